@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+// Windows are driven offscreen: no display is needed and nothing is shown.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Velmora");
+    QApplication::setApplicationName("Quorin");
+    return RUN_ALL_TESTS();
+}
