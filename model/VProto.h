@@ -1,0 +1,105 @@
+#pragma once
+// The device catalog: every loop device type the system knows (catalog indexes 0..135 across
+// the H, A and U loop protocols), the classification tests applied to device types, the
+// reverse lookup from a panel's type code, sensitivity bounds, sounder currents by volume and
+// the fixed name lists of kinds, functions, modes, filters, tones and volumes.
+//
+// The catalog is constant data; every function here is stateless (SounderToneList only reads
+// the project kind from ZephraMode()).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+// One catalog row, filled by value. An index without a row (or out of range) gives the empty
+// record: DeviceCode -1, Kind 0, Family -1, empty names, Points 0, Protocol ' ', OtherMarket 0,
+// ImageIndex 0 and both currents 0.
+struct RDeviceTemplateV2 {
+    int32_t DeviceCode = -1;   // type code the panel uses for the device on its loop
+    int32_t Kind = 0;          // 0..7, see SubDeviceKindName
+    int32_t Family = -1;       // 0 Ostara, 1 Discovery, 2 XP95, 3 S90, 4 XPlorer, 5 status unit,
+                               // 6 Rorez, 7 XPander radio
+    std::string Name;          // long name
+    std::string ShortName;     // compact caption
+    int32_t Points = 0;        // address points used: sub-addresses 0..Points-1
+    char Protocol = ' ';       // 'H', 'A' or 'U'; ' ' for the empty record
+    uint8_t OtherMarket = 0;   // 1: resolvable but never offered by the palette
+    int32_t ImageIndex = 0;    // index into the device picture list
+    double QuiescentMA = 0.0;  // quiescent current, mA
+    double AlarmMA = 0.0;      // alarm current, mA
+};
+
+// Number of catalog indexes (0..DeviceTemplateCount-1).
+inline constexpr int32_t DeviceTemplateCount = 136;
+
+// Input-function codes other tables compare with or store.
+inline constexpr int32_t TransparentFunctionCode = 10;
+inline constexpr int32_t DisablementFunctionCode = 11;
+inline constexpr int32_t TestModeFunctionCode = 12;
+
+// Sizes of the fixed name lists (valid indexes are 0..Count-1).
+inline constexpr int32_t SubDeviceKindCount = 8;
+inline constexpr int32_t InputFunctionCount = 18;
+inline constexpr int32_t PanelInputFunctionCount = 18;
+inline constexpr int32_t DeviceFilterCount = 8;
+
+// ---- Lookups -------------------------------------------------------------------------
+
+// Fills tmpl with catalog row `index`; the empty record for an index outside 0..135 or
+// without a row (callers test DeviceCode == -1 or Protocol == ' ').
+void GetDeviceTemplate(int32_t index, RDeviceTemplateV2& tmpl);
+// Same, returned by value.
+RDeviceTemplateV2 GetDeviceTemplate(int32_t index);
+
+// True when `index` is within 0..135 and has a catalog row.
+bool HasDeviceTemplate(int32_t index);
+
+// GetDeviceTemplate, then replaces AlarmMA for the sounders whose alarm current depends on
+// the volume: ownVolume is the device's own setting (0 = none, then panelVolume is used).
+// QuiescentMA is never changed.
+void GetDeviceCurrents(int32_t index, int32_t ownVolume, int32_t panelVolume,
+                       RDeviceTemplateV2& tmpl);
+
+// Catalog index for a type code reported by a panel on a loop of the given protocol letter,
+// or -1. The lowest index wins where rows share a code; code 8 on a non-U protocol gives 74
+// and code 253 on 'A' gives 64. Only real rows match (a blank letter never resolves).
+int32_t FindTemplateByPanelCode(int32_t code, char protocol);
+
+// ---- Type tests ----------------------------------------------------------------------
+
+// Base sounders 7, 74, 78, 101, 112, 113, and the aux-powered sounder 71 unless excludeAux.
+bool IsBaseSounderAux(int32_t index, bool excludeAux);
+// Base sounders including the aux-powered one: 7, 71, 74, 78, 101, 112, 113.
+bool IsBaseSounder(int32_t index);
+// Whether a host device of catalog index hostIndex may carry base sounder sounderIndex.
+bool CanCarryBaseSounder(int32_t sounderIndex, int32_t hostIndex);
+// True for the input kinds 2..5 (sensor, call point, base, input).
+bool IsInputKind(int32_t kind);
+// Sensor types whose mode a sensor-mode-change entry can switch: 14, 28, 29, 30, 31, 63.
+bool SupportsModeChange(int32_t index);
+// Lower (upper false) or upper bound of a sensor's sensitivity setting; mode matters for 14.
+// Every A-protocol row gives 25 / 70; unknown types give 0.
+double SensitivityLimit(int32_t index, bool upper, int32_t mode);
+
+// ---- Name lists ----------------------------------------------------------------------
+// Single names give "" for an index outside their range.
+
+// "None", "Common", "Sensor", "Call Point", "Base", "Input", "Output", "Sounder".
+std::string SubDeviceKindName(int32_t kind);
+// Input functions 0..17 ("<None>", "Fire", ... "Mode switch").
+std::string InputFunctionName(int32_t n);
+// Panel input functions 0..17 (11 and 15 are empty; 13 and 17 are EvacuateShortLabel()).
+std::string PanelInputFunctionName(int32_t n);
+// numbered: "Mode <n>"; otherwise 0 "Multi", 1 "Photo", 2 "Heat", "" for others.
+std::string SensorModeName(int32_t n, bool numbered);
+// Cause-and-effect input device filters 0..7 ("(Any Device)" ...).
+std::string DeviceFilterName(int32_t n);
+// Sounder volumes in dB: "50", "55", "60" (left out when noLow), "70" ... "98".
+std::vector<std::string> VolumeChoiceList(bool noLow);
+// Sounder tones: three tones under ZephraMode(); otherwise tones 1..7, plus 8..51 unless
+// shortList.
+std::vector<std::string> SounderToneList(bool shortList);
+
+} // namespace corvex
