@@ -1,0 +1,366 @@
+#include "model/VIOChan.h"
+
+#include "model/VIOMod.h"
+
+#include <cstdint>
+
+namespace corvex {
+
+namespace {
+
+// Records refer to each other by 16-bit record numbers; anything else cannot be stored.
+bool fitsRecordLink(int64_t n)
+{
+    return n >= 0 && n <= 0xFFFF;
+}
+
+bool fitsInt16(int32_t v)
+{
+    return v >= INT16_MIN && v <= INT16_MAX;
+}
+
+// Clears the bytes from `first` to `last`, both included.
+void clearRange(RecordBuffer& rec, std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first; i <= last; ++i)
+        rec.setByte(i, 0);
+}
+
+void setAction(RecordBuffer& rec, int16_t action, int16_t message)
+{
+    rec.setInt16(IOChanField::InputAction, action);
+    rec.setInt16(IOChanField::ActionMessage, message);
+}
+
+void followAlarm(RecordBuffer& rec)
+{
+    rec.setByte(IOChanField::FollowsFire, 1);
+    rec.setByte(IOChanField::FollowsEvacuate, 1);
+    rec.setByte(IOChanField::FollowsAlert, 1);
+    rec.setByte(IOChanField::Silenceable, 1);
+}
+
+} // namespace
+
+TIOChannel::TIOChannel() : m_buffer(IOChanRecordSize) {}
+
+bool TIOChannel::CreateFile(const std::string& path)
+{
+    m_current = 0;
+    m_buffer.resize(IOChanRecordSize);
+    return m_file.create(path, IOChanRecordSize);
+}
+
+bool TIOChannel::OpenFile(const std::string& path)
+{
+    m_current = 0;
+    m_buffer.resize(IOChanRecordSize);
+    if (!m_file.open(path, IOChanRecordSize))
+        return false;
+    if (m_file.count() < 0 || m_file.hasPartialRecord()) {
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+void TIOChannel::CloseFile()
+{
+    m_file.close();
+    m_current = 0;
+}
+
+bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
+{
+    if (!m_file.isOpen() || !fitsRecordLink(module) || !fitsInt16(channel) || !fitsInt16(zone))
+        return false;
+    const int64_t n = m_file.count();
+    if (n < 0 || !fitsRecordLink(n))
+        return false;
+
+    // A new channel starts cleared: nothing of the record read last (repeater flag, mimic
+    // address, delays) may leak into it.
+    RecordBuffer rec(IOChanRecordSize);
+    rec.setUInt16(IOChanField::OwnNumber, static_cast<uint16_t>(n));
+    rec.setUInt16(IOChanField::ModuleNumber, static_cast<uint16_t>(module));
+    rec.setString(IOChanField::Name, IOChanField::NameCapacity, name);
+    rec.setInt16(IOChanField::Zone, static_cast<int16_t>(zone));
+    rec.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(channel));
+    if (!m_file.write(n, rec)) {
+        m_file.truncate(n);
+        return false;
+    }
+    m_current = static_cast<int32_t>(n);
+    m_buffer = std::move(rec);
+    return true;
+}
+
+void TIOChannel::restore(int64_t records, int32_t current, const RecordBuffer& buffer)
+{
+    m_file.truncate(records);
+    m_current = current;
+    m_buffer = buffer;
+}
+
+bool TIOChannel::Read(int32_t n)
+{
+    if (n < 0 || n >= m_file.count())
+        return false;
+    RecordBuffer rec(IOChanRecordSize);
+    if (!m_file.read(n, rec))
+        return false;
+    m_current = n;
+    m_buffer = std::move(rec);
+    return true;
+}
+
+int64_t TIOChannel::locate(int32_t module, int32_t channel, RecordBuffer& rec) const
+{
+    const int64_t n = m_file.count();
+    for (int64_t i = 0; i < n; ++i) {
+        if (!m_file.read(i, rec))
+            return -1;
+        if (rec.getUInt16(IOChanField::ModuleNumber) == module
+            && (channel < 0 || rec.getInt16(IOChanField::ChannelNumber) == channel))
+            return i;
+    }
+    return -1;
+}
+
+bool TIOChannel::FindFirst(int32_t module)
+{
+    if (!fitsRecordLink(module))
+        return false;
+    RecordBuffer rec(IOChanRecordSize);
+    const int64_t found = locate(module, -1, rec);
+    if (found < 0)
+        return false;
+    m_current = static_cast<int32_t>(found);
+    m_buffer = std::move(rec);
+    return true;
+}
+
+bool TIOChannel::scanFrom(int64_t from, int32_t module)
+{
+    if (!fitsRecordLink(module))
+        return false;
+    const int64_t n = m_file.count();
+    RecordBuffer rec(IOChanRecordSize);
+    for (int64_t i = from; i < n; ++i) {
+        if (!m_file.read(i, rec))
+            return false;
+        m_current = static_cast<int32_t>(i);
+        m_buffer = rec;
+        if (rec.getUInt16(IOChanField::ModuleNumber) == module)
+            return true;
+    }
+    return false;
+}
+
+bool TIOChannel::FindNext(int32_t module)
+{
+    return scanFrom(static_cast<int64_t>(m_current) + 1, module);
+}
+
+bool TIOChannel::Find(int32_t module, int32_t channel)
+{
+    if (!fitsRecordLink(module) || channel < 0)
+        return false;
+    RecordBuffer rec(IOChanRecordSize);
+    const int64_t found = locate(module, channel, rec);
+    if (found < 0)
+        return false;
+    m_current = static_cast<int32_t>(found);
+    m_buffer = std::move(rec);
+    return true;
+}
+
+bool TIOChannel::WriteCurrent()
+{
+    if (m_current < 0 || m_current >= m_file.count())
+        return false;
+    return m_file.write(m_current, m_buffer);
+}
+
+bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
+{
+    if (!Find(module, channel))
+        return false;
+    RecordBuffer& r = m_buffer;
+    r.setByte(IOChanField::Direction, 0);
+    setAction(r, 2, 2);
+    clearRange(r, IOChanField::InputDelay, 68);
+    r.setSingle(IOChanField::FirstStageDelay, 0.0f);
+    r.setSingle(IOChanField::SecondStageDelay, 0.0f);
+    r.setByte(IOChanField::NotFitted, 0);
+    r.setByte(IOChanField::RepeaterFitted, 0);
+
+    switch (moduleType) {
+    case 7:
+        setAction(r, 1, 1);
+        r.setString(IOChanField::Name, IOChanField::NameCapacity, "Marquell Channel");
+        r.setByte(IOChanField::Latching, 1);
+        break;
+    case 5:
+        if (channel == 9 || channel == 11 || channel == 13 || channel == 15)
+            setAction(r, 1, 1);
+        if (channel == 10 || channel == 12)
+            r.setByte(IOChanField::Latching, 1);
+        break;
+    case 3:
+        if (channel >= 9 && channel <= 14)
+            r.setByte(IOChanField::Latching, 1);
+        break;
+    case 32:
+        switch (channel) {
+        case 12: r.setByte(IOChanField::Latching, 1); break;
+        case 13: setAction(r, 17, 17); r.setByte(IOChanField::Latching, 1); break;
+        case 14: setAction(r, 11, 12); break;
+        case 15: setAction(r, 13, 13); r.setByte(IOChanField::Latching, 1); break;
+        case 16: setAction(r, 14, 14); break;
+        default: break;
+        }
+        break;
+    case 8:
+        if (channel >= 14 && channel <= 16) {
+            const int16_t action = channel == 14 ? 14 : channel == 15 ? 9 : 8;
+            setAction(r, action, action);
+            r.setByte(IOChanField::Latching, 0);
+            r.setInt16(IOChanField::Zone, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return WriteCurrent();
+}
+
+bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
+{
+    RecordBuffer& r = m_buffer;
+    if (moduleType == 2) {
+        // Notification-appliance outputs ring on Evacuate and Fire and can be silenced.
+        if (!Find(module, channel))
+            return false;
+        r.setByte(IOChanField::Direction, 1);
+        clearRange(r, IOChanField::InputAction, 57);
+        r.setByte(IOChanField::FollowsEvacuate, 1);
+        r.setByte(IOChanField::FollowsFire, 1);
+        r.setByte(IOChanField::Silenceable, 1);
+        clearRange(r, IOChanField::FollowsPreAlarm, 76);
+        r.setByte(IOChanField::NotFitted, 0);
+        r.setByte(IOChanField::RepeaterFitted, 0);
+        return WriteCurrent();
+    }
+
+    switch (moduleType) {
+    case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 32: break;
+    default: return false;
+    }
+    if (!Find(module, channel))
+        return false;
+    r.setByte(IOChanField::Direction, 1);
+    clearRange(r, IOChanField::InputAction, 58);
+    r.setByte(IOChanField::FollowsFire, moduleType == 3 || moduleType == 4 ? 0 : 1);
+    clearRange(r, IOChanField::Silenceable, 72);
+    r.setByte(IOChanField::NotFitted, 0);
+    r.setByte(IOChanField::RepeaterFitted, 0);
+
+    if (moduleType == 8) {
+        // An 8-zone mimic's LEDs show zones 1..; the second stage delay's place is kept
+        // because channel 1 carries the mimic's address there.
+        r.setInt16(IOChanField::Zone, static_cast<int16_t>(channel));
+        r.setByte(IOChanField::FollowsFire, channel <= 9 ? 1 : 0);
+        if (channel == 10)
+            r.setByte(IOChanField::FollowsFault, 1);
+    } else if (moduleType == 9) {
+        // A 16-zone mimic continues after the 8-zone one; channel 1 keeps the common mimic
+        // address in the second stage delay's place.
+        r.setInt16(IOChanField::Zone, static_cast<int16_t>(channel + 8));
+    } else {
+        r.setSingle(IOChanField::SecondStageDelay, 0.0f);
+    }
+
+    if (moduleType == 3) {
+        if (channel > 8)
+            r.setByte(IOChanField::Direction, 0);
+        if (channel >= 1 && channel <= 6)
+            followAlarm(r);
+    } else if (moduleType == 5) {
+        if (channel == 1 || channel == 3 || channel == 5)
+            followAlarm(r);
+        if (channel == 6) {
+            r.setByte(IOChanField::FollowsFire, 0);
+            r.setByte(IOChanField::FollowsFault, 1);
+        }
+    }
+    return WriteCurrent();
+}
+
+bool TIOChannel::ApplyModuleTemplate(int32_t moduleType)
+{
+    if (m_current < 0 || m_current >= m_file.count())
+        return false;
+    const int32_t module = GetModuleNumber();
+    bool ok = true;
+
+    if (moduleType == 7) {
+        for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel)
+            ok = InitInput(moduleType, module, channel) && ok;
+        return ok;
+    }
+    if (moduleType == 5) {
+        for (int32_t channel : {2, 4, 7, 8, 10, 12, 14, 16})
+            ok = InitInput(moduleType, module, channel) && ok;
+    } else if (moduleType == 3) {
+        for (int32_t channel = 7; channel <= 14; ++channel)
+            ok = InitInput(moduleType, module, channel) && ok;
+    }
+
+    for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
+        const int32_t kind = TIOModule::TemplateChannelKind(moduleType, channel);
+        if (kind == IOChannelOutput)
+            ok = InitOutput(moduleType, module, channel) && ok;
+        else if (kind == IOChannelInput)
+            ok = InitInput(moduleType, module, channel) && ok;
+    }
+
+    for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
+        if (!Find(module, channel)) {
+            ok = false;
+            continue;
+        }
+        if (TIOModule::TemplateChannelKind(moduleType, channel) == IOChannelNone)
+            m_buffer.setByte(IOChanField::NotFitted, 1);
+        SetChannelName(TIOModule::TemplateChannelName(moduleType, channel));
+        ok = WriteCurrent() && ok;
+    }
+    return ok;
+}
+
+bool TIOChannel::SetNameAndZone(int32_t module, int32_t channel, int32_t zone, const std::string& name)
+{
+    if (!Find(module, channel))
+        return false;
+    SetChannelName(name);
+    m_buffer.setInt16(IOChanField::Zone, zone < 0 || zone > IOChannelZoneMax ? 0 : static_cast<int16_t>(zone));
+    return WriteCurrent();
+}
+
+std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
+{
+    static const char* const Fixed[8] = {"Sounder 01",  "Sounder Fault 01", "Sounder 02", "Sounder Fault 02",
+                                         "Fire Relay",  "Fault Relay",      "Reset",      "Power Fault"};
+    if (channel >= 1 && channel <= 8)
+        return Fixed[channel - 1];
+    if (channel < 9 || channel > 16)
+        return {};
+    // Channels 9..16 are the fire and fault lines of detection zones 1..4.
+    const int zone = (channel - 9) / 2 + 1;
+    std::string text = "Detection Zone 0" + std::to_string(zone);
+    if (longForm)
+        text += channel % 2 == 1 ? " - Fire" : " - Fault";
+    return text;
+}
+
+} // namespace corvex

@@ -1,0 +1,126 @@
+#pragma once
+// The I/O modules on the panels' internal bus, one 25-byte record per module in
+// "IOMod.vdb", each with exactly 16 channel records in the owned channel table. The table
+// is a cursor over the file; every change is written at once. Deleting a module marks its
+// record; its channel records stay.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/RecordBuffer.h"
+#include "model/RecordFile.h"
+#include "model/VIOChan.h"
+
+namespace corvex {
+
+inline constexpr std::size_t IOModRecordSize = 25;
+
+// Byte layout of an I/O module record (little-endian, fields packed end to end).
+namespace IOModField {
+inline constexpr std::size_t OwnNumber = 0;    // uint16
+inline constexpr std::size_t NodeNumber = 2;   // uint16
+inline constexpr std::size_t Name = 4;         // string[15]: length byte + 15
+inline constexpr std::size_t NameCapacity = 15;
+inline constexpr std::size_t IOAddress = 20;   // int16
+inline constexpr std::size_t ModuleType = 22;  // int16
+inline constexpr std::size_t Deleted = 24;     // byte
+} // namespace IOModField
+static_assert(IOModField::Deleted + 1 == IOModRecordSize);
+static_assert(IOModField::Name + IOModField::NameCapacity + 1 == IOModField::IOAddress);
+
+// Kind of a channel in a module type's template.
+inline constexpr int32_t IOChannelNone = 0;
+inline constexpr int32_t IOChannelOutput = 1;
+inline constexpr int32_t IOChannelInput = 2;
+
+// Module types run from 1 to 32; types without an entry have no channels and no names.
+inline constexpr int32_t IOModuleTypeMax = 32;
+
+// One module type: its default name (at most 15 characters) and, for channels 1..16, the
+// channel's kind and default name.
+struct IOModuleTemplate {
+    int16_t ModuleType = 0;
+    const char* ModuleName = "";
+    std::array<uint8_t, IOChannelsPerModule> ChannelKind{};
+    std::array<const char*, IOChannelsPerModule> ChannelName{};
+};
+
+// Every module type that has an entry (1..9 and 32), in type order.
+extern const std::array<IOModuleTemplate, 10> IOTemplate;
+// The entry of a module type; an empty entry for a type without one.
+const IOModuleTemplate& IOTemplateOf(int32_t moduleType);
+
+class TIOModule {
+public:
+    TIOModule();
+
+    // Creates the module file empty and has the channel table create its file; current 0.
+    bool CreateFile(const std::string& modulePath, const std::string& channelPath);
+    // Opens both files; current 0. A file that ends in a partial record is refused.
+    bool OpenFile(const std::string& modulePath, const std::string& channelPath);
+    // Closes the channel file, then the module file.
+    void CloseFile();
+
+    // Appends a module record (name cut to 15 characters) and its 16 channel records
+    // numbered 1..16, zone 0, named "New I/0 Channel  01".. or unnamed. The new module is
+    // current. On any failure both files and both cursors are left as they were.
+    bool Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t ioAddress);
+    // The panel's first live module, scanning from record 0.
+    bool FindFirst(int32_t node);
+    // The panel's next live module after the current one. At the end of the file the
+    // cursor stays on the last record and the answer is false.
+    bool FindNext(int32_t node);
+    // The panel's live module at that I/O address.
+    bool Find(int32_t node, int32_t ioAddress);
+    // The record with that own number, deleted or not.
+    bool FindByNumber(int32_t ownNumber);
+    // Writes the buffer over the current record. False when there is no current record.
+    bool WriteCurrent();
+    // Sets the deleted byte of the current record and writes it.
+    bool MarkDeleted();
+
+    // The template's kind of a channel (0 none, 1 output, 2 input); 0 outside types 1..32
+    // and channels 1..16, and for channels 9..14 of type 3 (the sounder fault inputs are
+    // the board's own).
+    static int32_t TemplateChannelKind(int32_t moduleType, int32_t channel);
+    // The template's default name of a channel; empty outside types 1..32 and channels
+    // 1..16.
+    static std::string TemplateChannelName(int32_t moduleType, int32_t channel);
+
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Number of records, -1 when the file is not open.
+    int64_t RecordCount() const { return m_file.count(); }
+    int32_t CurrentRecord() const { return m_current; }
+    RecordBuffer& Buffer() { return m_buffer; }
+    const RecordBuffer& Buffer() const { return m_buffer; }
+
+    // Fields of the current record.
+    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(IOModField::OwnNumber); }
+    uint16_t GetNodeNumber() const { return m_buffer.getUInt16(IOModField::NodeNumber); }
+    std::string GetModuleName() const { return m_buffer.getString(IOModField::Name, IOModField::NameCapacity); }
+    void SetModuleName(const std::string& v) { m_buffer.setString(IOModField::Name, IOModField::NameCapacity, v); }
+    int16_t GetIOAddress() const { return m_buffer.getInt16(IOModField::IOAddress); }
+    void SetIOAddress(int16_t v) { m_buffer.setInt16(IOModField::IOAddress, v); }
+    int16_t GetModuleType() const { return m_buffer.getInt16(IOModField::ModuleType); }
+    void SetModuleType(int16_t v) { m_buffer.setInt16(IOModField::ModuleType, v); }
+    // A module is live while its deleted byte is 0.
+    bool IsDeleted() const { return m_buffer.getByte(IOModField::Deleted) != 0; }
+
+    // The channels of the modules.
+    std::unique_ptr<TIOChannel> Channels;
+
+private:
+    // Scans from record `from` upwards, advancing the cursor, for the first record that
+    // `match` accepts.
+    template <typename Match>
+    bool scanFrom(int64_t from, Match match);
+
+    RecordFile m_file;
+    int32_t m_current = 0;
+    RecordBuffer m_buffer;
+};
+
+} // namespace corvex

@@ -1,0 +1,196 @@
+#include "model/VLocalIO.h"
+
+namespace corvex {
+
+namespace {
+
+// Records refer to a panel by a 16-bit record number; anything else cannot be stored.
+bool fitsRecordLink(int64_t n)
+{
+    return n >= 0 && n <= 0xFFFF;
+}
+
+// Input actions (numbers of the input function list) the defaults use.
+constexpr int16_t ActionNone = 0;
+constexpr int16_t ActionFault = 2;
+constexpr int16_t ActionEvacuate = 5;
+constexpr int16_t ActionAlert = 6;
+constexpr int16_t ActionSilence = 8;
+constexpr int16_t ActionReset = 9;
+constexpr int16_t ActionTransparent = 10;
+
+void setInput(RecordBuffer& rec, int16_t action, int16_t message)
+{
+    rec.setInt16(LIOField::InputAction, action);
+    rec.setInt16(LIOField::ActionMessage, message);
+}
+
+void setOutput(RecordBuffer& rec, bool fire, bool evacuate, bool alert, bool silenceable)
+{
+    rec.setByte(LIOField::Direction, 1);
+    rec.setInt16(LIOField::InputAction, ActionNone);
+    rec.setBool(LIOField::FollowsFire, fire);
+    rec.setBool(LIOField::FollowsEvacuate, evacuate);
+    rec.setBool(LIOField::FollowsAlert, alert);
+    rec.setBool(LIOField::Silenceable, silenceable);
+}
+
+// Fills a cleared record with the defaults of a network panel's point of this type.
+void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondType)
+{
+    switch (channelType) {
+    case 0: setInput(rec, ActionFault, 2); break;
+    case 1: setInput(rec, ActionReset, 9); break;
+    case 2: setInput(rec, ActionAlert, 6); break;
+    case 3: setInput(rec, ActionEvacuate, 5); break;
+    case 4: setInput(rec, ActionSilence, 0); break;
+    case 5: case 6: case 7: case 9: setInput(rec, ActionTransparent, 0); break;
+    case 8:
+        if (secondType) {
+            setInput(rec, ActionEvacuate, 5);
+            rec.setByte(LIOField::Latching, 1);
+            rec.setByte(LIOField::FollowsEvacuate, 1);
+        } else {
+            setInput(rec, ActionTransparent, 0);
+        }
+        break;
+    case 10: case 11: case 12: case 13: case 17: setOutput(rec, true, true, true, true); break;
+    case 14: case 15: setOutput(rec, false, false, false, false); break;
+    case 16: case 18: setOutput(rec, true, true, false, false); break;
+    case 19:
+        // The extinguishant output keeps the transparent input action.
+        rec.setByte(LIOField::Direction, 1);
+        break;
+    case 20: case 21:
+        setOutput(rec, false, false, false, false);
+        rec.setByte(LIOField::FollowsFault, 1);
+        break;
+    case 22: case 23: case 24:
+        setOutput(rec, false, false, false, false);
+        rec.setInt16(LIOField::OutputMode, 1);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+TLocalIO::TLocalIO() : m_buffer(LIORecordSize) {}
+
+bool TLocalIO::CreateFile(const std::string& path)
+{
+    m_current = 0;
+    m_buffer.resize(LIORecordSize);
+    return m_file.create(path, LIORecordSize);
+}
+
+bool TLocalIO::OpenFile(const std::string& path)
+{
+    m_current = 0;
+    m_buffer.resize(LIORecordSize);
+    if (!m_file.open(path, LIORecordSize))
+        return false;
+    if (m_file.count() < 0 || m_file.hasPartialRecord()) {
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+void TLocalIO::CloseFile()
+{
+    m_file.close();
+    m_current = 0;
+}
+
+bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
+{
+    (void)option;
+    if (!m_file.isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !fitsRecordLink(node))
+        return false;
+    const int64_t n = m_file.count();
+    if (n < 0 || !fitsRecordLink(n))
+        return false;
+
+    // Every new point starts from a cleared record, so nothing of the record read last
+    // (zone indicators, resettable, text) leaks into it.
+    RecordBuffer rec(LIORecordSize);
+    rec.setUInt16(LIOField::OwnNumber, static_cast<uint16_t>(n));
+    rec.setUInt16(LIOField::NodeNumber, static_cast<uint16_t>(node));
+    rec.setInt16(LIOField::ChannelType, static_cast<int16_t>(channelType));
+    rec.setInt16(LIOField::InputAction, ActionTransparent);
+    if (networkType == 1) {
+        // A single panel's points are all resettable outputs in zone 1.
+        rec.setByte(LIOField::Direction, 1);
+        rec.setInt16(LIOField::Zone, 1);
+        rec.setByte(LIOField::Resettable, 1);
+    } else {
+        applyNetworkDefaults(rec, static_cast<int16_t>(channelType), secondType);
+    }
+
+    if (!m_file.write(n, rec)) {
+        m_file.truncate(n);
+        return false;
+    }
+    m_current = static_cast<int32_t>(n);
+    m_buffer = std::move(rec);
+    return true;
+}
+
+bool TLocalIO::WriteCurrent()
+{
+    const int64_t n = m_file.count();
+    if (m_current < 0 || m_current >= n)
+        return false;
+    return m_file.write(m_current, m_buffer);
+}
+
+bool TLocalIO::Read(int32_t n)
+{
+    if (n < 0 || n >= m_file.count())
+        return false;
+    RecordBuffer rec(LIORecordSize);
+    if (!m_file.read(n, rec))
+        return false;
+    m_current = n;
+    m_buffer = std::move(rec);
+    return true;
+}
+
+bool TLocalIO::scanFrom(int64_t from, int32_t node)
+{
+    if (!fitsRecordLink(node))
+        return false;
+    const int64_t n = m_file.count();
+    RecordBuffer rec(LIORecordSize);
+    for (int64_t i = from; i < n; ++i) {
+        if (!m_file.read(i, rec))
+            return false;
+        m_current = static_cast<int32_t>(i);
+        m_buffer = rec;
+        if (rec.getUInt16(LIOField::NodeNumber) == node)
+            return true;
+    }
+    return false;
+}
+
+bool TLocalIO::FindFirst(int32_t node)
+{
+    return scanFrom(0, node);
+}
+
+bool TLocalIO::FindNext(int32_t node)
+{
+    return scanFrom(static_cast<int64_t>(m_current) + 1, node);
+}
+
+bool TLocalIO::Find(int32_t node, int32_t channelType)
+{
+    for (bool found = FindFirst(node); found; found = FindNext(node)) {
+        if (GetLioChannelType() == channelType)
+            return true;
+    }
+    return false;
+}
+
+} // namespace corvex

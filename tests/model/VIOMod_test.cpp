@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace corvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lets writes past `bytes` fail with EFBIG for as long as it lives, so a test can make a
+// file write fail part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class IOModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+                / ("corvex_iomod_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
+                   + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_modPath = (m_dir / "IOMod.vdb").string();
+        m_chanPath = (m_dir / "IOChan.vdb").string();
+    }
+    void TearDown() override
+    {
+        m_mod.CloseFile();
+        fs::remove_all(m_dir);
+    }
+
+    TIOChannel& channels() { return *m_mod.Channels; }
+
+    fs::path m_dir;
+    std::string m_modPath;
+    std::string m_chanPath;
+    TIOModule m_mod;
+};
+
+std::string twoDigits(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%.2d", n);
+    return text;
+}
+
+// What a channel holds after its module took the template. follows: F Fire, E Evacuate,
+// A Alert, S silenceable, T Fault.
+struct ChannelExpect {
+    int32_t channel;
+    uint8_t direction;
+    int16_t zone;
+    const char* follows;
+    int16_t action;
+    int16_t message;
+    uint8_t latching;
+    uint8_t notFitted;
+    std::string name;
+};
+
+// Input with the plain defaults, output following Fire, an unused channel.
+ChannelExpect in(int32_t ch, std::string name) { return {ch, 0, 0, "", 2, 2, 0, 0, std::move(name)}; }
+ChannelExpect out(int32_t ch, const char* follows, std::string name, int16_t zone = 0)
+{
+    return {ch, 1, zone, follows, 0, 0, 0, 0, std::move(name)};
+}
+ChannelExpect unfitted(int32_t ch, std::string name) { return {ch, 0, 0, "", 0, 0, 0, 1, std::move(name)}; }
+
+struct TemplateCase {
+    int16_t type;
+    std::vector<ChannelExpect> channels; // every channel for the types listed in full
+};
+
+std::vector<TemplateCase> templateCases()
+{
+    std::vector<TemplateCase> cases;
+
+    TemplateCase general{1, {}};
+    for (int ch = 1; ch <= 16; ++ch)
+        general.channels.push_back(in(ch, "New I/0 Channel " + twoDigits(ch)));
+    cases.push_back(general);
+
+    cases.push_back({2,
+                     {out(1, "FES", "NAC Output 1"), out(2, "FES", "NAC Output 2"), out(3, "FES", "NAC Output 3"),
+                      out(4, "FES", "NAC Output 4"), in(5, "NAC 1 Trouble"), in(6, "NAC 2 Trouble"),
+                      in(7, "NAC 3 Trouble"), in(8, "NAC 4 Trouble"), in(9, "NAC Power Supply Trouble"),
+                      out(10, "FES", "Outputs 1 & 2 Class A or B"), out(11, "FES", "Outputs 1 & 2 Temp/Cont"),
+                      out(12, "FES", "Outputs 3 & 4 Class A or B"), out(13, "FES", "Outputs 3 & 4 Temp/Cont"),
+                      in(14, "Common Local Inputs"), out(15, "FES", "Auxiliary Power Off"), unfitted(16, "")}});
+
+    TemplateCase relay{4, {}};
+    for (int ch = 1; ch <= 8; ++ch)
+        relay.channels.push_back(out(ch, "", "Relay " + twoDigits(ch)));
+    for (int ch = 9; ch <= 16; ++ch)
+        relay.channels.push_back(unfitted(ch, "Relay " + twoDigits(ch)));
+    cases.push_back(relay);
+
+    TemplateCase mimic8{8, {}};
+    for (int ch = 1; ch <= 8; ++ch)
+        mimic8.channels.push_back(out(ch, "F", "Zone " + twoDigits(ch), static_cast<int16_t>(ch)));
+    mimic8.channels.push_back(out(9, "F", " 09", 9));
+    mimic8.channels.push_back(out(10, "T", " 10", 10));
+    for (int ch = 11; ch <= 13; ++ch)
+        mimic8.channels.push_back(out(ch, "", " " + twoDigits(ch), static_cast<int16_t>(ch)));
+    mimic8.channels.push_back({14, 0, 0, "", 14, 14, 0, 0, " 14"});
+    mimic8.channels.push_back({15, 0, 0, "", 9, 9, 0, 0, " 15"});
+    mimic8.channels.push_back({16, 0, 0, "", 8, 8, 0, 0, " 16"});
+    cases.push_back(mimic8);
+
+    TemplateCase mimic16{9, {}};
+    for (int ch = 1; ch <= 16; ++ch)
+        mimic16.channels.push_back(out(ch, "F", "Zone " + twoDigits(ch + 8), static_cast<int16_t>(ch + 8)));
+    cases.push_back(mimic16);
+
+    // Types with rules of their own, checked where the rules bite.
+    cases.push_back({3,
+                     {out(1, "FEAS", "Sounder 01"), out(6, "FEAS", "Sounder 06"), out(7, "", "Output 01"),
+                      {10, 0, 0, "", 2, 2, 1, 1, "Sounder 02 Fault"}, in(15, "Input 01")}});
+    cases.push_back({5,
+                     {out(1, "FEAS", "Sounder 01"), {2, 0, 0, "", 2, 2, 0, 1, ""}, out(5, "FEAS", "Fire Relay"),
+                      out(6, "T", "Fault Relay"), {9, 0, 0, "", 1, 1, 0, 0, "Detection Zone 01 - Fire"},
+                      {10, 0, 0, "", 2, 2, 1, 1, ""}, {12, 0, 0, "", 2, 2, 1, 1, ""}, {16, 0, 0, "", 2, 2, 0, 1, ""}}});
+    cases.push_back({6, {unfitted(1, ""), unfitted(16, "")}});
+    // Every channel of a third-party device is a latching input; the template's names are
+    // not applied to it.
+    cases.push_back({7, {{1, 0, 0, "", 1, 1, 1, 0, "Marquell Channel"}, {16, 0, 0, "", 1, 1, 1, 0, "Marquell Channel"}}});
+    cases.push_back({32,
+                     {out(1, "F", ""), out(10, "F", ""), in(11, ""), {12, 0, 0, "", 2, 2, 1, 0, ""},
+                      {13, 0, 0, "", 17, 17, 1, 0, ""}, {14, 0, 0, "", 11, 12, 0, 0, ""},
+                      {15, 0, 0, "", 13, 13, 1, 0, ""}, {16, 0, 0, "", 14, 14, 0, 0, ""}}});
+    return cases;
+}
+
+void expectChannel(const TIOChannel& c, const ChannelExpect& e, int16_t type)
+{
+    SCOPED_TRACE("type " + std::to_string(type) + " channel " + std::to_string(e.channel));
+    const std::string follows = e.follows;
+    auto has = [&](char f) -> uint8_t { return follows.find(f) != std::string::npos ? 1 : 0; };
+    EXPECT_EQ(c.GetChannelNumber(), e.channel);
+    EXPECT_EQ(c.GetDirection(), e.direction);
+    EXPECT_EQ(c.GetZone(), e.zone);
+    EXPECT_EQ(c.GetChannelName(), e.name);
+    EXPECT_EQ(c.GetInputAction(), e.action);
+    EXPECT_EQ(c.GetActionMessage(), e.message);
+    EXPECT_EQ(c.GetLatching(), e.latching);
+    EXPECT_EQ(c.GetNotFitted(), e.notFitted);
+    EXPECT_EQ(c.GetFollowsFire(), has('F'));
+    EXPECT_EQ(c.GetFollowsEvacuate(), has('E'));
+    EXPECT_EQ(c.GetFollowsAlert(), has('A'));
+    EXPECT_EQ(c.GetSilenceable(), has('S'));
+    EXPECT_EQ(c.GetFollowsFault(), has('T'));
+    EXPECT_EQ(c.GetFollowsPreAlarm(), 0);
+    EXPECT_EQ(c.GetRepeaterFitted(), 0);
+    EXPECT_EQ(c.GetFirstStageDelay(), 0.0f);
+    EXPECT_EQ(c.GetInputDelay(), 0);
+    // Bytes no template rule names stay as a new channel has them: cleared.
+    for (std::size_t b = 82; b < IOChanRecordSize; ++b) {
+        if (b != IOChanField::NotFitted) {
+            EXPECT_EQ(c.Buffer().getByte(b), 0) << "byte " << b;
+        }
+    }
+}
+
+} // namespace
+
+TEST(IORecords, LayoutMatchesTheStoredFiles)
+{
+    EXPECT_EQ(IOModRecordSize, 25u);
+    EXPECT_EQ(IOModField::IOAddress, 20u);
+    EXPECT_EQ(IOModField::Deleted, 24u);
+    EXPECT_EQ(IOChanRecordSize, 91u);
+    EXPECT_EQ(IOChanField::ChannelNumber, 47u);
+    EXPECT_EQ(IOChanField::SecondStageDelay, 73u);
+    EXPECT_EQ(IOChanField::MimicLedMode, 78u);
+    EXPECT_EQ(IOChanField::RepeaterFitted, 89u);
+}
+
+TEST(IOTemplateTable, KindsAndNamesAtTheEdges)
+{
+    struct Row { int32_t type; int32_t channel; int32_t kind; const char* name; };
+    const Row rows[] = {
+        {3, 10, IOChannelNone, "Sounder 02 Fault"}, // the board watches its sounders itself
+        {3, 15, IOChannelInput, "Input 01"},
+        {3, 8, IOChannelOutput, "Output 02"},
+        {4, 9, IOChannelNone, "Relay 09"},
+        {2, 16, IOChannelNone, ""},
+        {32, 11, IOChannelInput, ""},
+        {8, 14, IOChannelInput, " 14"},
+        {6, 1, IOChannelNone, ""},
+        {0, 1, IOChannelNone, ""},
+        {10, 1, IOChannelNone, ""},
+        {33, 1, IOChannelNone, ""},
+        {-1, 1, IOChannelNone, ""},
+        {1, 0, IOChannelNone, ""},
+        {1, 17, IOChannelNone, ""},
+        {4, 17, IOChannelNone, ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(TIOModule::TemplateChannelKind(r.type, r.channel), r.kind) << r.type << "/" << r.channel;
+        EXPECT_EQ(TIOModule::TemplateChannelName(r.type, r.channel), r.name) << r.type << "/" << r.channel;
+    }
+    EXPECT_STREQ(IOTemplateOf(3).ModuleName, "I/O Sounder Boa");
+    EXPECT_STREQ(IOTemplateOf(9).ModuleName, "Mimic 16 Zone");
+    EXPECT_STREQ(IOTemplateOf(32).ModuleName, "Extinguishant");
+    EXPECT_STREQ(IOTemplateOf(12).ModuleName, "");
+    for (const IOModuleTemplate& t : IOTemplate)
+        EXPECT_LE(std::string(t.ModuleName).size(), IOModField::NameCapacity) << t.ModuleType;
+}
+
+TEST(IOTemplateTable, ZoneBoardChannelNames)
+{
+    struct Row { int32_t channel; bool longForm; const char* name; };
+    const Row rows[] = {
+        {1, true, "Sounder 01"},   {2, false, "Sounder Fault 01"}, {4, true, "Sounder Fault 02"},
+        {7, false, "Reset"},       {8, true, "Power Fault"},
+        {9, true, "Detection Zone 01 - Fire"},  {9, false, "Detection Zone 01"},
+        {10, true, "Detection Zone 01 - Fault"}, {13, true, "Detection Zone 03 - Fire"},
+        {16, true, "Detection Zone 04 - Fault"}, {16, false, "Detection Zone 04"},
+        {0, true, ""},             {17, true, ""},                 {-3, false, ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TIOChannel::ZoneBoardChannelName(r.channel, r.longForm), r.name) << r.channel;
+}
+
+// A new module: its record, and exactly 16 channel records numbered 1..16 in zone 0, named or
+// unnamed, with every other byte cleared whatever the channel buffer held before.
+TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    for (bool unnamed : {false, true}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        const int32_t module = static_cast<int32_t>(m_mod.RecordCount());
+        const int32_t firstChannel = static_cast<int32_t>(channels().RecordCount());
+        RecordBuffer& leftover = channels().Buffer();
+        std::fill(leftover.data(), leftover.data() + leftover.size(), uint8_t{0xEE});
+
+        ASSERT_TRUE(m_mod.Add(3, "Boiler House Panel I/O", unnamed, 1, 7));
+        EXPECT_EQ(m_mod.CurrentRecord(), module);
+        RecordBuffer expected(IOModRecordSize);
+        expected.setUInt16(IOModField::OwnNumber, static_cast<uint16_t>(module));
+        expected.setUInt16(IOModField::NodeNumber, 3);
+        expected.setString(IOModField::Name, IOModField::NameCapacity, "Boiler House Pa");
+        expected.setInt16(IOModField::IOAddress, 7);
+        expected.setInt16(IOModField::ModuleType, 1);
+        ASSERT_TRUE(m_mod.FindByNumber(module));
+        EXPECT_EQ(m_mod.Buffer(), expected);
+
+        EXPECT_EQ(channels().RecordCount(), firstChannel + 16);
+        int32_t seen = 0;
+        for (bool ok = channels().FindFirst(module); ok; ok = channels().FindNext(module)) {
+            ++seen;
+            RecordBuffer channel(IOChanRecordSize);
+            channel.setUInt16(IOChanField::OwnNumber, static_cast<uint16_t>(firstChannel + seen - 1));
+            channel.setUInt16(IOChanField::ModuleNumber, static_cast<uint16_t>(module));
+            channel.setString(IOChanField::Name, IOChanField::NameCapacity,
+                              unnamed ? "" : "New I/0 Channel  " + twoDigits(seen));
+            channel.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(seen));
+            EXPECT_EQ(channels().Buffer(), channel) << "channel " << seen;
+        }
+        EXPECT_EQ(seen, 16);
+    }
+}
+
+// Modules of every type on one panel take their templates; applying one module's template
+// touches no other module's channels.
+TEST_F(IOModuleTest, TemplatesSetTheChannelsOfEachModuleType)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    const std::vector<TemplateCase> cases = templateCases();
+    int16_t address = 1;
+    for (const TemplateCase& c : cases) {
+        ASSERT_TRUE(m_mod.Add(0, IOTemplateOf(c.type).ModuleName, false, c.type, address++));
+        ASSERT_TRUE(channels().ApplyModuleTemplate(c.type)) << "type " << c.type;
+    }
+    EXPECT_EQ(channels().RecordCount(), static_cast<int64_t>(16 * cases.size()));
+
+    for (std::size_t m = 0; m < cases.size(); ++m) {
+        int32_t count = 0;
+        for (bool ok = channels().FindFirst(static_cast<int32_t>(m)); ok;
+             ok = channels().FindNext(static_cast<int32_t>(m)))
+            ++count;
+        EXPECT_EQ(count, 16) << "type " << cases[m].type;
+        for (const ChannelExpect& e : cases[m].channels) {
+            ASSERT_TRUE(channels().Find(static_cast<int32_t>(m), e.channel));
+            expectChannel(channels(), e, cases[m].type);
+        }
+    }
+}
+
+// The common mimic address lives in channel 1's second stage delay: taking the template again
+// keeps it, while other types clear the delay.
+TEST_F(IOModuleTest, TemplateKeepsTheCommonMimicAddress)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "Mimic 16 Zone", false, 9, 1));
+    ASSERT_TRUE(m_mod.Add(0, "Relay", false, 4, 2));
+    for (int32_t module : {0, 1}) {
+        ASSERT_TRUE(channels().Find(module, 1));
+        channels().SetMimicAddress(3.0f);
+        channels().SetMimicLedMode(2);
+        ASSERT_TRUE(channels().WriteCurrent());
+        ASSERT_TRUE(channels().ApplyModuleTemplate(module == 0 ? 9 : 4));
+    }
+    ASSERT_TRUE(channels().Find(0, 1));
+    EXPECT_EQ(channels().GetMimicAddress(), 3.0f);
+    EXPECT_EQ(channels().GetMimicLedMode(), 2);
+    ASSERT_TRUE(channels().Find(1, 1));
+    EXPECT_EQ(channels().GetSecondStageDelay(), 0.0f);
+}
+
+TEST_F(IOModuleTest, SetNameAndZoneKeepsZonesInRange)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
+    struct Row { int32_t zone; int16_t stored; };
+    for (const Row& r : {Row{0, 0}, Row{12, 12}, Row{500, 500}, Row{501, 0}, Row{-1, 0}, Row{70000, 0}}) {
+        ASSERT_TRUE(channels().SetNameAndZone(0, 5, r.zone, std::string(45, 'x')));
+        ASSERT_TRUE(channels().Read(channels().CurrentRecord()));
+        EXPECT_EQ(channels().GetZone(), r.stored) << r.zone;
+        EXPECT_EQ(channels().GetChannelName(), std::string(40, 'x'));
+    }
+    EXPECT_FALSE(channels().SetNameAndZone(0, 17, 1, "none"));
+    EXPECT_FALSE(channels().SetNameAndZone(1, 5, 1, "none"));
+}
+
+TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "A", false, 1, 1));
+    ASSERT_TRUE(m_mod.Add(1, "B", false, 4, 1));
+    ASSERT_TRUE(m_mod.Add(0, "C", false, 8, 2));
+
+    ASSERT_TRUE(m_mod.FindFirst(0));
+    EXPECT_EQ(m_mod.GetModuleName(), "A");
+    ASSERT_TRUE(m_mod.FindNext(0));
+    EXPECT_EQ(m_mod.GetModuleName(), "C");
+    EXPECT_FALSE(m_mod.FindNext(0));
+    EXPECT_EQ(m_mod.CurrentRecord(), 2);
+    ASSERT_TRUE(m_mod.Find(1, 1));
+    EXPECT_EQ(m_mod.GetModuleName(), "B");
+    ASSERT_TRUE(m_mod.Find(0, 2));
+    EXPECT_EQ(m_mod.GetModuleName(), "C");
+
+    ASSERT_TRUE(m_mod.MarkDeleted());
+    EXPECT_FALSE(m_mod.Find(0, 2));
+    ASSERT_TRUE(m_mod.FindByNumber(2));
+    EXPECT_TRUE(m_mod.IsDeleted());
+    EXPECT_EQ(channels().RecordCount(), 48) << "a deleted module's channels stay";
+    ASSERT_TRUE(m_mod.FindFirst(0));
+    EXPECT_FALSE(m_mod.FindNext(0));
+    EXPECT_FALSE(m_mod.FindFirst(5));
+
+    // Channel lookups that find nothing leave the channel cursor where it was.
+    ASSERT_TRUE(channels().Find(1, 3));
+    const int32_t at = channels().CurrentRecord();
+    EXPECT_EQ(at, 18);
+    EXPECT_FALSE(channels().Find(1, 17));
+    EXPECT_FALSE(channels().FindFirst(9));
+    EXPECT_EQ(channels().CurrentRecord(), at);
+    EXPECT_EQ(channels().GetChannelNumber(), 3);
+}
+
+TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "", true, 1, 1));
+    ASSERT_TRUE(m_mod.Add(0, "Mimic", false, 8, 2));
+    ASSERT_TRUE(channels().ApplyModuleTemplate(8));
+    ASSERT_TRUE(channels().Find(0, 4));
+    channels().SetRepeaterFitted(1);
+    channels().SetChannelName("Repeater Panel");
+    channels().Buffer().setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
+    ASSERT_TRUE(channels().WriteCurrent());
+    ASSERT_TRUE(m_mod.FindByNumber(1));
+    m_mod.SetModuleName("Reception mimic");
+    ASSERT_TRUE(m_mod.WriteCurrent());
+    m_mod.CloseFile();
+    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+    ASSERT_EQ(modBytes.size(), 2 * IOModRecordSize);
+    ASSERT_EQ(chanBytes.size(), 32 * IOChanRecordSize);
+
+    TIOModule reopened;
+    ASSERT_TRUE(reopened.OpenFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(reopened.Channels);
+    for (int32_t n = 0; n < 32; ++n) {
+        ASSERT_TRUE(reopened.Channels->Read(n));
+        EXPECT_EQ(reopened.Channels->Buffer().bytes(),
+                  std::vector<uint8_t>(chanBytes.begin() + n * IOChanRecordSize,
+                                       chanBytes.begin() + (n + 1) * IOChanRecordSize));
+        ASSERT_TRUE(reopened.Channels->WriteCurrent());
+    }
+    ASSERT_TRUE(reopened.FindByNumber(1));
+    EXPECT_EQ(reopened.GetModuleName(), "Reception mimic");
+    EXPECT_EQ(reopened.GetModuleType(), 8);
+    ASSERT_TRUE(reopened.WriteCurrent());
+    ASSERT_TRUE(reopened.Channels->Find(0, 4));
+    EXPECT_EQ(reopened.Channels->GetRepeaterFitted(), 1);
+    EXPECT_EQ(reopened.Channels->GetChannelName(), "Repeater Panel");
+    reopened.CloseFile();
+    EXPECT_EQ(fileBytes(m_modPath), modBytes);
+    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+}
+
+TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
+{
+    EXPECT_FALSE(m_mod.OpenFile((m_dir / "none.vdb").string(), m_chanPath));
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
+    m_mod.CloseFile();
+
+    struct Case { const char* what; std::string path; };
+    for (const Case& c : {Case{"module file", m_modPath}, Case{"channel file", m_chanPath}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> good = fileBytes(c.path);
+        {
+            std::ofstream out(c.path, std::ios::binary | std::ios::app);
+            out << "xyz";
+        }
+        const std::vector<uint8_t> damaged = fileBytes(c.path);
+        TIOModule table;
+        EXPECT_FALSE(table.OpenFile(m_modPath, m_chanPath));
+        EXPECT_FALSE(table.IsOpen());
+        EXPECT_FALSE(table.Add(0, "", false, 1, 2));
+        EXPECT_EQ(fileBytes(c.path), damaged);
+        fs::resize_file(c.path, good.size());
+    }
+    TIOModule table;
+    EXPECT_FALSE(table.OpenFile(m_modPath, (m_dir / "none.vdb").string()));
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_TRUE(table.OpenFile(m_modPath, m_chanPath));
+}
+
+// Record numbers and values a record cannot hold are refused, and stored garbage is read
+// within the record.
+TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    EXPECT_FALSE(m_mod.WriteCurrent());
+    EXPECT_FALSE(m_mod.MarkDeleted());
+    EXPECT_FALSE(channels().WriteCurrent());
+    EXPECT_FALSE(channels().ApplyModuleTemplate(1)) << "no current channel to take the module from";
+    EXPECT_EQ(m_mod.RecordCount(), 0);
+    EXPECT_EQ(channels().RecordCount(), 0);
+
+    ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
+    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+
+    struct Add { int32_t node; int32_t type; int32_t address; };
+    for (const Add& a : {Add{-1, 1, 1}, Add{65536, 1, 1}, Add{0, 40000, 1}, Add{0, 1, -40000}})
+        EXPECT_FALSE(m_mod.Add(a.node, "", false, a.type, a.address)) << a.node << "/" << a.type << "/" << a.address;
+    EXPECT_FALSE(channels().Add(-1, "", 1, 0));
+    EXPECT_FALSE(channels().Add(65536, "", 1, 0));
+    EXPECT_FALSE(channels().Add(0, "", 40000, 0));
+    EXPECT_FALSE(channels().Add(0, "", 1, -40000));
+    EXPECT_FALSE(m_mod.FindByNumber(-1));
+    EXPECT_FALSE(m_mod.FindFirst(-1));
+    EXPECT_FALSE(m_mod.Find(70000, 1));
+    for (int32_t n : {-1, 16, 1 << 30})
+        EXPECT_FALSE(channels().Read(n)) << n;
+    EXPECT_FALSE(channels().Find(-1, 1));
+    EXPECT_FALSE(channels().InitInput(1, 0, 0));
+    EXPECT_FALSE(channels().InitOutput(6, 0, 1)) << "a repeater module has no outputs";
+    EXPECT_EQ(fileBytes(m_modPath), modBytes);
+    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+
+    // Garbage read from a file: a length byte past the capacity, a type without a template.
+    ASSERT_TRUE(channels().Read(0));
+    channels().Buffer().data()[IOChanField::Name] = 0xFF;
+    EXPECT_EQ(channels().GetChannelName().size(), 40u);
+    ASSERT_TRUE(channels().ApplyModuleTemplate(-7));
+    ASSERT_TRUE(channels().Find(0, 16));
+    EXPECT_EQ(channels().GetNotFitted(), 1);
+    EXPECT_EQ(channels().GetChannelName(), "");
+}
+
+TEST_F(IOModuleTest, FullModuleTableRefusesAnotherModule)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    m_mod.CloseFile();
+    // 65536 modules: the 16-bit own number of another one could not be stored.
+    fs::resize_file(m_modPath, 65536 * IOModRecordSize);
+    ASSERT_TRUE(m_mod.OpenFile(m_modPath, m_chanPath));
+    EXPECT_FALSE(m_mod.Add(0, "", false, 1, 1));
+    EXPECT_EQ(m_mod.RecordCount(), 65536);
+    EXPECT_EQ(channels().RecordCount(), 0);
+}
+
+// A module whose channels cannot all be written is taken back whole: both files, both cursors
+// and the next module's record number are as if it had never been tried.
+TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "First", false, 1, 1));
+    ASSERT_TRUE(channels().Find(0, 9));
+    const RecordBuffer modBuffer = m_mod.Buffer();
+    const RecordBuffer chanBuffer = channels().Buffer();
+    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+    {
+        // Room for the module record and five and a half channels.
+        FileSizeLimit limit(chanBytes.size() + 5 * IOChanRecordSize + 40);
+        EXPECT_FALSE(m_mod.Add(0, "Second", false, 4, 2));
+    }
+    EXPECT_EQ(fileBytes(m_modPath), modBytes);
+    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+    EXPECT_EQ(m_mod.CurrentRecord(), 0);
+    EXPECT_EQ(m_mod.Buffer(), modBuffer);
+    EXPECT_EQ(channels().CurrentRecord(), 8);
+    EXPECT_EQ(channels().Buffer(), chanBuffer);
+
+    ASSERT_TRUE(m_mod.Add(0, "Second", false, 4, 2));
+    EXPECT_EQ(m_mod.GetOwnNumber(), 1);
+    ASSERT_TRUE(channels().Find(1, 1));
+    EXPECT_EQ(channels().GetOwnNumber(), 16);
+}

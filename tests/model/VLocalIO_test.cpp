@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include "model/VLocalIO.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace corvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lets writes past `bytes` fail with EFBIG for as long as it lives, so a test can make a
+// file write fail part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class LocalIOTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+                / ("corvex_lio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
+                   + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = (m_dir / "LIO.vdb").string();
+    }
+    void TearDown() override
+    {
+        m_lio.CloseFile();
+        fs::remove_all(m_dir);
+    }
+
+    // Adds a panel's 25 points as a new panel does.
+    void addPanel(int32_t node, uint8_t networkType, bool secondType = false)
+    {
+        for (int16_t type = 0; type < LIOChannelTypeCount; ++type)
+            ASSERT_TRUE(m_lio.AddDefault(type, node, networkType, secondType, false)) << "type " << type;
+    }
+
+    fs::path m_dir;
+    std::string m_path;
+    TLocalIO m_lio;
+};
+
+// Expected defaults of one channel type on a network panel. follows: F Fire, E Evacuate,
+// A Alert, S silenceable, T Fault.
+struct LioDefault {
+    int16_t type;
+    uint8_t direction;
+    int16_t action;
+    int16_t message;
+    const char* follows;
+    int16_t outputMode;
+};
+
+const LioDefault NetworkDefaults[] = {
+    {0, 0, 2, 2, "", 0},     {1, 0, 9, 9, "", 0},       {2, 0, 6, 6, "", 0},       {3, 0, 5, 5, "", 0},
+    {4, 0, 8, 0, "", 0},     {5, 0, 10, 0, "", 0},      {6, 0, 10, 0, "", 0},      {7, 0, 10, 0, "", 0},
+    {8, 0, 10, 0, "", 0},    {9, 0, 10, 0, "", 0},      {10, 1, 0, 0, "FEAS", 0},  {11, 1, 0, 0, "FEAS", 0},
+    {12, 1, 0, 0, "FEAS", 0}, {13, 1, 0, 0, "FEAS", 0}, {14, 1, 0, 0, "", 0},      {15, 1, 0, 0, "", 0},
+    {16, 1, 0, 0, "FE", 0},  {17, 1, 0, 0, "FEAS", 0},  {18, 1, 0, 0, "FE", 0},    {19, 1, 10, 0, "", 0},
+    {20, 1, 0, 0, "T", 0},   {21, 1, 0, 0, "T", 0},     {22, 1, 0, 0, "", 1},      {23, 1, 0, 0, "", 1},
+    {24, 1, 0, 0, "", 1},
+};
+
+RecordBuffer expectedRecord(int32_t own, int32_t node, const LioDefault& d)
+{
+    RecordBuffer r(LIORecordSize);
+    r.setUInt16(LIOField::OwnNumber, static_cast<uint16_t>(own));
+    r.setUInt16(LIOField::NodeNumber, static_cast<uint16_t>(node));
+    r.setInt16(LIOField::ChannelType, d.type);
+    r.setByte(LIOField::Direction, d.direction);
+    r.setInt16(LIOField::InputAction, d.action);
+    r.setInt16(LIOField::ActionMessage, d.message);
+    for (const char* f = d.follows; *f; ++f) {
+        switch (*f) {
+        case 'F': r.setByte(LIOField::FollowsFire, 1); break;
+        case 'E': r.setByte(LIOField::FollowsEvacuate, 1); break;
+        case 'A': r.setByte(LIOField::FollowsAlert, 1); break;
+        case 'S': r.setByte(LIOField::Silenceable, 1); break;
+        case 'T': r.setByte(LIOField::FollowsFault, 1); break;
+        }
+    }
+    r.setInt16(LIOField::OutputMode, d.outputMode);
+    return r;
+}
+
+} // namespace
+
+TEST(LocalIORecord, LayoutMatchesTheStoredFile)
+{
+    EXPECT_EQ(LIORecordSize, 93u);
+    EXPECT_EQ(LIOField::ChannelType, 47u);
+    EXPECT_EQ(LIOField::OutputMode, 77u);
+    EXPECT_EQ(LIOField::OutputType, 82u);
+    EXPECT_EQ(LIOField::Resettable, 92u);
+}
+
+// Each record of a new network panel is exactly the type's defaults: every byte that no
+// default names is 0, zone 0, text empty.
+TEST_F(LocalIOTest, NetworkPanelGetsTheDefaultsOfEachChannelType)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    addPanel(1, 0);
+    ASSERT_EQ(m_lio.RecordCount(), 50);
+    for (int32_t node = 0; node < 2; ++node) {
+        for (const LioDefault& d : NetworkDefaults) {
+            const int32_t n = node * 25 + d.type;
+            ASSERT_TRUE(m_lio.Read(n));
+            EXPECT_EQ(m_lio.Buffer(), expectedRecord(n, node, d)) << "record " << n;
+        }
+    }
+}
+
+TEST_F(LocalIOTest, SecondTypePanelMakesFunctionOneALatchingEvacuateInput)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0, true);
+    for (const LioDefault& d : NetworkDefaults) {
+        ASSERT_TRUE(m_lio.Read(d.type));
+        RecordBuffer expected = expectedRecord(d.type, 0, d);
+        if (d.type == 8) {
+            expected.setInt16(LIOField::InputAction, 5);
+            expected.setInt16(LIOField::ActionMessage, 5);
+            expected.setByte(LIOField::Latching, 1);
+            expected.setByte(LIOField::FollowsEvacuate, 1);
+        }
+        EXPECT_EQ(m_lio.Buffer(), expected) << "type " << d.type;
+    }
+}
+
+TEST_F(LocalIOTest, SinglePanelPointsAreResettableOutputsInZoneOne)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 1);
+    for (int16_t type = 0; type < LIOChannelTypeCount; ++type) {
+        ASSERT_TRUE(m_lio.Read(type));
+        RecordBuffer expected(LIORecordSize);
+        expected.setUInt16(LIOField::OwnNumber, static_cast<uint16_t>(type));
+        expected.setInt16(LIOField::ChannelType, type);
+        expected.setByte(LIOField::Direction, 1);
+        expected.setInt16(LIOField::Zone, 1);
+        expected.setInt16(LIOField::InputAction, 10);
+        expected.setByte(LIOField::Resettable, 1);
+        EXPECT_EQ(m_lio.Buffer(), expected) << "type " << type;
+    }
+}
+
+// A new point never inherits what the buffer held from the record read before it.
+TEST_F(LocalIOTest, NewPointStartsClearedWhateverWasReadBefore)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    ASSERT_TRUE(m_lio.AddDefault(0, 0, 1, false, false));
+    m_lio.SetLioText("Plant room");
+    m_lio.SetZoneIndicator(96);
+    m_lio.SetZoneIndicator2(3);
+    m_lio.SetAcFailureReport(1);
+    m_lio.SetOutputType(1);
+    m_lio.SetFirstStageDelay(2.5f);
+    m_lio.Buffer().setByte(91, 0xAA);
+    ASSERT_TRUE(m_lio.WriteCurrent());
+
+    ASSERT_TRUE(m_lio.AddDefault(14, 0, 0, false, false));
+    EXPECT_EQ(m_lio.CurrentRecord(), 1);
+    EXPECT_EQ(m_lio.Buffer(), expectedRecord(1, 0, NetworkDefaults[14]));
+    ASSERT_TRUE(m_lio.Read(1));
+    EXPECT_EQ(m_lio.Buffer(), expectedRecord(1, 0, NetworkDefaults[14]));
+}
+
+TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    addPanel(1, 0);
+    ASSERT_TRUE(m_lio.Find(1, 12));
+    m_lio.SetLioZone(17);
+    m_lio.SetLioText("Stair core sounders");
+    m_lio.SetFirstStageDelay(1.5f);
+    m_lio.SetSecondStageDelay(3.0f);
+    m_lio.SetResettable(1);
+    m_lio.Buffer().setBytes(80, {0x5A, 0xA5}); // reserved bytes a newer panel may use
+    ASSERT_TRUE(m_lio.WriteCurrent());
+
+    std::vector<RecordBuffer> before;
+    for (int32_t n = 0; n < 50; ++n) {
+        ASSERT_TRUE(m_lio.Read(n));
+        before.push_back(m_lio.Buffer());
+    }
+    m_lio.CloseFile();
+    const std::vector<uint8_t> stored = fileBytes(m_path);
+    ASSERT_EQ(stored.size(), 50 * LIORecordSize);
+
+    TLocalIO reopened;
+    ASSERT_TRUE(reopened.OpenFile(m_path));
+    EXPECT_EQ(reopened.CurrentRecord(), 0);
+    for (int32_t n = 0; n < 50; ++n) {
+        ASSERT_TRUE(reopened.Read(n));
+        EXPECT_EQ(reopened.Buffer(), before[static_cast<std::size_t>(n)]) << "record " << n;
+        ASSERT_TRUE(reopened.WriteCurrent());
+    }
+    ASSERT_TRUE(reopened.Find(1, 12));
+    EXPECT_EQ(reopened.GetLioZone(), 17);
+    EXPECT_EQ(reopened.GetLioText(), "Stair core sounders");
+    EXPECT_EQ(reopened.GetSecondStageDelay(), 3.0f);
+    reopened.CloseFile();
+    EXPECT_EQ(fileBytes(m_path), stored);
+}
+
+// The cursor: a panel's points are found by its node number only; at the end of the file the
+// cursor rests on the last record.
+TEST_F(LocalIOTest, FindWalksOnlyThePanelsOwnRecords)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    addPanel(2, 0); // node 1 is a repeater panel without points
+
+    ASSERT_TRUE(m_lio.Find(0, 0));
+    EXPECT_EQ(m_lio.CurrentRecord(), 0);
+    ASSERT_TRUE(m_lio.Find(2, 0));
+    EXPECT_EQ(m_lio.CurrentRecord(), 25);
+    ASSERT_TRUE(m_lio.Find(2, 24));
+    EXPECT_EQ(m_lio.CurrentRecord(), 49);
+    EXPECT_FALSE(m_lio.Find(0, 25));
+
+    EXPECT_FALSE(m_lio.FindFirst(1));
+    EXPECT_EQ(m_lio.CurrentRecord(), 49);
+
+    int found = 0;
+    for (bool ok = m_lio.FindFirst(0); ok; ok = m_lio.FindNext(0)) {
+        EXPECT_EQ(m_lio.GetNodeNumber(), 0);
+        EXPECT_EQ(m_lio.GetLioChannelType(), found);
+        ++found;
+    }
+    EXPECT_EQ(found, 25);
+    EXPECT_EQ(m_lio.CurrentRecord(), 49);
+    EXPECT_EQ(m_lio.GetOwnNumber(), 49);
+}
+
+TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
+{
+    EXPECT_FALSE(m_lio.OpenFile((m_dir / "missing.vdb").string()));
+    EXPECT_FALSE(m_lio.IsOpen());
+
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    m_lio.CloseFile();
+    {
+        std::ofstream out(m_path, std::ios::binary | std::ios::app);
+        out << "tail";
+    }
+    const std::vector<uint8_t> damaged = fileBytes(m_path);
+    EXPECT_FALSE(m_lio.OpenFile(m_path));
+    EXPECT_FALSE(m_lio.IsOpen());
+    EXPECT_FALSE(m_lio.AddDefault(0, 0, 0, false, false));
+    EXPECT_EQ(fileBytes(m_path), damaged);
+}
+
+// Out-of-range arguments and stored garbage: refused or clamped, never read past the table.
+TEST_F(LocalIOTest, OutOfRangeNumbersAreRefusedWithTheTableUnchanged)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    EXPECT_FALSE(m_lio.WriteCurrent()) << "an empty table has no current record to write";
+    EXPECT_EQ(m_lio.RecordCount(), 0);
+    addPanel(0, 0);
+    ASSERT_TRUE(m_lio.Read(3));
+    const RecordBuffer current = m_lio.Buffer();
+    const std::vector<uint8_t> stored = fileBytes(m_path);
+
+    struct Add { int32_t type; int32_t node; };
+    for (const Add& a : {Add{-1, 0}, Add{25, 0}, Add{0, -1}, Add{0, 65536}}) {
+        EXPECT_FALSE(m_lio.AddDefault(a.type, a.node, 0, false, false)) << a.type << "/" << a.node;
+    }
+    for (int32_t n : {-1, 25, 1000}) {
+        EXPECT_FALSE(m_lio.Read(n)) << n;
+    }
+    EXPECT_FALSE(m_lio.FindFirst(-1));
+    EXPECT_FALSE(m_lio.Find(65536, 0));
+    EXPECT_EQ(m_lio.CurrentRecord(), 3);
+    EXPECT_EQ(m_lio.Buffer(), current);
+    EXPECT_EQ(fileBytes(m_path), stored);
+
+    // A stored text length past the capacity reads as the 40 characters there are.
+    m_lio.Buffer().data()[LIOField::Text] = 250;
+    EXPECT_EQ(m_lio.GetLioText().size(), 40u);
+}
+
+TEST_F(LocalIOTest, FullTableRefusesAnotherRecord)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    m_lio.CloseFile();
+    // 65536 records: the 16-bit own number of another one could not be stored.
+    fs::resize_file(m_path, 65536 * LIORecordSize);
+    ASSERT_TRUE(m_lio.OpenFile(m_path));
+    EXPECT_FALSE(m_lio.AddDefault(0, 0, 0, false, false));
+    EXPECT_EQ(m_lio.RecordCount(), 65536);
+    ASSERT_TRUE(m_lio.Read(65535));
+}
+
+TEST_F(LocalIOTest, FailedWriteLeavesFileAndCursorAsTheyWere)
+{
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    ASSERT_TRUE(m_lio.Read(7));
+    const RecordBuffer current = m_lio.Buffer();
+    const std::vector<uint8_t> stored = fileBytes(m_path);
+    {
+        FileSizeLimit limit(stored.size() + 40); // the next record fits only in part
+        EXPECT_FALSE(m_lio.AddDefault(0, 1, 0, false, false));
+    }
+    EXPECT_EQ(fileBytes(m_path), stored);
+    EXPECT_EQ(m_lio.CurrentRecord(), 7);
+    EXPECT_EQ(m_lio.Buffer(), current);
+    ASSERT_TRUE(m_lio.AddDefault(0, 1, 0, false, false));
+    EXPECT_EQ(m_lio.GetOwnNumber(), 25);
+}
