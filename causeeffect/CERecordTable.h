@@ -1,0 +1,606 @@
+#pragma once
+// What the cause-and-effect record tables share: the fixed reference lists with their spare
+// slot, field accessors over a record's raw bytes, the one-record cursor over a file of
+// fixed-size records, and the add and delete steps that keep the configuration's entry
+// counters in step with the files.
+//
+// Cursor rules of the single-file tables:
+// - A record's own number is its position in the file, stored as an int16; a file never
+//   grows past record 32767, and records beyond it in a damaged file are not reached.
+// - Deleted records stay in place (byte `Deleted` not 0), so numbers never move while any
+//   record is live; deleting the last live record empties the file.
+// - The buffer is written back only over the record it was read from or appended as, and
+//   only while that record is the current one, so a failed Read can never make a later
+//   WriteCurrent land on a different record.
+// - Every failure is a result (false, or -1 for counts); nothing here throws.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "model/QrGlob.h"
+#include "model/RecordBuffer.h"
+#include "model/RecordFile.h"
+
+namespace corvex {
+
+// Own record numbers are int16: records 0..32767.
+inline constexpr int32_t CEMaxRecordCount = 32768;
+// Entries of one kind a configuration may hold.
+inline constexpr int32_t CEEntryLimit = 500;
+inline constexpr std::size_t CENameCapacity = 40;
+// Tries at making an added entry's name unique with a "(n)" suffix.
+inline constexpr int32_t CEUniqueNameTries = 40;
+
+// Operator codes: AND and OR for every kind, NOT for groups, the "Any Two In Zone" pair
+// for actions (48 leaves call points out); -1 none chosen.
+inline constexpr int16_t CEOperatorNone = -1;
+inline constexpr int16_t CEOperatorAnd = 1;
+inline constexpr int16_t CEOperatorOr = 2;
+inline constexpr int16_t CEOperatorCoincidence = 4;
+inline constexpr int16_t CEOperatorNot = 8;
+inline constexpr int16_t CEOperatorAnyTwoInZone = 16;
+inline constexpr int16_t CEOperatorAnyTwoInZoneNoCallPoints = 48;
+
+// Day codes of schedules: 0 off, 1..7 Sunday..Saturday, 8 every day.
+inline constexpr int32_t CEDayOff = 0;
+inline constexpr int32_t CEDayEvery = 8;
+
+// ---- Reference lists -------------------------------------------------------------------
+
+enum class CESlotType : uint8_t { Int16, Int32, Int64, Double };
+
+// A fixed list of a record: `Slots` values from `Offset`, one more than can be used. Empty
+// slots hold -1 (-1.0 in double lists); the last slot is the spare that is never searched.
+struct CEListField {
+    std::size_t Offset;
+    int32_t Slots;
+    CESlotType Type;
+
+    constexpr std::size_t SlotWidth() const
+    {
+        switch (Type) {
+        case CESlotType::Int16: return 2;
+        case CESlotType::Int32: return 4;
+        case CESlotType::Int64: return 8;
+        case CESlotType::Double: return 8;
+        }
+        return 0;
+    }
+    constexpr std::size_t ByteSize() const { return SlotWidth() * static_cast<std::size_t>(Slots); }
+    constexpr std::size_t End() const { return Offset + ByteSize(); }
+    constexpr int32_t UsableSlots() const { return Slots - 1; }
+    constexpr std::size_t SlotOffset(int32_t slot) const
+    {
+        return Offset + SlotWidth() * static_cast<std::size_t>(slot);
+    }
+};
+
+template <class T>
+constexpr CESlotType ceSlotTypeOf()
+{
+    if constexpr (std::is_same_v<T, int16_t>)
+        return CESlotType::Int16;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return CESlotType::Int32;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return CESlotType::Int64;
+    else {
+        static_assert(std::is_same_v<T, double>, "list slots are int16, int32, int64 or double");
+        return CESlotType::Double;
+    }
+}
+
+template <class T>
+T ceReadValue(const RecordBuffer& bytes, std::size_t offset)
+{
+    if constexpr (std::is_same_v<T, int16_t>)
+        return bytes.getInt16(offset);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return bytes.getInt32(offset);
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return bytes.getInt64(offset);
+    else if constexpr (std::is_same_v<T, double>)
+        return bytes.getDouble(offset);
+    else {
+        static_assert(std::is_same_v<T, uint8_t>, "unsupported field type");
+        return bytes.getByte(offset);
+    }
+}
+
+template <class T>
+void ceWriteValue(RecordBuffer& bytes, std::size_t offset, T value)
+{
+    if constexpr (std::is_same_v<T, int16_t>)
+        bytes.setInt16(offset, value);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        bytes.setInt32(offset, value);
+    else if constexpr (std::is_same_v<T, int64_t>)
+        bytes.setInt64(offset, value);
+    else if constexpr (std::is_same_v<T, double>)
+        bytes.setDouble(offset, value);
+    else {
+        static_assert(std::is_same_v<T, uint8_t>, "unsupported field type");
+        bytes.setByte(offset, value);
+    }
+}
+
+// Slot `slot` of a list; a slot outside the list reads as empty.
+template <class T>
+T ceReadSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    if (slot < 0 || slot >= list.Slots || list.Type != ceSlotTypeOf<T>())
+        return static_cast<T>(-1);
+    return ceReadValue<T>(bytes, list.SlotOffset(slot));
+}
+
+// Writes one slot; a slot outside the list is ignored (false).
+template <class T>
+bool ceWriteSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot, T value)
+{
+    if (slot < 0 || slot >= list.Slots || list.Type != ceSlotTypeOf<T>())
+        return false;
+    ceWriteValue<T>(bytes, list.SlotOffset(slot), value);
+    return true;
+}
+
+// Whether a slot holds an item: integer slots above -1, double slots above -1.0.
+inline bool ceSlotFilled(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: return bytes.getInt16(at) > -1;
+    case CESlotType::Int32: return bytes.getInt32(at) > -1;
+    case CESlotType::Int64: return bytes.getInt64(at) > -1;
+    case CESlotType::Double: return bytes.getDouble(at) > -1.0;
+    }
+    return false;
+}
+
+// Filled slots of a list, the spare slot counted only when asked for.
+inline int32_t ceCountFilled(const RecordBuffer& bytes, const CEListField& list, bool withSpare)
+{
+    const int32_t slots = withSpare ? list.Slots : list.UsableSlots();
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (ceSlotFilled(bytes, list, slot))
+            ++count;
+    return count;
+}
+
+// Sets every slot of a list, the spare one included, to empty.
+inline void ceClearList(RecordBuffer& bytes, const CEListField& list)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot) {
+        const std::size_t at = list.SlotOffset(slot);
+        switch (list.Type) {
+        case CESlotType::Int16: bytes.setInt16(at, -1); break;
+        case CESlotType::Int32: bytes.setInt32(at, -1); break;
+        case CESlotType::Int64: bytes.setInt64(at, -1); break;
+        case CESlotType::Double: bytes.setDouble(at, -1.0); break;
+        }
+    }
+}
+
+// Whether a usable slot of an integer list holds `number`. 64-bit slots hold sign-extended
+// record numbers, so they match only when both halves agree. Empty slots (and any negative
+// number) never match: an item key without a valid number refers to nothing.
+inline bool ceListHolds(const RecordBuffer& bytes, const CEListField& list, int64_t number)
+{
+    if (number < 0 || list.Type == CESlotType::Double)
+        return false;
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+        const std::size_t at = list.SlotOffset(slot);
+        int64_t value = -1;
+        switch (list.Type) {
+        case CESlotType::Int16: value = bytes.getInt16(at); break;
+        case CESlotType::Int32: value = bytes.getInt32(at); break;
+        case CESlotType::Int64: value = bytes.getInt64(at); break;
+        case CESlotType::Double: break;
+        }
+        if (value == number)
+            return true;
+    }
+    return false;
+}
+
+inline bool ceAnyListHolds(const RecordBuffer& bytes, std::initializer_list<CEListField> lists, int64_t number)
+{
+    for (const CEListField& list : lists)
+        if (ceListHolds(bytes, list, number))
+            return true;
+    return false;
+}
+
+// The kind letter of an item key ("E17" -> 'E'); 0 for an empty key.
+inline char ceKeyLetter(const std::string& key)
+{
+    return key.empty() ? '\0' : key.front();
+}
+
+// ---- Names -----------------------------------------------------------------------------
+
+// Letter case folded the way stored (Windows-1252) names compare.
+inline unsigned char ceFoldCase(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+
+inline bool ceSameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ceFoldCase(static_cast<unsigned char>(a[i])) != ceFoldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// ---- Records ---------------------------------------------------------------------------
+
+template <class Record>
+class CERecordTable;
+class TCEMode;
+
+// One record's bytes of a fixed size. Copies of a record keep the size.
+class CERecord {
+public:
+    const RecordBuffer& Bytes() const { return m_bytes; }
+
+protected:
+    explicit CERecord(std::size_t size) : m_bytes(size) {}
+    RecordBuffer m_bytes;
+};
+
+// A cause-and-effect entry record: own number (int16 at 0), name (string[40] at 2) and a
+// deleted byte at the kind's offset.
+class CEEntryRecord : public CERecord {
+public:
+    int16_t GetNumber() const { return m_bytes.getInt16(NumberOffset); }
+    std::string GetName() const { return m_bytes.getString(NameOffset, CENameCapacity); }
+    // Stores the first 40 characters.
+    void SetName(const std::string& name) { m_bytes.setString(NameOffset, CENameCapacity, name); }
+    bool GetDeleted() const { return m_bytes.getByte(m_deletedOffset) != 0; }
+
+    // Replaces the record's contents with `bytes`, keeping its own number (a record's number
+    // is its position and never comes from elsewhere). False when the size differs.
+    bool SetBytes(const RecordBuffer& bytes)
+    {
+        if (bytes.size() != m_bytes.size())
+            return false;
+        const int16_t number = GetNumber();
+        m_bytes = bytes;
+        setOwnNumber(number);
+        return true;
+    }
+
+    static constexpr std::size_t NumberOffset = 0;
+    static constexpr std::size_t NameOffset = 2;
+
+protected:
+    CEEntryRecord(std::size_t size, std::size_t deletedOffset) : CERecord(size), m_deletedOffset(deletedOffset) {}
+    void setOwnNumber(int16_t number) { m_bytes.setInt16(NumberOffset, number); }
+    void setDeleted(bool deleted) { m_bytes.setByte(m_deletedOffset, deleted ? 1 : 0); }
+    // Clears every byte but the own number: the start of every record's defaults.
+    void clearKeepingNumber()
+    {
+        const int16_t number = GetNumber();
+        m_bytes.clear();
+        setOwnNumber(number);
+    }
+
+private:
+    template <class Record>
+    friend class CERecordTable;
+    friend class TCEMode;
+    std::size_t m_deletedOffset;
+};
+
+// Accessor pairs over a record's bytes: Get<Field>() / Set<Field>(value) for a scalar at an
+// offset, Get<Field>(slot) / Set<Field>(slot, value) for a reference list.
+#define CORVEX_CE_FIELD(Type, Field, Offset)                                                     \
+    Type Get##Field() const { return ::corvex::ceReadValue<Type>(m_bytes, (Offset)); }           \
+    void Set##Field(Type value) { ::corvex::ceWriteValue<Type>(m_bytes, (Offset), value); }
+
+#define CORVEX_CE_LIST(Type, Field, List)                                                        \
+    Type Get##Field(int32_t slot) const { return ::corvex::ceReadSlot<Type>(m_bytes, (List), slot); } \
+    bool Set##Field(int32_t slot, Type value) { return ::corvex::ceWriteSlot<Type>(m_bytes, (List), slot, value); }
+
+// ---- The cursor --------------------------------------------------------------------------
+
+// A table over one file of `Record`s with one current record in the buffer, which is the
+// table object itself (the record's accessors are the table's). `Record` provides
+// RecordSize, DeletedOffset, InitRecord() and References(key).
+template <class Record>
+class CERecordTable : public Record {
+public:
+    using RecordType = Record;
+
+    CERecordTable() = default;
+    CERecordTable(const CERecordTable&) = delete;
+    CERecordTable& operator=(const CERecordTable&) = delete;
+
+    // Binds the table to the file at path and creates it empty (an existing file is cut to
+    // no records); current record 0. False when the file cannot be created.
+    bool CreateFile(const std::string& path)
+    {
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+        return m_file.create(path, Record::RecordSize);
+    }
+
+    // Binds the table to the existing file at path, for reading and writing; current record
+    // 0. A trailing partial record of a damaged file is ignored (and replaced by the next
+    // append). False when it cannot be opened.
+    bool OpenFile(const std::string& path)
+    {
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+        return m_file.open(path, Record::RecordSize);
+    }
+
+    void CloseFile()
+    {
+        m_file.close();
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+    }
+
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Records the table reaches (at most 32768); -1 when the file is not open.
+    int32_t RecordCount() const
+    {
+        const int64_t count = m_file.count();
+        if (count < 0)
+            return -1;
+        return static_cast<int32_t>(std::min<int64_t>(count, CEMaxRecordCount));
+    }
+    int32_t CurrentRecord() const { return m_current; }
+
+    // Appends a record with the kind's defaults, numbered with its position, and makes it
+    // current (a partial record a damaged file ends in is replaced). False, with the records
+    // and the cursor unchanged, on a file error or when the new record's number would not
+    // fit its int16 field.
+    bool Append()
+    {
+        const int64_t count = m_file.count();
+        if (count < 0 || count >= CEMaxRecordCount)
+            return false;
+        Record fresh;
+        fresh.setOwnNumber(static_cast<int16_t>(count));
+        fresh.InitRecord();
+        if (m_file.append(fresh.Bytes()) != count)
+            return false;
+        install(std::move(fresh));
+        m_current = static_cast<int32_t>(count);
+        m_bufferRecord = m_current;
+        return true;
+    }
+
+    // Writes the buffer over the current record. False when the buffer does not hold the
+    // current record (after a failed Read, First or Next), or on a file error.
+    bool WriteCurrent()
+    {
+        if (m_bufferRecord == NoRecord || m_bufferRecord != m_current)
+            return false;
+        const int32_t count = RecordCount();
+        if (m_current < 0 || m_current >= count)
+            return false;
+        return m_file.write(m_current, this->m_bytes);
+    }
+
+    // Reads record n. True when it exists and is live: it is then current. A deleted record
+    // is loaded into the buffer but the answer is false and the current record stays; a
+    // record past the end changes nothing.
+    bool Read(int32_t n)
+    {
+        if (n < 0 || n >= RecordCount())
+            return false;
+        Record loaded;
+        if (!load(n, loaded))
+            return false;
+        install(std::move(loaded));
+        m_bufferRecord = n;
+        if (this->GetDeleted())
+            return false;
+        m_current = n;
+        return true;
+    }
+
+    // The first live record becomes current. False when there is none (the current number
+    // is then the number of records read) or on a file error.
+    bool First()
+    {
+        int32_t found = 0;
+        const Scan scan = scanFrom(0, found);
+        if (scan == Scan::Found)
+            return true;
+        if (scan == Scan::None)
+            m_current = std::max(RecordCount(), 0);
+        return false;
+    }
+
+    // The first live record after n becomes current. At the end of the file the answer is
+    // false and the current number steps back onto the last record.
+    bool Next(int32_t n)
+    {
+        int32_t found = 0;
+        const int64_t start = std::max<int64_t>(static_cast<int64_t>(n) + 1, 0);
+        if (start > std::numeric_limits<int32_t>::max())
+            return false;
+        const Scan scan = scanFrom(static_cast<int32_t>(start), found);
+        if (scan == Scan::Found)
+            return true;
+        if (scan == Scan::None) {
+            const int32_t count = std::max(RecordCount(), 0);
+            m_current = count > 0 ? count - 1 : 0;
+        }
+        return false;
+    }
+
+    // The first live record, or the first live record after n, whose lists hold the key's
+    // item (see the kind's References).
+    bool FindFirstReferencing(const std::string& key)
+    {
+        if (!First())
+            return false;
+        return walkUntilReferencing(key);
+    }
+
+    bool FindNextReferencing(int32_t n, const std::string& key)
+    {
+        if (!Next(n))
+            return false;
+        return walkUntilReferencing(key);
+    }
+
+    // Marks the current record deleted and writes it; the first live record then becomes
+    // current, and when none is left the file is emptied so numbering starts at 0 again.
+    // False (nothing changed) when the buffer does not hold the live current record or the
+    // mark cannot be written. Once the mark is written the answer is true: the entry is gone
+    // even if emptying the file then fails.
+    bool DeleteCurrent()
+    {
+        if (m_bufferRecord != m_current || this->GetDeleted())
+            return false;
+        this->setDeleted(true);
+        if (!WriteCurrent()) {
+            this->setDeleted(false);
+            return false;
+        }
+        int32_t found = 0;
+        if (scanFrom(0, found) == Scan::None) {
+            // A read error is not "nothing live": only an answer of none empties the file.
+            if (m_file.truncate(0)) {
+                m_current = 0;
+                m_bufferRecord = NoRecord;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int32_t NoRecord = -1;
+    enum class Scan { Found, None, Error };
+
+    // Reads record n into a scratch record; its own number is taken from its position,
+    // whatever a damaged file stores, so walks that step on by number always move forward.
+    bool load(int32_t n, Record& into) const
+    {
+        if (!m_file.read(n, into.m_bytes) || into.m_bytes.size() != Record::RecordSize)
+            return false;
+        into.setOwnNumber(static_cast<int16_t>(n));
+        return true;
+    }
+
+    void install(Record&& record) { static_cast<Record&>(*this) = std::move(record); }
+
+    // Makes the first live record from `start` on current.
+    Scan scanFrom(int32_t start, int32_t& found)
+    {
+        const int32_t count = RecordCount();
+        if (count < 0)
+            return Scan::Error;
+        Record loaded;
+        for (int32_t n = start; n < count; ++n) {
+            if (!load(n, loaded))
+                return Scan::Error;
+            if (!loaded.GetDeleted()) {
+                install(std::move(loaded));
+                m_current = n;
+                m_bufferRecord = n;
+                found = n;
+                return Scan::Found;
+            }
+        }
+        return Scan::None;
+    }
+
+    bool walkUntilReferencing(const std::string& key)
+    {
+        while (!this->References(key))
+            if (!Next(m_current))
+                return false;
+        return true;
+    }
+
+    RecordFile m_file;
+    int32_t m_current = 0;
+    // The record whose contents the buffer holds; NoRecord when none.
+    int32_t m_bufferRecord = NoRecord;
+};
+
+// ---- Entry counters ------------------------------------------------------------------------
+
+// Whether a live record of the table carries `name` (letter case ignored). Moves the cursor.
+template <class Table>
+bool ceNameTaken(Table& table, const std::string& name)
+{
+    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
+        if (ceSameName(table.GetName(), name))
+            return true;
+    return false;
+}
+
+// The name an added entry gets: the name cut to 40 characters, or, when a live entry
+// already carries it, the first of name + "(1)" .. name + "(40)" that none carries (the name
+// cut so the suffix fits); unchanged when all are taken.
+template <class Table>
+std::string ceUniqueName(Table& table, const std::string& name)
+{
+    const std::string base = name.substr(0, std::min(name.size(), CENameCapacity));
+    if (!ceNameTaken(table, base))
+        return base;
+    for (int32_t n = 1; n <= CEUniqueNameTries; ++n) {
+        const std::string suffix = "(" + std::to_string(n) + ")";
+        const std::string candidate = name.substr(0, std::min(name.size(), CENameCapacity - suffix.size())) + suffix;
+        if (!ceNameTaken(table, candidate))
+            return candidate;
+    }
+    return base;
+}
+
+// Adds an entry of one kind: refuses when `counter` has reached `limit`, makes the name
+// unique among the live entries, appends the record (it becomes current) and puts the name
+// into the buffer without writing it. The counter is raised only when the append succeeded.
+template <class Table>
+bool AddCEEntry(Table& table, int32_t& counter, const std::string& name, int32_t limit = CEEntryLimit)
+{
+    if (counter >= limit || !table.IsOpen())
+        return false;
+    const std::string unique = ceUniqueName(table, name);
+    if (!table.Append())
+        return false;
+    ++counter;
+    table.SetName(unique);
+    return true;
+}
+
+// Deletes entry n of one kind: false when it is not a live record or the deletion could
+// not be written; the counter is lowered (never below 0) only when it was.
+template <class Table>
+bool DeleteCEEntry(Table& table, int32_t& counter, int32_t n)
+{
+    if (!table.Read(n) || !table.DeleteCurrent())
+        return false;
+    if (counter > 0)
+        --counter;
+    return true;
+}
+
+} // namespace corvex
