@@ -1,0 +1,91 @@
+#pragma once
+// Long operations (a panel transfer, a modem dial, a wait between retries) keep the window
+// responsive by pumping the event queue while they work or wait. Time comes from a Clock,
+// so a test can hand the pump a VirtualClock: a wait of 12 x 50 s then costs milliseconds.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace corvex {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic milliseconds from an arbitrary start.
+    virtual int64_t nowMs() const = 0;
+    // Lets ms pass while nothing is to be done. The real clock sleeps (the pump asks for
+    // short steps only, so events wait at most one step); a virtual clock just moves on.
+    virtual void idleMs(int64_t ms) = 0;
+};
+
+// The real monotonic clock.
+class SteadyClock final : public Clock {
+public:
+    int64_t nowMs() const override;
+    void idleMs(int64_t ms) override;
+};
+
+// Time that moves only when someone waits or calls advanceMs().
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(int64_t startMs = 0) : m_now(startMs) {}
+    int64_t nowMs() const override { return m_now.load(); }
+    void idleMs(int64_t ms) override { advanceMs(ms); }
+    void advanceMs(int64_t ms) { m_now.fetch_add(ms > 0 ? ms : 0); }
+
+private:
+    std::atomic<int64_t> m_now;
+};
+
+class Pump {
+public:
+    // Longest single pass over the event queue, and longest idle step between passes.
+    static constexpr int64_t SliceMs = 20;
+    // pumpIfDue() pumps at most this often, so tight loops stay cheap.
+    static constexpr int64_t DueIntervalMs = 50;
+
+    // clock: not owned; null means a SteadyClock owned by the pump.
+    explicit Pump(Clock* clock = nullptr);
+
+    Clock& clock() const { return *m_clock; }
+    void setClock(Clock* clock); // null: back to the real clock
+
+    // Handles pending events for at most SliceMs. withUserInput false leaves mouse and key
+    // events queued (the window stays painted, but no command can start meanwhile).
+    void pump(bool withUserInput = true);
+
+    // Pumps when DueIntervalMs have passed since the last pump; for use inside long loops.
+    void pumpIfDue(bool withUserInput = true);
+
+    // Pumps until done() answers true or timeoutMs have passed on the clock; answers done().
+    // done is asked once before the first wait, so a zero timeout still gets one look.
+    bool waitUntil(const std::function<bool()>& done, int64_t timeoutMs, bool withUserInput = true);
+
+    // Pumps for ms on the clock.
+    void waitMs(int64_t ms, bool withUserInput = true);
+
+private:
+    SteadyClock m_steady;
+    Clock* m_clock;
+    int64_t m_lastPumpMs = 0;
+};
+
+// The program's one pump. Tests give it a VirtualClock through PumpClockOverride.
+Pump& AppPump();
+
+// Gives a pump another clock for the lifetime of this object, then puts the old one back,
+// so a test's clock cannot outlive the test inside the program's pump.
+class PumpClockOverride {
+public:
+    PumpClockOverride(Pump& pump, Clock& clock) : m_pump(pump), m_old(&pump.clock()) { pump.setClock(&clock); }
+    ~PumpClockOverride() { m_pump.setClock(m_old); }
+    PumpClockOverride(const PumpClockOverride&) = delete;
+    PumpClockOverride& operator=(const PumpClockOverride&) = delete;
+
+private:
+    Pump& m_pump;
+    Clock* m_old;
+};
+
+} // namespace corvex

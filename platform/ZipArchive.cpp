@@ -1,0 +1,509 @@
+#include "platform/ZipArchive.h"
+
+#include "platform/BareName.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvex {
+
+namespace {
+
+constexpr std::size_t CopyChunkBytes = 64 * 1024;
+
+std::string errnoText(int code)
+{
+    return std::strerror(code);
+}
+
+std::string zipOpenErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// Owns a read-only archive handle.
+class ReadArchive {
+public:
+    explicit ReadArchive(const std::string& path)
+    {
+        int code = 0;
+        m_zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        if (!m_zip)
+            m_error = zipOpenErrorText(code);
+    }
+    ~ReadArchive()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    ReadArchive(const ReadArchive&) = delete;
+    ReadArchive& operator=(const ReadArchive&) = delete;
+
+    zip_t* get() const { return m_zip; }
+    const std::string& error() const { return m_error; }
+
+private:
+    zip_t* m_zip = nullptr;
+    std::string m_error;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes and reports whether the close succeeded (a delayed write error shows here).
+    bool close()
+    {
+        if (m_fd < 0)
+            return true;
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool readEntryInfo(zip_t* zip, zip_uint64_t index, ZipEntryInfo& info, zip_stat_t& stat)
+{
+    const char* name = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+    zip_stat_init(&stat);
+    if (!name || zip_stat_index(zip, index, 0, &stat) != 0)
+        return false;
+    info.Name = name;
+    info.Size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+    info.CompressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+    info.IsFolder = !info.Name.empty() && (info.Name.back() == '/' || info.Name.back() == '\\');
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    info.IsSymlink = zip_file_get_external_attributes(zip, index, 0, &opsys, &attributes) == 0 &&
+                     opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    return true;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipArchive::list(const std::string& archivePath, std::vector<ZipEntryInfo>& entries,
+                      std::string& error, const ZipLimits& limits)
+{
+    entries.clear();
+    ReadArchive archive(archivePath);
+    if (!archive.get()) {
+        error = "Cannot read the archive " + archivePath + ": " + archive.error();
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries) {
+        error = "The archive " + archivePath + " holds too many entries (" + std::to_string(count) + ")";
+        return false;
+    }
+    entries.reserve(static_cast<std::size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        ZipEntryInfo info;
+        zip_stat_t stat;
+        if (!readEntryInfo(archive.get(), static_cast<zip_uint64_t>(i), info, stat)) {
+            error = "Entry " + std::to_string(i) + " of the archive " + archivePath + " cannot be read";
+            entries.clear();
+            return false;
+        }
+        entries.push_back(std::move(info));
+    }
+    return true;
+}
+
+ZipExtractResult ZipArchive::extractFlat(const std::string& archivePath, const std::string& folder,
+                                         const ZipLimits& limits)
+{
+    ZipExtractResult result;
+    ReadArchive archive(archivePath);
+    if (!archive.get()) {
+        result.Error = "Cannot read the archive " + archivePath + ": " + archive.error();
+        return result;
+    }
+    zip_t* zip = archive.get();
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries) {
+        result.Error = "The archive " + archivePath + " holds too many entries (" + std::to_string(count) +
+                       "; at most " + std::to_string(limits.MaxEntries) + " are accepted)";
+        return result;
+    }
+
+    // Every name is resolved against this handle, never against a path that could change.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.valid()) {
+        result.Error = "Cannot open the folder " + folder + ": " + errnoText(errno);
+        return result;
+    }
+
+    // Everything written so far is removed again when the extraction as a whole fails.
+    auto fail = [&](std::string message) {
+        for (const std::string& name : result.Extracted)
+            ::unlinkat(dir.get(), name.c_str(), 0);
+        result.Extracted.clear();
+        result.Ok = false;
+        result.Error = std::move(message);
+        return result;
+    };
+
+    std::vector<ZipEntryInfo> infos(static_cast<std::size_t>(count));
+    std::vector<zip_stat_t> stats(static_cast<std::size_t>(count));
+    uint64_t declaredTotal = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (!readEntryInfo(zip, static_cast<zip_uint64_t>(i), infos[i], stats[i]))
+            return fail("Entry " + std::to_string(i) + " of the archive " + archivePath + " cannot be read");
+        if (infos[i].Size > limits.MaxTotalBytes - std::min(declaredTotal, limits.MaxTotalBytes))
+            return fail("The archive " + archivePath + " would unpack to more than " +
+                        std::to_string(limits.MaxTotalBytes) + " bytes");
+        declaredTotal += infos[i].Size;
+    }
+
+    std::set<std::string> seen;
+    std::vector<char> buffer(CopyChunkBytes);
+    uint64_t writtenTotal = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const ZipEntryInfo& info = infos[i];
+        const zip_stat_t& stat = stats[i];
+        auto refuse = [&](std::string reason) { result.Refused.push_back({info.Name, std::move(reason)}); };
+
+        if (info.IsFolder) {
+            refuse("folders are not restored");
+            continue;
+        }
+        if (info.IsSymlink) {
+            refuse("symbolic links are not extracted");
+            continue;
+        }
+        const std::optional<std::string> bare = FlattenEntryName(info.Name);
+        if (!bare) {
+            refuse("the name is not a usable file name");
+            continue;
+        }
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+            refuse("the entry is encrypted");
+            continue;
+        }
+        if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
+            refuse("the entry's compression method is not supported");
+            continue;
+        }
+        if (seen.count(*bare)) {
+            refuse("an earlier entry has the same file name " + *bare);
+            continue;
+        }
+
+        zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (!entry)
+            return fail("Entry " + info.Name + " of the archive " + archivePath + " cannot be read: " +
+                        zip_strerror(zip));
+        FileDescriptor out(::openat(dir.get(), bare->c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid()) {
+            const int code = errno;
+            zip_fclose(entry);
+            if (code == EEXIST) {
+                refuse("a file named " + *bare + " is already in the folder");
+                continue;
+            }
+            return fail("Cannot create " + *bare + " in " + folder + ": " + errnoText(code));
+        }
+        seen.insert(*bare);
+        result.Extracted.push_back(*bare);
+
+        uint64_t entryBytes = 0;
+        for (;;) {
+            const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
+            if (got < 0) {
+                const std::string why = zip_file_strerror(entry);
+                zip_fclose(entry);
+                return fail("Entry " + info.Name + " of the archive " + archivePath + " is damaged: " + why);
+            }
+            if (got == 0)
+                break;
+            entryBytes += static_cast<uint64_t>(got);
+            writtenTotal += static_cast<uint64_t>(got);
+            if (entryBytes > info.Size) {
+                zip_fclose(entry);
+                return fail("Entry " + info.Name + " of the archive " + archivePath +
+                            " holds more data than it declares");
+            }
+            if (writtenTotal > limits.MaxTotalBytes) {
+                zip_fclose(entry);
+                return fail("The archive " + archivePath + " would unpack to more than " +
+                            std::to_string(limits.MaxTotalBytes) + " bytes");
+            }
+            if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+                const int code = errno;
+                zip_fclose(entry);
+                return fail("Cannot write " + *bare + " in " + folder + ": " + errnoText(code));
+            }
+        }
+        const int closeCode = zip_fclose(entry);
+        if (closeCode != 0 || entryBytes != info.Size)
+            return fail("Entry " + info.Name + " of the archive " + archivePath + " is damaged" +
+                        (closeCode != 0 ? ": " + zipOpenErrorText(closeCode) : std::string()));
+        if (!out.close())
+            return fail("Cannot write " + *bare + " in " + folder + ": " + errnoText(errno));
+    }
+    result.Ok = true;
+    return result;
+}
+
+namespace {
+
+// A uniquely named, empty file beside the target; removed again unless release() is called.
+class TemporaryFile {
+public:
+    bool create(const std::filesystem::path& folder, const std::string& targetName, std::string& error)
+    {
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            char suffix[17];
+            std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+            const std::filesystem::path candidate = folder / ("." + targetName + "." + suffix + ".tmp");
+            // 0666 lets the umask decide the mode a brand-new archive gets.
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                struct stat st {};
+                ::fstat(fd, &st);
+                m_newFileMode = st.st_mode & 07777;
+                ::close(fd);
+                m_path = candidate.string();
+                return true;
+            }
+            if (errno != EEXIST) {
+                error = "Cannot create a temporary file in " + folder.string() + ": " + errnoText(errno);
+                return false;
+            }
+        }
+        error = "Cannot create a temporary file in " + folder.string();
+        return false;
+    }
+    ~TemporaryFile()
+    {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    const std::string& path() const { return m_path; }
+    mode_t newFileMode() const { return m_newFileMode; }
+    void release() { m_path.clear(); }
+
+private:
+    std::string m_path;
+    mode_t m_newFileMode = 0644;
+};
+
+// Owns an archive being written; discarded (nothing written) unless closed successfully.
+class WriteArchive {
+public:
+    ~WriteArchive()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    bool open(const std::string& path, std::string& error)
+    {
+        int code = 0;
+        m_zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!m_zip)
+            error = "Cannot create the archive: " + zipOpenErrorText(code);
+        return m_zip != nullptr;
+    }
+    bool close(std::string& error)
+    {
+        if (zip_close(m_zip) != 0) {
+            error = "Cannot write the archive: " + std::string(zip_strerror(m_zip));
+            return false;
+        }
+        m_zip = nullptr;
+        return true;
+    }
+    zip_t* get() const { return m_zip; }
+
+private:
+    zip_t* m_zip = nullptr;
+};
+
+bool syncFolder(const std::filesystem::path& folder)
+{
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.valid() && ::fsync(dir.get()) == 0;
+}
+
+} // namespace
+
+bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                       bool keepOtherEntries, std::string& error)
+{
+    error.clear();
+    std::set<std::string> written;
+    for (const ZipSourceFile& file : files) {
+        if (!IsSafeBareName(file.EntryName)) {
+            error = "\"" + file.EntryName + "\" cannot be stored: an entry name must be a plain file name";
+            return false;
+        }
+        if (!written.insert(file.EntryName).second) {
+            error = "The entry " + file.EntryName + " is given twice";
+            return false;
+        }
+        struct stat st {};
+        if (::stat(file.FilePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "Cannot read " + file.FilePath + " to store it as " + file.EntryName;
+            return false;
+        }
+    }
+
+    // A link to the project file is kept as a link: the file it names is replaced.
+    std::filesystem::path target(archivePath);
+    struct stat targetStat {};
+    bool targetExists = ::lstat(target.c_str(), &targetStat) == 0;
+    int lookupError = targetExists ? 0 : errno;
+    if (targetExists && S_ISLNK(targetStat.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+        if (ec) {
+            error = "Cannot follow the link " + archivePath + ": " + ec.message();
+            return false;
+        }
+        target = resolved;
+        targetExists = ::lstat(target.c_str(), &targetStat) == 0;
+        lookupError = targetExists ? 0 : errno;
+    }
+    if (targetExists && !S_ISREG(targetStat.st_mode)) {
+        error = archivePath + " is not a file";
+        return false;
+    }
+    if (!targetExists && lookupError != ENOENT) {
+        error = "Cannot reach " + archivePath + ": " + errnoText(lookupError);
+        return false;
+    }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    std::unique_ptr<ReadArchive> old;
+    if (keepOtherEntries && targetExists) {
+        old = std::make_unique<ReadArchive>(target.string());
+        if (!old->get()) {
+            error = "The existing archive " + archivePath + " cannot be read, so its other entries cannot be kept: " +
+                    old->error();
+            return false;
+        }
+    }
+
+    TemporaryFile temporary;
+    if (!temporary.create(folder, target.filename().string(), error))
+        return false;
+
+    WriteArchive archive;
+    if (!archive.open(temporary.path(), error))
+        return false;
+    zip_t* zip = archive.get();
+    for (const ZipSourceFile& file : files) {
+        zip_source_t* source = zip_source_file(zip, file.FilePath.c_str(), 0, 0);
+        if (!source) {
+            error = "Cannot read " + file.FilePath + ": " + zip_strerror(zip);
+            return false;
+        }
+        if (zip_file_add(zip, file.EntryName.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+            zip_source_free(source);
+            error = "Cannot add " + file.EntryName + ": " + zip_strerror(zip);
+            return false;
+        }
+    }
+    if (old) {
+        const zip_int64_t count = zip_get_num_entries(old->get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const auto index = static_cast<zip_uint64_t>(i);
+            const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
+            if (!name) {
+                error = "Entry " + std::to_string(i) + " of " + archivePath + " cannot be read";
+                return false;
+            }
+            const std::optional<std::string> bare = FlattenEntryName(name);
+            if (written.count(bare ? *bare : std::string(name)) || zip_name_locate(zip, name, 0) >= 0)
+                continue;
+            // The stored (compressed) bytes are copied as they are.
+            zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
+            if (!source) {
+                error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+                return false;
+            }
+            const zip_int64_t added = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
+            if (added < 0) {
+                zip_source_free(source);
+                error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+                return false;
+            }
+            zip_uint8_t opsys = 0;
+            zip_uint32_t attributes = 0;
+            if (zip_file_get_external_attributes(old->get(), index, 0, &opsys, &attributes) == 0)
+                zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(added), 0, opsys, attributes);
+        }
+    }
+    // An archive without entries would be removed by the library instead of written.
+    if (zip_get_num_entries(zip, 0) <= 0) {
+        error = "Nothing to store in " + archivePath;
+        return false;
+    }
+    if (!archive.close(error))
+        return false;
+
+    FileDescriptor done(::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const mode_t mode = targetExists ? (targetStat.st_mode & 07777) : temporary.newFileMode();
+    if (!done.valid() || ::fchmod(done.get(), mode) != 0 || ::fsync(done.get()) != 0 || !done.close()) {
+        error = "Cannot finish writing " + archivePath + ": " + errnoText(errno);
+        return false;
+    }
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+        error = "Cannot replace " + archivePath + ": " + errnoText(errno);
+        return false;
+    }
+    temporary.release();
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace corvex

@@ -1,0 +1,79 @@
+#pragma once
+// The project file is a standard zip archive whose entries are stored flat (bare file names).
+// Reading never trusts the archive: names are flattened and checked, nothing is written
+// outside the target folder, no link is ever created, and the amount unpacked is capped.
+// Writing builds a complete new archive beside the target and renames it over the target
+// only after it was written in full, so a failed write leaves the old file as it was.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+struct ZipLimits {
+    // A project holds a header, a notes file and fourteen tables; anything near these caps
+    // is not a project file.
+    uint64_t MaxEntries = 4096;
+    uint64_t MaxTotalBytes = 512ull * 1024 * 1024; // uncompressed, over all entries
+};
+
+struct ZipEntryInfo {
+    std::string Name;           // the name as stored (UTF-8), folders included
+    uint64_t Size = 0;          // uncompressed size as declared
+    uint64_t CompressedSize = 0;
+    bool IsFolder = false;      // name ends in '/' or '\\'
+    bool IsSymlink = false;     // made on a Unix system as a symbolic link
+};
+
+struct ZipRefusal {
+    std::string EntryName;      // as stored in the archive
+    std::string Reason;
+};
+
+struct ZipExtractResult {
+    // False when the archive could not be read, a limit was passed or an entry was damaged;
+    // then Error says why and every file this extraction had written is removed again.
+    bool Ok = false;
+    std::string Error;
+    std::vector<std::string> Extracted; // bare names written, in archive order
+    std::vector<ZipRefusal> Refused;    // entries left out; the rest were still extracted
+};
+
+struct ZipSourceFile {
+    std::string EntryName;      // must be a safe bare name
+    std::string FilePath;       // a regular file to store under that name
+};
+
+class ZipArchive {
+public:
+    // Every entry of the archive in archive order. False with error set when the file is not
+    // a readable zip archive or holds more than limits.MaxEntries entries.
+    static bool list(const std::string& archivePath, std::vector<ZipEntryInfo>& entries,
+                     std::string& error, const ZipLimits& limits = {});
+
+    // Unpacks every entry into folder as a bare file (see FlattenEntryName). These entries
+    // are left out and reported in Refused, while the others are still extracted:
+    //  - folder entries (folders are never restored);
+    //  - names that leave no safe bare name ("..", "x:y", empty);
+    //  - symbolic-link entries;
+    //  - encrypted entries or unknown compression;
+    //  - a bare name met before in the same archive: the first entry of that name wins;
+    //  - a bare name of a file already present in folder (nothing is overwritten).
+    // The whole extraction fails (Ok false) when the archive cannot be read, holds more than
+    // limits.MaxEntries entries, would unpack to more than limits.MaxTotalBytes, or an
+    // entry's data is damaged or longer than it declared.
+    static ZipExtractResult extractFlat(const std::string& archivePath, const std::string& folder,
+                                        const ZipLimits& limits = {});
+
+    // Writes archivePath anew: first the given files in the given order, then, when
+    // keepOtherEntries is set and archivePath already holds an archive, each of its entries
+    // whose bare name is not written here, unchanged and in its old order. The archive is
+    // made in a temporary file in archivePath's folder, flushed, given the old file's
+    // permissions and renamed over archivePath. On failure (error set) archivePath is left
+    // byte-identical and no temporary file remains.
+    static bool write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                      bool keepOtherEntries, std::string& error);
+};
+
+} // namespace corvex

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include "platform/BareName.h"
+#include "platform/ZipArchive.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+
+using namespace corvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FixtureEntry {
+    std::string Name;
+    std::string Data;
+    bool Symlink = false;
+};
+
+// Builds an archive exactly as given, hostile names included.
+void makeZip(const fs::path& path, const std::vector<FixtureEntry>& entries)
+{
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    for (const FixtureEntry& e : entries) {
+        zip_source_t* source = zip_source_buffer(zip, e.Data.data(), e.Data.size(), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_int64_t index = zip_file_add(zip, e.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << e.Name << ": " << zip_strerror(zip);
+        if (e.Symlink)
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             (S_IFLNK | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> entryNames(const fs::path& archive)
+{
+    std::vector<ZipEntryInfo> entries;
+    std::string error;
+    EXPECT_TRUE(ZipArchive::list(archive.string(), entries, error)) << error;
+    std::vector<std::string> names;
+    for (const ZipEntryInfo& e : entries)
+        names.push_back(e.Name);
+    return names;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_base = fs::temp_directory_path() /
+                 ("corvex-zip-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_base);
+        fs::create_directories(m_base / "work");
+        fs::create_directories(m_base / "src");
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+
+    fs::path m_base;
+};
+
+} // namespace
+
+TEST(BareName, EntryNamesAreFlattenedOrRefused)
+{
+    struct Case {
+        std::string raw;
+        std::optional<std::string> bare;
+    };
+    const Case cases[] = {
+        {"Node.vdb", "Node.vdb"},
+        {"a/b/Node.vdb", "Node.vdb"},
+        {"../x", "x"},
+        {"..\\..\\x", "x"},
+        {"/etc/passwd", "passwd"},
+        {"C:\\Windows\\x.dll", "x.dll"},
+        {"C:x", "x"},
+        {"\\\\server\\share\\Site.vqr", "Site.vqr"},
+        {"folder/", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"..", std::nullopt},
+        {"a/..", std::nullopt},
+        {"a\\.", std::nullopt},
+        {"C:", std::nullopt},
+        {"notes.txt:stream", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},
+        {std::string(256, 'n'), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FlattenEntryName(c.raw), c.bare) << c.raw;
+    EXPECT_TRUE(IsSafeBareName(std::string(255, 'n')));
+}
+
+TEST_F(ZipArchiveTest, HostileNamesAreFlattenedOrRefusedAndNothingLeavesTheFolder)
+{
+    const fs::path archive = m_base / "hostile.qsn";
+    makeZip(archive, {
+                         {"../escape1", "1"},
+                         {"..\\..\\escape2", "2"},
+                         {"/tmp/escape3", "3"},
+                         {"C:\\Windows\\escape4", "4"},
+                         {"a/b/Node.vdb", "first"},
+                         {"Node.vdb", "second"},
+                         {"sub/", ""},
+                         {"..", "dots"},
+                         {"stream.txt:evil", "colon"},
+                         {"link", "../../outside", true},
+                         {"Site.vqr", "header"},
+                     });
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(result.Extracted,
+              (std::vector<std::string>{"escape1", "escape2", "escape3", "escape4", "Node.vdb", "Site.vqr"}));
+    EXPECT_EQ(namesIn(m_base / "work"),
+              (std::set<std::string>{"escape1", "escape2", "escape3", "escape4", "Node.vdb", "Site.vqr"}));
+    EXPECT_EQ(readFile(m_base / "work" / "Node.vdb"), "first"); // the first entry of a name wins
+    EXPECT_EQ(readFile(m_base / "work" / "escape1"), "1");
+    EXPECT_FALSE(fs::is_symlink(m_base / "work" / "link"));
+    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"hostile.qsn", "work", "src"}));
+    EXPECT_FALSE(fs::exists("/tmp/escape3") && readFile("/tmp/escape3") == "3");
+
+    std::set<std::string> refused;
+    for (const ZipRefusal& r : result.Refused) {
+        refused.insert(r.EntryName);
+        EXPECT_FALSE(r.Reason.empty());
+    }
+    EXPECT_EQ(refused, (std::set<std::string>{"Node.vdb", "sub/", "..", "stream.txt:evil", "link"}));
+}
+
+TEST_F(ZipArchiveTest, ExistingFilesAndLinksInTheFolderAreNeverWrittenThrough)
+{
+    writeFile(m_base / "src" / "victim", "keep me");
+    fs::create_symlink(m_base / "src" / "victim", m_base / "work" / "Node.vdb");
+    const fs::path archive = m_base / "p.qsn";
+    makeZip(archive, {{"Node.vdb", "overwritten?"}, {"Loop.vdb", "loops"}});
+
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(result.Extracted, (std::vector<std::string>{"Loop.vdb"}));
+    ASSERT_EQ(result.Refused.size(), 1u);
+    EXPECT_EQ(readFile(m_base / "src" / "victim"), "keep me");
+
+    // The target folder itself must not be reached through a link either.
+    fs::create_directory_symlink(m_base / "src", m_base / "linked-work");
+    const ZipExtractResult viaLink = ZipArchive::extractFlat(archive.string(), (m_base / "linked-work").string());
+    EXPECT_FALSE(viaLink.Ok);
+    EXPECT_FALSE(fs::exists(m_base / "src" / "Loop.vdb"));
+}
+
+TEST_F(ZipArchiveTest, ZipBombsAreStoppedAndLeaveNothingBehind)
+{
+    const std::string megabyte(1024 * 1024, '\0');
+    ZipLimits limits;
+    limits.MaxTotalBytes = 3 * 1024 * 1024;
+    limits.MaxEntries = 100;
+
+    struct Case {
+        const char* what;
+        std::vector<FixtureEntry> entries;
+    };
+    std::vector<FixtureEntry> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({"f" + std::to_string(i), "x"});
+    const Case cases[] = {
+        {"too much in one entry", {{"Header.vqr", "h"}, {"bomb", std::string(4 * 1024 * 1024, '\0')}}},
+        {"too much over all entries", {{"a", megabyte}, {"b", megabyte}, {"c", megabyte}, {"d", megabyte}}},
+        {"too many entries", many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path archive = m_base / "bomb.qsn";
+        makeZip(archive, c.entries);
+        const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string(), limits);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_FALSE(result.Error.empty());
+        EXPECT_TRUE(namesIn(m_base / "work").empty());
+    }
+}
+
+TEST_F(ZipArchiveTest, AnEntryThatLiesAboutItsSizeFailsTheWholeExtraction)
+{
+    const fs::path archive = m_base / "liar.qsn";
+    const std::string payload(200000, 'z');
+    makeZip(archive, {{"Header.vqr", "header"}, {"Node.vdb", payload}});
+
+    // Declare 1000 bytes for Node.vdb in its local header and in the central directory.
+    std::string bytes = readFile(archive);
+    const uint32_t real = static_cast<uint32_t>(payload.size());
+    std::string realLe(4, '\0'), fakeLe(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        realLe[i] = static_cast<char>((real >> (8 * i)) & 0xFF);
+        fakeLe[i] = static_cast<char>((1000u >> (8 * i)) & 0xFF);
+    }
+    int patched = 0;
+    for (std::size_t at = bytes.find(realLe); at != std::string::npos; at = bytes.find(realLe, at + 4)) {
+        bytes.replace(at, 4, fakeLe);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    writeFile(archive, bytes);
+
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("Node.vdb"), std::string::npos) << result.Error;
+    EXPECT_TRUE(namesIn(m_base / "work").empty()); // Header.vqr was removed again
+}
+
+TEST_F(ZipArchiveTest, NotAnArchiveIsAClearError)
+{
+    writeFile(m_base / "garbage.qsn", "PK\x03\x04 this is not a zip archive at all");
+    const ZipExtractResult result =
+        ZipArchive::extractFlat((m_base / "garbage.qsn").string(), (m_base / "work").string());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.empty());
+    std::vector<ZipEntryInfo> entries;
+    std::string error;
+    EXPECT_FALSE(ZipArchive::list((m_base / "missing.qsn").string(), entries, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Site.vqr", "old header"},
+                      {"Notes.txt", "old notes"},
+                      {"Extra.bin", std::string("\x00\x01\x02 kept", 8)},
+                      {"old/Node.vdb", "old nodes"}});
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    writeFile(m_base / "src" / "Node.vdb", "new nodes");
+
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(),
+                                  {{"Site.vqr", (m_base / "src" / "Site.vqr").string()},
+                                   {"Node.vdb", (m_base / "src" / "Node.vdb").string()}},
+                                  true, error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr", "Node.vdb", "Notes.txt", "Extra.bin"}));
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(readFile(m_base / "work" / "Site.vqr"), "new header");
+    EXPECT_EQ(readFile(m_base / "work" / "Node.vdb"), "new nodes");
+    EXPECT_EQ(readFile(m_base / "work" / "Extra.bin"), std::string("\x00\x01\x02 kept", 8));
+
+    ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, false,
+                                  error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
+    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+}
+
+TEST_F(ZipArchiveTest, WriteKeepsTheFilesPermissionsAndCreatesNewOnes)
+{
+    writeFile(m_base / "src" / "Site.vqr", "header");
+    const fs::path archive = m_base / "site.qsn";
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, true,
+                                  error))
+        << error;
+    ASSERT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, true,
+                                  error))
+        << error;
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ZipArchiveTest, FailedWriteLeavesTheOldArchiveByteIdentical)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Site.vqr", "saved header"}, {"Node.vdb", "saved nodes"}});
+    const std::string before = readFile(archive);
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    const std::string header = (m_base / "src" / "Site.vqr").string();
+
+    struct Case {
+        const char* what;
+        std::vector<ZipSourceFile> files;
+        std::string damageOldArchiveWith; // non-empty: the old archive is replaced by this first
+        bool keepOthers = true;
+    };
+    const Case cases[] = {
+        {"source file missing", {{"Site.vqr", header}, {"Node.vdb", (m_base / "src" / "none").string()}}, ""},
+        {"source is a folder", {{"Node.vdb", (m_base / "src").string()}}, ""},
+        {"entry name with a folder", {{"../Site.vqr", header}}, ""},
+        {"entry name with a colon", {{"C:Site.vqr", header}}, ""},
+        {"entry given twice", {{"Site.vqr", header}, {"Site.vqr", header}}, ""},
+        {"nothing to store", {}, "", false},
+        {"old archive unreadable", {{"Site.vqr", header}}, "PK\x03\x04 damaged beyond repair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expected = before;
+        if (!c.damageOldArchiveWith.empty()) {
+            writeFile(archive, c.damageOldArchiveWith);
+            expected = c.damageOldArchiveWith;
+        }
+        std::string error;
+        EXPECT_FALSE(ZipArchive::write(archive.string(), c.files, c.keepOthers, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(readFile(archive), expected);
+        EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+    }
+
+    // The rename itself fails: the target is a folder in the way.
+    fs::create_directories(m_base / "folder.qsn" / "inside");
+    std::string error;
+    EXPECT_FALSE(ZipArchive::write((m_base / "folder.qsn").string(), {{"Site.vqr", header}}, false, error));
+    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src", "folder.qsn"}));
+}
