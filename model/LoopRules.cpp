@@ -1,0 +1,239 @@
+#include "model/LoopRules.h"
+
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+float volumeCurrent(int32_t code, bool singlePanel)
+{
+    struct Row {
+        int32_t code;
+        float network;
+        float single;
+    };
+    static constexpr Row Rows[] = {
+        {50, 0.8f, 0.0f},  {55, 0.8f, 0.0f},  {60, 0.8f, 0.0f},  {70, 0.8f, 0.8f},   {78, 1.5f, 1.5f},
+        {80, 2.0f, 0.0f},  {81, 2.0f, 1.9f},  {85, 3.0f, 2.8f},  {88, 4.5f, 4.4f},   {90, 6.5f, 0.0f},
+        {91, 6.5f, 6.4f},  {93, 8.0f, 8.1f},  {94, 10.0f, 9.6f}, {95, 11.0f, 10.8f}, {98, 16.2f, 16.2f},
+        {100, 8.0f, 0.0f},
+    };
+    for (const Row& row : Rows)
+        if (row.code == code)
+            return singlePanel ? row.single : row.network;
+    return 0.0f;
+}
+
+bool isLoopSounder(int32_t type)
+{
+    switch (type) {
+    case 6: case 7: case 112: case 113: case 129: case 130:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t subAddressVolume(TSubDevice& subDevices, int32_t device)
+{
+    return subDevices.Find(device, 0) ? subDevices.Buffer().getInt16(SubDevField::DayMode) : -1;
+}
+
+} // namespace
+
+bool IsRadioDeviceType(int32_t type)
+{
+    return (type >= 91 && type <= 97) || (type >= 106 && type <= 108);
+}
+
+bool IsRadioDeviceTypeOrMaster(int32_t type)
+{
+    return IsRadioDeviceType(type) || type == RadioExpanderMasterType;
+}
+
+float TLoopRules::SounderCurrent(int32_t volumeCode) const
+{
+    const int32_t panelVolume = m_nodes.GetDefaultVolume();
+    if (panelVolume == 0)
+        return 0.0f;
+    const int32_t code = volumeCode == 0 ? panelVolume : volumeCode;
+    return volumeCurrent(code, NetworkType() == 1);
+}
+
+float TLoopRules::LoopSounderCurrent(bool recompute)
+{
+    TLoop& loops = *m_nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const int32_t loop = loops.CurrentRecord();
+    if (!loops.Read(loop))
+        return 0.0f;
+    const float cached = loops.GetSounderCurrent();
+    if (cached != 0.0f && loops.GetDeviceCount() <= 0) {
+        loops.SetSounderCurrent(0.0f);
+        loops.WriteCurrent();
+        return 0.0f;
+    }
+    if (cached != 0.0f && !recompute)
+        return cached;
+    if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop))
+        return 0.0f;
+    float sum = 0.0f;
+    do {
+        const int32_t type = devices.GetCatalogType();
+        if (isLoopSounder(type)) {
+            const int32_t volume = subAddressVolume(*devices.SubDevices, devices.CurrentRecord());
+            if (volume >= 0)
+                sum += SounderCurrent(volume);
+        } else if (type == 16 || type == 114) {
+            sum += SounderCurrent(100);
+        } else if (type == 76 || type == 81) {
+            sum += 5.0f;
+        }
+    } while (devices.FindNext(loop));
+    loops.SetSounderCurrent(sum);
+    loops.WriteCurrent();
+    return sum;
+}
+
+void TLoopRules::AdjustLoopSounderCurrent(bool add)
+{
+    TLoop& loops = *m_nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const int32_t type = devices.GetCatalogType();
+    int32_t code = 100;
+    if (type != 16 && type != 114) {
+        code = subAddressVolume(*devices.SubDevices, devices.CurrentRecord());
+        if (code < 0)
+            return;
+    }
+    const float current = SounderCurrent(code);
+    loops.SetSounderCurrent(loops.GetSounderCurrent() + (add ? current : -current));
+    loops.WriteCurrent();
+}
+
+float TLoopRules::SounderLoadPercent(float milliamps) const
+{
+    const float budget = NetworkType() == 1 ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    return milliamps * 100.0f / budget;
+}
+
+bool TLoopRules::tally(int32_t node, int32_t loop, LoopTally& counts)
+{
+    TLoop& loops = *m_nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const int32_t rememberedNode = m_nodes.CurrentRecord();
+    const int32_t rememberedLoop = loops.CurrentRecord();
+    const int32_t rememberedDevice = devices.CurrentRecord();
+    bool ok = m_nodes.Read(node) && loops.Read(loop);
+    if (ok && devices.FindFirst(loop)) {
+        do {
+            const int32_t type = devices.GetCatalogType();
+            if (type == RadioExpanderMasterType)
+                ++counts.masters;
+            else if (type == XPanderLoopInterfaceType)
+                ++counts.interfaces;
+            else if (IsRadioDeviceType(type))
+                ++counts.radioU;
+            else if (type >= 118 && type <= 124)
+                ++counts.radioA;
+        } while (devices.FindNext(loop));
+    }
+    m_nodes.Read(rememberedNode);
+    loops.Read(rememberedLoop);
+    devices.Goto(rememberedDevice);
+    return ok;
+}
+
+bool TLoopRules::RadioCapacityAvailableU(int32_t node, int32_t loop, int32_t type)
+{
+    if (!IsRadioDeviceType(type) || GetDeviceTemplate(type).Protocol != 'U')
+        return true;
+    LoopTally counts;
+    if (!tally(node, loop, counts))
+        return true;
+    if (counts.radioU < counts.masters * DevicesPerRadioMaster)
+        return true;
+    m_host.showMessage(MessageKind::Warning,
+                       "There are no free Radio addresses.\rYou must add a Radio Expander Master to add a Radio "
+                       "device to this loop.");
+    return false;
+}
+
+bool TLoopRules::RadioCapacityAvailableA(int32_t node, int32_t loop, int32_t type)
+{
+    if (type < XPanderLoopInterfaceType || type > 124)
+        return true;
+    if (type == XPanderLoopInterfaceType) {
+        LoopTally counts;
+        tally(node, loop, counts);
+        if (counts.interfaces < MaxLoopInterfaces)
+            return true;
+        m_host.showMessage(MessageKind::Warning,
+                           "There can only be a maximum of 5 XPander Loop Interface Modules per Loop.");
+        return false;
+    }
+    if (GetDeviceTemplate(type).Protocol != 'A')
+        return false;
+    LoopTally counts;
+    if (!tally(node, loop, counts))
+        return false;
+    if (counts.radioA < counts.interfaces * DevicesPerLoopInterface)
+        return true;
+    m_host.showMessage(MessageKind::Warning,
+                       "There are no free Radio addresses.\rYou must add an XPander Loop Interface to add a Radio "
+                       "device to this loop.");
+    return false;
+}
+
+bool TLoopRules::RadioInterfaceRequired(int32_t node, int32_t loop, int32_t type)
+{
+    if (type != XPanderLoopInterfaceType || GetDeviceTemplate(type).Protocol != 'A')
+        return false;
+    LoopTally counts;
+    if (!tally(node, loop, counts))
+        return false;
+    if (counts.interfaces * DevicesPerLoopInterface - DevicesPerLoopInterface >= counts.radioA)
+        return false;
+    m_host.showMessage(MessageKind::Warning,
+                       "Please delete some Radio devices before removing this module.\rYou must include one "
+                       "XPander Loop Interface for up to 15 Radio device.");
+    return true;
+}
+
+bool TLoopRules::CanDeleteRadioMaster(int32_t node, int32_t loop, int32_t type)
+{
+    if (m_nodes.Loops->Devices->GetCatalogType() != RadioExpanderMasterType)
+        return true;
+    LoopTally counts;
+    // Every device a master serves is counted, as the capacity check counts them.
+    if (GetDeviceTemplate(type).Protocol == 'U' && tally(node, loop, counts) &&
+        counts.masters * DevicesPerRadioMaster - DevicesPerRadioMaster >= counts.radioU)
+        return true;
+    m_host.showMessage(MessageKind::Warning,
+                       "You can not delete the Radio Expander Master - You must delete enough Radio devices first.");
+    return false;
+}
+
+std::string TLoopRules::RadioDevicesText(int32_t node, int32_t loop)
+{
+    TLoop& loops = *m_nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    if (!m_nodes.Read(node) || !loops.Read(loop) || !devices.FindFirst(loop))
+        return {};
+    int32_t count = 0;
+    do {
+        const int32_t type = devices.GetCatalogType();
+        if (type >= 91 && type <= 97)
+            ++count;
+    } while (devices.FindNext(loop));
+    return std::to_string(count) + " Radio Devices Installed";
+}
+
+} // namespace corvex

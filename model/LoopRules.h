@@ -1,0 +1,60 @@
+#pragma once
+// Two limits of a detection loop beyond the panel's point limit: the current drawn by its
+// loop-powered sounders, and how many radio devices its radio gateways can serve.
+
+#include <cstdint>
+#include <string>
+
+namespace corvex {
+
+class TNetNode;
+class ModelHost;
+
+inline constexpr float NetworkSounderBudgetMA = 390.0f;
+inline constexpr float SinglePanelSounderBudgetMA = 180.0f;
+inline constexpr int32_t RadioExpanderMasterType = 98;
+inline constexpr int32_t XPanderLoopInterfaceType = 117;
+inline constexpr int32_t DevicesPerRadioMaster = 32;
+inline constexpr int32_t DevicesPerLoopInterface = 15;
+inline constexpr int32_t MaxLoopInterfaces = 5;
+
+// Catalog types served by a Radio Expander Master (91..97 and 106..108).
+bool IsRadioDeviceType(int32_t type);
+// The same, with the master itself (91..98 and 106..108).
+bool IsRadioDeviceTypeOrMaster(int32_t type);
+
+class TLoopRules {
+public:
+    TLoopRules(TNetNode& nodes, ModelHost& host) : m_nodes(nodes), m_host(host) {}
+
+    // Current of a sounder at a volume code on the current panel, mA.
+    float SounderCurrent(int32_t volumeCode) const;
+    // Sounder current of the current loop, from its cache unless asked to recompute.
+    float LoopSounderCurrent(bool recompute);
+    // Adds or subtracts the current device's sounder current to the current loop's cache.
+    void AdjustLoopSounderCurrent(bool add);
+    float SounderLoadPercent(float milliamps) const;
+
+    bool RadioCapacityAvailableU(int32_t node, int32_t loop, int32_t type);
+    bool RadioCapacityAvailableA(int32_t node, int32_t loop, int32_t type);
+    // True when removing or changing a device of this type would strand radio devices.
+    bool RadioInterfaceRequired(int32_t node, int32_t loop, int32_t type);
+    bool CanDeleteRadioMaster(int32_t node, int32_t loop, int32_t type);
+    std::string RadioDevicesText(int32_t node, int32_t loop);
+
+private:
+    struct LoopTally {
+        int32_t masters = 0;     // type 98
+        int32_t interfaces = 0;  // type 117
+        int32_t radioU = 0;      // 91..97 and 106..108
+        int32_t radioA = 0;      // 118..124
+    };
+    // Counts the live devices of a loop; false when the panel or loop cannot be read. The
+    // panel, loop and device cursors are put back as they were.
+    bool tally(int32_t node, int32_t loop, LoopTally& counts);
+
+    TNetNode& m_nodes;
+    ModelHost& m_host;
+};
+
+} // namespace corvex

@@ -1,0 +1,52 @@
+#pragma once
+// What the model needs from the window layer above it: the main window's lite-project flag
+// and a way to show a message. The main window implements it; tests pass a recording double.
+
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+enum class MessageKind { Information, Warning, Error, Confirmation, Plain };
+
+class ModelHost {
+public:
+    virtual ~ModelHost() = default;
+
+    virtual bool GetLiteProject() const = 0;
+    virtual void SetLiteProject(bool lite) = 0;
+
+    // Shows a modal message with an OK button.
+    virtual void showMessage(MessageKind kind, const std::string& text) = 0;
+    // Asks a yes/no question; true for yes.
+    virtual bool confirm(const std::string& text) = 0;
+};
+
+// A host without windows: keeps the lite flag, answers every question with `answer` and
+// remembers every message shown. Used where no window exists yet, and by tests.
+class SilentModelHost : public ModelHost {
+public:
+    bool GetLiteProject() const override { return m_lite; }
+    void SetLiteProject(bool lite) override { m_lite = lite; }
+    void showMessage(MessageKind kind, const std::string& text) override
+    {
+        messages.push_back({kind, text});
+    }
+    bool confirm(const std::string& text) override
+    {
+        messages.push_back({MessageKind::Confirmation, text});
+        return answer;
+    }
+
+    struct Shown {
+        MessageKind kind;
+        std::string text;
+    };
+    std::vector<Shown> messages;
+    bool answer = true;
+
+private:
+    bool m_lite = false;
+};
+
+} // namespace corvex

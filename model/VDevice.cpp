@@ -1,0 +1,305 @@
+#include "model/VDevice.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "model/RecordFile.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace F = DeviceField;
+
+namespace {
+
+uint16_t readUInt16(const uint8_t* record, std::size_t offset)
+{
+    return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
+}
+
+int32_t readInt32(const uint8_t* record, std::size_t offset)
+{
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(record[offset + i]) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+bool fitsInt16(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
+} // namespace
+
+// ---- Opening, closing and flushing ----------------------------------------------------
+
+void TDevice::reset()
+{
+    m_path.clear();
+    m_open = false;
+    m_table.clear();
+    m_count = 0;
+    m_current = 0;
+    m_modified = false;
+    m_buffer.resize(DeviceRecordSize);
+}
+
+bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDevPath)
+{
+    reset();
+    {
+        RecordFile file;
+        if (!file.create(devicePath, DeviceRecordSize))
+            return false;
+    }
+    SubDevices = std::make_unique<TSubDevice>();
+    if (!SubDevices->CreateFile(subDevPath))
+        return false;
+    m_path = devicePath;
+    m_open = true;
+    return true;
+}
+
+bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevPath)
+{
+    reset();
+    int64_t records = 0;
+    if (!loadRecordTable(devicePath, DeviceRecordSize, MaxDeviceCount, m_table, records)) {
+        reset();
+        return false;
+    }
+    m_count = static_cast<int32_t>(records);
+    if (!SubDevices)
+        SubDevices = std::make_unique<TSubDevice>();
+    if (!SubDevices->OpenFile(subDevPath)) {
+        reset();
+        return false;
+    }
+    m_path = devicePath;
+    m_open = true;
+    return true;
+}
+
+bool TDevice::LinksAreSound(int64_t loopRecords) const
+{
+    if (!m_open || !SubDevices)
+        return false;
+    const int32_t subCount = SubDevices->RecordCount();
+    for (int32_t i = 0; i < m_count; ++i) {
+        const uint8_t* r = recordAt(i);
+        const int32_t first = readInt32(r, F::FirstSubDevice);
+        if (first < 0 || first >= subCount || readUInt16(r, F::LoopRecord) >= loopRecords)
+            return false;
+        if (r[F::HasBaseSounder] != 0 && readUInt16(r, F::BaseSounderIndex) >= m_count)
+            return false;
+    }
+    for (int32_t i = 0; i < subCount; ++i)
+        if (SubDevices->DeviceIndexAt(i) >= m_count)
+            return false;
+    return true;
+}
+
+void TDevice::CloseFile()
+{
+    if (SubDevices)
+        SubDevices->CloseFile();
+    reset();
+}
+
+bool TDevice::Flush()
+{
+    if (!m_open || !SubDevices || !SubDevices->IsOpen())
+        return false;
+    // Both files are written out before either is replaced, so a failure leaves the old pair.
+    std::string deviceTemp;
+    std::string subDevTemp;
+    if (m_modified && !stageRecordTable(m_path, DeviceRecordSize, m_table, m_count, deviceTemp))
+        return false;
+    if (!SubDevices->stageFlush(subDevTemp)) {
+        if (!deviceTemp.empty())
+            std::remove(deviceTemp.c_str());
+        return false;
+    }
+    if (!deviceTemp.empty()) {
+        if (!replaceFileAtomically(deviceTemp, m_path)) {
+            if (!subDevTemp.empty())
+                std::remove(subDevTemp.c_str());
+            return false;
+        }
+        m_modified = false;
+    }
+    return SubDevices->commitFlush(subDevTemp);
+}
+
+// ---- Record access --------------------------------------------------------------------
+
+const uint8_t* TDevice::recordAt(int32_t index) const
+{
+    return m_table.data() + static_cast<std::size_t>(index) * DeviceRecordSize;
+}
+
+bool TDevice::readRecord(int32_t index)
+{
+    if (!m_open || index < 0 || index >= m_count)
+        return false;
+    std::memcpy(m_buffer.data(), recordAt(index), DeviceRecordSize);
+    m_current = index;
+    return true;
+}
+
+bool TDevice::isLiveOfLoop(int32_t index, int32_t loopRecord) const
+{
+    const uint8_t* r = recordAt(index);
+    return r[F::Deleted] == 0 && readUInt16(r, F::LoopRecord) == loopRecord;
+}
+
+int16_t TDevice::addressAt(int32_t index) const
+{
+    return static_cast<int16_t>(readUInt16(recordAt(index), F::Address));
+}
+
+bool TDevice::Read(int32_t index)
+{
+    if (!m_open || index < 0 || index >= m_count || recordAt(index)[F::Deleted] != 0)
+        return false;
+    return readRecord(index);
+}
+
+bool TDevice::First()
+{
+    return readRecord(0);
+}
+
+bool TDevice::Next()
+{
+    return m_current < m_count - 1 && readRecord(m_current + 1);
+}
+
+bool TDevice::Goto(int32_t index)
+{
+    return readRecord(index);
+}
+
+bool TDevice::FindFirst(int32_t loopRecord)
+{
+    if (!m_open)
+        return false;
+    for (int32_t i = 0; i < m_count; ++i)
+        if (isLiveOfLoop(i, loopRecord))
+            return readRecord(i);
+    return false;
+}
+
+bool TDevice::FindNext(int32_t loopRecord)
+{
+    if (!m_open)
+        return false;
+    for (int32_t i = m_current + 1; i < m_count; ++i)
+        if (isLiveOfLoop(i, loopRecord))
+            return readRecord(i);
+    return false;
+}
+
+bool TDevice::Find(int32_t loopRecord, int32_t address)
+{
+    if (!m_open)
+        return false;
+    for (int32_t i = 0; i < m_count; ++i)
+        if (isLiveOfLoop(i, loopRecord) && addressAt(i) == address)
+            return readRecord(i);
+    return false;
+}
+
+bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
+{
+    if (!m_open)
+        return false;
+    for (int32_t i = 0; i < m_count; ++i)
+        if (isLiveOfLoop(i, loopRecord) && addressAt(i) == address)
+            return Read(readUInt16(recordAt(i), F::OwnNumber));
+    return false;
+}
+
+bool TDevice::WriteCurrent()
+{
+    if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != DeviceRecordSize)
+        return false;
+    std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(),
+                DeviceRecordSize);
+    m_modified = true;
+    return true;
+}
+
+bool TDevice::MarkDeleted()
+{
+    if (!m_open || m_current < 0 || m_current >= m_count)
+        return false;
+    m_buffer.setBool(F::Deleted, true);
+    return WriteCurrent();
+}
+
+// ---- Adding and retyping --------------------------------------------------------------
+
+TDevice::Snapshot TDevice::snapshot() const
+{
+    return Snapshot{m_count, m_current, m_modified, m_buffer, SubDevices->snapshot()};
+}
+
+void TDevice::restore(const Snapshot& state)
+{
+    if (state.count < m_count)
+        m_table.resize(static_cast<std::size_t>(state.count) * DeviceRecordSize);
+    m_count = state.count;
+    m_current = state.current;
+    m_modified = state.modified;
+    m_buffer = state.buffer;
+    SubDevices->restore(state.subDevices);
+}
+
+bool TDevice::Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text)
+{
+    if (!m_open || !SubDevices || m_count >= MaxDeviceCount || loopRecord < 0
+        || loopRecord > std::numeric_limits<uint16_t>::max() || !fitsInt16(catalogType) || !fitsInt16(address)
+        || !SubDevices->HasRoom(catalogType))
+        return false;
+    if (!reserveRecords(m_table, DeviceRecordSize, static_cast<int64_t>(m_count) + 1, MaxDeviceCount))
+        return false;
+    const int32_t index = m_count;
+    const int32_t first = SubDevices->AddForDevice(index, catalogType, text, zone);
+    if (first < 0)
+        return false;
+
+    m_table.resize(static_cast<std::size_t>(index + 1) * DeviceRecordSize);
+    m_count = index + 1;
+    m_current = index;
+    m_buffer.clear();
+    m_buffer.setUInt16(F::OwnNumber, static_cast<uint16_t>(index));
+    m_buffer.setUInt16(F::LoopRecord, static_cast<uint16_t>(loopRecord));
+    m_buffer.setInt16(F::CatalogType, static_cast<int16_t>(catalogType));
+    m_buffer.setInt16(F::Address, static_cast<int16_t>(address));
+    m_buffer.setInt32(F::FirstSubDevice, first);
+    return WriteCurrent();
+}
+
+bool TDevice::CanChangeType(int32_t index, int32_t newType) const
+{
+    return m_open && SubDevices && index >= 0 && index < m_count && newType >= 0 && newType < DeviceTemplateCount
+           && SubDevices->CanChangeTemplate(index, newType);
+}
+
+bool TDevice::ChangeType(int32_t index, int32_t newType)
+{
+    if (!CanChangeType(index, newType))
+        return false;
+    if (m_current != index && !Read(index))
+        return false;
+    if (!SubDevices->ApplyTemplate(index, newType, TemplateMode::Change))
+        return false;
+    m_buffer.setInt16(F::CatalogType, static_cast<int16_t>(newType));
+    return WriteCurrent();
+}
+
+} // namespace corvex

@@ -1,0 +1,136 @@
+#pragma once
+// The device table: every addressable loop device of the configuration, held in memory over
+// the file "Device.vdb" and written back only by Flush. A device's index in the table is its
+// own record number; deleted devices keep their place.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/RecordBuffer.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+// Device record, 31 bytes, little-endian, fields packed end to end.
+inline constexpr std::size_t DeviceRecordSize = 31;
+// Record numbers are 16-bit: the table holds at most this many devices.
+inline constexpr int32_t MaxDeviceCount = 65535;
+
+namespace DeviceField {
+inline constexpr std::size_t OwnNumber = 0;        // uint16, equals the index in the table
+inline constexpr std::size_t LoopRecord = 2;       // uint16, record number of the loop
+inline constexpr std::size_t CatalogType = 4;      // int16, 0..135
+inline constexpr std::size_t Address = 6;          // int16, loop address
+inline constexpr std::size_t FirstSubDevice = 8;   // int32, index of sub-address 0's record
+inline constexpr std::size_t HasBaseSounder = 12;  // byte, 1: carries a base sounder
+inline constexpr std::size_t BaseSounderIndex = 13; // uint16, index of the base-sounder device
+inline constexpr std::size_t Deleted = 15;         // byte
+inline constexpr std::size_t Reserved = 16;        // 15 bytes, kept as they are
+} // namespace DeviceField
+
+static_assert(DeviceField::Reserved + 15 == DeviceRecordSize);
+
+class TDevice {
+public:
+    // The sub-addresses of every device.
+    std::unique_ptr<TSubDevice> SubDevices;
+
+    // Creates both files empty, with a new sub-device table.
+    bool CreateFile(const std::string& devicePath, const std::string& subDevPath);
+    // Reads the Device file and the sub-device file into memory. Refuses files the tables
+    // cannot hold: a partial record, more than 65,535 devices, a sub-device file over its
+    // capacity. Record numbers stored in the records (links) are not trusted: every use checks
+    // them against the tables, and LinksAreSound tells whether any points outside.
+    bool OpenFile(const std::string& devicePath, const std::string& subDevPath);
+    // Forgets both tables; changes since the last Flush are lost.
+    void CloseFile();
+    // Writes the changed tables: both files are written completely to temporary files first
+    // and renamed over their targets only when both were written. False keeps the old files
+    // and the tables marked modified.
+    bool Flush();
+
+    // Appends a device with its sub-device records at index RecordCount(). Nothing changes when it
+    // answers false: the device table is full, the sub-device table has no room for the
+    // records the type needs, or a value does not fit its field.
+    bool Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text);
+    // Gives the device a new catalog type (0..135) and rebuilds its sub-addresses, keeping
+    // their zones and texts. False, with nothing changed, when the device cannot be read or
+    // its sub-device records cannot take the new type (see TSubDevice::ApplyTemplate).
+    bool ChangeType(int32_t index, int32_t newType);
+    bool CanChangeType(int32_t index, int32_t newType) const;
+
+    // Live records only; false leaves the current record and buffer as they were.
+    bool Read(int32_t index);
+    // Every record, deleted or not.
+    bool First();
+    bool Next();
+    bool Goto(int32_t index);
+    // Live records of one loop, in table order.
+    bool FindFirst(int32_t loopRecord);
+    bool FindNext(int32_t loopRecord);
+    bool Find(int32_t loopRecord, int32_t address);
+    bool FindAndRead(int32_t loopRecord, int32_t address);
+    // Copies the buffer into the table at the current index.
+    bool WriteCurrent();
+    bool MarkDeleted();
+
+    bool IsOpen() const { return m_open; }
+    // Records in the table, deleted ones included.
+    int32_t RecordCount() const { return m_count; }
+    int32_t CurrentRecord() const { return m_current; }
+    bool IsModified() const { return m_modified; }
+    RecordBuffer& Buffer() { return m_buffer; }
+    const RecordBuffer& Buffer() const { return m_buffer; }
+
+    // Typed access to the buffer.
+    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(DeviceField::OwnNumber); }
+    void SetOwnNumber(uint16_t v) { m_buffer.setUInt16(DeviceField::OwnNumber, v); }
+    uint16_t GetLoopRecord() const { return m_buffer.getUInt16(DeviceField::LoopRecord); }
+    void SetLoopRecord(uint16_t v) { m_buffer.setUInt16(DeviceField::LoopRecord, v); }
+    int16_t GetCatalogType() const { return m_buffer.getInt16(DeviceField::CatalogType); }
+    int16_t GetAddress() const { return m_buffer.getInt16(DeviceField::Address); }
+    void SetAddress(int16_t v) { m_buffer.setInt16(DeviceField::Address, v); }
+    int32_t GetFirstSubDevice() const { return m_buffer.getInt32(DeviceField::FirstSubDevice); }
+    bool GetHasBaseSounder() const { return m_buffer.getByte(DeviceField::HasBaseSounder) != 0; }
+    void SetHasBaseSounder(bool v) { m_buffer.setBool(DeviceField::HasBaseSounder, v); }
+    uint16_t GetBaseSounderIndex() const { return m_buffer.getUInt16(DeviceField::BaseSounderIndex); }
+    void SetBaseSounderIndex(uint16_t v) { m_buffer.setUInt16(DeviceField::BaseSounderIndex, v); }
+    bool IsDeleted() const { return m_buffer.getByte(DeviceField::Deleted) != 0; }
+
+    // True when every link stored in the records names an existing record: each device's
+    // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each
+    // sub-device's device. Validation's repair of the device chain mends the others.
+    bool LinksAreSound(int64_t loopRecords) const;
+
+private:
+    friend class TLoop;
+
+    struct Snapshot {
+        int32_t count = 0;
+        int32_t current = 0;
+        bool modified = false;
+        RecordBuffer buffer;
+        TSubDevice::Snapshot subDevices;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& state);
+
+    void reset();
+    const uint8_t* recordAt(int32_t index) const;
+    bool isLiveOfLoop(int32_t index, int32_t loopRecord) const;
+    int16_t addressAt(int32_t index) const;
+    bool readRecord(int32_t index);
+
+    std::string m_path;
+    bool m_open = false;
+    std::vector<uint8_t> m_table;
+    int32_t m_count = 0;
+    int32_t m_current = 0;
+    bool m_modified = false;
+    RecordBuffer m_buffer{DeviceRecordSize};
+};
+
+} // namespace corvex

@@ -1,0 +1,224 @@
+#include "model/VLoop.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace corvex {
+
+namespace F = LoopField;
+
+bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
+{
+    m_current = 0;
+    m_buffer.resize(LoopRecordSize);
+    if (!m_file.create(loopPath, LoopRecordSize))
+        return false;
+    Devices = std::make_unique<TDevice>();
+    return Devices->CreateFile(devicePath, subDevPath);
+}
+
+bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
+{
+    m_current = 0;
+    m_buffer.resize(LoopRecordSize);
+    if (!m_file.open(loopPath, LoopRecordSize))
+        return false;
+    const int64_t records = m_file.count();
+    if (m_file.hasPartialRecord() || records < 0 || records > MaxLoopRecords) {
+        m_file.close();
+        return false;
+    }
+    if (records > 0 && !m_file.read(0, m_buffer)) {
+        m_file.close();
+        return false;
+    }
+    if (!Devices)
+        Devices = std::make_unique<TDevice>();
+    if (!Devices->OpenFile(devicePath, subDevPath)) {
+        Devices->CloseFile();
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+void TLoop::CloseFile()
+{
+    if (Devices)
+        Devices->CloseFile();
+    m_file.close();
+}
+
+bool TLoop::Flush()
+{
+    return Devices && Devices->Flush();
+}
+
+bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber, const std::string& protocol)
+{
+    const int64_t n = m_file.count();
+    if (n < 0 || n >= MaxLoopRecords || nodeRecord < 0 || nodeRecord > std::numeric_limits<uint16_t>::max()
+        || loopNumber < std::numeric_limits<int16_t>::min() || loopNumber > std::numeric_limits<int16_t>::max())
+        return false;
+    RecordBuffer record(LoopRecordSize);
+    record.setUInt16(F::OwnNumber, static_cast<uint16_t>(n));
+    record.setUInt16(F::NodeRecord, static_cast<uint16_t>(nodeRecord));
+    record.setInt16(F::LoopNumber, static_cast<int16_t>(loopNumber));
+    record.setString(F::Name, F::NameCapacity, name);
+    record.setInt16(F::DeviceCount, 0);
+    record.setChar(F::Protocol, protocol.empty() ? '\0' : protocol.front());
+    if (!m_file.write(n, record))
+        return false;
+    m_buffer = record;
+    m_current = static_cast<int32_t>(n);
+    return true;
+}
+
+bool TLoop::selectLoop(int32_t loopRecord)
+{
+    return Read(loopRecord) && !IsDeleted();
+}
+
+bool TLoop::AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
+                      const std::string& text)
+{
+    if (!Devices || !Devices->IsOpen() || !selectLoop(loopRecord))
+        return false;
+    const RecordBuffer loopBefore = m_buffer;
+    const TDevice::Snapshot devicesBefore = Devices->snapshot();
+    if (!Devices->Add(loopRecord, catalogType, address, zone, text))
+        return false;
+    // The device exists now; count it on the loop, or take it back if the loop cannot be written.
+    const int16_t devices = std::max<int16_t>(GetDeviceCount(), 0);
+    if (devices == std::numeric_limits<int16_t>::max()) {
+        Devices->restore(devicesBefore);
+        return false;
+    }
+    m_buffer.setInt16(F::DeviceCount, static_cast<int16_t>(devices + 1));
+    if (!WriteCurrent()) {
+        m_buffer = loopBefore;
+        Devices->restore(devicesBefore);
+        return false;
+    }
+    return true;
+}
+
+bool TLoop::DeleteDevice(int32_t deviceIndex)
+{
+    if (!Devices || !Devices->IsOpen() || !Read(m_current))
+        return false;
+    if (!Devices->Read(deviceIndex) || Devices->GetLoopRecord() != m_current)
+        return false;
+    const int16_t devices = GetDeviceCount();
+    if (devices > 0) {
+        m_buffer.setInt16(F::DeviceCount, static_cast<int16_t>(devices - 1));
+        if (!WriteCurrent()) {
+            m_buffer.setInt16(F::DeviceCount, devices);
+            return false;
+        }
+    }
+    return Devices->MarkDeleted();
+}
+
+bool TLoop::isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const
+{
+    return record.getUInt16(F::NodeRecord) == nodeRecord && !record.getBool(F::Deleted);
+}
+
+bool TLoop::FindFirst(int32_t nodeRecord)
+{
+    const int64_t records = m_file.count();
+    RecordBuffer record(LoopRecordSize);
+    for (int64_t n = 0; n < records; ++n) {
+        if (!m_file.read(n, record))
+            return false;
+        if (isLiveOfNode(record, nodeRecord)) {
+            m_buffer = record;
+            m_current = static_cast<int32_t>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TLoop::FindNext(int32_t nodeRecord)
+{
+    const int64_t records = m_file.count();
+    RecordBuffer record(LoopRecordSize);
+    for (int64_t n = static_cast<int64_t>(m_current) + 1; n < records; ++n) {
+        if (!m_file.read(n, record))
+            return false;
+        if (isLiveOfNode(record, nodeRecord)) {
+            m_buffer = record;
+            m_current = static_cast<int32_t>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TLoop::Find(int32_t nodeRecord, int32_t loopNumber)
+{
+    const int64_t records = m_file.count();
+    RecordBuffer record(LoopRecordSize);
+    for (int64_t n = 0; n < records; ++n) {
+        if (!m_file.read(n, record))
+            return false;
+        if (isLiveOfNode(record, nodeRecord) && record.getInt16(F::LoopNumber) == loopNumber) {
+            m_buffer = record;
+            m_current = static_cast<int32_t>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TLoop::Read(int32_t n)
+{
+    RecordBuffer record(LoopRecordSize);
+    if (n < 0 || !m_file.read(n, record))
+        return false;
+    m_buffer = record;
+    m_current = n;
+    return true;
+}
+
+bool TLoop::WriteCurrent()
+{
+    const int64_t records = m_file.count();
+    if (m_current < 0 || m_current >= records)
+        return false;
+    return m_file.write(m_current, m_buffer);
+}
+
+bool TLoop::MarkDeleted()
+{
+    const RecordBuffer before = m_buffer;
+    m_buffer.setBool(F::Deleted, true);
+    if (WriteCurrent())
+        return true;
+    m_buffer = before;
+    return false;
+}
+
+int32_t TLoop::MaxAddress() const
+{
+    switch (GetProtocol()) {
+    case 'A': return 126;
+    case 'H': return 127;
+    case 'U': return 240;
+    default: return 0;
+    }
+}
+
+int32_t TLoop::MaxDevices() const
+{
+    switch (GetProtocol()) {
+    case 'A': return 252;
+    case 'H': return 254;
+    case 'U': return 240;
+    default: return 0;
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,105 @@
+#pragma once
+// The loop table: the detection loops of all panels, over the file "Loop.vdb". Every change
+// is written to the file at once. The table owns the device table, which owns the
+// sub-device table.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/RecordBuffer.h"
+#include "model/RecordFile.h"
+#include "model/VDevice.h"
+
+namespace corvex {
+
+// Loop record, 60 bytes, little-endian, fields packed end to end.
+inline constexpr std::size_t LoopRecordSize = 60;
+// Loop record numbers are 16-bit.
+inline constexpr int64_t MaxLoopRecords = 65535;
+
+namespace LoopField {
+inline constexpr std::size_t OwnNumber = 0;      // uint16, equals the record's position
+inline constexpr std::size_t NodeRecord = 2;     // uint16, record number of the panel
+inline constexpr std::size_t LoopNumber = 4;     // int16, 0-based within the panel
+inline constexpr std::size_t Name = 6;           // string[40], length byte first
+inline constexpr std::size_t DeviceCount = 47;   // int16, live devices on the loop
+inline constexpr std::size_t Protocol = 49;      // char, 'H', 'A' or 'U'
+inline constexpr std::size_t Deleted = 50;       // byte
+inline constexpr std::size_t SounderCurrent = 51; // single, cached loop-sounder mA (0: not computed)
+inline constexpr std::size_t Reserved = 55;      // 5 bytes
+inline constexpr std::size_t NameCapacity = 40;
+} // namespace LoopField
+
+static_assert(LoopField::Reserved + 5 == LoopRecordSize);
+static_assert(LoopField::Name + LoopField::NameCapacity + 1 == LoopField::DeviceCount);
+
+class TLoop {
+public:
+    // The devices of every loop.
+    std::unique_ptr<TDevice> Devices;
+
+    // Creates the Loop file empty and a new device table with its files.
+    bool CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath);
+    // Opens the Loop file (refused when it ends in a partial record or holds more than 65,535
+    // records) and has the device table read its files.
+    bool OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath);
+    void CloseFile();
+    // Writes the in-memory device and sub-device tables to their files (TDevice::Flush).
+    bool Flush();
+
+    // Appends a loop record and makes it current.
+    bool Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber, const std::string& protocol);
+    // Adds a device to the loop and counts it on the loop once it was added. False, with the
+    // loop, device and sub-device tables as they were, when the loop cannot be read or is
+    // deleted, when TDevice::Add refuses or when the loop record cannot be written.
+    bool AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text);
+    // Uncounts a live device of the current loop (never below 0) and marks it deleted. False,
+    // with nothing changed, when the device is not a live device of the current loop.
+    bool DeleteDevice(int32_t deviceIndex);
+
+    // Live loops of a panel, in record order; false leaves current record and buffer unchanged.
+    bool FindFirst(int32_t nodeRecord);
+    bool FindNext(int32_t nodeRecord);
+    bool Find(int32_t nodeRecord, int32_t loopNumber);
+    // Any record, deleted or not.
+    bool Read(int32_t n);
+    bool WriteCurrent();
+    bool MarkDeleted();
+
+    // Highest device address and most devices for the current loop's protocol letter.
+    int32_t MaxAddress() const;
+    int32_t MaxDevices() const;
+
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Records in the Loop file (deleted ones included); -1 on a file error.
+    int64_t RecordCount() const { return m_file.count(); }
+    int32_t CurrentRecord() const { return m_current; }
+    RecordBuffer& Buffer() { return m_buffer; }
+    const RecordBuffer& Buffer() const { return m_buffer; }
+
+    // Typed access to the buffer.
+    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(LoopField::OwnNumber); }
+    uint16_t GetNodeNumber() const { return m_buffer.getUInt16(LoopField::NodeRecord); }
+    int16_t GetLoopNumber() const { return m_buffer.getInt16(LoopField::LoopNumber); }
+    void SetLoopNumber(int16_t v) { m_buffer.setInt16(LoopField::LoopNumber, v); }
+    std::string GetName() const { return m_buffer.getString(LoopField::Name, LoopField::NameCapacity); }
+    void SetName(const std::string& v) { m_buffer.setString(LoopField::Name, LoopField::NameCapacity, v); }
+    int16_t GetDeviceCount() const { return m_buffer.getInt16(LoopField::DeviceCount); }
+    void SetDeviceCount(int16_t v) { m_buffer.setInt16(LoopField::DeviceCount, v); }
+    char GetProtocol() const { return m_buffer.getChar(LoopField::Protocol); }
+    float GetSounderCurrent() const { return m_buffer.getSingle(LoopField::SounderCurrent); }
+    void SetSounderCurrent(float v) { m_buffer.setSingle(LoopField::SounderCurrent, v); }
+    bool IsDeleted() const { return m_buffer.getByte(LoopField::Deleted) != 0; }
+
+private:
+    bool isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const;
+    bool selectLoop(int32_t loopRecord);
+
+    RecordFile m_file;
+    int32_t m_current = 0;
+    RecordBuffer m_buffer{LoopRecordSize};
+};
+
+} // namespace corvex

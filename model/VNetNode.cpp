@@ -1,0 +1,549 @@
+#include "model/VNetNode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "model/DayTime.h"
+#include "model/LoopRules.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+double nowDayCount()
+{
+    using namespace std::chrono;
+    const auto sinceUnix = duration<double, std::ratio<86400>>(system_clock::now().time_since_epoch()).count();
+    return sinceUnix + 25569.0; // 1970-01-01 is day 25569 of the stored form
+}
+
+int32_t templatePoints(int32_t type)
+{
+    return GetDeviceTemplate(type).Points;
+}
+
+} // namespace
+
+PanelAccessCodes& DefaultPanelAccessCodes()
+{
+    static PanelAccessCodes codes;
+    return codes;
+}
+
+int32_t ZoneCount()
+{
+    return NetworkType() == 1 ? 16 : 500;
+}
+
+TNetNode::TNetNode() = default;
+TNetNode::~TNetNode() = default;
+
+int32_t TNetNode::pointLimit() const
+{
+    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+}
+
+bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopPath, const std::string& devicePath,
+                           const std::string& subDevPath, const std::string& ioModPath,
+                           const std::string& ioChanPath, const std::string& lioPath)
+{
+    m_secondTypeMarked = 0;
+    if (!m_file.create(nodePath, NodeRecordSize))
+        return false;
+    m_current = 0;
+    m_buffer.clear();
+    Loops = std::make_unique<TLoop>();
+    if (!Loops->CreateFile(loopPath, devicePath, subDevPath))
+        return false;
+    Modules = std::make_unique<TIOModule>();
+    if (!Modules->CreateFile(ioModPath, ioChanPath))
+        return false;
+    LocalIO = std::make_unique<TLocalIO>();
+    return LocalIO->CreateFile(lioPath);
+}
+
+bool TNetNode::OpenFiles(const std::string& nodePath, const std::string& loopPath, const std::string& devicePath,
+                         const std::string& subDevPath, const std::string& ioModPath, const std::string& ioChanPath,
+                         const std::string& lioPath)
+{
+    if (!m_file.open(nodePath, NodeRecordSize))
+        return false;
+    // A panel table has at most a few hundred records; a record number is 16 bits wide.
+    if (m_file.count() > 65535) {
+        m_file.close();
+        return false;
+    }
+    m_current = 0;
+    m_buffer.clear();
+    if (!Loops)
+        Loops = std::make_unique<TLoop>();
+    if (!Loops->OpenFile(loopPath, devicePath, subDevPath))
+        return false;
+    if (!Modules)
+        Modules = std::make_unique<TIOModule>();
+    if (!Modules->OpenFile(ioModPath, ioChanPath))
+        return false;
+    if (!LocalIO)
+        LocalIO = std::make_unique<TLocalIO>();
+    return LocalIO->OpenFile(lioPath);
+}
+
+void TNetNode::CloseAll()
+{
+    if (Loops)
+        Loops->CloseFile();
+    if (Modules)
+        Modules->CloseFile();
+    if (LocalIO)
+        LocalIO->CloseFile();
+    m_file.close();
+    m_buffer.setInt16(NodeField::NetworkAddress, 0);
+}
+
+bool TNetNode::Flush()
+{
+    return Loops && Loops->Flush();
+}
+
+bool TNetNode::readRecord(int32_t n, RecordBuffer& into) const
+{
+    return n >= 0 && m_file.read(n, into);
+}
+
+bool TNetNode::AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
+                       bool secondType, bool option)
+{
+    const int64_t records = m_file.count();
+    if (records < 0 || records > 65535)
+        return false;
+    const bool single = NetworkType() == 1;
+    // A new panel starts from a clean record: nothing of the panel read last carries over.
+    m_buffer.clear();
+    m_current = static_cast<int32_t>(records);
+    m_buffer.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
+    SetName(name.substr(0, NodeField::NameCapacity));
+    m_buffer.setInt16(NodeField::NetworkAddress, 1);
+    m_buffer.setChar(NodeField::Protocol, secondType ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
+    m_buffer.setTime(NodeField::Modified, nowDayCount());
+    for (int day = 0; day < 7; ++day) {
+        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
+        m_buffer.setInt16(at, 8);
+        m_buffer.setInt16(at + 2, 0);
+        m_buffer.setInt16(at + 4, 18);
+        m_buffer.setInt16(at + 6, 0);
+    }
+    m_buffer.setInt16(NodeField::CalibrationHour, 7);
+    m_buffer.setInt16(NodeField::CalibrationMinute, 0);
+    m_buffer.setInt16(NodeField::DefaultVolume, 85);
+    m_buffer.setInt16(NodeField::SoundersDelayed, single ? 0 : 1);
+    m_buffer.setInt16(NodeField::RingingMode, 0);
+    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    m_buffer.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
+    m_buffer.setString(NodeField::Level3Code, NodeField::CodeCapacity, single ? codes.SinglePanelLevel3 : codes.Level3);
+    m_buffer.setInt16(NodeField::SounderPattern, 2);
+    m_buffer.setInt16(NodeField::LoopCount, 2);
+    m_buffer.setInt16(NodeField::IOModuleCount, 0);
+    m_buffer.setInt16(NodeField::PointsInUse, 0);
+    for (int i = 0; i < 5 * 64; ++i)
+        m_buffer.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, 1023);
+    m_buffer.setInt16(NodeField::FireTone, single ? 0 : 1);
+    const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
+    for (int i = 0; i < 6; ++i)
+        m_buffer.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraMode() ? 1 : tones[i]);
+    m_buffer.setInt16(NodeField::AlarmVerification, 1);
+    m_buffer.setByte(NodeField::DialerLineMonitoring, 1);
+    m_buffer.setByte(NodeField::DialerLineMonitoring + 1, 1);
+    m_buffer.setInt32(NodeField::VirtualNodeHost, 5);
+    for (int day = 0; day < 7; ++day) {
+        const std::size_t at = NodeField::DayNightHours + static_cast<std::size_t>(day) * 3;
+        m_buffer.setByte(at, 0x80);
+        m_buffer.setByte(at + 1, 0xFF);
+        m_buffer.setByte(at + 2, 0x01);
+    }
+    m_buffer.setInt32(NodeField::StandbyHours, 24);
+    if (!Touch())
+        return false;
+
+    if (protocolText != "L") {
+        for (int16_t channel = 0; channel <= 24; ++channel)
+            if (!LocalIO || !LocalIO->AddDefault(channel, m_current, networkType, secondType, option))
+                return false;
+    }
+    if (single && !AddIOModule(m_current, "", true, 1, 1))
+        return false;
+    return true;
+}
+
+bool TNetNode::First()
+{
+    if (DialUpOnlyMode())
+        return false;
+    RecordBuffer record(NodeRecordSize);
+    const int64_t records = m_file.count();
+    for (int64_t n = 0; n < records; ++n) {
+        if (!m_file.read(n, record))
+            return false;
+        if (record.getByte(NodeField::Deleted) == 0) {
+            m_buffer = record;
+            m_current = static_cast<int32_t>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TNetNode::Next(int32_t ownNumber)
+{
+    RecordBuffer record(NodeRecordSize);
+    const int64_t records = m_file.count();
+    for (int64_t n = static_cast<int64_t>(ownNumber) + 1; n < records; ++n) {
+        if (n < 0)
+            continue;
+        if (!m_file.read(n, record))
+            return false;
+        if (record.getByte(NodeField::Deleted) == 0) {
+            m_buffer = record;
+            m_current = static_cast<int32_t>(n);
+            return true;
+        }
+    }
+    if (records > 0)
+        m_current = static_cast<int32_t>(records - 1);
+    return false;
+}
+
+bool TNetNode::Read(int32_t n)
+{
+    RecordBuffer record(NodeRecordSize);
+    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+        return false;
+    m_buffer = record;
+    m_current = n;
+    return true;
+}
+
+bool TNetNode::WriteCurrent()
+{
+    return m_file.write(m_current, m_buffer);
+}
+
+bool TNetNode::Touch()
+{
+    m_buffer.setTime(NodeField::Modified, nowDayCount());
+    return WriteCurrent();
+}
+
+bool TNetNode::MarkDeleted()
+{
+    m_buffer.setByte(NodeField::Deleted, 1);
+    return Touch();
+}
+
+bool TNetNode::FindByAddress(int32_t address)
+{
+    if (!First())
+        return false;
+    do {
+        if (GetNetworkAddress() == address)
+            return true;
+    } while (Next(m_current));
+    return false;
+}
+
+int32_t TNetNode::NumberOfAddress(int32_t address)
+{
+    return FindByAddress(address) ? m_current : -1;
+}
+
+char TNetNode::ProtocolOfAddress(int32_t address)
+{
+    const int32_t remembered = m_current;
+    char protocol = ' ';
+    if (FindByAddress(address))
+        protocol = GetProtocol();
+    Read(remembered);
+    return protocol;
+}
+
+bool TNetNode::UsesProtocolU() const
+{
+    return GetProtocol() == 'U';
+}
+
+bool TNetNode::IsVireoPanel()
+{
+    double marker = m_buffer.getDouble(NodeField::VireoMarker);
+    if (marker == 1.0) {
+        marker = 0.1;
+        m_buffer.setDouble(NodeField::VireoMarker, marker);
+    }
+    return marker == 0.1;
+}
+
+void TNetNode::MarkVireoPanel()
+{
+    const double marker = m_buffer.getDouble(NodeField::VireoMarker);
+    const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
+    m_buffer.setDouble(NodeField::VireoMarker, whole + 0.1);
+    m_secondTypeMarked = 1;
+}
+
+void TNetNode::markBatteryStale()
+{
+    if (m_buffer.getByte(NodeField::BatteryStale) == 0) {
+        m_buffer.setByte(NodeField::BatteryStale, 1);
+        WriteCurrent();
+    }
+}
+
+bool TNetNode::AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone,
+                         const std::string& locationText)
+{
+    if (!Read(node))
+        return false;
+    bool added = false;
+    const int32_t points = templatePoints(type);
+    const int32_t inUse = std::max<int32_t>(GetPointsInUse(), 0);
+    if (inUse + points <= pointLimit() && Loops && Loops->Read(loop)) {
+        added = Loops->AddDevice(loop, type, address, zone, locationText);
+        if (added) {
+            SetPointsInUse(static_cast<int16_t>(inUse + points));
+            WriteCurrent();
+        }
+    }
+    markBatteryStale();
+    return added;
+}
+
+bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex, int32_t newType)
+{
+    if (newType == -1 || !Loops)
+        return false;
+    TDevice& devices = *Loops->Devices;
+    if (!Read(node) || !Loops->Read(loop) || !devices.Read(deviceIndex))
+        return false;
+    const int32_t oldType = devices.GetCatalogType();
+    if (m_rules && m_rules->RadioInterfaceRequired(node, loop, oldType))
+        return false;
+    // Nothing is counted unless the device could take its new type.
+    if (!devices.ChangeType(deviceIndex, newType))
+        return false;
+    int32_t inUse = GetPointsInUse();
+    if (inUse < 0)
+        inUse = 0;
+    inUse = inUse - templatePoints(oldType) + templatePoints(newType);
+    SetPointsInUse(static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
+    m_buffer.setByte(NodeField::BatteryStale, 1);
+    WriteCurrent();
+    return true;
+}
+
+bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
+{
+    if (!Loops)
+        return false;
+    TDevice& devices = *Loops->Devices;
+    if (!Read(node) || !Loops->Read(loop) || !devices.Read(deviceIndex))
+        return false;
+    const int32_t type = devices.GetCatalogType();
+    if (m_rules && m_rules->RadioInterfaceRequired(node, loop, type))
+        return true;
+    const int32_t points = templatePoints(type);
+    int32_t inUse = GetPointsInUse();
+    if (inUse < 0)
+        inUse = points;
+    SetPointsInUse(static_cast<int16_t>(inUse - points));
+    Touch();
+    Loops->DeleteDevice(deviceIndex);
+    m_buffer.setByte(NodeField::BatteryStale, 1);
+    WriteCurrent();
+    return false;
+}
+
+bool TNetNode::DeleteLoop(int32_t loop)
+{
+    if (!Loops || !Loops->Read(loop))
+        return false;
+    const int32_t node = Loops->GetNodeNumber();
+    TDevice& devices = *Loops->Devices;
+    std::vector<int32_t> live;
+    if (devices.FindFirst(loop)) {
+        do {
+            live.push_back(devices.CurrentRecord());
+        } while (devices.FindNext(loop));
+    }
+    bool kept = false;
+    for (const int32_t device : live)
+        if (DeleteDevice(node, loop, device))
+            kept = true;
+    // A loop with a device still on it stays: marking it deleted would strand that device.
+    if (kept)
+        return false;
+    if (!Loops->Read(loop))
+        return false;
+    return Loops->MarkDeleted();
+}
+
+void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)
+{
+    if (!Loops)
+        return;
+    const int32_t node = m_current;
+    const int32_t count = GetLoopCount();
+    if (count > previousCount) {
+        for (int32_t k = previousCount + 1; k <= count; ++k)
+            Loops->Add(node, "Loop " + std::to_string(k), k - 1, protocolText);
+    } else if (count < previousCount) {
+        for (int32_t k = count; k < previousCount; ++k) {
+            if (Loops->Find(node, k))
+                DeleteLoop(Loops->CurrentRecord());
+        }
+    }
+    Read(node);
+}
+
+bool TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t address)
+{
+    if (!Modules || m_current != node)
+        return false;
+    if (!Modules->Add(node, name, unnamed, moduleType, address))
+        return false;
+    m_buffer.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(GetIOModuleCount() + 1));
+    WriteCurrent();
+    if (moduleType == 9 && m_mimicChooser) {
+        const int32_t module = Modules->CurrentRecord();
+        std::vector<std::string> addresses;
+        if (Modules->FindFirst(node)) {
+            do {
+                if (Modules->GetModuleType() == 8) {
+                    const std::string text = std::to_string(Modules->GetIOAddress());
+                    if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+                        addresses.push_back(text);
+                }
+            } while (Modules->FindNext(node));
+        }
+        Modules->FindByNumber(module);
+        int32_t ledChoice = 3;
+        int32_t selected = -1;
+        TIOChannel& channels = *Modules->Channels;
+        if (channels.FindFirst(module)) {
+            const int32_t mode = channels.GetMimicLedMode();
+            ledChoice = mode > 0 ? std::min(mode - 1, 3) : 3;
+            const std::string stored = std::to_string(static_cast<long long>(std::llround(channels.GetMimicAddress())));
+            const auto it = std::find(addresses.begin(), addresses.end(), stored);
+            if (it != addresses.end())
+                selected = static_cast<int32_t>(it - addresses.begin());
+        }
+        m_mimicChooser->ChooseCommonMimicAddress(module, addresses, selected, ledChoice);
+    }
+    return true;
+}
+
+bool TNetNode::DeleteIOModule(int32_t module)
+{
+    if (!Modules || !Modules->FindByNumber(module) || Modules->IsDeleted())
+        return false;
+    m_buffer.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(std::max<int32_t>(GetIOModuleCount() - 1, 0)));
+    Touch();
+    return Modules->MarkDeleted();
+}
+
+void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem, bool graphics,
+                                  int32_t standbyHours, double quiescentAux, double alarmAux,
+                                  TBatteryResult& result)
+{
+    if (NetworkType() == 1)
+        return;
+    const int32_t node = m_current;
+    double quiescent = 0;
+    double alarm = 0;
+    if (m_buffer.getSingle(NodeField::CachedQuiescent) == 0.0f || m_buffer.getSingle(NodeField::CachedAlarm) == 0.0f)
+        m_buffer.setByte(NodeField::BatteryStale, 1);
+    if (m_buffer.getByte(NodeField::BatteryStale) != 0) {
+        const int32_t panelVolume = GetDefaultVolume();
+        if (Loops && Loops->FindFirst(node)) {
+            TDevice& devices = *Loops->Devices;
+            do {
+                const int32_t loop = Loops->CurrentRecord();
+                if (devices.FindFirst(loop)) {
+                    do {
+                        int32_t volume = 0;
+                        if (devices.SubDevices->Find(devices.CurrentRecord(), 0))
+                            volume = devices.SubDevices->Buffer().getInt16(SubDevField::DayMode);
+                        RDeviceTemplateV2 tmpl;
+                        GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);
+                        quiescent += tmpl.QuiescentMA;
+                        alarm += tmpl.AlarmMA;
+                    } while (devices.FindNext(loop));
+                }
+            } while (Loops->FindNext(node));
+        }
+        m_buffer.setByte(NodeField::BatteryStale, 0);
+        m_buffer.setSingle(NodeField::CachedQuiescent, static_cast<float>(quiescent));
+        m_buffer.setSingle(NodeField::CachedAlarm, static_cast<float>(alarm));
+        WriteCurrent();
+    } else {
+        quiescent = m_buffer.getSingle(NodeField::CachedQuiescent);
+        alarm = m_buffer.getSingle(NodeField::CachedAlarm);
+    }
+
+    const char protocol = GetProtocol();
+    if (protocol == 'H')
+        alarm += GetLoopCount() * 56.4;
+    else if (protocol == 'A')
+        alarm += GetLoopCount() * 32.0;
+
+    switch (mainBoard) {
+    case 0: quiescent += 183; alarm += 213; break;
+    case 2: quiescent += 255; alarm += 540; break;
+    case 4: quiescent += 355; alarm += 650; break;
+    default: break;
+    }
+
+    if (Modules && Modules->FindFirst(node)) {
+        do {
+            double q = 0, a = 0;
+            switch (Modules->GetModuleType()) {
+            case 1: q = 20; a = 20; break;
+            case 3: q = 30; a = 30; break;
+            case 4: q = 10; a = 10; break;
+            case 5: q = 30; a = 30; break;
+            case 6: q = 11; a = 71; break;
+            case 7: q = 1; a = 1; break;
+            case 8: case 9: q = 30; a = 30; break;
+            case 32: q = 5; a = 5; break;
+            default: break;
+            }
+            quiescent += q;
+            alarm += a;
+        } while (Modules->FindNext(node));
+    }
+    if (modem) {
+        quiescent += 50;
+        alarm += 50;
+    }
+    if (graphics) {
+        quiescent += 65;
+        alarm += 70;
+    }
+    if (networked) {
+        quiescent += 40;
+        alarm += 40;
+    }
+    result.TotalQuiescentCurrent = quiescent + quiescentAux;
+    result.FullAlarmCurrent = alarm + alarmAux;
+    const double mAh = (standbyHours * result.TotalQuiescentCurrent + 1.75 * result.FullAlarmCurrent * 0.5) * 1.25;
+    result.StandbyBatteries = mAh / 1000.0;
+    result.RechargeCurrent = result.StandbyBatteries * 1.15 / 29.76 * 1000.0;
+}
+
+} // namespace corvex

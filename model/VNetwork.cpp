@@ -1,0 +1,719 @@
+#include "model/VNetwork.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace {
+
+// A header is a few kilobytes; anything far larger is not one of ours.
+constexpr std::uintmax_t MaxHeaderBytes = 16u * 1024u * 1024u;
+// Lists in a header never come near this; a larger count is damage.
+constexpr int32_t MaxHeaderListCount = 10000;
+
+const char* const BaseNames[14] = {"Node.vdb", "Loop.vdb", "Device.vdb", "SubDev.vdb", "IOMod.vdb",
+                                   "IOChan.vdb", "Action.vdb", "Disab.vdb", "Test.vdb", "Group.vdb",
+                                   "Area.vdb", "LIO.vdb", "ModeHdr.vdb", "ModeDev.vdb"};
+
+std::optional<int32_t> parseInt32(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+')
+        ++begin;
+    int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end)
+        return std::nullopt;
+    return value;
+}
+
+std::string upperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Header lines are one value each: a line break inside a text would shift every line after it.
+std::string headerText(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads a text file into lines (CR LF or LF endings). False when it cannot be read.
+bool readLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MaxHeaderBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+bool addChecked(int32_t& counter, int32_t delta)
+{
+    int32_t result = 0;
+    if (__builtin_add_overflow(counter, delta, &result))
+        return false;
+    counter = result;
+    return true;
+}
+
+// A unique entry name: the name itself, or the name with "(i)" for the first free i up to 40,
+// always within the 40 characters a record holds.
+template <typename Exists>
+std::string uniqueName(const std::string& wanted, Exists exists)
+{
+    const std::string name = wanted.substr(0, 40);
+    if (!exists(name))
+        return name;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string suffix = "(" + std::to_string(i) + ")";
+        const std::string candidate = name.substr(0, 40 - suffix.size()) + suffix;
+        if (!exists(candidate))
+            return candidate;
+    }
+    return name;
+}
+
+} // namespace
+
+bool IsBareTableFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    if (name.find_first_of("/\\") != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    if (name.find("..") != std::string::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+std::string ResolveInFolder(const std::string& folder, const std::string& name)
+{
+    const std::string exact = folder + name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec)))
+        return exact;
+    const std::string wanted = lowerAscii(name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string candidate = entry.path().filename().string();
+        if (lowerAscii(candidate) == wanted)
+            return folder + candidate;
+    }
+    return exact;
+}
+
+TNetwork::TNetwork() = default;
+TNetwork::~TNetwork() = default;
+
+void TNetwork::SetHost(ModelHost* host)
+{
+    m_host = host ? host : &m_silentHost;
+}
+
+std::string TNetwork::tableFilePrefix() const
+{
+    return fileNameOf(HeaderPath).substr(0, 2);
+}
+
+void TNetwork::setTableNames(const std::string& prefix)
+{
+    std::string* fields[14] = {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName,
+                               &IOModFileName, &IOChanFileName, &ActionFileName, &DisabFileName,
+                               &TestFileName, &GroupFileName, &AreaFileName, &LIOFileName,
+                               &ModeHdrFileName, &ModeDevFileName};
+    for (int i = 0; i < 14; ++i)
+        *fields[i] = prefix + BaseNames[i];
+}
+
+std::vector<std::string> TNetwork::TableFileNames() const
+{
+    return {NodeFileName, LoopFileName, DeviceFileName, SubDevFileName, IOModFileName,
+            IOChanFileName, ActionFileName, DisabFileName, TestFileName, LIOFileName,
+            GroupFileName, AreaFileName, ModeHdrFileName, ModeDevFileName};
+}
+
+bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::string& projectPath,
+                                   const std::string& notesPath, bool lite)
+{
+    CloseAll();
+    HeaderPath = headerPath;
+    NotesPath = notesPath;
+    Folder = folderOf(headerPath);
+    std::error_code ec;
+    std::filesystem::create_directories(Folder, ec);
+    if (!std::filesystem::is_directory(Folder, ec))
+        return false;
+
+    setTableNames(tableFilePrefix());
+    const std::string fileName = fileNameOf(headerPath);
+    const auto dot = fileName.find_last_of('.');
+    SiteName = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    UpgradeMarker.clear();
+    DialTimeoutIndex = 0;
+    NodeCount = ActionCount = DisablementCount = TestCount = GroupCount = AreaCount = 0;
+
+    NotesLines.clear();
+    RecentTexts.clear();
+    ActionMessages.clear();
+    for (int32_t i = 0; i < 10; ++i)
+        ActionMessages.push_back(InputFunctionName(i));
+    for (int i = 1; i <= 10; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "User Message%02d", i);
+        ActionMessages.emplace_back(text);
+    }
+    if (!WriteHeader(lite))
+        return false;
+
+    Nodes = std::make_unique<TNetNode>();
+    Actions = std::make_unique<TVAction>();
+    Disablements = std::make_unique<TDisable>();
+    Tests = std::make_unique<TTest>();
+    Groups = std::make_unique<TGroup>();
+    Areas = std::make_unique<TArea>();
+    ModeChanges = std::make_unique<TCEMode>();
+    if (!Nodes->CreateFiles(TablePath(NodeFileName), TablePath(LoopFileName), TablePath(DeviceFileName),
+                            TablePath(SubDevFileName), TablePath(IOModFileName), TablePath(IOChanFileName),
+                            TablePath(LIOFileName)))
+        return false;
+    if (!Actions->CreateFile(TablePath(ActionFileName)) || !Disablements->CreateFile(TablePath(DisabFileName)) ||
+        !Tests->CreateFile(TablePath(TestFileName)) || !Groups->CreateFile(TablePath(GroupFileName)) ||
+        !Areas->CreateFile(TablePath(AreaFileName)) ||
+        !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
+        return false;
+    ProjectPath = projectPath;
+    return true;
+}
+
+bool TNetwork::readHeader(int32_t& result)
+{
+    std::vector<std::string> lines;
+    if (!readLines(HeaderPath, lines)) {
+        result = OpenBadHeader;
+        return false;
+    }
+    std::size_t next = 0;
+    auto line = [&]() -> std::string { return next < lines.size() ? lines[next++] : std::string(); };
+
+    const std::string edition = line();
+    if (edition != ProductTitle() && edition != LiteEditionName() && edition != SinglePanelEditionName()) {
+        result = lines.empty() ? OpenBadHeader : OpenBadEdition;
+        return false;
+    }
+    m_host->SetLiteProject(edition == LiteEditionName());
+    if (edition == SinglePanelEditionName())
+        SetNetworkType(1);
+    line(); // the writing program's version
+    if (line() != CurrentHeaderVersion) {
+        result = OpenBadEdition;
+        return false;
+    }
+    SiteName = line();
+    std::string* names[10] = {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName, &IOModFileName,
+                              &IOChanFileName, &ActionFileName, &DisabFileName, &TestFileName, &LIOFileName};
+    for (auto* name : names) {
+        *name = line();
+        if (!IsBareTableFileName(*name)) {
+            result = OpenBadHeader;
+            return false;
+        }
+    }
+    int32_t* counts[4] = {&NodeCount, &ActionCount, &DisablementCount, &TestCount};
+    for (auto* count : counts) {
+        const auto value = parseInt32(line());
+        if (!value) {
+            result = OpenBadHeader;
+            return false;
+        }
+        *count = *value;
+    }
+
+    // The rest was added over the versions; a header may end anywhere in it.
+    auto readList = [&](std::vector<std::string>& list) {
+        const auto n = parseInt32(line());
+        if (!n || *n > MaxHeaderListCount)
+            return false;
+        for (int32_t i = 0; i < *n && next < lines.size(); ++i)
+            list.push_back(line());
+        return true;
+    };
+    auto optionalName = [&](std::string& name) {
+        name = line();
+        return name.empty() || IsBareTableFileName(name);
+    };
+    auto countOrZero = [&](int32_t& count) {
+        const std::string text = line();
+        if (text.empty()) {
+            count = 0;
+            return true;
+        }
+        const auto value = parseInt32(text);
+        if (!value)
+            return false;
+        count = *value;
+        return true;
+    };
+    // Reading stops quietly at the first count that is not a number; a table name that
+    // leaves the working folder is damage.
+    enum class Tail { Done, Stopped, Damaged };
+    const Tail tail = [&] {
+        if (!readList(ActionMessages) || !readList(RecentTexts))
+            return Tail::Stopped;
+        const auto dial = parseInt32(line());
+        if (!dial)
+            return Tail::Stopped;
+        DialTimeoutIndex = *dial;
+        if (!countOrZero(GroupCount))
+            return Tail::Stopped;
+        if (!optionalName(GroupFileName))
+            return Tail::Damaged;
+        if (!countOrZero(AreaCount))
+            return Tail::Stopped;
+        if (!optionalName(AreaFileName) || !optionalName(ModeHdrFileName) || !optionalName(ModeDevFileName))
+            return Tail::Damaged;
+        UpgradeMarker = line();
+        return Tail::Done;
+    }();
+    if (tail == Tail::Damaged) {
+        result = OpenBadHeader;
+        return false;
+    }
+    if (tail == Tail::Stopped)
+        DialTimeoutIndex = 0;
+    if (DialTimeoutIndex < 0 || DialTimeoutIndex > 3)
+        DialTimeoutIndex = 0;
+    return true;
+}
+
+bool TNetwork::openTables(int32_t& result)
+{
+    if (!Nodes)
+        Nodes = std::make_unique<TNetNode>();
+    if (!Actions)
+        Actions = std::make_unique<TVAction>();
+    if (!Disablements)
+        Disablements = std::make_unique<TDisable>();
+    if (!Tests)
+        Tests = std::make_unique<TTest>();
+    if (!Groups)
+        Groups = std::make_unique<TGroup>();
+    if (!Areas)
+        Areas = std::make_unique<TArea>();
+    if (!ModeChanges)
+        ModeChanges = std::make_unique<TCEMode>();
+
+    auto path = [&](const std::string& name) { return ResolveInFolder(Folder, name); };
+    if (!Nodes->OpenFiles(path(NodeFileName), path(LoopFileName), path(DeviceFileName), path(SubDevFileName),
+                          path(IOModFileName), path(IOChanFileName), path(LIOFileName))) {
+        result = OpenNodeTables;
+        return false;
+    }
+    if (!Actions->OpenFile(path(ActionFileName))) {
+        result = OpenActions;
+        return false;
+    }
+    if (!Disablements->OpenFile(path(DisabFileName))) {
+        result = OpenDisablements;
+        return false;
+    }
+    if (!Tests->OpenFile(path(TestFileName))) {
+        result = OpenTests;
+        return false;
+    }
+
+    const std::string prefix = tableFilePrefix();
+    std::error_code ec;
+    auto exists = [&](const std::string& name) {
+        return !name.empty() && std::filesystem::exists(path(name), ec);
+    };
+    if (exists(GroupFileName)) {
+        if (!Groups->OpenFile(path(GroupFileName))) {
+            result = OpenGroups;
+            return false;
+        }
+    } else {
+        GroupFileName = prefix + "Group.vdb";
+        Groups->CreateFile(TablePath(GroupFileName));
+    }
+    if (exists(AreaFileName)) {
+        if (!Areas->OpenFile(path(AreaFileName))) {
+            result = OpenAreas;
+            return false;
+        }
+    } else {
+        AreaFileName = prefix + "Area.vdb";
+        Areas->CreateFile(TablePath(AreaFileName));
+    }
+    if (exists(ModeHdrFileName)) {
+        if (ModeDevFileName.empty() || !ModeChanges->OpenFiles(path(ModeHdrFileName), path(ModeDevFileName))) {
+            result = OpenNodeTables;
+            return false;
+        }
+    } else {
+        ModeHdrFileName = prefix + "ModeHdr.vdb";
+        ModeDevFileName = prefix + "ModeDev.vdb";
+        ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName));
+    }
+    return true;
+}
+
+int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::string& projectPath,
+                                    const std::string& notesPath, bool quickLoad)
+{
+    // Nothing of a previous configuration may leak into this one.
+    setTableNames("");
+    for (auto* name : {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName, &IOModFileName,
+                       &IOChanFileName, &ActionFileName, &DisabFileName, &TestFileName, &GroupFileName,
+                       &AreaFileName, &LIOFileName, &ModeHdrFileName, &ModeDevFileName})
+        name->clear();
+    NodeCount = ActionCount = DisablementCount = TestCount = GroupCount = AreaCount = 0;
+    SiteName.clear();
+    UpgradeMarker.clear();
+    DialTimeoutIndex = 0;
+    ActionMessages.clear();
+    RecentTexts.clear();
+    NotesLines.clear();
+    HeaderPath = headerPath;
+    NotesPath = notesPath;
+    Folder = folderOf(headerPath);
+    ProjectPath = projectPath;
+
+    int32_t result = OpenOk;
+    if (!readHeader(result))
+        return result;
+    if (!openTables(result))
+        return result;
+
+    if (NotesPath.empty()) {
+        NotesPath = Folder + "Notes.txt";
+        std::ofstream(NotesPath, std::ios::binary | std::ios::trunc);
+    }
+    std::vector<std::string> notes;
+    if (readLines(NotesPath, notes))
+        NotesLines = std::move(notes);
+
+    if (m_validator) {
+        const int32_t validation = m_validator->Validate(*this, quickLoad);
+        if (validation > 0)
+            return validation;
+    }
+    return OpenOk;
+}
+
+uint8_t TNetwork::ReadHeaderVersion(const std::string& headerPath)
+{
+    std::vector<std::string> lines;
+    if (!readLines(headerPath, lines) || lines.size() < 3)
+        return 2;
+    const std::string& version = lines[2];
+    if (version == CurrentHeaderVersion)
+        return 0;
+    static const char* const Older[] = {"1.15", "1.16", "1.17", "1.18", "1.19", "1.21",
+                                        "1.22", "1.23", "1.24", "1.25", "1.99", "3.00"};
+    for (const char* old : Older)
+        if (version == old)
+            return 1;
+    return 2;
+}
+
+bool TNetwork::WriteHeader(bool lite)
+{
+    std::ostringstream out;
+    auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
+    if (lite)
+        put(LiteEditionName());
+    else
+        put(NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle());
+    put(ProgramVersion());
+    put(CurrentHeaderVersion);
+    put(SiteName);
+    for (const auto* name : {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName, &IOModFileName,
+                             &IOChanFileName, &ActionFileName, &DisabFileName, &TestFileName, &LIOFileName})
+        put(*name);
+    for (const int32_t count : {NodeCount, ActionCount, DisablementCount, TestCount})
+        put(std::to_string(count));
+    put(std::to_string(ActionMessages.size()));
+    for (const auto& message : ActionMessages)
+        put(message);
+    put(std::to_string(RecentTexts.size()));
+    for (const auto& text : RecentTexts)
+        put(text);
+    put(std::to_string(DialTimeoutIndex));
+    put(std::to_string(GroupCount));
+    put(GroupFileName);
+    put(std::to_string(AreaCount));
+    put(AreaFileName);
+    put(ModeHdrFileName);
+    put(ModeDevFileName);
+    put(UpgradeMarker);
+
+    const std::string text = out.str();
+    const std::string tempPath = temporaryPathBeside(HeaderPath);
+    {
+        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return false;
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.flush();
+        if (!file) {
+            file.close();
+            std::remove(tempPath.c_str());
+            return false;
+        }
+    }
+    return replaceFileAtomically(tempPath, HeaderPath);
+}
+
+void TNetwork::AddRecentString(const std::string& text)
+{
+    auto isTrim = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    auto first = std::find_if_not(text.begin(), text.end(), isTrim);
+    auto last = std::find_if_not(text.rbegin(), text.rend(), isTrim).base();
+    if (first >= last)
+        return;
+    const std::string trimmed(first, last);
+    const std::string key = upperAscii(trimmed);
+    for (const auto& entry : RecentTexts)
+        if (upperAscii(entry) == key)
+            return;
+    RecentTexts.insert(RecentTexts.begin(), trimmed);
+    if (RecentTexts.size() > static_cast<std::size_t>(MaxRecentTexts))
+        RecentTexts.pop_back();
+    WriteHeader(m_host->GetLiteProject());
+}
+
+bool TNetwork::AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
+                       bool secondType, bool option)
+{
+    if (!Nodes || NodeCount >= MaxNodeCount)
+        return false;
+    const bool added = Nodes->AddNode(name, protocolText, networkType, secondType, option);
+    if (!added)
+        return false;
+    addChecked(NodeCount, 1);
+    if (secondType) {
+        Nodes->MarkVireoPanel();
+        Nodes->WriteCurrent();
+    }
+    WriteHeader(m_host->GetLiteProject());
+    return true;
+}
+
+namespace {
+
+template <typename Table>
+bool findByName(Table* table, const std::string& name)
+{
+    if (!table || !table->First())
+        return false;
+    const std::string key = upperAscii(name);
+    do {
+        if (upperAscii(table->GetName()) == key)
+            return true;
+    } while (table->Next(table->CurrentRecord()));
+    return false;
+}
+
+} // namespace
+
+bool TNetwork::FindActionByName(const std::string& name) { return findByName(Actions.get(), name); }
+bool TNetwork::FindDisablementByName(const std::string& name) { return findByName(Disablements.get(), name); }
+bool TNetwork::FindTestByName(const std::string& name) { return findByName(Tests.get(), name); }
+bool TNetwork::FindGroupByName(const std::string& name) { return findByName(Groups.get(), name); }
+bool TNetwork::FindAreaByName(const std::string& name) { return findByName(Areas.get(), name); }
+
+namespace {
+
+template <typename Table, typename Find>
+bool addEntry(TNetwork& network, Table* table, int32_t& counter, const std::string& wanted, Find find)
+{
+    if (!table)
+        return false;
+    const std::string name = uniqueName(wanted, find);
+    if (counter >= MaxCEEntryCount)
+        return false;
+    if (!table->Append())
+        return false;
+    addChecked(counter, 1);
+    table->SetName(name);
+    network.WriteHeader(network.Host().GetLiteProject());
+    return true;
+}
+
+template <typename Table>
+bool deleteEntry(TNetwork& network, Table* table, int32_t& counter, int32_t record)
+{
+    if (!table || !table->Read(record))
+        return false;
+    if (!table->DeleteCurrent())
+        return false;
+    addChecked(counter, -1);
+    network.WriteHeader(network.Host().GetLiteProject());
+    return true;
+}
+
+} // namespace
+
+bool TNetwork::AddAction(const std::string& name)
+{
+    return addEntry(*this, Actions.get(), ActionCount, name, [this](const std::string& n) { return FindActionByName(n); });
+}
+
+bool TNetwork::AddDisablement(const std::string& name)
+{
+    return addEntry(*this, Disablements.get(), DisablementCount, name,
+                    [this](const std::string& n) { return FindDisablementByName(n); });
+}
+
+bool TNetwork::AddTest(const std::string& name)
+{
+    return addEntry(*this, Tests.get(), TestCount, name, [this](const std::string& n) { return FindTestByName(n); });
+}
+
+bool TNetwork::AddGroup(const std::string& name)
+{
+    return addEntry(*this, Groups.get(), GroupCount, name, [this](const std::string& n) { return FindGroupByName(n); });
+}
+
+bool TNetwork::AddArea(const std::string& name)
+{
+    return addEntry(*this, Areas.get(), AreaCount, name, [this](const std::string& n) { return FindAreaByName(n); });
+}
+
+bool TNetwork::AddModeHeader(const std::string& name)
+{
+    return ModeChanges && ModeChanges->AppendHeader(name);
+}
+
+bool TNetwork::DeleteNode(int32_t record)
+{
+    if (!Nodes || !Nodes->Read(record))
+        return false;
+    addChecked(NodeCount, -1);
+    Nodes->MarkDeleted();
+    WriteHeader(m_host->GetLiteProject());
+    return true;
+}
+
+bool TNetwork::DeleteAction(int32_t record) { return deleteEntry(*this, Actions.get(), ActionCount, record); }
+bool TNetwork::DeleteDisablement(int32_t record) { return deleteEntry(*this, Disablements.get(), DisablementCount, record); }
+bool TNetwork::DeleteTest(int32_t record) { return deleteEntry(*this, Tests.get(), TestCount, record); }
+bool TNetwork::DeleteGroup(int32_t record) { return deleteEntry(*this, Groups.get(), GroupCount, record); }
+bool TNetwork::DeleteArea(int32_t record) { return deleteEntry(*this, Areas.get(), AreaCount, record); }
+
+int32_t TNetwork::CountNodes()
+{
+    if (!Nodes || !Nodes->IsOpen() || Nodes->GetNetworkAddress() == 0)
+        return 0;
+    const int32_t remembered = Nodes->CurrentRecord();
+    int32_t count = 0;
+    if (Nodes->First()) {
+        do {
+            ++count;
+        } while (count <= MaxNodeCount && Nodes->Next(Nodes->CurrentRecord()));
+        Nodes->Read(remembered);
+    }
+    return count;
+}
+
+int32_t TNetwork::CountModeHeaders()
+{
+    if (!ModeChanges || !ModeChanges->First())
+        return 0;
+    int32_t count = 1;
+    while (ModeChanges->Next())
+        ++count;
+    return count;
+}
+
+void TNetwork::TouchAllNodes()
+{
+    if (!Nodes || !Nodes->First())
+        return;
+    do {
+        Nodes->Touch();
+    } while (Nodes->Next(Nodes->CurrentRecord()));
+}
+
+bool TNetwork::Flush()
+{
+    return Nodes && Nodes->Flush();
+}
+
+void TNetwork::CloseAll()
+{
+    if (Nodes)
+        Nodes->CloseAll();
+    if (Actions)
+        Actions->CloseFile();
+    if (Disablements)
+        Disablements->CloseFile();
+    if (Tests)
+        Tests->CloseFile();
+    if (Groups)
+        Groups->CloseFile();
+    if (Areas)
+        Areas->CloseFile();
+    if (ModeChanges)
+        ModeChanges->CloseFiles();
+    ActionMessages.clear();
+    RecentTexts.clear();
+}
+
+} // namespace corvex

@@ -1,0 +1,173 @@
+#pragma once
+// The root of the configuration model: one open configuration of a site, its working
+// folder, header file and the table objects of every record kind.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ModelHost.h"
+
+namespace corvex {
+
+class TNetNode;
+class TVAction;
+class TDisable;
+class TTest;
+class TGroup;
+class TArea;
+class TCEMode;
+class NetworkValidator;
+
+inline constexpr int32_t MaxNodeCount = 64;
+inline constexpr int32_t MaxCEEntryCount = 500;
+inline constexpr int32_t MaxRecentTexts = 15;
+inline constexpr const char* CurrentHeaderVersion = "3.10";
+
+// Result codes of TNetwork::OpenConfiguration.
+enum OpenResult : int32_t {
+    OpenOk = 0,
+    OpenBadEdition = 1,
+    OpenBadHeader = 2,
+    OpenNodeTables = 3,
+    OpenActions = 4,
+    OpenDisablements = 5,
+    OpenTests = 6,
+    OpenGroups = 17,
+    OpenAreas = 18,
+};
+
+class TNetwork {
+public:
+    TNetwork();
+    ~TNetwork();
+    TNetwork(const TNetwork&) = delete;
+    TNetwork& operator=(const TNetwork&) = delete;
+
+    // The window layer the model reports to (lite flag, messages). Never null: a silent host
+    // stands in until the main window sets itself.
+    void SetHost(ModelHost* host);
+    ModelHost& Host() const { return *m_host; }
+
+    // Validation of an opened configuration (filled by the validation unit). Until one is
+    // set, the open checks nothing and answers 0.
+    void SetValidator(NetworkValidator* validator) { m_validator = validator; }
+
+    bool CreateConfiguration(const std::string& headerPath, const std::string& projectPath,
+                             const std::string& notesPath, bool lite);
+    int32_t OpenConfiguration(const std::string& headerPath, const std::string& projectPath,
+                              const std::string& notesPath, bool quickLoad);
+    static uint8_t ReadHeaderVersion(const std::string& headerPath);
+    // Rewrites the header file whole through a temporary file; false when it could not.
+    bool WriteHeader(bool lite);
+
+    std::string GetFolder() const { return Folder; }
+    std::string GetProjectFileName() const { return ProjectPath; }
+    void SetProjectFileName(const std::string& path) { ProjectPath = path; }
+    std::vector<std::string> TableFileNames() const;
+    void AddRecentString(const std::string& text);
+
+    bool AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
+                 bool secondType, bool option);
+    bool AddAction(const std::string& name);
+    bool AddDisablement(const std::string& name);
+    bool AddTest(const std::string& name);
+    bool AddGroup(const std::string& name);
+    bool AddArea(const std::string& name);
+    bool AddModeHeader(const std::string& name);
+
+    bool DeleteNode(int32_t record);
+    bool DeleteAction(int32_t record);
+    bool DeleteDisablement(int32_t record);
+    bool DeleteTest(int32_t record);
+    bool DeleteGroup(int32_t record);
+    bool DeleteArea(int32_t record);
+
+    int32_t GetActionCount() const { return ActionCount; }
+    int32_t GetDisablementCount() const { return DisablementCount; }
+    int32_t GetTestCount() const { return TestCount; }
+    int32_t GetGroupCount() const { return GroupCount; }
+    int32_t GetAreaCount() const { return AreaCount; }
+    int32_t CountNodes();
+    int32_t CountModeHeaders();
+
+    bool FindActionByName(const std::string& name);
+    bool FindDisablementByName(const std::string& name);
+    bool FindTestByName(const std::string& name);
+    bool FindGroupByName(const std::string& name);
+    bool FindAreaByName(const std::string& name);
+
+    void TouchAllNodes();
+    // Writes the in-memory device and sub-device tables; false when a file could not be
+    // written (the old files are then kept).
+    bool Flush();
+    void CloseAll();
+
+    // Full path of a table file of this configuration.
+    std::string TablePath(const std::string& fileName) const { return Folder + fileName; }
+
+    std::string Folder;
+    std::string NodeFileName;
+    std::string LoopFileName;
+    std::string DeviceFileName;
+    std::string SubDevFileName;
+    std::string IOModFileName;
+    std::string IOChanFileName;
+    std::string ActionFileName;
+    std::string DisabFileName;
+    std::string TestFileName;
+    std::string GroupFileName;
+    std::string AreaFileName;
+    std::string LIOFileName;
+    std::string ModeHdrFileName;
+    std::string ModeDevFileName;
+    int32_t NodeCount = 0;
+    int32_t ActionCount = 0;
+    int32_t DisablementCount = 0;
+    int32_t TestCount = 0;
+    int32_t GroupCount = 0;
+    int32_t AreaCount = 0;
+    std::string ProjectPath;
+    std::string HeaderPath;
+    std::string NotesPath;
+    std::string SiteName;
+    std::string UpgradeMarker;
+    int32_t DialTimeoutIndex = 0;
+    std::vector<std::string> ActionMessages;
+    std::vector<std::string> RecentTexts;
+    std::vector<std::string> NotesLines;
+    std::unique_ptr<TNetNode> Nodes;
+    std::unique_ptr<TVAction> Actions;
+    std::unique_ptr<TDisable> Disablements;
+    std::unique_ptr<TTest> Tests;
+    std::unique_ptr<TGroup> Groups;
+    std::unique_ptr<TArea> Areas;
+    std::unique_ptr<TCEMode> ModeChanges;
+
+private:
+    std::string tableFilePrefix() const;
+    void setTableNames(const std::string& prefix);
+    bool openTables(int32_t& result);
+    bool readHeader(int32_t& result);
+
+    SilentModelHost m_silentHost;
+    ModelHost* m_host = &m_silentHost;
+    NetworkValidator* m_validator = nullptr;
+};
+
+// Validation of an opened configuration; answers 0 or a positive result code.
+class NetworkValidator {
+public:
+    virtual ~NetworkValidator() = default;
+    virtual int32_t Validate(TNetwork& network, bool quick) = 0;
+};
+
+// Whether a table file name taken from a header is a bare name that stays inside the
+// working folder (no separator of either kind, no "..", no drive, not empty).
+bool IsBareTableFileName(const std::string& name);
+// Finds `name` in `folder`, matching letter case loosely when the exact name is absent;
+// answers the path to use (the exact name when nothing matches).
+std::string ResolveInFolder(const std::string& folder, const std::string& name);
+
+} // namespace corvex

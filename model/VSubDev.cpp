@@ -1,0 +1,439 @@
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace F = SubDevField;
+
+namespace {
+
+bool readAll(int fd, uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+// Both helpers move the whole table in one pass: a full sub-device table has over half a
+// million records, and a system call per record makes saving and opening take seconds.
+bool stageRecordTable(const std::string& path, std::size_t recordSize, const std::vector<uint8_t>& table,
+                      int64_t count, std::string& tempPath)
+{
+    tempPath.clear();
+    if (recordSize == 0 || count < 0 || static_cast<uint64_t>(count) * recordSize > table.size())
+        return false;
+    const std::string temp = temporaryPathBeside(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, table.data(), static_cast<std::size_t>(count) * recordSize);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    tempPath = temp;
+    return true;
+}
+
+bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t maxRecords,
+                     std::vector<uint8_t>& table, int64_t& count)
+{
+    table.clear();
+    count = 0;
+    if (recordSize == 0)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+    const auto size = static_cast<uint64_t>(ok ? info.st_size : 0);
+    // A partial record or more records than the table may hold means a damaged file.
+    ok = ok && size % recordSize == 0 && size / recordSize <= static_cast<uint64_t>(maxRecords);
+    if (ok) {
+        try {
+            table.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    ok = ok && readAll(fd, table.data(), table.size());
+    ::close(fd);
+    if (!ok) {
+        table.clear();
+        return false;
+    }
+    count = static_cast<int64_t>(size / recordSize);
+    return true;
+}
+
+// ---- Opening, closing and flushing ----------------------------------------------------
+
+void TSubDevice::reset()
+{
+    m_path.clear();
+    m_open = false;
+    m_table.clear();
+    m_table.shrink_to_fit();
+    m_count = 0;
+    m_capacity = 0;
+    m_current = 0;
+    m_modified = false;
+    m_buffer.resize(SubDevRecordSize);
+}
+
+bool TSubDevice::CreateFile(const std::string& path)
+{
+    reset();
+    {
+        RecordFile file;
+        if (!file.create(path, SubDevRecordSize))
+            return false;
+    }
+    m_path = path;
+    m_capacity = SubDeviceCapacity();
+    m_open = true;
+    return true;
+}
+
+bool TSubDevice::OpenFile(const std::string& path)
+{
+    reset();
+    const int64_t capacity = SubDeviceCapacity();
+    int64_t records = 0;
+    if (!loadRecordTable(path, SubDevRecordSize, capacity, m_table, records)) {
+        reset();
+        return false;
+    }
+    m_path = path;
+    m_capacity = capacity;
+    m_count = static_cast<int32_t>(records);
+    m_open = true;
+    return true;
+}
+
+void TSubDevice::CloseFile()
+{
+    reset();
+}
+
+bool TSubDevice::stageFlush(std::string& tempPath) const
+{
+    tempPath.clear();
+    if (!m_open)
+        return false;
+    if (!m_modified)
+        return true;
+    return stageRecordTable(m_path, SubDevRecordSize, m_table, m_count, tempPath);
+}
+
+bool TSubDevice::commitFlush(const std::string& tempPath)
+{
+    if (tempPath.empty())
+        return true;
+    if (!replaceFileAtomically(tempPath, m_path))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+bool TSubDevice::Flush()
+{
+    std::string temp;
+    if (!stageFlush(temp))
+        return false;
+    return commitFlush(temp);
+}
+
+// ---- Record access --------------------------------------------------------------------
+
+const uint8_t* TSubDevice::recordAt(int32_t index) const
+{
+    return m_table.data() + static_cast<std::size_t>(index) * SubDevRecordSize;
+}
+
+void TSubDevice::storeBuffer()
+{
+    std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(),
+                SubDevRecordSize);
+    m_modified = true;
+}
+
+bool TSubDevice::Read(int32_t index)
+{
+    if (!m_open || index < 0 || index >= m_count)
+        return false;
+    std::memcpy(m_buffer.data(), recordAt(index), SubDevRecordSize);
+    m_current = index;
+    return true;
+}
+
+bool TSubDevice::WriteCurrent()
+{
+    if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != SubDevRecordSize)
+        return false;
+    storeBuffer();
+    return true;
+}
+
+int32_t TSubDevice::DeviceIndexAt(int32_t index) const
+{
+    if (index < 0 || index >= m_count)
+        return -1;
+    const uint8_t* r = recordAt(index);
+    return r[F::DeviceIndex] | (r[F::DeviceIndex + 1] << 8);
+}
+
+namespace {
+
+int16_t subAddressOf(const uint8_t* record)
+{
+    return static_cast<int16_t>(record[F::SubAddress] | (record[F::SubAddress + 1] << 8));
+}
+
+} // namespace
+
+int32_t TSubDevice::findIndex(int32_t deviceIndex, int32_t subAddress) const
+{
+    if (!m_open)
+        return -1;
+    const auto matches = [&](int32_t index) {
+        const uint8_t* r = recordAt(index);
+        return DeviceIndexAt(index) == deviceIndex && subAddressOf(r) == subAddress && r[F::Deleted] == 0;
+    };
+    // With the buffer on the same device the wanted record is normally a fixed step away.
+    if (m_current >= 0 && m_current < m_count && GetDeviceIndex() == deviceIndex) {
+        const int64_t jump = static_cast<int64_t>(m_current) + subAddress - GetSubAddress();
+        if (jump >= 0 && jump < m_count && matches(static_cast<int32_t>(jump)))
+            return static_cast<int32_t>(jump);
+    }
+    for (int32_t i = 0; i < m_count; ++i)
+        if (matches(i))
+            return i;
+    return -1;
+}
+
+bool TSubDevice::Find(int32_t deviceIndex, int32_t subAddress)
+{
+    const int32_t index = findIndex(deviceIndex, subAddress);
+    return index >= 0 && Read(index);
+}
+
+int32_t TSubDevice::OwnedRecordCount(int32_t first, int32_t deviceIndex) const
+{
+    const auto owns = [&](int32_t index, int32_t subAddress) {
+        return index >= 0 && index < m_count && DeviceIndexAt(index) == deviceIndex
+               && subAddressOf(recordAt(index)) == subAddress;
+    };
+    if (!owns(first, 0))
+        return 0;
+    int32_t owned = 1;
+    while (owned < SubAddressCount && owns(first + owned, owned))
+        ++owned;
+    return owned;
+}
+
+// ---- Templates ------------------------------------------------------------------------
+
+bool TSubDevice::HasRoom(int32_t catalogType) const
+{
+    return m_open && static_cast<int64_t>(m_count) + TemplateRecordCount(catalogType) <= m_capacity;
+}
+
+void TSubDevice::appendFreshRecord(int16_t subAddress)
+{
+    const int32_t index = m_count;
+    m_table.resize(static_cast<std::size_t>(index + 1) * SubDevRecordSize);
+    ++m_count;
+    const uint16_t device = m_buffer.getUInt16(F::DeviceIndex);
+    const int16_t zone = m_buffer.getInt16(F::Zone);
+    m_buffer.clear();
+    m_buffer.setBool(F::FollowsEvacuate, true);
+    m_buffer.setBool(F::Silenceable, true);
+    m_buffer.setUInt16(F::DeviceIndex, device);
+    m_buffer.setInt16(F::Zone, zone);
+    m_buffer.setInt32(F::OwnIndex, index);
+    m_buffer.setInt16(F::SubAddress, subAddress);
+    m_current = index;
+    storeBuffer();
+}
+
+TSubDevice::Snapshot TSubDevice::snapshot() const
+{
+    return Snapshot{m_count, m_current, m_modified, m_buffer};
+}
+
+void TSubDevice::restore(const Snapshot& state)
+{
+    if (state.count < m_count)
+        m_table.resize(static_cast<std::size_t>(state.count) * SubDevRecordSize);
+    m_count = state.count;
+    m_current = state.current;
+    m_modified = state.modified;
+    m_buffer = state.buffer;
+}
+
+bool reserveRecords(std::vector<uint8_t>& table, std::size_t recordSize, int64_t records, int64_t maxRecords)
+{
+    const std::size_t needed = static_cast<std::size_t>(records) * recordSize;
+    if (needed <= table.capacity())
+        return true;
+    // Grow by doubling, as far as the table may ever hold, so that appending stays linear.
+    const std::size_t most = std::max(needed, static_cast<std::size_t>(maxRecords) * recordSize);
+    const std::size_t target = std::min(std::max(needed, table.capacity() * 2), most);
+    try {
+        table.reserve(target);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TSubDevice::reserveFor(int32_t extraRecords)
+{
+    return reserveRecords(m_table, SubDevRecordSize, static_cast<int64_t>(m_count) + extraRecords, m_capacity);
+}
+
+int32_t TSubDevice::AddForDevice(int32_t deviceIndex, int32_t catalogType, const std::string& text, int32_t zone)
+{
+    if (!m_open || deviceIndex < 0 || deviceIndex > MaxSubDeviceOwnerIndex
+        || zone < std::numeric_limits<int16_t>::min() || zone > std::numeric_limits<int16_t>::max()
+        || !HasRoom(catalogType) || !reserveFor(TemplateRecordCount(catalogType)))
+        return -1;
+    const Snapshot before = snapshot();
+    // From here on nothing allocates: the device's records are added whole.
+    m_buffer.setUInt16(F::DeviceIndex, static_cast<uint16_t>(deviceIndex));
+    m_buffer.setInt16(F::Zone, static_cast<int16_t>(zone));
+    appendFreshRecord(0);
+    const int32_t first = m_current;
+    m_buffer.setString(F::LocationText, F::LocationTextCapacity, text);
+    m_buffer.setInt16(F::Kind, static_cast<int16_t>(GetDeviceTemplate(catalogType).Kind));
+    storeBuffer();
+    if (!ApplyTemplate(deviceIndex, catalogType, TemplateMode::Create)) {
+        restore(before);
+        return -1;
+    }
+    Read(first);
+    return first;
+}
+
+bool TSubDevice::checkChange(int32_t deviceIndex, int32_t catalogType, int32_t& first, int32_t& owned) const
+{
+    if (!m_open || FindSubDeviceTemplate(catalogType) == nullptr)
+        return false;
+    first = findIndex(deviceIndex, 0);
+    if (first < 0)
+        return false;
+    owned = OwnedRecordCount(first, deviceIndex);
+    const int32_t needed = TemplateRecordCount(catalogType);
+    if (owned >= needed)
+        return true;
+    // Missing records can only be added where nothing follows the device's records.
+    const bool endsTable = static_cast<int64_t>(first) + owned == m_count;
+    return endsTable && static_cast<int64_t>(m_count) + (needed - owned) <= m_capacity;
+}
+
+bool TSubDevice::CanChangeTemplate(int32_t deviceIndex, int32_t catalogType) const
+{
+    int32_t first = 0;
+    int32_t owned = 0;
+    return checkChange(deviceIndex, catalogType, first, owned);
+}
+
+bool TSubDevice::applyChange(int32_t deviceIndex, int32_t catalogType)
+{
+    int32_t first = 0;
+    int32_t owned = 0;
+    if (!checkChange(deviceIndex, catalogType, first, owned))
+        return false;
+    const SubDeviceTemplate& tmpl = *FindSubDeviceTemplate(catalogType);
+    const int32_t needed = TemplateRecordCount(catalogType);
+    if (owned < needed && !reserveFor(needed - owned))
+        return false;
+    for (int32_t k = owned; k < needed; ++k) {
+        Read(first); // the new record takes the device index and zone of sub-address 0
+        appendFreshRecord(static_cast<int16_t>(k));
+    }
+    const int32_t total = std::max(owned, needed);
+    for (int32_t k = 0; k < total; ++k) {
+        Read(first + k);
+        if (k == 0 && tmpl.keepsCreatedRecord)
+            ApplySubAddressSetting(CreatedRecordSetting(), catalogType, m_buffer);
+        else if (static_cast<std::size_t>(k) < tmpl.settings.size())
+            ApplySubAddressSetting(tmpl.settings[static_cast<std::size_t>(k)], catalogType, m_buffer);
+        else
+            m_buffer.setInt16(F::Kind, 0);
+        storeBuffer();
+    }
+    Read(first);
+    return true;
+}
+
+bool TSubDevice::ApplyTemplate(int32_t deviceIndex, int32_t catalogType, TemplateMode mode)
+{
+    if (!m_open)
+        return false;
+    if (mode == TemplateMode::Change)
+        return applyChange(deviceIndex, catalogType);
+
+    // Create mode: the current record is the device's freshly appended sub-address 0.
+    if (m_current != m_count - 1 || DeviceIndexAt(m_current) != deviceIndex || GetSubAddress() != 0)
+        return false;
+    const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(catalogType);
+    if (tmpl == nullptr || tmpl->keepsCreatedRecord)
+        return true;
+    const int32_t needed = TemplateRecordCount(catalogType);
+    if (static_cast<int64_t>(m_count) + needed - 1 > m_capacity || !reserveFor(needed - 1))
+        return false;
+    ApplySubAddressSetting(tmpl->settings.front(), catalogType, m_buffer);
+    storeBuffer();
+    for (int32_t k = 1; k < needed; ++k) {
+        appendFreshRecord(static_cast<int16_t>(k));
+        if (static_cast<std::size_t>(k) < tmpl->settings.size()) {
+            ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], catalogType, m_buffer);
+            storeBuffer();
+        }
+    }
+    return true;
+}
+
+} // namespace corvex

@@ -1,0 +1,628 @@
+#include <gtest/gtest.h>
+
+#include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VSubDev.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace corvex;
+namespace fs = std::filesystem;
+namespace D = DeviceField;
+namespace L = LoopField;
+namespace S = SubDevField;
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::vector<uint8_t> bytes(fs::exists(path) ? fs::file_size(path) : 0);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void writeTable(const fs::path& path, std::size_t recordSize, const std::vector<RecordBuffer>& records)
+{
+    ASSERT_TRUE(writeRecordFileAtomically(path.string(), recordSize, static_cast<int64_t>(records.size()),
+                                          [&](int64_t n, RecordBuffer& b) {
+                                              b = records[static_cast<std::size_t>(n)];
+                                              return true;
+                                          }));
+}
+
+// Loop, device and sub-device records as stored files, with every byte that no field names
+// filled with noise so that a write-back must carry them unchanged.
+struct StoredSite {
+    std::vector<RecordBuffer> loops, devices, subs;
+
+    // Two loops of panel 0; three devices on loop 0 owning 1, 3 and 17 sub-device records.
+    static StoredSite make()
+    {
+        std::mt19937 noise(7);
+        const auto noisy = [&](std::size_t size) {
+            RecordBuffer r(size);
+            for (std::size_t i = 0; i < size; ++i)
+                r.data()[i] = static_cast<uint8_t>(noise());
+            return r;
+        };
+        StoredSite site;
+        for (int n = 0; n < 2; ++n) {
+            RecordBuffer r = noisy(LoopRecordSize);
+            r.setUInt16(L::OwnNumber, static_cast<uint16_t>(n));
+            r.setUInt16(L::NodeRecord, 0);
+            r.setInt16(L::LoopNumber, static_cast<int16_t>(n));
+            r.setString(L::Name, L::NameCapacity, "Loop " + std::to_string(n + 1));
+            r.setInt16(L::DeviceCount, n == 0 ? 3 : 0);
+            r.setChar(L::Protocol, 'H');
+            r.setBool(L::Deleted, false);
+            site.loops.push_back(r);
+        }
+        const int types[] = {87, 4, 9};
+        const int owned[] = {1, 3, 17};
+        int32_t first = 0;
+        for (int d = 0; d < 3; ++d) {
+            RecordBuffer r = noisy(DeviceRecordSize);
+            r.setUInt16(D::OwnNumber, static_cast<uint16_t>(d));
+            r.setUInt16(D::LoopRecord, 0);
+            r.setInt16(D::CatalogType, static_cast<int16_t>(types[d]));
+            r.setInt16(D::Address, static_cast<int16_t>(d + 1));
+            r.setInt32(D::FirstSubDevice, first);
+            r.setUInt16(D::BaseSounderIndex, static_cast<uint16_t>(2 - d));
+            r.setBool(D::Deleted, false);
+            site.devices.push_back(r);
+            for (int k = 0; k < owned[d]; ++k) {
+                RecordBuffer s = noisy(SubDevRecordSize);
+                s.setInt32(S::OwnIndex, first + k);
+                s.setUInt16(S::DeviceIndex, static_cast<uint16_t>(d));
+                s.setInt16(S::SubAddress, static_cast<int16_t>(k));
+                s.setBool(S::Deleted, false);
+                site.subs.push_back(s);
+            }
+            first += owned[d];
+        }
+        return site;
+    }
+};
+
+class DeviceTables : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / (std::string("corvex_device_") + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        loops.CloseFile();
+        fs::remove_all(m_dir);
+        ResetEditionBlock();
+    }
+
+    fs::path loopPath() const { return m_dir / "Loop.vdb"; }
+    fs::path devicePath() const { return m_dir / "Device.vdb"; }
+    fs::path subPath() const { return m_dir / "SubDev.vdb"; }
+
+    bool create()
+    {
+        return loops.CreateFile(loopPath().string(), devicePath().string(), subPath().string())
+               && loops.Add(0, "Loop 1", 0, "H") && loops.Add(0, "Loop 2", 1, "H");
+    }
+    bool open() { return loops.OpenFile(loopPath().string(), devicePath().string(), subPath().string()); }
+    void store(const StoredSite& site)
+    {
+        writeTable(loopPath(), LoopRecordSize, site.loops);
+        writeTable(devicePath(), DeviceRecordSize, site.devices);
+        writeTable(subPath(), SubDevRecordSize, site.subs);
+    }
+
+    TDevice& dev() { return *loops.Devices; }
+    TSubDevice& sub() { return *loops.Devices->SubDevices; }
+
+    // Everything a refused operation must leave as it was.
+    struct State {
+        std::vector<uint8_t> loopFile, deviceFile, subFile;
+        int32_t devices = 0, subs = 0;
+        std::vector<uint8_t> deviceTable, subTable;
+        bool operator==(const State&) const = default;
+    };
+    State state()
+    {
+        State s{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath()), dev().RecordCount(),
+                sub().RecordCount(), {}, {}};
+        for (int32_t i = 0; i < dev().RecordCount(); ++i) {
+            dev().Goto(i);
+            s.deviceTable.insert(s.deviceTable.end(), dev().Buffer().bytes().begin(), dev().Buffer().bytes().end());
+        }
+        for (int32_t i = 0; i < sub().RecordCount(); ++i) {
+            sub().Read(i);
+            s.subTable.insert(s.subTable.end(), sub().Buffer().bytes().begin(), sub().Buffer().bytes().end());
+        }
+        return s;
+    }
+    int16_t storedLoopDeviceCount(int32_t loop)
+    {
+        const auto bytes = fileBytes(loopPath());
+        const std::size_t at = static_cast<std::size_t>(loop) * LoopRecordSize + L::DeviceCount;
+        return static_cast<int16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
+    }
+    std::vector<RecordBuffer> subRecordsOf(int32_t device)
+    {
+        std::vector<RecordBuffer> out;
+        for (int32_t i = 0; i < sub().RecordCount(); ++i)
+            if (sub().Read(i) && sub().GetDeviceIndex() == device)
+                out.push_back(sub().Buffer());
+        return out;
+    }
+
+    TLoop loops;
+    fs::path m_dir;
+};
+
+} // namespace
+
+// ---- Adding --------------------------------------------------------------------------
+
+TEST_F(DeviceTables, AddDeviceCountsTheDeviceOnlyWhenItWasAdded)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 6, 1, 5, "Hall"));
+    EXPECT_EQ(storedLoopDeviceCount(0), 1);
+
+    struct Case {
+        const char* name;
+        int32_t loop, type, address, zone;
+        std::function<void(DeviceTables&)> prepare;
+    };
+    const std::vector<Case> refused = {
+        {"loop record that does not exist", 7, 6, 2, 1, nullptr},
+        {"negative loop record", -1, 6, 2, 1, nullptr},
+        {"deleted loop", 1, 6, 2, 1, [](DeviceTables& t) { ASSERT_TRUE(t.loops.Read(1)); ASSERT_TRUE(t.loops.MarkDeleted()); }},
+        {"address outside its field", 0, 6, 70000, 1, nullptr},
+        {"zone outside its field", 0, 6, 2, -40000, nullptr},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare(*this);
+        const State before = state();
+        const bool modified = dev().IsModified();
+        EXPECT_FALSE(loops.AddDevice(c.loop, c.type, c.address, c.zone, "x"));
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(dev().IsModified(), modified);
+    }
+
+    // The loop's count follows the devices; a negative stored count starts again from 0.
+    ASSERT_TRUE(loops.Read(0));
+    loops.SetDeviceCount(-3);
+    ASSERT_TRUE(loops.WriteCurrent());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 2, 5, "Door"));
+    EXPECT_EQ(storedLoopDeviceCount(0), 1);
+    EXPECT_EQ(dev().RecordCount(), 2);
+    EXPECT_EQ(sub().RecordCount(), 18);
+    EXPECT_EQ(dev().CurrentRecord(), 1);
+    EXPECT_EQ(dev().GetFirstSubDevice(), 17);
+    EXPECT_EQ(dev().GetLoopRecord(), 0);
+    EXPECT_EQ(dev().GetAddress(), 2);
+}
+
+TEST_F(DeviceTables, FullTablesRefuseANewDeviceAndCountNothing)
+{
+    struct Case {
+        const char* name;
+        int32_t memorySize;
+        int32_t devices;     // devices stored, each owning `owned` records
+        int32_t subRecords;  // sub-device records stored
+        int32_t refusedType; // refused while `acceptedType` still fits (-1: none fits)
+        int32_t acceptedType;
+    };
+    const std::vector<Case> cases = {
+        // 16 records short of the capacity of memory size 0 (58,519).
+        {"sub-device table nearly full", 0, 1, 58519 - 16, 6, 87},
+        {"device table full", 1, MaxDeviceCount, MaxDeviceCount, 87, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEditionBlock();
+        SetMemorySize(c.memorySize);
+        StoredSite site;
+        site.loops = StoredSite::make().loops;
+        site.loops[0].setInt16(L::DeviceCount, static_cast<int16_t>(std::min(c.devices, 32000)));
+        for (int32_t d = 0; d < c.devices; ++d) {
+            RecordBuffer r(DeviceRecordSize);
+            r.setUInt16(D::OwnNumber, static_cast<uint16_t>(d));
+            r.setInt16(D::CatalogType, 87);
+            r.setInt32(D::FirstSubDevice, d);
+            site.devices.push_back(r);
+        }
+        for (int32_t i = 0; i < c.subRecords; ++i) {
+            RecordBuffer s(SubDevRecordSize);
+            s.setInt32(S::OwnIndex, i);
+            s.setUInt16(S::DeviceIndex, static_cast<uint16_t>(std::min(i, c.devices - 1)));
+            site.subs.push_back(s);
+        }
+        loops.CloseFile();
+        store(site);
+        ASSERT_TRUE(open());
+
+        const State before = state();
+        const int16_t loopCount = storedLoopDeviceCount(0);
+        EXPECT_FALSE(loops.AddDevice(0, c.refusedType, 9, 1, "x"));
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(storedLoopDeviceCount(0), loopCount);
+        EXPECT_FALSE(dev().IsModified());
+        EXPECT_FALSE(sub().IsModified());
+
+        if (c.acceptedType >= 0) {
+            EXPECT_TRUE(loops.AddDevice(0, c.acceptedType, 9, 1, "x"));
+            EXPECT_EQ(storedLoopDeviceCount(0), loopCount + 1);
+            EXPECT_EQ(dev().RecordCount(), c.devices + 1);
+            EXPECT_LE(sub().RecordCount(), sub().Capacity());
+        }
+    }
+}
+
+// ---- Changing the type -----------------------------------------------------------------
+
+TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> types; // devices added in this order
+        int32_t device;
+        int32_t newType;
+        bool changes;
+        int32_t recordsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"one record with a neighbour behind, into seventeen", {87, 6}, 0, 6, false, 1},
+        {"one record ending the table, into seventeen", {6, 87}, 1, 17, true, 17},
+        {"seventeen into a one-record type", {9, 6}, 0, 87, true, 17},
+        {"one record into one record", {87, 87}, 0, 88, true, 1},
+        {"type outside the catalog", {6}, 0, 136, false, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loops.CloseFile();
+        ASSERT_TRUE(create());
+        for (std::size_t i = 0; i < c.types.size(); ++i)
+            ASSERT_TRUE(loops.AddDevice(0, c.types[i], static_cast<int32_t>(i + 1), 4, "Text " + std::to_string(i)));
+        std::vector<std::vector<RecordBuffer>> others;
+        for (std::size_t i = 0; i < c.types.size(); ++i)
+            others.push_back(static_cast<int32_t>(i) == c.device ? std::vector<RecordBuffer>{}
+                                                                 : subRecordsOf(static_cast<int32_t>(i)));
+        const State before = state();
+        const int32_t oldType = c.types[static_cast<std::size_t>(c.device)];
+
+        EXPECT_EQ(dev().CanChangeType(c.device, c.newType), c.changes);
+        EXPECT_EQ(dev().ChangeType(c.device, c.newType), c.changes);
+
+        if (!c.changes) {
+            EXPECT_TRUE(state() == before);
+        }
+        for (std::size_t i = 0; i < c.types.size(); ++i) {
+            if (static_cast<int32_t>(i) != c.device) {
+                EXPECT_EQ(subRecordsOf(static_cast<int32_t>(i)), others[i]) << "neighbour " << i;
+            }
+        }
+        ASSERT_TRUE(dev().Read(c.device));
+        EXPECT_EQ(dev().GetCatalogType(), c.changes ? c.newType : oldType);
+        const auto records = subRecordsOf(c.device);
+        ASSERT_EQ(static_cast<int32_t>(records.size()), c.recordsAfter);
+        for (int32_t k = 0; k < c.recordsAfter; ++k) {
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::SubAddress), k);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::Zone), 4);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt32(S::OwnIndex), dev().GetFirstSubDevice() + k);
+        }
+        EXPECT_EQ(records[0].getString(S::LocationText, 40), "Text " + std::to_string(c.device));
+        if (c.changes && c.newType == 17) {
+            EXPECT_EQ(records[1].getInt16(S::Kind), 6); // the duct sensor's output
+        }
+        if (c.changes && c.newType == 87) {
+            for (int32_t k = 1; k < c.recordsAfter; ++k) {
+                EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::Kind), 0) << k;
+            }
+        }
+    }
+}
+
+// ---- Files -----------------------------------------------------------------------------
+
+TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
+{
+    const StoredSite site = StoredSite::make();
+    store(site);
+    const auto deviceFile = fileBytes(devicePath());
+    const auto subFile = fileBytes(subPath());
+    ASSERT_TRUE(open());
+    ASSERT_EQ(dev().RecordCount(), 3);
+    ASSERT_EQ(sub().RecordCount(), 21);
+    // The devices own 1, 3 and 17 records.
+    EXPECT_EQ(sub().OwnedRecordCount(0, 0), 1);
+    EXPECT_EQ(sub().OwnedRecordCount(1, 1), 3);
+    EXPECT_EQ(sub().OwnedRecordCount(4, 2), 17);
+    EXPECT_TRUE(sub().Find(1, 2));
+    EXPECT_FALSE(sub().Find(1, 3));
+
+    for (int32_t i = 0; i < dev().RecordCount(); ++i) {
+        ASSERT_TRUE(dev().Read(i));
+        ASSERT_TRUE(dev().WriteCurrent());
+    }
+    for (int32_t i = 0; i < sub().RecordCount(); ++i) {
+        ASSERT_TRUE(sub().Read(i));
+        ASSERT_TRUE(sub().WriteCurrent());
+    }
+    ASSERT_TRUE(dev().IsModified());
+    ASSERT_TRUE(loops.Flush());
+    EXPECT_FALSE(dev().IsModified());
+    EXPECT_FALSE(sub().IsModified());
+    EXPECT_EQ(fileBytes(devicePath()), deviceFile);
+    EXPECT_EQ(fileBytes(subPath()), subFile);
+
+    // The same object opens the files again.
+    loops.CloseFile();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(dev().RecordCount(), 3);
+    EXPECT_EQ(sub().RecordCount(), 21);
+}
+
+TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 1, 1, "A"));
+    ASSERT_TRUE(loops.AddDevice(0, 6, 2, 1, "B"));
+    ASSERT_TRUE(loops.AddDevice(1, 9, 1, 2, "C"));
+    ASSERT_TRUE(dev().ChangeType(1, 17));
+    ASSERT_TRUE(loops.FindFirst(0));
+    ASSERT_TRUE(loops.DeleteDevice(0));
+    // Loop records are written at once; devices wait for the flush.
+    EXPECT_EQ(storedLoopDeviceCount(0), 1);
+    EXPECT_EQ(fs::file_size(devicePath()), 0u);
+    EXPECT_EQ(fs::file_size(subPath()), 0u);
+
+    ASSERT_TRUE(loops.Flush());
+    const auto devices = fileBytes(devicePath());
+    ASSERT_EQ(devices.size(), 3 * DeviceRecordSize);
+    EXPECT_EQ(fs::file_size(subPath()), (1 + 17 + 17) * SubDevRecordSize);
+    for (std::size_t d = 0; d < 3; ++d) {
+        EXPECT_EQ(devices[d * DeviceRecordSize + D::OwnNumber], d);
+        EXPECT_EQ(devices[d * DeviceRecordSize + D::Deleted], d == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(devices[DeviceRecordSize + D::CatalogType], 17);
+
+    // A flush with nothing changed leaves the files alone; changes that are never flushed are
+    // lost on close.
+    struct stat first {};
+    ASSERT_EQ(::stat(devicePath().c_str(), &first), 0);
+    ASSERT_TRUE(loops.Flush());
+    struct stat second {};
+    ASSERT_EQ(::stat(devicePath().c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino);
+    ASSERT_TRUE(loops.AddDevice(1, 6, 2, 2, "D"));
+    EXPECT_EQ(fileBytes(devicePath()), devices);
+    loops.CloseFile();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(dev().RecordCount(), 3);
+    EXPECT_EQ(sub().RecordCount(), 35);
+}
+
+TEST_F(DeviceTables, FailedFlushKeepsTheOldFilesAndTheChanges)
+{
+    for (const char* blocked : {"Device.vdb.tmp", "SubDev.vdb.tmp"}) {
+        SCOPED_TRACE(blocked);
+        loops.CloseFile();
+        ASSERT_TRUE(create());
+        ASSERT_TRUE(loops.AddDevice(0, 6, 1, 1, "A"));
+        ASSERT_TRUE(loops.Flush());
+        const auto devices = fileBytes(devicePath());
+        const auto subs = fileBytes(subPath());
+        ASSERT_TRUE(loops.AddDevice(0, 9, 2, 1, "B"));
+
+        // A folder where the temporary file must go makes writing it fail.
+        fs::create_directory(m_dir / blocked);
+        EXPECT_FALSE(loops.Flush());
+        EXPECT_EQ(fileBytes(devicePath()), devices);
+        EXPECT_EQ(fileBytes(subPath()), subs);
+        EXPECT_TRUE(dev().IsModified());
+        EXPECT_TRUE(sub().IsModified());
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            if (entry.path().extension() == ".tmp") {
+                EXPECT_EQ(entry.path().filename(), blocked) << "left behind: " << entry.path();
+            }
+        }
+
+        fs::remove(m_dir / blocked);
+        ASSERT_TRUE(loops.Flush());
+        EXPECT_EQ(fs::file_size(devicePath()), 2 * DeviceRecordSize);
+        EXPECT_EQ(fs::file_size(subPath()), 34 * SubDevRecordSize);
+    }
+}
+
+TEST_F(DeviceTables, OpenRefusesFilesTheTablesCannotHoldAndWritesNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(DeviceTables&)>>> cases = {
+        {"device file ends in a partial record",
+         [](DeviceTables& t) { fs::resize_file(t.devicePath(), 3 * DeviceRecordSize + 7); }},
+        {"sub-device file ends in a partial record",
+         [](DeviceTables& t) { fs::resize_file(t.subPath(), 21 * SubDevRecordSize + 1); }},
+        {"loop file ends in a partial record",
+         [](DeviceTables& t) { fs::resize_file(t.loopPath(), 2 * LoopRecordSize + 59); }},
+        {"more than 65,535 devices", [](DeviceTables& t) { fs::resize_file(t.devicePath(), 65536 * DeviceRecordSize); }},
+        {"more than 65,535 loops", [](DeviceTables& t) { fs::resize_file(t.loopPath(), 65536 * LoopRecordSize); }},
+        {"sub-device file missing", [](DeviceTables& t) { fs::remove(t.subPath()); }},
+    };
+    store(StoredSite::make());
+    ASSERT_TRUE(open());
+    loops.CloseFile();
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        store(StoredSite::make());
+        damage(*this);
+        const auto files = std::vector{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath())};
+        EXPECT_FALSE(open());
+        EXPECT_FALSE(loops.IsOpen());
+        EXPECT_FALSE(dev().IsOpen());
+        EXPECT_EQ(dev().RecordCount(), 0);
+        EXPECT_FALSE(loops.Flush());
+        EXPECT_FALSE(loops.AddDevice(0, 6, 9, 1, "x"));
+        loops.CloseFile();
+        EXPECT_EQ((std::vector{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath())}), files);
+    }
+    // The same objects open sound files again after a refusal.
+    store(StoredSite::make());
+    EXPECT_TRUE(open());
+}
+
+TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
+{
+    // Validation reports such links and the repair of the device chain mends them, so the
+    // tables open; every use of a link is checked against the table it points into.
+    const std::vector<std::pair<const char*, std::function<void(StoredSite&)>>> cases = {
+        {"first sub-device negative", [](StoredSite& s) { s.devices[1].setInt32(D::FirstSubDevice, -1); }},
+        {"first sub-device past the table", [](StoredSite& s) { s.devices[2].setInt32(D::FirstSubDevice, 21); }},
+        {"base sounder past the table", [](StoredSite& s) {
+             s.devices[0].setBool(D::HasBaseSounder, true);
+             s.devices[0].setUInt16(D::BaseSounderIndex, 3);
+         }},
+        {"sub-device of a missing device", [](StoredSite& s) { s.subs[5].setUInt16(S::DeviceIndex, 9); }},
+        {"device on a missing loop", [](StoredSite& s) { s.devices[1].setUInt16(D::LoopRecord, 2); }},
+    };
+    store(StoredSite::make());
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(dev().LinksAreSound(loops.RecordCount()));
+    loops.CloseFile();
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        StoredSite site = StoredSite::make();
+        for (auto& d : site.devices)
+            d.setBool(D::HasBaseSounder, false);
+        damage(site);
+        store(site);
+        ASSERT_TRUE(open());
+        EXPECT_FALSE(dev().LinksAreSound(loops.RecordCount()));
+        for (int32_t i = 0; i < dev().RecordCount(); ++i) {
+            ASSERT_TRUE(dev().Goto(i));
+            const int32_t first = dev().GetFirstSubDevice();
+            const bool inTable = first >= 0 && first < sub().RecordCount();
+            EXPECT_EQ(sub().Read(first), inTable);
+            if (dev().GetBaseSounderIndex() >= dev().RecordCount()) {
+                EXPECT_FALSE(dev().Read(dev().GetBaseSounderIndex()));
+            }
+            if (dev().GetLoopRecord() >= loops.RecordCount()) {
+                EXPECT_FALSE(loops.Read(dev().GetLoopRecord()));
+            }
+            for (int32_t k = 0; k < SubAddressCount; ++k)
+                sub().Find(i, k);
+            sub().OwnedRecordCount(first, i);
+            dev().ChangeType(i, 87);
+        }
+        EXPECT_EQ(sub().OwnedRecordCount(0, -1), 0);
+        EXPECT_EQ(sub().OwnedRecordCount(-5, 0), 0);
+        EXPECT_TRUE(loops.Flush());
+        loops.CloseFile();
+    }
+}
+
+// ---- Cursors ---------------------------------------------------------------------------
+
+TEST_F(DeviceTables, DeviceCursorsSkipDeletedDevicesWhereTheyShould)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 1, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(1, 87, 1, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(0, 87, 2, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(0, 87, 3, 1, ""));
+    ASSERT_TRUE(loops.Read(0));
+    ASSERT_TRUE(loops.DeleteDevice(2));
+
+    // Read refuses a deleted device and keeps the cursor; Goto shows it.
+    ASSERT_TRUE(dev().Read(1));
+    const RecordBuffer before = dev().Buffer();
+    EXPECT_FALSE(dev().Read(2));
+    EXPECT_FALSE(dev().Read(4));
+    EXPECT_FALSE(dev().Goto(-1));
+    EXPECT_EQ(dev().CurrentRecord(), 1);
+    EXPECT_EQ(dev().Buffer(), before);
+    ASSERT_TRUE(dev().Goto(2));
+    EXPECT_TRUE(dev().IsDeleted());
+
+    // First/Next walk every record; FindFirst/FindNext the live ones of one loop.
+    std::vector<int32_t> all, loop0;
+    for (bool ok = dev().First(); ok; ok = dev().Next())
+        all.push_back(dev().CurrentRecord());
+    for (bool ok = dev().FindFirst(0); ok; ok = dev().FindNext(0))
+        loop0.push_back(dev().CurrentRecord());
+    EXPECT_EQ(all, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(loop0, (std::vector<int32_t>{0, 3}));
+
+    EXPECT_TRUE(dev().Find(0, 3));
+    EXPECT_EQ(dev().CurrentRecord(), 3);
+    EXPECT_FALSE(dev().Find(0, 2)); // deleted
+    EXPECT_TRUE(dev().FindAndRead(1, 1));
+    EXPECT_EQ(dev().CurrentRecord(), 1);
+    EXPECT_EQ(dev().Buffer().getUInt16(D::OwnNumber), 1);
+
+    // Deleting checks the device belongs to the current loop, and the count stays at 0 or more.
+    ASSERT_TRUE(loops.Read(0));
+    EXPECT_FALSE(loops.DeleteDevice(1)); // on loop 1
+    EXPECT_FALSE(loops.DeleteDevice(2)); // already deleted
+    ASSERT_TRUE(loops.DeleteDevice(0));
+    ASSERT_TRUE(loops.DeleteDevice(3));
+    EXPECT_EQ(storedLoopDeviceCount(0), 0);
+    ASSERT_TRUE(loops.AddDevice(0, 87, 4, 1, ""));
+    ASSERT_TRUE(loops.Read(0));
+    loops.SetDeviceCount(0);
+    ASSERT_TRUE(loops.WriteCurrent());
+    ASSERT_TRUE(loops.DeleteDevice(4));
+    EXPECT_EQ(storedLoopDeviceCount(0), 0);
+}
+
+TEST_F(DeviceTables, LoopTableFindsLivePanelsLoopsAndKnowsProtocolLimits)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.Add(1, "Loop 1", 0, "A"));
+    ASSERT_TRUE(loops.Add(0, std::string(60, 'N'), 2, "Hx"));
+    EXPECT_EQ(loops.CurrentRecord(), 3);
+    EXPECT_EQ(loops.GetName(), std::string(40, 'N'));
+    EXPECT_EQ(loops.GetProtocol(), 'H');
+    EXPECT_EQ(loops.GetDeviceCount(), 0);
+    ASSERT_TRUE(loops.Read(1));
+    ASSERT_TRUE(loops.MarkDeleted());
+
+    std::vector<int32_t> panel0;
+    for (bool ok = loops.FindFirst(0); ok; ok = loops.FindNext(0))
+        panel0.push_back(loops.CurrentRecord());
+    EXPECT_EQ(panel0, (std::vector<int32_t>{0, 3}));
+    // The failed FindNext left the cursor on the last loop found.
+    EXPECT_EQ(loops.CurrentRecord(), 3);
+    EXPECT_EQ(loops.GetLoopNumber(), 2);
+    EXPECT_FALSE(loops.Find(0, 1)); // deleted
+    EXPECT_TRUE(loops.Find(1, 0));
+    EXPECT_EQ(loops.CurrentRecord(), 2);
+    ASSERT_TRUE(loops.Read(1));
+    EXPECT_TRUE(loops.IsDeleted());
+    EXPECT_FALSE(loops.Read(4));
+    EXPECT_EQ(loops.CurrentRecord(), 1);
+
+    struct Limit {
+        char letter;
+        int32_t address, devices;
+    };
+    for (const Limit& l : {Limit{'A', 126, 252}, Limit{'H', 127, 254}, Limit{'U', 240, 240}, Limit{'L', 0, 0},
+                           Limit{'0', 0, 0}}) {
+        loops.Buffer().setChar(L::Protocol, l.letter);
+        EXPECT_EQ(loops.MaxAddress(), l.address) << l.letter;
+        EXPECT_EQ(loops.MaxDevices(), l.devices) << l.letter;
+    }
+}

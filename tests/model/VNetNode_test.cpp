@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include "model/LoopRules.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/TempDir.h"
+
+#include <map>
+
+using namespace corvex;
+using corvex::testing::ReadFileBytes;
+using corvex::testing::TempDir;
+
+namespace {
+
+const char* const TableNames[7] = {"Node.vdb", "Loop.vdb", "Device.vdb", "SubDev.vdb",
+                                   "IOMod.vdb", "IOChan.vdb", "LIO.vdb"};
+
+class NodeTables : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+
+    std::string path(int i) const { return m_dir.file(TableNames[i]); }
+    bool create() { return nodes.CreateFiles(path(0), path(1), path(2), path(3), path(4), path(5), path(6)); }
+    bool reopen()
+    {
+        nodes.CloseAll();
+        return nodes.OpenFiles(path(0), path(1), path(2), path(3), path(4), path(5), path(6));
+    }
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < 7; ++i)
+            files[TableNames[i]] = ReadFileBytes(path(i));
+        return files;
+    }
+    // Adds a panel with its loops and answers its record number.
+    int32_t addPanel(const std::string& name, const std::string& protocol, int16_t loops, int16_t address)
+    {
+        EXPECT_TRUE(nodes.AddNode(name, protocol, NetworkType(), false, false));
+        const int32_t node = nodes.CurrentRecord();
+        nodes.SetNetworkAddress(address);
+        nodes.SetLoopCountField(loops);
+        nodes.WriteCurrent();
+        nodes.SetLoopCount(0, protocol);
+        return node;
+    }
+    int32_t loopOf(int32_t node, int32_t loopNumber)
+    {
+        EXPECT_TRUE(nodes.Loops->Find(node, loopNumber));
+        return nodes.Loops->CurrentRecord();
+    }
+
+    TempDir m_dir;
+    TNetNode nodes;
+};
+
+} // namespace
+
+TEST_F(NodeTables, NewPanelDefaults)
+{
+    ASSERT_TRUE(create());
+    const int32_t node = addPanel("Main Building Fire Panel", "H", 2, 1);
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetName(), "Main Building F");
+    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_EQ(nodes.GetLoopCount(), 2);
+    EXPECT_EQ(nodes.GetProtocol(), 'H');
+    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level2Code, 4), "4312");
+    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "2314");
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 2 * 200), 1023);
+    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 5);
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3), 0x80);
+    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
+    int lio = 0;
+    for (bool found = nodes.LocalIO->FindFirst(node); found; found = nodes.LocalIO->FindNext(node))
+        ++lio;
+    EXPECT_EQ(lio, 25);
+    int loops = 0;
+    for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node)) {
+        EXPECT_EQ(nodes.Loops->GetName(), "Loop " + std::to_string(loops + 1));
+        ++loops;
+    }
+    EXPECT_EQ(loops, 2);
+
+    // A display-only repeater has no local I/O; a single panel gets one type-1 module at 1.
+    const int32_t repeater = addPanel("Repeater", "L", 0, 2);
+    EXPECT_FALSE(nodes.LocalIO->FindFirst(repeater));
+    SetNetworkType(1);
+    const int32_t single = addPanel("Primo", "H", 1, 3);
+    ASSERT_TRUE(nodes.Read(single));
+    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "6958");
+    EXPECT_EQ(nodes.GetIOModuleCount(), 1);
+    ASSERT_TRUE(nodes.Modules->FindFirst(single));
+    EXPECT_EQ(nodes.Modules->GetModuleType(), 1);
+    EXPECT_EQ(nodes.Modules->GetIOAddress(), 1);
+    EXPECT_FALSE(nodes.Modules->FindNext(single));
+}
+
+TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
+{
+    SetZephraMode(false);
+    ASSERT_TRUE(create());
+    struct Panel {
+        const char* protocol;
+        int16_t loops;
+        std::vector<int32_t> types;
+    } panels[] = {
+        {"H", 2, {11, 4, 9}},    // 1, 3 and 17 sub-device records
+        {"A", 2, {28, 27}},
+        {"U", 4, {88}},
+        {"L", 0, {}},
+        {"0", 0, {}},
+    };
+    int16_t address = 1;
+    for (const auto& panel : panels) {
+        const int32_t node = addPanel(std::string("Panel ") + panel.protocol, panel.protocol, panel.loops, address++);
+        int32_t deviceAddress = 1;
+        for (const int32_t type : panel.types)
+            ASSERT_TRUE(nodes.AddDevice(node, loopOf(node, 0), type, deviceAddress++, 3, "Stair " + std::to_string(type)));
+        if (std::string(panel.protocol) == "H") {
+            ASSERT_TRUE(nodes.Read(node));
+            for (const int32_t moduleType : {1, 2, 4, 8, 9}) {
+                ASSERT_TRUE(nodes.AddIOModule(node, "Module", false, moduleType, moduleType));
+                nodes.Modules->Channels->ApplyModuleTemplate(moduleType);
+                ASSERT_TRUE(nodes.Read(node));
+            }
+            EXPECT_EQ(nodes.GetIOModuleCount(), 5);
+            EXPECT_EQ(nodes.GetPointsInUse(), 1 + 3 + 17);
+        }
+    }
+    const auto beforeFlush = snapshot();
+    EXPECT_EQ(beforeFlush.at("Device.vdb"), "") << "devices reach their file only at flush";
+    EXPECT_EQ(beforeFlush.at("SubDev.vdb"), "");
+    ASSERT_TRUE(nodes.Flush());
+    const auto flushed = snapshot();
+    EXPECT_EQ(flushed.at("Device.vdb").size(), 6u * DeviceRecordSize);
+    EXPECT_EQ(flushed.at("SubDev.vdb").size(),
+              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * SubDevRecordSize);
+    for (const auto& [name, bytes] : flushed)
+        EXPECT_EQ(beforeFlush.at(name).empty() ? bytes : beforeFlush.at(name), bytes) << name;
+
+    ASSERT_TRUE(reopen());
+    ASSERT_TRUE(nodes.Flush());
+    EXPECT_EQ(snapshot(), flushed) << "a reopened, unchanged site writes the same bytes";
+    // Every record reads back and writes back unchanged.
+    ASSERT_TRUE(nodes.First());
+    do {
+        ASSERT_TRUE(nodes.WriteCurrent());
+    } while (nodes.Next(nodes.CurrentRecord()));
+    EXPECT_EQ(snapshot(), flushed);
+}
+
+TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
+{
+    struct Case {
+        uint8_t networkType;
+        int32_t limit;
+    } cases[] = {{0, 800}, {1, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TempDir dir;
+        TNetNode panel;
+        ResetEditionBlock();
+        SetMemorySize(2);
+        SetNetworkType(c.networkType);
+        auto at = [&](const char* name) { return dir.file(name); };
+        ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));
+        ASSERT_TRUE(panel.AddNode("P", "H", c.networkType, false, false));
+        const int32_t node = panel.CurrentRecord();
+        panel.SetLoopCountField(2);
+        panel.WriteCurrent();
+        panel.SetLoopCount(0, "H");
+        ASSERT_TRUE(panel.Loops->Find(node, 0));
+        const int32_t loop = panel.Loops->CurrentRecord();
+        // Fill to limit - 1 with 17-point and 1-point devices.
+        int32_t address = 1;
+        int32_t points = 0;
+        while (points + 17 <= c.limit - 1) {
+            ASSERT_TRUE(panel.AddDevice(node, loop, 9, address++, 1, ""));
+            points += 17;
+        }
+        while (points < c.limit - 1) {
+            ASSERT_TRUE(panel.AddDevice(node, loop, 11, address++, 1, ""));
+            ++points;
+        }
+        ASSERT_TRUE(panel.Read(node));
+        ASSERT_EQ(panel.GetPointsInUse(), c.limit - 1);
+        const RecordBuffer nodeBefore = panel.Buffer();
+        ASSERT_TRUE(panel.Loops->Read(loop));
+        const int16_t loopDevicesBefore = panel.Loops->GetDeviceCount();
+        const int32_t devicesBefore = panel.Loops->Devices->RecordCount();
+        const int32_t subDevicesBefore = panel.Loops->Devices->SubDevices->RecordCount();
+
+        EXPECT_FALSE(panel.AddDevice(node, loop, 5, address, 1, "")) << "3 points over the limit";
+        EXPECT_FALSE(panel.AddDevice(node, loop, 17, address, 1, "")) << "2 points over the limit";
+        ASSERT_TRUE(panel.Read(node));
+        EXPECT_EQ(panel.Buffer(), nodeBefore);
+        ASSERT_TRUE(panel.Loops->Read(loop));
+        EXPECT_EQ(panel.Loops->GetDeviceCount(), loopDevicesBefore);
+        EXPECT_EQ(panel.Loops->Devices->RecordCount(), devicesBefore);
+        EXPECT_EQ(panel.Loops->Devices->SubDevices->RecordCount(), subDevicesBefore);
+
+        EXPECT_TRUE(panel.AddDevice(node, loop, 11, address, 1, "")) << "reaching the limit exactly is allowed";
+        ASSERT_TRUE(panel.Read(node));
+        EXPECT_EQ(panel.GetPointsInUse(), c.limit);
+        EXPECT_TRUE(panel.GetBatteryStale());
+        panel.CloseAll();
+    }
+}
+
+TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
+{
+    ASSERT_TRUE(create());
+    const int32_t node = addPanel("P", "A", 2, 1);
+    ASSERT_TRUE(nodes.Read(node));
+    nodes.SetLoopCountField(4);
+    nodes.WriteCurrent();
+    nodes.SetLoopCount(2, "A");
+    ASSERT_TRUE(nodes.Loops->Find(node, 3));
+    EXPECT_EQ(nodes.Loops->GetName(), "Loop 4");
+    const int32_t loop3 = nodes.Loops->CurrentRecord();
+    ASSERT_TRUE(nodes.AddDevice(node, loop3, 28, 5, 1, ""));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 1);
+
+    nodes.SetLoopCountField(2);
+    nodes.WriteCurrent();
+    nodes.SetLoopCount(4, "A");
+    EXPECT_FALSE(nodes.Loops->Find(node, 2));
+    EXPECT_FALSE(nodes.Loops->Find(node, 3));
+    EXPECT_TRUE(nodes.Loops->Find(node, 1));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_FALSE(nodes.Loops->Devices->Read(0)) << "the device went with its loop";
+}
+
+TEST_F(NodeTables, CursorSkipsDeletedPanelsAndDialUpOnlyModeSeesNone)
+{
+    ASSERT_TRUE(create());
+    const int32_t a = addPanel("A", "H", 0, 1);
+    const int32_t b = addPanel("B", "H", 0, 2);
+    const int32_t c = addPanel("C", "H", 0, 3);
+    ASSERT_TRUE(nodes.Read(b));
+    ASSERT_TRUE(nodes.MarkDeleted());
+    EXPECT_EQ(nodes.RecordCount(), 3);
+    std::vector<int32_t> seen;
+    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord()))
+        seen.push_back(nodes.CurrentRecord());
+    EXPECT_EQ(seen, (std::vector<int32_t>{a, c}));
+    EXPECT_FALSE(nodes.Read(b));
+    EXPECT_EQ(nodes.CurrentRecord(), c) << "a refused read leaves the cursor";
+    EXPECT_FALSE(nodes.Read(3));
+    EXPECT_FALSE(nodes.Read(-1));
+    EXPECT_FALSE(nodes.FindByAddress(2));
+    EXPECT_EQ(nodes.NumberOfAddress(3), c);
+    EXPECT_EQ(nodes.ProtocolOfAddress(1), 'H');
+    EXPECT_EQ(nodes.ProtocolOfAddress(9), ' ');
+    SetDialUpOnlyMode(true);
+    EXPECT_FALSE(nodes.First());
+}
+
+TEST_F(NodeTables, SecondPanelTypeMarker)
+{
+    ASSERT_TRUE(create());
+    addPanel("V", "H", 2, 1);
+    EXPECT_FALSE(nodes.IsVireoPanel());
+    nodes.MarkVireoPanel();
+    EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), 0.1);
+    EXPECT_TRUE(nodes.IsVireoPanel());
+    nodes.Buffer().setDouble(NodeField::VireoMarker, 1.0);
+    EXPECT_TRUE(nodes.IsVireoPanel());
+    EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), 0.1);
+    EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
+}
+
+namespace {
+
+class RecordingChooser : public MimicAddressChooser {
+public:
+    void ChooseCommonMimicAddress(int32_t module, const std::vector<std::string>& list, int32_t selected,
+                                  int32_t led) override
+    {
+        calls++;
+        moduleRecord = module;
+        addresses = list;
+        selectedIndex = selected;
+        ledChoice = led;
+    }
+    int calls = 0;
+    int32_t moduleRecord = -1;
+    std::vector<std::string> addresses;
+    int32_t selectedIndex = -2;
+    int32_t ledChoice = -2;
+};
+
+} // namespace
+
+TEST_F(NodeTables, Type9ModuleAsksForTheCommonMimicAddress)
+{
+    ASSERT_TRUE(create());
+    RecordingChooser chooser;
+    nodes.SetMimicAddressChooser(&chooser);
+    const int32_t node = addPanel("P", "H", 2, 1);
+    for (const int32_t address : {4, 7, 4})
+        ASSERT_TRUE(nodes.AddIOModule(node, "Mimic 8", false, 8, address));
+    EXPECT_EQ(chooser.calls, 0);
+    ASSERT_TRUE(nodes.AddIOModule(node, "Mimic 16", false, 9, 9));
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_EQ(chooser.addresses, (std::vector<std::string>{"4", "7"}));
+    EXPECT_EQ(chooser.ledChoice, 3) << "a channel without a mode takes the fourth choice";
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetIOModuleCount(), 4);
+    ASSERT_TRUE(nodes.DeleteIOModule(chooser.moduleRecord));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetIOModuleCount(), 3);
+    EXPECT_FALSE(nodes.DeleteIOModule(chooser.moduleRecord)) << "a module is uncounted once";
+}
+
+TEST_F(NodeTables, BatteryWorkedExample)
+{
+    ASSERT_TRUE(create());
+    const int32_t node = addPanel("P", "H", 2, 1);
+    ASSERT_TRUE(nodes.Read(node));
+    TBatteryResult result;
+    nodes.BatteryCalculation(2, false, false, false, 24, 0, 0, result);
+    EXPECT_DOUBLE_EQ(result.TotalQuiescentCurrent, 255.0);
+    EXPECT_NEAR(result.FullAlarmCurrent, 652.8, 1e-9);
+    EXPECT_NEAR(result.StandbyBatteries, 8.364, 1e-3);
+    EXPECT_NEAR(result.RechargeCurrent, 323.2, 0.05);
+
+    // Devices and options add to it; a U panel adds no loop current.
+    ASSERT_TRUE(nodes.AddDevice(node, loopOf(node, 0), 11, 1, 1, ""));
+    ASSERT_TRUE(nodes.Read(node));
+    nodes.BatteryCalculation(2, true, true, true, 24, 10, 20, result);
+    EXPECT_NEAR(result.TotalQuiescentCurrent, 255 + 0.39 + 40 + 50 + 65 + 10, 1e-4);
+    EXPECT_NEAR(result.FullAlarmCurrent, 652.8 + 19 + 40 + 50 + 70 + 20, 1e-4);
+    EXPECT_FALSE(nodes.GetBatteryStale());
+
+    const int32_t u = addPanel("U", "U", 4, 2);
+    ASSERT_TRUE(nodes.Read(u));
+    nodes.BatteryCalculation(4, false, false, false, 24, 0, 0, result);
+    EXPECT_DOUBLE_EQ(result.FullAlarmCurrent, 650.0);
+
+    SetNetworkType(1);
+    TBatteryResult untouched;
+    untouched.FullAlarmCurrent = 42;
+    nodes.BatteryCalculation(4, false, false, false, 24, 0, 0, untouched);
+    EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "a single-panel configuration leaves the result alone";
+}
+
+TEST_F(NodeTables, SounderCurrentsByVolume)
+{
+    ASSERT_TRUE(create());
+    SilentModelHost host;
+    TLoopRules rules(nodes, host);
+    const int32_t node = addPanel("P", "H", 2, 1);
+    ASSERT_TRUE(nodes.Read(node));
+    struct Case {
+        uint8_t networkType;
+        int32_t code;
+        float milliamps;
+    } cases[] = {{0, 98, 16.2f}, {0, 50, 0.8f}, {0, 100, 8.0f}, {0, 0, 3.0f}, {0, 42, 0.0f},
+                 {1, 80, 0.0f},  {1, 100, 0.0f}, {1, 81, 1.9f}, {1, 0, 2.8f}};
+    for (const auto& c : cases) {
+        SetNetworkType(c.networkType);
+        EXPECT_FLOAT_EQ(rules.SounderCurrent(c.code), c.milliamps) << c.code;
+    }
+    SetNetworkType(0);
+    EXPECT_NEAR(rules.SounderLoadPercent(16.2f), 4.15, 0.01);
+    SetNetworkType(1);
+    EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
+    SetNetworkType(0);
+    nodes.SetDefaultVolume(0);
+    EXPECT_EQ(rules.SounderCurrent(98), 0.0f) << "a panel volume of 0 silences every sounder";
+}
+
+TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
+{
+    ASSERT_TRUE(create());
+    SilentModelHost host;
+    TLoopRules rules(nodes, host);
+    const int32_t node = addPanel("P", "H", 2, 1);
+    const int32_t loop = loopOf(node, 0);
+    ASSERT_TRUE(nodes.AddDevice(node, loop, 16, 1, 1, "")); // high output sounder: code 100
+    ASSERT_TRUE(nodes.AddDevice(node, loop, 11, 2, 1, ""));
+    ASSERT_TRUE(nodes.Read(node));
+    ASSERT_TRUE(nodes.Loops->Read(loop));
+    EXPECT_FLOAT_EQ(rules.LoopSounderCurrent(true), 8.0f);
+    ASSERT_TRUE(nodes.Loops->Read(loop));
+    EXPECT_FLOAT_EQ(nodes.Loops->GetSounderCurrent(), 8.0f);
+
+    // A cache left on a loop without devices is cleared.
+    const int32_t empty = loopOf(node, 1);
+    ASSERT_TRUE(nodes.Loops->Read(empty));
+    nodes.Loops->SetSounderCurrent(5.0f);
+    nodes.Loops->WriteCurrent();
+    EXPECT_EQ(rules.LoopSounderCurrent(false), 0.0f);
+    ASSERT_TRUE(nodes.Loops->Read(empty));
+    EXPECT_EQ(nodes.Loops->GetSounderCurrent(), 0.0f);
+}
+
+TEST_F(NodeTables, RadioCapacityOfUAndALoops)
+{
+    SetMemorySize(2);
+    ASSERT_TRUE(create());
+    SilentModelHost host;
+    TLoopRules rules(nodes, host);
+    nodes.SetLoopRules(&rules);
+
+    // U loop: one master serves 32 radio devices of 91..97 and 106..108 together.
+    const int32_t u = addPanel("U", "U", 2, 1);
+    const int32_t uLoop = loopOf(u, 0);
+    EXPECT_FALSE(rules.RadioCapacityAvailableU(u, uLoop, 91));
+    EXPECT_EQ(host.messages.size(), 1u);
+    ASSERT_TRUE(nodes.AddDevice(u, uLoop, 98, 1, 1, ""));
+    int32_t address = 2;
+    for (int i = 0; i < 32; ++i) {
+        const int32_t type = i % 2 ? 91 : 106;
+        ASSERT_TRUE(rules.RadioCapacityAvailableU(u, uLoop, type)) << i;
+        ASSERT_TRUE(nodes.AddDevice(u, uLoop, type, address++, 1, ""));
+    }
+    EXPECT_FALSE(rules.RadioCapacityAvailableU(u, uLoop, 92));
+    EXPECT_EQ(rules.RadioDevicesText(u, uLoop), "16 Radio Devices Installed");
+
+    // A second master may go while what it serves fits the first; the check counts the same
+    // radio types as the capacity check.
+    ASSERT_TRUE(nodes.AddDevice(u, uLoop, 98, address++, 1, ""));
+    const int32_t secondMaster = nodes.Loops->Devices->CurrentRecord();
+    ASSERT_TRUE(nodes.Loops->Devices->Read(secondMaster));
+    EXPECT_TRUE(rules.CanDeleteRadioMaster(u, uLoop, 98));
+    ASSERT_TRUE(nodes.AddDevice(u, uLoop, 107, address++, 1, ""));
+    ASSERT_TRUE(nodes.Loops->Devices->Read(secondMaster));
+    EXPECT_FALSE(rules.CanDeleteRadioMaster(u, uLoop, 98));
+
+    // A loop: at most five interfaces, 15 radio devices each; an interface that still serves
+    // devices cannot be removed.
+    const int32_t a = addPanel("A", "A", 2, 2);
+    const int32_t aLoop = loopOf(a, 0);
+    address = 1;
+    std::vector<int32_t> interfaces;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(rules.RadioCapacityAvailableA(a, aLoop, 117));
+        ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
+        interfaces.push_back(nodes.Loops->Devices->CurrentRecord());
+    }
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(rules.RadioCapacityAvailableA(a, aLoop, 118 + i % 7)) << i;
+        ASSERT_TRUE(nodes.AddDevice(a, aLoop, 118 + i % 7, address++, 1, ""));
+    }
+    EXPECT_FALSE(rules.RadioCapacityAvailableA(a, aLoop, 118));
+    EXPECT_TRUE(nodes.DeleteDevice(a, aLoop, interfaces[0])) << "refused: 30 devices need both";
+    // The radio rule also keeps a loop alive: its interfaces cannot go while radio devices
+    // stand behind them in index order.
+    EXPECT_FALSE(nodes.DeleteLoop(aLoop));
+    ASSERT_TRUE(nodes.Loops->Read(aLoop));
+    EXPECT_FALSE(nodes.Loops->IsDeleted());
+    ASSERT_TRUE(nodes.Loops->Devices->Read(interfaces[0]));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
+    EXPECT_FALSE(rules.RadioCapacityAvailableA(a, aLoop, 117)) << "a sixth interface";
+}

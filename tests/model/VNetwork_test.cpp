@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <map>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+const std::map<std::string, std::size_t> RecordSizes = {
+    {"Node.vdb", 1155}, {"Loop.vdb", 60},     {"Device.vdb", 31},   {"SubDev.vdb", 106}, {"IOMod.vdb", 25},
+    {"IOChan.vdb", 91}, {"Action.vdb", 28004}, {"Disab.vdb", 66432}, {"Test.vdb", 27757}, {"LIO.vdb", 93},
+    {"Group.vdb", 14680}, {"Area.vdb", 37604}, {"ModeHdr.vdb", 24712}, {"ModeDev.vdb", 35}};
+
+class NetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        SetEditionNames("Corvex");
+        network.SetHost(&host);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    std::string header(const char* name = "Site.vqr") const { return dir.file(name); }
+    bool create(const char* name = "Site.vqr") { return network.CreateConfiguration(header(name), "/p/Site.qsn", "", false); }
+    int32_t reopen(const char* name = "Site.vqr", bool quick = true)
+    {
+        return network.OpenConfiguration(header(name), "/p/Site.qsn", "", quick);
+    }
+    std::map<std::string, std::string> tableBytes() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& name : network.TableFileNames())
+            files[name] = ReadFileBytes(dir.file(name));
+        return files;
+    }
+    // Rewrites header line n (1-based) with text; a negative n cuts the header after -n lines.
+    void editHeader(int line, const std::string& text, const char* name = "Site.vqr")
+    {
+        std::string bytes = ReadFileBytes(header(name));
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(bytes.substr(start, end - start));
+        if (line < 0)
+            lines.resize(static_cast<std::size_t>(-line));
+        else
+            lines.at(static_cast<std::size_t>(line - 1)) = text;
+        std::string out;
+        for (const auto& l : lines)
+            out += l + "\r\n";
+        WriteFileBytes(header(name), out);
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+};
+
+} // namespace
+
+TEST_F(NetworkTest, NewConfigurationHeaderAndTables)
+{
+    ASSERT_TRUE(create("a.vqr"));
+    EXPECT_EQ(network.NodeFileName, "a.Node.vdb");
+    EXPECT_EQ(network.SiteName, "a");
+    EXPECT_EQ(network.ActionMessages.size(), 20u);
+    EXPECT_EQ(network.ActionMessages.at(0), InputFunctionName(0));
+    EXPECT_EQ(network.ActionMessages.at(19), "User Message10");
+    for (const auto& name : network.TableFileNames())
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    const std::string text = ReadFileBytes(header("a.vqr"));
+    EXPECT_EQ(text.substr(0, 23), "Corvex\r\n4.90\r\n3.10\r\na\r\n");
+    EXPECT_EQ(TNetwork::ReadHeaderVersion(header("a.vqr")), 0);
+    network.CloseAll();
+    EXPECT_EQ(network.CountNodes(), 0);
+    EXPECT_EQ(reopen("a.vqr"), 0);
+    EXPECT_EQ(network.ActionMessages.size(), 20u);
+    EXPECT_EQ(network.NotesPath, dir.folder() + "Notes.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Notes.txt")));
+}
+
+TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
+{
+    SetMemorySize(2);
+    ASSERT_TRUE(create());
+    BuildSmallSite(network);
+    EXPECT_EQ(network.NodeCount, 4);
+    ASSERT_TRUE(SaveSequence(network));
+    const auto saved = tableBytes();
+    for (const auto& [name, bytes] : saved) {
+        const auto base = name.substr(2);
+        EXPECT_EQ(bytes.size() % RecordSizes.at(base), 0u) << name;
+        EXPECT_FALSE(bytes.empty()) << name << " holds the site's records";
+    }
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(network.NodeCount, 4);
+    EXPECT_EQ(network.ActionCount, 1);
+    EXPECT_EQ(network.GroupCount, 1);
+    EXPECT_EQ(network.AreaCount, 1);
+    EXPECT_EQ(network.CountModeHeaders(), 1);
+    EXPECT_EQ(network.CountNodes(), 0) << "no panel selected yet";
+    ASSERT_TRUE(network.Nodes->First());
+    EXPECT_EQ(network.CountNodes(), 4);
+    // Saving again without a change writes every table byte for byte as before (the panel
+    // records only take a new modification time).
+    network.WriteHeader(false);
+    ASSERT_TRUE(network.Flush());
+    network.CloseAll();
+    auto again = tableBytes();
+    for (const auto& [name, bytes] : saved)
+        EXPECT_EQ(again.at(name), bytes) << name;
+}
+
+TEST_F(NetworkTest, PanelAndEntryLimits)
+{
+    ASSERT_TRUE(create());
+    for (int i = 1; i <= 64; ++i)
+        ASSERT_TRUE(network.AddNode("P" + std::to_string(i), "0", 0, false, false)) << i;
+    EXPECT_EQ(network.NodeCount, 64);
+    EXPECT_FALSE(network.AddNode("P65", "0", 0, false, false));
+    EXPECT_EQ(network.NodeCount, 64);
+    EXPECT_EQ(network.CountNodes(), 64);
+
+    network.ActionCount = 499;
+    EXPECT_TRUE(network.AddAction("A"));
+    EXPECT_EQ(network.ActionCount, 500);
+    const int64_t records = network.Actions->RecordCount();
+    EXPECT_FALSE(network.AddAction("B"));
+    EXPECT_EQ(network.ActionCount, 500);
+    EXPECT_EQ(network.Actions->RecordCount(), records);
+}
+
+TEST_F(NetworkTest, EntryNamesAreMadeUnique)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(network.AddAction("PUMP"));
+    network.Actions->WriteCurrent();
+    ASSERT_TRUE(network.AddAction("Pump"));
+    EXPECT_EQ(network.Actions->GetName(), "Pump(1)");
+    network.Actions->WriteCurrent();
+    ASSERT_TRUE(network.AddAction("pump"));
+    EXPECT_EQ(network.Actions->GetName(), "pump(2)");
+    network.Actions->WriteCurrent();
+    // A 40-character name stays within 40 characters and stays unique.
+    const std::string longName(40, 'X');
+    ASSERT_TRUE(network.AddGroup(longName));
+    network.Groups->WriteCurrent();
+    ASSERT_TRUE(network.AddGroup(longName));
+    EXPECT_EQ(network.Groups->GetName(), std::string(37, 'X') + "(1)");
+    network.Groups->WriteCurrent();
+
+    ASSERT_TRUE(network.DeleteAction(0));
+    EXPECT_EQ(network.ActionCount, 2);
+    EXPECT_FALSE(network.DeleteAction(0)) << "deleting twice";
+    EXPECT_EQ(network.ActionCount, 2);
+    EXPECT_FALSE(network.DeleteNode(7));
+}
+
+TEST_F(NetworkTest, RecentTexts)
+{
+    ASSERT_TRUE(create());
+    network.AddRecentString("  Boiler room \t");
+    EXPECT_EQ(network.RecentTexts, (std::vector<std::string>{"Boiler room"}));
+    network.AddRecentString("BOILER ROOM");
+    EXPECT_EQ(network.RecentTexts.size(), 1u);
+    network.AddRecentString("   ");
+    for (int i = 2; i <= 16; ++i)
+        network.AddRecentString("Text " + std::to_string(i));
+    EXPECT_EQ(network.RecentTexts.size(), 15u);
+    EXPECT_EQ(network.RecentTexts.front(), "Text 16");
+    EXPECT_EQ(network.RecentTexts.back(), "Text 2") << "the oldest went";
+    network.AddRecentString("Line one\r\nLine two");
+    network.CloseAll();
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(network.RecentTexts.size(), 15u);
+    EXPECT_EQ(network.RecentTexts.front(), "Line one  Line two") << "a line break cannot split the header";
+}
+
+TEST_F(NetworkTest, HeaderLinesAndResultCodes)
+{
+    ASSERT_TRUE(create());
+    network.AddNode("P", "H", 0, false, false);
+    network.DialTimeoutIndex = 2;
+    network.WriteHeader(false);
+    network.CloseAll();
+
+    struct Case {
+        int line;
+        std::string text;
+        int32_t openResult;
+        uint8_t version;
+    } cases[] = {
+        {3, "3.1", 1, 2},         {3, " 3.10", 1, 2},      {3, "3.00", 1, 1},       {1, "Corvex Pro", 1, 0},
+        {15, "x", 2, 0},          {16, "", 2, 0},          {5, "../x", 2, 0},       {5, "/etc/passwd", 2, 0},
+        {6, "..\\Loop.vdb", 2, 0}, {7, "C:Device.vdb", 2, 0}, {12, "sub/Action.vdb", 2, 0},
+    };
+    const std::string original = ReadFileBytes(header());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFileBytes(header(), original);
+        editHeader(c.line, c.text);
+        EXPECT_EQ(network.OpenConfiguration(header(), "", "", true), c.openResult);
+        network.CloseAll();
+        EXPECT_EQ(TNetwork::ReadHeaderVersion(header()), c.version);
+    }
+    EXPECT_EQ(TNetwork::ReadHeaderVersion(dir.file("missing.vqr")), 2);
+    EXPECT_EQ(network.OpenConfiguration(dir.file("missing.vqr"), "", "", true), 2);
+    network.CloseAll();
+
+    // Edition lines decide the project kind.
+    WriteFileBytes(header(), original);
+    editHeader(1, "Corvex Lite");
+    EXPECT_EQ(reopen(), 0);
+    EXPECT_TRUE(host.GetLiteProject());
+    network.CloseAll();
+    editHeader(1, "Corvex Primo");
+    EXPECT_EQ(reopen(), 0);
+    EXPECT_EQ(NetworkType(), 1);
+    EXPECT_FALSE(host.GetLiteProject());
+    network.CloseAll();
+}
+
+TEST_F(NetworkTest, ShortAndDamagedHeaderTails)
+{
+    ASSERT_TRUE(create());
+    network.GroupCount = 3;
+    network.WriteHeader(false);
+    network.CloseAll();
+    const std::string original = ReadFileBytes(header());
+
+    // A header that ends after line 18: no messages, no texts, tables created under prefix names.
+    editHeader(-18, "");
+    std::filesystem::remove(dir.file("SiGroup.vdb"));
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_TRUE(network.ActionMessages.empty());
+    EXPECT_TRUE(network.RecentTexts.empty());
+    EXPECT_EQ(network.DialTimeoutIndex, 0);
+    EXPECT_EQ(network.GroupCount, 0) << "nothing of an earlier open is kept";
+    EXPECT_EQ(network.GroupFileName, "SiGroup.vdb");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("SiGroup.vdb")));
+    network.CloseAll();
+
+    // Dial timeout 9 opens as 0; a huge message count is bounded, not looped over.
+    WriteFileBytes(header(), original);
+    editHeader(19 + 20 + 2, "9");
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(network.DialTimeoutIndex, 0);
+    network.CloseAll();
+    WriteFileBytes(header(), original);
+    editHeader(19, "2000000000");
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_TRUE(network.ActionMessages.empty());
+    network.CloseAll();
+    WriteFileBytes(header(), original);
+    editHeader(19, "40");
+    ASSERT_EQ(reopen(), 0);
+    EXPECT_EQ(network.ActionMessages.size(), 29u) << "20 messages and the 9 lines after them, then the end of the file";
+    network.CloseAll();
+
+    // A group file name that leaves the working folder is damage.
+    WriteFileBytes(header(), original);
+    editHeader(19 + 20 + 4, "../../Group.vdb");
+    EXPECT_EQ(reopen(), 2);
+    network.CloseAll();
+}
+
+TEST_F(NetworkTest, TableNamesMatchLetterCaseLoosely)
+{
+    ASSERT_TRUE(create());
+    network.CloseAll();
+    std::filesystem::rename(dir.file("SiNode.vdb"), dir.file("SINODE.VDB"));
+    EXPECT_EQ(reopen(), 0);
+}
+
+TEST_F(NetworkTest, TableOpenFailuresGiveTheirCodes)
+{
+    ASSERT_TRUE(create());
+    network.CloseAll();
+    struct Case {
+        const char* file;
+        int32_t code;
+    } cases[] = {{"SiNode.vdb", 3}, {"SiSubDev.vdb", 3}, {"SiAction.vdb", 4}, {"SiDisab.vdb", 5}, {"SiTest.vdb", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = dir.file(c.file);
+        std::filesystem::rename(path, path + ".away");
+        EXPECT_EQ(reopen(), c.code);
+        network.CloseAll();
+        std::filesystem::rename(path + ".away", path);
+    }
+    // A group or area file that exists but cannot be opened.
+    std::filesystem::remove(dir.file("SiGroup.vdb"));
+    std::filesystem::create_directory(dir.file("SiGroup.vdb"));
+    EXPECT_EQ(reopen(), 17);
+    network.CloseAll();
+    std::filesystem::remove(dir.file("SiGroup.vdb"));
+    std::filesystem::remove(dir.file("SiArea.vdb"));
+    std::filesystem::create_directory(dir.file("SiArea.vdb"));
+    EXPECT_EQ(reopen(), 18);
+    network.CloseAll();
+}

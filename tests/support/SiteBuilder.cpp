@@ -1,0 +1,199 @@
+#include "support/SiteBuilder.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+
+namespace corvex::testing {
+
+namespace {
+
+// Writes `values` into a list, repeating them up to the last usable slot.
+template <typename T>
+void fillList(RecordBuffer& bytes, const CEListField& list, const std::vector<int32_t>& values)
+{
+    if (values.empty())
+        return;
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot)
+        ceWriteSlot<T>(bytes, list, slot, static_cast<T>(values[static_cast<std::size_t>(slot) % values.size()]));
+}
+
+template <typename Table>
+void fillEntry(Table& table, auto fill)
+{
+    RecordBuffer bytes = table.Bytes();
+    fill(bytes);
+    table.SetBytes(bytes);
+    table.WriteCurrent();
+}
+
+} // namespace
+
+int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& protocol, int16_t loops,
+                 int16_t address, std::vector<int32_t>* loopRecords)
+{
+    if (!network.AddNode(name, protocol, NetworkType(), false, false))
+        return -1;
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = nodes.CurrentRecord();
+    nodes.SetNetworkAddress(address);
+    nodes.SetLoopCountField(loops);
+    nodes.WriteCurrent();
+    nodes.SetLoopCount(0, protocol);
+    if (loopRecords) {
+        loopRecords->clear();
+        for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node))
+            loopRecords->push_back(nodes.Loops->CurrentRecord());
+    }
+    nodes.Read(node);
+    return node;
+}
+
+BuiltSite BuildSmallSite(TNetwork& network)
+{
+    BuiltSite site;
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+
+    std::vector<int32_t> loops;
+    const int32_t h = AddPanel(network, "Main Panel", "H", 2, 1, &loops);
+    site.panels.push_back(h);
+    const int32_t hLoop = loops.at(0);
+    struct Device {
+        int32_t type, address, zone;
+        const char* text;
+    } hDevices[] = {{11, 1, 1, "Reception"}, {12, 2, 1, "Kitchen"}, {9, 3, 2, "Plant room"}, {4, 4, 2, "Lobby"}};
+    for (const auto& d : hDevices) {
+        nodes.AddDevice(h, hLoop, d.type, d.address, d.zone, d.text);
+        if (subDevices.Find(devices.CurrentRecord(), 0))
+            site.subDevices.push_back(subDevices.CurrentRecord());
+        if (d.type == 9 && subDevices.Find(devices.CurrentRecord(), 5))
+            site.subDevices.push_back(subDevices.CurrentRecord());
+    }
+    // A base sounder beside the first device, at its address plus 127.
+    const int32_t host = 0;
+    nodes.AddDevice(h, hLoop, 7, 1 + 127, 1, "Reception");
+    const int32_t sounder = devices.CurrentRecord();
+    if (devices.Read(host)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+        devices.WriteCurrent();
+    }
+    nodes.Read(h);
+    for (const int32_t moduleType : {1, 8, 9}) {
+        nodes.AddIOModule(h, "Module", false, moduleType, moduleType);
+        nodes.Modules->Channels->ApplyModuleTemplate(moduleType);
+        nodes.Read(h);
+    }
+    if (nodes.Modules->FindFirst(h) && nodes.Modules->Channels->FindFirst(nodes.Modules->CurrentRecord())) {
+        site.channels.push_back(nodes.Modules->Channels->CurrentRecord());
+        if (nodes.Modules->Channels->FindNext(nodes.Modules->CurrentRecord()))
+            site.channels.push_back(nodes.Modules->Channels->CurrentRecord());
+    }
+    if (nodes.LocalIO->FindFirst(h)) {
+        site.localIO.push_back(nodes.LocalIO->CurrentRecord());
+        if (nodes.LocalIO->FindNext(h))
+            site.localIO.push_back(nodes.LocalIO->CurrentRecord());
+    }
+
+    const int32_t a = AddPanel(network, "Annexe", "A", 2, 2, &loops);
+    site.panels.push_back(a);
+    nodes.AddDevice(a, loops.at(0), 28, 1, 3, "Annexe hall");
+    if (subDevices.Find(devices.CurrentRecord(), 0))
+        site.subDevices.push_back(subDevices.CurrentRecord());
+    const int32_t u = AddPanel(network, "Store", "U", 2, 3, &loops);
+    site.panels.push_back(u);
+    nodes.AddDevice(u, loops.at(1), 88, 10, 4, "Store room");
+    site.panels.push_back(AddPanel(network, "Repeater", "L", 0, 4));
+
+    std::vector<int32_t> zones = {1, 2, 3};
+    std::vector<int32_t> zoneCodes = {1 * 512 + 1, 2 * 512 + 3, 5};
+
+    network.AddAction("Evacuate all");
+    fillEntry(*network.Actions, [&](RecordBuffer& b) {
+        fillList<int32_t>(b, ActionField::InLoopPoints, site.subDevices);
+        fillList<int32_t>(b, ActionField::InIOChannels, site.channels);
+        fillList<int16_t>(b, ActionField::InZones, zoneCodes);
+        fillList<int32_t>(b, ActionField::InPanelIO, site.localIO);
+        fillList<int32_t>(b, ActionField::OutLoopPoints, site.subDevices);
+        fillList<int32_t>(b, ActionField::OutIOChannels, site.channels);
+        fillList<int16_t>(b, ActionField::OutZones, zoneCodes);
+        fillList<int32_t>(b, ActionField::OutPanelIO, site.localIO);
+    });
+    network.AddDisablement("Night works");
+    fillEntry(*network.Disablements, [&](RecordBuffer& b) {
+        fillList<int64_t>(b, DisableField::InLoopPoints, site.subDevices);
+        fillList<int32_t>(b, DisableField::InIOChannels, site.channels);
+        fillList<int32_t>(b, DisableField::InPanelIO, site.localIO);
+        fillList<int64_t>(b, DisableField::DisLoopInputs, site.subDevices);
+        fillList<int64_t>(b, DisableField::DisLoopOutputs, site.subDevices);
+        fillList<int32_t>(b, DisableField::DisIOInputs, site.channels);
+        fillList<int32_t>(b, DisableField::DisIOOutputs, site.channels);
+        fillList<double>(b, DisableField::DisZones, zones);
+        fillList<int32_t>(b, DisableField::DisPanelIO, site.localIO);
+    });
+    network.AddTest("Weekly test");
+    fillEntry(*network.Tests, [&](RecordBuffer& b) {
+        fillList<int64_t>(b, TestField::InLoopPoints, site.subDevices);
+        fillList<int32_t>(b, TestField::InIOChannels, site.channels);
+        fillList<int32_t>(b, TestField::InPanelIO, site.localIO);
+    });
+    network.AddGroup("Stairs");
+    const int32_t group = network.Groups->CurrentRecord();
+    fillEntry(*network.Groups, [&](RecordBuffer& b) {
+        fillList<int32_t>(b, GroupField::InLoopPoints, site.subDevices);
+        fillList<int32_t>(b, GroupField::InIOChannels, site.channels);
+        fillList<int32_t>(b, GroupField::InPanelIO, site.localIO);
+        fillList<int32_t>(b, GroupField::InZones, zones);
+    });
+    network.AddArea("East wing");
+    fillEntry(*network.Areas, [&](RecordBuffer& b) {
+        fillList<int32_t>(b, AreaField::InLoopPoints, site.subDevices);
+        fillList<int32_t>(b, AreaField::InPanelIO, site.localIO);
+        fillList<int32_t>(b, AreaField::InIOChannels, site.channels);
+        fillList<int32_t>(b, AreaField::InGroups, {group});
+        fillList<int32_t>(b, AreaField::OutLoopPoints, site.subDevices);
+        fillList<int32_t>(b, AreaField::OutPanelIO, site.localIO);
+        fillList<int32_t>(b, AreaField::OutIOChannels, site.channels);
+    });
+    network.AddModeHeader("Day mode");
+    TCEMode& modes = *network.ModeChanges;
+    RecordBuffer header = modes.HeaderBuffer.Bytes();
+    fillList<int64_t>(header, ModeHeaderField::InLoopPoints, site.subDevices);
+    fillList<int32_t>(header, ModeHeaderField::InIOChannels, site.channels);
+    fillList<double>(header, ModeHeaderField::InZones, zones);
+    fillList<int32_t>(header, ModeHeaderField::InPanelIO, site.localIO);
+    modes.HeaderBuffer.SetBytes(header);
+    modes.WriteCurrent(0);
+    if (modes.AppendSensorRange(modes.CurrentHeader())) {
+        modes.RangeBuffer.SetNode(1);
+        modes.RangeBuffer.SetFirstAddress(1);
+        modes.RangeBuffer.SetLastAddress(2);
+        modes.WriteCurrent(1);
+    }
+    return site;
+}
+
+bool SaveSequence(TNetwork& network, bool lite)
+{
+    network.TouchAllNodes();
+    const bool header = network.WriteHeader(lite);
+    const bool flushed = network.Flush();
+    network.CloseAll();
+    return header && flushed;
+}
+
+} // namespace corvex::testing
