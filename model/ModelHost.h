@@ -20,6 +20,9 @@ public:
     virtual void showMessage(MessageKind kind, const std::string& text) = 0;
     // Asks a yes/no question; true for yes.
     virtual bool confirm(const std::string& text) = 0;
+    // Shows a list of lines under a message in the information list window, with only its
+    // Close button.
+    virtual void showLines(const std::string& message, const std::vector<std::string>& lines) = 0;
 };
 
 // A host without windows: keeps the lite flag, answers every question with `answer` and
@@ -37,12 +40,21 @@ public:
         messages.push_back({MessageKind::Confirmation, text});
         return answer;
     }
+    void showLines(const std::string& message, const std::vector<std::string>& lines) override
+    {
+        lists.push_back({message, lines});
+    }
 
     struct Shown {
         MessageKind kind;
         std::string text;
     };
     std::vector<Shown> messages;
+    struct ShownLines {
+        std::string message;
+        std::vector<std::string> lines;
+    };
+    std::vector<ShownLines> lists;
     bool answer = true;
 
 private:

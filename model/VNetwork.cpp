@@ -448,12 +448,9 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
     if (readLines(NotesPath, notes))
         NotesLines = std::move(notes);
 
-    if (m_validator) {
-        const int32_t validation = m_validator->Validate(*this, quickLoad);
-        if (validation > 0)
-            return validation;
-    }
-    return OpenOk;
+    // Without "Quick Load" the configuration gets the full check.
+    const int32_t validation = ValidateAndRepair(quickLoad);
+    return validation > 0 ? validation : OpenOk;
 }
 
 uint8_t TNetwork::ReadHeaderVersion(const std::string& headerPath)

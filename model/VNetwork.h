@@ -18,7 +18,6 @@ class TTest;
 class TGroup;
 class TArea;
 class TCEMode;
-class NetworkValidator;
 
 inline constexpr int32_t MaxNodeCount = 64;
 inline constexpr int32_t MaxCEEntryCount = 500;
@@ -49,10 +48,6 @@ public:
     // stands in until the main window sets itself.
     void SetHost(ModelHost* host);
     ModelHost& Host() const { return *m_host; }
-
-    // Validation of an opened configuration (filled by the validation unit). Until one is
-    // set, the open checks nothing and answers 0.
-    void SetValidator(NetworkValidator* validator) { m_validator = validator; }
 
     bool CreateConfiguration(const std::string& headerPath, const std::string& projectPath,
                              const std::string& notesPath, bool lite);
@@ -104,6 +99,24 @@ public:
     bool Flush();
     void CloseAll();
 
+    // ---- Validation and repair (VNetworkValidate.cpp) ------------------------------------
+    // Checks and repairs an opened configuration; 0 or a result code (2, 7 to 16, 19).
+    int32_t ValidateAndRepair(bool quick);
+
+    // ---- Name and reference maintenance (VNetworkMaintain.cpp) ----------------------------
+    void MakeCENamesUnique();
+    int32_t FindOtherActionNamed(const std::string& name, int32_t ownRecord);
+    int32_t FindOtherDisablementNamed(const std::string& name, int32_t ownRecord);
+    int32_t FindOtherTestNamed(const std::string& name, int32_t ownRecord);
+    bool ClearDeadPointReferences();
+    void CleanCEReferences();
+    void CompactDevices();
+    void RecountPoints();
+    void RenumberDevice(int32_t n);
+
+    // ---- Import of older versions (VNetworkImport.cpp) ----------------------------------
+    bool ImportOldVersion(const std::string& headerPath);
+
     // Full path of a table file of this configuration.
     std::string TablePath(const std::string& fileName) const { return Folder + fileName; }
 
@@ -153,14 +166,6 @@ private:
 
     SilentModelHost m_silentHost;
     ModelHost* m_host = &m_silentHost;
-    NetworkValidator* m_validator = nullptr;
-};
-
-// Validation of an opened configuration; answers 0 or a positive result code.
-class NetworkValidator {
-public:
-    virtual ~NetworkValidator() = default;
-    virtual int32_t Validate(TNetwork& network, bool quick) = 0;
 };
 
 // Whether a table file name taken from a header is a bare name that stays inside the
