@@ -1,0 +1,79 @@
+// Flush and reopen of a site of 64 panels whose devices fill the sub-device table.
+
+#include <benchmark/benchmark.h>
+
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VSubDev.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+
+using namespace corvex;
+
+namespace {
+
+struct Site {
+    corvex::testing::TempDir dir;
+    TNetNode nodes;
+    std::string path(const char* name) const { return dir.file(name); }
+    bool open()
+    {
+        return nodes.OpenFiles(path("Node.vdb"), path("Loop.vdb"), path("Device.vdb"), path("SubDev.vdb"),
+                               path("IOMod.vdb"), path("IOChan.vdb"), path("LIO.vdb"));
+    }
+};
+
+// 64 panels of four loops, every address of every loop used by a sensor with its 17
+// sub-addresses: exactly the capacity of the largest sub-device table.
+void buildFullSite(Site& site)
+{
+    SetMemorySize(2);
+    TNetNode& nodes = site.nodes;
+    nodes.CreateFiles(site.path("Node.vdb"), site.path("Loop.vdb"), site.path("Device.vdb"), site.path("SubDev.vdb"),
+                      site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));
+    for (int panel = 0; panel < 64; ++panel) {
+        nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false);
+        const int32_t node = nodes.CurrentRecord();
+        nodes.SetNetworkAddress(static_cast<int16_t>(panel + 1));
+        nodes.SetLoopCountField(4);
+        nodes.WriteCurrent();
+        nodes.SetLoopCount(0, "H");
+        for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {
+            nodes.Loops->Find(node, loopNumber);
+            const int32_t loop = nodes.Loops->CurrentRecord();
+            for (int32_t address = 1; address <= 127; ++address)
+                nodes.AddDevice(node, loop, 11, address, 1, "Corridor");
+        }
+    }
+}
+
+void BM_FlushAndReopen(benchmark::State& state)
+{
+    Site site;
+    buildFullSite(site);
+    const int64_t devices = site.nodes.Loops->Devices->RecordCount();
+    const int64_t subDevices = site.nodes.Loops->Devices->SubDevices->RecordCount();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        // Mark the tables changed so every pass writes them whole.
+        site.nodes.Loops->Devices->Goto(0);
+        site.nodes.Loops->Devices->WriteCurrent();
+        site.nodes.Loops->Devices->SubDevices->Read(0);
+        site.nodes.Loops->Devices->SubDevices->WriteCurrent();
+        if (!site.nodes.Flush() || (site.nodes.CloseAll(), !site.open()))
+            state.SkipWithError("flush or reopen failed");
+        bytes = static_cast<int64_t>(std::filesystem::file_size(site.path("Device.vdb")) +
+                                     std::filesystem::file_size(site.path("SubDev.vdb")));
+    }
+    state.counters["records"] = benchmark::Counter(static_cast<double>(devices + subDevices),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["sub-devices"] = static_cast<double>(subDevices);
+}
+
+} // namespace
+
+BENCHMARK(BM_FlushAndReopen)->Unit(benchmark::kMillisecond);
