@@ -165,9 +165,9 @@ inline bool ceSlotFilled(const RecordBuffer& bytes, const CEListField& list, int
 // Filled slots of a list, the spare slot counted only when asked for.
 inline int32_t ceCountFilled(const RecordBuffer& bytes, const CEListField& list, bool withSpare)
 {
-    const int32_t slots = withSpare ? list.Slots : list.UsableSlots();
+    const int32_t counted = withSpare ? list.Slots : list.UsableSlots();
     int32_t count = 0;
-    for (int32_t slot = 0; slot < slots; ++slot)
+    for (int32_t slot = 0; slot < counted; ++slot)
         if (ceSlotFilled(bytes, list, slot))
             ++count;
     return count;

@@ -104,6 +104,31 @@ public:
     // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each
     // sub-device's device. Validation's repair of the device chain mends the others.
     bool LinksAreSound(int64_t loopRecords) const;
+    // Replaces every record with `records` (whole records, at most MaxDeviceCount), as the
+    // device compaction rebuilds the table; false, with nothing changed, otherwise.
+    bool ReplaceRecords(std::vector<uint8_t>&& records)
+    {
+        if (!m_open || records.size() % DeviceRecordSize != 0 || records.size() / DeviceRecordSize > MaxDeviceCount)
+            return false;
+        m_table = std::move(records);
+        m_count = static_cast<int32_t>(m_table.size() / DeviceRecordSize);
+        m_current = 0;
+        m_buffer.clear();
+        m_modified = true;
+        return true;
+    }
+
+    // Conversion of older layouts (ConvertPanelTables.cpp); false when a file cannot be read
+    // or written, which then keeps its old contents.
+    // 29-byte device records to the current layout.
+    static bool ConvertFrom29(const std::string& devicePath);
+    // One pass of catalog renumbering over a current device file (step and variant 0 or 1):
+    // variant 1 raises types from 25 by one; otherwise step 0 raises types from 16 by ten and
+    // step 1 raises types from 63 by one.
+    static bool RenumberTypes(const std::string& devicePath, int32_t step, int32_t variant);
+    // 103-byte sub-device records to the current layout (TSubDevice::ConvertFrom103); the
+    // device file is not read.
+    static bool ConvertSubDevices(const std::string& devicePath, const std::string& subDevPath);
 
 private:
     friend class TLoop;

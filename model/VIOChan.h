@@ -79,6 +79,10 @@ public:
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
 
+    // Rewrites a file of 88-byte channel records in the current layout
+    // (ConvertPanelTables.cpp); false when it cannot be read or written.
+    static bool ConvertFrom88(const std::string& ioChanPath);
+
     // Makes the module's channel an input, or an output, with the defaults of the module
     // type and writes it. False when the channel is not found or cannot be written;
     // InitOutput does nothing (false) for module types that have no outputs.

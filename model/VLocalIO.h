@@ -71,6 +71,10 @@ public:
 
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
+
+    // Rewrites a file of 90-byte local-I/O records in the current layout
+    // (ConvertPanelTables.cpp); false when it cannot be read or written.
+    static bool ConvertFrom90(const std::string& lioPath);
     // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
     bool Read(int32_t n);
     // The panel's first record, scanning from record 0.

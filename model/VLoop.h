@@ -72,6 +72,9 @@ public:
     int32_t MaxAddress() const;
     int32_t MaxDevices() const;
 
+    // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).
+    static bool ConvertFrom51(const std::string& loopPath);
+
     bool IsOpen() const { return m_file.isOpen(); }
     // Records in the Loop file (deleted ones included); -1 on a file error.
     int64_t RecordCount() const { return m_file.count(); }

@@ -16,6 +16,7 @@
 #include "causeeffect/VGroup.h"
 #include "causeeffect/VModeCh.h"
 #include "causeeffect/VTest.h"
+#include "model/HeaderText.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/VNetNode.h"
@@ -25,29 +26,9 @@ namespace corvex {
 
 namespace {
 
-// A header is a few kilobytes; anything far larger is not one of ours.
-constexpr std::uintmax_t MaxHeaderBytes = 16u * 1024u * 1024u;
-// Lists in a header never come near this; a larger count is damage.
-constexpr int32_t MaxHeaderListCount = 10000;
-
 const char* const BaseNames[14] = {"Node.vdb", "Loop.vdb", "Device.vdb", "SubDev.vdb", "IOMod.vdb",
                                    "IOChan.vdb", "Action.vdb", "Disab.vdb", "Test.vdb", "Group.vdb",
                                    "Area.vdb", "LIO.vdb", "ModeHdr.vdb", "ModeDev.vdb"};
-
-std::optional<int32_t> parseInt32(const std::string& text)
-{
-    if (text.empty())
-        return std::nullopt;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+')
-        ++begin;
-    int32_t value = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end)
-        return std::nullopt;
-    return value;
-}
 
 std::string upperAscii(std::string text)
 {
@@ -73,35 +54,10 @@ std::string headerText(std::string text)
     return text;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Reads a text file into lines (CR LF or LF endings). False when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines)
-{
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MaxHeaderBytes)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return !in.bad();
 }
 
 bool addChecked(int32_t& counter, int32_t delta)
@@ -194,7 +150,7 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
     CloseAll();
     HeaderPath = headerPath;
     NotesPath = notesPath;
-    Folder = folderOf(headerPath);
+    Folder = folderOfPath(headerPath);
     std::error_code ec;
     std::filesystem::create_directories(Folder, ec);
     if (!std::filesystem::is_directory(Folder, ec))
@@ -244,7 +200,7 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
 bool TNetwork::readHeader(int32_t& result)
 {
     std::vector<std::string> lines;
-    if (!readLines(HeaderPath, lines)) {
+    if (!readHeaderLines(HeaderPath, lines)) {
         result = OpenBadHeader;
         return false;
     }
@@ -276,7 +232,7 @@ bool TNetwork::readHeader(int32_t& result)
     }
     int32_t* counts[4] = {&NodeCount, &ActionCount, &DisablementCount, &TestCount};
     for (auto* count : counts) {
-        const auto value = parseInt32(line());
+        const auto value = parseHeaderInt(line());
         if (!value) {
             result = OpenBadHeader;
             return false;
@@ -286,7 +242,7 @@ bool TNetwork::readHeader(int32_t& result)
 
     // The rest was added over the versions; a header may end anywhere in it.
     auto readList = [&](std::vector<std::string>& list) {
-        const auto n = parseInt32(line());
+        const auto n = parseHeaderInt(line());
         if (!n || *n > MaxHeaderListCount)
             return false;
         for (int32_t i = 0; i < *n && next < lines.size(); ++i)
@@ -303,7 +259,7 @@ bool TNetwork::readHeader(int32_t& result)
             count = 0;
             return true;
         }
-        const auto value = parseInt32(text);
+        const auto value = parseHeaderInt(text);
         if (!value)
             return false;
         count = *value;
@@ -315,7 +271,7 @@ bool TNetwork::readHeader(int32_t& result)
     const Tail tail = [&] {
         if (!readList(ActionMessages) || !readList(RecentTexts))
             return Tail::Stopped;
-        const auto dial = parseInt32(line());
+        const auto dial = parseHeaderInt(line());
         if (!dial)
             return Tail::Stopped;
         DialTimeoutIndex = *dial;
@@ -431,7 +387,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
     NotesLines.clear();
     HeaderPath = headerPath;
     NotesPath = notesPath;
-    Folder = folderOf(headerPath);
+    Folder = folderOfPath(headerPath);
     ProjectPath = projectPath;
 
     int32_t result = OpenOk;
@@ -445,7 +401,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         std::ofstream(NotesPath, std::ios::binary | std::ios::trunc);
     }
     std::vector<std::string> notes;
-    if (readLines(NotesPath, notes))
+    if (readHeaderLines(NotesPath, notes))
         NotesLines = std::move(notes);
 
     // Without "Quick Load" the configuration gets the full check.
@@ -456,7 +412,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
 uint8_t TNetwork::ReadHeaderVersion(const std::string& headerPath)
 {
     std::vector<std::string> lines;
-    if (!readLines(headerPath, lines) || lines.size() < 3)
+    if (!readHeaderLines(headerPath, lines) || lines.size() < 3)
         return 2;
     const std::string& version = lines[2];
     if (version == CurrentHeaderVersion)

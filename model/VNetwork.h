@@ -113,6 +113,16 @@ public:
     void CompactDevices();
     void RecountPoints();
     void RenumberDevice(int32_t n);
+    // The model half of the device-chain repair the open command offers: every device record
+    // (deleted ones too) gets its position as its own number, every sub-device record its
+    // position as its own index, and the sub-device records are walked in the runs their
+    // devices own (17, or 1 for the types that own only sub-address 0), counting the records
+    // where a run breaks. Done is false when the device tables are not open.
+    struct DeviceChainRepair {
+        bool Done = false;
+        int32_t Breaks = 0;
+    };
+    DeviceChainRepair RepairDeviceChain();
 
     // ---- Import of older versions (VNetworkImport.cpp) ----------------------------------
     bool ImportOldVersion(const std::string& headerPath);

@@ -1,13 +1,737 @@
+// The check and repair of an opened configuration, the last step of opening it.
+
 #include "model/VNetwork.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
 
 namespace corvex {
 
-// The checks and repairs come with the validation unit; until then an opened configuration is
-// taken as it is.
+namespace {
+
+// Result codes of the check (0: nothing to report).
+enum ValidationResult : int32_t {
+    ValidationOk = 0,
+    ValidationPanelOrder = 2,
+    ValidationDeviceType = 7,
+    ValidationFirstSubDevice = 8,
+    ValidationFirstOwner = 9,
+    ValidationFirstSubAddress = 10,
+    ValidationMissingSubAddress = 11,
+    ValidationSubAddressOwner = 12,
+    ValidationSubDeviceKind = 13,
+    ValidationSubAddressOrder = 14,
+    ValidationOrphanSounder = 14,
+    ValidationPointCount = 15,
+    ValidationCapacity = 16,
+    ValidationEmpty = 19,
+};
+
+constexpr int32_t MaxNetworkAddress = 64;
+// Loop panels have at most four loops; live loop records after the fifth are surplus.
+constexpr int32_t MaxPanelLoops = 4;
+constexpr int32_t MaxLiveLoopRecords = 5;
+constexpr int32_t MaxAction = 25;
+constexpr int32_t MaxActionMessage = 25;
+constexpr int32_t MaxIOActionMessage = 20;
+constexpr int32_t MaxInputDelaySeconds = 120;
+constexpr int16_t KindSensor = 2;
+constexpr int16_t KindCallPoint = 3;
+constexpr int16_t KindInput = 5;
+constexpr int32_t MultiSensorType = 14;
+constexpr int32_t RetiredSensorType = 32;
+constexpr int32_t StatusUnitType = 79;
+constexpr int32_t AncillaryBaseSounderType = 74;
+// New and converted panels carry an alarm verification time of 1; it is kept as it is.
+constexpr int16_t NewPanelAlarmVerification = 1;
+
+const char* const RemovedDevicesMessage = "The following devices were removed while the configuration was checked:";
+
+class Validator {
+public:
+    Validator(TNetwork& network, bool quick)
+        : m_network(network), m_nodes(*network.Nodes), m_loops(*m_nodes.Loops), m_devices(*m_loops.Devices),
+          m_subDevices(*m_devices.SubDevices), m_quick(quick)
+    {
+    }
+
+    int32_t run();
+    const std::vector<std::string>& removed() const { return m_removed; }
+
+private:
+    bool panelPass(const std::vector<int32_t>& panels, int64_t& pointSum);
+    void singlePanel(int32_t panel);
+    void convertMultiSensors(const std::vector<int32_t>& panels);
+    void repairPanel(int32_t panel);
+    void repairLoops(int32_t panel, RecordBuffer& record);
+    int32_t checkDevices(int32_t panel);
+    int32_t checkSubAddresses(int32_t type, int32_t points);
+    void repairSubAddress(int32_t type, int32_t subAddress);
+    void repairModules(int32_t panel);
+    void repairLocalIO(int32_t panel);
+    int32_t checkBaseSounders(const std::vector<int32_t>& panels);
+    bool deleteDevice(int32_t panel, int32_t loop, int32_t device, const std::string& why);
+    std::string describeDevice(int32_t panel, int32_t loop, int32_t address) const;
+    const std::vector<std::vector<int32_t>>& devicesByLoop();
+    std::vector<int32_t>& loopsOf(int32_t panel);
+    int32_t findLoop(int32_t panel, int32_t number);
+    void deleteLoop(int32_t panel, int32_t loop);
+    void gatherIO();
+
+    TNetwork& m_network;
+    TNetNode& m_nodes;
+    TLoop& m_loops;
+    TDevice& m_devices;
+    TSubDevice& m_subDevices;
+    bool m_quick;
+    bool m_changed = false;
+    bool m_haveDevicesByLoop = false;
+    std::vector<std::vector<int32_t>> m_devicesByLoop;
+    // The tables are gathered once per check rather than searched from their first record
+    // for every panel: a site of 64 panels would otherwise be read over and over.
+    std::vector<std::vector<int32_t>> m_loopsOfPanel;
+    std::vector<std::vector<int32_t>> m_localIOOfPanel;
+    std::vector<std::vector<int32_t>> m_channelsOfModule;
+    bool m_haveIOIndex = false;
+    std::vector<int32_t> m_noRecords;
+    std::vector<std::string> m_removed;
+};
+
+const std::vector<std::vector<int32_t>>& Validator::devicesByLoop()
+{
+    // Validation deletes devices but never adds any, so one gathering serves the whole check
+    // (every use reads the device again and passes over deleted ones).
+    if (!m_haveDevicesByLoop) {
+        m_devicesByLoop = LiveDevicesByLoop(m_devices, m_loops.RecordCount());
+        m_haveDevicesByLoop = true;
+    }
+    return m_devicesByLoop;
+}
+
+std::vector<int32_t>& Validator::loopsOf(int32_t panel)
+{
+    if (m_loopsOfPanel.empty())
+        m_loopsOfPanel = LiveLoopsByPanel(m_loops, std::max<int64_t>(m_nodes.RecordCount(), 0));
+    if (panel < 0 || static_cast<std::size_t>(panel) >= m_loopsOfPanel.size()) {
+        m_noRecords.clear();
+        return m_noRecords;
+    }
+    return m_loopsOfPanel[static_cast<std::size_t>(panel)];
+}
+
+void Validator::gatherIO()
+{
+    if (m_haveIOIndex)
+        return;
+    TIOModule& modules = *m_nodes.Modules;
+    m_channelsOfModule = ChannelsByModule(*modules.Channels, std::max<int64_t>(modules.RecordCount(), 0));
+    m_localIOOfPanel = LocalIOByPanel(*m_nodes.LocalIO, std::max<int64_t>(m_nodes.RecordCount(), 0));
+    m_haveIOIndex = true;
+}
+
+int32_t Validator::findLoop(int32_t panel, int32_t number)
+{
+    for (const int32_t loop : loopsOf(panel))
+        if (m_loops.Read(loop) && m_loops.GetLoopNumber() == number)
+            return loop;
+    return -1;
+}
+
+void Validator::deleteLoop(int32_t panel, int32_t loop)
+{
+    if (m_loops.Read(loop) && m_loops.MarkDeleted())
+        std::erase(loopsOf(panel), loop);
+}
+
+int32_t lowestFreeAddress(const std::array<bool, MaxNetworkAddress + 1>& taken)
+{
+    for (int32_t address = 1; address <= MaxNetworkAddress; ++address)
+        if (!taken[static_cast<std::size_t>(address)])
+            return address;
+    return 0;
+}
+
+bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
+{
+    std::array<bool, MaxNetworkAddress + 1> taken{};
+    std::vector<int32_t> outOfRange;
+    int32_t met = 0;
+    for (const int32_t panel : panels) {
+        if (!m_nodes.Read(panel) || m_nodes.GetOwnNumber() < met)
+            return false;
+        ++met;
+        pointSum += std::max<int16_t>(m_nodes.GetPointsInUse(), 0);
+        const int32_t address = m_nodes.GetNetworkAddress();
+        if (address < 1 || address > MaxNetworkAddress) {
+            outOfRange.push_back(panel);
+            continue;
+        }
+        if (!taken[static_cast<std::size_t>(address)]) {
+            taken[static_cast<std::size_t>(address)] = true;
+            continue;
+        }
+        // A later panel with an address already taken moves to the lowest address not yet
+        // taken; with all 64 taken it keeps its address.
+        const int32_t free = lowestFreeAddress(taken);
+        if (free > 0) {
+            m_nodes.SetNetworkAddress(static_cast<int16_t>(free));
+            m_nodes.WriteCurrent();
+            taken[static_cast<std::size_t>(free)] = true;
+        }
+    }
+    // Panels without a valid address take the lowest address that no panel holds once every
+    // valid one has been seen, so that no panel is given an address already in use.
+    for (const int32_t panel : outOfRange) {
+        const int32_t free = lowestFreeAddress(taken);
+        if (free == 0 || !m_nodes.Read(panel))
+            break;
+        m_nodes.SetNetworkAddress(static_cast<int16_t>(free));
+        m_nodes.WriteCurrent();
+        taken[static_cast<std::size_t>(free)] = true;
+    }
+    return true;
+}
+
+void Validator::singlePanel(int32_t panel)
+{
+    if (!m_nodes.Read(panel))
+        return;
+    if (m_nodes.GetLoopCount() != 1) {
+        m_nodes.SetLoopCountField(1);
+        m_nodes.WriteCurrent();
+    }
+    const std::vector<int32_t> loops = loopsOf(panel);
+    for (std::size_t i = 1; i < loops.size(); ++i)
+        deleteLoop(panel, loops[i]);
+    if (m_nodes.GetProtocol() != 'A' || loops.empty() || static_cast<std::size_t>(loops.front()) >= devicesByLoop().size())
+        return;
+    // The single panel's sensors work at one fixed sensitivity.
+    for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
+        if (!m_devices.Read(device) || !SelectSubAddress(m_subDevices, device, m_devices.GetFirstSubDevice(), 0))
+            continue;
+        if (m_subDevices.GetKind() != KindSensor)
+            continue;
+        RecordBuffer& point = m_subDevices.Buffer();
+        if (point.getInt16(SubDevField::DaySensitivity) != 5500 || point.getInt16(SubDevField::NightSensitivity) != 5500) {
+            point.setInt16(SubDevField::DaySensitivity, 5500);
+            point.setInt16(SubDevField::NightSensitivity, 5500);
+            m_subDevices.WriteCurrent();
+        }
+    }
+}
+
+void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
+{
+    // Older versions kept the multi-sensor's modes three higher; mode 2 (heat) takes the
+    // heat sensitivity.
+    const auto convert = [](RecordBuffer& point, std::size_t modeAt, std::size_t valueAt) {
+        int16_t mode = point.getInt16(modeAt);
+        if (mode <= 2)
+            return false;
+        mode = static_cast<int16_t>(mode - 3);
+        point.setInt16(modeAt, mode);
+        if (mode == 2)
+            point.setInt16(valueAt, 6000);
+        return true;
+    };
+    for (const int32_t panel : panels) {
+        for (const int32_t loop : loopsOf(panel)) {
+            if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
+                continue;
+            for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
+                if (!m_devices.Read(device) || m_devices.GetCatalogType() != MultiSensorType)
+                    continue;
+                // Only the device's own sub-address 0: a broken link must not change another
+                // device's record (the full check reports the link).
+                if (!m_subDevices.Read(m_devices.GetFirstSubDevice()) || m_subDevices.GetDeviceIndex() != device
+                    || m_subDevices.GetSubAddress() != 0)
+                    continue;
+                RecordBuffer& point = m_subDevices.Buffer();
+                const bool day = convert(point, SubDevField::DayMode, SubDevField::DaySensitivity);
+                const bool night = convert(point, SubDevField::NightMode, SubDevField::NightSensitivity);
+                if (day || night)
+                    m_subDevices.WriteCurrent();
+            }
+        }
+    }
+}
+
+// Sets an int16 field outside lo..hi to `value`; answers whether it did.
+bool clampField(RecordBuffer& record, std::size_t at, int32_t lo, int32_t hi, int16_t value)
+{
+    const int16_t current = record.getInt16(at);
+    if (current >= lo && current <= hi)
+        return false;
+    record.setInt16(at, value);
+    return true;
+}
+
+void Validator::repairPanel(int32_t panel)
+{
+    namespace F = NodeField;
+    RecordBuffer& record = m_nodes.Buffer();
+    const RecordBuffer before = record;
+
+    clampField(record, F::CalibrationHour, 0, 23, 7);
+    clampField(record, F::CalibrationMinute, 0, 30, 0);
+    clampField(record, F::RingingMode, 0, 3, 0);
+
+    // Access codes are four digits 1 to 4; any other character takes the default code's.
+    const PanelAccessCodes& defaults = DefaultPanelAccessCodes();
+    for (const auto& [at, fallback] : {std::pair{F::Level2Code, defaults.Level2}, std::pair{F::Level3Code, defaults.Level3}}) {
+        const std::string code = record.getString(at, F::CodeCapacity);
+        std::string repaired(F::CodeCapacity, '1');
+        for (std::size_t i = 0; i < F::CodeCapacity; ++i) {
+            const char c = i < code.size() ? code[i] : '\0';
+            repaired[i] = (c >= '1' && c <= '4') ? c : (i < fallback.size() ? fallback[i] : '1');
+        }
+        if (repaired != code)
+            record.setString(at, F::CodeCapacity, repaired);
+    }
+
+    const char letter = m_nodes.GetProtocol();
+    if ((letter == 'L' || letter == '0') && m_nodes.GetLoopCount() != 0)
+        m_nodes.SetLoopCountField(0);
+    if (!m_nodes.IsVireoPanel() && (letter == 'H' || letter == 'A')
+        && (m_nodes.GetLoopCount() < 2 || m_nodes.GetLoopCount() > MaxPanelLoops))
+        m_nodes.SetLoopCountField(MaxPanelLoops);
+    if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
+        clampField(record, F::AlarmVerification, 5, 60, 5);
+
+    repairLoops(panel, record);
+
+    clampField(record, F::DefaultVolume, 50, 98, 85);
+    if (record.getInt16(F::SoundersDelayed) < 1)
+        record.setInt16(F::SoundersDelayed, 1);
+    const int32_t standby = record.getInt32(F::StandbyHours);
+    if (standby < 6 || standby > 72)
+        record.setInt32(F::StandbyHours, 24);
+    for (int tone = 0; tone < 7; ++tone)
+        if (record.getInt16(F::FireTone + static_cast<std::size_t>(tone) * 2) < 1)
+            record.setInt16(F::FireTone + static_cast<std::size_t>(tone) * 2, 1);
+
+    if (!(record == before))
+        m_nodes.WriteCurrent();
+}
+
+void Validator::repairLoops(int32_t panel, RecordBuffer& record)
+{
+    namespace F = NodeField;
+    const std::vector<int32_t> live = loopsOf(panel);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        if (m_nodes.GetLoopCount() == 0 || i >= static_cast<std::size_t>(MaxLiveLoopRecords))
+            deleteLoop(panel, live[i]);
+
+    std::array<int32_t, MaxPanelLoops> devicesOn{};
+    for (const int32_t loop : loopsOf(panel)) {
+        if (!m_loops.Read(loop))
+            continue;
+        const int32_t number = m_loops.GetLoopNumber();
+        if (m_loops.GetDeviceCount() > 0 && number >= 0 && number < MaxPanelLoops)
+            devicesOn[static_cast<std::size_t>(number)] = m_loops.GetDeviceCount();
+    }
+
+    const char letter = m_nodes.GetProtocol();
+    const bool loopPanel = letter == 'H' || letter == 'A' || letter == 'U';
+    if (loopPanel) {
+        // A missing loop record is made again, empty: the panel keeps its letter, its count
+        // and every intact loop.
+        if (m_nodes.GetLoopCount() > MaxPanelLoops)
+            m_nodes.SetLoopCountField(MaxPanelLoops);
+        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+            if (findLoop(panel, number) >= 0)
+                continue;
+            if (m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
+                loopsOf(panel).push_back(m_loops.CurrentRecord());
+            else
+                m_removed.push_back("Panel " + m_nodes.GetName() + ": loop " + std::to_string(number + 1)
+                                    + " is missing and could not be made again");
+        }
+    } else {
+        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+            if (findLoop(panel, number) < 0) {
+                m_nodes.SetLoopCountField(0);
+                record.setChar(F::Protocol, '0');
+                break;
+            }
+        }
+    }
+
+    // A panel of no known loop kind takes as many loops as its devices sit on; the count
+    // never drops below what the panel has.
+    if (!m_nodes.IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
+        if ((devicesOn[0] > 0 || devicesOn[1] > 0) && m_nodes.GetLoopCount() < 2)
+            m_nodes.SetLoopCountField(2);
+        if ((devicesOn[2] > 0 || devicesOn[3] > 0) && m_nodes.GetLoopCount() < 4)
+            m_nodes.SetLoopCountField(4);
+    }
+}
+
+std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t address) const
+{
+    // Reads the panel and the loop for their names; callers position the cursors again.
+    std::string text = m_nodes.Read(panel) ? "Panel " + m_nodes.GetName() : "Panel " + std::to_string(panel);
+    if (m_loops.Read(loop))
+        text += ", loop " + std::to_string(m_loops.GetLoopNumber() + 1);
+    return text + ", address " + std::to_string(address);
+}
+
+bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const std::string& why)
+{
+    if (!m_devices.Read(device))
+        return false;
+    const std::string text = describeDevice(panel, loop, m_devices.GetAddress());
+    // DeleteDevice answers true when a rule kept the device.
+    if (m_nodes.DeleteDevice(panel, loop, device) || !m_devices.Goto(device) || !m_devices.IsDeleted())
+        return false;
+    m_removed.push_back(text + ": " + why);
+    return true;
+}
+
+void Validator::repairSubAddress(int32_t type, int32_t subAddress)
+{
+    namespace F = SubDevField;
+    RecordBuffer& point = m_subDevices.Buffer();
+    const RecordBuffer before = point;
+    const int16_t kind = point.getInt16(F::Kind);
+
+    if (subAddress == 0) {
+        if (kind == KindSensor || ((kind == KindCallPoint || kind == KindInput) && point.getInt16(F::InputAction) == 0)) {
+            point.setInt16(F::InputAction, 1);
+            point.setInt16(F::ActionMessage, 1);
+        }
+    }
+    if (type == StatusUnitType && subAddress == 2)
+        point.setByte(F::Latching, 0);
+    if ((kind == KindSensor || kind == KindCallPoint) && point.getByte(F::Latching) == 0)
+        point.setByte(F::Latching, 1);
+
+    if (kind == KindSensor) {
+        const int32_t day = point.getInt16(F::DaySensitivity);
+        const int32_t night = point.getInt16(F::NightSensitivity);
+        const auto window = [&](int32_t lo, int32_t hi, int16_t value) {
+            if (day < lo || day > hi || night < lo || night > hi) {
+                point.setInt16(F::DaySensitivity, value);
+                point.setInt16(F::NightSensitivity, value);
+            }
+        };
+        const char protocol = GetDeviceTemplate(type).Protocol;
+        if (type == 11 || type == 125) {
+            window(100, 550, 300);
+        } else if (type == 13) {
+            window(10, 45, 28);
+        } else if (type == 12) {
+            window(0, 8800, 6000);
+        } else if (type >= 28 && protocol == 'A') {
+            window(2500, 7000, 5500);
+        } else if (type >= 28) {
+            // The other families have their own ranges (stored as hundredths); a type without
+            // a known range is left alone, and a value out of range takes the type's default.
+            const auto scaled = [](double limit) { return static_cast<int32_t>(std::lround(limit * 100.0)); };
+            const int32_t dayMode = point.getInt16(F::DayMode);
+            const int32_t nightMode = point.getInt16(F::NightMode);
+            const int32_t dayHi = scaled(SensitivityLimit(type, true, dayMode));
+            const int32_t nightHi = scaled(SensitivityLimit(type, true, nightMode));
+            const int32_t dayLo = scaled(SensitivityLimit(type, false, dayMode));
+            const int32_t nightLo = scaled(SensitivityLimit(type, false, nightMode));
+            const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
+            if (dayHi > 0 && nightHi > 0 && tmpl && !tmpl->settings.empty()
+                && (day < dayLo || day > dayHi || night < nightLo || night > nightHi)) {
+                point.setInt16(F::DaySensitivity, tmpl->settings.front().daySensitivity);
+                point.setInt16(F::NightSensitivity, tmpl->settings.front().nightSensitivity);
+            }
+        }
+    }
+
+    if (point.getInt16(F::InputAction) > MaxAction)
+        point.setInt16(F::InputAction, 1);
+    if (point.getInt16(F::ActionMessage) > MaxActionMessage)
+        point.setInt16(F::ActionMessage, 1);
+    if (point.getInt16(F::InputDelay) > MaxInputDelaySeconds)
+        point.setInt16(F::InputDelay, 0);
+    if (!(point == before))
+        m_subDevices.WriteCurrent();
+}
+
+int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
+{
+    const int32_t own = m_devices.GetOwnNumber();
+    const int32_t first = m_devices.GetFirstSubDevice();
+    int32_t previous = -1;
+    for (int32_t s = 0; s < points; ++s) {
+        // A device's sub-addresses are the records that follow its first one.
+        const int64_t at = static_cast<int64_t>(first) + s;
+        const bool present = at < m_subDevices.RecordCount() && m_subDevices.Read(static_cast<int32_t>(at))
+                             && !m_subDevices.IsDeleted();
+        if (!present || m_subDevices.GetDeviceIndex() != own) {
+            // Missing altogether, or its place is taken by another device's record.
+            if (!m_subDevices.Find(own, s))
+                return ValidationMissingSubAddress;
+            return ValidationSubAddressOwner;
+        }
+        repairSubAddress(type, s);
+        const int16_t kind = m_subDevices.GetKind();
+        if (kind < 0 || kind >= SubDeviceKindCount) {
+            m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
+            return ValidationSubDeviceKind;
+        }
+        if (m_subDevices.GetSubAddress() != previous + 1)
+            return ValidationSubAddressOrder;
+        previous = m_subDevices.GetSubAddress();
+    }
+    return ValidationOk;
+}
+
+int32_t Validator::checkDevices(int32_t panel)
+{
+    int64_t pointSum = 0;
+    for (const int32_t loop : loopsOf(panel)) {
+        if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
+            continue;
+        for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
+            if (!m_devices.Read(device))
+                continue;
+            int32_t type = m_devices.GetCatalogType();
+            // The retired multi-criteria monitor is taken off the panel, points and all.
+            if (type == RetiredSensorType && deleteDevice(panel, loop, device, "this device type is no longer supported"))
+                continue;
+            if (!m_devices.Read(device))
+                continue;
+            type = m_devices.GetCatalogType();
+            if (type < 0 || type >= DeviceTemplateCount)
+                return ValidationDeviceType;
+            if (!m_subDevices.Read(m_devices.GetFirstSubDevice()))
+                return ValidationFirstSubDevice;
+            if (m_subDevices.GetDeviceIndex() != m_devices.GetOwnNumber())
+                return ValidationFirstOwner;
+            if (m_subDevices.GetSubAddress() != 0)
+                return ValidationFirstSubAddress;
+            const int32_t points = GetDeviceTemplate(type).Points;
+            pointSum += points;
+            const int32_t code = checkSubAddresses(type, points);
+            if (code != ValidationOk)
+                return code;
+        }
+    }
+    if (!m_nodes.Read(panel) || m_nodes.GetPointsInUse() != pointSum)
+        return ValidationPointCount;
+    return ValidationOk;
+}
+
+void Validator::repairModules(int32_t panel)
+{
+    TIOModule& modules = *m_nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    gatherIO();
+    const int32_t zones = ZoneCount();
+    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
+        const int32_t module = modules.CurrentRecord();
+        if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
+            || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
+            continue;
+        if (modules.GetModuleType() == 0 || modules.GetModuleType() > IOModuleTypeMax) {
+            modules.SetModuleType(1);
+            modules.WriteCurrent();
+        }
+        for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
+            if (!channels.Read(channel))
+                continue;
+            bool changed = false;
+            if (channels.GetZone() > zones) {
+                channels.SetZone(0);
+                changed = true;
+            }
+            if (channels.GetInputAction() > MaxAction) {
+                channels.SetInputAction(1);
+                changed = true;
+            }
+            if (channels.GetActionMessage() > MaxIOActionMessage) {
+                channels.SetActionMessage(1);
+                changed = true;
+            }
+            if (changed)
+                channels.WriteCurrent();
+        }
+    }
+}
+
+void Validator::repairLocalIO(int32_t panel)
+{
+    TLocalIO& points = *m_nodes.LocalIO;
+    gatherIO();
+    if (static_cast<std::size_t>(panel) >= m_localIOOfPanel.size())
+        return;
+    for (const int32_t record : m_localIOOfPanel[static_cast<std::size_t>(panel)]) {
+        if (!points.Read(record))
+            continue;
+        const RecordBuffer before = points.Buffer();
+        const int32_t type = points.GetLioChannelType();
+        if (type >= 0 && type < LIOFirstOutputType) {
+            static constexpr int16_t DefaultAction[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
+            const int16_t fallback = DefaultAction[type];
+            if (points.GetInputAction() > MaxAction || points.GetInputAction() == 0)
+                points.SetInputAction(fallback);
+            if (points.GetActionMessage() > MaxIOActionMessage)
+                points.SetActionMessage(fallback);
+            if (points.GetInputDelay() < 0 || points.GetInputDelay() > MaxInputDelaySeconds)
+                points.SetInputDelay(0);
+        } else if (type >= LIOFirstOutputType) {
+            // A delay that is not a number is damage as much as a negative one.
+            if (!(points.GetFirstStageDelay() >= 0.0f))
+                points.SetFirstStageDelay(0.0f);
+            if (!(points.GetSecondStageDelay() >= 0.0f))
+                points.SetSecondStageDelay(0.0f);
+            if (points.GetOutputMode() < 0 || points.GetOutputMode() > 3)
+                points.SetOutputMode(type < 22 ? 0 : 1);
+        }
+        if (points.GetLioZone() > IOChannelZoneMax)
+            points.SetLioZone(0);
+        if (!(points.Buffer() == before))
+            points.WriteCurrent();
+    }
+}
+
+int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
+{
+    int32_t result = ValidationOk;
+    for (const int32_t panel : panels) {
+        if (!m_nodes.Read(panel))
+            continue;
+        const char letter = m_nodes.GetProtocol();
+        if (letter != 'H' && letter != 'A')
+            continue;
+        const int32_t highest = letter == 'H' ? 127 : 126;
+        for (const int32_t loop : loopsOf(panel)) {
+            if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
+                continue;
+            for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
+                if (!m_devices.Read(device))
+                    continue;
+                if (m_devices.GetHasBaseSounder()) {
+                    const int32_t link = m_devices.GetBaseSounderIndex();
+                    if (!m_devices.Read(link)) {
+                        m_devices.Read(device);
+                        m_devices.SetHasBaseSounder(false);
+                        m_devices.SetBaseSounderIndex(0);
+                        m_devices.WriteCurrent();
+                    }
+                    m_devices.Read(device);
+                }
+                const int32_t address = m_devices.GetAddress();
+                if (address <= highest)
+                    continue;
+                const int32_t sounderType = m_devices.GetCatalogType();
+                if (!m_devices.Find(loop, address - highest)) {
+                    if (deleteDevice(panel, loop, device, "a base sounder without its host device"))
+                        result = ValidationOrphanSounder;
+                    continue;
+                }
+                const int32_t host = m_devices.CurrentRecord();
+                const int32_t hostType = m_devices.GetCatalogType();
+                const bool hostFlag = m_devices.GetHasBaseSounder();
+                const int32_t hostLink = m_devices.GetBaseSounderIndex();
+
+                if (!CanCarryBaseSounder(sounderType, hostType) && letter == 'A' && m_devices.Read(device)) {
+                    m_devices.Buffer().setInt16(DeviceField::CatalogType, AncillaryBaseSounderType);
+                    m_devices.WriteCurrent();
+                    m_changed = true;
+                }
+                if (hostFlag && hostLink == device)
+                    continue;
+                // The host does not name this sounder. When it names another live sounder in
+                // the same place, this one is a duplicate; otherwise the host is linked to it.
+                const bool otherSounder = hostFlag && hostLink != device && m_devices.Read(hostLink)
+                                          && m_devices.GetLoopRecord() == loop && m_devices.GetAddress() == address;
+                if (otherSounder) {
+                    if (deleteDevice(panel, loop, device, "a second base sounder of the same host device"))
+                        m_changed = true;
+                } else if (m_devices.Read(host)) {
+                    m_devices.SetHasBaseSounder(true);
+                    m_devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
+                    m_devices.WriteCurrent();
+                    m_changed = true;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int32_t Validator::run()
+{
+    const std::vector<int32_t> panels = LivePanelRecords(m_nodes);
+    if (panels.empty())
+        return ValidationEmpty;
+
+    int64_t pointSum = 0;
+    if (!panelPass(panels, pointSum))
+        return ValidationPanelOrder;
+    if (pointSum * SubAddressCount > SubDeviceCapacity())
+        return ValidationCapacity;
+
+    if (NetworkType() == 1) {
+        singlePanel(panels.front());
+        return ValidationOk;
+    }
+    convertMultiSensors(panels);
+
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const int32_t panel = panels[i];
+        if (!m_nodes.Read(panel))
+            return ValidationPanelOrder;
+        repairPanel(panel);
+        // Names are checked once: the repair does not depend on the panel.
+        if (i == 0)
+            m_network.MakeCENamesUnique();
+        if (m_quick)
+            return ValidationOk;
+        const int32_t code = checkDevices(panel);
+        if (code != ValidationOk)
+            return code;
+        repairModules(panel);
+        repairLocalIO(panel);
+    }
+
+    const int32_t result = checkBaseSounders(panels);
+    if (!m_network.ClearDeadPointReferences())
+        return ValidationPanelOrder;
+    m_network.CleanCEReferences();
+    if (m_changed)
+        m_network.RecountPoints();
+    return result;
+}
+
+} // namespace
+
 int32_t TNetwork::ValidateAndRepair(bool quick)
 {
-    (void)quick;
-    return 0;
+    if (!Nodes || !Nodes->IsOpen())
+        return ValidationEmpty;
+    if (!Nodes->Loops || !Nodes->Loops->Devices || !Nodes->Loops->Devices->SubDevices || !Nodes->Modules
+        || !Nodes->Modules->Channels || !Nodes->LocalIO)
+        return ValidationPanelOrder;
+    Validator validator(*this, quick);
+    const int32_t result = validator.run();
+    // The first panel is the current one after a check, whatever the check looked at last.
+    Nodes->First();
+    if (!validator.removed().empty())
+        m_host->showLines(RemovedDevicesMessage, validator.removed());
+    return result;
 }
 
 } // namespace corvex

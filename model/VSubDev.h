@@ -129,6 +129,24 @@ public:
     int32_t OwnedRecordCount(int32_t first, int32_t deviceIndex) const;
     // Device index stored in record `index`, -1 when there is no such record.
     int32_t DeviceIndexAt(int32_t index) const;
+    // Replaces every record with `records` (whole records, at most the capacity), as the
+    // device compaction rebuilds the table; false, with nothing changed, otherwise.
+    bool ReplaceRecords(std::vector<uint8_t>&& records)
+    {
+        if (!m_open || records.size() % SubDevRecordSize != 0
+            || static_cast<int64_t>(records.size() / SubDevRecordSize) > m_capacity)
+            return false;
+        m_table = std::move(records);
+        m_count = static_cast<int32_t>(m_table.size() / SubDevRecordSize);
+        m_current = 0;
+        m_buffer.clear();
+        m_modified = true;
+        return true;
+    }
+
+    // Rewrites a file of 103-byte sub-device records in the current layout
+    // (ConvertPanelTables.cpp); false when it cannot be read or written.
+    static bool ConvertFrom103(const std::string& subDevPath);
 
 private:
     friend class TDevice;

@@ -92,7 +92,7 @@ TEST_F(NetworkTest, NewConfigurationHeaderAndTables)
     EXPECT_EQ(TNetwork::ReadHeaderVersion(header("a.vqr")), 0);
     network.CloseAll();
     EXPECT_EQ(network.CountNodes(), 0);
-    EXPECT_EQ(reopen("a.vqr"), 0);
+    EXPECT_EQ(reopen("a.vqr"), 19) << "a configuration without a panel is empty";
     EXPECT_EQ(network.ActionMessages.size(), 20u);
     EXPECT_EQ(network.NotesPath, dir.folder() + "Notes.txt");
     EXPECT_TRUE(std::filesystem::exists(dir.file("Notes.txt")));
@@ -117,9 +117,7 @@ TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
     EXPECT_EQ(network.GroupCount, 1);
     EXPECT_EQ(network.AreaCount, 1);
     EXPECT_EQ(network.CountModeHeaders(), 1);
-    EXPECT_EQ(network.CountNodes(), 0) << "no panel selected yet";
-    ASSERT_TRUE(network.Nodes->First());
-    EXPECT_EQ(network.CountNodes(), 4);
+    EXPECT_EQ(network.CountNodes(), 4) << "the check leaves the first panel current";
     // Saving again without a change writes every table byte for byte as before (the panel
     // records only take a new modification time).
     network.WriteHeader(false);
@@ -178,6 +176,7 @@ TEST_F(NetworkTest, EntryNamesAreMadeUnique)
 TEST_F(NetworkTest, RecentTexts)
 {
     ASSERT_TRUE(create());
+    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
     network.AddRecentString("  Boiler room \t");
     EXPECT_EQ(network.RecentTexts, (std::vector<std::string>{"Boiler room"}));
     network.AddRecentString("BOILER ROOM");
@@ -242,6 +241,7 @@ TEST_F(NetworkTest, HeaderLinesAndResultCodes)
 TEST_F(NetworkTest, ShortAndDamagedHeaderTails)
 {
     ASSERT_TRUE(create());
+    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
     network.GroupCount = 3;
     network.WriteHeader(false);
     network.CloseAll();
@@ -286,6 +286,7 @@ TEST_F(NetworkTest, ShortAndDamagedHeaderTails)
 TEST_F(NetworkTest, TableNamesMatchLetterCaseLoosely)
 {
     ASSERT_TRUE(create());
+    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
     network.CloseAll();
     std::filesystem::rename(dir.file("SiNode.vdb"), dir.file("SINODE.VDB"));
     EXPECT_EQ(reopen(), 0);

@@ -1,0 +1,318 @@
+// Converters of the panel-family tables from the record layouts of earlier versions. Every
+// converter rewrites one file whole (convertRecordFile): the old records are read in file
+// order and each new record starts zero-filled, so fields an older layout lacks are 0 unless
+// set here.
+
+#include <cstdint>
+#include <limits>
+
+#include "model/ConvertRecords.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+// Every older panel layout begins with the same 155 bytes as the current record.
+constexpr std::size_t NodeCommonBlock = NodeField::EventMasks;
+constexpr std::size_t EventMaskTableBytes = 64 * 2;
+constexpr std::size_t EventMaskEntries = 64;
+// The event mask a panel gets where its older record had no table: Fire, Evacuate, Alert.
+constexpr uint16_t ConvertedEventMask = 7;
+constexpr int16_t ConvertedAlarmVerification = 1;
+constexpr int32_t ConvertedVirtualNodeHost = 5;
+constexpr int32_t DefaultStandbyHours = 24;
+constexpr int32_t ToneCount = 7;
+
+// Sub-device own indexes are int32.
+constexpr int64_t MaxSubDeviceRecords = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+
+// The newer day/night hours and the standby period, which the older layouts do not hold:
+// day from 07:00 to 17:00 every day (bits 7..16 set) and 24 hours of standby, as a panel of
+// that time behaved. Left at 0 the panel would run on night settings all day.
+void setDayNightAndStandbyDefaults(RecordBuffer& out)
+{
+    for (std::size_t day = 0; day < 7; ++day) {
+        out.setByte(NodeField::DayNightHours + 3 * day, 0x80);
+        out.setByte(NodeField::DayNightHours + 3 * day + 1, 0xFF);
+        out.setByte(NodeField::DayNightHours + 3 * day + 2, 0x01);
+    }
+    out.setInt32(NodeField::StandbyHours, DefaultStandbyHours);
+}
+
+// The 155-byte block without the sounder pattern, which the older records used otherwise.
+void copyCommonBlockWithoutPattern(RecordBuffer& out, const RecordBuffer& old)
+{
+    copyRecordBytes(out, 0, old, 0, NodeCommonBlock);
+    out.setInt16(NodeField::SounderPattern, 0);
+}
+
+void node169To681(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyRecordBytes(out, 0, old, 0, NodeCommonBlock);
+    fillRecordUInt16(out, NodeCommonBlock, 4 * EventMaskEntries, ConvertedEventMask);
+    // Deleted byte, five int16 (the LED zone and indicator choice among them), three bytes:
+    // all move up by the four tables.
+    copyRecordBytes(out, 667, old, 155, 14);
+}
+
+void node681To809(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyRecordBytes(out, 0, old, 0, NodeCommonBlock + 4 * EventMaskTableBytes);
+    fillRecordUInt16(out, NodeCommonBlock + 4 * EventMaskTableBytes, EventMaskEntries, ConvertedEventMask);
+    copyRecordBytes(out, 795, old, 667, 14);
+}
+
+void node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyCommonBlockWithoutPattern(out, old);
+    // All five tables: the 809-byte record holds the Buzz table of the current record, and
+    // the user's settings in it are kept.
+    copyRecordBytes(out, NodeField::EventMasks, old, NodeField::EventMasks, 5 * EventMaskTableBytes);
+    out.setByte(NodeField::Deleted, old.getByte(795));
+    copyRecordBytes(out, NodeField::FirstZoneLed, old, 798, 2);
+    copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, 800, 2);
+    out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
+    out.setByte(NodeField::LoopsOffset, old.getByte(808));
+    setDayNightAndStandbyDefaults(out);
+}
+
+void node823ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyCommonBlockWithoutPattern(out, old);
+    // The fifth table is the Buzz table here too (the 809-byte layout it grew from, and the
+    // 838-byte layout after it, hold it at the same place).
+    copyRecordBytes(out, NodeField::EventMasks, old, NodeField::EventMasks, 5 * EventMaskTableBytes);
+    for (int32_t i = 0; i < ToneCount; ++i) {
+        const std::size_t at = NodeField::FireTone + 2 * static_cast<std::size_t>(i);
+        const int16_t tone = old.getInt16(at);
+        out.setInt16(at, tone == 0 ? 1 : tone);
+    }
+    out.setByte(NodeField::Deleted, old.getByte(809));
+    copyRecordBytes(out, NodeField::FirstZoneLed, old, 812, 2);
+    copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, 814, 2);
+    out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
+    setDayNightAndStandbyDefaults(out);
+}
+
+// What the 838-byte and 1102-byte conversions give the fields from 1093 on.
+void setFieldsFrom1093(RecordBuffer& out)
+{
+    out.setDouble(NodeField::VireoMarker, 0.0);
+    setDayNightAndStandbyDefaults(out);
+}
+
+void node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyRecordBytes(out, 0, old, 0, NodeField::DialerFitted);
+    out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
+    out.setByte(NodeField::GraphicsFitted, old.getByte(836));
+    out.setByte(NodeField::LoopsOffset, old.getByte(837));
+    // Phone and account numbers stay empty, line monitoring 0.
+    out.setInt32(NodeField::VirtualNodeHost, ConvertedVirtualNodeHost);
+    setFieldsFrom1093(out);
+}
+
+void node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+{
+    copyRecordBytes(out, 0, old, 0, NodeField::DialerFormats);
+    out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
+    out.setByte(NodeField::DialerFitted, 0);
+    // The virtual-node panel and the two class-B node numbers.
+    copyRecordBytes(out, NodeField::VirtualNodeHost, old, NodeField::VirtualNodeHost, 12);
+    copyRecordBytes(out, NodeField::Reserved64, old, 1010, 65);
+    copyRecordBytes(out, NodeField::Reserved16, old, 1075, 17);
+    copyRecordBytes(out, NodeField::AcFailDelay, old, 1092, 2);
+    setFieldsFrom1093(out);
+}
+
+bool convertNodes(const std::string& path, std::size_t fromSize, void (*convert)(const RecordBuffer&, RecordBuffer&))
+{
+    return convertRecordFile(path, fromSize, NodeRecordSize, MaxConvertedRecords16, convert);
+}
+
+} // namespace
+
+// ---- Panels -------------------------------------------------------------------------------
+
+bool TNetNode::ConvertFrom169(const std::string& nodePath, const std::string& ioModPath)
+{
+    return convertRecordFile(nodePath, OldLayout::Node169, OldLayout::Node681, MaxConvertedRecords16, node169To681) &&
+           TIOModule::ConvertFrom23(ioModPath);
+}
+
+bool TNetNode::ConvertFrom681(const std::string& nodePath)
+{
+    return convertRecordFile(nodePath, OldLayout::Node681, OldLayout::Node809, MaxConvertedRecords16, node681To809);
+}
+
+bool TNetNode::ConvertFrom809(const std::string& nodePath, const std::string& lioPath, const std::string& subDevPath,
+                              const std::string& devicePath, const std::string& ioChanPath,
+                              const std::string& ioModPath)
+{
+    return convertNodes(nodePath, OldLayout::Node809, node809ToCurrent) && TLocalIO::ConvertFrom90(lioPath) &&
+           TIOModule::ConvertChannels(ioModPath, ioChanPath) && TDevice::ConvertSubDevices(devicePath, subDevPath);
+}
+
+bool TNetNode::ConvertFrom823(const std::string& nodePath, const std::string& devicePath, int32_t step,
+                              int32_t variant)
+{
+    if ((step != 0 && step != 1) || (variant != 0 && variant != 1))
+        return false;
+    if (step == 0 && !convertNodes(nodePath, OldLayout::Node823, node823ToCurrent))
+        return false;
+    return TDevice::RenumberTypes(devicePath, step, variant);
+}
+
+bool TNetNode::ConvertFrom838(const std::string& nodePath)
+{
+    return convertNodes(nodePath, OldLayout::Node838, node838ToCurrent);
+}
+
+bool TNetNode::ConvertFrom1102(const std::string& nodePath)
+{
+    return convertNodes(nodePath, OldLayout::Node1102, node1102ToCurrent);
+}
+
+bool TNetNode::ConvertDevices(const std::string& devicePath)
+{
+    return TDevice::ConvertFrom29(devicePath);
+}
+
+bool TNetNode::ConvertLoops(const std::string& loopPath)
+{
+    return TLoop::ConvertFrom51(loopPath);
+}
+
+// ---- Loops, devices, sub-devices ------------------------------------------------------------
+
+bool TLoop::ConvertFrom51(const std::string& loopPath)
+{
+    // The 51 bytes are the current record's first 51; the cached sounder current and the
+    // reserved bytes after them start at 0.
+    return convertRecordFile(loopPath, OldLayout::Loop51, LoopRecordSize, MaxConvertedRecords16,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, OldLayout::Loop51);
+                             });
+}
+
+bool TDevice::ConvertFrom29(const std::string& devicePath)
+{
+    return convertRecordFile(devicePath, OldLayout::Device29, DeviceRecordSize, MaxConvertedRecords16,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, DeviceField::FirstSubDevice);
+                                 // The 16-bit index widens without sign: 65,534 stays 65,534.
+                                 out.setUInt32(DeviceField::FirstSubDevice, old.getUInt16(8));
+                                 // Base-sounder flag and link, deleted byte, reserved bytes.
+                                 copyRecordBytes(out, DeviceField::HasBaseSounder, old, 10, 19);
+                             });
+}
+
+bool TDevice::RenumberTypes(const std::string& devicePath, int32_t step, int32_t variant)
+{
+    if ((step != 0 && step != 1) || (variant != 0 && variant != 1))
+        return false;
+    int32_t from = 63;
+    int32_t add = 1;
+    if (variant == 1)
+        from = 25;
+    else if (step == 0) {
+        from = 16;
+        add = 10;
+    }
+    return convertRecordFile(devicePath, DeviceRecordSize, DeviceRecordSize, MaxConvertedRecords16,
+                             [&](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, DeviceRecordSize);
+                                 const int32_t type = old.getInt16(DeviceField::CatalogType);
+                                 // A damaged type near the int16 limit is left for validation
+                                 // to report rather than wrapped round to a valid one.
+                                 if (type >= from && type + add <= std::numeric_limits<int16_t>::max())
+                                     out.setInt16(DeviceField::CatalogType, static_cast<int16_t>(type + add));
+                             });
+}
+
+bool TDevice::ConvertSubDevices(const std::string& devicePath, const std::string& subDevPath)
+{
+    return TSubDevice::ConvertFrom103(subDevPath);
+}
+
+bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
+{
+    return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 // Index, device, zone, sub-address, text, kind, input settings
+                                 // and the nine flag bytes up to follows Fault.
+                                 copyRecordBytes(out, 0, old, 0, SubDevField::FollowsAlert);
+                                 // Pulsed output to the deleted byte move up by the three new
+                                 // follows bytes.
+                                 copyRecordBytes(out, SubDevField::Pulsed, old, 68, 22);
+                                 copyRecordBytes(out, SubDevField::OutputType, old, 90, 2);
+                                 copyRecordBytes(out, SubDevField::DeviceVariant, old, 92, 2);
+                                 copyRecordBytes(out, SubDevField::Reserved, old, 94, 9);
+                                 // An output that followed Evacuate follows Alert too.
+                                 out.setByte(SubDevField::FollowsAlert, out.getByte(SubDevField::FollowsEvacuate));
+                             });
+}
+
+// ---- I/O modules, channels, local I/O -------------------------------------------------------
+
+namespace {
+
+// Offsets 0..62 are shared by the older channel and local-I/O records and the current ones.
+constexpr std::size_t SharedIOPrefix = 63;
+static_assert(IOChanField::FollowsAlert == SharedIOPrefix && LIOField::FollowsAlert == SharedIOPrefix);
+// Local-I/O action message numbers above this were not valid in the older records.
+constexpr int16_t MaxOldLocalIOActionMessage = 10;
+
+} // namespace
+
+bool TIOModule::ConvertFrom23(const std::string& ioModPath)
+{
+    return convertRecordFile(ioModPath, OldLayout::IOMod23, IOModRecordSize, MaxConvertedRecords16,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, IOModField::ModuleType);
+                                 // Modules had no type: each was the general I/O module.
+                                 out.setInt16(IOModField::ModuleType, 1);
+                                 out.setByte(IOModField::Deleted, old.getByte(22));
+                             });
+}
+
+bool TIOModule::ConvertChannels(const std::string& ioModPath, const std::string& ioChanPath)
+{
+    return TIOChannel::ConvertFrom88(ioChanPath);
+}
+
+bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
+{
+    return convertRecordFile(ioChanPath, OldLayout::IOChan88, IOChanRecordSize, MaxConvertedRecords16,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, SharedIOPrefix);
+                                 out.setByte(IOChanField::FollowsAlert, out.getByte(IOChanField::FollowsEvacuate));
+                                 // Reserved bytes, both stage delays, mimic LED mode, output
+                                 // type and reserved words move up by three.
+                                 copyRecordBytes(out, 66, old, 63, 22);
+                                 // Old 85 is not read: the not-fitted byte starts at 0.
+                                 copyRecordBytes(out, IOChanField::RepeaterFitted, old, 86, 2);
+                             });
+}
+
+bool TLocalIO::ConvertFrom90(const std::string& lioPath)
+{
+    return convertRecordFile(lioPath, OldLayout::LIO90, LIORecordSize, MaxConvertedRecords16,
+                             [](const RecordBuffer& old, RecordBuffer& out) {
+                                 copyRecordBytes(out, 0, old, 0, SharedIOPrefix);
+                                 if (old.getInt16(LIOField::ActionMessage) > MaxOldLocalIOActionMessage)
+                                     out.setInt16(LIOField::ActionMessage, 0);
+                                 out.setByte(LIOField::FollowsAlert, out.getByte(LIOField::FollowsEvacuate));
+                                 // Everything after the follows bytes moves up by three.
+                                 copyRecordBytes(out, 66, old, 63, 27);
+                             });
+}
+
+} // namespace corvex

@@ -1,0 +1,716 @@
+// Name and reference maintenance of the cause-and-effect entries, the device compaction of the
+// repair path and the recount of devices and points.
+
+#include "model/VNetwork.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/SiteWalk.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+// Highest record number a reference list may hold: the largest sub-device table's last record.
+constexpr int64_t MaxReferenceValue = 552704;
+
+const char* const DeadReferencesMessage =
+    "The Following Cause and Effects could not be repaired, Please edit Cause and Effects";
+const char* const UnplacedDevicesMessage = "The following devices could not be kept when the device table was rebuilt:";
+
+std::string upperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+int16_t clampToInt16(int64_t value)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+// Catalog points of every type, looked up once (a lookup builds the catalog row's texts).
+const std::array<int32_t, DeviceTemplateCount>& catalogPoints()
+{
+    static const std::array<int32_t, DeviceTemplateCount> points = [] {
+        std::array<int32_t, DeviceTemplateCount> p{};
+        for (int32_t type = 0; type < DeviceTemplateCount; ++type)
+            p[static_cast<std::size_t>(type)] = GetDeviceTemplate(type).Points;
+        return p;
+    }();
+    return points;
+}
+
+int32_t pointsOf(int32_t type)
+{
+    return type >= 0 && type < DeviceTemplateCount ? catalogPoints()[static_cast<std::size_t>(type)] : 0;
+}
+
+// The kind a new device of the type gives its sub-address.
+int16_t templateKind(int32_t type, int32_t subAddress)
+{
+    RecordBuffer fresh(SubDevRecordSize);
+    const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
+    if (subAddress == 0)
+        fresh.setInt16(SubDevField::Kind, static_cast<int16_t>(GetDeviceTemplate(type).Kind));
+    if (tmpl && !tmpl->keepsCreatedRecord && static_cast<std::size_t>(subAddress) < tmpl->settings.size())
+        ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(subAddress)], type, fresh);
+    return fresh.getInt16(SubDevField::Kind);
+}
+
+// Walks the live records of a cause-and-effect table in order. `visit` may change the
+// record's bytes and answers whether it did; changed records are written. False when the
+// walk did not move forward (it then stops).
+template <class Table, class Visit>
+bool walkLiveRecords(Table* table, Visit visit)
+{
+    if (!table || !table->IsOpen())
+        return true;
+    int32_t last = -1;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        if (table->CurrentRecord() <= last)
+            return false;
+        last = table->CurrentRecord();
+        RecordBuffer bytes = table->Bytes();
+        if (visit(bytes, table->GetName())) {
+            table->SetBytes(bytes);
+            table->WriteCurrent();
+        }
+    }
+    return true;
+}
+
+// The same over the sensor mode-change headers.
+template <class Visit>
+bool walkModeHeaders(TCEMode* modes, Visit visit)
+{
+    if (!modes || !modes->IsOpen())
+        return true;
+    int32_t last = -1;
+    for (bool live = modes->First(); live; live = modes->Next()) {
+        if (modes->CurrentHeader() <= last)
+            return false;
+        last = modes->CurrentHeader();
+        RecordBuffer bytes = modes->HeaderBuffer.Bytes();
+        if (visit(bytes, modes->HeaderBuffer.GetName())) {
+            modes->HeaderBuffer.SetBytes(bytes);
+            modes->WriteCurrent(0);
+        }
+    }
+    return true;
+}
+
+// ---- Unique names ------------------------------------------------------------------------
+
+// The next name to try for a duplicate: one more "_" while the name has room; a name at its
+// 40 characters gets its end replaced by "_1", "_2" ... up to the first that no record
+// carries, so the renaming always ends.
+std::string nextUniqueCandidate(const std::string& name, const std::unordered_map<std::string, int32_t>& counts)
+{
+    if (name.size() < CENameCapacity)
+        return name + "_";
+    for (int64_t n = 1;; ++n) {
+        const std::string suffix = "_" + std::to_string(n);
+        const std::string candidate = name.substr(0, CENameCapacity - suffix.size()) + suffix;
+        const auto it = counts.find(upperAscii(candidate));
+        if (it == counts.end() || it->second == 0)
+            return candidate;
+    }
+}
+
+// Every live record whose name another live record of the table carries (letters compared
+// without case) gets "_" appended, the first of a pair first, until its name is unique.
+// The names are read once and compared in memory; only renamed records are written.
+template <class Table>
+void makeNamesUnique(Table* table)
+{
+    if (!table || !table->IsOpen())
+        return;
+    struct Entry {
+        int32_t record;
+        std::string name;
+    };
+    std::vector<Entry> entries;
+    walkLiveRecords(table, [&](RecordBuffer&, const std::string& name) {
+        entries.push_back({table->CurrentRecord(), name});
+        return false;
+    });
+    std::unordered_map<std::string, int32_t> counts;
+    for (const Entry& entry : entries)
+        ++counts[upperAscii(entry.name)];
+    for (Entry& entry : entries) {
+        bool renamed = false;
+        while (counts[upperAscii(entry.name)] > 1) {
+            --counts[upperAscii(entry.name)];
+            entry.name = nextUniqueCandidate(entry.name, counts);
+            ++counts[upperAscii(entry.name)];
+            renamed = true;
+        }
+        if (renamed && table->Read(entry.record)) {
+            table->SetName(entry.name);
+            table->WriteCurrent();
+        }
+    }
+}
+
+template <class Table>
+int32_t findOtherNamed(Table* table, const std::string& name, int32_t ownRecord)
+{
+    if (!table || !table->IsOpen())
+        return -1;
+    const std::string key = upperAscii(name);
+    int32_t found = -1;
+    walkLiveRecords(table, [&](RecordBuffer&, const std::string& other) {
+        if (found < 0 && table->CurrentRecord() != ownRecord && upperAscii(other) == key)
+            found = table->CurrentRecord();
+        return false;
+    });
+    table->Read(ownRecord);
+    return found;
+}
+
+// ---- Reference cleaning ------------------------------------------------------------------
+
+// A set of the record numbers 0..MaxReferenceValue seen in one list: one stamp per number,
+// a new generation per list, so that clearing costs nothing between lists.
+class ReferenceSet {
+public:
+    ReferenceSet() : m_stamps(static_cast<std::size_t>(MaxReferenceValue) + 1, 0) {}
+
+    void clear()
+    {
+        if (++m_generation == 0) {
+            std::fill(m_stamps.begin(), m_stamps.end(), 0);
+            m_generation = 1;
+        }
+    }
+    // True when the value was already in the set; adds it otherwise.
+    bool seenBefore(int64_t value)
+    {
+        uint32_t& stamp = m_stamps[static_cast<std::size_t>(value)];
+        if (stamp == m_generation)
+            return true;
+        stamp = m_generation;
+        return false;
+    }
+
+private:
+    std::vector<uint32_t> m_stamps;
+    uint32_t m_generation = 1;
+};
+
+// Cleans one list: a repeated value keeps only its last occurrence, a value outside
+// -1..MaxReferenceValue is emptied; answers the filled slots (every slot, first to last).
+int32_t cleanIntegerList(RecordBuffer& bytes, const CEListField& list, ReferenceSet& seen)
+{
+    seen.clear();
+    int32_t filled = 0;
+    // From the last slot down, so that the set holds the occurrences after the slot.
+    for (int32_t slot = list.Slots - 1; slot >= 0; --slot) {
+        const int64_t value = ReadIntegerSlot(bytes, list, slot);
+        if (value == -1)
+            continue;
+        if (value < -1 || value > MaxReferenceValue || seen.seenBefore(value)) {
+            WriteIntegerSlot(bytes, list, slot, -1);
+            continue;
+        }
+        ++filled;
+    }
+    return filled;
+}
+
+int32_t cleanDoubleList(RecordBuffer& bytes, const CEListField& list)
+{
+    std::unordered_set<double> seen;
+    int32_t filled = 0;
+    for (int32_t slot = list.Slots - 1; slot >= 0; --slot) {
+        const std::size_t at = list.SlotOffset(slot);
+        const double value = bytes.getDouble(at);
+        if (value == -1.0)
+            continue;
+        // A value that is not a number names no zone.
+        if (std::isnan(value) || value < -1.0 || value > static_cast<double>(MaxReferenceValue)
+            || !seen.insert(value + 0.0).second) {
+            bytes.setDouble(at, -1.0);
+            continue;
+        }
+        if (value > -1.0)
+            ++filled;
+    }
+    return filled;
+}
+
+int32_t cleanList(RecordBuffer& bytes, const CEListField& list, ReferenceSet& seen)
+{
+    return list.Type == CESlotType::Double ? cleanDoubleList(bytes, list) : cleanIntegerList(bytes, list, seen);
+}
+
+int32_t cleanLists(RecordBuffer& bytes, std::initializer_list<CEListField> lists, ReferenceSet& seen)
+{
+    int32_t filled = 0;
+    for (const CEListField& list : lists)
+        filled += cleanList(bytes, list, seen);
+    return filled;
+}
+
+// ---- Loop-point references ---------------------------------------------------------------
+
+// Puts into every filled slot of the lists what `map` answers for the point it names: the
+// same or a new record number, or -1 to empty it. Answers whether anything changed.
+template <class Map>
+bool remapLoopPoints(RecordBuffer& bytes, std::span<const CEListField> lists, Map map)
+{
+    bool changed = false;
+    for (const CEListField& list : lists) {
+        for (int32_t slot = 0; slot < list.Slots; ++slot) {
+            const int64_t value = ReadIntegerSlot(bytes, list, slot);
+            if (value < 0)
+                continue;
+            const int64_t mapped = map(value);
+            if (mapped != value) {
+                WriteIntegerSlot(bytes, list, slot, mapped);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+// ---- Names -------------------------------------------------------------------------------
+
+void TNetwork::MakeCENamesUnique()
+{
+    makeNamesUnique(Actions.get());
+    makeNamesUnique(Disablements.get());
+    makeNamesUnique(Tests.get());
+}
+
+int32_t TNetwork::FindOtherActionNamed(const std::string& name, int32_t ownRecord)
+{
+    return findOtherNamed(Actions.get(), name, ownRecord);
+}
+
+int32_t TNetwork::FindOtherDisablementNamed(const std::string& name, int32_t ownRecord)
+{
+    return findOtherNamed(Disablements.get(), name, ownRecord);
+}
+
+int32_t TNetwork::FindOtherTestNamed(const std::string& name, int32_t ownRecord)
+{
+    return findOtherNamed(Tests.get(), name, ownRecord);
+}
+
+// ---- Dead references ---------------------------------------------------------------------
+
+bool TNetwork::ClearDeadPointReferences()
+{
+    if (!Nodes || !Nodes->Loops || !Nodes->Loops->Devices || !Nodes->Loops->Devices->SubDevices)
+        return true;
+    TDevice& devices = *Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    // Without the device tables nothing can be told dead: clearing then would empty every list.
+    if (!devices.IsOpen() || !subDevices.IsOpen())
+        return true;
+
+    // Whether each sub-device record belongs to a live device, worked out once.
+    const int32_t deviceCount = devices.RecordCount();
+    std::vector<uint8_t> deviceLive(static_cast<std::size_t>(deviceCount), 0);
+    for (int32_t i = 0; i < deviceCount; ++i)
+        deviceLive[static_cast<std::size_t>(i)] = devices.Goto(i) && !devices.IsDeleted();
+    const int32_t pointCount = subDevices.RecordCount();
+    std::vector<uint8_t> pointLive(static_cast<std::size_t>(pointCount), 0);
+    for (int32_t i = 0; i < pointCount; ++i) {
+        const int32_t owner = subDevices.DeviceIndexAt(i);
+        pointLive[static_cast<std::size_t>(i)] = owner >= 0 && owner < deviceCount && deviceLive[static_cast<std::size_t>(owner)];
+    }
+    const auto keepLive = [&](int64_t point) -> int64_t {
+        return point < pointCount && pointLive[static_cast<std::size_t>(point)] ? point : -1;
+    };
+
+    std::vector<std::string> lines;
+    const auto visit = [&](std::span<const CEListField> lists) {
+        return [&, lists](RecordBuffer& bytes, const std::string& name) {
+            if (!remapLoopPoints(bytes, lists, keepLive))
+                return false;
+            lines.push_back(name);
+            return true;
+        };
+    };
+    const bool advanced = walkLiveRecords(Actions.get(), visit(ActionLoopPointLists))
+                          && walkLiveRecords(Disablements.get(), visit(DisableLoopPointLists))
+                          && walkLiveRecords(Tests.get(), visit(TestLoopPointLists));
+    if (!advanced)
+        return false;
+    if (!lines.empty())
+        m_host->showLines(DeadReferencesMessage, lines);
+    return true;
+}
+
+// ---- Cleaning every list -----------------------------------------------------------------
+
+void TNetwork::CleanCEReferences()
+{
+    ReferenceSet seen;
+    const auto counts = [](RecordBuffer& bytes, std::size_t inputAt, std::size_t outputAt, int64_t inputs,
+                           int64_t outputs) {
+        bytes.setInt16(inputAt, clampToInt16(inputs));
+        bytes.setInt16(outputAt, clampToInt16(outputs));
+    };
+
+    namespace A = ActionField;
+    walkLiveRecords(Actions.get(), [&](RecordBuffer& bytes, const std::string&) {
+        const RecordBuffer before = bytes;
+        int64_t inputs = cleanLists(bytes, {A::InLoopPoints, A::InIOChannels, A::InZones, A::InPanelIO}, seen);
+        if (bytes.getInt32(A::InZoneFirst) > 0)
+            ++inputs;
+        if (bytes.getInt32(A::Group) >= 0)
+            ++inputs;
+        int64_t outputs = cleanLists(bytes, {A::OutLoopPoints, A::OutIOChannels, A::OutZones, A::OutPanelIO}, seen);
+        if (bytes.getInt32(A::OutZoneFirst) > 0)
+            ++outputs;
+        counts(bytes, A::InputCount, A::OutputCount, inputs, outputs);
+        return !(bytes == before);
+    });
+
+    namespace D = DisableField;
+    walkLiveRecords(Disablements.get(), [&](RecordBuffer& bytes, const std::string&) {
+        const RecordBuffer before = bytes;
+        const int64_t inputs = cleanLists(bytes, {D::InLoopPoints, D::InIOChannels, D::InPanelIO}, seen);
+        const int64_t outputs = cleanLists(bytes,
+                                           {D::DisLoopInputs, D::DisLoopOutputs, D::DisIOInputs, D::DisIOOutputs,
+                                            D::DisLoops, D::DisZones, D::DisPanelIO},
+                                           seen);
+        counts(bytes, D::InputCount, D::OutputCount, inputs, outputs);
+        return !(bytes == before);
+    });
+
+    namespace T = TestField;
+    walkLiveRecords(Tests.get(), [&](RecordBuffer& bytes, const std::string&) {
+        const RecordBuffer before = bytes;
+        const int64_t inputs = cleanLists(bytes, {T::InLoopPoints, T::InIOChannels, T::InPanelIO}, seen);
+        const int64_t outputs = cleanLists(bytes, {T::TestZones}, seen);
+        counts(bytes, T::InputCount, T::OutputCount, inputs, outputs);
+        return !(bytes == before);
+    });
+
+    namespace R = AreaField;
+    walkLiveRecords(Areas.get(), [&](RecordBuffer& bytes, const std::string&) {
+        const RecordBuffer before = bytes;
+        const int64_t inputs = cleanLists(bytes, {R::InLoopPoints, R::InIOChannels, R::InGroups, R::InPanelIO}, seen);
+        const int64_t outputs = cleanLists(bytes, {R::OutLoopPoints, R::OutIOChannels, R::OutPanelIO}, seen);
+        counts(bytes, R::InputCount, R::OutputCount, inputs, outputs);
+        return !(bytes == before);
+    });
+
+    namespace G = GroupField;
+    walkLiveRecords(Groups.get(), [&](RecordBuffer& bytes, const std::string&) {
+        const RecordBuffer before = bytes;
+        const int64_t inputs = cleanLists(bytes, {G::InLoopPoints, G::InIOChannels, G::InZones, G::InPanelIO}, seen);
+        counts(bytes, G::InputCount, G::OutputCount, inputs, 0);
+        return !(bytes == before);
+    });
+}
+
+// ---- Recount -----------------------------------------------------------------------------
+
+void TNetwork::RecountPoints()
+{
+    if (!Nodes || !Nodes->IsOpen() || !Nodes->Loops || !Nodes->Loops->IsOpen() || !Nodes->Loops->Devices)
+        return;
+    TNetNode& nodes = *Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const auto byLoop = LiveDevicesByLoop(devices, loops.RecordCount());
+    const auto loopsOfPanel = LiveLoopsByPanel(loops, std::max<int64_t>(nodes.RecordCount(), 0));
+
+    for (const int32_t panel : LivePanelRecords(nodes)) {
+        int64_t points = 0;
+        for (const int32_t loop : loopsOfPanel[static_cast<std::size_t>(panel)]) {
+            const auto& onLoop = byLoop[static_cast<std::size_t>(loop)];
+            for (const int32_t device : onLoop)
+                if (devices.Goto(device))
+                    points += pointsOf(devices.GetCatalogType());
+            if (loops.Read(loop) && loops.GetDeviceCount() != clampToInt16(static_cast<int64_t>(onLoop.size()))) {
+                loops.SetDeviceCount(clampToInt16(static_cast<int64_t>(onLoop.size())));
+                loops.WriteCurrent();
+            }
+        }
+        if (nodes.Read(panel) && nodes.GetPointsInUse() != clampToInt16(points)) {
+            nodes.SetPointsInUse(clampToInt16(points));
+            nodes.WriteCurrent();
+        }
+    }
+}
+
+// ---- Device-chain repair -----------------------------------------------------------------
+
+void TNetwork::RenumberDevice(int32_t n)
+{
+    if (!Nodes || !Nodes->Loops || !Nodes->Loops->Devices)
+        return;
+    TDevice& devices = *Nodes->Loops->Devices;
+    if (!devices.IsOpen() || n < 0 || n > std::numeric_limits<uint16_t>::max() || devices.GetOwnNumber() == n)
+        return;
+    // A wrong own number is damage to that field only: the device keeps its place, settings
+    // and points; the compaction that follows the repair decides what cannot be kept.
+    devices.SetOwnNumber(static_cast<uint16_t>(n));
+    devices.WriteCurrent();
+    if (devices.SubDevices)
+        devices.SubDevices->Read(devices.GetFirstSubDevice());
+}
+
+TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
+{
+    DeviceChainRepair result;
+    if (!Nodes || !Nodes->Loops || !Nodes->Loops->Devices || !Nodes->Loops->Devices->SubDevices)
+        return result;
+    TDevice& devices = *Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    if (!devices.IsOpen() || !subDevices.IsOpen())
+        return result;
+
+    const int32_t deviceCount = devices.RecordCount();
+    for (int32_t i = 0; i < deviceCount; ++i)
+        if (devices.Goto(i))
+            RenumberDevice(i);
+
+    // How many records the device owns from its sub-address 0: its type's run, or a full run
+    // of 17 for a device that cannot be read.
+    const auto runLength = [&](int32_t device) {
+        if (!devices.Goto(device))
+            return SubAddressCount;
+        const int32_t type = devices.GetCatalogType();
+        return type >= 0 && type < DeviceTemplateCount ? TemplateRecordCount(type) : SubAddressCount;
+    };
+    int32_t position = 0;
+    int32_t device = -1;
+    int32_t run = SubAddressCount;
+    const int32_t pointCount = subDevices.RecordCount();
+    for (int32_t i = 0; i < pointCount; ++i) {
+        if (!subDevices.Read(i))
+            return result;
+        if (subDevices.GetOwnIndex() != i) {
+            subDevices.Buffer().setInt32(SubDevField::OwnIndex, i);
+            subDevices.WriteCurrent();
+        }
+        const int32_t owner = subDevices.GetDeviceIndex();
+        if (position == run)
+            position = 0;
+        if (position == 0) {
+            device = owner;
+            run = runLength(owner);
+        }
+        if (subDevices.GetSubAddress() != position || owner != device) {
+            ++result.Breaks;
+            device = owner;
+            run = runLength(owner);
+            position = 0;
+        }
+        ++position;
+    }
+    result.Done = true;
+    return result;
+}
+
+// ---- Compaction --------------------------------------------------------------------------
+
+void TNetwork::CompactDevices()
+{
+    if (!Nodes || !Nodes->IsOpen() || !Nodes->Loops || !Nodes->Loops->IsOpen() || !Nodes->Loops->Devices
+        || !Nodes->Loops->Devices->SubDevices)
+        return;
+    TNetNode& nodes = *Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    if (!devices.IsOpen() || !subDevices.IsOpen())
+        return;
+
+    const int32_t deviceCount = devices.RecordCount();
+    const int32_t pointCount = subDevices.RecordCount();
+    const int64_t loopCount = std::max<int64_t>(loops.RecordCount(), 0);
+
+    // Loops a device may stay on: live loops of live panels.
+    std::vector<uint8_t> panelLive(static_cast<std::size_t>(std::max<int64_t>(nodes.RecordCount(), 0)), 0);
+    for (const int32_t panel : LivePanelRecords(nodes))
+        panelLive[static_cast<std::size_t>(panel)] = 1;
+    std::vector<uint8_t> loopLive(static_cast<std::size_t>(loopCount), 0);
+    std::vector<int16_t> loopNumber(static_cast<std::size_t>(loopCount), 0);
+    for (int64_t loop = 0; loop < loopCount; ++loop) {
+        if (!loops.Read(static_cast<int32_t>(loop)))
+            continue;
+        const std::size_t panel = loops.GetNodeNumber();
+        loopLive[static_cast<std::size_t>(loop)] = !loops.IsDeleted() && panel < panelLive.size() && panelLive[panel];
+        loopNumber[static_cast<std::size_t>(loop)] = loops.GetLoopNumber();
+    }
+
+    // Where each device's sub-addresses are: the first live record that names the device and
+    // the sub-address. A device's own run, from its first sub-device, is preferred below.
+    std::vector<int32_t> pointOf(static_cast<std::size_t>(deviceCount) * SubAddressCount, -1);
+    for (int32_t i = 0; i < pointCount; ++i) {
+        if (!subDevices.Read(i) || subDevices.IsDeleted())
+            continue;
+        const int32_t owner = subDevices.GetDeviceIndex();
+        const int32_t subAddress = subDevices.GetSubAddress();
+        if (owner >= deviceCount || subAddress < 0 || subAddress >= SubAddressCount)
+            continue;
+        int32_t& slot = pointOf[static_cast<std::size_t>(owner) * SubAddressCount + static_cast<std::size_t>(subAddress)];
+        if (slot < 0)
+            slot = i;
+    }
+
+    std::vector<uint8_t> newDevices;
+    std::vector<uint8_t> newPoints;
+    std::vector<int32_t> deviceMap(static_cast<std::size_t>(deviceCount), -1);
+    std::vector<int32_t> pointMap(static_cast<std::size_t>(pointCount), -1);
+    std::vector<std::string> unplaced;
+    int32_t placedDevices = 0;
+    int64_t placedPoints = 0;
+    const int64_t capacity = subDevices.Capacity();
+
+    RecordBuffer point(SubDevRecordSize);
+    for (int32_t d = 0; d < deviceCount; ++d) {
+        if (!devices.Goto(d) || devices.IsDeleted())
+            continue;
+        RecordBuffer device = devices.Buffer();
+        const int32_t type = devices.GetCatalogType();
+        const int32_t loop = devices.GetLoopRecord();
+        const int32_t address = devices.GetAddress();
+        const int32_t first = devices.GetFirstSubDevice();
+        const auto describe = [&](const std::string& why) {
+            std::string line = "Device " + std::to_string(d) + ", address " + std::to_string(address);
+            if (loop < loopCount)
+                line += ", loop " + std::to_string(loopNumber[static_cast<std::size_t>(loop)] + 1);
+            return line + ": " + why;
+        };
+        if (type < 0 || type >= DeviceTemplateCount) {
+            unplaced.push_back(describe("its device type " + std::to_string(type) + " is unknown"));
+            continue;
+        }
+        if (loop >= loopCount || !loopLive[static_cast<std::size_t>(loop)]) {
+            unplaced.push_back(describe("its loop no longer exists"));
+            continue;
+        }
+        const int32_t needed = TemplateRecordCount(type);
+        if (placedPoints + needed > capacity || placedDevices > MaxSubDeviceOwnerIndex) {
+            unplaced.push_back(describe("the sub-device table is full"));
+            continue;
+        }
+
+        // The old record of each sub-address: from the device's own run where it is intact,
+        // else wherever a record names it.
+        std::array<int32_t, SubAddressCount> old{};
+        for (int32_t k = 0; k < needed; ++k) {
+            const int64_t inRun = static_cast<int64_t>(first) + k;
+            old[static_cast<std::size_t>(k)] = pointOf[static_cast<std::size_t>(d) * SubAddressCount + static_cast<std::size_t>(k)];
+            if (first >= 0 && inRun < pointCount && subDevices.Read(static_cast<int32_t>(inRun))
+                && subDevices.GetDeviceIndex() == d && subDevices.GetSubAddress() == k && !subDevices.IsDeleted())
+                old[static_cast<std::size_t>(k)] = static_cast<int32_t>(inRun);
+        }
+        // A sub-address that has no record gets one as a new device of the type would.
+        int16_t zone = 1;
+        if (old[0] >= 0 && subDevices.Read(old[0]))
+            zone = subDevices.GetZone();
+        const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
+
+        const int32_t newDevice = placedDevices++;
+        const int32_t newFirst = static_cast<int32_t>(placedPoints);
+        deviceMap[static_cast<std::size_t>(d)] = newDevice;
+        for (int32_t k = 0; k < needed; ++k) {
+            const int32_t from = old[static_cast<std::size_t>(k)];
+            if (from >= 0 && subDevices.Read(from)) {
+                point = subDevices.Buffer();
+                pointMap[static_cast<std::size_t>(from)] = static_cast<int32_t>(placedPoints);
+                // A kind no sub-address can have is damage: the type's own kind replaces it.
+                const int16_t kind = point.getInt16(SubDevField::Kind);
+                if (kind < 0 || kind >= SubDeviceKindCount)
+                    point.setInt16(SubDevField::Kind, templateKind(type, k));
+            } else {
+                point.clear();
+                point.setBool(SubDevField::FollowsEvacuate, true);
+                point.setBool(SubDevField::Silenceable, true);
+                point.setInt16(SubDevField::Zone, zone);
+                if (k == 0)
+                    point.setInt16(SubDevField::Kind, static_cast<int16_t>(GetDeviceTemplate(type).Kind));
+                if (tmpl && !tmpl->keepsCreatedRecord && static_cast<std::size_t>(k) < tmpl->settings.size())
+                    ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], type, point);
+            }
+            point.setInt32(SubDevField::OwnIndex, static_cast<int32_t>(placedPoints));
+            point.setUInt16(SubDevField::DeviceIndex, static_cast<uint16_t>(newDevice));
+            point.setInt16(SubDevField::SubAddress, static_cast<int16_t>(k));
+            point.setByte(SubDevField::Deleted, 0);
+            newPoints.insert(newPoints.end(), point.data(), point.data() + SubDevRecordSize);
+            ++placedPoints;
+        }
+        device.setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(newDevice));
+        device.setInt32(DeviceField::FirstSubDevice, newFirst);
+        newDevices.insert(newDevices.end(), device.data(), device.data() + DeviceRecordSize);
+    }
+
+    // Base-sounder links follow their sounders; a link to a device that is gone is cleared.
+    for (int32_t i = 0; i < placedDevices; ++i) {
+        uint8_t* record = newDevices.data() + static_cast<std::size_t>(i) * DeviceRecordSize;
+        RecordBuffer device(DeviceRecordSize);
+        std::copy(record, record + DeviceRecordSize, device.data());
+        if (device.getByte(DeviceField::HasBaseSounder) == 0)
+            continue;
+        const int32_t link = device.getUInt16(DeviceField::BaseSounderIndex);
+        const int32_t mapped = link < deviceCount ? deviceMap[static_cast<std::size_t>(link)] : -1;
+        if (mapped < 0) {
+            device.setByte(DeviceField::HasBaseSounder, 0);
+            device.setUInt16(DeviceField::BaseSounderIndex, 0);
+        } else {
+            device.setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(mapped));
+        }
+        std::copy(device.data(), device.data() + DeviceRecordSize, record);
+    }
+
+    if (!subDevices.ReplaceRecords(std::move(newPoints)) || !devices.ReplaceRecords(std::move(newDevices)))
+        return;
+
+    // Every loop-point reference of every kind follows its point; one to a point that is
+    // gone is emptied.
+    const auto follow = [&](int64_t old) -> int64_t {
+        return old < pointCount ? pointMap[static_cast<std::size_t>(old)] : -1;
+    };
+    const auto remap = [&](std::span<const CEListField> lists) {
+        return [&, lists](RecordBuffer& bytes, const std::string&) { return remapLoopPoints(bytes, lists, follow); };
+    };
+    walkLiveRecords(Actions.get(), remap(ActionLoopPointLists));
+    walkLiveRecords(Disablements.get(), remap(DisableLoopPointLists));
+    walkLiveRecords(Tests.get(), remap(TestLoopPointLists));
+    walkLiveRecords(Groups.get(), remap(GroupLoopPointLists));
+    walkLiveRecords(Areas.get(), remap(AreaLoopPointLists));
+    walkModeHeaders(ModeChanges.get(), remap(ModeHeaderLoopPointLists));
+
+    RecountPoints();
+    if (!unplaced.empty())
+        m_host->showLines(UnplacedDevicesMessage, unplaced);
+}
+
+} // namespace corvex

@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include "causeeffect/VAction.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/RepairSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <map>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class ValidateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        SetEditionNames("Corvex");
+        network.SetHost(&host);
+        ASSERT_TRUE(create());
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    bool create() { return network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false); }
+    int32_t reopen(bool quick) { return network.OpenConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", quick); }
+
+    RecordBuffer panel(int32_t record)
+    {
+        EXPECT_TRUE(network.Nodes->Read(record));
+        return network.Nodes->Buffer();
+    }
+    RecordBuffer pointBytes(int32_t point)
+    {
+        EXPECT_TRUE(SubDeviceTable(network).Read(point));
+        return SubDeviceTable(network).Buffer();
+    }
+    bool deviceLive(int32_t device) { return DeviceTable(network).Read(device); }
+    std::vector<int32_t> liveLoopNumbers(int32_t node)
+    {
+        std::vector<int32_t> numbers;
+        TLoop& loops = *network.Nodes->Loops;
+        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node))
+            numbers.push_back(loops.GetLoopNumber());
+        return numbers;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+};
+
+// ---- Panels ---------------------------------------------------------------------------------
+
+TEST_F(ValidateTest, DuplicateAndInvalidAddressesTakeFreeOnes)
+{
+    struct Case {
+        std::vector<int16_t> before;
+        std::vector<int16_t> after;
+    } cases[] = {
+        {{3, 3, 1}, {3, 1, 2}},
+        {{0, 1}, {2, 1}},
+        {{1, 70, 1}, {1, 3, 2}},
+        {{5, 5, 5}, {5, 1, 2}},
+        {{-4, 2, 0}, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        network.CloseAll();
+        ASSERT_TRUE(create());
+        std::vector<int32_t> panels;
+        for (const int16_t address : c.before)
+            panels.push_back(AddPanel(network, "P", "0", 0, address));
+        EXPECT_EQ(network.ValidateAndRepair(true), 0);
+        std::vector<int16_t> after;
+        for (const int32_t record : panels)
+            after.push_back(panel(record).getInt16(NodeField::NetworkAddress));
+        EXPECT_EQ(after, c.after) << ::testing::PrintToString(c.before);
+    }
+}
+
+TEST_F(ValidateTest, PanelSettingsOutOfRangeAreRepaired)
+{
+    namespace F = NodeField;
+    const int32_t first = AddPanel(network, "Main", "H", 2, 1);
+    const int32_t second = AddPanel(network, "Annexe", "H", 2, 2);
+    struct Field {
+        std::size_t at;
+        int16_t before, after;
+    } fields[] = {
+        {F::CalibrationHour, 25, 7},   {F::CalibrationHour, 23, 23},  {F::CalibrationMinute, 31, 0},
+        {F::RingingMode, 4, 0},        {F::RingingMode, -1, 0},       {F::DefaultVolume, 40, 85},
+        {F::DefaultVolume, 98, 98},    {F::SoundersDelayed, 0, 1},    {F::AlarmVerification, 0, 5},
+        {F::AlarmVerification, 61, 5}, {F::AlarmVerification, 30, 30}, {F::AlarmVerification, 1, 1},
+        {F::FireTone, 0, 1},           {F::OtherTones + 10, -3, 1},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.at);
+        for (const int32_t record : {first, second})
+            EditPanel(network, record, [&](RecordBuffer& b) { b.setInt16(f.at, f.before); });
+        EXPECT_EQ(network.ValidateAndRepair(true), 0);
+        EXPECT_EQ(panel(first).getInt16(f.at), f.after);
+        EXPECT_EQ(panel(second).getInt16(f.at), f.before) << "the quick check repairs the first panel only";
+        EXPECT_EQ(network.ValidateAndRepair(false), 0);
+        EXPECT_EQ(panel(second).getInt16(f.at), f.after);
+    }
+
+    struct Code {
+        std::size_t at;
+        const char* before;
+        const char* after;
+    } codes[] = {{F::Level2Code, "19x4", "1314"}, {F::Level2Code, "2341", "2341"}, {F::Level3Code, "", "2314"},
+                 {F::Level3Code, "44", "4414"}};
+    for (const auto& c : codes) {
+        EditPanel(network, first, [&](RecordBuffer& b) { b.setString(c.at, F::CodeCapacity, c.before); });
+        EXPECT_EQ(network.ValidateAndRepair(true), 0);
+        EXPECT_EQ(panel(first).getString(c.at, F::CodeCapacity), c.after) << c.before;
+    }
+
+    EditPanel(network, first, [](RecordBuffer& b) { b.setInt32(F::StandbyHours, 100); });
+    EXPECT_EQ(network.ValidateAndRepair(true), 0);
+    EXPECT_EQ(panel(first).getInt32(F::StandbyHours), 24);
+}
+
+TEST_F(ValidateTest, LoopCountsAndMissingLoops)
+{
+    std::vector<int32_t> loops;
+    // An A panel of four loops whose loop 3 record is gone: the loop is made again, empty.
+    const int32_t a = AddPanel(network, "Annexe", "A", 4, 1, &loops);
+    AddLoopDevice(network, a, loops[0], 28, 1);
+    AddLoopDevice(network, a, loops[1], 28, 1);
+    network.Nodes->Loops->Read(loops[3]);
+    network.Nodes->Loops->MarkDeleted();
+    EXPECT_EQ(network.ValidateAndRepair(false), 0);
+    RecordBuffer record = panel(a);
+    EXPECT_EQ(record.getChar(NodeField::Protocol), 'A');
+    EXPECT_EQ(record.getInt16(NodeField::LoopCount), 4);
+    EXPECT_EQ(liveLoopNumbers(a), (std::vector<int32_t>{0, 1, 2, 3}));
+    ASSERT_TRUE(network.Nodes->Loops->Find(a, 0));
+    EXPECT_EQ(network.Nodes->Loops->CurrentRecord(), loops[0]) << "intact loops stay";
+    ASSERT_TRUE(network.Nodes->Loops->Find(a, 3));
+    EXPECT_EQ(network.Nodes->Loops->GetDeviceCount(), 0);
+    EXPECT_EQ(network.Nodes->Loops->GetProtocol(), 'A');
+
+    struct Case {
+        const char* letter;
+        int16_t loops;
+        std::vector<int32_t> deviceLoops;
+        int16_t count;
+        std::vector<int32_t> live;
+    } cases[] = {
+        {"U", 4, {0, 1}, 4, {0, 1, 2, 3}}, // a U panel keeps its four loops
+        {"U", 2, {0, 1}, 2, {0, 1}},
+        {"H", 6, {0}, 4, {0, 1, 2, 3, 4}}, // the sixth loop record goes, the count becomes 4
+        {"H", 1, {0}, 4, {0, 1, 2, 3}},    // too few: 4, and the missing ones are made
+        {"L", 2, {}, 0, {}},               // a repeater has no loops
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + std::to_string(c.loops));
+        network.CloseAll();
+        ASSERT_TRUE(create());
+        const int32_t node = AddPanel(network, "P", c.letter, c.loops, 1, &loops);
+        for (const int32_t loop : c.deviceLoops)
+            AddLoopDevice(network, node, loops.at(static_cast<std::size_t>(loop)), 83, 5);
+        EXPECT_EQ(network.ValidateAndRepair(false), 0);
+        EXPECT_EQ(panel(node).getInt16(NodeField::LoopCount), c.count);
+        EXPECT_EQ(panel(node).getChar(NodeField::Protocol), c.letter[0]);
+        EXPECT_EQ(liveLoopNumbers(node), c.live);
+    }
+}
+
+TEST_F(ValidateTest, CapacityTestAtItsBoundary)
+{
+    SetMemorySize(0); // 58,519 sub-device records
+    for (const int16_t last : {243, 242}) {
+        network.CloseAll();
+        ASSERT_TRUE(create());
+        for (int i = 0; i < 5; ++i) {
+            const int32_t node = AddPanel(network, "P", "0", 0, static_cast<int16_t>(i + 1));
+            EditPanel(network, node, [&](RecordBuffer& b) { b.setInt16(NodeField::PointsInUse, i < 4 ? 800 : last); });
+        }
+        // 3,443 points need 58,531 records; 3,442 need 58,514.
+        EXPECT_EQ(network.ValidateAndRepair(true), last == 243 ? 16 : 0);
+    }
+}
+
+TEST_F(ValidateTest, EmptyAndOutOfOrderPanelTables)
+{
+    EXPECT_EQ(network.ValidateAndRepair(true), 19);
+    const int32_t first = AddPanel(network, "P", "0", 0, 1);
+    const int32_t second = AddPanel(network, "Q", "0", 0, 2);
+    EXPECT_EQ(network.ValidateAndRepair(false), 0);
+    EditPanel(network, second, [](RecordBuffer& b) { b.setUInt16(NodeField::OwnNumber, 0); });
+    EXPECT_EQ(network.ValidateAndRepair(true), 2);
+    EXPECT_EQ(network.ValidateAndRepair(false), 2);
+    ASSERT_TRUE(network.DeleteNode(first));
+    ASSERT_TRUE(network.DeleteNode(second));
+    EXPECT_EQ(network.ValidateAndRepair(false), 19);
+}
+
+// ---- Devices and sub-addresses ----------------------------------------------------------------
+
+TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConverted)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    const int32_t device = AddLoopDevice(network, node, loops[0], 14, 1);
+    const int32_t point = PointOf(network, device, 0);
+    EditPoint(network, point, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DayMode, 5);
+        b.setInt16(SubDevField::NightMode, 4);
+        b.setInt16(SubDevField::DaySensitivity, 400);
+        b.setInt16(SubDevField::NightSensitivity, 400);
+    });
+    EXPECT_EQ(network.ValidateAndRepair(true), 0);
+    RecordBuffer b = pointBytes(point);
+    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 2);
+    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 6000);
+    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 1);
+    EXPECT_EQ(b.getInt16(SubDevField::NightSensitivity), 400);
+    EXPECT_EQ(network.ValidateAndRepair(true), 0);
+    EXPECT_EQ(pointBytes(point).getInt16(SubDevField::DayMode), 2) << "converted once";
+}
+
+TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    struct Case {
+        int32_t type;
+        int32_t subAddress;
+        std::function<void(RecordBuffer&)> damage;
+        std::function<void(const RecordBuffer&)> check;
+    };
+    namespace F = SubDevField;
+    const auto sensitivities = [](int16_t day, int16_t night) {
+        return [=](RecordBuffer& b) {
+            b.setInt16(F::DaySensitivity, day);
+            b.setInt16(F::NightSensitivity, night);
+        };
+    };
+    const auto expectSensitivities = [](int16_t day, int16_t night) {
+        return [=](const RecordBuffer& b) {
+            EXPECT_EQ(b.getInt16(F::DaySensitivity), day);
+            EXPECT_EQ(b.getInt16(F::NightSensitivity), night);
+        };
+    };
+    const std::vector<Case> cases = {
+        {11, 0, sensitivities(90, 300), expectSensitivities(300, 300)},
+        {11, 0, sensitivities(200, 550), expectSensitivities(200, 550)},
+        {13, 0, sensitivities(28, 50), expectSensitivities(28, 28)},
+        {12, 0, sensitivities(9000, 100), expectSensitivities(6000, 6000)},
+        {28, 0, sensitivities(8000, 5000), expectSensitivities(5500, 5500)},
+        {28, 0, sensitivities(3000, 7000), expectSensitivities(3000, 7000)},
+        // Heat sensors of other families keep a valid 8000 on every open.
+        {80, 0, sensitivities(8000, 8000), expectSensitivities(8000, 8000)},
+        {80, 0, sensitivities(9000, 8000), expectSensitivities(6000, 6000)},
+        {135, 0, sensitivities(500, 250), expectSensitivities(250, 250)},
+        {85, 0, sensitivities(1, 1), expectSensitivities(1, 1)},
+        {83, 0, sensitivities(12345, 1), expectSensitivities(12345, 1)}, // no known range: left alone
+        {11, 0, [](RecordBuffer& b) { b.setInt16(F::InputAction, 7); b.setByte(F::Latching, 0); },
+         [](const RecordBuffer& b) {
+             EXPECT_EQ(b.getInt16(F::InputAction), 1) << "a sensor's input is Fire";
+             EXPECT_EQ(b.getInt16(F::ActionMessage), 1);
+             EXPECT_EQ(b.getByte(F::Latching), 1);
+         }},
+        {0, 0, [](RecordBuffer& b) { b.setInt16(F::InputAction, 0); },
+         [](const RecordBuffer& b) { EXPECT_EQ(b.getInt16(F::InputAction), 1); }},
+        {9, 3, [](RecordBuffer& b) {
+             b.setInt16(F::InputAction, 26);
+             b.setInt16(F::ActionMessage, 30);
+             b.setInt16(F::InputDelay, 121);
+         },
+         [](const RecordBuffer& b) {
+             EXPECT_EQ(b.getInt16(F::InputAction), 1);
+             EXPECT_EQ(b.getInt16(F::ActionMessage), 1);
+             EXPECT_EQ(b.getInt16(F::InputDelay), 0);
+         }},
+        {9, 4, [](RecordBuffer& b) { b.setInt16(F::InputDelay, 120); b.setInt16(F::InputAction, 0); },
+         [](const RecordBuffer& b) {
+             EXPECT_EQ(b.getInt16(F::InputDelay), 120);
+             EXPECT_EQ(b.getInt16(F::InputAction), 0) << "only sub-address 0 is given an action";
+         }},
+        {79, 2, [](RecordBuffer& b) { b.setByte(F::Latching, 1); },
+         [](const RecordBuffer& b) { EXPECT_EQ(b.getByte(F::Latching), 0); }},
+    };
+    int32_t address = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " sub-address " << c.subAddress);
+        const int32_t device = AddLoopDevice(network, node, loops[0], c.type, address++);
+        ASSERT_GE(device, 0);
+        const int32_t point = PointOf(network, device, c.subAddress);
+        EditPoint(network, point, c.damage);
+        EXPECT_EQ(network.ValidateAndRepair(false), 0);
+        c.check(pointBytes(point));
+    }
+}
+
+TEST_F(ValidateTest, RetiredDeviceTypeIsTakenOffItsPanel)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "A", 2, 1, &loops);
+    const int32_t kept = AddLoopDevice(network, node, loops[0], 28, 1);
+    const int32_t retired = AddLoopDevice(network, node, loops[0], 32, 2);
+    ASSERT_GE(retired, 0);
+    ASSERT_EQ(panel(node).getInt16(NodeField::PointsInUse), 2);
+    EXPECT_EQ(network.ValidateAndRepair(false), 0) << "its points are taken off with it";
+    EXPECT_TRUE(deviceLive(kept));
+    EXPECT_FALSE(deviceLive(retired));
+    EXPECT_EQ(panel(node).getInt16(NodeField::PointsInUse), 1);
+    ASSERT_EQ(host.lists.size(), 1u);
+    ASSERT_EQ(host.lists[0].lines.size(), 1u);
+    EXPECT_EQ(host.lists[0].lines[0], "Panel Main, loop 1, address 2: this device type is no longer supported");
+}
+
+TEST_F(ValidateTest, BaseSounderLinks)
+{
+    std::vector<int32_t> loops;
+    const int32_t h = AddPanel(network, "Main", "H", 2, 1, &loops);
+    const int32_t linkedHost = AddLoopDevice(network, h, loops[0], 11, 1);
+    const int32_t linked = AddLoopDevice(network, h, loops[0], 7, 128);
+    LinkBaseSounder(network, linkedHost, linked);
+    const int32_t unflaggedHost = AddLoopDevice(network, h, loops[0], 11, 2);
+    const int32_t unlinked = AddLoopDevice(network, h, loops[0], 7, 129);
+    const int32_t deadLinkHost = AddLoopDevice(network, h, loops[0], 11, 3);
+    const int32_t gone = AddLoopDevice(network, h, loops[0], 7, 130);
+    LinkBaseSounder(network, deadLinkHost, gone);
+    network.Nodes->DeleteDevice(h, loops[0], gone);
+    const int32_t doubleHost = AddLoopDevice(network, h, loops[0], 11, 4);
+    const int32_t first = AddLoopDevice(network, h, loops[0], 7, 131);
+    const int32_t second = AddLoopDevice(network, h, loops[0], 7, 131);
+    LinkBaseSounder(network, doubleHost, first);
+
+    std::vector<int32_t> aLoops;
+    const int32_t a = AddPanel(network, "Annexe", "A", 2, 2, &aLoops);
+    const int32_t aHost = AddLoopDevice(network, a, aLoops[0], 27, 1); // a call point carries no sounder
+    const int32_t aSounder = AddLoopDevice(network, a, aLoops[0], 78, 127);
+    LinkBaseSounder(network, aHost, aSounder);
+
+    EXPECT_EQ(network.ValidateAndRepair(false), 0);
+    TDevice& devices = DeviceTable(network);
+    EXPECT_TRUE(deviceLive(linked));
+    ASSERT_TRUE(devices.Read(unflaggedHost));
+    EXPECT_TRUE(devices.GetHasBaseSounder()) << "the host is linked to its sounder, not the sounder deleted";
+    EXPECT_EQ(devices.GetBaseSounderIndex(), unlinked);
+    ASSERT_TRUE(devices.Read(deadLinkHost));
+    EXPECT_FALSE(devices.GetHasBaseSounder());
+    EXPECT_EQ(devices.GetBaseSounderIndex(), 0);
+    EXPECT_TRUE(deviceLive(first));
+    EXPECT_FALSE(deviceLive(second)) << "a second sounder in the same place";
+    ASSERT_TRUE(devices.Read(aSounder));
+    EXPECT_EQ(devices.GetCatalogType(), 74);
+    EXPECT_EQ(panel(h).getInt16(NodeField::PointsInUse), 4 + 3);
+    ASSERT_EQ(host.lists.size(), 1u);
+    EXPECT_EQ(host.lists[0].lines,
+              (std::vector<std::string>{"Panel Main, loop 1, address 131: a second base sounder of the same host device"}));
+
+    // A base sounder whose host has gone is deleted with code 14; the check goes on to the
+    // references, which lose the deleted sounder.
+    network.Nodes->DeleteDevice(h, loops[0], linkedHost);
+    const int32_t sounderPoint = PointOf(network, linked, 0);
+    ASSERT_TRUE(network.AddAction("Sounders"));
+    RecordBuffer bytes = network.Actions->Bytes();
+    SetListValues(bytes, ActionField::OutLoopPoints, {sounderPoint});
+    network.Actions->SetBytes(bytes);
+    network.Actions->WriteCurrent();
+    EXPECT_EQ(network.ValidateAndRepair(false), 14);
+    EXPECT_FALSE(deviceLive(linked));
+    ASSERT_TRUE(network.Actions->First());
+    EXPECT_EQ(network.Actions->GetOutLoopPoints(0), -1);
+    ASSERT_EQ(host.lists.size(), 3u);
+    EXPECT_EQ(host.lists[1].lines, (std::vector<std::string>{"Sounders"}));
+    EXPECT_EQ(host.lists[2].lines,
+              (std::vector<std::string>{"Panel Main, loop 1, address 128: a base sounder without its host device"}));
+}
+
+TEST_F(ValidateTest, IOModulesAndLocalIO)
+{
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1);
+    ASSERT_TRUE(network.Nodes->AddIOModule(node, "M", false, 1, 1));
+    TIOModule& modules = *network.Nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    const int32_t module = modules.CurrentRecord();
+    modules.SetModuleType(0);
+    modules.WriteCurrent();
+    ASSERT_TRUE(channels.Find(module, 3));
+    channels.SetZone(501);
+    channels.SetInputAction(26);
+    channels.SetActionMessage(21);
+    channels.WriteCurrent();
+
+    TLocalIO& lio = *network.Nodes->LocalIO;
+    struct Case {
+        int32_t type;
+        std::function<void()> damage;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {0, [&] { lio.SetInputAction(0); lio.SetActionMessage(21); },
+         [&] { EXPECT_EQ(lio.GetInputAction(), 2); EXPECT_EQ(lio.GetActionMessage(), 2); }},
+        {1, [&] { lio.SetInputAction(30); lio.SetInputDelay(121); },
+         [&] { EXPECT_EQ(lio.GetInputAction(), 9); EXPECT_EQ(lio.GetInputDelay(), 0); }},
+        {7, [&] { lio.SetInputAction(4); lio.SetActionMessage(20); lio.SetLioZone(501); },
+         [&] { EXPECT_EQ(lio.GetInputAction(), 4); EXPECT_EQ(lio.GetActionMessage(), 20); EXPECT_EQ(lio.GetLioZone(), 0); }},
+        {12, [&] { lio.SetFirstStageDelay(-1.0f); lio.SetSecondStageDelay(2.5f); lio.SetOutputMode(7); },
+         [&] {
+             EXPECT_EQ(lio.GetFirstStageDelay(), 0.0f);
+             EXPECT_EQ(lio.GetSecondStageDelay(), 2.5f);
+             EXPECT_EQ(lio.GetOutputMode(), 0);
+         }},
+        {23, [&] { lio.SetOutputMode(-1); }, [&] { EXPECT_EQ(lio.GetOutputMode(), 1); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lio.Find(node, c.type));
+        c.damage();
+        lio.WriteCurrent();
+    }
+    EXPECT_EQ(network.ValidateAndRepair(false), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(lio.Find(node, c.type));
+        c.check();
+    }
+    ASSERT_TRUE(modules.FindByNumber(module));
+    EXPECT_EQ(modules.GetModuleType(), 1);
+    ASSERT_TRUE(channels.Find(module, 3));
+    EXPECT_EQ(channels.GetZone(), 0);
+    EXPECT_EQ(channels.GetInputAction(), 1);
+    EXPECT_EQ(channels.GetActionMessage(), 1);
+}
+
+TEST_F(ValidateTest, SinglePanelConfigurationKeepsOneLoop)
+{
+    network.CloseAll();
+    SetNetworkType(1);
+    ASSERT_TRUE(create());
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Primo", "A", 2, 1, &loops);
+    const int32_t sensor = AddLoopDevice(network, node, loops[0], 28, 1);
+    EditPoint(network, PointOf(network, sensor, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 3000); });
+    const int32_t broken = AddLoopDevice(network, node, loops[1], 28, 1);
+    EditDevice(network, broken, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 200); });
+    EXPECT_EQ(network.ValidateAndRepair(false), 0) << "no device check in a single-panel configuration";
+    EXPECT_EQ(panel(node).getInt16(NodeField::LoopCount), 1);
+    EXPECT_EQ(liveLoopNumbers(node), (std::vector<int32_t>{0}));
+    const RecordBuffer point = pointBytes(PointOf(network, sensor, 0));
+    EXPECT_EQ(point.getInt16(SubDevField::DaySensitivity), 5500);
+    EXPECT_EQ(point.getInt16(SubDevField::NightSensitivity), 5500);
+}
+
+// ---- Damaged device chains: codes, both depths and the repair path -------------------------
+
+struct DamagedSite {
+    int32_t panel = -1;
+    std::vector<int32_t> loops;
+    int32_t a = -1; // three points, seventeen records
+    int32_t b = -1; // a photo sensor carrying the base sounder
+    int32_t c = -1; // seventeen points
+    int32_t sounder = -1;
+};
+
+DamagedSite buildDamagedSite(TNetwork& network)
+{
+    DamagedSite site;
+    site.panel = AddPanel(network, "Main", "H", 2, 1, &site.loops);
+    site.a = AddLoopDevice(network, site.panel, site.loops[0], 4, 1);
+    site.b = AddLoopDevice(network, site.panel, site.loops[0], 11, 2);
+    site.c = AddLoopDevice(network, site.panel, site.loops[1], 9, 3);
+    site.sounder = AddLoopDevice(network, site.panel, site.loops[0], 7, 2 + 127);
+    LinkBaseSounder(network, site.b, site.sounder);
+    AddPanel(network, "Annexe", "A", 2, 2);
+    network.AddAction("Evacuate");
+    network.Actions->WriteCurrent();
+    return site;
+}
+
+TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
+{
+    using Damage = std::function<void(TNetwork&, const DamagedSite&)>;
+    const auto first = [](TNetwork& n, int32_t device) { return PointOf(n, device, 0); };
+    const auto setFirst = [](TNetwork& n, int32_t device, int32_t value) {
+        EditDevice(n, device, [&](RecordBuffer& r) { r.setInt32(DeviceField::FirstSubDevice, value); });
+    };
+    struct Case {
+        const char* what;
+        int32_t code;
+        Damage damage;
+    } cases[] = {
+        {"healthy", 0, [](TNetwork&, const DamagedSite&) {}},
+        {"device type", 7,
+         [](TNetwork& n, const DamagedSite& s) {
+             EditDevice(n, s.a, [](RecordBuffer& r) { r.setInt16(DeviceField::CatalogType, 200); });
+         }},
+        {"first sub-device past the table", 8, [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.b, 1000000); }},
+        {"negative first sub-device", 8, [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.b, -3); }},
+        {"first sub-device of another device", 9,
+         [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.b, first(n, s.a)); }},
+        {"first sub-device not sub-address 0", 10,
+         [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.a, first(n, s.a) + 1); }},
+        {"sub-address missing", 11,
+         [&](TNetwork& n, const DamagedSite& s) {
+             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevField::DeviceIndex, s.b); });
+         }},
+        {"sub-address place taken by another device", 12,
+         [&](TNetwork& n, const DamagedSite& s) {
+             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevField::DeviceIndex, s.b); });
+             EditPoint(n, first(n, s.c) + 16, [&](RecordBuffer& r) {
+                 r.setUInt16(SubDevField::DeviceIndex, s.a);
+                 r.setInt16(SubDevField::SubAddress, 1);
+             });
+         }},
+        {"kind", 13,
+         [&](TNetwork& n, const DamagedSite& s) {
+             EditPoint(n, first(n, s.a), [](RecordBuffer& r) { r.setInt16(SubDevField::Kind, 9); });
+         }},
+        {"sub-addresses 0, 2, 1", 14,
+         [&](TNetwork& n, const DamagedSite& s) {
+             EditPoint(n, first(n, s.a) + 1, [](RecordBuffer& r) { r.setInt16(SubDevField::SubAddress, 2); });
+             EditPoint(n, first(n, s.a) + 2, [](RecordBuffer& r) { r.setInt16(SubDevField::SubAddress, 1); });
+         }},
+        {"base sounder without its host", 14,
+         [](TNetwork& n, const DamagedSite& s) { n.Nodes->DeleteDevice(s.panel, s.loops[0], s.b); }},
+        {"points in use", 15,
+         [](TNetwork& n, const DamagedSite& s) {
+             EditPanel(n, s.panel, [](RecordBuffer& r) { r.setInt16(NodeField::PointsInUse, 23); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.CloseAll();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        ASSERT_TRUE(create());
+        const DamagedSite site = buildDamagedSite(network);
+        c.damage(network, site);
+        ASSERT_TRUE(SaveSequence(network));
+
+        host.messages.clear();
+        EXPECT_EQ(reopen(true), 0) << "the quick check does not look at devices";
+        network.CloseAll();
+        EXPECT_EQ(reopen(false), c.code);
+        if (c.code == 13) {
+            ASSERT_FALSE(host.messages.empty());
+            EXPECT_EQ(host.messages.back().kind, MessageKind::Plain);
+            EXPECT_EQ(host.messages.back().text, "9");
+        }
+
+        // The open command's repair: the device chain, then the compaction, the flush and an
+        // open with the full check.
+        const auto repair = network.RepairDeviceChain();
+        EXPECT_TRUE(repair.Done);
+        network.CompactDevices();
+        ASSERT_TRUE(network.Flush());
+        network.CloseAll();
+        EXPECT_EQ(reopen(false), 0);
+        int32_t live = 0;
+        for (int32_t d = 0; d < DeviceTable(network).RecordCount(); ++d)
+            live += deviceLive(d) ? 1 : 0;
+        const int32_t lost = c.code == 7 ? 1 : (std::string(c.what) == "base sounder without its host" ? 2 : 0);
+        EXPECT_EQ(live, 4 - lost) << "no device is lost but the one that could not be kept";
+        network.CloseAll();
+    }
+}
+
+TEST_F(ValidateTest, AHealthySiteOpensCleanAndStaysUnchanged)
+{
+    SetMemorySize(2);
+    BuildSmallSite(network);
+    ASSERT_TRUE(SaveSequence(network));
+    EXPECT_EQ(reopen(false), 0);
+    EXPECT_TRUE(host.lists.empty());
+    ASSERT_TRUE(network.Flush());
+    network.CloseAll();
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    // A second full check finds nothing more to repair.
+    EXPECT_EQ(reopen(false), 0);
+    ASSERT_TRUE(network.Flush());
+    network.CloseAll();
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(dir.file(name)), bytes) << name;
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "support/RepairSite.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+
+namespace corvex::testing {
+
+TDevice& DeviceTable(TNetwork& network)
+{
+    return *network.Nodes->Loops->Devices;
+}
+
+TSubDevice& SubDeviceTable(TNetwork& network)
+{
+    return *network.Nodes->Loops->Devices->SubDevices;
+}
+
+int32_t AddLoopDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
+                      const std::string& text)
+{
+    if (!network.Nodes->AddDevice(panel, loop, type, address, zone, text))
+        return -1;
+    return DeviceTable(network).CurrentRecord();
+}
+
+int32_t PointOf(TNetwork& network, int32_t device, int32_t subAddress)
+{
+    TSubDevice& points = SubDeviceTable(network);
+    return points.Find(device, subAddress) ? points.CurrentRecord() : -1;
+}
+
+void LinkBaseSounder(TNetwork& network, int32_t host, int32_t sounder)
+{
+    EditDevice(network, host, [&](RecordBuffer& b) {
+        b.setByte(DeviceField::HasBaseSounder, 1);
+        b.setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(sounder));
+    });
+}
+
+void EditDevice(TNetwork& network, int32_t device, const std::function<void(RecordBuffer&)>& edit)
+{
+    TDevice& devices = DeviceTable(network);
+    if (!devices.Goto(device))
+        return;
+    edit(devices.Buffer());
+    devices.WriteCurrent();
+}
+
+void EditPoint(TNetwork& network, int32_t point, const std::function<void(RecordBuffer&)>& edit)
+{
+    TSubDevice& points = SubDeviceTable(network);
+    if (!points.Read(point))
+        return;
+    edit(points.Buffer());
+    points.WriteCurrent();
+}
+
+void EditPanel(TNetwork& network, int32_t panel, const std::function<void(RecordBuffer&)>& edit)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Read(panel))
+        return;
+    edit(nodes.Buffer());
+    nodes.WriteCurrent();
+}
+
+void EditLoop(TNetwork& network, int32_t loop, const std::function<void(RecordBuffer&)>& edit)
+{
+    TLoop& loops = *network.Nodes->Loops;
+    if (!loops.Read(loop))
+        return;
+    edit(loops.Buffer());
+    loops.WriteCurrent();
+}
+
+void SetListValues(RecordBuffer& bytes, const CEListField& list, const std::vector<int64_t>& values)
+{
+    for (std::size_t i = 0; i < values.size() && static_cast<int32_t>(i) < list.Slots; ++i) {
+        const std::size_t at = list.SlotOffset(static_cast<int32_t>(i));
+        switch (list.Type) {
+        case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(values[i])); break;
+        case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(values[i])); break;
+        case CESlotType::Int64: bytes.setInt64(at, values[i]); break;
+        case CESlotType::Double: bytes.setDouble(at, static_cast<double>(values[i])); break;
+        }
+    }
+}
+
+std::vector<int64_t> ListValues(const RecordBuffer& bytes, const CEListField& list, int32_t count)
+{
+    std::vector<int64_t> values;
+    for (int32_t slot = 0; slot < count && slot < list.Slots; ++slot) {
+        const std::size_t at = list.SlotOffset(slot);
+        switch (list.Type) {
+        case CESlotType::Int16: values.push_back(bytes.getInt16(at)); break;
+        case CESlotType::Int32: values.push_back(bytes.getInt32(at)); break;
+        case CESlotType::Int64: values.push_back(bytes.getInt64(at)); break;
+        case CESlotType::Double: values.push_back(static_cast<int64_t>(bytes.getDouble(at))); break;
+        }
+    }
+    return values;
+}
+
+namespace {
+
+// Every usable slot of a list gets a distinct value: loop points from the site's points,
+// other lists counting from 1 (zone lists stay within their zones).
+void fillDistinct(RecordBuffer& bytes, const CEListField& list, int64_t start, int64_t modulo)
+{
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+        const int64_t value = modulo > 0 ? (start + slot) % modulo : start + slot;
+        const std::size_t at = list.SlotOffset(slot);
+        switch (list.Type) {
+        case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(1 + value % 500)); break;
+        case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(value)); break;
+        case CESlotType::Int64: bytes.setInt64(at, value); break;
+        case CESlotType::Double: bytes.setDouble(at, static_cast<double>(1 + value % 500)); break;
+        }
+    }
+}
+
+template <typename Table>
+void fillEntry(Table& table, std::initializer_list<CEListField> loopPoints, std::initializer_list<CEListField> others,
+               int64_t start, int64_t points)
+{
+    RecordBuffer bytes = table.Bytes();
+    for (const CEListField& list : loopPoints)
+        fillDistinct(bytes, list, start, points);
+    for (const CEListField& list : others)
+        fillDistinct(bytes, list, 0, 0);
+    table.SetBytes(bytes);
+    table.WriteCurrent();
+}
+
+} // namespace
+
+LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind)
+{
+    LargestSite site;
+    std::vector<int32_t> loops;
+    for (int32_t p = 0; p < panels; ++p) {
+        const int32_t panel = AddPanel(network, "Panel " + std::to_string(p + 1), "H", 4,
+                                       static_cast<int16_t>(p + 1), &loops);
+        if (panel < 0)
+            break;
+        ++site.panels;
+        for (const int32_t loop : loops)
+            for (int32_t address = 1; address <= 127; ++address)
+                if (AddLoopDevice(network, panel, loop, 11, address, 1 + p, "Corridor") >= 0)
+                    ++site.devices;
+    }
+    site.subDevices = SubDeviceTable(network).RecordCount();
+    const int64_t points = std::max<int64_t>(site.subDevices, 1);
+
+    for (int32_t e = 0; e < entriesPerKind; ++e) {
+        const int64_t start = static_cast<int64_t>(e) * 2000;
+        const std::string number = std::to_string(e + 1);
+        if (!network.AddAction("Action " + number) || !network.AddDisablement("Disablement " + number)
+            || !network.AddTest("Test " + number) || !network.AddGroup("Group " + number)
+            || !network.AddArea("Area " + number))
+            break;
+        namespace A = ActionField;
+        fillEntry(*network.Actions, {A::InLoopPoints, A::OutLoopPoints},
+                  {A::InIOChannels, A::InZones, A::InPanelIO, A::OutIOChannels, A::OutZones, A::OutPanelIO}, start,
+                  points);
+        namespace D = DisableField;
+        fillEntry(*network.Disablements, {D::InLoopPoints, D::DisLoopInputs, D::DisLoopOutputs},
+                  {D::InIOChannels, D::InPanelIO, D::DisIOInputs, D::DisIOOutputs, D::DisLoops, D::DisZones,
+                   D::DisPanelIO},
+                  start, points);
+        namespace T = TestField;
+        fillEntry(*network.Tests, {T::InLoopPoints}, {T::InIOChannels, T::InPanelIO, T::TestZones}, start, points);
+        namespace G = GroupField;
+        fillEntry(*network.Groups, {G::InLoopPoints}, {G::InIOChannels, G::InZones, G::InPanelIO}, start, points);
+        namespace R = AreaField;
+        fillEntry(*network.Areas, {R::InLoopPoints, R::OutLoopPoints},
+                  {R::InIOChannels, R::InGroups, R::InPanelIO, R::OutIOChannels, R::OutPanelIO}, start, points);
+        ++site.entriesPerKind;
+    }
+    return site;
+}
+
+} // namespace corvex::testing
