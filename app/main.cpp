@@ -1,13 +1,26 @@
-#include <QApplication>
-
+#include "app/ProgramStart.h"
 #include "app/QrMain.h"
+#include "app/SlotGuard.h"
+#include "platform/SingleInstance.h"
+
+#include <QFile>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    corvex::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
+    QApplication::setApplicationDisplayName("Corvex");
+
+    corvex::SingleInstance instance;
+    if (const std::optional<int> exitCode = corvex::ClaimSingleInstance(instance))
+        return *exitCode;
+
+    const bool dialUpOnly = corvex::IsDialerProgramName(QFile::encodeName(QString::fromLocal8Bit(argv[0])).toStdString());
     corvex::TfrmMain window;
+    QObject::connect(&instance, &corvex::SingleInstance::raiseRequested, &window,
+                     &corvex::TfrmMain::raiseFromAnotherStart);
+    window.StartUp(corvex::ParseCommandLine(QApplication::arguments().mid(1)), dialUpOnly);
     window.show();
     return QApplication::exec();
 }

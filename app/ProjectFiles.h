@@ -1,0 +1,180 @@
+#pragma once
+// Project handling: a project file is a zip archive; while it is open it lives unpacked in a
+// private working folder where the model reads and writes its header, notes and tables.
+// This class creates, opens (version test, upgrade, result codes, repair), saves, saves
+// under another name, auto-saves and closes projects, and keeps the modified state. It
+// shows no window itself: messages go through the prompt service and everything the main
+// window shows goes through a ProjectView, so tests drive it without widgets.
+//
+// Saving never loses the user's work: the archive is written whole to a temporary file
+// beside the project file and renamed over it only after success; a failed save keeps the
+// old file, the working copy and the modified state, and the close or quit that asked for
+// the save is cancelled.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ZipArchive.h"
+
+namespace corvex {
+
+class SettingsStore;
+class TNetwork;
+class WorkFolders;
+
+// What the main window does for the project handling. Every step has a do-nothing default,
+// so a test double records only what it looks at.
+class ProjectView {
+public:
+    virtual ~ProjectView() = default;
+
+    // False while the desktop session is going away: saving then does nothing.
+    virtual bool TaskbarPresent() { return true; }
+    // The please-wait window.
+    virtual void showLoading(const QString& title, const QString& detail) {}
+    virtual void hideLoading() {}
+    virtual void showBusyBar(bool on) {}
+    virtual void setCaption(const QString& caption) {}
+    // Save action enabled and the status-bar text of the modified state.
+    virtual void modifiedChanged(bool modified) {}
+    virtual void updateCommandState() {}
+    virtual void showStartPage() {}
+    virtual void loadRecentFiles(bool fillList) {}
+    // Before an open: navigator, content list, notes editor and palette emptied.
+    virtual void clearProjectView() {}
+    virtual void rebuildNavigator() {}
+    // The window steps of finishing an open (or a new project): command state, navigator,
+    // notes editor and tool bar, cause-and-effect summary, task pane.
+    virtual void projectShown(bool newProject) {}
+    // The window steps of closing: gauge bars, navigator, columns, status panels 1 to 4,
+    // auto-save timer off.
+    virtual void projectClosed() {}
+    // The notes file's bytes as opened (the notes page shows them).
+    virtual void notesLoaded(const std::string& bytes) {}
+    // After a save re-opened the tables: the selected item is positioned again.
+    virtual void selectItemRecord() {}
+    // The auto-save timer from the settings (off, 2, 5, 10, 30 or 60 minutes).
+    virtual void applyAutoSaveInterval() {}
+    // Windows that must not see a save under them (the flash and panel connection windows).
+    virtual bool autoSaveBlocked() { return false; }
+};
+
+enum class SaveOutcome { NotNeeded, Saved, Failed };
+
+class ProjectFiles {
+public:
+    // Writes an archive (ZipArchive::write); tests inject failures here.
+    using ArchiveWriter = std::function<bool(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                                             bool keepOtherEntries, std::string& error)>;
+    // Opens the configuration (TNetwork::OpenConfiguration); tests stand in other results.
+    using ConfigurationOpener = std::function<int32_t(TNetwork& network, const std::string& headerPath,
+                                                      const std::string& projectPath, const std::string& notesPath,
+                                                      bool quickLoad)>;
+
+    ProjectFiles(TNetwork& network, SettingsStore& settings, WorkFolders& folders, ProjectView& view);
+
+    // New project: lite 1 makes it lite, 0 not, other values keep the flag. Creates the
+    // configuration in a new working folder and writes the project file at once.
+    bool NewProject(const std::string& fileName, int32_t lite);
+    // Opens a project file; the outcome is this object's state (IsOpen()).
+    void OpenProject(const std::string& fileName, bool quickLoad);
+    void FinishOpen(bool upgraded);
+
+    // The Save command: only when the project is modified and the desktop is there.
+    SaveOutcome Save();
+    // Save As with the file dialog; SaveAs once the file is chosen. False when the project
+    // was not saved under the new name (then everything stays as it was).
+    bool SaveAsCommand();
+    bool SaveAs(const std::string& fileName);
+    // Packs the working folder into the current project file after recounting points
+    // (compact false) or compacting the devices (compact true); the tables stay closed.
+    bool RepackProject(const std::string& fileName, bool compact);
+    // Numbers every device and sub-device record by its place; RepairCounter() then holds
+    // the breaks found in the sub-device chain.
+    bool RepairDeviceChain(const std::string& fileName);
+
+    void CloseProject();
+    // File > Close Current Project: false when the user cancelled or the save failed.
+    bool CloseCommand();
+    // Asks to save a modified project: false only for Cancel or a failed save.
+    bool QuerySaveProject();
+    void SetModified(bool modified);
+    // Auto-save timer tick: saves a modified project unless a modal dialog is open or another
+    // window must not see a save.
+    void AutoSaveTick();
+
+    void LoadNotes();
+    bool SaveNotes();
+    // The notes page hands its document here; until then the bytes opened stay as they were.
+    void SetNotesBytes(std::string bytes);
+    const std::string& NotesBytes() const { return m_notes; }
+
+    // Puts the file first in the recent list with the open project's summary.
+    void AddRecentFile(const std::string& fileName);
+
+    bool IsOpen() const { return m_open; }
+    bool IsModified() const { return m_modified; }
+    bool QuickLoad() const { return m_quickLoad; }
+    int32_t RepairCounter() const { return m_repairCounter; }
+    // For a new project not yet saved: a path inside the working folder.
+    const std::string& CurrentProjectPath() const { return m_currentPath; }
+    const std::string& WorkFolder() const { return m_workFolder; }
+    // Where the last repair kept the original project file (empty when none was made).
+    const std::string& LastBackupPath() const { return m_lastBackup; }
+
+    void SetDefaultFolder(const std::string& folder) { m_defaultFolder = folder; }
+    void setArchiveWriter(ArchiveWriter writer);
+    void setConfigurationOpener(ConfigurationOpener opener);
+
+    // The text of an open result code, and how the open treats it.
+    enum class OpenErrorPath { None, Unrecoverable, PlainError, RepairOffered };
+    static QString OpenErrorText(int32_t code);
+    static OpenErrorPath OpenErrorPathOf(int32_t code);
+    // "Memory / Data Error" box text.
+    static QString MemoryErrorText();
+    // The first free "<file>.bak", "<file>.1.bak", ... beside the file.
+    static std::string BackupPathFor(const std::string& fileName);
+
+private:
+    enum class ArchiveKind { KeepOtherEntries, Fresh };
+    SaveOutcome saveProject(ArchiveKind kind);
+    bool packWorkingFolder(const std::string& archivePath, ArchiveKind kind, std::string& error);
+    bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
+    bool tablesOpen() const;
+    // Unpacks the file into a new working folder, runs the version test (and the upgrade
+    // when asked) and opens the configuration: its result code, or nothing when the open
+    // ended before (with its message shown).
+    std::optional<int32_t> unpackAndOpen(const std::string& fileName, bool quickLoad, bool& upgraded);
+    void handleOpenResult(const std::string& fileName, int32_t result, bool upgraded);
+    void openSucceeded(const std::string& fileName, bool upgraded);
+    void repair(const std::string& fileName, int32_t code, bool upgraded);
+    void failOpen();
+    bool carriesExtinguishantModule();
+    void discardWorkingCopy();
+    bool lite() const;
+
+    TNetwork& m_network;
+    SettingsStore& m_settings;
+    WorkFolders& m_folders;
+    ProjectView& m_view;
+    ArchiveWriter m_writeArchive;
+    ConfigurationOpener m_openConfiguration;
+
+    bool m_open = false;
+    bool m_modified = false;
+    bool m_quickLoad = false;
+    int32_t m_repairCounter = 0;
+    std::string m_currentPath;
+    std::string m_workFolder;
+    std::string m_notes;
+    bool m_notesChanged = false;
+    std::string m_defaultFolder;
+    std::string m_lastBackup;
+};
+
+} // namespace corvex

@@ -1,0 +1,46 @@
+#pragma once
+// The chooser of a panel (or, on its address page, of a destination address). The caller
+// fills it, shows it modally and reads the choice back.
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace corvex {
+
+class TNetwork;
+
+class TfrmSelNode : public QDialog {
+    Q_OBJECT
+public:
+    // The item key a row carries.
+    static constexpr int KeyRole = Qt::UserRole;
+
+    explicit TfrmSelNode(QWidget* parent = nullptr);
+
+    // One row per live panel in table order; display-only panels (protocol 'L') only when
+    // includeDisplayOnly. Hides the address page. False when the network has no panel.
+    bool FillPanels(TNetwork& network, bool includeDisplayOnly);
+    // The record number in the selected row's key; -1 when no row is selected.
+    int64_t SelectedId() const;
+
+    void cmdokClick();
+
+    QListWidget* ListView = nullptr;
+    QWidget* pnlAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QListWidget* lstAddress = nullptr;
+    QPushButton* cmdok = nullptr;
+    QPushButton* cmdcancel = nullptr;
+
+private:
+    void buildUi();
+    bool addressMode() const;
+};
+
+} // namespace corvex

@@ -1,0 +1,93 @@
+#include "support/gui/MainWindowFixture.h"
+
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
+
+#include <filesystem>
+
+namespace corvex::testing {
+
+MainWindowBench::MainWindowBench()
+{
+    ResetEditionBlock();
+    std::filesystem::create_directories(dir.path() / "projects");
+}
+
+MainWindowBench::~MainWindowBench()
+{
+    m_window.reset();
+    ResetEditionBlock();
+}
+
+QString MainWindowBench::iniFile() const
+{
+    return QString::fromStdString(dir.file("settings.ini"));
+}
+
+void MainWindowBench::setSetting(const QString& key, const QVariant& value)
+{
+    QSettings settings(iniFile(), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QVariant MainWindowBench::setting(const QString& key) const
+{
+    QSettings settings(iniFile(), QSettings::IniFormat);
+    return settings.value(key);
+}
+
+bool MainWindowBench::hasSetting(const QString& key) const
+{
+    QSettings settings(iniFile(), QSettings::IniFormat);
+    return settings.contains(key);
+}
+
+TfrmMain& MainWindowBench::window()
+{
+    if (!m_window) {
+        MainWindowSetup setup;
+        setup.SettingsFile = iniFile();
+        setup.WorkFoldersParent = (dir.path() / "cache").string();
+        m_window = std::make_unique<TfrmMain>(setup);
+    }
+    return *m_window;
+}
+
+void MainWindowBench::destroyWindow()
+{
+    m_window.reset();
+}
+
+std::string MainWindowBench::workRoot() const
+{
+    return (dir.path() / "cache" / "Corvex").string();
+}
+
+std::string MainWindowBench::projectPath(const std::string& name) const
+{
+    return (dir.path() / "projects" / name).string();
+}
+
+std::string MainWindowBench::makeProject(const std::string& name)
+{
+    const std::string path = projectPath(name);
+    ProjectFiles& project = window().Project();
+    if (!project.NewProject(path, 0))
+        return {};
+    BuildSmallSite(window().GetNetwork());
+    project.SetModified(true);
+    bool saved = project.Save() == SaveOutcome::Saved;
+    project.CloseProject();
+    if (saved) {
+        // Once through the full check, so that later opens change nothing.
+        project.OpenProject(path, false);
+        project.SetModified(true);
+        saved = project.IsOpen() && project.Save() == SaveOutcome::Saved;
+        project.CloseProject();
+    }
+    prompts.clear();
+    return saved ? path : std::string();
+}
+
+} // namespace corvex::testing

@@ -1,0 +1,44 @@
+#pragma once
+// A main window for tests: its settings file and working folders live in a private temporary
+// folder, prompts are scripted, and it is built only when the test has prepared the settings.
+
+#include "app/QrMain.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <string>
+
+namespace corvex::testing {
+
+class MainWindowBench {
+public:
+    MainWindowBench();
+    ~MainWindowBench();
+
+    QString iniFile() const;
+    // A value in the settings file, written before the window is made ("Settings/MemSize").
+    void setSetting(const QString& key, const QVariant& value);
+    QVariant setting(const QString& key) const;
+    bool hasSetting(const QString& key) const;
+
+    TfrmMain& window();    // made on first use
+    void destroyWindow();  // without closing it
+    std::string workRoot() const;
+    std::string projectPath(const std::string& name) const;
+    // A saved project with the small site, made through the window's own project handling
+    // and closed again.
+    std::string makeProject(const std::string& name);
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+
+private:
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+} // namespace corvex::testing
