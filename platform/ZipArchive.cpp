@@ -19,6 +19,10 @@
 namespace corvex {
 
 namespace {
+constexpr zip_uint32_t ZipDeflateLevel = 6;
+}
+
+namespace {
 
 constexpr std::size_t CopyChunkBytes = 64 * 1024;
 
@@ -447,11 +451,15 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
             error = "Cannot read " + file.FilePath + ": " + zip_strerror(zip);
             return false;
         }
-        if (zip_file_add(zip, file.EntryName.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+        const zip_int64_t added = zip_file_add(zip, file.EntryName.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (added < 0) {
             zip_source_free(source);
             error = "Cannot add " + file.EntryName + ": " + zip_strerror(zip);
             return false;
         }
+        // Deflate at the usual middle level: the best level costs several times the time on a
+        // large site for a few percent of size.
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, ZipDeflateLevel);
     }
     if (old) {
         const zip_int64_t count = zip_get_num_entries(old->get(), 0);
