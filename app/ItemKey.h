@@ -1,0 +1,73 @@
+#pragma once
+// Item keys: the short texts that name a model item for the navigator, the content list, the
+// command state and every command that acts on a selection. A key is one kind letter and the
+// decimal record number of the item ("D17"); a folder carries its owner's number or 0, and a
+// panel of the second panel type carries a trailing "N" ("B3N").
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvex {
+
+// Longest key a node or row keeps (the buffer size every holder reserves).
+inline constexpr std::size_t ItemKeyCapacity = 260;
+
+// Where keys of a letter are made.
+enum class KeySource : uint8_t {
+    Navigator,   // nodes of the tree (and rows of the content list that name the same items)
+    ContentList, // rows of the cause-and-effect lists and the where-used rows
+};
+
+// One kind letter of the navigator or of the content list.
+struct ItemKeyKind {
+    char Letter;
+    KeySource Source;
+    std::string_view Item;      // what the key names
+    std::string_view Numbered;  // what its record number is
+    // The caption a node of this kind always has ("" when it is made from the record).
+    std::string_view FixedCaption;
+    // The image a node of this kind always has; -1 when it is chosen from the record.
+    int32_t FixedImage;
+};
+
+// Every letter the tree makes, then every letter the content list makes for rows of its own
+// (a letter may appear in both parts where the list names the same kind of item: the area
+// folders and the where-used rows of I/O points share their letters with the tree).
+const std::vector<ItemKeyKind>& ItemKeyKinds();
+// The tree's entry of a letter, else the content list's; nullptr for an unknown letter.
+const ItemKeyKind* FindItemKeyKind(char letter);
+
+// Root, cause-and-effect folder and the start value of "nothing selected".
+inline constexpr const char* SiteRootKey = "A0";
+inline constexpr const char* CEFolderKey = "J0";
+inline constexpr const char* NoSelectionKey = "0";
+
+// letter + record number, + "N" for a panel of the second panel type.
+std::string MakeItemKey(char letter, int64_t record, bool secondPanelType = false);
+// The kind letter ('\0' for an empty key).
+char ItemKeyLetter(const std::string& key);
+// The record number (ParseItemKey): -1 when the key carries none.
+int64_t ItemKeyRecord(const std::string& key);
+// Whether the key names a panel of the second panel type ("B3N").
+bool IsSecondTypePanelKey(const std::string& key);
+
+// Cause-and-effect entries (G F g y x 1) and every letter of their nodes and folders
+// (G K P F U Y g h l y z x * ^ 1 2 3).
+bool IsCEEntryLetter(char letter);
+bool IsCENodeLetter(char letter);
+// Letters whose node opens an editor on a double click in the tree: * D E I K P U Y ^ h l p q v z.
+bool IsTreeEditLetter(char letter);
+// Letters whose content-list row opens an editor on a double click (the others explore to the
+// row's navigator node): 1 2 3 E I L M N O Q R S T V W X Z a..f i j k m n p q v.
+bool IsListEditLetter(char letter);
+// Rows of the start page's recent files carry the pound sign (character 163) as their letter.
+inline constexpr char RecentFileLetter = static_cast<char>(163);
+
+// The key a double click in the content list explores to: a where-used row of an action,
+// disablement or test mode ('s', 't', 'u') names that entry's node ('G', 'F', 'g'); any other
+// key is its own target.
+std::string ExploreTargetKey(const std::string& rowKey);
+
+} // namespace corvex

@@ -1,0 +1,106 @@
+#include "support/NavigatorSite.h"
+
+#include <initializer_list>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex::testing {
+
+namespace {
+
+int32_t filled(const RecordBuffer& bytes, std::initializer_list<CEListField> lists)
+{
+    int32_t count = 0;
+    for (const CEListField& list : lists)
+        count += ceCountFilled(bytes, list, false);
+    return count;
+}
+
+template <typename Table>
+void setCounts(Table* table, std::initializer_list<CEListField> inputs, std::initializer_list<CEListField> outputs)
+{
+    if (!table)
+        return;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        table->SetInputCount(static_cast<int16_t>(filled(table->Bytes(), inputs)));
+        table->SetOutputCount(static_cast<int16_t>(filled(table->Bytes(), outputs)));
+        table->WriteCurrent();
+    }
+}
+
+void setPanelByte(TNetwork& network, int32_t panel, std::size_t offset)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (nodes.Read(panel)) {
+        nodes.Buffer().setByte(offset, 1);
+        nodes.WriteCurrent();
+    }
+}
+
+} // namespace
+
+void SetCECountsFromLists(TNetwork& network)
+{
+    using namespace ActionField;
+    setCounts(network.Actions.get(), {InLoopPoints, InIOChannels, InZones, InPanelIO},
+              {OutLoopPoints, OutIOChannels, OutZones, OutPanelIO});
+    setCounts(network.Disablements.get(),
+              {DisableField::InLoopPoints, DisableField::InIOChannels, DisableField::InPanelIO},
+              {DisableField::DisLoopInputs, DisableField::DisLoopOutputs, DisableField::DisIOInputs,
+               DisableField::DisIOOutputs, DisableField::DisLoops, DisableField::DisZones, DisableField::DisPanelIO});
+    setCounts(network.Tests.get(), {TestField::InLoopPoints, TestField::InIOChannels, TestField::InPanelIO},
+              {TestField::TestZones, TestField::TestLoops});
+    setCounts(network.Groups.get(),
+              {GroupField::InLoopPoints, GroupField::InIOChannels, GroupField::InPanelIO, GroupField::InZones}, {});
+    setCounts(network.Areas.get(),
+              {AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups},
+              {AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels});
+    if (TCEMode* modes = network.ModeChanges.get()) {
+        for (bool live = modes->First(); live; live = modes->Next()) {
+            modes->HeaderBuffer.SetInputCount(modes->HeaderBuffer.CountListInputs());
+            modes->WriteCurrent(0);
+        }
+    }
+}
+
+NavigatorSite BuildNavigatorSite(TNetwork& network)
+{
+    NavigatorSite built;
+    built.site = BuildSmallSite(network);
+    // The small site's test mode has causes only: give it a zone to test.
+    if (TTest* tests = network.Tests.get(); tests && tests->First()) {
+        tests->SetTestZones(0, 1.0);
+        tests->WriteCurrent();
+    }
+    SetCECountsFromLists(network);
+    setPanelByte(network, built.site.panels.at(0), NodeField::ModemFitted);
+    setPanelByte(network, built.site.panels.at(1), NodeField::DialerFitted);
+
+    if (network.AddAction("No effects")) {
+        TVAction& actions = *network.Actions;
+        built.actionWithoutEffects = actions.CurrentRecord();
+        actions.SetInZones(0, 7);
+        actions.SetInputCount(1);
+        actions.WriteCurrent();
+    }
+    if (network.AddDisablement("No causes")) {
+        built.disablementWithoutCauses = network.Disablements->CurrentRecord();
+        network.Disablements->WriteCurrent();
+    }
+    if (network.AddTest("Panel absent")) {
+        TTest& tests = *network.Tests;
+        built.absentTestMode = tests.CurrentRecord();
+        tests.SetAbsentCount(2);
+        tests.WriteCurrent();
+    }
+    return built;
+}
+
+} // namespace corvex::testing
