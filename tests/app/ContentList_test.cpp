@@ -185,8 +185,9 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
         const ContentView view = RefreshContentView(network, c.key, false);
         EXPECT_EQ(columns(view), c.columns);
         EXPECT_EQ(rows(view), c.rows);
-        if (std::string(c.key) != "B0")
+        if (std::string(c.key) != "B0") {
             EXPECT_TRUE(view.Bars.empty());
+        }
     }
     const ContentView view = RefreshContentView(network, "B0", false);
     ASSERT_EQ(view.Bars.size(), 2u);

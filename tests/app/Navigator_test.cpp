@@ -359,8 +359,9 @@ TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     TNetNode& nodes = *network.Nodes;
     // Repeaters hang on the panel's first module (a single panel may come with one).
-    if (!nodes.Modules->FindFirst(panel))
+    if (!nodes.Modules->FindFirst(panel)) {
         ASSERT_TRUE(nodes.AddIOModule(panel, "Repeaters", false, 1, 1));
+    }
     ASSERT_TRUE(nodes.Modules->FindFirst(panel));
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
@@ -658,8 +659,9 @@ TEST_F(NavigatorTest, SelectItemRecordPositionsTheCursorsOfEveryLetter)
 
         ASSERT_TRUE(SelectItemRecord(network, c.key));
         auto check = [](int32_t expected, int32_t actual, const char* what) {
-            if (expected >= 0)
+            if (expected >= 0) {
                 EXPECT_EQ(actual, expected) << what;
+            }
         };
         check(c.panel, nodes.CurrentRecord(), "panel");
         check(c.loop, loops.CurrentRecord(), "loop");
