@@ -1,5 +1,7 @@
 #include "model/HeaderText.h"
 
+#include "model/QrGlob.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -8,17 +10,7 @@ namespace corvex {
 
 std::optional<int32_t> parseHeaderInt(const std::string& text)
 {
-    if (text.empty())
-        return std::nullopt;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+')
-        ++begin;
-    int32_t value = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end)
-        return std::nullopt;
-    return value;
+    return ParseDecimalInt32(text);
 }
 
 std::string folderOfPath(const std::string& path)

@@ -35,8 +35,9 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// A whole text as a 32-bit decimal integer (optional sign, digits only).
-std::optional<int32_t> toInt32(const std::string& text)
+} // namespace
+
+std::optional<int32_t> ParseDecimalInt32(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
@@ -51,7 +52,21 @@ std::optional<int32_t> toInt32(const std::string& text)
     return value;
 }
 
-} // namespace
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::string ProductTitle() { return edition().productTitle; }
 std::string LiteEditionName() { return edition().liteEditionName; }
@@ -179,7 +194,7 @@ int64_t ParseItemKey(const std::string& key)
     std::string number = key.substr(1);
     if (!number.empty() && number.back() == 'N')
         number.pop_back();
-    const auto value = toInt32(number);
+    const auto value = ParseDecimalInt32(number);
     return value ? static_cast<int64_t>(*value) : -1;
 }
 
@@ -248,7 +263,7 @@ void ReadFixedWidthField(int32_t kind, int32_t width, int32_t& position, FieldVa
     field = trimBlanks(field);
     position += width;
     if (kind == 1) {
-        const auto number = toInt32(field);
+        const auto number = ParseDecimalInt32(field);
         value = number ? *number : -1;
     } else if (kind == 2) {
         value = field;

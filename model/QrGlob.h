@@ -70,6 +70,12 @@ bool IsLiteLocalIOChannel(int32_t channel);
 bool IsRepeaterLocalIOChannel(int32_t channel);
 
 // ---- Item key and text helpers -------------------------------------------------------
+// A whole text as a decimal int32 (an optional sign, digits, nothing else).
+std::optional<int32_t> ParseDecimalInt32(const std::string& text);
+// The text with its ASCII letters in upper or lower case; other bytes stay as they are.
+std::string UpperAscii(std::string text);
+std::string LowerAscii(std::string text);
+
 int64_t ParseItemKey(const std::string& key);
 std::string LowerFileExt(const std::string& fileName);
 bool FileExistsOrNetworkPath(const std::string& fileName);

@@ -30,22 +30,6 @@ const char* const BaseNames[14] = {"Node.vdb", "Loop.vdb", "Device.vdb", "SubDev
                                    "IOChan.vdb", "Action.vdb", "Disab.vdb", "Test.vdb", "Group.vdb",
                                    "Area.vdb", "LIO.vdb", "ModeHdr.vdb", "ModeDev.vdb"};
 
-std::string upperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Header lines are one value each: a line break inside a text would shift every line after it.
 std::string headerText(std::string text)
 {
@@ -105,10 +89,10 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name)
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec)))
         return exact;
-    const std::string wanted = lowerAscii(name);
+    const std::string wanted = LowerAscii(name);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string candidate = entry.path().filename().string();
-        if (lowerAscii(candidate) == wanted)
+        if (LowerAscii(candidate) == wanted)
             return folder + candidate;
     }
     return exact;
@@ -481,9 +465,9 @@ void TNetwork::AddRecentString(const std::string& text)
     if (first >= last)
         return;
     const std::string trimmed(first, last);
-    const std::string key = upperAscii(trimmed);
+    const std::string key = UpperAscii(trimmed);
     for (const auto& entry : RecentTexts)
-        if (upperAscii(entry) == key)
+        if (UpperAscii(entry) == key)
             return;
     RecentTexts.insert(RecentTexts.begin(), trimmed);
     if (RecentTexts.size() > static_cast<std::size_t>(MaxRecentTexts))
@@ -515,9 +499,9 @@ bool findByName(Table* table, const std::string& name)
 {
     if (!table || !table->First())
         return false;
-    const std::string key = upperAscii(name);
+    const std::string key = UpperAscii(name);
     do {
-        if (upperAscii(table->GetName()) == key)
+        if (UpperAscii(table->GetName()) == key)
             return true;
     } while (table->Next(table->CurrentRecord()));
     return false;

@@ -66,14 +66,6 @@ const OldVersionInfo* findOldVersion(const std::string& text)
     return nullptr;
 }
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The lines of a header, read one after another; past the end they read as empty lines.
 class HeaderLines {
 public:
@@ -302,12 +294,12 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
     }
     // Two tables in one file, or a table in the header's own file, would be converted from a
     // layout the file does not have.
-    const std::string headerName = lowerAscii(std::filesystem::path(headerPath).filename().string());
+    const std::string headerName = LowerAscii(std::filesystem::path(headerPath).filename().string());
     for (std::size_t i = 0; i < 10; ++i) {
-        if (lowerAscii(*names[i]) == headerName)
+        if (LowerAscii(*names[i]) == headerName)
             return false;
         for (std::size_t j = i + 1; j < 10; ++j)
-            if (lowerAscii(*names[i]) == lowerAscii(*names[j]))
+            if (LowerAscii(*names[i]) == LowerAscii(*names[j]))
                 return false;
     }
     int32_t* counts[4] = {&NodeCount, &ActionCount, &DisablementCount, &TestCount};

@@ -2,6 +2,7 @@
 // repair path and the recount of devices and points.
 
 #include "model/VNetwork.h"
+#include "model/QrGlob.h"
 
 #include <algorithm>
 #include <array>
@@ -37,14 +38,6 @@ constexpr int64_t MaxReferenceValue = 552704;
 const char* const DeadReferencesMessage =
     "The Following Cause and Effects could not be repaired, Please edit Cause and Effects";
 const char* const UnplacedDevicesMessage = "The following devices could not be kept when the device table was rebuilt:";
-
-std::string upperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 int16_t clampToInt16(int64_t value)
 {
@@ -135,7 +128,7 @@ std::string nextUniqueCandidate(const std::string& name, const std::unordered_ma
     for (int64_t n = 1;; ++n) {
         const std::string suffix = "_" + std::to_string(n);
         const std::string candidate = name.substr(0, CENameCapacity - suffix.size()) + suffix;
-        const auto it = counts.find(upperAscii(candidate));
+        const auto it = counts.find(UpperAscii(candidate));
         if (it == counts.end() || it->second == 0)
             return candidate;
     }
@@ -160,13 +153,13 @@ void makeNamesUnique(Table* table)
     });
     std::unordered_map<std::string, int32_t> counts;
     for (const Entry& entry : entries)
-        ++counts[upperAscii(entry.name)];
+        ++counts[UpperAscii(entry.name)];
     for (Entry& entry : entries) {
         bool renamed = false;
-        while (counts[upperAscii(entry.name)] > 1) {
-            --counts[upperAscii(entry.name)];
+        while (counts[UpperAscii(entry.name)] > 1) {
+            --counts[UpperAscii(entry.name)];
             entry.name = nextUniqueCandidate(entry.name, counts);
-            ++counts[upperAscii(entry.name)];
+            ++counts[UpperAscii(entry.name)];
             renamed = true;
         }
         if (renamed && table->Read(entry.record)) {
@@ -181,10 +174,10 @@ int32_t findOtherNamed(Table* table, const std::string& name, int32_t ownRecord)
 {
     if (!table || !table->IsOpen())
         return -1;
-    const std::string key = upperAscii(name);
+    const std::string key = UpperAscii(name);
     int32_t found = -1;
     walkLiveRecords(table, [&](RecordBuffer&, const std::string& other) {
-        if (found < 0 && table->CurrentRecord() != ownRecord && upperAscii(other) == key)
+        if (found < 0 && table->CurrentRecord() != ownRecord && UpperAscii(other) == key)
             found = table->CurrentRecord();
         return false;
     });
