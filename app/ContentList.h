@@ -1,11 +1,18 @@
 #pragma once
 // The content list as data: the columns and rows shown for the item selected in the
 // navigator (the panels of the site, the loops, modules and panel I/O of a panel, the devices
-// of a loop, the sub-addresses of a device), the loop usage bars, and the row order. The
-// main window copies a ContentView into its list view; nothing here needs a widget.
+// of a loop, the sub-addresses of a device, the channels of a module, the points of the panel
+// I/O folder, the modem, dialer and repeater channels, the cause-and-effect folder, entries
+// and every input and output of their lists, and the entries that use a point), the loop
+// usage bars, and the row order. The main window copies a ContentView into its list view;
+// nothing here needs a widget.
 //
-// Listing a sub-address repairs settings that are out of range and stores the record, so a
-// refresh may change the model (ContentView::RecordsRepaired).
+// Listing repairs stored values the panels cannot take and stores the record: a
+// sub-address's input function, message and delay, an action-message index past the message
+// list (sub-addresses, I/O channels, panel I/O points) and an I/O module of type 0, which
+// becomes type 1. A refresh may so change the model (ContentView::RecordsRepaired). A stored
+// value that indexes a name table and is out of range (a function, message, channel type,
+// catalog type, day, filter) is shown as "?" and never read past its table.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +51,8 @@ struct UsageBar {
 
 // The entries of the where-used list for an item key ("E12", "D4", "I7", "p3"): texts of a
 // kind letter ('G', 'y', 'x', 'F', 'g', '1') and a record number, in the order to show. The
-// where-used search provides it; without one no where-used rows are listed.
+// where-used search provides it (WhereUsedCommand::ListSearch, app/WhereUsed.h); without one
+// no where-used rows are listed.
 using WhereUsedSearch = std::function<std::vector<std::string>(const std::string& itemKey)>;
 
 struct ContentOptions {
@@ -70,10 +78,17 @@ struct ContentView {
     bool EndedEarly = false;
 };
 
+// Shown (as an error) when a listed entry names a loop point whose device is gone.
+inline constexpr const char* InvalidCEEntryText =
+    "Warning! This Cause and Effect Entry is invalid, Consider ReWriting it.";
+
 // Rebuilds the list for the selected item key. The columns are replaced when rebuildColumns
-// is set and, for a panel, always. The model's cursors are positioned on the item first
-// (SelectItemRecord). Kinds other than the site, a panel, a loop, a device and a sub-address
-// list nothing here.
+// is set and, for a panel, an I/O module and a panel I/O point, always. The model's cursors
+// are positioned on the item first (SelectItemRecord) and end on the last row's item; the
+// cursor of a cause-and-effect entry being listed stays on it. A loop point of an entry
+// whose device is gone shows the host's warning "Warning! This Cause and Effect Entry is
+// invalid, Consider ReWriting it." once per refresh. Letters without a list and keys that
+// name nothing list nothing.
 ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey, bool rebuildColumns,
                                const ContentOptions& options = {});
 
@@ -85,7 +100,8 @@ std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumn
 // lists add them (panels, then the cause-and-effect row; loops, modem, dialer, panel I/O,
 // modules, repeater channels; devices, sub-addresses, then where-used rows), then panels and
 // entries by their first cell, panel I/O points by record number and every other row by its
-// caption, then by record number. Rows without a key come last. Sorts are stable.
+// caption, then by record number. Rows without a key come last, among themselves in the order
+// they were added (a mode change's sensor ranges in file order). Sorts are stable.
 bool ListViewCompare(const ContentRow& a, const ContentRow& b);
 
 // The loop number as shown: "7" becomes "07" when highest is 10 or more, "97" becomes "097"

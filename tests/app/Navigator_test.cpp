@@ -288,7 +288,7 @@ TEST_F(NavigatorTest, SelectionHandlerDrivesPathCommandsAndList)
         r = TreeViewChange(network, navigator, tree.FindByKey(step.key), remembered, context);
         EXPECT_EQ(r.SelectedKey, step.key);
         EXPECT_EQ(r.ColumnsRebuilt, step.rebuild);
-        EXPECT_EQ(r.Content.Columns.has_value(), step.rebuild && step.key[0] != 'G' && step.key[0] != 'F');
+        EXPECT_EQ(r.Content.Columns.has_value(), step.rebuild);
         EXPECT_FALSE(r.LoopLoaded);
     }
     EXPECT_EQ(r.SelectedRecord, 0);

@@ -1,0 +1,129 @@
+#include "support/ListSite.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex::testing {
+
+void SetListSlots(RecordBuffer& bytes, const CEListField& list, std::initializer_list<double> values)
+{
+    ceClearList(bytes, list);
+    int32_t slot = 0;
+    for (const double value : values) {
+        const std::size_t at = list.SlotOffset(slot++);
+        switch (list.Type) {
+        case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(value)); break;
+        case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(value)); break;
+        case CESlotType::Int64: bytes.setInt64(at, static_cast<int64_t>(value)); break;
+        case CESlotType::Double: bytes.setDouble(at, value); break;
+        }
+    }
+}
+
+namespace {
+
+template <class Table>
+int32_t addEmpty(Table* table, bool added)
+{
+    if (!table || !added)
+        return -1;
+    const int32_t record = table->CurrentRecord();
+    return table->WriteCurrent() ? record : -1;
+}
+
+} // namespace
+
+int32_t AddEmptyAction(TNetwork& network, const std::string& name)
+{
+    return addEmpty(network.Actions.get(), network.AddAction(name));
+}
+
+int32_t AddEmptyDisablement(TNetwork& network, const std::string& name)
+{
+    return addEmpty(network.Disablements.get(), network.AddDisablement(name));
+}
+
+int32_t AddEmptyTest(TNetwork& network, const std::string& name)
+{
+    return addEmpty(network.Tests.get(), network.AddTest(name));
+}
+
+int32_t AddEmptyGroup(TNetwork& network, const std::string& name)
+{
+    return addEmpty(network.Groups.get(), network.AddGroup(name));
+}
+
+int32_t AddEmptyArea(TNetwork& network, const std::string& name)
+{
+    return addEmpty(network.Areas.get(), network.AddArea(name));
+}
+
+int32_t AddEmptyModeChange(TNetwork& network, const std::string& name)
+{
+    if (!network.AddModeHeader(name))
+        return -1;
+    return network.ModeChanges->CurrentHeader();
+}
+
+int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
+                       int32_t last, int32_t dayMode, int32_t dayValue, int32_t nightMode, int32_t nightValue)
+{
+    TCEMode* modes = network.ModeChanges.get();
+    if (!modes || !modes->AppendSensorRange(header))
+        return -1;
+    SensorRangeRecord& range = modes->RangeBuffer;
+    range.SetNode(panelAddress);
+    range.SetLoop(loop);
+    range.SetFirstAddress(first);
+    range.SetLastAddress(last);
+    range.SetDayMode(dayMode);
+    range.SetDayValue(dayValue);
+    range.SetNightMode(nightMode);
+    range.SetNightValue(nightValue);
+    return modes->WriteCurrent(1) ? modes->CurrentRange() : -1;
+}
+
+int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t ioAddress, const std::string& name)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Read(panel) || !nodes.AddIOModule(panel, name, false, moduleType, ioAddress))
+        return -1;
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    if (!channels.FindFirst(module) || !channels.ApplyModuleTemplate(moduleType))
+        return -1;
+    nodes.Read(panel);
+    return module;
+}
+
+int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel)
+{
+    TIOChannel& channels = *network.Nodes->Modules->Channels;
+    return channels.Find(module, channel) ? channels.CurrentRecord() : -1;
+}
+
+int32_t LocalIORecord(TNetwork& network, int32_t panel, int32_t channelType)
+{
+    TLocalIO& points = *network.Nodes->LocalIO;
+    return points.Find(panel, channelType) ? points.CurrentRecord() : -1;
+}
+
+bool MarkSecondTypePanel(TNetwork& network, int32_t panel)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Read(panel))
+        return false;
+    nodes.Buffer().setDouble(NodeField::VireoMarker, 0.1);
+    return nodes.WriteCurrent();
+}
+
+} // namespace corvex::testing

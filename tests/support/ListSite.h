@@ -1,0 +1,59 @@
+#pragma once
+// Builders for the content-list and where-used tests: entries with a few chosen list slots
+// (the small site's entries fill every slot), I/O modules of any type with their template,
+// and panels of the second panel type.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "causeeffect/CERecordTable.h"
+#include "model/RecordBuffer.h"
+
+namespace corvex {
+class TNetwork;
+}
+
+namespace corvex::testing {
+
+// Empties the list (every slot, the spare one too) and writes the values from slot 0 on.
+void SetListSlots(RecordBuffer& bytes, const CEListField& list, std::initializer_list<double> values);
+
+// Reads entry `record` of a cause-and-effect table, lets `edit` change a copy of its bytes
+// and writes them back. False when the entry cannot be read or written.
+template <class Table, class Edit>
+bool EditEntry(Table& table, int32_t record, Edit edit)
+{
+    if (!table.Read(record))
+        return false;
+    RecordBuffer bytes = table.Bytes();
+    edit(bytes);
+    return table.SetBytes(bytes) && table.WriteCurrent();
+}
+
+// Adds a live entry of each kind with a name and nothing in its lists; answers its record
+// (header for a mode change), -1 on failure.
+int32_t AddEmptyAction(TNetwork& network, const std::string& name);
+int32_t AddEmptyDisablement(TNetwork& network, const std::string& name);
+int32_t AddEmptyTest(TNetwork& network, const std::string& name);
+int32_t AddEmptyGroup(TNetwork& network, const std::string& name);
+int32_t AddEmptyArea(TNetwork& network, const std::string& name);
+int32_t AddEmptyModeChange(TNetwork& network, const std::string& name);
+// Adds a sensor range to a mode change; answers its record, -1 on failure.
+int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
+                       int32_t last, int32_t dayMode = 0, int32_t dayValue = 0, int32_t nightMode = 0,
+                       int32_t nightValue = 0);
+
+// Adds an I/O module of the type to the panel and sets its channels from the type's
+// template; answers the module's record, -1 on failure.
+int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t ioAddress,
+                  const std::string& name = "Module");
+// The record of the module's channel with that number, -1 when there is none.
+int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel);
+// The record of the panel's local-I/O point of that channel type, -1 when there is none.
+int32_t LocalIORecord(TNetwork& network, int32_t panel, int32_t channelType);
+
+// Marks a panel as one of the second panel type and stores it.
+bool MarkSecondTypePanel(TNetwork& network, int32_t panel);
+
+} // namespace corvex::testing
