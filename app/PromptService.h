@@ -29,6 +29,7 @@ struct FileDialogRequest {
     QString DefaultExt;   // without the dot; added when the typed name has no extension
     bool ConfirmOverwrite = false; // save dialogs: ask before replacing a file
     bool MustExist = false;        // open dialogs: only existing files
+    QString FileName;     // the name offered at first (empty: none)
 };
 
 class PromptService {
@@ -44,6 +45,14 @@ public:
     // File dialogs: the chosen path as the file system's bytes; nothing when cancelled.
     virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
+    // A folder chooser offering file-system folders only: the chosen folder as the file
+    // system's bytes; nothing when cancelled. Services that offer no folders answer nothing.
+    virtual std::optional<std::string> folderName(const QString& title, const QString& folder)
+    {
+        (void)title;
+        (void)folder;
+        return std::nullopt;
+    }
 };
 
 // The real dialogs. Each runs modally through the show-modal hook's bookkeeping, so the
@@ -55,6 +64,7 @@ public:
     std::optional<QString> inputText(const QString& title, const QString& label, const QString& text) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> folderName(const QString& title, const QString& folder) override;
 };
 
 // The program's prompt service: QtPromptService unless a PromptOverride is alive.

@@ -1,12 +1,20 @@
 #include "app/QrMain.h"
 
+#include "app/DesktopOpen.h"
+#include "app/GPanel.h"
 #include "app/ProgramStart.h"
 #include "app/PromptService.h"
+#include "app/QrAbout.h"
+#include "app/QrInfoTip.h"
 #include "app/QrLoad.h"
-#include <QPushButton>
+#include "app/QrNew.h"
+#include "app/QrOptions.h"
 #include "app/QrProg.h"
+#include "app/QrSearch.h"
 #include "app/QrSelNode.h"
+#include "app/QrSplash.h"
 #include "app/QrStrings.h"
+#include "app/QrWhatNew.h"
 #include "app/Qrinfo.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
@@ -17,22 +25,38 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,8 +68,16 @@ constexpr int AutoSaveMinutes[] = {2, 5, 10, 30, 60};
 constexpr int StatusPanelWidths[TfrmMain::StatusPanelCount] = {220, 220, 50, 190, 50};
 constexpr int RecentFilesColumnWidth = 400;
 constexpr int RowPathRole = Qt::UserRole + 1;
-constexpr int RowKeyRole = Qt::UserRole;
+constexpr int RowKeyRole = TfrmMain::ItemKeyRole;
 constexpr int BusyBlockCount = 15;
+constexpr int SplitterWidth = 5;
+constexpr int TaskPaneMargin = 10;
+constexpr int LargeIconSize = 32;
+constexpr int SmallIconSize = 16;
+
+const QString AddBarTitle =
+    QStringLiteral("Double Click on an item to add it to the Config, or Drag and Drop to a new location");
+const QString AddBarFoldedTitle = QStringLiteral("Click to Show");
 
 QString pathText(const std::string& path)
 {
@@ -63,7 +95,47 @@ QPixmap busyBlocks()
     return pixmap;
 }
 
+std::string keyOf(const QTreeWidgetItem* item)
+{
+    return item ? qStringToStored(item->data(0, TfrmMain::ItemKeyRole).toString()) : std::string();
+}
+
+// A menu item that stands for an action: it runs the action, and shows the action's enabled
+// state (and caption, where it follows it).
+void linkToAction(QAction* item, QAction* action, bool followsText)
+{
+    QObject::connect(item, &QAction::triggered, action, Guarded("linked menu item", [action] { action->trigger(); }));
+    auto follow = [item, action, followsText] {
+        item->setEnabled(action->isEnabled());
+        if (followsText) {
+            const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+            item->setText(shortcut.isEmpty() ? action->text() : action->text() + QLatin1Char('\t') + shortcut);
+        }
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    follow();
+}
+
 } // namespace
+
+// Grid lines of the content list: a line under each row and right of each cell.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool Enabled = true;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!Enabled)
+            return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 int AutoSaveIntervalMs(bool autoSave, int32_t intervalIndex)
 {
@@ -84,6 +156,49 @@ QString ShellErrorText(const QString& file)
 {
     return QStringLiteral("There was an error with the file") + QLatin1Char('"') + file + QLatin1Char('"') +
            QStringLiteral(".") + QStringLiteral("Make sure the path and filename are correct");
+}
+
+TaskPanePlace KeepTaskPaneInWindow(TaskPanePlace pane, int32_t windowWidth, int32_t windowHeight)
+{
+    if (windowWidth < pane.Left + pane.Width + TaskPaneMargin)
+        pane.Left = windowWidth - pane.BevelWidth - TaskPaneMargin;
+    if (pane.Left <= 1)
+        pane.Left = 1;
+    if (windowHeight < pane.Top + pane.Height)
+        pane.Top = windowHeight - pane.Height;
+    if (pane.Top <= 1)
+        pane.Top = 1;
+    if (pane.RightEdgeMark)
+        pane.Left = windowWidth - pane.BevelWidth - TaskPaneMargin;
+    return pane;
+}
+
+std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths)
+{
+    if (columnWidths.size() != 4)
+        return std::nullopt;
+    return GaugeSpan{columnWidths[0] + columnWidths[1] + columnWidths[2], columnWidths[3]};
+}
+
+std::string ExploreKeyOf(const std::string& rowKey)
+{
+    if (rowKey.empty())
+        return rowKey;
+    std::string key = rowKey;
+    switch (key[0]) {
+    case 's':
+        key[0] = 'G';
+        break;
+    case 't':
+        key[0] = 'F';
+        break;
+    case 'u':
+        key[0] = 'g';
+        break;
+    default:
+        break;
+    }
+    return key;
 }
 
 TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent), m_setup(setup)
@@ -115,6 +230,7 @@ void TfrmMain::FormCreate()
     m_currentItemKey = "0";
     m_selectedPanel = 0;
     UpdateCommandState();
+    lblNavigator->setText(QStringLiteral("Navigator"));
 
     readSettings();
 
@@ -122,12 +238,17 @@ void TfrmMain::FormCreate()
     std::string error;
     if (!PrepareTemporaryProgramFolder(*m_folders, error))
         qWarning("Corvex: %s", error.c_str());
+    // The window sees its keys before its controls.
+    qApp->installEventFilter(this);
 }
 
 void TfrmMain::readSettings()
 {
     m_settings = m_store->read();
     SetMemorySize(m_settings.MemSize);
+    // The model reads the memory size once; a new one from the options waits for the next
+    // start (it is written back from here).
+    m_settings.MemSize = MemorySize();
     PanelAccessCodes& codes = DefaultPanelAccessCodes();
     codes.Level2 = m_settings.AccessCodeLevel2;
     codes.Level3 = m_settings.AccessCodeLevel3;
@@ -144,109 +265,547 @@ void TfrmMain::readSettings()
     tlbMain->setVisible(m_settings.ShowToolBar);
     statusBar()->setVisible(m_settings.ShowStatusBar);
     pnlNavigator->setVisible(m_settings.ShowNavigator);
+    mnuShowToolBar->setChecked(m_settings.ShowToolBar);
+    mnuShowStatusBar->setChecked(m_settings.ShowStatusBar);
+    mnuShowLoopNavigator->setChecked(m_settings.ShowNavigator);
+    setGridLines(m_settings.ShowGridlines);
+    tlbnotes->setVisible(m_settings.NotesBar);
+    mnuShowNotesToolbar->setChecked(m_settings.NotesBar);
+    mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
+    SetNavigatorWidth(m_settings.ShortDevName ? NavigatorShortNamesWidth : NavigatorLongNamesWidth);
+    chkFontBold->setChecked(m_settings.BoldFonts);
+    mnuTaskPane->setChecked(m_settings.TaskPaneVis);
     m_settings.DefFolder = ExistingFolderOrPersonal(m_settings.DefFolder);
     m_project->SetDefaultFolder(m_settings.DefFolder);
+}
+
+// ---- Building the window -----------------------------------------------------------------
+
+QAction* TfrmMain::addControl(QAction* action, const char* name)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    m_controls[name] = action;
+    return action;
+}
+
+QMenu* TfrmMain::addControl(QMenu* menu, const char* name)
+{
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    m_controls[name] = menu;
+    return menu;
+}
+
+QAction* TfrmMain::menuItem(QMenu* menu, const char* name, const QString& caption, QAction* runs, bool followsText)
+{
+    QAction* item = addControl(menu->addAction(caption), name);
+    if (runs)
+        linkToAction(item, runs, followsText);
+    return item;
 }
 
 void TfrmMain::buildUi()
 {
     resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
+    setAttribute(Qt::WA_KeyCompression, false);
 
-    // File menu.
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuNew = mnuFile->addMenu(QStringLiteral("New"));
-    mnuNewConfig = mnuNew->addAction(QStringLiteral("Config..."));
-    mnuReopen = mnuFile->addMenu(QStringLiteral("Reopen..."));
-    mnuFile->addSeparator();
-    actSave = mnuFile->addAction(QStringLiteral("Save"));
-    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The commands. They live on the window, so their short cuts work wherever the menu
+    // items that show them are.
+    auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+        auto* a = new QAction(caption, this);
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return addControl(a, name);
+    };
+    const QStyle* look = style();
+    actNewItem = action("actNewItem", QStringLiteral("New..."));
+    actNewItem->setIcon(look->standardIcon(QStyle::SP_FileIcon));
+    actNewPanel = action("actNewPanel", QStringLiteral("New Panel..."));
+    actNewDevice = action("actNewDevice", QStringLiteral("New Device..."));
+    actNewIOModule = action("actNewIOModule", QStringLiteral("New I/O Module..."));
+    actNewCE = action("actNewCE", QStringLiteral("New Cause and Effect..."));
+    actSave = action("actSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     actSave->setStatusTip(QStringLiteral("Save the current project"));
     actSave->setToolTip(QStringLiteral("Save the current project"));
-    mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As..."));
-    mnuClose = mnuFile->addAction(QStringLiteral("Close Current Project"));
-    mnuFile->addSeparator();
-    mnuOpen = mnuFile->addAction(QStringLiteral("Open Network Project..."));
-    mnuFile->addSeparator();
-    mnuExit = mnuFile->addAction(QStringLiteral("Exit"));
+    actPrint = action("actPrint", QStringLiteral("Print/Pre View"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPCConnect = action("actPCConnect", QStringLiteral("P. C. Connect"));
+    actDialUp = action("actDialUp", QStringLiteral("Dial"));
+    actEdit = action("actEdit", QStringLiteral("Edit Settings..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    actChangeDevType = action("actChangeDevType", QStringLiteral("Change Device Type..."));
+    actQuickConfig = action("actQuickConfig", QStringLiteral("Quick Config..."));
+    actDelete = action("actDelete", QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    actWhereUsed = action("actWhereUsed", QStringLiteral("Where Used"));
+    actFullExpand = action("actFullExpand", QStringLiteral("Full Expand"));
+    actFullContract = action("actFullContract", QStringLiteral("Full Contract"));
+    actHelp = action("actHelp", QStringLiteral("Corvex Help"), QKeySequence(Qt::Key_F1));
+    actUpdate = action("actUpdate", QStringLiteral("Check for updates..."));
 
-    connect(mnuNewConfig, &QAction::triggered, this, Guarded("TfrmMain::mnuNewConfigClick", [this] { mnuNewConfigClick(); }));
-    connect(actSave, &QAction::triggered, this, Guarded("TfrmMain::actSaveExecute", [this] { actSaveExecute(); }));
-    connect(mnuSaveAs, &QAction::triggered, this, Guarded("TfrmMain::mnuSaveAsClick", [this] { mnuSaveAsClick(); }));
-    connect(mnuClose, &QAction::triggered, this, Guarded("TfrmMain::mnuCloseClick", [this] { mnuCloseClick(); }));
-    connect(mnuOpen, &QAction::triggered, this, Guarded("TfrmMain::mnuOpenClick", [this] { mnuOpenClick(); }));
-    connect(mnuExit, &QAction::triggered, this, Guarded("TfrmMain::mnuExitClick", [this] { mnuExitClick(); }));
-
-    // Main tool bar.
-    tlbMain = addToolBar(QStringLiteral("Corvex - Main Tool Bar"));
-    tlbMain->setObjectName(QStringLiteral("tlbMain"));
-    tlbMain->setMinimumHeight(36);
-    tlbMain->addAction(actSave);
-
-    // Navigator on the left, content list and palette on the right.
-    pnlNavigator = new QWidget(this);
-    pnlNavigator->setMinimumWidth(29);
-    lblNavigator = new QLabel(QStringLiteral("Navigator"), pnlNavigator);
-    TreeView = new QTreeWidget(pnlNavigator);
-    TreeView->setHeaderHidden(true);
-    auto* navigatorLayout = new QVBoxLayout(pnlNavigator);
-    navigatorLayout->setContentsMargins(0, 0, 0, 0);
-    navigatorLayout->addWidget(lblNavigator);
-    navigatorLayout->addWidget(TreeView, 1);
-
-    ListView = new QTreeWidget(this);
-    ListView->setRootIsDecorated(false);
-    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    for (QProgressBar*& gauge : Gauges) {
-        gauge = new QProgressBar(ListView->viewport());
-        gauge->setRange(0, 100);
-        gauge->setTextVisible(false);
-        gauge->hide();
-    }
-    lstPalette = new QListWidget(this);
-    lstPalette->setViewMode(QListView::IconMode);
-
-    auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(ListView);
-    right->addWidget(lstPalette);
-    right->setSizes({ProgramSettings::DesignedHeight - 200, 200});
-    auto* main = new QSplitter(Qt::Horizontal, this);
-    main->addWidget(pnlNavigator);
-    main->addWidget(right);
-    main->setSizes({220, ProgramSettings::DesignedWidth - 225});
-    setCentralWidget(main);
-
-    pmnuLoad = new QMenu(this);
-    mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
-    mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
-    connect(mnuLoadConfig, &QAction::triggered, this, Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));
-    connect(mnuQuickLoadConfig, &QAction::triggered, this,
-            Guarded("TfrmMain::mnuQuickLoadConfigClick", [this] { mnuQuickLoadConfigClick(); }));
-    connect(ListView, &QTreeWidget::customContextMenuRequested, this,
-            Guarded("TfrmMain::ListViewContextPopup", [this](const QPoint& at) {
-                if (startPageShown())
-                    pmnuLoad->popup(ListView->viewport()->mapToGlobal(at));
-            }));
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this,
-            Guarded("TfrmMain::ListViewDblClick", [this](QTreeWidgetItem*, int) {
-                if (startPageShown())
-                    mnuLoadConfigClick();
-            }));
+    buildMenus();
+    buildToolBar();
+    buildWorkArea();
 
     // Status bar: hint, item path, modified state and two more panels.
     for (int i = 0; i < StatusPanelCount; ++i) {
         StatusPanels[i] = new QLabel(this);
         StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
-        statusBar()->addWidget(StatusPanels[i]);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(StatusPanels[i], i == StatusPanelCount - 1 ? 1 : 0);
     }
 
     tmrSave = new QTimer(this);
-    connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
 
     frmLoad = new TfrmLoad(this);
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
     frmSelNode = new TfrmSelNode(this);
     frmInfo = new TfrmInfo(this);
+    frmSplash = new TfrmSplash(this);
+    frmWhatNew = new TfrmWhatNew(this);
+    frmSearch = new TfrmSearch(this);
+    frmNew = new TfrmNew(this);
+    frmInfoTip = new TfrmInfoTip(frmNew);
+    frmOptions = new TfrmOptions(this);
+    frmAboutBox = new TfrmAboutBox(this);
+    frmNew->SetHost(this);
+    frmNew->SetSearchWindow(frmSearch);
+    frmNew->SetInfoTip(frmInfoTip);
+    frmSearch->SetStartDialog(frmNew);
+    frmInfoTip->SetHost(this);
+    frmAboutBox->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
+
+    connectHandlers();
+}
+
+void TfrmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    // File.
+    mnuFile = addControl(bar->addMenu(QStringLiteral("&File")), "mnuFile");
+    mnuNew = addControl(mnuFile->addMenu(QStringLiteral("New")), "mnuNew");
+    mnuNewConfig = menuItem(mnuNew, "mnuNewConfig", QStringLiteral("Config..."));
+    mnuNewPanel = menuItem(mnuNew, "mnuNewPanel", QStringLiteral("New Panel..."), actNewPanel);
+    mnuNewDevice = menuItem(mnuNew, "mnuNewDevice", QStringLiteral("New Device..."), actNewDevice);
+    mnuNewIOModule = menuItem(mnuNew, "mnuNewIOModule", QStringLiteral("New I/O Module..."), actNewIOModule);
+    mnuNewCE = menuItem(mnuNew, "mnuNewCE", QStringLiteral("New Cause and Effect..."), actNewCE);
+    for (QAction* hidden : {mnuNewPanel, mnuNewDevice, mnuNewIOModule, mnuNewCE})
+        hidden->setVisible(false);
+    New2 = menuItem(mnuNew, "New2", QStringLiteral("New..."), actNewItem, true);
+    mnuReopen = addControl(mnuFile->addMenu(QStringLiteral("Reopen...")), "mnuReopen");
+    mnuFile->addSeparator();
+    munSave = menuItem(mnuFile, "munSave", QStringLiteral("Save"), actSave, true);
+    mnuSaveAs = menuItem(mnuFile, "mnuSaveAs", QStringLiteral("Save As..."));
+    mnuClose = menuItem(mnuFile, "mnuClose", QStringLiteral("Close Current Project"));
+    mnuFile->addSeparator();
+    mnuOpen = menuItem(mnuFile, "mnuOpen", QStringLiteral("Open Network Project..."));
+    mnuSearchforFiles = menuItem(mnuFile, "mnuSearchforFiles", QStringLiteral("Search for Files..."));
+    mnuFile->addSeparator();
+    mnuCreateEmulator = menuItem(mnuFile, "mnuCreateEmulator", QStringLiteral("Create Loop Emulator File..."));
+    mnuCreateEmulator->setEnabled(false);
+    mnuCreateLoopCalculationFile =
+        menuItem(mnuFile, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculationFile->setVisible(false);
+    mnuExportCEX = addControl(mnuFile->addMenu(QStringLiteral("Export Corvex Config...")), "mnuExportCEX");
+    mnuExportVersion1 = menuItem(mnuExportCEX, "mnuExportVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuExportKavir = menuItem(mnuExportCEX, "mnuExportKavir", QStringLiteral("KAVIR"));
+    mnuExportPanelControl = menuItem(mnuExportCEX, "mnuExportPanelControl", QStringLiteral("KAVIR (with panel control)"));
+    mnuFile->addSeparator();
+    mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
+    mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
+    mnuPrint->setText(QStringLiteral("Print/Pre View Panel\tCtrl+P"));
+    mnuupgrade = menuItem(mnuFile, "mnuupgrade", QStringLiteral("Upgrade Network Code Version..."));
+    mnuupgrade->setVisible(false);
+    mnuFile->addSeparator();
+    mnuOptions = menuItem(mnuFile, "mnuOptions", QStringLiteral("Options..."));
+    mnuFile->addSeparator();
+    mnuExit = menuItem(mnuFile, "mnuExit", QStringLiteral("Exit"));
+
+    // Edit.
+    mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
+    mnuEdit->addAction(actEdit);
+    mnuEdit->addAction(actChangeDevType);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(actQuickConfig);
+    mnuZoneManager = menuItem(mnuEdit, "mnuZoneManager", QStringLiteral("Zone Manager..."));
+    mnuSens = menuItem(mnuEdit, "mnuSens", QStringLiteral("Sensitivity Manager..."));
+    mnuEdit->addSeparator();
+    mnuActionMessage = menuItem(mnuEdit, "mnuActionMessage", QStringLiteral("Action Messages..."));
+    mnuCESummary = menuItem(mnuEdit, "mnuCESummary", QStringLiteral("Cause and Effect Summary..."));
+    mnuEdit->addSeparator();
+    mnuSiteDetails = menuItem(mnuEdit, "mnuSiteDetails", QStringLiteral("Site Details..."));
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(actDelete);
+    mnuUpdateImageList = menuItem(mnuEdit, "mnuUpdateImageList", QStringLiteral("Update Icon Image List..."));
+    mnuUpdateImageList->setVisible(false);
+
+    // Explore.
+    mnuExploreTop = addControl(bar->addMenu(QStringLiteral("E&xplore")), "mnuExploreTop");
+    mnuUp = menuItem(mnuExploreTop, "mnuUp", QStringLiteral("Explore Up"));
+    mnuUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuExploreTop->addAction(actFullExpand);
+    mnuExploreTop->addAction(actFullContract);
+    mnuExploreTop->addSeparator();
+    mnuPopListWhereUsed = menuItem(mnuExploreTop, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+    connect(mnuPopListWhereUsed, &QAction::triggered, actWhereUsed,
+            Guarded("TfrmMain::mnuPopListWhereUsedClick", [this] { actWhereUsed->trigger(); }));
+
+    // View.
+    mnuView = addControl(bar->addMenu(QStringLiteral("&View")), "mnuView");
+    grpViewStyle = new QActionGroup(this);
+    grpViewStyle->setExclusive(true);
+    auto styleItem = [this](const char* name, const QString& caption) {
+        QAction* item = menuItem(mnuView, name, caption);
+        item->setCheckable(true);
+        grpViewStyle->addAction(item);
+        return item;
+    };
+    mnuViewDetail = styleItem("mnuViewDetail", QStringLiteral("Normal Details"));
+    mnuLargeIcons = styleItem("mnuLargeIcons", QStringLiteral("Large Icons"));
+    mnuViewSmallicons = styleItem("mnuViewSmallicons", QStringLiteral("Small Icons"));
+    mnuViewListicons = styleItem("mnuViewListicons", QStringLiteral("List Icons"));
+    mnuViewDetail->setChecked(true);
+    mnuLargeIcons->setVisible(false);
+    mnuViewSmallicons->setVisible(false);
+    mnuView->addSeparator();
+    auto check = [this](const char* name, const QString& caption) {
+        QAction* item = menuItem(mnuView, name, caption);
+        item->setCheckable(true);
+        return item;
+    };
+    mnuTaskPane = check("mnuTaskPane", QStringLiteral("Show Task Pane"));
+    mnuTaskPane->setChecked(true);
+    mnuShowLongDeviceNames = check("mnuShowLongDeviceNames", QStringLiteral("Show Long Device Names"));
+    mnuShowNotesToolbar = check("mnuShowNotesToolbar", QStringLiteral("Show Notes Toolbar"));
+    mnuView->addSeparator();
+    mnuShowLoopNavigator = check("mnuShowLoopNavigator", QStringLiteral("Show Loop Navigator"));
+    mnuShowLoopNavigator->setVisible(false);
+    mnuShowToolBar = check("mnuShowToolBar", QStringLiteral("Show Tool Bar"));
+    mnuShowGridLines = check("mnuShowGridLines", QStringLiteral("Show Grid Lines"));
+    mnuShowStatusBar = check("mnuShowStatusBar", QStringLiteral("Show Status Bar"));
+    mnuView->addSeparator();
+    chkFontBold = check("chkFontBold", QStringLiteral("Bold Fonts"));
+
+    // Tools.
+    mnuTools = addControl(bar->addMenu(QStringLiteral("&Tools")), "mnuTools");
+    mnuCheckUpdates = menuItem(mnuTools, "mnuCheckUpdates", QStringLiteral("Check for updates..."), actUpdate);
+    mnuCheckUpdates->setVisible(false);
+    mnuFlash = menuItem(mnuTools, "mnuFlash", QStringLiteral("Flash..."));
+    mnuSubmitCommentBugReport =
+        menuItem(mnuTools, "mnuSubmitCommentBugReport", QStringLiteral("Submit Bug/Comment Report"));
+
+    // Help.
+    mnuHelp = addControl(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
+    mnuHelp->addAction(actHelp);
+    mnuOnlineHelp = menuItem(mnuHelp, "mnuOnlineHelp", QStringLiteral("Online Help"));
+    mnuAboutOnlineHelp = menuItem(mnuHelp, "mnuAboutOnlineHelp", QStringLiteral("About Online Help"));
+    mnuHelp->addSeparator();
+    mnuWhatsNew = menuItem(mnuHelp, "mnuWhatsNew", QStringLiteral("Whats New?"));
+    mnuAbout = menuItem(mnuHelp, "mnuAbout", QStringLiteral("About..."));
+}
+
+void TfrmMain::buildToolBar()
+{
+    tlbMain = new QToolBar(QStringLiteral("Corvex - Main Tool Bar"), this);
+    tlbMain->setObjectName(QStringLiteral("tlbMain"));
+    m_controls["tlbMain"] = tlbMain;
+    // The cool bar along the top holds only the main tool bar; dragged off it floats.
+    tlbMain->setAllowedAreas(Qt::TopToolBarArea);
+    tlbMain->setFloatable(true);
+    tlbMain->setMovable(true);
+    tlbMain->setMinimumHeight(ToolBarHeight);
+    tlbMain->setIconSize(QSize(18, 18));
+    tlbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont buttonFont = tlbMain->font();
+    buttonFont.setPointSizeF(buttonFont.pointSizeF() * 0.85);
+    tlbMain->setFont(buttonFont);
+    tlbMain->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
+    addToolBar(Qt::TopToolBarArea, tlbMain);
+
+    const QStyle* look = style();
+    // caption: shown under the picture; empty: a picture only, with the hint as its tip.
+    auto button = [this](const char* name, const QString& caption, const QString& hint, const QIcon& icon,
+                         QAction* runs) {
+        auto* item = new QAction(icon, caption.isEmpty() ? hint : caption, tlbMain);
+        item->setToolTip(hint);
+        item->setStatusTip(hint);
+        tlbMain->addAction(item);
+        if (caption.isEmpty())
+            if (auto* widget = qobject_cast<QToolButton*>(tlbMain->widgetForAction(item)))
+                widget->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        if (runs)
+            linkToAction(item, runs, false);
+        return addControl(item, name);
+    };
+    cmdNew = button("cmdNew", QStringLiteral("New"), QStringLiteral("New"), look->standardIcon(QStyle::SP_FileIcon), actNewItem);
+    cmdSave = button("cmdSave", QString(), QStringLiteral("Save the current project"),
+                     look->standardIcon(QStyle::SP_DialogSaveButton), actSave);
+    tlbMain->addSeparator();
+    cmdEdit = button("cmdEdit", QStringLiteral("Edit"), QStringLiteral("Edit Settings"),
+                     look->standardIcon(QStyle::SP_FileDialogDetailedView), actEdit);
+    cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change Device Type"),
+                       look->standardIcon(QStyle::SP_BrowserReload), actChangeDevType);
+    cmdDelete = button("cmdDelete", QString(), QStringLiteral("Delete selected item"),
+                       look->standardIcon(QStyle::SP_TrashIcon), actDelete);
+    tlbMain->addSeparator();
+    tlbAction = button("tlbAction", QStringLiteral("Action"), QStringLiteral("Action Messages"),
+                       look->standardIcon(QStyle::SP_MessageBoxWarning), nullptr);
+    connect(tlbAction, &QAction::triggered, mnuActionMessage,
+            Guarded("TfrmMain::tlbActionClick", [this] { mnuActionMessage->trigger(); }));
+    cmdQConfig = button("cmdQConfig", QStringLiteral("Q Config"), QStringLiteral("Quick Config"),
+                        look->standardIcon(QStyle::SP_FileDialogListView), actQuickConfig);
+    cmdZones = button("cmdZones", QStringLiteral("Zone Mgr"), QStringLiteral("Zone Manager"),
+                      look->standardIcon(QStyle::SP_DirIcon), nullptr);
+    connect(cmdZones, &QAction::triggered, mnuZoneManager,
+            Guarded("TfrmMain::cmdZonesClick", [this] { mnuZoneManager->trigger(); }));
+    cmdSensMgr = button("cmdSensMgr", QStringLiteral("Sens Mgr"), QStringLiteral("Sensitivity Manager"),
+                        look->standardIcon(QStyle::SP_ComputerIcon), nullptr);
+    connect(cmdSensMgr, &QAction::triggered, mnuSens,
+            Guarded("TfrmMain::cmdSensMgrClick", [this] { mnuSens->trigger(); }));
+    cmdLoopMgr = button("cmdLoopMgr", QStringLiteral("Loop Mgr"), QStringLiteral("Loop Manager"),
+                        look->standardIcon(QStyle::SP_DriveNetIcon), nullptr);
+    cmdPrint = button("cmdPrint", QStringLiteral("Pre View"), QStringLiteral("Print/Pre View"),
+                      look->standardIcon(QStyle::SP_FileDialogContentsView), nullptr);
+    connect(cmdPrint, &QAction::triggered, actPrint,
+            Guarded("TfrmMain::cmdPrintClick", [this] { actPrint->trigger(); }));
+    tlbMain->addSeparator();
+    cmdConnect = button("cmdConnect", QStringLiteral("Connect"), QStringLiteral("Connect to a panel"),
+                        look->standardIcon(QStyle::SP_DriveHDIcon), actPCConnect);
+    cmdDialUp = button("cmdDialUp", QStringLiteral("Dial"), QStringLiteral("Dial-up connection"),
+                       look->standardIcon(QStyle::SP_MediaPlay), nullptr);
+    connect(cmdDialUp, &QAction::triggered, actDialUp,
+            Guarded("TfrmMain::cmdDialUpClick", [this] { actDialUp->trigger(); }));
+    tlbMain->addSeparator();
+    cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
+                     look->standardIcon(QStyle::SP_MessageBoxQuestion), actHelp);
+}
+
+void TfrmMain::buildWorkArea()
+{
+    // Navigator on the left.
+    pnlNavigator = new QWidget(this);
+    pnlNavigator->setObjectName(QStringLiteral("pnlNavigator"));
+    // The panel may be dragged narrower than it counts as shown (SplitterMoved tells).
+    pnlNavigator->setMinimumWidth(1);
+    lblNavigator = new QLabel(QStringLiteral("Navigator"), pnlNavigator);
+    lblNavigator->setFrameShape(QFrame::Panel);
+    lblNavigator->setFrameShadow(QFrame::Raised);
+    lblNavigator->setContentsMargins(4, 2, 4, 2);
+    QFont header = lblNavigator->font();
+    header.setBold(true);
+    lblNavigator->setFont(header);
+    TreeView = new QTreeWidget(pnlNavigator);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setMinimumWidth(0);
+    auto* navigatorLayout = new QVBoxLayout(pnlNavigator);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    navigatorLayout->setSpacing(0);
+    navigatorLayout->addWidget(lblNavigator);
+    navigatorLayout->addWidget(TreeView, 1);
+
+    // The content list: details in a tree widget, the icon and list styles in a list view
+    // over the same rows and selection.
+    ListView = new QTreeWidget(this);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setRootIsDecorated(false);
+    // Columns keep the widths they are given; the last one is not stretched. Until an item
+    // gives it columns the list has one without a caption.
+    ListView->header()->setStretchLastSection(false);
+    ListView->setHeaderLabels({QString()});
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView->viewport()->setMouseTracking(true);
+    ListView->viewport()->installEventFilter(this);
+    m_gridDelegate = new GridLineDelegate(ListView);
+    ListView->setItemDelegate(m_gridDelegate);
+    for (QProgressBar*& gauge : Gauges) {
+        gauge = new QProgressBar(ListView->viewport());
+        gauge->setRange(0, 100);
+        gauge->setTextVisible(false);
+        gauge->setOrientation(Qt::Horizontal);
+        gauge->setMouseTracking(true);
+        gauge->installEventFilter(this);
+        gauge->hide();
+    }
+    lvwIcons = new QListView(this);
+    lvwIcons->setObjectName(QStringLiteral("lvwIcons"));
+    lvwIcons->setModel(ListView->model());
+    lvwIcons->setSelectionModel(ListView->selectionModel());
+    lvwIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwIcons->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvwIcons->setResizeMode(QListView::Adjust);
+    lvwIcons->setWrapping(true);
+    stkContent = new QStackedWidget(this);
+    stkContent->addWidget(ListView);
+    stkContent->addWidget(lvwIcons);
+
+    // The bottom bar: title strip with its fold button, and the Items, Notes and Web pages.
+    pnlAddbar = new QWidget(this);
+    pnlAddbar->setObjectName(QStringLiteral("pnlAddbar"));
+    pnlmainaddbartop = new QLabel(AddBarTitle, pnlAddbar);
+    pnlmainaddbartop->setObjectName(QStringLiteral("pnlmainaddbartop"));
+    pnlmainaddbartop->setAutoFillBackground(true);
+    QPalette titleColours = pnlmainaddbartop->palette();
+    titleColours.setColor(QPalette::Window, titleColours.color(QPalette::Dark));
+    titleColours.setColor(QPalette::WindowText, Qt::white);
+    pnlmainaddbartop->setPalette(titleColours);
+    pnlmainaddbartop->setContentsMargins(4, 2, 4, 2);
+    // The title's length does not decide how narrow the working area may be.
+    pnlmainaddbartop->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pnlmainaddbartop->setMinimumWidth(1);
+    cmdAddBar = new QToolButton(pnlAddbar);
+    cmdAddBar->setObjectName(QStringLiteral("cmdAddBar"));
+    cmdAddBar->setArrowType(Qt::DownArrow);
+    cmdAddBar->setAutoRaise(true);
+    cmdAddBar->setFixedSize(21, 19);
+    auto* titleStrip = new QHBoxLayout;
+    titleStrip->setContentsMargins(0, 0, 0, 0);
+    titleStrip->setSpacing(0);
+    titleStrip->addWidget(pnlmainaddbartop, 1);
+    titleStrip->addWidget(cmdAddBar);
+
+    pgcMain = new QTabWidget(pnlAddbar);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    pgcMain->setTabPosition(QTabWidget::West);
+    lstPalette = new QListWidget(pgcMain);
+    lstPalette->setObjectName(QStringLiteral("lstPalette"));
+    lstPalette->setViewMode(QListView::IconMode);
+    lstPalette->setResizeMode(QListView::Adjust);
+    lstPalette->setMovement(QListView::Static);
+    lstPalette->setContextMenuPolicy(Qt::CustomContextMenu);
+    pgcMain->addTab(lstPalette, QStringLiteral("Items"));
+
+    tabNotes = new QWidget(pgcMain);
+    tlbnotes = new QToolBar(QStringLiteral("Notes"), tabNotes);
+    tlbnotes->setObjectName(QStringLiteral("tlbnotes"));
+    tlbnotes->setIconSize(QSize(16, 16));
+    m_controls["tlbnotes"] = tlbnotes;
+    tlbnotes->hide();
+    txtnotes = new QTextEdit(tabNotes);
+    txtnotes->setObjectName(QStringLiteral("txtnotes"));
+    txtnotes->setAcceptRichText(true);
+    txtnotes->setTabChangesFocus(false);
+    txtnotes->setEnabled(false);
+    auto* notesLayout = new QVBoxLayout(tabNotes);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->setSpacing(0);
+    notesLayout->addWidget(tlbnotes);
+    notesLayout->addWidget(txtnotes, 1);
+    pgcMain->addTab(tabNotes, QStringLiteral("Notes"));
+
+    tabweb = new QWidget(pgcMain);
+    WebBrowser = new QTextBrowser(tabweb);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setOpenLinks(false);
+    auto* webLayout = new QVBoxLayout(tabweb);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    webLayout->addWidget(WebBrowser);
+    pgcMain->addTab(tabweb, QStringLiteral("Web"));
+
+    auto* addBarLayout = new QVBoxLayout(pnlAddbar);
+    addBarLayout->setContentsMargins(0, 0, 0, 0);
+    addBarLayout->setSpacing(0);
+    addBarLayout->addLayout(titleStrip);
+    addBarLayout->addWidget(pgcMain, 1);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->addWidget(stkContent);
+    Splitter1->addWidget(pnlAddbar);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({ProgramSettings::DesignedHeight - AddBarHeight, AddBarHeight});
+
+    splNavigator = new QSplitter(Qt::Horizontal, this);
+    splNavigator->setObjectName(QStringLiteral("splNavigator"));
+    splNavigator->setHandleWidth(SplitterWidth);
+    splNavigator->setChildrenCollapsible(false);
+    splNavigator->addWidget(pnlNavigator);
+    splNavigator->addWidget(Splitter1);
+    splNavigator->setStretchFactor(0, 0);
+    splNavigator->setStretchFactor(1, 1);
+    splNavigator->setSizes({NavigatorShortNamesWidth, ProgramSettings::DesignedWidth - NavigatorShortNamesWidth - SplitterWidth});
+    setCentralWidget(splNavigator);
+
+    // Pop-up menus: the start page's, the content list's and the palette's.
+    pmnuLoad = new QMenu(this);
+    mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
+    mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
+    pmnuList = new QMenu(this);
+    mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
+    pmnuPalette = new QMenu(this);
+    mnuAddtoconfig = menuItem(pmnuPalette, "mnuAddtoconfig", QStringLiteral("Add to Config"));
+}
+
+void TfrmMain::connectHandlers()
+{
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
+    on(mnuNewConfig, "TfrmMain::mnuNewConfigClick", [this] { mnuNewConfigClick(); });
+    on(actSave, "TfrmMain::actSaveExecute", [this] { actSaveExecute(); });
+    on(mnuSaveAs, "TfrmMain::mnuSaveAsClick", [this] { mnuSaveAsClick(); });
+    on(mnuClose, "TfrmMain::mnuCloseClick", [this] { mnuCloseClick(); });
+    on(mnuOpen, "TfrmMain::mnuOpenClick", [this] { mnuOpenClick(); });
+    on(mnuSearchforFiles, "TfrmMain::mnuSearchforFilesClick", [this] { mnuSearchforFilesClick(); });
+    on(mnuOptions, "TfrmMain::mnuOptionsClick", [this] { mnuOptionsClick(); });
+    on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
+    on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
+    on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
+    on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
+    on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });
+    on(mnuViewDetail, "TfrmMain::mnuViewDetailClick", [this] { mnuViewDetailClick(); });
+    on(mnuLargeIcons, "TfrmMain::mnuLargeIconsClick", [this] { mnuLargeIconsClick(); });
+    on(mnuViewSmallicons, "TfrmMain::mnuViewSmalliconsClick", [this] { mnuViewSmalliconsClick(); });
+    on(mnuViewListicons, "TfrmMain::mnuViewListiconsClick", [this] { mnuViewListiconsClick(); });
+    on(mnuShowGridLines, "TfrmMain::mnuShowGridLinesClick", [this] { mnuShowGridLinesClick(); });
+    on(mnuShowToolBar, "TfrmMain::mnuShowToolBarClick", [this] { mnuShowToolBarClick(); });
+    on(mnuShowStatusBar, "TfrmMain::mnuShowStatusBarClick", [this] { mnuShowStatusBarClick(); });
+    on(mnuShowLoopNavigator, "TfrmMain::mnuShowLoopNavigatorClick", [this] { mnuShowLoopNavigatorClick(); });
+    on(mnuShowLongDeviceNames, "TfrmMain::mnuShowLongDeviceNamesClick", [this] { mnuShowLongDeviceNamesClick(); });
+    on(mnuShowNotesToolbar, "TfrmMain::mnuShowNotesToolbarClick", [this] { mnuShowNotesToolbarClick(); });
+    on(chkFontBold, "TfrmMain::chkFontBoldClick", [this] { chkFontBoldClick(); });
+    on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
+    on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
+    connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+
+    connect(mnuLoadConfig, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));
+    connect(mnuQuickLoadConfig, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuQuickLoadConfigClick", [this] { mnuQuickLoadConfigClick(); }));
+    auto listPopup = [this](QAbstractItemView* view) {
+        return Guarded("TfrmMain::ListViewContextPopup", [this, view](const QPoint& at) {
+            QMenu* menu = startPageShown() ? pmnuLoad : pmnuList;
+            menu->popup(view->viewport()->mapToGlobal(at));
+        });
+    };
+    connect(ListView, &QTreeWidget::customContextMenuRequested, this, listPopup(ListView));
+    connect(lvwIcons, &QListView::customContextMenuRequested, this, listPopup(lvwIcons));
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmMain::ListViewDblClick", [this](QTreeWidgetItem*, int) {
+                if (startPageShown())
+                    mnuLoadConfigClick();
+            }));
+    connect(lvwIcons, &QListView::doubleClicked, this, Guarded("TfrmMain::ListViewDblClick", [this] {
+                if (startPageShown())
+                    mnuLoadConfigClick();
+            }));
+    connect(lstPalette, &QListWidget::customContextMenuRequested, this,
+            Guarded("TfrmMain::lstPaletteContextPopup",
+                    [this](const QPoint& at) { pmnuPalette->popup(lstPalette->viewport()->mapToGlobal(at)); }));
+    connect(ListView->header(), &QHeaderView::sectionResized, this,
+            Guarded("TfrmMain::ListViewMouseMove", [this] { ListViewMouseMove(); }));
+    connect(splNavigator, &QSplitter::splitterMoved, this, Guarded("TfrmMain::SplitterMoved", [this] { SplitterMoved(); }));
+    connect(tlbMain, &QToolBar::topLevelChanged, this, Guarded("TfrmMain::tlbMainDock", [this](bool floating) {
+                if (floating)
+                    tlbMainStartDock();
+                else
+                    clbMainDockDrop();
+            }));
+    connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -264,6 +823,11 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     ShowStartPage();
 }
 
+bool TfrmMain::ExitRequested() const
+{
+    return m_exitRequested;
+}
+
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -275,11 +839,27 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
+    pgcMain->setCurrentIndex(0);
     if (m_maximiseAtShow) {
         m_maximiseAtShow = false;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+    if (frmTaskPane) {
+        frmTaskPane->setVisible(m_settings.TaskPaneVis);
+        if (m_settings.TaskPaneVis) {
+            const int bevel = frmTaskPaneTopBevel ? frmTaskPaneTopBevel->width() : frmTaskPane->width();
+            frmTaskPane->move(width() - bevel - TaskPaneMargin, 1);
+            TaskPaneRightEdgeMark = false;
+        }
+    }
     ShowStartPage();
+    ApplyBoldFonts(m_settings.BoldFonts);
+    mnuExportVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuExportKavir->setText(QStringLiteral("KAVIR"));
+    mnuCreateEmulator->setVisible(!ZephraMode());
+    lstPalette->sortItems();
+    mnuOnlineHelp->setVisible(false);
+    mnuAboutOnlineHelp->setVisible(false);
 }
 
 bool TfrmMain::FormCloseQuery()
@@ -302,7 +882,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 ProgramSettings TfrmMain::settingsToWrite() const
 {
     ProgramSettings s = m_settings;
-    s.MemSize = MemorySize();
     s.WindowState = isMaximized() ? 1 : 0;
     if (!isMaximized()) {
         const QRect bounds = geometry();
@@ -313,8 +892,10 @@ ProgramSettings TfrmMain::settingsToWrite() const
     }
     s.ShowToolBar = !tlbMain->isHidden();
     s.ShowStatusBar = !statusBar()->isHidden();
+    s.ShowGridlines = GridLines();
     // The panel may be hidden for a run; the tree inside it never is, and that is written.
     s.ShowNavigator = TreeView->isVisibleTo(pnlNavigator);
+    s.NotesBar = !tlbnotes->isHidden();
     return s;
 }
 
@@ -339,6 +920,39 @@ void TfrmMain::raiseFromAnotherStart()
     show();
     raise();
     activateWindow();
+}
+
+void TfrmMain::ShowSplash()
+{
+    if (!m_settings.SplashShow || !frmSplash)
+        return;
+    frmSplash->lblEdition->hide();
+    const std::string& bitmap = m_settings.SplashPath;
+    const std::string& jpeg = m_settings.SplashPath2;
+    if (m_settings.SplashShowCustom && (!bitmap.empty() || !jpeg.empty())) {
+        if ((!bitmap.empty() && FileExistsOrNetworkPath(bitmap)) || (!jpeg.empty() && FileExistsOrNetworkPath(jpeg))) {
+            const bool isJpeg = LowerFileExt(jpeg) == ".jpg";
+            // A picture that cannot be decoded leaves the designed one.
+            frmSplash->LoadPicture(isJpeg ? jpeg : bitmap, isJpeg);
+            frmSplash->UseCustomPicture();
+        } else {
+            // The message names the picture that is missing, and that one is forgotten.
+            std::string& missing = bitmap.empty() ? m_settings.SplashPath2 : m_settings.SplashPath;
+            Prompts().message(MessageKind::Error,
+                              pathText(missing) + QStringLiteral(" - ") +
+                                  QStringLiteral("The file Could not be found. It may have been moved or renamed. "
+                                                 "Please specify a valid file name."));
+            missing.clear();
+        }
+    }
+    frmSplash->show();
+    frmSplash->repaint();
+}
+
+void TfrmMain::FreeSplash()
+{
+    delete frmSplash;
+    frmSplash = nullptr;
 }
 
 // ---- ModelHost -------------------------------------------------------------------------
@@ -441,11 +1055,25 @@ void TfrmMain::mnuNewConfigClick()
         return;
     FillStartDialogLists();
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
-    if (m_startDialog) {
-        if (const std::optional<StartChoice> choice = m_startDialog(m_startLists))
-            ApplyStartChoice(*choice);
-    }
+    const std::optional<StartChoice> choice = m_startDialog ? m_startDialog(m_startLists) : runStartDialog();
+    if (choice)
+        ApplyStartChoice(*choice);
     UpdateCommandState();
+}
+
+std::optional<StartChoice> TfrmMain::runStartDialog()
+{
+    const int result = ShowModal(*frmNew);
+    m_exitRequested = frmNew->ExitRequested() && isHidden();
+    if (result != QDialog::Accepted || frmNew->FileName.empty())
+        return std::nullopt;
+    StartChoice choice;
+    choice.Kind = frmNew->CreateNew ? StartChoice::Action::New : StartChoice::Action::Open;
+    choice.File = frmNew->FileName;
+    choice.Lite = !frmNew->radBlankEcon->isHidden() && frmNew->radBlankEcon->isChecked();
+    choice.ConnectAfterCreate = frmNew->ConnectAfterCreate;
+    choice.QuickLoad = frmNew->QuickLoad();
+    return choice;
 }
 
 void TfrmMain::ApplyStartChoice(const StartChoice& choice)
@@ -459,7 +1087,26 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
         SetNetworkType(1);
     if (choice.Kind == StartChoice::Action::New) {
         NewProject(choice.File, choice.SinglePanelPage ? 0 : (choice.Lite ? 1 : 0));
-        MarkNewProjectCreated();
+        if (!m_project->IsOpen())
+            return;
+        // Listed once the project exists, so its summary is the new project's.
+        AddRecentFile(choice.File);
+        if (!choice.ConnectAfterCreate) {
+            MarkNewProjectCreated();
+            return;
+        }
+        if (NetworkType() == 1) {
+            actPCConnect->trigger();
+            return;
+        }
+        const PromptAnswer dialUp =
+            Prompts().ask(MessageKind::Confirmation,
+                          QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"),
+                          PromptButtons::YesNo);
+        if (dialUp == PromptAnswer::Yes)
+            actDialUp->trigger();
+        else
+            actPCConnect->trigger();
         return;
     }
     AppPump().pump();
@@ -487,6 +1134,22 @@ void TfrmMain::mnuOpenClick()
         return;
     OpenProject(*file, false);
     AddRecentFile(*file);
+    ShowStartPage();
+}
+
+void TfrmMain::mnuSearchforFilesClick()
+{
+    if (!QuerySaveProject())
+        return;
+    frmSearch->SetPatterns(true, false, false);
+    frmSearch->FileName.clear();
+    if (ShowModal(*frmSearch) != QDialog::Accepted || frmSearch->FileName.empty())
+        return;
+    const std::string file = frmSearch->FileName;
+    SetZephraMode(LowerFileExt(file) == ".qsv");
+    CloseProject();
+    OpenProject(file, frmSearch->chkQuick->isChecked());
+    AddRecentFile(file);
     ShowStartPage();
 }
 
@@ -533,11 +1196,13 @@ void TfrmMain::LoadRecentFiles(bool fillList)
         ListView->clear();
     for (const std::string& path : ReopenMenuPaths(kept)) {
         QAction* item = new QAction(ReopenCaption(path), mnuReopen);
-        connect(item, &QAction::triggered, this, Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
+        connect(item, &QAction::triggered, this,
+                Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
         mnuReopen->addAction(item);
     }
     if (!fillList)
         return;
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const std::string& path = kept[index];
         if (!IsReopenListed(path))
@@ -550,13 +1215,16 @@ void TfrmMain::LoadRecentFiles(bool fillList)
         auto* row = new QTreeWidgetItem(ListView, QStringList(pathText(path)));
         row->setData(0, RowKeyRole, storedToQString(RecentRowKey(static_cast<int32_t>(index))));
         row->setData(0, RowPathRole, QByteArray::fromStdString(path));
+        row->setIcon(0, icon);
     }
 }
 
 void TfrmMain::FillStartDialogLists()
 {
     m_startLists = CollectStartDialogLists(*m_store);
+    frmNew->SetRecentLists(m_startLists.Files, m_startLists.Summaries, m_startLists.SummaryFiles);
     LoadRecentFiles(false);
+    frmNew->SetDefaultFolder(m_settings.DefFolder);
 }
 
 void TfrmMain::AddRecentFile(const std::string& fileName)
@@ -577,12 +1245,24 @@ int TfrmMain::OpenWithShell(const QString& file, const QString& parameters, int 
     (void)parameters;
     (void)showCommand;
     QUrl url = QUrl::fromUserInput(file, folder, QUrl::AssumeLocalFile);
-    const bool opened = url.isValid() && QDesktopServices::openUrl(url);
+    const bool opened = url.isValid() && OpenOnDesktop(url);
     if (!opened) {
         Prompts().message(MessageKind::Error, ShellErrorText(file));
         return 0;
     }
     return 33;
+}
+
+std::string TfrmMain::ReadShellFolder(const std::string& valueName) const
+{
+    QStandardPaths::StandardLocation location;
+    if (valueName == "Personal")
+        location = QStandardPaths::DocumentsLocation;
+    else if (valueName == "Desktop")
+        location = QStandardPaths::DesktopLocation;
+    else
+        return {};
+    return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
 }
 
 bool TfrmMain::startPageShown() const
@@ -596,9 +1276,11 @@ void TfrmMain::ShowStartPage()
     if (m_project->IsOpen() || TreeView->topLevelItemCount() > 0)
         return;
     lstPalette->clear();
-    auto* network = new QListWidgetItem(QStringLiteral("Zarvon Network"), lstPalette);
+    auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
+                                        lstPalette);
     network->setData(Qt::UserRole, QStringLiteral("%1"));
-    auto* lite = new QListWidgetItem(QStringLiteral("Zarvon Lite Project"), lstPalette);
+    auto* lite = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Zarvon Lite Project"),
+                                     lstPalette);
     lite->setData(Qt::UserRole, QStringLiteral("%2"));
     ListView->clear();
     ListView->setColumnCount(1);
@@ -620,6 +1302,8 @@ bool TfrmMain::event(QEvent* event)
         ShowApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    if (event->type() == QEvent::WindowActivate)
+        RunGuarded("TfrmMain::FormActivate", [this] { FormActivate(); });
     return QMainWindow::event(event);
 }
 
@@ -657,16 +1341,502 @@ void TfrmMain::RebuildNavigator()
         return;
     // The site node; the panels, loops and devices below it come with the navigator's rules.
     auto* site = new QTreeWidgetItem(TreeView, QStringList(storedToQString(Network->SiteName)));
+    site->setData(0, ItemKeyRole, QStringLiteral("A0"));
+    site->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
     TreeView->setCurrentItem(site);
+}
+
+void TfrmMain::RefreshContentView(bool rebuildColumns)
+{
+    // The rows of the selected item come with the content list's rules; the start page keeps
+    // its rows.
+    (void)rebuildColumns;
+    ListViewMouseMove();
+}
+
+int TfrmMain::treeNodeCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        ++count;
+    return count;
+}
+
+// ---- Command state -------------------------------------------------------------------------
+
+QObject* TfrmMain::FindControl(const std::string& name) const
+{
+    const auto found = m_controls.find(name);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> TfrmMain::ControlNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_controls.size());
+    for (const auto& [name, control] : m_controls)
+        names.push_back(name);
+    return names;
+}
+
+bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
+                            std::optional<bool> checked, const std::optional<QString>& caption,
+                            const std::optional<QString>& hint)
+{
+    QObject* control = FindControl(name);
+    if (auto* menu = qobject_cast<QMenu*>(control))
+        control = menu->menuAction();
+    if (auto* action = qobject_cast<QAction*>(control)) {
+        if (enabled)
+            action->setEnabled(*enabled);
+        if (visible)
+            action->setVisible(*visible);
+        if (checked)
+            action->setChecked(*checked);
+        if (caption)
+            action->setText(*caption);
+        if (hint) {
+            const qsizetype bar = hint->indexOf(QLatin1Char('|'));
+            action->setToolTip(bar < 0 ? *hint : hint->left(bar));
+            action->setStatusTip(bar < 0 ? *hint : hint->mid(bar + 1));
+        }
+        return true;
+    }
+    if (auto* widget = qobject_cast<QWidget*>(control)) {
+        if (enabled)
+            widget->setEnabled(*enabled);
+        if (visible)
+            widget->setVisible(*visible);
+        if (hint)
+            widget->setToolTip(*hint);
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::applyGeneralCommandRules()
+{
+    // What holds whatever is selected: the project's presence and kind. The rules of the
+    // selected item are applied on top of these by name (ApplyControl).
+    const bool any = treeNodeCount() > 0;
+    const bool single = NetworkType() == 1;
+    if (!any)
+        ApplyControl("actSave", false, std::nullopt);
+    for (const char* name : {"tlbAction", "mnuExplore", "actPrint", "actPCConnect", "mnuCreateEmulator",
+                             "mnuSiteDetails", "mnuCESummary", "mnuShowLongDeviceNames", "mnuPopListWhereUsed"})
+        ApplyControl(name, any, std::nullopt);
+    for (const char* name : {"mnuSaveAs", "munSave", "mnuPCConnect", "mnuPrint", "mnuClose", "mnuExploreTop", "mnuView",
+                             "mnuEdit"})
+        ApplyControl(name, std::nullopt, any);
+    ApplyControl("mnuExportCEX", std::nullopt, any && !single);
+    for (const char* name : {"tlbAction", "cmdZones", "cmdDialUp", "mnuZoneManager", "mnuActionMessage", "mnuFlash",
+                             "cmdLoopMgr"})
+        ApplyControl(name, std::nullopt, !(single && any));
+    for (const char* name : {"mnuCreateLoopCalculationFile", "mnuupgrade"})
+        ApplyControl(name, std::nullopt, false);
+    ApplyControl("mnuCreateEmulator", std::nullopt, !ZephraMode());
+    for (const char* name : {"cmdSensMgr", "mnuSens"})
+        ApplyControl(name, std::nullopt, !single);
+    ApplyControl("cmdSensMgr", true, std::nullopt);
+
+    // Nothing selected yet: no item command.
+    ApplyControl("actNewItem", false, std::nullopt, std::nullopt, QStringLiteral("New"), QStringLiteral("New|New"));
+    for (const char* name : {"cmdNew", "actNewPanel", "actNewDevice", "actNewIOModule", "actNewCE", "actDelete",
+                             "actEdit", "actChangeDevType", "actQuickConfig", "actWhereUsed", "cmdPrint", "cmdZones",
+                             "cmdSensMgr", "cmdDialUp", "cmdLoopMgr", "mnuPrint"})
+        ApplyControl(name, false, std::nullopt);
 }
 
 void TfrmMain::UpdateCommandState()
 {
+    if (!TaskbarPresent())
+        return;
+    applyGeneralCommandRules();
     const bool open = m_project && m_project->IsOpen();
-    actSave->setEnabled(m_project && m_project->IsModified());
     mnuSaveAs->setEnabled(open);
     mnuClose->setEnabled(open);
+    actSave->setEnabled(open && m_project->IsModified());
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            // Each key once: where it is first delivered (the focus widget, else the window),
+            // not again while it travels up to the parents.
+            QWidget* focus = focusWidget();
+            if (widget == (focus ? focus : this)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                bool handled = false;
+                if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                    RunGuarded("TfrmMain::FormKeyDown", [&] { handled = FormKeyDown(key->key(), widget); });
+                if (handled)
+                    return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseMove && ListView &&
+               (watched == ListView->viewport() ||
+                std::find(Gauges.begin(), Gauges.end(), watched) != Gauges.end())) {
+        RunGuarded("TfrmMain::ListViewMouseMove", [this] { ListViewMouseMove(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::FormKeyDown(int key, QWidget* focus)
+{
+    auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
+    const bool inNotes = within(txtnotes);
+    const bool inPalette = within(lstPalette);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (inNotes)
+            return false;
+        bool ran = false;
+        if (actEdit->isEnabled() && !inPalette) {
+            actEdit->trigger();
+            ran = true;
+        }
+        if (inPalette) {
+            // One item per key, however the palette itself treats Enter.
+            if (mnuAddtoconfig->isEnabled())
+                mnuAddtoconfig->trigger();
+            ran = true;
+        }
+        return ran;
+    }
+    case Qt::Key_Insert:
+        if (!actNewDevice->isEnabled())
+            return false;
+        actNewDevice->trigger();
+        return true;
+    case Qt::Key_Delete:
+        if (inNotes || !actDelete->isEnabled())
+            return false;
+        actDelete->trigger();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Window events -------------------------------------------------------------------------
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RunGuarded("TfrmMain::FormResize", [this] { FormResize(); });
+}
+
+void TfrmMain::FormResize()
+{
+    if (pnlmainaddbartop->text() != AddBarFoldedTitle)
+        lstPalette->doItemsLayout();
+    if (frmTaskPane) {
+        TaskPanePlace place;
+        place.Left = frmTaskPane->x();
+        place.Top = frmTaskPane->y();
+        place.Width = frmTaskPane->width();
+        place.Height = frmTaskPane->height();
+        place.BevelWidth = frmTaskPaneTopBevel ? frmTaskPaneTopBevel->width() : frmTaskPane->width();
+        place.RightEdgeMark = TaskPaneRightEdgeMark;
+        const TaskPanePlace kept = KeepTaskPaneInWindow(place, width(), height());
+        frmTaskPane->move(kept.Left, kept.Top);
+    }
+    ListViewMouseMove();
+}
+
+void TfrmMain::FormActivate()
+{
+    m_newProjectCreated = false;
+    // Without a project the task pane offers its File, New, Options and Tools sections; the
+    // pane comes with the task-pane commands.
+}
+
+void TfrmMain::SplitterMoved()
+{
+    if (pnlmainaddbartop->text() != AddBarFoldedTitle)
+        lstPalette->doItemsLayout();
+    // Dragged that narrow, the navigator counts as hidden, though it stays where it is.
+    if (NavigatorWidth() < NavigatorMinWidth)
+        mnuShowLoopNavigator->setChecked(false);
+}
+
+void TfrmMain::ListViewMouseMove()
+{
+    std::vector<int32_t> widths;
+    for (int i = 0; i < ListView->columnCount(); ++i)
+        widths.push_back(ListView->columnWidth(i));
+    const std::optional<GaugeSpan> span = GaugeSpanOf(widths);
+    if (!span)
+        return;
+    const int scrolled = ListView->header()->offset();
+    for (QProgressBar* gauge : Gauges)
+        if (!gauge->isHidden())
+            gauge->setGeometry(span->Left - scrolled, gauge->y(), span->Width, gauge->height());
+}
+
+void TfrmMain::tlbMainStartDock()
+{
+    // Floating, the bar takes the size its buttons need.
+    tlbMain->setMinimumHeight(0);
+    tlbMain->adjustSize();
+}
+
+void TfrmMain::clbMainDockDrop()
+{
+    // Docked in the cool bar: its full width and the designed height.
+    tlbMain->setMinimumHeight(ToolBarHeight);
+}
+
+int TfrmMain::NavigatorWidth() const
+{
+    const QList<int> sizes = splNavigator->sizes();
+    return sizes.isEmpty() ? 0 : sizes.front();
+}
+
+void TfrmMain::SetNavigatorWidth(int width)
+{
+    const QList<int> sizes = splNavigator->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    if (total <= 0)
+        total = this->width();
+    splNavigator->setSizes({width, std::max(0, total - width)});
+}
+
+// ---- View ----------------------------------------------------------------------------------
+
+void TfrmMain::mnuViewClick()
+{
+    mnuShowToolBar->setChecked(!tlbMain->isHidden());
+    mnuShowGridLines->setChecked(GridLines());
+    mnuShowStatusBar->setChecked(!statusBar()->isHidden());
+    mnuShowLoopNavigator->setChecked(!pnlNavigator->isHidden());
+    mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
+    mnuShowNotesToolbar->setChecked(!tlbnotes->isHidden());
+    mnuTaskPane->setChecked(frmTaskPane ? !frmTaskPane->isHidden() : m_settings.TaskPaneVis);
+    const bool tree = TreeView->isVisibleTo(this);
+    actFullExpand->setVisible(tree);
+    actFullContract->setVisible(tree);
+}
+
+void TfrmMain::setViewStyle(TViewStyle style)
+{
+    m_viewStyle = style;
+    QAction* item = style == TViewStyle::vsReport      ? mnuViewDetail
+                    : style == TViewStyle::vsIcon      ? mnuLargeIcons
+                    : style == TViewStyle::vsSmallIcon ? mnuViewSmallicons
+                                                       : mnuViewListicons;
+    item->setChecked(true);
+    if (style == TViewStyle::vsReport) {
+        stkContent->setCurrentWidget(ListView);
+    } else {
+        if (style == TViewStyle::vsIcon) {
+            lvwIcons->setViewMode(QListView::IconMode);
+            lvwIcons->setFlow(QListView::LeftToRight);
+            lvwIcons->setIconSize(QSize(LargeIconSize, LargeIconSize));
+        } else {
+            lvwIcons->setViewMode(QListView::ListMode);
+            lvwIcons->setFlow(style == TViewStyle::vsSmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
+            lvwIcons->setIconSize(QSize(SmallIconSize, SmallIconSize));
+        }
+        lvwIcons->setWrapping(true);
+        lvwIcons->setResizeMode(QListView::Adjust);
+        stkContent->setCurrentWidget(lvwIcons);
+    }
+    RefreshContentView(false);
+}
+
+void TfrmMain::mnuViewDetailClick()
+{
+    setViewStyle(TViewStyle::vsReport);
+}
+
+void TfrmMain::mnuLargeIconsClick()
+{
+    setViewStyle(TViewStyle::vsIcon);
+}
+
+void TfrmMain::mnuViewSmalliconsClick()
+{
+    setViewStyle(TViewStyle::vsSmallIcon);
+}
+
+void TfrmMain::mnuViewListiconsClick()
+{
+    setViewStyle(TViewStyle::vsList);
+}
+
+bool TfrmMain::GridLines() const
+{
+    return m_gridDelegate && m_gridDelegate->Enabled;
+}
+
+void TfrmMain::setGridLines(bool on)
+{
+    m_gridDelegate->Enabled = on;
+    mnuShowGridLines->setChecked(on);
+    ListView->viewport()->update();
+}
+
+// The check items below have already flipped their mark when their handler runs.
+void TfrmMain::mnuShowGridLinesClick()
+{
+    setGridLines(mnuShowGridLines->isChecked());
+}
+
+void TfrmMain::mnuShowToolBarClick()
+{
+    tlbMain->setVisible(mnuShowToolBar->isChecked());
+}
+
+void TfrmMain::mnuShowStatusBarClick()
+{
+    statusBar()->setVisible(mnuShowStatusBar->isChecked());
+}
+
+void TfrmMain::mnuShowLoopNavigatorClick()
+{
+    const bool shown = mnuShowLoopNavigator->isChecked();
+    pnlNavigator->setVisible(shown);
+    if (shown && NavigatorWidth() < NavigatorMinWidth)
+        SetNavigatorWidth(NavigatorMinWidth);
+}
+
+void TfrmMain::mnuShowLongDeviceNamesClick()
+{
+    const bool longNames = mnuShowLongDeviceNames->isChecked();
+    m_settings.ShortDevName = !longNames;
+    SetNavigatorWidth(longNames ? NavigatorLongNamesWidth : NavigatorShortNamesWidth);
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (selected)
+        m_currentItemKey = keyOf(selected);
+    ListView->viewport()->update();
+    TreeView->viewport()->update();
+    // The node at the same place in tree order is selected again after the rebuild.
+    int position = -1;
+    int index = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
+        if (*it == selected)
+            position = index;
+    RebuildNavigator();
+    if (position < 0)
+        return;
+    index = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
+        if (index == position) {
+            TreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+void TfrmMain::mnuShowNotesToolbarClick()
+{
+    const bool shown = mnuShowNotesToolbar->isChecked();
+    tlbnotes->setVisible(shown);
+    m_settings.NotesBar = shown;
+    pgcMain->setCurrentWidget(tabNotes);
+}
+
+void TfrmMain::chkFontBoldClick()
+{
+    m_settings.BoldFonts = chkFontBold->isChecked();
+    ApplyBoldFonts(m_settings.BoldFonts);
+}
+
+void TfrmMain::ApplyBoldFonts(bool bold)
+{
+    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstPalette}) {
+        QFont font = list->font();
+        font.setBold(bold);
+        list->setFont(font);
+    }
+    chkFontBold->setChecked(bold);
+}
+
+// ---- Explore -------------------------------------------------------------------------------
+
+void TfrmMain::mnuUpClick()
+{
+    if (TreeView->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (selected && selected->parent())
+        TreeView->setCurrentItem(selected->parent());
+}
+
+void TfrmMain::actFullExpandExecute()
+{
+    if (QTreeWidgetItem* selected = TreeView->currentItem())
+        TreeView->expandRecursively(TreeView->indexFromItem(selected));
+}
+
+void TfrmMain::actFullContractExecute()
+{
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (!selected)
+        return;
+    std::vector<QTreeWidgetItem*> pending{selected};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        item->setExpanded(false);
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+}
+
+void TfrmMain::mnuMainExploreClick()
+{
+    ExploreSelectedRow();
+}
+
+void TfrmMain::ExploreSelectedRow()
+{
+    const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::string rowKey = keyOf(selected.front());
+    if (rowKey.empty())
+        return;
+    const std::string target = ExploreKeyOf(rowKey);
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        if (keyOf(*it) == target) {
+            TreeView->setCurrentItem(*it);
+            return;
+        }
+}
+
+// ---- Options and information windows -------------------------------------------------------
+
+void TfrmMain::mnuOptionsClick()
+{
+    frmOptions->Fill(m_settings);
+    if (ShowModal(*frmOptions) != QDialog::Accepted)
+        return;
+    frmOptions->ApplyTo(m_settings);
+    m_project->SetDefaultFolder(m_settings.DefFolder);
+    ApplyAutoSaveInterval();
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    QApplication::beep();
+    QApplication::beep();
+    ShowModal(*frmAboutBox);
+}
+
+void TfrmMain::mnuWhatsNewClick()
+{
+    frmWhatNew->WhatsNew = m_settings.WhatsNew;
+    ShowModal(*frmWhatNew);
+    m_settings.WhatsNew = frmWhatNew->WhatsNew;
 }
 
 // ---- ProjectView -----------------------------------------------------------------------
@@ -697,13 +1867,18 @@ void TfrmMain::clearProjectView()
     TreeView->clear();
     ListView->clear();
     lstPalette->clear();
+    txtnotes->clear();
 }
 
 void TfrmMain::projectShown(bool newProject)
 {
     (void)newProject;
+    // The start page's column goes; the item's columns come with its rows.
+    if (ListView->columnCount() <= 1)
+        ListView->setHeaderLabels({QString()});
     UpdateCommandState();
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+    txtnotes->setEnabled(true);
 }
 
 void TfrmMain::projectClosed()
@@ -713,6 +1888,8 @@ void TfrmMain::projectClosed()
     TreeView->clear();
     ListView->clear();
     ListView->setColumnCount(0);
+    txtnotes->clear();
+    txtnotes->setEnabled(false);
     m_currentItemKey = "0";
     m_selectedPanel = 0;
     tmrSave->stop();

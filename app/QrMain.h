@@ -9,34 +9,51 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ProjectFiles.h"
+#include "app/QrNew.h"
 #include "app/RecentFiles.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
+class QListView;
 class QListWidget;
 class QMenu;
 class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTextBrowser;
+class QTextEdit;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace corvex {
 
+class GridLineDelegate;
 class TNetwork;
+class TfrmAboutBox;
 class TfrmInfo;
+class TfrmInfoTip;
 class TfrmLoad;
+class TfrmOptions;
 class TfrmProgress;
+class TfrmSearch;
 class TfrmSelNode;
+class TfrmSplash;
 class TfrmStrings;
+class TfrmWhatNew;
 class WorkFolders;
 struct CommandLine;
 
@@ -54,7 +71,44 @@ struct StartChoice {
     bool SinglePanelPage = false; // the dialog's single-panel page (never lite)
     bool Lite = false;            // the network page's lite choice
     bool QuickLoad = false;
+    bool ConnectAfterCreate = false; // "Connect to Zarvon Panel": a panel connection follows
 };
+
+// The four styles of the content list.
+enum class TViewStyle { vsReport, vsIcon, vsSmallIcon, vsList };
+
+// The floating task pane's place inside the main window (window co-ordinates).
+struct TaskPanePlace {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t BevelWidth = 0;     // the width of the pane's top bevel (its title strip)
+    bool RightEdgeMark = false; // the pane keeps 10 pixels from the window's right edge
+    bool operator==(const TaskPanePlace&) const = default;
+};
+// Where the pane goes when the window is width x height: pulled left (and up) to stay inside,
+// never left of x 1 or above y 1; with the right-edge mark it sits 10 pixels inside the right
+// edge.
+TaskPanePlace KeepTaskPaneInWindow(TaskPanePlace pane, int32_t windowWidth, int32_t windowHeight);
+
+// A navigator panel narrower than this counts as hidden.
+inline constexpr int32_t NavigatorMinWidth = 29;
+inline constexpr int32_t NavigatorShortNamesWidth = 220;
+inline constexpr int32_t NavigatorLongNamesWidth = 300;
+
+// Where the loop gauge bars go over a content list with these column widths: over the fourth
+// column, only when there are exactly four.
+struct GaugeSpan {
+    int32_t Left = 0;
+    int32_t Width = 0;
+    bool operator==(const GaugeSpan&) const = default;
+};
+std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths);
+
+// The navigator key a content-list row explores to: a where-used row of an action,
+// disablement or test mode ('s', 't', 'u') names that entry's node ('G', 'F', 'g').
+std::string ExploreKeyOf(const std::string& rowKey);
 
 // Auto-save intervals by setting index 0..4: 2, 5, 10, 30 and 60 minutes; 0 when off.
 int AutoSaveIntervalMs(bool autoSave, int32_t intervalIndex);
@@ -63,11 +117,15 @@ QString ModifiedStatusText(bool modified, bool autoSaveOn);
 // The error box text of a document the desktop could not open.
 QString ShellErrorText(const QString& file);
 
-class TfrmMain : public QMainWindow, public ModelHost, public ProjectView {
+class TfrmMain : public QMainWindow, public ModelHost, public ProjectView, public StartDialogHost {
     Q_OBJECT
 public:
     static constexpr int StatusPanelCount = 5;
     static constexpr int GaugeCount = 4;
+    // Tree nodes and list rows carry their item key (a QString of the stored text) here.
+    static constexpr int ItemKeyRole = Qt::UserRole;
+    static constexpr int ToolBarHeight = 36;
+    static constexpr int AddBarHeight = 200;
 
     explicit TfrmMain(const MainWindowSetup& setup = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -87,6 +145,11 @@ public:
     void mnuExitClick();
     // A later start asked this window to come to the front.
     void raiseFromAnotherStart();
+    // The start dialog was left with "Exit" before the window was shown: the program ends.
+    bool ExitRequested() const;
+    // The splash at start-up (not modal), and its end before the window takes over.
+    void ShowSplash();
+    void FreeSplash();
 
     TNetwork& GetNetwork() { return *Network; }
     ProjectFiles& Project() { return *m_project; }
@@ -117,12 +180,11 @@ public:
     void mnuLoadConfigClick();
     void mnuQuickLoadConfigClick();
     void LoadRecentFiles(bool fillList);
-    void FillStartDialogLists();
+    void FillStartDialogLists() override;
     void AddRecentFile(const std::string& fileName);
     const StartDialogLists& StartLists() const { return m_startLists; }
 
-    // The start dialog answers through this until it is a window of its own: without it,
-    // New Config ends once the dialog's lists are prepared.
+    // New Config asks the start dialog window (frmNew) unless a test answers through this.
     using StartDialog = std::function<std::optional<StartChoice>(const StartDialogLists&)>;
     void SetStartDialog(StartDialog dialog) { m_startDialog = std::move(dialog); }
 
@@ -140,41 +202,223 @@ public:
     void RebuildNavigator();
     void UpdateCommandState();
     QString StatusText(int panel) const;
+    // Refills the content list for the selected item (columns kept unless asked for).
+    void RefreshContentView(bool rebuildColumns);
+    // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
+    std::string ReadShellFolder(const std::string& valueName) const;
+    bool MainWindowShown() const override { return !isHidden(); }
+
+    // ---- Controls by name ----------------------------------------------------------------
+    // Every menu item, sub-menu, action, tool button and tool bar the command state sets,
+    // by its name ("actSave", "mnuExploreTop", "cmdNew"); nullptr for an unknown name.
+    QObject* FindControl(const std::string& name) const;
+    // Sets what is given, leaves the rest. Sub-menus are set through their menu item.
+    bool ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
+                      std::optional<bool> checked = std::nullopt, const std::optional<QString>& caption = std::nullopt,
+                      const std::optional<QString>& hint = std::nullopt);
+    std::vector<std::string> ControlNames() const;
+
+    // ---- Keys, view and explore ------------------------------------------------------
+    // The window sees Enter, Insert and Delete before its controls. focus is the widget
+    // that has the keyboard focus. True when the key ran a command (the control then does
+    // not see it).
+    bool FormKeyDown(int key, QWidget* focus);
+    void FormResize();
+    void FormActivate();
+    void SplitterMoved();
+    void ListViewMouseMove();
+    void mnuViewClick();
+    void mnuViewDetailClick();
+    void mnuLargeIconsClick();
+    void mnuViewSmalliconsClick();
+    void mnuViewListiconsClick();
+    void mnuShowGridLinesClick();
+    void mnuShowToolBarClick();
+    void mnuShowStatusBarClick();
+    void mnuShowLoopNavigatorClick();
+    void mnuShowLongDeviceNamesClick();
+    void mnuShowNotesToolbarClick();
+    void chkFontBoldClick();
+    void mnuUpdateImageListClick() {}
+    void ApplyBoldFonts(bool bold);
+    void mnuUpClick();
+    void actFullExpandExecute();
+    void actFullContractExecute();
+    void mnuMainExploreClick();
+    void ExploreSelectedRow();
+    void tlbMainStartDock();
+    void clbMainDockDrop();
+    TViewStyle ViewStyle() const { return m_viewStyle; }
+    bool GridLines() const;
+    int NavigatorWidth() const;
+    void SetNavigatorWidth(int width);
+
+    // ---- Options and information windows -------------------------------------------
+    void mnuOptionsClick();
+    void mnuAboutClick();
+    void mnuWhatsNewClick();
+    void mnuSearchforFilesClick();
+    void actNewExecute() {}
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
+
+    // Actions: the commands, with their short cuts; menu items and tool buttons run them.
+    QAction* actNewItem = nullptr;
+    QAction* actNewPanel = nullptr;
+    QAction* actNewDevice = nullptr;
+    QAction* actNewIOModule = nullptr;
+    QAction* actNewCE = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actPCConnect = nullptr;
+    QAction* actDialUp = nullptr;
+    QAction* actEdit = nullptr;
+    QAction* actChangeDevType = nullptr;
+    QAction* actQuickConfig = nullptr;
+    QAction* actDelete = nullptr;
+    QAction* actWhereUsed = nullptr;
+    QAction* actFullExpand = nullptr;
+    QAction* actFullContract = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actUpdate = nullptr;
+
+    // File menu.
     QMenu* mnuFile = nullptr;
     QMenu* mnuNew = nullptr;
     QAction* mnuNewConfig = nullptr;
+    QAction* mnuNewPanel = nullptr;
+    QAction* mnuNewDevice = nullptr;
+    QAction* mnuNewIOModule = nullptr;
+    QAction* mnuNewCE = nullptr;
+    QAction* New2 = nullptr;
     QMenu* mnuReopen = nullptr;
-    QAction* actSave = nullptr;
+    QAction* munSave = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuClose = nullptr;
     QAction* mnuOpen = nullptr;
+    QAction* mnuSearchforFiles = nullptr;
+    QAction* mnuCreateEmulator = nullptr;
+    QAction* mnuCreateLoopCalculationFile = nullptr;
+    QMenu* mnuExportCEX = nullptr;
+    QAction* mnuExportVersion1 = nullptr;
+    QAction* mnuExportKavir = nullptr;
+    QAction* mnuExportPanelControl = nullptr;
+    QAction* mnuPCConnect = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuupgrade = nullptr;
+    QAction* mnuOptions = nullptr;
     QAction* mnuExit = nullptr;
+    // Edit menu.
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuZoneManager = nullptr;
+    QAction* mnuSens = nullptr;
+    QAction* mnuActionMessage = nullptr;
+    QAction* mnuCESummary = nullptr;
+    QAction* mnuSiteDetails = nullptr;
+    QAction* mnuUpdateImageList = nullptr;
+    // Explore menu.
+    QMenu* mnuExploreTop = nullptr;
+    QAction* mnuUp = nullptr;
+    QAction* mnuPopListWhereUsed = nullptr;
+    // View menu.
+    QMenu* mnuView = nullptr;
+    QActionGroup* grpViewStyle = nullptr;
+    QAction* mnuViewDetail = nullptr;
+    QAction* mnuLargeIcons = nullptr;
+    QAction* mnuViewSmallicons = nullptr;
+    QAction* mnuViewListicons = nullptr;
+    QAction* mnuTaskPane = nullptr;
+    QAction* mnuShowLongDeviceNames = nullptr;
+    QAction* mnuShowNotesToolbar = nullptr;
+    QAction* mnuShowLoopNavigator = nullptr;
+    QAction* mnuShowToolBar = nullptr;
+    QAction* mnuShowGridLines = nullptr;
+    QAction* mnuShowStatusBar = nullptr;
+    QAction* chkFontBold = nullptr;
+    // Tools and Help menus.
+    QMenu* mnuTools = nullptr;
+    QAction* mnuCheckUpdates = nullptr;
+    QAction* mnuFlash = nullptr;
+    QAction* mnuSubmitCommentBugReport = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuOnlineHelp = nullptr;
+    QAction* mnuAboutOnlineHelp = nullptr;
+    QAction* mnuWhatsNew = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // Main tool bar and its buttons, left to right.
     QToolBar* tlbMain = nullptr;
+    QAction* cmdNew = nullptr;
+    QAction* cmdSave = nullptr;
+    QAction* cmdEdit = nullptr;
+    QAction* cmdChange = nullptr;
+    QAction* cmdDelete = nullptr;
+    QAction* tlbAction = nullptr;
+    QAction* cmdQConfig = nullptr;
+    QAction* cmdZones = nullptr;
+    QAction* cmdSensMgr = nullptr;
+    QAction* cmdLoopMgr = nullptr;
+    QAction* cmdPrint = nullptr;
+    QAction* cmdConnect = nullptr;
+    QAction* cmdDialUp = nullptr;
+    QAction* cmdHelp = nullptr;
+
+    // Navigator on the left, content list above the bottom bar, status bar.
+    QSplitter* splNavigator = nullptr;
     QWidget* pnlNavigator = nullptr;
     QLabel* lblNavigator = nullptr;
     QTreeWidget* TreeView = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QStackedWidget* stkContent = nullptr;
     QTreeWidget* ListView = nullptr;
+    // The icon and list styles of the content list show the same rows.
+    QListView* lvwIcons = nullptr;
+    QWidget* pnlAddbar = nullptr;
+    QLabel* pnlmainaddbartop = nullptr;
+    QToolButton* cmdAddBar = nullptr;
+    QTabWidget* pgcMain = nullptr;
     QListWidget* lstPalette = nullptr;
+    QWidget* tabNotes = nullptr;
+    QToolBar* tlbnotes = nullptr;
+    QTextEdit* txtnotes = nullptr;
+    QWidget* tabweb = nullptr;
+    QTextBrowser* WebBrowser = nullptr;
     QMenu* pmnuLoad = nullptr; // the start page's pop-up menu
     QAction* mnuLoadConfig = nullptr;
     QAction* mnuQuickLoadConfig = nullptr;
+    QMenu* pmnuList = nullptr; // the content list's pop-up menu
+    QAction* mnuExplore = nullptr;
+    QMenu* pmnuPalette = nullptr;
+    QAction* mnuAddtoconfig = nullptr;
     std::array<QLabel*, StatusPanelCount> StatusPanels{};
     std::array<QProgressBar*, GaugeCount> Gauges{};
     QTimer* tmrSave = nullptr;
+    // The floating task pane, once there is one, and its right-edge mark.
+    QWidget* frmTaskPane = nullptr;
+    QWidget* frmTaskPaneTopBevel = nullptr;
+    bool TaskPaneRightEdgeMark = false;
 
     TfrmLoad* frmLoad = nullptr;
     TfrmProgress* frmProgress = nullptr;
     TfrmStrings* frmStrings = nullptr;
     TfrmSelNode* frmSelNode = nullptr;
     TfrmInfo* frmInfo = nullptr;
+    TfrmNew* frmNew = nullptr;
+    TfrmSearch* frmSearch = nullptr;
+    TfrmInfoTip* frmInfoTip = nullptr;
+    TfrmOptions* frmOptions = nullptr;
+    TfrmSplash* frmSplash = nullptr;
+    TfrmAboutBox* frmAboutBox = nullptr;
+    TfrmWhatNew* frmWhatNew = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     // ---- ProjectView ----------------------------------------------------------------
@@ -193,6 +437,19 @@ private:
     void applyAutoSaveInterval() override { ApplyAutoSaveInterval(); }
 
     void buildUi();
+    void buildMenus();
+    void buildToolBar();
+    void buildWorkArea();
+    void connectHandlers();
+    QAction* addControl(QAction* action, const char* name);
+    QMenu* addControl(QMenu* menu, const char* name);
+    QAction* menuItem(QMenu* menu, const char* name, const QString& caption, QAction* runs = nullptr,
+                      bool followsText = false);
+    void setViewStyle(TViewStyle style);
+    void setGridLines(bool on);
+    void applyGeneralCommandRules();
+    std::optional<StartChoice> runStartDialog();
+    int treeNodeCount() const;
     void FormCreate();
     void FormShow();
     void readSettings();
@@ -212,6 +469,10 @@ private:
     bool m_maximiseAtShow = false;
     bool m_shownOnce = false;
     bool m_closed = false;
+    bool m_exitRequested = false;
+    TViewStyle m_viewStyle = TViewStyle::vsReport;
+    GridLineDelegate* m_gridDelegate = nullptr;
+    std::map<std::string, QObject*> m_controls;
     std::string m_currentItemKey = "0";
     int32_t m_selectedPanel = 0;
 };

@@ -20,7 +20,12 @@ int main(int argc, char* argv[])
     corvex::TfrmMain window;
     QObject::connect(&instance, &corvex::SingleInstance::raiseRequested, &window,
                      &corvex::TfrmMain::raiseFromAnotherStart);
+    window.ShowSplash();
     window.StartUp(corvex::ParseCommandLine(QApplication::arguments().mid(1)), dialUpOnly);
+    window.FreeSplash();
+    // "Exit" in the start dialog before the window was shown ends the program.
+    if (window.ExitRequested())
+        return 0;
     window.show();
     return QApplication::exec();
 }

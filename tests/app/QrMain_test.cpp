@@ -90,12 +90,14 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(fs::is_empty(bench.workRoot()));
 
-    // Nothing of a project: the start page with its two palette entries.
+    // Nothing of a project: the start page with its two palette entries, sorted by name.
     window.show();
     EXPECT_EQ(window.ListView->headerItem()->text(0), QStringLiteral("Recent Files"));
     ASSERT_EQ(window.lstPalette->count(), 2);
-    EXPECT_EQ(window.lstPalette->item(0)->text(), QStringLiteral("Zarvon Network"));
-    EXPECT_EQ(window.lstPalette->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
+    EXPECT_EQ(window.lstPalette->item(0)->text(), QStringLiteral("Zarvon Lite Project"));
+    EXPECT_EQ(window.lstPalette->item(0)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
+    EXPECT_EQ(window.lstPalette->item(1)->text(), QStringLiteral("Zarvon Network"));
+    EXPECT_EQ(window.lstPalette->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
     EXPECT_FALSE(window.actSave->isEnabled());
     EXPECT_FALSE(window.mnuSaveAs->isEnabled());
 }

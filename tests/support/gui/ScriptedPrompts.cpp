@@ -71,6 +71,23 @@ std::optional<std::string> ScriptedPrompts::saveFileName(const FileDialogRequest
     return answer;
 }
 
+std::optional<std::string> ScriptedPrompts::folderName(const QString& title, const QString& folder)
+{
+    FileDialogRequest request;
+    request.Title = title;
+    request.Folder = folder;
+    shown.push_back({Kind::Folder, MessageKind::Plain, title, PromptButtons::Ok, request});
+    if (onShow)
+        onShow(shown.back());
+    if (folders.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = folders.front();
+    folders.pop_front();
+    return answer;
+}
+
 std::vector<QString> ScriptedPrompts::texts() const
 {
     std::vector<QString> all;

@@ -15,7 +15,7 @@ namespace corvex::testing {
 
 class ScriptedPrompts final : public PromptService {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Question, Input, OpenFile, SaveFile, Folder };
     struct Shown {
         Kind kind;
         MessageKind icon = MessageKind::Plain;
@@ -33,6 +33,8 @@ public:
     std::optional<QString> inputText(const QString& title, const QString& label, const QString& text) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    // Records the title as the text and the start folder as the request's folder.
+    std::optional<std::string> folderName(const QString& title, const QString& folder) override;
 
     // Texts of everything shown, in order, with "\r" line breaks as given.
     std::vector<QString> texts() const;
@@ -45,6 +47,7 @@ public:
     std::deque<PromptAnswer> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<std::string>> folders;
     PromptAnswer unscriptedAnswer = PromptAnswer::Cancel;
     int unscripted = 0;
     // Runs at every prompt, before it is answered (a test looks at the program's state there).
