@@ -2,6 +2,7 @@
 
 #include "app/DesktopOpen.h"
 #include "app/GPanel.h"
+#include "app/ItemKey.h"
 #include "app/ProgramStart.h"
 #include "app/PromptService.h"
 #include "app/QrAbout.h"
@@ -25,12 +26,14 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +101,37 @@ QPixmap busyBlocks()
 std::string keyOf(const QTreeWidgetItem* item)
 {
     return item ? qStringToStored(item->data(0, TfrmMain::ItemKeyRole).toString()) : std::string();
+}
+
+// A navigator item sorts by its place among its node's siblings, so that the tree view can
+// take the navigator's order in one sort that keeps selection and expansion.
+class NavigatorItem : public QTreeWidgetItem {
+public:
+    int Rank = 0;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const auto* item = dynamic_cast<const NavigatorItem*>(&other);
+        return item ? Rank < item->Rank : QTreeWidgetItem::operator<(other);
+    }
+};
+
+// The end colour of a loop usage bar: red over 100 %, else white.
+QString gaugeStyle(bool red)
+{
+    return QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                          "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                          "stop:0 #000080, stop:1 %1); }")
+        .arg(red ? QStringLiteral("red") : QStringLiteral("white"));
+}
+
+// The title of the loading window while a folded loop is filled: "Loading Loop 3...".
+QString loadingLoopTitle(const std::string& caption)
+{
+    static const std::string folded = "Click to Load Loop";
+    std::string number = caption.substr(caption.find(folded) + folded.size());
+    while (!number.empty() && number.front() == ' ')
+        number.erase(number.begin());
+    return QStringLiteral("Loading Loop ") + storedToQString(number) + QStringLiteral("...");
 }
 
 // A menu item that stands for an action: it runs the action, and shows the action's enabled
@@ -180,27 +214,6 @@ std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths)
     return GaugeSpan{columnWidths[0] + columnWidths[1] + columnWidths[2], columnWidths[3]};
 }
 
-std::string ExploreKeyOf(const std::string& rowKey)
-{
-    if (rowKey.empty())
-        return rowKey;
-    std::string key = rowKey;
-    switch (key[0]) {
-    case 's':
-        key[0] = 'G';
-        break;
-    case 't':
-        key[0] = 'F';
-        break;
-    case 'u':
-        key[0] = 'g';
-        break;
-    default:
-        break;
-    }
-    return key;
-}
-
 TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent), m_setup(setup)
 {
     RunGuarded("TfrmMain::FormCreate", [this] { FormCreate(); });
@@ -211,6 +224,11 @@ TfrmMain::~TfrmMain()
     // A window destroyed without closing still leaves no working folder behind.
     if (m_project && !m_closed)
         m_project->CloseProject();
+    // The navigator and the where-used command refer to the network: they go first.
+    m_tree.SetObserver(nullptr);
+    m_listOptions = {};
+    m_whereUsed.reset();
+    m_navigator.reset();
     if (Network)
         Network->SetHost(nullptr);
 }
@@ -226,8 +244,13 @@ void TfrmMain::FormCreate()
     m_store = std::make_unique<SettingsStore>(m_setup.SettingsFile);
     m_folders = std::make_unique<WorkFolders>(m_setup.WorkFoldersParent);
     m_project = std::make_unique<ProjectFiles>(*Network, *m_store, *m_folders, *this);
+    m_navigator = std::make_unique<Navigator>(*Network, m_tree);
+    m_whereUsed = std::make_unique<WhereUsedCommand>(*Network, *this);
+    // The content list's where-used rows come from the same command, silently.
+    m_listOptions.WhereUsed = m_whereUsed->ListSearch();
     buildUi();
-    m_currentItemKey = "0";
+    m_tree.SetObserver(this);
+    m_selectedKey = NoSelectionKey;
     m_selectedPanel = 0;
     UpdateCommandState();
     lblNavigator->setText(QStringLiteral("Navigator"));
@@ -335,7 +358,9 @@ void TfrmMain::buildUi()
     actChangeDevType = action("actChangeDevType", QStringLiteral("Change Device Type..."));
     actQuickConfig = action("actQuickConfig", QStringLiteral("Quick Config..."));
     actDelete = action("actDelete", QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    actWhereUsed = action("actWhereUsed", QStringLiteral("Where Used"));
+    actWhereUsed = action("actWhereUsed", QStringLiteral("Where Used"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    actWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    actWhereUsed->setStatusTip(QStringLiteral("Show where used"));
     actFullExpand = action("actFullExpand", QStringLiteral("Full Expand"));
     actFullContract = action("actFullContract", QStringLiteral("Full Contract"));
     actHelp = action("actHelp", QStringLiteral("Corvex Help"), QKeySequence(Qt::Key_F1));
@@ -446,9 +471,7 @@ void TfrmMain::buildMenus()
     mnuExploreTop->addAction(actFullExpand);
     mnuExploreTop->addAction(actFullContract);
     mnuExploreTop->addSeparator();
-    mnuPopListWhereUsed = menuItem(mnuExploreTop, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
-    connect(mnuPopListWhereUsed, &QAction::triggered, actWhereUsed,
-            Guarded("TfrmMain::mnuPopListWhereUsedClick", [this] { actWhereUsed->trigger(); }));
+    mnuWhereUsed = menuItem(mnuExploreTop, "mnuWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
 
     // View.
     mnuView = addControl(bar->addMenu(QStringLiteral("&View")), "mnuView");
@@ -735,6 +758,29 @@ void TfrmMain::buildWorkArea()
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
+    mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+    mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    mnuPopListWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+
+    // The navigator's pop-up menu; the submenus the command state shows per selection.
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    mnuPopTreeView = new QMenu(this);
+    mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
+    mnuPopTreeView->addAction(actEdit);
+    mnuPopTreeView->addAction(actDelete);
+    mnuPopTreeView->addSeparator();
+    mnuDeviceOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Device Operations")), "mnuDeviceOperations");
+    mnuPopTreeWhereUsed =
+        menuItem(mnuDeviceOperations, "mnuPopTreeWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+    mnuPopTreeWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    mnuPopTreeWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+    mnuAddtoCEInput = addControl(mnuDeviceOperations->addMenu(QStringLiteral("Add to a Cause as an Input")),
+                                 "mnuAddtoCEInput");
+    mnuAddtoCEOutput = addControl(mnuDeviceOperations->addMenu(QStringLiteral("Add to a Effect as an Output")),
+                                  "mnuAddtoCEOutput");
+    mnuPopTreeView->addSeparator();
+    mnuPopTreeView->addAction(actFullExpand);
+    mnuPopTreeView->addAction(actFullContract);
     pmnuPalette = new QMenu(this);
     mnuAddtoconfig = menuItem(pmnuPalette, "mnuAddtoconfig", QStringLiteral("Add to Config"));
 }
@@ -785,14 +831,27 @@ void TfrmMain::connectHandlers()
     connect(ListView, &QTreeWidget::customContextMenuRequested, this, listPopup(ListView));
     connect(lvwIcons, &QListView::customContextMenuRequested, this, listPopup(lvwIcons));
     connect(ListView, &QTreeWidget::itemDoubleClicked, this,
-            Guarded("TfrmMain::ListViewDblClick", [this](QTreeWidgetItem*, int) {
-                if (startPageShown())
-                    mnuLoadConfigClick();
-            }));
-    connect(lvwIcons, &QListView::doubleClicked, this, Guarded("TfrmMain::ListViewDblClick", [this] {
-                if (startPageShown())
-                    mnuLoadConfigClick();
-            }));
+            Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
+    connect(lvwIcons, &QListView::doubleClicked, this,
+            Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this,
+            Guarded("TfrmMain::ListViewChange", [this] { ListViewChange(); }));
+
+    // The navigator.
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            Guarded("TfrmMain::TreeViewChange",
+                    [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
+    connect(TreeView, &QTreeWidget::itemClicked, this, Guarded("TfrmMain::TreeViewClick", [this] { TreeViewClick(); }));
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));
+    connect(TreeView, &QTreeWidget::customContextMenuRequested, this,
+            Guarded("TfrmMain::TreeViewContextPopup", [this](const QPoint& at) { TreeViewContextPopup(at); }));
+
+    // Where used: the shortcut and the three menu items always report.
+    on(actWhereUsed, "TfrmMain::actWhereUsedShortcut", [this] { m_whereUsed->actWhereUsedShortcut(); });
+    on(mnuWhereUsed, "TfrmMain::mnuWhereUsedClick", [this] { m_whereUsed->mnuWhereUsedClick(); });
+    on(mnuPopListWhereUsed, "TfrmMain::mnuPopListWhereUsedClick", [this] { m_whereUsed->mnuPopListWhereUsedClick(); });
+    on(mnuPopTreeWhereUsed, "TfrmMain::mnuPopTreeWhereUsedClick", [this] { m_whereUsed->mnuPopTreeWhereUsedClick(); });
     connect(lstPalette, &QListWidget::customContextMenuRequested, this,
             Guarded("TfrmMain::lstPaletteContextPopup",
                     [this](const QPoint& at) { pmnuPalette->popup(lstPalette->viewport()->mapToGlobal(at)); }));
@@ -1334,32 +1393,445 @@ void TfrmMain::ShowMemoryError()
     Prompts().message(MessageKind::Error, ProjectFiles::MemoryErrorText());
 }
 
+// ---- Navigator -----------------------------------------------------------------------------
+
 void TfrmMain::RebuildNavigator()
 {
-    TreeView->clear();
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen()) {
+        m_tree.Clear();
         return;
-    // The site node; the panels, loops and devices below it come with the navigator's rules.
-    auto* site = new QTreeWidgetItem(TreeView, QStringList(storedToQString(Network->SiteName)));
-    site->setData(0, ItemKeyRole, QStringLiteral("A0"));
-    site->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
-    TreeView->setCurrentItem(site);
+    }
+    m_navigator->SetOptions({m_project->QuickLoad(), m_settings.ShortDevName});
+    // The loading window, when it is up, shows which panel is being added.
+    m_navigator->SetProgress([this](const std::string& line) {
+        if (frmLoad->isVisible())
+            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    });
+    const RebuildReport report = m_navigator->RebuildNavigator();
+    m_navigator->SetProgress({});
+    if (report.ModelChanged)
+        SetModified(true);
+    BuildAddToCEMenus();
+    QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
+    selectQuietly(root);
+    TreeViewChange(root);
+}
+
+void TfrmMain::BuildAddToCEMenus()
+{
+    mnuAddtoCEInput->clear();
+    mnuAddtoCEOutput->clear();
+    if (!Network)
+        return;
+    const CEMenus menus = corvex::BuildAddToCEMenus(*Network);
+    // Each item carries the entry's key; what picking one does comes with the commands that
+    // add an item to an entry.
+    auto fill = [](QMenu* menu, const std::vector<CEMenuEntry>& entries) {
+        for (const CEMenuEntry& entry : entries) {
+            QAction* item = menu->addAction(storedToQString(entry.Caption));
+            item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
+        }
+    };
+    fill(mnuAddtoCEInput, menus.Inputs);
+    fill(mnuAddtoCEOutput, menus.Outputs);
+}
+
+NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
+{
+    const auto found = m_nodes.find(item);
+    return found == m_nodes.end() ? nullptr : found->second;
+}
+
+QTreeWidgetItem* TfrmMain::TreeItemOfKey(const std::string& key) const
+{
+    const NavigatorNode* node = m_tree.FindByKey(key);
+    if (!node)
+        return nullptr;
+    const auto found = m_items.find(node);
+    return found == m_items.end() ? nullptr : found->second;
+}
+
+void TfrmMain::selectQuietly(QTreeWidgetItem* item)
+{
+    const QSignalBlocker quiet(TreeView);
+    TreeView->setCurrentItem(item);
+}
+
+void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
+{
+    // The palette follows the selection; it is filled again by the palette's own rules.
+    lstPalette->clear();
+    NavigatorNode* node = nodeOf(item);
+    bool loadingShown = false;
+    if (node && node->Letter() == 'C' && node->Children.empty() &&
+        node->Caption.find("Click to Load Loop") != std::string::npos && !frmLoad->isVisible()) {
+        frmLoad->ShowStep(loadingLoopTitle(node->Caption), QStringLiteral("Please Wait..."));
+        loadingShown = true;
+    }
+    SelectionContext context;
+    context.Lite = m_lite;
+    context.SecondFileType = ZephraMode();
+    // The list is filled again for a node, and no row is selected then.
+    context.SelectedListRows = node ? 0 : selectedListRows();
+    context.ListOptions = listOptions();
+    const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
+    if (loadingShown)
+        frmLoad->hide();
+    m_selectedKey = result.SelectedKey;
+    m_selectedRecord = result.SelectedRecord;
+    if (result.StatusPath)
+        SetStatusPath(storedToQString(*result.StatusPath));
+    applyCommandState(result.Commands);
+    if (node)
+        applyContentView(result.Content);
+    if (result.Content.RecordsRepaired)
+        SetModified(true);
+}
+
+void TfrmMain::TreeViewClick()
+{
+    if (!ListView->selectedItems().isEmpty())
+        ListView->clearSelection();
+    if (m_tree.NodeCount() > 0)
+        UpdateCommandState();
+}
+
+void TfrmMain::TreeViewDblClick()
+{
+    if (m_tree.NodeCount() == 0 || !TreeView->currentItem())
+        return;
+    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
+    if (repeaterPanel || IsTreeEditLetter(ItemKeyLetter(m_selectedKey)))
+        EditTreeItem();
+}
+
+void TfrmMain::TreeViewContextPopup(const QPoint& at)
+{
+    // The menu acts on the selected node, not on the one under the mouse.
+    TreeView->setFocus();
+    if (QTreeWidgetItem* selected = TreeView->currentItem())
+        selected->setSelected(true);
+    mnuPopTreeView->popup(TreeView->viewport()->mapToGlobal(at));
+}
+
+void TfrmMain::EditTreeItem()
+{
+    if (m_editDispatcher && m_selectedKey != NoSelectionKey)
+        m_editDispatcher(m_selectedKey, false);
+}
+
+void TfrmMain::EditListItem()
+{
+    const std::string key = SelectedListKey();
+    if (m_editDispatcher && !key.empty())
+        m_editDispatcher(key, true);
+}
+
+// ---- Tree view over the navigator tree -----------------------------------------------------
+
+QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node)
+{
+    auto* item = new NavigatorItem;
+    item->setText(0, storedToQString(node.Caption));
+    item->setData(0, ItemKeyRole, storedToQString(node.Key));
+    item->setIcon(0, m_images.image(node.ImageIndex));
+    m_items[&node] = item;
+    m_nodes[item] = const_cast<NavigatorNode*>(&node);
+    return item;
+}
+
+void TfrmMain::addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
+{
+    // Items are built below a parent that is not in the view yet, and the whole level goes in
+    // at once.
+    QList<QTreeWidgetItem*> level;
+    level.reserve(static_cast<qsizetype>(nodes.size()));
+    for (const auto& node : nodes) {
+        QTreeWidgetItem* item = makeTreeItem(*node);
+        addTreeItems(item, node->Children);
+        level.append(item);
+    }
+    if (parent)
+        parent->addChildren(level);
+    else
+        TreeView->addTopLevelItems(level);
+}
+
+void TfrmMain::NavigatorReset()
+{
+    const QSignalBlocker quiet(TreeView);
+    TreeView->setUpdatesEnabled(false);
+    TreeView->clear();
+    m_items.clear();
+    m_nodes.clear();
+    addTreeItems(nullptr, m_tree.TopLevel());
+    if (QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey))
+        root->setExpanded(true);
+    TreeView->setUpdatesEnabled(true);
+    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+}
+
+void TfrmMain::NodeAdded(const NavigatorNode& node)
+{
+    QTreeWidgetItem* parent = nullptr;
+    if (node.Parent) {
+        const auto found = m_items.find(node.Parent);
+        if (found == m_items.end())
+            return;
+        parent = found->second;
+    }
+    QTreeWidgetItem* item = makeTreeItem(node);
+    if (parent)
+        parent->addChild(item);
+    else
+        TreeView->addTopLevelItem(item);
+}
+
+void TfrmMain::NodeChanged(const NavigatorNode& node)
+{
+    const auto found = m_items.find(&node);
+    if (found == m_items.end())
+        return;
+    found->second->setText(0, storedToQString(node.Caption));
+    found->second->setIcon(0, m_images.image(node.ImageIndex));
+}
+
+void TfrmMain::NodeRemoving(const NavigatorNode& node)
+{
+    const auto found = m_items.find(&node);
+    if (found == m_items.end())
+        return;
+    QTreeWidgetItem* item = found->second;
+    std::vector<const NavigatorNode*> pending{&node};
+    while (!pending.empty()) {
+        const NavigatorNode* gone = pending.back();
+        pending.pop_back();
+        if (const auto it = m_items.find(gone); it != m_items.end()) {
+            m_nodes.erase(it->second);
+            m_items.erase(it);
+        }
+        for (const auto& child : gone->Children)
+            pending.push_back(child.get());
+    }
+    bool selectionGone = false;
+    for (QTreeWidgetItem* at = TreeView->currentItem(); at && !selectionGone; at = at->parent())
+        selectionGone = at == item;
+    {
+        // The node is still in the navigator tree here: the selection handler waits until the
+        // removal is over.
+        const QSignalBlocker quiet(TreeView);
+        delete item;
+    }
+    if (selectionGone)
+        QTimer::singleShot(0, this, Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
+}
+
+void TfrmMain::NavigatorSorted()
+{
+    // Each item takes its node's place among its siblings, and one sort puts them there.
+    std::vector<const std::vector<std::unique_ptr<NavigatorNode>>*> levels{&m_tree.TopLevel()};
+    while (!levels.empty()) {
+        const auto* level = levels.back();
+        levels.pop_back();
+        int rank = 0;
+        for (const auto& node : *level) {
+            if (const auto it = m_items.find(node.get()); it != m_items.end())
+                if (auto* item = dynamic_cast<NavigatorItem*>(it->second))
+                    item->Rank = rank;
+            ++rank;
+            if (!node->Children.empty())
+                levels.push_back(&node->Children);
+        }
+    }
+    const QSignalBlocker quiet(TreeView);
+    TreeView->sortItems(0, Qt::AscendingOrder);
+}
+
+// ---- Content list --------------------------------------------------------------------------
+
+ContentOptions TfrmMain::listOptions() const
+{
+    ContentOptions options = m_listOptions;
+    options.LargeIcons = m_viewStyle == TViewStyle::vsIcon;
+    options.Progress = [this](const std::string& line) {
+        if (frmLoad->isVisible())
+            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    };
+    return options;
 }
 
 void TfrmMain::RefreshContentView(bool rebuildColumns)
 {
-    // The rows of the selected item come with the content list's rules; the start page keeps
-    // its rows.
-    (void)rebuildColumns;
-    ListViewMouseMove();
+    // The start page keeps its rows; there is nothing else to list without a project.
+    if (!Network || m_tree.NodeCount() == 0) {
+        ListViewMouseMove();
+        return;
+    }
+    ContentOptions options = listOptions();
+    const std::string treeKey = SelectedTreeKey();
+    if (!treeKey.empty() && treeKey != m_selectedKey)
+        options.NavigatorKey = treeKey;
+    const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
+    applyContentView(view);
+    if (view.RecordsRepaired)
+        SetModified(true);
 }
 
-int TfrmMain::treeNodeCount() const
+void TfrmMain::applyContentView(const ContentView& view)
 {
-    int count = 0;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
-        ++count;
-    return count;
+    {
+        const QSignalBlocker quiet(ListView);
+        ListView->setUpdatesEnabled(false);
+        ListView->clear();
+        if (view.Columns) {
+            QStringList captions;
+            for (const ContentColumn& column : *view.Columns)
+                captions.append(storedToQString(column.Caption));
+            if (captions.isEmpty())
+                captions.append(QString());
+            ListView->setColumnCount(static_cast<int>(captions.size()));
+            ListView->setHeaderLabels(captions);
+            for (std::size_t i = 0; i < view.Columns->size(); ++i)
+                ListView->setColumnWidth(static_cast<int>(i), (*view.Columns)[i].Width);
+        }
+        const int columns = ListView->columnCount();
+        // The large-icon style has no pictures of its own.
+        const bool pictures = m_viewStyle != TViewStyle::vsIcon;
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(static_cast<qsizetype>(view.Rows.size()));
+        for (const ContentRow& row : view.Rows) {
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, storedToQString(row.Caption));
+            for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
+                item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
+            if (pictures && row.ImageIndex >= 0)
+                item->setIcon(0, m_images.image(row.ImageIndex));
+            if (!row.Key.empty())
+                item->setData(0, ItemKeyRole, storedToQString(row.Key));
+            rows.append(item);
+        }
+        ListView->addTopLevelItems(rows);
+        ListView->setUpdatesEnabled(true);
+    }
+    placeGauges(view.Bars);
+}
+
+void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)
+{
+    for (QProgressBar* gauge : Gauges)
+        gauge->hide();
+    const int last = ListView->columnCount() - 1;
+    if (last < 0)
+        return;
+    for (const UsageBar& bar : bars) {
+        if (bar.Position < 0 || bar.Position >= GaugeCount)
+            continue;
+        QTreeWidgetItem* row = nullptr;
+        const QString key = storedToQString(bar.RowKey);
+        for (int i = 0; i < ListView->topLevelItemCount() && !row; ++i)
+            if (ListView->topLevelItem(i)->data(0, ItemKeyRole).toString() == key)
+                row = ListView->topLevelItem(i);
+        if (!row)
+            continue;
+        const QRect cell = ListView->visualItemRect(row);
+        QProgressBar* gauge = Gauges[static_cast<std::size_t>(bar.Position)];
+        gauge->setGeometry(ListView->columnViewportPosition(last), cell.top(), ListView->columnWidth(last),
+                           cell.height());
+        gauge->setValue(std::clamp(bar.Value, 0, 100));
+        gauge->setStyleSheet(gaugeStyle(bar.Red));
+        gauge->show();
+    }
+}
+
+int32_t TfrmMain::selectedListRows() const
+{
+    return static_cast<int32_t>(ListView->selectedItems().size());
+}
+
+void TfrmMain::ListViewChange()
+{
+    if (m_tree.NodeCount() == 0)
+        return; // the start page's rows
+    QTreeWidgetItem* first = nullptr;
+    int selected = 0;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected()) {
+            if (!first)
+                first = ListView->topLevelItem(i);
+            ++selected;
+        }
+    if (!first) {
+        // No row any more: the commands act on the navigator's item again.
+        SelectItemRecord(*Network, m_selectedKey);
+        UpdateCommandState();
+        return;
+    }
+    if (selected > 1) {
+        const QSignalBlocker quiet(ListView);
+        ListView->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+    }
+    const std::string key = keyOf(first);
+    if (!key.empty()) {
+        SelectItemRecord(*Network, key);
+        if (const std::optional<std::string> path = ShowItemPath(*Network, key))
+            SetStatusPath(storedToQString(*path));
+    }
+    UpdateCommandState();
+}
+
+void TfrmMain::ListViewDblClick()
+{
+    const std::string key = SelectedListKey();
+    if (key.empty())
+        return;
+    if (key.front() == RecentFileLetter) {
+        mnuLoadConfigClick();
+        return;
+    }
+    if (m_tree.NodeCount() == 0)
+        return;
+    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
+    if (repeaterPanel || IsListEditLetter(key.front())) {
+        EditListItem();
+        return;
+    }
+    if (QTreeWidgetItem* target = TreeItemOfKey(ExploreTargetKey(key)))
+        TreeView->setCurrentItem(target);
+}
+
+// ---- Where used ----------------------------------------------------------------------------
+
+std::string TfrmMain::SelectedListKey() const
+{
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected())
+            return keyOf(ListView->topLevelItem(i));
+    return {};
+}
+
+std::string TfrmMain::SelectedTreeKey() const
+{
+    return keyOf(TreeView->currentItem());
+}
+
+void TfrmMain::ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines)
+{
+    frmStrings->Clear();
+    frmStrings->SetMessage(storedToQString(header));
+    for (const std::string& line : lines)
+        frmStrings->AddLine(storedToQString(line));
+    frmStrings->cmdRemove->hide();
+    frmStrings->cmdcancel->hide();
+    frmStrings->cmdOK->show();
+    ShowModal(*frmStrings);
+}
+
+int32_t TfrmMain::treeNodeCount() const
+{
+    return static_cast<int32_t>(m_tree.NodeCount());
 }
 
 // ---- Command state -------------------------------------------------------------------------
@@ -1414,49 +1886,62 @@ bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled
     return false;
 }
 
-void TfrmMain::applyGeneralCommandRules()
+void TfrmMain::applyCommandState(const CommandState& state)
 {
-    // What holds whatever is selected: the project's presence and kind. The rules of the
-    // selected item are applied on top of these by name (ApplyControl).
-    const bool any = treeNodeCount() > 0;
-    const bool single = NetworkType() == 1;
-    if (!any)
-        ApplyControl("actSave", false, std::nullopt);
-    for (const char* name : {"tlbAction", "mnuExplore", "actPrint", "actPCConnect", "mnuCreateEmulator",
-                             "mnuSiteDetails", "mnuCESummary", "mnuShowLongDeviceNames", "mnuPopListWhereUsed"})
-        ApplyControl(name, any, std::nullopt);
-    for (const char* name : {"mnuSaveAs", "munSave", "mnuPCConnect", "mnuPrint", "mnuClose", "mnuExploreTop", "mnuView",
-                             "mnuEdit"})
-        ApplyControl(name, std::nullopt, any);
-    ApplyControl("mnuExportCEX", std::nullopt, any && !single);
-    for (const char* name : {"tlbAction", "cmdZones", "cmdDialUp", "mnuZoneManager", "mnuActionMessage", "mnuFlash",
-                             "cmdLoopMgr"})
-        ApplyControl(name, std::nullopt, !(single && any));
-    for (const char* name : {"mnuCreateLoopCalculationFile", "mnuupgrade"})
-        ApplyControl(name, std::nullopt, false);
-    ApplyControl("mnuCreateEmulator", std::nullopt, !ZephraMode());
-    for (const char* name : {"cmdSensMgr", "mnuSens"})
-        ApplyControl(name, std::nullopt, !single);
-    ApplyControl("cmdSensMgr", true, std::nullopt);
-
-    // Nothing selected yet: no item command.
-    ApplyControl("actNewItem", false, std::nullopt, std::nullopt, QStringLiteral("New"), QStringLiteral("New|New"));
-    for (const char* name : {"cmdNew", "actNewPanel", "actNewDevice", "actNewIOModule", "actNewCE", "actDelete",
-                             "actEdit", "actChangeDevType", "actQuickConfig", "actWhereUsed", "cmdPrint", "cmdZones",
-                             "cmdSensMgr", "cmdDialUp", "cmdLoopMgr", "mnuPrint"})
-        ApplyControl(name, false, std::nullopt);
-}
-
-void TfrmMain::UpdateCommandState()
-{
-    if (!TaskbarPresent())
+    if (!state.Applies)
         return;
-    applyGeneralCommandRules();
+    for (const auto& [name, control] : state.Controls) {
+        std::optional<QString> caption;
+        if (control.Caption)
+            caption = storedToQString(*control.Caption);
+        std::optional<QString> hint;
+        if (control.Hint)
+            hint = storedToQString(*control.Hint);
+        ApplyControl(name, control.Enabled, control.Visible, control.Checked, caption, hint);
+    }
+    if (state.Target)
+        m_newTarget = *state.Target;
+    // Each particular New command (Insert runs New Device) is on exactly while New runs it,
+    // unless the rules of the selection set it themselves.
+    const std::pair<const char*, NewTarget> newCommands[] = {{"actNewPanel", NewTarget::NewPanel},
+                                                             {"actNewDevice", NewTarget::NewDevice},
+                                                             {"actNewIOModule", NewTarget::NewIOModule},
+                                                             {"actNewCE", NewTarget::NewCE}};
+    for (const auto& [name, target] : newCommands) {
+        const ControlState* set = state.Find(name);
+        if (!set || !set->Enabled)
+            ApplyControl(name, m_newTarget == target && actNewItem->isEnabled(), std::nullopt);
+    }
+    // The palette's filter buttons, once the palette has them.
+    if (state.PlaceLoopFilterButtons) {
+        auto* loop = qobject_cast<QWidget*>(FindControl("cmdLoop"));
+        auto* radio = qobject_cast<QWidget*>(FindControl("cmdRadioDevices"));
+        if (loop && radio)
+            radio->move(loop->x(), loop->y() + 30);
+    }
+    if (state.RunDiscoFilter) {
+        QObject* disco = FindControl("cmdlstDisco");
+        if (auto* button = qobject_cast<QAbstractButton*>(disco))
+            button->click();
+        else if (auto* action = qobject_cast<QAction*>(disco))
+            action->trigger();
+    }
+    // The Explore menu's where-used item goes with the content list's.
+    mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());
+    // The project's own commands.
     const bool open = m_project && m_project->IsOpen();
     mnuSaveAs->setEnabled(open);
     mnuClose->setEnabled(open);
     actSave->setEnabled(open && m_project->IsModified());
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+}
+
+void TfrmMain::UpdateCommandState()
+{
+    if (!TaskbarPresent() || !Network)
+        return;
+    applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
+                                                                    selectedListRows(), m_lite, ZephraMode())));
 }
 
 // ---- Keys ----------------------------------------------------------------------------------
@@ -1715,8 +2200,6 @@ void TfrmMain::mnuShowLongDeviceNamesClick()
     m_settings.ShortDevName = !longNames;
     SetNavigatorWidth(longNames ? NavigatorLongNamesWidth : NavigatorShortNamesWidth);
     QTreeWidgetItem* selected = TreeView->currentItem();
-    if (selected)
-        m_currentItemKey = keyOf(selected);
     ListView->viewport()->update();
     TreeView->viewport()->update();
     // The node at the same place in tree order is selected again after the rebuild.
@@ -1805,12 +2288,8 @@ void TfrmMain::ExploreSelectedRow()
     const std::string rowKey = keyOf(selected.front());
     if (rowKey.empty())
         return;
-    const std::string target = ExploreKeyOf(rowKey);
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
-        if (keyOf(*it) == target) {
-            TreeView->setCurrentItem(*it);
-            return;
-        }
+    if (QTreeWidgetItem* target = TreeItemOfKey(ExploreTargetKey(rowKey)))
+        TreeView->setCurrentItem(target);
 }
 
 // ---- Options and information windows -------------------------------------------------------
@@ -1864,7 +2343,10 @@ void TfrmMain::modifiedChanged(bool modified)
 
 void TfrmMain::clearProjectView()
 {
-    TreeView->clear();
+    m_tree.Clear();
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
     ListView->clear();
     lstPalette->clear();
     txtnotes->clear();
@@ -1885,12 +2367,17 @@ void TfrmMain::projectClosed()
 {
     for (QProgressBar* gauge : Gauges)
         gauge->hide();
-    TreeView->clear();
+    m_tree.Clear();
     ListView->clear();
     ListView->setColumnCount(0);
+    mnuAddtoCEInput->clear();
+    mnuAddtoCEOutput->clear();
     txtnotes->clear();
     txtnotes->setEnabled(false);
-    m_currentItemKey = "0";
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
+    m_newTarget = NewTarget::None;
     m_selectedPanel = 0;
     tmrSave->stop();
     tmrSave->setInterval(0);

@@ -13,11 +13,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "app/CommandState.h"
+#include "app/ContentList.h"
+#include "app/Navigator.h"
+#include "app/NavigatorImages.h"
 #include "app/ProjectFiles.h"
 #include "app/QrNew.h"
 #include "app/RecentFiles.h"
+#include "app/WhereUsed.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -106,10 +112,6 @@ struct GaugeSpan {
 };
 std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths);
 
-// The navigator key a content-list row explores to: a where-used row of an action,
-// disablement or test mode ('s', 't', 'u') names that entry's node ('G', 'F', 'g').
-std::string ExploreKeyOf(const std::string& rowKey);
-
 // Auto-save intervals by setting index 0..4: 2, 5, 10, 30 and 60 minutes; 0 when off.
 int AutoSaveIntervalMs(bool autoSave, int32_t intervalIndex);
 // Status-bar panel 2: "Modified", "Saved" or "Saved (Auto ON)".
@@ -117,7 +119,12 @@ QString ModifiedStatusText(bool modified, bool autoSaveOn);
 // The error box text of a document the desktop could not open.
 QString ShellErrorText(const QString& file);
 
-class TfrmMain : public QMainWindow, public ModelHost, public ProjectView, public StartDialogHost {
+class TfrmMain : public QMainWindow,
+                 public ModelHost,
+                 public ProjectView,
+                 public StartDialogHost,
+                 public WhereUsedWindow,
+                 private NavigatorObserver {
     Q_OBJECT
 public:
     static constexpr int StatusPanelCount = 5;
@@ -199,11 +206,50 @@ public:
     bool UpgradedCodeFeatures(bool flag) const { return flag; }
     void ShowBusyBar(bool on);
     void ShowMemoryError();
+    // Builds the whole navigator from the open site, fills the add-to-cause-and-effect menus
+    // and selects the site.
     void RebuildNavigator();
+    // Sets every menu item, tool button and action from the selection and the project.
     void UpdateCommandState();
     QString StatusText(int panel) const;
     // Refills the content list for the selected item (columns kept unless asked for).
     void RefreshContentView(bool rebuildColumns);
+
+    // ---- Navigator and content list --------------------------------------------------
+    // The selection handler of the navigator (the tree's current item changed).
+    void TreeViewChange(QTreeWidgetItem* item);
+    void TreeViewClick();
+    void TreeViewDblClick();
+    void TreeViewContextPopup(const QPoint& at);
+    // The selection handler of the content list.
+    void ListViewChange();
+    void ListViewDblClick();
+    // Opens the editor of the selected navigator item or content-list row. The editors come
+    // with the edit dispatcher; until one is set these do nothing.
+    using EditDispatcher = std::function<void(const std::string& key, bool fromList)>;
+    void SetEditDispatcher(EditDispatcher dispatcher) { m_editDispatcher = std::move(dispatcher); }
+    void EditTreeItem();
+    void EditListItem();
+    // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
+    void BuildAddToCEMenus();
+
+    // The selected navigator item (key "0" and record 0 when nothing is selected).
+    const std::string& SelectedKey() const { return m_selectedKey; }
+    int64_t SelectedRecord() const { return m_selectedRecord; }
+    // What the New command runs for the selection.
+    NewTarget NewItemTarget() const { return m_newTarget; }
+    const NavigatorTree& Tree() const { return m_tree; }
+    // The navigator's node operations; the tree view follows every change.
+    NavigatorTree& Tree() { return m_tree; }
+    Navigator& GetNavigator() { return *m_navigator; }
+    // The tree view's item of a navigator key; nullptr when no node has it.
+    QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
+    WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
+
+    // ---- WhereUsedWindow -------------------------------------------------------------
+    std::string SelectedListKey() const override;
+    std::string SelectedTreeKey() const override;
+    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override;
     // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
     std::string ReadShellFolder(const std::string& valueName) const;
     bool MainWindowShown() const override { return !isHidden(); }
@@ -320,7 +366,7 @@ public:
     // Explore menu.
     QMenu* mnuExploreTop = nullptr;
     QAction* mnuUp = nullptr;
-    QAction* mnuPopListWhereUsed = nullptr;
+    QAction* mnuWhereUsed = nullptr;
     // View menu.
     QMenu* mnuView = nullptr;
     QActionGroup* grpViewStyle = nullptr;
@@ -389,6 +435,12 @@ public:
     QAction* mnuQuickLoadConfig = nullptr;
     QMenu* pmnuList = nullptr; // the content list's pop-up menu
     QAction* mnuExplore = nullptr;
+    QAction* mnuPopListWhereUsed = nullptr;
+    QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
+    QMenu* mnuDeviceOperations = nullptr;
+    QAction* mnuPopTreeWhereUsed = nullptr;
+    QMenu* mnuAddtoCEInput = nullptr;
+    QMenu* mnuAddtoCEOutput = nullptr;
     QMenu* pmnuPalette = nullptr;
     QAction* mnuAddtoconfig = nullptr;
     std::array<QLabel*, StatusPanelCount> StatusPanels{};
@@ -447,9 +499,25 @@ private:
                       bool followsText = false);
     void setViewStyle(TViewStyle style);
     void setGridLines(bool on);
-    void applyGeneralCommandRules();
+    void applyCommandState(const CommandState& state);
+    void applyContentView(const ContentView& view);
+    void placeGauges(const std::vector<UsageBar>& bars);
+    ContentOptions listOptions() const;
     std::optional<StartChoice> runStartDialog();
-    int treeNodeCount() const;
+    int32_t treeNodeCount() const;
+    int32_t selectedListRows() const;
+    NavigatorNode* nodeOf(QTreeWidgetItem* item) const;
+    // Selects the item without running the selection handler.
+    void selectQuietly(QTreeWidgetItem* item);
+
+    // ---- NavigatorObserver: the tree view follows the navigator tree ------------------
+    void NavigatorReset() override;
+    void NodeAdded(const NavigatorNode& node) override;
+    void NodeChanged(const NavigatorNode& node) override;
+    void NodeRemoving(const NavigatorNode& node) override;
+    void NavigatorSorted() override;
+    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node);
+    void addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
     void FormCreate();
     void FormShow();
     void readSettings();
@@ -473,8 +541,24 @@ private:
     TViewStyle m_viewStyle = TViewStyle::vsReport;
     GridLineDelegate* m_gridDelegate = nullptr;
     std::map<std::string, QObject*> m_controls;
-    std::string m_currentItemKey = "0";
     int32_t m_selectedPanel = 0;
+
+    // The navigator: the tree as data, its builder, and the tree view's item of each node.
+    NavigatorTree m_tree;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
+    std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
+    NavigatorImageList m_images;
+    // The selection: its key and record, what the content list remembers of its kind, and
+    // what New runs for it.
+    std::string m_selectedKey = "0";
+    int64_t m_selectedRecord = 0;
+    SelectionKind m_selKind;
+    NewTarget m_newTarget = NewTarget::None;
+    // Where-used command (needs the network) and the content list's options with its search.
+    std::unique_ptr<WhereUsedCommand> m_whereUsed;
+    ContentOptions m_listOptions;
+    EditDispatcher m_editDispatcher;
 };
 
 } // namespace corvex

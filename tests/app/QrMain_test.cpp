@@ -321,7 +321,8 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
     EXPECT_EQ(window.Store().recentFiles().front().Path, paths[3]);
     // While a project is open the content list is not the start page.
     window.LoadRecentFiles(true);
-    EXPECT_TRUE(startPageRows(window).empty());
+    for (const QString& row : startPageRows(window))
+        EXPECT_TRUE(std::find(captions.begin(), captions.end(), row) == captions.end()) << row.toStdString();
 }
 
 TEST(TfrmMain, TheStartPageLoadsTheChosenRecentFile)
@@ -365,7 +366,7 @@ TEST(TfrmMain, TheOpenCommandAsksForAFileAndListsIt)
     EXPECT_TRUE(request.MustExist);
     EXPECT_EQ(request.Folder, q(window.GetDefaultFolder()));
     EXPECT_EQ(window.Store().recentFiles().front().Path, project);
-    EXPECT_EQ(window.TreeView->topLevelItemCount(), 1);
+    EXPECT_NE(window.TreeItemOfKey("A0"), nullptr);
 }
 
 TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)

@@ -41,13 +41,6 @@ TfrmMain& shownWindow(MainWindowBench& bench)
     return window;
 }
 
-QTreeWidgetItem* node(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& caption, const QString& key)
-{
-    auto* item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(&tree, {caption});
-    item->setData(0, TfrmMain::ItemKeyRole, key);
-    return item;
-}
-
 } // namespace
 
 TEST(TfrmMainShell, KeysReachTheCommandsExceptWhileTypingNotes)
@@ -272,15 +265,23 @@ TEST(TfrmMainShell, LongDeviceNamesWidenTheNavigatorAndKeepTheSelectedPlace)
     const std::string project = bench.makeProject("Alpha.qsn");
     TfrmMain& window = shownWindow(bench);
     window.OpenProject(project, false);
-    ASSERT_EQ(window.TreeView->topLevelItemCount(), 1);
+    ASSERT_NE(window.TreeItemOfKey("A0"), nullptr);
     window.mnuShowLongDeviceNames->trigger();
     EXPECT_TRUE(window.mnuShowLongDeviceNames->isChecked());
     EXPECT_EQ(window.NavigatorWidth(), NavigatorLongNamesWidth);
     ASSERT_NE(window.TreeView->currentItem(), nullptr);
     EXPECT_EQ(window.TreeView->currentItem()->data(0, TfrmMain::ItemKeyRole).toString(), QStringLiteral("A0"));
+    // A device keeps its place and takes the other kind of name.
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("D1"));
+    const QString longName = window.TreeView->currentItem()->text(0);
     window.mnuShowLongDeviceNames->trigger();
     EXPECT_EQ(window.NavigatorWidth(), NavigatorShortNamesWidth);
+    ASSERT_NE(window.TreeView->currentItem(), nullptr);
+    EXPECT_EQ(window.SelectedKey(), "D1");
+    EXPECT_EQ(window.TreeView->currentItem(), window.TreeItemOfKey("D1"));
+    EXPECT_LT(window.TreeView->currentItem()->text(0).size(), longName.size());
     window.mnuShowLongDeviceNames->trigger();
+    EXPECT_EQ(window.TreeView->currentItem()->text(0), longName);
     window.close();
     EXPECT_EQ(bench.setting("Settings/ShortDevName").toInt(), 0);
 }
@@ -288,22 +289,23 @@ TEST(TfrmMainShell, LongDeviceNamesWidenTheNavigatorAndKeepTheSelectedPlace)
 TEST(TfrmMainShell, ExploreCommandsMoveThroughTheNavigator)
 {
     MainWindowBench bench;
+    const std::string project = bench.makeProject("Alpha.qsn");
     TfrmMain& window = shownWindow(bench);
+    window.OpenProject(project, false);
     QTreeWidget& tree = *window.TreeView;
-    QTreeWidgetItem* site = node(tree, nullptr, QStringLiteral("Site"), QStringLiteral("A0"));
-    QTreeWidgetItem* panel = node(tree, site, QStringLiteral("Panel"), QStringLiteral("B1"));
-    QTreeWidgetItem* loop = node(tree, panel, QStringLiteral("Loop"), QStringLiteral("C1"));
-    node(tree, loop, QStringLiteral("Device"), QStringLiteral("D3"));
-    QTreeWidgetItem* ce = node(tree, site, QStringLiteral("C&E"), QStringLiteral("J0"));
-    QTreeWidgetItem* action = node(tree, ce, QStringLiteral("Action 4"), QStringLiteral("G4"));
+    QTreeWidgetItem* site = window.TreeItemOfKey("A0");
+    QTreeWidgetItem* panel = window.TreeItemOfKey("B0");
+    QTreeWidgetItem* loop = window.TreeItemOfKey("C0");
+    QTreeWidgetItem* ce = window.TreeItemOfKey("J0");
+    ASSERT_TRUE(site && panel && loop && ce);
     // With nodes in the tree the explore commands are on.
-    window.UpdateCommandState();
     EXPECT_TRUE(window.mnuExplore->isEnabled());
 
     // Explore Up selects the parent, and nothing above the top.
     tree.setCurrentItem(loop);
     window.mnuUp->trigger();
     EXPECT_EQ(tree.currentItem(), panel);
+    EXPECT_EQ(window.SelectedKey(), "B0");
     tree.setCurrentItem(site);
     window.mnuUpClick();
     EXPECT_EQ(tree.currentItem(), site);
@@ -320,24 +322,25 @@ TEST(TfrmMainShell, ExploreCommandsMoveThroughTheNavigator)
     EXPECT_FALSE(loop->isExpanded());
     EXPECT_TRUE(site->isExpanded());
 
-    // Explore on a where-used row of an action selects the action's node.
-    window.ListView->clear();
-    auto* row = new QTreeWidgetItem(window.ListView, {QStringLiteral("Used by action 4")});
-    row->setData(0, TfrmMain::ItemKeyRole, QStringLiteral("s4"));
-    auto* plain = new QTreeWidgetItem(window.ListView, {QStringLiteral("Loop")});
-    plain->setData(0, TfrmMain::ItemKeyRole, QStringLiteral("C1"));
-    row->setSelected(true);
+    // Explore on a device row of the loop selects the device; on a where-used row of an
+    // action (listed under a one-point device) the action's node.
+    auto selectRow = [&window](const QString& key) {
+        window.ListView->clearSelection();
+        for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+            if (window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString() == key) {
+                window.ListView->topLevelItem(i)->setSelected(true);
+                return true;
+            }
+        return false;
+    };
+    tree.setCurrentItem(loop);
+    ASSERT_TRUE(selectRow(QStringLiteral("D1")));
     window.mnuExplore->trigger();
-    EXPECT_EQ(tree.currentItem(), action);
-    row->setSelected(false);
-    plain->setSelected(true);
+    EXPECT_EQ(tree.currentItem(), window.TreeItemOfKey("D1"));
+    ASSERT_TRUE(selectRow(QStringLiteral("s0")));
     window.ExploreSelectedRow();
-    EXPECT_EQ(tree.currentItem(), loop);
-
-    const std::pair<std::string, std::string> keys[] = {
-        {"s12", "G12"}, {"t3", "F3"}, {"u7", "g7"}, {"D5", "D5"}, {"", ""}};
-    for (const auto& [from, to] : keys)
-        EXPECT_EQ(ExploreKeyOf(from), to) << from;
+    EXPECT_EQ(tree.currentItem(), window.TreeItemOfKey("G0"));
+    EXPECT_EQ(window.SelectedKey(), "G0");
 }
 
 TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
@@ -486,8 +489,17 @@ TEST(TfrmMainShell, ScreenshotWithASmallSiteOpen)
     window.OpenProject(project, false);
     ASSERT_TRUE(window.Project().IsOpen());
     window.resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
-    window.SetStatusPath(window.TreeView->topLevelItem(0)->text(0));
+    // The site open down to the first loop, whose devices are listed.
+    for (const char* key : {"A0", "B0", "B1", "J0"})
+        window.TreeItemOfKey(key)->setExpanded(true);
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C0"));
+    window.TreeItemOfKey("C0")->setExpanded(true);
+    window.TreeView->scrollToTop();
     QApplication::processEvents();
+    ASSERT_GT(window.ListView->topLevelItemCount(), 1);
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        EXPECT_TRUE(window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString().startsWith(QLatin1Char('D')));
+    EXPECT_EQ(window.StatusText(1), QStringLiteral("Hillside\\Main Panel\\Loop 1\\"));
 
     // The designed layout: navigator 220 wide on the left, the bottom bar 200 high under the
     // content list, the tool bar at least 36 high, the five status panels.

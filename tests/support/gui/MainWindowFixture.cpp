@@ -2,13 +2,20 @@
 
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
+
+#include <QDialog>
 
 #include <filesystem>
 
 namespace corvex::testing {
 
 MainWindowBench::MainWindowBench()
+    : m_noBlocking([this](QDialog&) {
+          ++unscriptedModals;
+          return static_cast<int>(QDialog::Rejected);
+      })
 {
     ResetEditionBlock();
     std::filesystem::create_directories(dir.path() / "projects");
@@ -69,13 +76,18 @@ std::string MainWindowBench::projectPath(const std::string& name) const
     return (dir.path() / "projects" / name).string();
 }
 
-std::string MainWindowBench::makeProject(const std::string& name)
+std::string MainWindowBench::makeProject(const std::string& name, const SiteBuild& build)
 {
     const std::string path = projectPath(name);
     ProjectFiles& project = window().Project();
     if (!project.NewProject(path, 0))
         return {};
-    BuildSmallSite(window().GetNetwork());
+    if (build) {
+        build(window().GetNetwork());
+    } else {
+        BuildSmallSite(window().GetNetwork());
+        SetCECountsFromLists(window().GetNetwork());
+    }
     project.SetModified(true);
     bool saved = project.Save() == SaveOutcome::Saved;
     project.CloseProject();
@@ -87,6 +99,7 @@ std::string MainWindowBench::makeProject(const std::string& name)
         project.CloseProject();
     }
     prompts.clear();
+    unscriptedModals = 0;
     return saved ? path : std::string();
 }
 

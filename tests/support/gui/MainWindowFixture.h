@@ -3,6 +3,7 @@
 // folder, prompts are scripted, and it is built only when the test has prepared the settings.
 
 #include "app/QrMain.h"
+#include "app/ShowModal.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,14 +32,21 @@ public:
     void destroyWindow();  // without closing it
     std::string workRoot() const;
     std::string projectPath(const std::string& name) const;
-    // A saved project with the small site, made through the window's own project handling
-    // and closed again.
-    std::string makeProject(const std::string& name);
+    // A saved project with the small site (its cause-and-effect counts as a wizard keeps
+    // them), or with what build puts into the empty configuration, made through the window's
+    // own project handling and closed again. It is opened once more and saved, so that later
+    // opens find nothing to repair.
+    using SiteBuild = std::function<void(TNetwork&)>;
+    std::string makeProject(const std::string& name, const SiteBuild& build = {});
 
     TempDir dir;
     ScriptedPrompts prompts;
+    // Modal dialogs no test scripted (a ModalScript takes over while it lives): rejected at
+    // once and counted, so nothing ever waits.
+    int unscriptedModals = 0;
 
 private:
+    ModalHookOverride m_noBlocking;
     std::unique_ptr<TfrmMain> m_window;
 };
 
