@@ -10,7 +10,7 @@ namespace {
 
 QString resourcePath(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/") + QLatin1String(name));
+    return QDir(QStringLiteral(CORVEX_SOURCE_DIR "/resources")).filePath(QLatin1String(name));
 }
 
 // Groups of a desktop entry: group name -> key -> value.
