@@ -972,67 +972,50 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
         return nullptr;
     for (const auto& [folderLetter, folderCaption] : folders)
         AddNavigatorNode(node, MakeItemKey(folderLetter, record), folderCaption);
+    sortUnlessBulk();
     return node;
+}
+
+template <typename Table>
+NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
+                                        std::initializer_list<std::pair<char, const char*>> folders)
+{
+    if (!table || !table->Read(record))
+        return nullptr;
+    return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
 }
 
 NavigatorNode* Navigator::AddActionNode(int32_t record)
 {
     NavigatorNode* folder = CEFolder();
-    TVAction* table = m_network.Actions.get();
-    if (!folder || !table || !table->Read(record))
-        return nullptr;
-    const std::string caption = table->GetName() + absentSuffix(table->GetAbsentCount());
-    NavigatorNode* node = addCEEntry(folder, 'G', record, caption, {{'K', "Cause"}, {'P', "Effect"}});
-    sortUnlessBulk();
-    return node;
+    return folder ? addTableEntry(folder, m_network.Actions.get(), 'G', record, {{'K', "Cause"}, {'P', "Effect"}})
+                  : nullptr;
 }
 
 NavigatorNode* Navigator::AddDisablementNode(int32_t record)
 {
     NavigatorNode* folder = CEFolder();
-    TDisable* table = m_network.Disablements.get();
-    if (!folder || !table || !table->Read(record))
-        return nullptr;
-    const std::string caption = table->GetName() + absentSuffix(table->GetAbsentCount());
-    NavigatorNode* node = addCEEntry(folder, 'F', record, caption, {{'U', "Cause"}, {'Y', "Effect"}});
-    sortUnlessBulk();
-    return node;
+    return folder ? addTableEntry(folder, m_network.Disablements.get(), 'F', record, {{'U', "Cause"}, {'Y', "Effect"}})
+                  : nullptr;
 }
 
 NavigatorNode* Navigator::AddTestModeNode(int32_t record)
 {
     NavigatorNode* folder = CEFolder();
-    TTest* table = m_network.Tests.get();
-    if (!folder || !table || !table->Read(record))
-        return nullptr;
-    const std::string caption = table->GetName() + absentSuffix(table->GetAbsentCount());
-    NavigatorNode* node = addCEEntry(folder, 'g', record, caption, {{'h', "Cause"}, {'l', "Effect"}});
-    sortUnlessBulk();
-    return node;
+    return folder ? addTableEntry(folder, m_network.Tests.get(), 'g', record, {{'h', "Cause"}, {'l', "Effect"}})
+                  : nullptr;
 }
 
 NavigatorNode* Navigator::AddGroupNode(int32_t record)
 {
     NavigatorNode* folder = CEFolder();
-    TGroup* table = m_network.Groups.get();
-    if (!folder || !table || !table->Read(record))
-        return nullptr;
-    const std::string caption = table->GetName() + absentSuffix(table->GetAbsentCount());
-    NavigatorNode* node = addCEEntry(folder, 'y', record, caption, {{'z', "Cause"}});
-    sortUnlessBulk();
-    return node;
+    return folder ? addTableEntry(folder, m_network.Groups.get(), 'y', record, {{'z', "Cause"}}) : nullptr;
 }
 
+// Areas stand beside the site root.
 NavigatorNode* Navigator::AddAreaNode(int32_t record)
 {
-    TArea* table = m_network.Areas.get();
-    if (!table || !table->Read(record))
-        return nullptr;
-    const std::string caption = table->GetName() + absentSuffix(table->GetAbsentCount());
-    NavigatorNode* node =
-        addCEEntry(nullptr, 'x', record, caption, {{'*', "Area Inputs"}, {'^', "Area Outputs"}});
-    sortUnlessBulk();
-    return node;
+    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record, {{'*', "Area Inputs"}, {'^', "Area Outputs"}});
 }
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
@@ -1041,10 +1024,7 @@ NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
     TCEMode* modes = m_network.ModeChanges.get();
     if (!folder || !modes || !modes->FindHeader(header))
         return nullptr;
-    NavigatorNode* node =
-        addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {{'2', "Cause"}, {'3', "Effect"}});
-    sortUnlessBulk();
-    return node;
+    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {{'2', "Cause"}, {'3', "Effect"}});
 }
 
 // ---- Selection helpers -------------------------------------------------------------------

@@ -187,8 +187,14 @@ private:
     bool findDevice(int32_t loop, int32_t address);
     void addLoopDevices(NavigatorNode& node, int32_t loop);
     NavigatorNode* addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder);
+    // Adds an entry node with its folders and sorts (unless building in bulk).
     NavigatorNode* addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
                               std::initializer_list<std::pair<char, const char*>> folders);
+    // The node of one entry of a single-file cause-and-effect table, captioned with its name
+    // and absent count.
+    template <typename Table>
+    NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
+                                 std::initializer_list<std::pair<char, const char*>> folders);
     // The caption of the current loop.
     std::string loopCaption(bool folded);
     bool lite() const;
