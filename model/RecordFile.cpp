@@ -84,6 +84,18 @@ bool RecordFile::open(const std::string& path, std::size_t recordSize)
     return true;
 }
 
+bool RecordFile::openWhole(const std::string& path, std::size_t recordSize, int64_t maxRecords)
+{
+    if (!open(path, recordSize))
+        return false;
+    const int64_t records = count();
+    if (records < 0 || records > maxRecords || hasPartialRecord()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
 void RecordFile::close()
 {
     if (m_fd >= 0)

@@ -10,6 +10,11 @@
 
 namespace corvex {
 
+// Records refer to each other by 16-bit record numbers: a table whose records carry such a
+// number holds at most 65,536 of them.
+inline constexpr int64_t MaxRecordNumber16 = 0xFFFF;
+inline constexpr bool FitsRecordNumber16(int64_t n) { return n >= 0 && n <= MaxRecordNumber16; }
+
 class RecordFile {
 public:
     RecordFile() = default;
@@ -21,6 +26,9 @@ public:
     bool create(const std::string& path, std::size_t recordSize);
     // Opens an existing file for reading and writing.
     bool open(const std::string& path, std::size_t recordSize);
+    // Opens an existing table file, refusing a damaged one: a file that ends in a partial
+    // record or holds more than maxRecords records stays closed.
+    bool openWhole(const std::string& path, std::size_t recordSize, int64_t maxRecords);
     void close();
 
     bool isOpen() const { return m_fd >= 0; }

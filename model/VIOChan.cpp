@@ -8,11 +8,6 @@ namespace corvex {
 
 namespace {
 
-// Records refer to each other by 16-bit record numbers; anything else cannot be stored.
-bool fitsRecordLink(int64_t n)
-{
-    return n >= 0 && n <= 0xFFFF;
-}
 
 bool fitsInt16(int32_t v)
 {
@@ -55,13 +50,7 @@ bool TIOChannel::OpenFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(IOChanRecordSize);
-    if (!m_file.open(path, IOChanRecordSize))
-        return false;
-    if (m_file.count() < 0 || m_file.hasPartialRecord()) {
-        m_file.close();
-        return false;
-    }
-    return true;
+    return m_file.openWhole(path, IOChanRecordSize, MaxRecordNumber16 + 1);
 }
 
 void TIOChannel::CloseFile()
@@ -72,10 +61,10 @@ void TIOChannel::CloseFile()
 
 bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
-    if (!m_file.isOpen() || !fitsRecordLink(module) || !fitsInt16(channel) || !fitsInt16(zone))
+    if (!m_file.isOpen() || !FitsRecordNumber16(module) || !fitsInt16(channel) || !fitsInt16(zone))
         return false;
     const int64_t n = m_file.count();
-    if (n < 0 || !fitsRecordLink(n))
+    if (n < 0 || !FitsRecordNumber16(n))
         return false;
 
     // A new channel starts cleared: nothing of the record read last (repeater flag, mimic
@@ -129,7 +118,7 @@ int64_t TIOChannel::locate(int32_t module, int32_t channel, RecordBuffer& rec) c
 
 bool TIOChannel::FindFirst(int32_t module)
 {
-    if (!fitsRecordLink(module))
+    if (!FitsRecordNumber16(module))
         return false;
     RecordBuffer rec(IOChanRecordSize);
     const int64_t found = locate(module, -1, rec);
@@ -142,7 +131,7 @@ bool TIOChannel::FindFirst(int32_t module)
 
 bool TIOChannel::scanFrom(int64_t from, int32_t module)
 {
-    if (!fitsRecordLink(module))
+    if (!FitsRecordNumber16(module))
         return false;
     const int64_t n = m_file.count();
     RecordBuffer rec(IOChanRecordSize);
@@ -164,7 +153,7 @@ bool TIOChannel::FindNext(int32_t module)
 
 bool TIOChannel::Find(int32_t module, int32_t channel)
 {
-    if (!fitsRecordLink(module) || channel < 0)
+    if (!FitsRecordNumber16(module) || channel < 0)
         return false;
     RecordBuffer rec(IOChanRecordSize);
     const int64_t found = locate(module, channel, rec);

@@ -7,11 +7,6 @@ namespace corvex {
 
 namespace {
 
-// Records refer to each other by 16-bit record numbers; anything else cannot be stored.
-bool fitsRecordLink(int64_t n)
-{
-    return n >= 0 && n <= 0xFFFF;
-}
 
 constexpr uint8_t N = IOChannelNone;
 constexpr uint8_t O = IOChannelOutput;
@@ -100,12 +95,8 @@ bool TIOModule::OpenFile(const std::string& modulePath, const std::string& chann
 {
     m_current = 0;
     m_buffer.resize(IOModRecordSize);
-    if (!m_file.open(modulePath, IOModRecordSize))
+    if (!m_file.openWhole(modulePath, IOModRecordSize, MaxRecordNumber16 + 1))
         return false;
-    if (m_file.count() < 0 || m_file.hasPartialRecord()) {
-        m_file.close();
-        return false;
-    }
     if (!Channels)
         Channels = std::make_unique<TIOChannel>();
     if (!Channels->OpenFile(channelPath)) {
@@ -125,12 +116,12 @@ void TIOModule::CloseFile()
 
 bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t ioAddress)
 {
-    if (!m_file.isOpen() || !Channels || !Channels->IsOpen() || !fitsRecordLink(node)
+    if (!m_file.isOpen() || !Channels || !Channels->IsOpen() || !FitsRecordNumber16(node)
         || moduleType < INT16_MIN || moduleType > INT16_MAX || ioAddress < INT16_MIN || ioAddress > INT16_MAX)
         return false;
     const int64_t n = m_file.count();
     const int64_t channelsBefore = Channels->RecordCount();
-    if (n < 0 || !fitsRecordLink(n) || channelsBefore < 0)
+    if (n < 0 || !FitsRecordNumber16(n) || channelsBefore < 0)
         return false;
     const int32_t channelCurrent = Channels->CurrentRecord();
     const RecordBuffer channelBuffer = Channels->Buffer();
@@ -180,7 +171,7 @@ bool TIOModule::scanFrom(int64_t from, Match match)
 
 bool TIOModule::FindFirst(int32_t node)
 {
-    if (!fitsRecordLink(node))
+    if (!FitsRecordNumber16(node))
         return false;
     return scanFrom(0, [node](const RecordBuffer& rec) {
         return rec.getByte(IOModField::Deleted) == 0 && rec.getUInt16(IOModField::NodeNumber) == node;
@@ -189,7 +180,7 @@ bool TIOModule::FindFirst(int32_t node)
 
 bool TIOModule::FindNext(int32_t node)
 {
-    if (!fitsRecordLink(node))
+    if (!FitsRecordNumber16(node))
         return false;
     return scanFrom(static_cast<int64_t>(m_current) + 1, [node](const RecordBuffer& rec) {
         return rec.getByte(IOModField::Deleted) == 0 && rec.getUInt16(IOModField::NodeNumber) == node;
@@ -207,7 +198,7 @@ bool TIOModule::Find(int32_t node, int32_t ioAddress)
 
 bool TIOModule::FindByNumber(int32_t ownNumber)
 {
-    if (!fitsRecordLink(ownNumber))
+    if (!FitsRecordNumber16(ownNumber))
         return false;
     return scanFrom(0, [ownNumber](const RecordBuffer& rec) {
         return rec.getUInt16(IOModField::OwnNumber) == ownNumber;

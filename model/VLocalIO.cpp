@@ -4,12 +4,6 @@ namespace corvex {
 
 namespace {
 
-// Records refer to a panel by a 16-bit record number; anything else cannot be stored.
-bool fitsRecordLink(int64_t n)
-{
-    return n >= 0 && n <= 0xFFFF;
-}
-
 // Input actions (numbers of the input function list) the defaults use.
 constexpr int16_t ActionNone = 0;
 constexpr int16_t ActionFault = 2;
@@ -88,13 +82,7 @@ bool TLocalIO::OpenFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(LIORecordSize);
-    if (!m_file.open(path, LIORecordSize))
-        return false;
-    if (m_file.count() < 0 || m_file.hasPartialRecord()) {
-        m_file.close();
-        return false;
-    }
-    return true;
+    return m_file.openWhole(path, LIORecordSize, MaxRecordNumber16 + 1);
 }
 
 void TLocalIO::CloseFile()
@@ -106,10 +94,10 @@ void TLocalIO::CloseFile()
 bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
 {
     (void)option;
-    if (!m_file.isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !fitsRecordLink(node))
+    if (!m_file.isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !FitsRecordNumber16(node))
         return false;
     const int64_t n = m_file.count();
-    if (n < 0 || !fitsRecordLink(n))
+    if (n < 0 || !FitsRecordNumber16(n))
         return false;
 
     // Every new point starts from a cleared record, so nothing of the record read last
@@ -159,7 +147,7 @@ bool TLocalIO::Read(int32_t n)
 
 bool TLocalIO::scanFrom(int64_t from, int32_t node)
 {
-    if (!fitsRecordLink(node))
+    if (!FitsRecordNumber16(node))
         return false;
     const int64_t n = m_file.count();
     RecordBuffer rec(LIORecordSize);

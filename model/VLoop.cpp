@@ -21,13 +21,9 @@ bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath,
 {
     m_current = 0;
     m_buffer.resize(LoopRecordSize);
-    if (!m_file.open(loopPath, LoopRecordSize))
+    if (!m_file.openWhole(loopPath, LoopRecordSize, MaxLoopRecords))
         return false;
     const int64_t records = m_file.count();
-    if (m_file.hasPartialRecord() || records < 0 || records > MaxLoopRecords) {
-        m_file.close();
-        return false;
-    }
     if (records > 0 && !m_file.read(0, m_buffer)) {
         m_file.close();
         return false;

@@ -75,13 +75,9 @@ bool TNetNode::OpenFiles(const std::string& nodePath, const std::string& loopPat
                          const std::string& subDevPath, const std::string& ioModPath, const std::string& ioChanPath,
                          const std::string& lioPath)
 {
-    if (!m_file.open(nodePath, NodeRecordSize))
-        return false;
     // A panel table has at most a few hundred records; a record number is 16 bits wide.
-    if (m_file.count() > 65535) {
-        m_file.close();
+    if (!m_file.openWhole(nodePath, NodeRecordSize, MaxRecordNumber16))
         return false;
-    }
     m_current = 0;
     m_buffer.clear();
     if (!Loops)

@@ -470,3 +470,15 @@ TEST_F(NodeTables, RadioCapacityOfUAndALoops)
         ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
     EXPECT_FALSE(rules.RadioCapacityAvailableA(a, aLoop, 117)) << "a sixth interface";
 }
+
+TEST_F(NodeTables, DamagedPanelFileIsRefused)
+{
+    ASSERT_TRUE(create());
+    addPanel("P", "H", 2, 1);
+    nodes.CloseAll();
+    const std::string bytes = ReadFileBytes(path(0));
+    corvex::testing::WriteFileBytes(path(0), bytes + "partial");
+    EXPECT_FALSE(nodes.OpenFiles(path(0), path(1), path(2), path(3), path(4), path(5), path(6)));
+    corvex::testing::WriteFileBytes(path(0), bytes);
+    EXPECT_TRUE(reopen());
+}
