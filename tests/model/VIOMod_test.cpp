@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
+
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 
@@ -15,6 +17,7 @@
 
 using namespace corvex;
 namespace fs = std::filesystem;
+using corvex::testing::FileSizeLimit;
 
 namespace {
 
@@ -23,29 +26,6 @@ std::vector<uint8_t> fileBytes(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Lets writes past `bytes` fail with EFBIG for as long as it lives, so a test can make a
-// file write fail part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class IOModuleTest : public ::testing::Test {
 protected:
