@@ -67,21 +67,34 @@ void TfrmMain::mnuCreateLoopCalculationClick()
     CreateLoopEmulatorFile(true);
 }
 
-void TfrmMain::ExportKavirFile(bool version1)
+namespace {
+
+// The save dialog of the exports: it starts in the default project folder and asks before
+// replacing a file. Nothing when cancelled.
+std::optional<std::string> askExportFileName(const std::string& folder, const QString& filter, const QString& ext)
 {
     FileDialogRequest request;
     request.Title = QStringLiteral("Save As");
-    request.Folder = pathText(m_settings.DefFolder);
+    request.Folder = pathText(folder);
     request.ConfirmOverwrite = true;
-    if (version1) {
-        request.Filter = QStringLiteral("Corvex Export V1 (*.cex)|*.cex");
-        request.DefaultExt = QStringLiteral("cex");
-    } else {
-        request.Filter = QStringLiteral("Corvex Export (*.cx2)|*.cx2");
-        request.DefaultExt = QStringLiteral("cx2");
-    }
-    const std::optional<std::string> chosen = Prompts().saveFileName(request);
-    if (!chosen || chosen->empty())
+    request.Filter = filter;
+    request.DefaultExt = ext;
+    std::optional<std::string> chosen = Prompts().saveFileName(request);
+    if (chosen && chosen->empty())
+        chosen.reset();
+    return chosen;
+}
+
+} // namespace
+
+void TfrmMain::ExportKavirFile(bool version1)
+{
+    const std::optional<std::string> chosen =
+        version1 ? askExportFileName(m_settings.DefFolder, QStringLiteral("Corvex Export V1 (*.cex)|*.cex"),
+                                     QStringLiteral("cex"))
+                 : askExportFileName(m_settings.DefFolder, QStringLiteral("Corvex Export (*.cx2)|*.cx2"),
+                                     QStringLiteral("cx2"));
+    if (!chosen)
         return;
 
     frmLoad->ShowStep(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
@@ -112,14 +125,9 @@ void TfrmMain::CreateLoopEmulatorFile(bool calculator)
     }
     const int32_t node = nodes->CurrentRecord();
     const LoopFileDialog dialog = LoopFileDialogFor(kind);
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Save As");
-    request.Folder = pathText(m_settings.DefFolder);
-    request.ConfirmOverwrite = true;
-    request.Filter = QString::fromLatin1(dialog.Filter);
-    request.DefaultExt = QString::fromLatin1(dialog.DefaultExt);
-    const std::optional<std::string> chosen = Prompts().saveFileName(request);
-    if (!chosen || chosen->empty())
+    const std::optional<std::string> chosen = askExportFileName(
+        m_settings.DefFolder, QString::fromLatin1(dialog.Filter), QString::fromLatin1(dialog.DefaultExt));
+    if (!chosen)
         return;
 
     SystemExportClock systemClock;

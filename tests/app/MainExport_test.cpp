@@ -32,17 +32,7 @@ namespace {
 
 class FixedClock final : public ExportClock {
 public:
-    CalendarTime Now() override
-    {
-        CalendarTime time;
-        time.year = 2026;
-        time.month = 12;
-        time.day = 1;
-        time.hour = 8;
-        time.minute = 5;
-        time.second = 9;
-        return time;
-    }
+    CalendarTime Now() override { return CalendarTime{2026, 12, 1, 8, 5, 9, 0}; }
 };
 
 class MainExportTest : public ::testing::Test {

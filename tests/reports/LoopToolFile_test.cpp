@@ -6,8 +6,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/LoopToolFile.h"
+#include "support/ExportSite.h"
 #include "support/SiteBuilder.h"
-#include "support/TempDir.h"
 
 #include <deque>
 #include <functional>
@@ -36,14 +36,7 @@ public:
 
 CalendarTime at(int year, int month, int day, int hour, int minute, int second)
 {
-    CalendarTime time;
-    time.year = year;
-    time.month = month;
-    time.day = day;
-    time.hour = hour;
-    time.minute = minute;
-    time.second = second;
-    return time;
+    return CalendarTime{year, month, day, hour, minute, second, 0};
 }
 
 std::string joined(const std::vector<std::string>& lines)
@@ -56,17 +49,6 @@ std::string joined(const std::vector<std::string>& lines)
 
 class LoopToolFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     // A panel with one device list per loop: {type, address, base sounder fitted}.
     struct Device {
         int32_t type, address;
@@ -99,9 +81,8 @@ protected:
         return BuildLoopToolFile(network, node, kind, clock);
     }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
+    ScratchNetwork scratch;
+    TNetwork& network = scratch.network;
     ScriptedClock clock;
 };
 
@@ -172,15 +153,12 @@ TEST_F(LoopToolFileTest, EdgeCasesOfTheDeviceLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        network.CloseAll();
-        TempDir fresh;
-        ASSERT_TRUE(network.CreateConfiguration(fresh.file("Site.vqr"), "/p/Site.qsn", "", false));
+        ASSERT_TRUE(scratch.Renew());
         const int32_t node = panel(c.protocol, {c.devices});
         std::string text = build(node, false);
         const std::size_t loop = text.find("[Loop1]\r\n");
         ASSERT_NE(loop, std::string::npos);
         EXPECT_EQ(text.substr(loop + 9), joined(c.loop));
-        network.CloseAll();
     }
 }
 

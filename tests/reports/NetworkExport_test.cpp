@@ -13,7 +13,6 @@
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
 #include "support/SiteBuilder.h"
-#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,26 +49,14 @@ Lines splitLines(const std::string& bytes)
 
 class NetworkExportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     Lines exported(bool version1, bool panelControl)
     {
         last = BuildNetworkExport(network, version1, panelControl);
         return splitLines(last.Bytes);
     }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
+    ScratchNetwork scratch;
+    TNetwork& network = scratch.network;
     NetworkExportResult last;
 };
 
@@ -326,12 +313,9 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        network.CloseAll();
-        TempDir fresh;
-        ASSERT_TRUE(network.CreateConfiguration(fresh.file("Site.vqr"), "/p/Site.qsn", "", false));
+        ASSERT_TRUE(scratch.Renew());
         c.build(network);
         c.check(exported(c.version1, c.panelControl));
-        network.CloseAll();
     }
 }
 

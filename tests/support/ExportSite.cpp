@@ -1,5 +1,6 @@
 #include "support/ExportSite.h"
 
+#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -12,6 +13,26 @@
 #include "support/SiteBuilder.h"
 
 namespace corvex::testing {
+
+ScratchNetwork::ScratchNetwork()
+{
+    ResetEditionBlock();
+    network.SetHost(&host);
+    Renew();
+}
+
+ScratchNetwork::~ScratchNetwork()
+{
+    network.CloseAll();
+    ResetEditionBlock();
+}
+
+bool ScratchNetwork::Renew()
+{
+    network.CloseAll();
+    m_dir = std::make_unique<TempDir>();
+    return network.CreateConfiguration(m_dir->file("Site.vqr"), "/p/Site.qsn", "", false);
+}
 
 void LabelDevicePoints(TNetwork& network, int32_t device)
 {

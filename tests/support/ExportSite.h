@@ -5,14 +5,32 @@
 // their numbers. The expected lines of a test follow from the values listed here.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace corvex {
-class TNetwork;
-}
+#include "model/ModelHost.h"
+#include "model/VNetwork.h"
+#include "support/TempDir.h"
 
 namespace corvex::testing {
+
+// An empty configuration in a private folder, with the edition values a process starts
+// with; Renew closes it and starts another empty one.
+class ScratchNetwork {
+public:
+    ScratchNetwork();
+    ~ScratchNetwork();
+    ScratchNetwork(const ScratchNetwork&) = delete;
+    ScratchNetwork& operator=(const ScratchNetwork&) = delete;
+    bool Renew();
+
+    SilentModelHost host;
+    TNetwork network;
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+};
 
 // The panel stamp every export panel carries.
 inline constexpr double ExportStamp = 45000.25;
