@@ -1,4 +1,5 @@
 #include "app/QrMain.h"
+#include "editors/QrEdit.h"
 
 #include "app/DesktopOpen.h"
 #include "app/GPanel.h"
@@ -89,6 +90,10 @@ TfrmMain::~TfrmMain()
     // The navigator and the where-used command refer to the network: they go first.
     m_tree.SetObserver(nullptr);
     m_listOptions = {};
+    if (frmEdit) {
+        frmEdit->SetWhereUsed(nullptr);
+        frmEdit->SetNetwork(nullptr);
+    }
     m_whereUsed.reset();
     m_navigator.reset();
     if (Network)
@@ -254,6 +259,7 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    setUpDeviceEditor();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);

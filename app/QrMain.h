@@ -51,6 +51,7 @@ class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
+class TfrmEdit;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -322,6 +323,20 @@ public:
     void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
+
+    // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
+    // Hands the network's action messages to the device editor.
+    void FillEditActionMessages();
+    // The where-used search's part for the device editor.
+    void SetUsedInCauseAndEffect() override;
+    void RestoreInputAction() override;
+    // The commands the device editor's buttons run: the action-message editor and the
+    // change-address command. Each button is disabled while its command is unset.
+    void SetEditActionTextCommand(std::function<void()> command);
+    void SetEditMoveDeviceCommand(std::function<void()> command);
+    TfrmEdit* frmEdit = nullptr;
+    // Creates the editor and connects it to the network, the where-used command and settings.
+    void setUpDeviceEditor();
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
