@@ -327,6 +327,9 @@ public:
     // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
     void FillEditActionMessages();
+    // What every edit does first: no catalog type yet, pending events handled, and the sensor
+    // captions a branch may have changed put back.
+    void PrepareDeviceEditor();
     // The where-used search's part for the device editor.
     void SetUsedInCauseAndEffect() override;
     void RestoreInputAction() override;

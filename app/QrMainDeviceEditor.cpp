@@ -4,6 +4,10 @@
 
 #include "app/QrMain.h"
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+
 #include "app/QrStrings.h"
 #include "app/WhereUsed.h"
 #include "editors/QrEdit.h"
@@ -24,6 +28,17 @@ void TfrmMain::setUpDeviceEditor()
         if (frmEdit && frmEdit->IsShowing())
             frmEdit->UsedInCauseAndEffect = true;
     });
+}
+
+void TfrmMain::PrepareDeviceEditor()
+{
+    if (!frmEdit)
+        return;
+    frmEdit->EditDeviceType = -1;
+    QApplication::processEvents();
+    frmEdit->lblDay->setText(QStringLiteral("Day"));
+    frmEdit->lblNight->setText(QStringLiteral("Night"));
+    frmEdit->bevSensitivity->setTitle(QStringLiteral("Sensitivity"));
 }
 
 void TfrmMain::FillEditActionMessages()

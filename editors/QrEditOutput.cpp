@@ -653,13 +653,17 @@ void TfrmEdit::writePomSettings()
     const int32_t device = sub->GetDeviceIndex();
     if (!sub->Find(device, m_pomSubAddress))
         return;
-    const PomDurationWords words = PomDurationToWords(cbSingleShot->isChecked(), cmbShutDown->currentIndex());
-    sub->Buffer().setInt16(ValueWord(0), words.First);
-    sub->Buffer().setInt16(ValueWord(1), words.Second);
-    sub->Buffer().setInt16(ValueWord(2), words.Third);
-    sub->WriteCurrent();
+    // A stored value that no list entry shows stays as it is rather than becoming entry 0.
+    if (cmbShutDown->currentIndex() >= 0) {
+        const PomDurationWords words = PomDurationToWords(cbSingleShot->isChecked(), cmbShutDown->currentIndex());
+        sub->Buffer().setInt16(ValueWord(0), words.First);
+        sub->Buffer().setInt16(ValueWord(1), words.Second);
+        sub->Buffer().setInt16(ValueWord(2), words.Third);
+        sub->WriteCurrent();
+    }
     if (sub->Find(device, 0)) {
-        sub->Buffer().setInt16(ValueWord(0), static_cast<int16_t>(std::max(cmbPOMCurrentLimit->currentIndex(), 0)));
+        if (cmbPOMCurrentLimit->currentIndex() >= 0)
+            sub->Buffer().setInt16(ValueWord(0), static_cast<int16_t>(cmbPOMCurrentLimit->currentIndex()));
         sub->Buffer().setInt16(ValueWord(1), PomOutputFlags(cbIOMonitor->isChecked(), chbPomReset->isChecked()));
         sub->WriteCurrent();
     }

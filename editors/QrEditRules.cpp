@@ -145,10 +145,6 @@ void TfrmEdit::FormShow()
         radouttype->setEnabled(false);
     }
     chbFlashPollLed->setText(type == 14 || type == 80 ? QStringLiteral("No Flash") : QStringLiteral("Flash"));
-    // 17. Only "Fire" and "Technical Alarm" for type 99; a choice disabled for an earlier
-    // item is given back first.
-    for (int i = 0; i < radAction->count(); ++i)
-        radAction->button(i)->setEnabled(type != 99 || i == 0 || i == 3);
     // 18. and 19.
     if (m_rememberedAction == -1)
         m_rememberedAction = 0;
@@ -162,6 +158,10 @@ void TfrmEdit::FormShow()
         if (chosen >= radAction->count())
             radAction->setItemIndex(radAction->count() - 1);
     }
+    // 17., after the cut that rebuilds the buttons: only "Fire" and "Technical Alarm" for
+    // type 99; a choice disabled for an earlier item is given back.
+    for (int i = 0; i < radAction->count(); ++i)
+        radAction->button(i)->setEnabled(type != 99 || i == 0 || i == 3);
     // 20. and 21.
     if (type == 95) {
         pgcEdit->setCurrentIndex(PageInput);

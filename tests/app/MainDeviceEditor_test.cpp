@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -62,6 +64,15 @@ TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMes
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(window.frmEdit->cmbActionMsg->count(), 4);
     EXPECT_EQ(window.frmEdit->cmbActionMsg->currentIndex(), 2);
+
+    // Every edit starts from no catalog type and the sensor captions as designed.
+    window.frmEdit->EditDeviceType = 11;
+    window.frmEdit->lblDay->setText("Low");
+    window.frmEdit->bevSensitivity->setTitle("Threshold");
+    window.PrepareDeviceEditor();
+    EXPECT_EQ(window.frmEdit->EditDeviceType, -1);
+    EXPECT_EQ(window.frmEdit->lblDay->text(), "Day");
+    EXPECT_EQ(window.frmEdit->bevSensitivity->title(), "Sensitivity");
 }
 
 TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsTheChange)

@@ -104,6 +104,20 @@ TEST_F(EditorTest, SharedSettersKeepToTheirLists)
     EXPECT_TRUE(editor.lblmsg->isVisibleTo(&editor));
 }
 
+TEST_F(EditorTest, LocationTextIsStoredAsAtMostFortyBytes)
+{
+    editor.SetLocationTexts({"Lobby", "Plant room"});
+    EXPECT_EQ(editor.cmbLocation->count(), 2);
+    editor.SetLocationText("Caf\xe9");
+    EXPECT_EQ(editor.cmbLocation->currentText(), QString::fromUtf8("Caf\u00e9"));
+    EXPECT_EQ(editor.GetLocationText(), "Caf\xe9");
+    // A character the stored code page cannot hold becomes '?'; the text keeps 40 bytes.
+    editor.cmbLocation->setEditText(QString::fromUtf8("\u0141\u00f3d\u017a ") + QString(50, QLatin1Char('x')));
+    const std::string stored = editor.GetLocationText();
+    EXPECT_EQ(stored.size(), 40u);
+    EXPECT_EQ(stored.substr(0, 5), "?\xf3" "d? ");
+}
+
 TEST_F(EditorTest, PageSelectionForgetsTheRememberedAction)
 {
     fillInput(editor, 11, 3, false);
@@ -290,6 +304,29 @@ TEST_F(EditorTest, ResetAndLatchingExcludeEachOther)
         EXPECT_EQ(f.cmbActionMsg->currentIndex(), 9);
         f.radLatch->button(0)->click(); // "Latching" while "Reset"
         EXPECT_EQ(f.radLatch->itemIndex(), 1);
+    });
+}
+
+TEST_F(EditorTest, TypeSpecificActionChoicesDoNotOutliveTheirEdit)
+{
+    fillInput(editor, 99, 1, false);
+    show([](TfrmEdit& f) {
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_EQ(f.radAction->button(i)->isEnabled(), i == 0 || i == 3) << i;
+    });
+    fillInput(editor, 103, 1, false);
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.radAction->itemIndex(), -1);
+        EXPECT_FALSE(f.cmbActionMsg->isEnabled());
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_FALSE(f.radAction->button(i)->isEnabled()) << i;
+    });
+    fillInput(editor, 11, 2, false);
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.radAction->itemIndex(), 1);
+        EXPECT_TRUE(f.cmbActionMsg->isEnabled());
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_TRUE(f.radAction->button(i)->isEnabled()) << i;
     });
 }
 
@@ -556,6 +593,19 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
         EXPECT_TRUE(f.cbSingleShot->isChecked());
         EXPECT_EQ(f.cmbShutDown->currentText(), "Infinity");
     });
+
+    // A current limit no list entry holds is shown as no choice and kept by OK.
+    ASSERT_TRUE(subDevices().Find(pom, 0));
+    subDevices().Buffer().setInt16(SubDevField::Reserved, 20);
+    ASSERT_TRUE(subDevices().WriteCurrent());
+    ASSERT_TRUE(subDevices().Find(pom, 2));
+    EXPECT_EQ(show([](TfrmEdit& f) {
+                  EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), -1);
+                  QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    ASSERT_TRUE(subDevices().Find(pom, 0));
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 20);
 }
 
 } // namespace
