@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/EditRules.h"
@@ -411,6 +412,7 @@ private:
     void setRelayNote();
     void copyOptionFlagsToExtinguishant();
     void copyExtinguishantToOptionFlags();
+    std::vector<std::pair<QCheckBox*, QCheckBox*>> extinguishantFlagPairs() const;
     void setExtinguishantDelayEnabled(bool enabled);
     void applySinglePanelOutputRule(bool resettableClicked);
     void setClassifiedAsSounder();

@@ -685,12 +685,16 @@ void TfrmEdit::writeSharedZone()
     sub->Find(device, edited);
 }
 
+// Which option flag stores each extinguishant box.
+std::vector<std::pair<QCheckBox*, QCheckBox*>> TfrmEdit::extinguishantFlagPairs() const
+{
+    return {{chkEX1stCo, chbDefRing}, {chkEX2ndCo, chbEvacuatable}, {chkEX1stAl, chbAlertOutput},
+            {chkEX2ndAl, chbPreAlarmOutput}, {chkEXOut, chbTechAlarmOutput}};
+}
+
 void TfrmEdit::copyOptionFlagsToExtinguishant()
 {
-    const std::pair<QCheckBox*, QCheckBox*> pairs[] = {{chkEX1stCo, chbDefRing}, {chkEX2ndCo, chbEvacuatable},
-                                                       {chkEX1stAl, chbAlertOutput}, {chkEX2ndAl, chbPreAlarmOutput},
-                                                       {chkEXOut, chbTechAlarmOutput}};
-    for (const auto& [ext, option] : pairs) {
+    for (const auto& [ext, option] : extinguishantFlagPairs()) {
         const QSignalBlocker block(ext);
         ext->setChecked(option->isChecked());
     }
@@ -701,10 +705,7 @@ void TfrmEdit::copyExtinguishantToOptionFlags()
 {
     const bool suppressed = m_couplingSuppressed;
     m_couplingSuppressed = true;
-    const std::pair<QCheckBox*, QCheckBox*> pairs[] = {{chkEX1stCo, chbDefRing}, {chkEX2ndCo, chbEvacuatable},
-                                                       {chkEX1stAl, chbAlertOutput}, {chkEX2ndAl, chbPreAlarmOutput},
-                                                       {chkEXOut, chbTechAlarmOutput}};
-    for (const auto& [ext, option] : pairs)
+    for (const auto& [ext, option] : extinguishantFlagPairs())
         option->setChecked(ext->isChecked());
     m_couplingSuppressed = suppressed;
 }
