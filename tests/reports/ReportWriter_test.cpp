@@ -117,6 +117,7 @@ TEST_F(ReportWriterTest, PageFrameTitleDateAndLegend)
     EXPECT_TRUE(contains(empty, "\r\n04/03/2026 09:05\r\n"));
     EXPECT_TRUE(contains(empty, "<table width = 100% border = 0>\r\n</table></body></html>\r\n"));
     EXPECT_FALSE(contains(empty, "Flags"));
+    const std::string Legend = "<tr><th align = left bgcolor=\"#C0C0C0\"><font face = \"Tahoma, Arial\" size =1>Flags</font></th></tr>";
     // Every line ends with CR LF.
     EXPECT_EQ(count(empty, "\n"), count(empty, "\r\n"));
 
@@ -131,12 +132,12 @@ TEST_F(ReportWriterTest, PageFrameTitleDateAndLegend)
     };
     for (const auto& c : cases) {
         const std::string text = page(c.keys);
-        EXPECT_EQ(contains(text, "Flags</font></th>"), c.legend) << c.keys.front();
+        EXPECT_EQ(contains(text, Legend), c.legend) << c.keys.front();
         if (c.legend) {
             EXPECT_TRUE(contains(text, "L = Latching"));
             EXPECT_TRUE(contains(text, "D = Day Mode N = Night Mode"));
             // The legend follows every section.
-            EXPECT_GT(text.find("Flags</font></th>"), text.rfind("<br></font></td></tr>\r\n"));
+            EXPECT_GT(text.find(Legend), text.rfind("<br></font></td></tr>\r\n"));
         }
     }
     EXPECT_TRUE(contains(page({}, 0, true), "ZARVON LITE CONFIGURATION"));
