@@ -25,6 +25,7 @@
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
+#include "reports/QrPrint.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -384,6 +385,9 @@ void TfrmMain::buildUi()
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
     frmSelNode = new TfrmSelNode(this);
+    frmPrint = new TfrmPrint(this);
+    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
+    frmPrint->SetReportFolder(m_folders->root() + "/Report");
     frmInfo = new TfrmInfo(this);
     frmSplash = new TfrmSplash(this);
     frmWhatNew = new TfrmWhatNew(this);

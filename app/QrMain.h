@@ -57,6 +57,7 @@ class TfrmOptions;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
+class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
 class TfrmWhatNew;
@@ -463,6 +464,8 @@ public:
     TfrmSplash* frmSplash = nullptr;
     TfrmAboutBox* frmAboutBox = nullptr;
     TfrmWhatNew* frmWhatNew = nullptr;
+    // Report window: created once with the main window, prepared and shown by the print command.
+    TfrmPrint* frmPrint = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -179,9 +179,11 @@ TEST_F(PrintWindowTest, ProjectTextsReadBackExactly)
     EXPECT_TRUE(text.contains(QStringLiteral("Site & Co.qsn")));
     // The location text sits in a plain data cell: nothing of it became bold.
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().text().contains(QStringLiteral("Tank")))
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(QStringLiteral("Tank"))) {
                 EXPECT_LE(it.fragment().charFormat().fontWeight(), QFont::Normal);
+            }
+        }
 }
 
 TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
