@@ -87,6 +87,27 @@ std::string yesNo(bool value)
     return value ? "Yes" : "No";
 }
 
+// The output flag letters of a panel I/O point or an I/O channel; channels also show the
+// alert output as U.
+template <class Point>
+std::string outputFlags(const Point& point, bool alertLetter)
+{
+    std::string flags;
+    if (point.GetFollowsEvacuate())
+        flags += 'E';
+    if (point.GetFollowsFire())
+        flags += 'M';
+    if (point.GetSilenceable())
+        flags += 'S';
+    if (point.GetFollowsFault())
+        flags += 'F';
+    if (alertLetter && point.GetFollowsAlert())
+        flags += 'U';
+    if (point.GetFollowsPreAlarm())
+        flags += 'A';
+    return flags;
+}
+
 int32_t moduleImage(int32_t moduleType)
 {
     switch (moduleType) {
@@ -366,6 +387,13 @@ void TReportWriter::Write()
     line("<table width = 100% border = 0>");
     const std::string closing = "</td></tr><tr>" + CellStart() + "<br></font></td></tr>";
     bool legend = false;
+    // Loop, panel I/O and module sections stand in a cell of the page table of their own.
+    const auto wrapped = [&](void (TReportWriter::*write)(int32_t), int32_t number) {
+        line("<tr><td>");
+        (this->*write)(number);
+        line(closing);
+        legend = true;
+    };
     for (const std::string& key : m_settings.Keys) {
         if (key.empty())
             continue;
@@ -380,24 +408,9 @@ void TReportWriter::Write()
             WritePanelSettings(number);
             line("<tr>" + CellStart() + "<br></font></td></tr>");
             break;
-        case 'C':
-            line("<tr><td>");
-            WriteLoop(number);
-            line(closing);
-            legend = true;
-            break;
-        case 'o':
-            line("<tr><td>");
-            WriteLocalIO(number);
-            line(closing);
-            legend = true;
-            break;
-        case 'H':
-            line("<tr><td>");
-            WriteIOModule(number);
-            line(closing);
-            legend = true;
-            break;
+        case 'C': wrapped(&TReportWriter::WriteLoop, number); break;
+        case 'o': wrapped(&TReportWriter::WriteLocalIO, number); break;
+        case 'H': wrapped(&TReportWriter::WriteIOModule, number); break;
         case 'G': WriteActions(); break;
         case 'F': WriteDisablements(); break;
         case 'g': WriteTestModes(); break;
@@ -805,16 +818,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel)
     const std::string zone = format("%.02d", points.GetLioZone());
     std::string flags;
     if (points.GetDirection() != 0) {
-        if (points.GetFollowsEvacuate())
-            flags += 'E';
-        if (points.GetFollowsFire())
-            flags += 'M';
-        if (points.GetSilenceable())
-            flags += 'S';
-        if (points.GetFollowsFault())
-            flags += 'F';
-        if (points.GetFollowsPreAlarm())
-            flags += 'A';
+        flags = outputFlags(points, false);
         if (!net && points.GetBypassOutputDelays())
             flags += 'O';
         row += cell("Output") + cell(zone) + cell(flags);
@@ -838,19 +842,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel)
 std::string TReportWriter::outputCells(int32_t moduleType, int32_t channel) const
 {
     const TIOChannel& c = *m_network.Nodes->Modules->Channels;
-    std::string flags;
-    if (c.GetFollowsEvacuate())
-        flags += 'E';
-    if (c.GetFollowsFire())
-        flags += 'M';
-    if (c.GetSilenceable())
-        flags += 'S';
-    if (c.GetFollowsFault())
-        flags += 'F';
-    if (c.GetFollowsAlert())
-        flags += 'U';
-    if (c.GetFollowsPreAlarm())
-        flags += 'A';
+    const std::string flags = outputFlags(c, true);
     std::string out = cell("Output") + cell(format("%.02d", c.GetZone())) + cell(flags) + cell({}) +
                       cell(twoDecimals(c.GetFirstStageDelay()));
     if (moduleType == 9) {
@@ -938,17 +930,7 @@ void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
     case 2: {
         if (channel < 9 || channel > 12)
             return;
-        std::string flags;
-        if (c.GetFollowsEvacuate())
-            flags += 'E';
-        if (c.GetFollowsFire())
-            flags += 'M';
-        if (c.GetSilenceable())
-            flags += 'S';
-        if (c.GetFollowsFault())
-            flags += 'F';
-        if (c.GetFollowsPreAlarm())
-            flags += 'A';
+        const std::string flags = outputFlags(c, false);
         line("<tr>" + cell(format("Output %.02d", channel - 8)) + cell("Output") + cell(format("%.02d", c.GetZone())) +
              cell(flags) + cell({}) + cell(twoDecimals(c.GetFirstStageDelay())) +
              cell(twoDecimals(c.GetSecondStageDelay())) + name + "</tr>");
