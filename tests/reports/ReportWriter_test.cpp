@@ -14,7 +14,9 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "causeeffect/VGroup.h"
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -590,6 +592,98 @@ TEST_F(ReportWriterTest, SmallSiteWithEverySectionIsBalanced)
         EXPECT_EQ(count(text, open), count(text, close)) << open;
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportIOTest, SounderBoardAndInputModuleRows)
+{
+    open();
+    panel = AddPanel(network, "Main", "H", 1, 1);
+    const std::string sounders = moduleSection(module(3, 1));
+    std::vector<std::string> firsts;
+    for (const char* first : {"Sounder 01", "Sounder 06", "Output 01", "Output 02", "Input 01", "Input 02"})
+        if (contains(sounders, std::string(">") + first + "<"))
+            firsts.push_back(first);
+    EXPECT_EQ(firsts.size(), 6u);
+    EXPECT_FALSE(contains(sounders, ">Sounder 07<"));
+    // A sounder board row closes on its own line.
+    EXPECT_NE(lineWith(sounders, ">Sounder 01<").find("</tr>"), std::string::npos);
+
+    // An input module at address 32 numbers its channels on from the earlier ones and stops at 198.
+    const std::string inputs = moduleSection(module(7, 32));
+    EXPECT_TRUE(contains(inputs, ">Channel  193<"));
+    EXPECT_TRUE(contains(inputs, ">Channel  198<"));
+    EXPECT_FALSE(contains(inputs, ">Channel  199<"));
+    EXPECT_EQ(cells(lineWith(inputs, ">Channel  193<")).at(1), "Input");
+}
+
+TEST_F(ReportIOTest, PanelWithoutLoopsShowsItsOwnPointsOnly)
+{
+    open();
+    panel = AddPanel(network, "Box", "0", 0, 1);
+    AddPanel(network, "Other", "H", 1, 2);
+    const std::string points = section([&](TReportWriter& w) { w.WriteLocalIO(panel); });
+    EXPECT_EQ(count(points, "\r\n<tr><td>"), 9);
+
+    const std::string settings = section([&](TReportWriter& w) { w.WritePanelSettings(panel); });
+    EXPECT_FALSE(contains(settings, ">Calibration Time<"));
+    EXPECT_FALSE(contains(settings, ">Day of week<"));
+    EXPECT_TRUE(contains(settings, ">Default dB(A)<"));
+    EXPECT_TRUE(contains(settings, ">Default Tone<"));
+}
+
+TEST_F(ReportCETest, GroupLineAndInputRange)
+{
+    open();
+    AddPanel(network, "Main", "H", 1, 1);
+    ASSERT_TRUE(network.AddGroup("Stairs & lifts"));
+    const int32_t group = network.Groups->CurrentRecord();
+    ASSERT_TRUE(network.Groups->WriteCurrent());
+    ASSERT_TRUE(network.AddAction("Lifts"));
+    TVAction& action = *network.Actions;
+    action.SetOperator(1);
+    action.SetGroup(group);
+    action.SetInZoneFirst(2);
+    action.SetInZoneLast(4);
+    action.SetInDeviceType(1);
+    action.SetOutputType(7);
+    ASSERT_TRUE(action.WriteCurrent());
+    const std::string text = section([](TReportWriter& w) { w.WriteActions(); });
+    EXPECT_TRUE(contains(text, ">Cause (AND)</font></th>"));
+    EXPECT_TRUE(contains(text, "<tr><td><font face = \"Tahoma, Arial\" size =1>\tStairs &amp; lifts</font></td></tr>"));
+    EXPECT_TRUE(contains(text, "\tZone Range 2 - 4, Device Type : " + DeviceFilterName(1) + "\r\n"));
+    EXPECT_TRUE(contains(text, ">Effect ()</font></th>"));
+    // A group that cannot be read is left out.
+    action.SetGroup(77);
+    ASSERT_TRUE(action.WriteCurrent());
+    EXPECT_FALSE(contains(section([](TReportWriter& w) { w.WriteActions(); }), "Stairs"));
+}
+
+TEST_F(ReportLoopTest, ProtocolASensorSettings)
+{
+    open();
+    panel = AddPanel(network, "Annexe", "A", 1, 1, &loops);
+    const int32_t discovery = add(28, 1, "Hall");
+    const int32_t photo = add(35, 2, "Stair");
+    for (const int32_t device : {discovery, photo})
+        editPoint(device, 0, [](RecordBuffer& r) {
+            r.setInt16(SubDevField::Kind, 2);
+            r.setInt16(SubDevField::DayMode, 3);
+            r.setInt16(SubDevField::NightMode, 2);
+            r.setInt16(SubDevField::DaySensitivity, 550);
+            r.setInt16(SubDevField::NightSensitivity, 399);
+        });
+    const std::string text = loop();
+    const auto first = cells(lineWith(text, ">001.00<"));
+    const auto second = cells(lineWith(text, ">002.00<"));
+    ASSERT_EQ(first.size(), 10u);
+    ASSERT_EQ(second.size(), 10u);
+    EXPECT_EQ(first[5], "Fire");
+    EXPECT_EQ(first[6], "DM3 NM2");
+    EXPECT_EQ(second[6], "D5 N3");
 }
 
 } // namespace
