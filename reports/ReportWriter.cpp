@@ -226,6 +226,11 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
 TReportWriter::TReportWriter(TNetwork& network, ReportSink& sink, TReportSettings settings)
     : m_network(network), m_sink(sink), m_settings(std::move(settings))
 {
+    const std::string size = std::to_string(ReportFontSize()) + ">";
+    m_cellStart = "<td><font face = \"Tahoma, Arial\" size =" + size;
+    m_headerCellStart = "<th align = left bgcolor=\"#C0C0C0\"><font face = \"Tahoma, Arial\" size =" + size;
+    m_wideHeaderCellStart =
+        "<th align = left bgcolor=\"#C0C0C0\" colspan=2><font face = \"Tahoma, Arial\" size =" + size;
     BuildHeaderRows();
 }
 
@@ -239,19 +244,17 @@ int32_t TReportWriter::ReportFontSize() const
 
 std::string TReportWriter::CellStart() const
 {
-    return "<td><font face = \"Tahoma, Arial\" size =" + std::to_string(ReportFontSize()) + ">";
+    return m_cellStart;
 }
 
 std::string TReportWriter::HeaderCellStart() const
 {
-    return "<th align = left bgcolor=\"#C0C0C0\"><font face = \"Tahoma, Arial\" size =" +
-           std::to_string(ReportFontSize()) + ">";
+    return m_headerCellStart;
 }
 
 std::string TReportWriter::WideHeaderCellStart() const
 {
-    return "<th align = left bgcolor=\"#C0C0C0\" colspan=2><font face = \"Tahoma, Arial\" size =" +
-           std::to_string(ReportFontSize()) + ">";
+    return m_wideHeaderCellStart;
 }
 
 std::string TReportWriter::SectionTableStart()
@@ -272,7 +275,7 @@ std::string TReportWriter::cell(std::string_view storedText) const
 
 std::string TReportWriter::rawCell(std::string_view markup) const
 {
-    std::string out = CellStart();
+    std::string out = m_cellStart;
     out += markup;
     out += "</font></td>";
     return out;
@@ -365,6 +368,8 @@ void TReportWriter::Write()
 {
     m_nodes.clear();
     m_loops.clear();
+    m_panelIOItems.clear();
+    m_channelItems.clear();
     line("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head><body>");
     BuildHeaderRows();
 
@@ -993,11 +998,23 @@ std::string TReportWriter::OperatorName(int32_t code)
     }
 }
 
-void TReportWriter::itemLine(const std::string& storedText)
+void TReportWriter::writeEscaped(std::string_view storedText)
 {
-    line("<tr>" + CellStart());
-    line(HtmlEscape(storedText));
-    line("</font></td></tr>");
+    if (storedText.find_first_of("&<>\"") == std::string_view::npos)
+        m_sink.Write(storedText);
+    else
+        m_sink.Write(HtmlEscape(storedText));
+}
+
+void TReportWriter::itemLine(std::string_view storedText)
+{
+    m_sink.Write("<tr>");
+    m_sink.Write(m_cellStart);
+    m_sink.Write(LineEnd);
+    writeEscaped(storedText);
+    m_sink.Write(LineEnd);
+    m_sink.Write("</font></td></tr>");
+    m_sink.Write(LineEnd);
 }
 
 void TReportWriter::WriteLoopPointItem(int64_t subDevice)
@@ -1037,13 +1054,19 @@ void TReportWriter::WritePanelIOItem(int64_t point)
     int32_t record = 0;
     if (!recordNumber(point, record))
         return;
-    TLocalIO& points = *m_network.Nodes->LocalIO;
-    if (!points.Read(record))
-        return;
-    const NodeInfo* panel = nodeInfo(points.GetNodeNumber());
-    if (!panel)
-        return;
-    itemLine("\t" + panel->Name + " - " + localIOChannelName(points.GetLioChannelType(), panel->SecondType));
+    auto found = m_panelIOItems.find(record);
+    if (found == m_panelIOItems.end()) {
+        std::optional<std::string> text;
+        TLocalIO& points = *m_network.Nodes->LocalIO;
+        if (points.Read(record)) {
+            const int32_t channelType = points.GetLioChannelType();
+            if (const NodeInfo* panel = nodeInfo(points.GetNodeNumber()))
+                text = "\t" + panel->Name + " - " + localIOChannelName(channelType, panel->SecondType);
+        }
+        found = m_panelIOItems.emplace(record, std::move(text)).first;
+    }
+    if (found->second)
+        itemLine(*found->second);
 }
 
 void TReportWriter::WriteIOChannelItem(int64_t channel)
@@ -1051,15 +1074,21 @@ void TReportWriter::WriteIOChannelItem(int64_t channel)
     int32_t record = 0;
     if (!recordNumber(channel, record))
         return;
-    TIOModule& modules = *m_network.Nodes->Modules;
-    TIOChannel& channels = *modules.Channels;
-    if (!channels.Read(record) || !modules.FindByNumber(channels.GetModuleNumber()))
-        return;
-    const NodeInfo* panel = nodeInfo(modules.GetNodeNumber());
-    if (!panel)
-        return;
-    itemLine("\t" + panel->Name + " - " + modules.GetModuleName() + " " + std::to_string(modules.GetIOAddress()) +
-             " - Channel " + format("%.2d", channels.GetChannelNumber()));
+    auto found = m_channelItems.find(record);
+    if (found == m_channelItems.end()) {
+        std::optional<std::string> text;
+        TIOModule& modules = *m_network.Nodes->Modules;
+        TIOChannel& channels = *modules.Channels;
+        if (channels.Read(record) && modules.FindByNumber(channels.GetModuleNumber())) {
+            const int32_t number = channels.GetChannelNumber();
+            if (const NodeInfo* panel = nodeInfo(modules.GetNodeNumber()))
+                text = "\t" + panel->Name + " - " + modules.GetModuleName() + " " +
+                       std::to_string(modules.GetIOAddress()) + " - Channel " + format("%.2d", number);
+        }
+        found = m_channelItems.emplace(record, std::move(text)).first;
+    }
+    if (found->second)
+        itemLine(*found->second);
 }
 
 void TReportWriter::WriteZoneItem(double zone)

@@ -141,7 +141,8 @@ private:
     std::string headerCell(std::string_view storedText) const;
     std::string labelRow(std::string_view label, std::string_view value) const;
     void status(const std::string& text);
-    void itemLine(const std::string& storedText);
+    void itemLine(std::string_view storedText);
+    void writeEscaped(std::string_view storedText);
     bool network() const;
     const NodeInfo* nodeInfo(int32_t node);
     const LoopInfo* loopInfo(int32_t loop);
@@ -162,6 +163,13 @@ private:
     std::string m_channelHeader;
     std::unordered_map<int32_t, std::optional<NodeInfo>> m_nodes;
     std::unordered_map<int32_t, std::optional<LoopInfo>> m_loops;
+    // Item texts of the file-backed tables, read once per page: entries name the same panel
+    // I/O points and channels over and over.
+    std::unordered_map<int32_t, std::optional<std::string>> m_panelIOItems;
+    std::unordered_map<int32_t, std::optional<std::string>> m_channelItems;
+    std::string m_cellStart;
+    std::string m_headerCellStart;
+    std::string m_wideHeaderCellStart;
 };
 
 } // namespace corvex

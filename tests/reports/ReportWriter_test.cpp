@@ -344,10 +344,10 @@ TEST_F(ReportLoopTest, WalksAddressesInOrderAndStopsAtTheCount)
 TEST_F(ReportLoopTest, DeviceRowsByKind)
 {
     build();
-    const int32_t unit = add(8, 1, "Unit");       // four points
+    add(8, 1, "Unit");                            // four points
     const int32_t sounder = add(6, 2, "Bell");     // ordinary sounder
     const int32_t heat = add(80, 3, "Heat");       // catalog 80
-    const int32_t wide = add(114, 4, "Wide");      // no Action or Setting of its own
+    add(114, 4, "Wide");                          // no Action or Setting of its own
     network.Nodes->Read(panel);
     network.Nodes->SetDefaultVolume(90);
     network.Nodes->WriteCurrent();
