@@ -687,3 +687,38 @@ TEST_F(ReportLoopTest, ProtocolASensorSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportLoopTest, DamagedValuesPrintAsNumbersOrEmptyNames)
+{
+    build();
+    const int32_t sensor = add(11, 1, "Hall");
+    const int32_t odd = add(11, 2, "Odd");
+    editPoint(sensor, 0, [](RecordBuffer& r) {
+        r.setInt16(SubDevField::Kind, 99);
+        r.setInt16(SubDevField::Zone, -7);
+    });
+    editPoint(odd, 0, [](RecordBuffer& r) {
+        r.setInt16(SubDevField::Kind, 3);
+        r.setInt16(SubDevField::InputAction, 400);
+    });
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    const int32_t unknown = add(11, 3, "Unknown");
+    ASSERT_TRUE(devices.Read(unknown));
+    devices.Buffer().setInt16(DeviceField::CatalogType, 500);
+    devices.WriteCurrent();
+
+    const std::string text = loop();
+    const auto first = cells(lineWith(text, ">001.00<"));
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(first[2], std::string(15, ' '));
+    EXPECT_EQ(first[3], "-07");
+    const auto second = cells(lineWith(text, ">002.00<"));
+    ASSERT_EQ(second.size(), 10u);
+    EXPECT_EQ(second[5], "");
+    EXPECT_FALSE(contains(text, "Unknown"));
+    EXPECT_TRUE(contains(text, "(3 Devices)"));
+}
+
+} // namespace
