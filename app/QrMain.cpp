@@ -254,6 +254,7 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    CreateEditorWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -310,7 +311,7 @@ void TfrmMain::buildMenus()
 
     // Edit.
     mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
-    mnuEdit->addAction(actEdit);
+    mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
     mnuEdit->addAction(actChangeDevType);
     mnuEdit->addSeparator();
     mnuEdit->addAction(actQuickConfig);
@@ -619,6 +620,7 @@ void TfrmMain::buildWorkArea()
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
@@ -628,7 +630,7 @@ void TfrmMain::buildWorkArea()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
-    mnuPopTreeView->addAction(actEdit);
+    mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
     mnuPopTreeView->addAction(actDelete);
     mnuPopTreeView->addSeparator();
     mnuDeviceOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Device Operations")), "mnuDeviceOperations");
@@ -662,6 +664,8 @@ void TfrmMain::connectHandlers()
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
     on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actEdit, "TfrmMain::actEditExecute", [this] { actEditExecute(); });
+    on(mnuSiteDetails, "TfrmMain::mnuSiteDetailsClick", [this] { mnuSiteDetailsClick(); });
     on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
     on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
     on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });
