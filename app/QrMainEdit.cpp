@@ -112,7 +112,9 @@ void TfrmMain::EditTreeItem()
 
 void TfrmMain::mnuSiteDetailsClick()
 {
-    EditItem(keyOf(TreeView->topLevelItem(0)), std::string());
+    // The site's own node, wherever the view shows it (area nodes may stand beside it).
+    if (m_tree.FindChildByKey(nullptr, SiteRootKey))
+        EditItem(SiteRootKey, std::string());
 }
 
 void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
