@@ -66,7 +66,7 @@ void TfrmMain::CreateEditorWindows()
 
 void TfrmMain::actEditExecute()
 {
-    if (ListView->hasFocus() && !SelectedListKey().empty())
+    if ((ListView->hasFocus() || lvwIcons->hasFocus()) && !SelectedListKey().empty())
         EditListItem();
     else
         EditTreeItem();

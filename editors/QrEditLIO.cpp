@@ -2,7 +2,7 @@
 
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrHeaderBand.h"
+#include "editors/QrEditorFrame.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 
@@ -133,24 +133,14 @@ void TfrmEditLIO::buildUi()
     pgc->addTab(tbsht1, QStringLiteral("  Inputs    "));
     pgc->addTab(tbsht2, QStringLiteral("  Outputs   "));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
     cmdOK->setToolTip(QStringLiteral("Apply settings"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
+    cmdCancel = buttons.Second;
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 12);
     body->addWidget(lblName);
     body->addWidget(pgc, 1);
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lblHeader);
-    layout->addLayout(body, 1);
+    FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(600, 560);
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdOKClick", [this] {

@@ -2,7 +2,7 @@
 
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrHeaderBand.h"
+#include "editors/QrEditorFrame.h"
 #include "model/QrGlob.h"
 
 #include <QComboBox>
@@ -38,24 +38,14 @@ void TfrmEditSite::buildUi()
     dialRow->setContentsMargins(0, 0, 0, 0);
     dialRow->addRow(QStringLiteral("Dial In Timeout:"), cmbDialTimeout);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
+    cmdCancel = buttons.Second;
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 12, 12, 12);
     body->addLayout(nameRow);
     body->addWidget(pnldial);
     body->addStretch();
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lblHeader);
-    layout->addLayout(body);
+    FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(340, 190);
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditSite::cmdOKClick", [this] { cmdOKClick(); }));

@@ -3,7 +3,7 @@
 #include "app/PromptService.h"
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrHeaderBand.h"
+#include "editors/QrEditorFrame.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
 
@@ -34,23 +34,13 @@ void TfrmModem::buildUi()
     auto* phoneLayout = new QVBoxLayout(grpPhone);
     phoneLayout->addWidget(txtPhone);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
+    cmdCancel = buttons.Second;
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 12, 12, 12);
     body->addWidget(grpPhone);
     body->addStretch();
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lblHeader);
-    layout->addLayout(body);
+    FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(320, 180);
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmModem::cmdOKClick", [this] { cmdOKClick(); }));

@@ -1,7 +1,7 @@
 #include "editors/QrUpdate.h"
 
 #include "app/SlotGuard.h"
-#include "editors/QrHeaderBand.h"
+#include "editors/QrEditorFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,22 +50,12 @@ void TfrmUpdate::buildUi()
     pgcUpdate->addWidget(tabStart);
     pgcUpdate->addWidget(tabSearch);
 
-    cmdNext = new QPushButton(QStringLiteral("Next"), this);
-    cmdNext->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdNext);
-    buttons->addWidget(cmdCancel);
-
+    const DialogButtons buttons = MakeDialogButtons(*this, QStringLiteral("Next"));
+    cmdNext = buttons.First;
+    cmdCancel = buttons.Second;
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 12, 12, 12);
     body->addWidget(pgcUpdate, 1);
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lblHeader);
-    layout->addLayout(body, 1);
+    FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(420, 260);
 
     connect(cmdNext, &QPushButton::clicked, this, Guarded("TfrmUpdate::cmdNextClick", [this] { cmdNextClick(); }));
