@@ -48,6 +48,7 @@ class QTreeWidgetItem;
 
 namespace corvex {
 
+class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -355,6 +356,22 @@ public:
     void mnuSearchforFilesClick();
     void actNewExecute() {}
 
+    // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
+    // Asks for the file name and writes the network export, version 1 or 2.
+    void ExportKavirFile(bool version1);
+    // Writes the current panel's loop emulator (or loop calculator) file.
+    void CreateLoopEmulatorFile(bool calculator);
+    void mnuKAVIRVersion1Click();
+    void mnuKAVIRVersion2Click();
+    void mnuKavirControlClick();
+    void mnuCreateEmulatorClick();
+    void mnuPLEFileClick();
+    void mnuCreateLoopCalculationClick();
+    // The clock of the loop files' date lines (the computer's clock unless set).
+    void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
+    // Version 2 with the five panel-control points per panel.
+    bool PanelControlExport = false;
+
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
 
@@ -394,11 +411,11 @@ public:
     QAction* mnuOpen = nullptr;
     QAction* mnuSearchforFiles = nullptr;
     QAction* mnuCreateEmulator = nullptr;
-    QAction* mnuCreateLoopCalculationFile = nullptr;
+    QAction* mnuCreateLoopCalculation = nullptr;
     QMenu* mnuExportCEX = nullptr;
-    QAction* mnuExportVersion1 = nullptr;
-    QAction* mnuExportKavir = nullptr;
-    QAction* mnuExportPanelControl = nullptr;
+    QAction* mnuKAVIRVersion1 = nullptr;
+    QAction* mnuKAVIRVersion2 = nullptr;
+    QAction* mnuKavirControl = nullptr;
     QAction* mnuPCConnect = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuupgrade = nullptr;
@@ -486,6 +503,9 @@ public:
     QAction* mnuExplore = nullptr;
     QAction* mnuPopListWhereUsed = nullptr;
     QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
+    QMenu* mnuPanelOperations = nullptr;
+    QAction* mnuPLEFile = nullptr;
+    QAction* mnuCreateLoopCalculationFile = nullptr;
     QMenu* mnuDeviceOperations = nullptr;
     QAction* mnuPopTreeWhereUsed = nullptr;
     QMenu* mnuAddtoCEInput = nullptr;
@@ -607,6 +627,12 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
+
+    // Network export and loop tool files (QrMainExport.cpp).
+    void connectExportHandlers();
+    bool writeExportFile(const std::string& path, const std::string& bytes);
+    void reselectItemRecord();
+    std::shared_ptr<ExportClock> m_exportClock;
 };
 
 } // namespace corvex
