@@ -9,6 +9,7 @@
 #include "app/PromptService.h"
 #include "app/ShowModal.h"
 #include "editors/EditRules.h"
+#include "editors/QRSelPro.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
@@ -57,6 +58,7 @@ std::string modemPhoneOf(const TNetNode& nodes)
 
 void TfrmMain::CreateEditorWindows()
 {
+    frmSelectProtocol = new TfrmSelectProtocol(this);
     frmEditLIO = new TfrmEditLIO(this);
     frmEditSite = new TfrmEditSite(this);
     frmModem = new TfrmModem(this);

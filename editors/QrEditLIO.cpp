@@ -1,5 +1,6 @@
 #include "editors/QrEditLIO.h"
 
+#include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
 #include "editors/QrEditorFrame.h"
@@ -143,6 +144,8 @@ void TfrmEditLIO::buildUi()
     FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(600, 560);
 
+    // A press on any free spot of the dialog moves it.
+    ClientAreaDrag::Install(this);
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdOKClick", [this] {
                 delegateOf(stg1)->commitOpenEditor();
                 delegateOf(stg2)->commitOpenEditor();

@@ -1,5 +1,6 @@
 #include "editors/QrEditNet.h"
 
+#include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
 #include "editors/QrEditorFrame.h"
@@ -48,6 +49,8 @@ void TfrmEditSite::buildUi()
     FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(340, 190);
 
+    // A press on any free spot of the dialog moves it.
+    ClientAreaDrag::Install(this);
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditSite::cmdOKClick", [this] { cmdOKClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmEditSite::cmdCancelClick", [this] { reject(); }));
 }

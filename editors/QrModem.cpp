@@ -1,6 +1,7 @@
 #include "editors/QrModem.h"
 
 #include "app/PromptService.h"
+#include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "editors/EditRules.h"
 #include "editors/QrEditorFrame.h"
@@ -43,6 +44,8 @@ void TfrmModem::buildUi()
     FrameEditorDialog(*this, lblHeader, body, buttons);
     setFixedSize(320, 180);
 
+    // A press on any free spot of the dialog moves it.
+    ClientAreaDrag::Install(this);
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmModem::cmdOKClick", [this] { cmdOKClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmModem::cmdCancelClick", [this] { reject(); }));
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/ClientAreaDrag.h"
+#include "app/RadioGroup.h"
+#include "editors/QRSelPro.h"
+#include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
+#include "editors/QrModem.h"
 #include "editors/QrUpdate.h"
 #include "model/QrGlob.h"
 
@@ -8,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -59,6 +65,71 @@ TEST(UpdateWizardTest, NextConnectsAndDisablesItselfAndCancelCloses)
     wizard.show();
     EXPECT_EQ(wizard.pgcUpdate->currentWidget(), wizard.tabStart);
     EXPECT_TRUE(wizard.cmdNext->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
+{
+    enum class Kind { SinglePanel, SecondFileType, Standard };
+    struct Case {
+        Kind kind;
+        int choice; // -1: OK without touching anything
+        char letter;
+    };
+    const Case cases[] = {
+        {Kind::SinglePanel, -1, 'H'},    {Kind::SinglePanel, 1, 'A'},     {Kind::SinglePanel, 0, 'H'},
+        {Kind::SecondFileType, -1, 'U'}, {Kind::SecondFileType, 1, '0'},  {Kind::SecondFileType, 2, 'L'},
+        {Kind::Standard, -1, 'H'},       {Kind::Standard, 1, 'A'},        {Kind::Standard, 2, '0'},
+        {Kind::Standard, 3, 'L'},
+    };
+    TfrmSelectProtocol dialog; // one window, reused as the program does
+    for (const Case& c : cases) {
+        RadioGroup* shown = nullptr;
+        switch (c.kind) {
+        case Kind::SinglePanel: dialog.ShowLoopProtocols(); shown = dialog.radLoopProto; break;
+        case Kind::SecondFileType: dialog.ShowRorezNodeTypes(); shown = dialog.radZephra; break;
+        case Kind::Standard: dialog.showNetworkNodeTypes(); shown = dialog.radProtocol; break;
+        }
+        dialog.show();
+        for (RadioGroup* group : {dialog.radLoopProto, dialog.radZephra, dialog.radProtocol, dialog.radaponly,
+                                  dialog.radOstaonly})
+            EXPECT_EQ(group->isHidden(), group != shown) << group->items().join(',').toStdString();
+        EXPECT_TRUE(dialog.cmdOK->isEnabled());
+        EXPECT_EQ(shown->itemIndex(), 0);
+        if (c.choice >= 0)
+            shown->button(c.choice)->click();
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const char letter = c.kind == Kind::SinglePanel      ? dialog.GetLoopProtocol()
+                            : c.kind == Kind::SecondFileType ? dialog.GetChosenNodeType()
+                                                             : dialog.networkNodeType();
+        EXPECT_EQ(letter, c.letter) << static_cast<int>(c.kind) << " choice " << c.choice;
+    }
+    // Cancel: the dialog answers Cancel and the caller reads no letter.
+    dialog.ShowRorezNodeTypes();
+    dialog.show();
+    dialog.radZephra->button(2)->click();
+    QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    // The next opening starts again at the first choice.
+    dialog.show();
+    EXPECT_EQ(dialog.radZephra->itemIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SmallEditorsTest, SiteModemAndPanelIODialogsMoveFromAnyFreeSpot)
+{
+    TfrmEditSite site;
+    TfrmModem modem;
+    TfrmEditLIO panelIO;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&site, &modem, &panelIO})
+        EXPECT_NE(dialog->findChild<ClientAreaDrag*>(), nullptr) << dialog->windowTitle().toStdString();
 }
 
 } // namespace
