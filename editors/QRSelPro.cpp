@@ -2,6 +2,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/SlotGuard.h"
+#include "editors/QrEditorFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,17 +53,17 @@ void TfrmSelectProtocol::buildUi()
     for (RadioGroup* group : {radLoopProto, radZephra, radProtocol, radaponly, radOstaonly})
         stack->addWidget(group, 0, 0);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
     cmdOK->setEnabled(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = buttons.Second;
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(stack, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row);
     setFixedSize(300, 210);
     showNetworkNodeTypes();
 

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -180,7 +181,7 @@ TEST_F(MainEditTest, EditTreeItemSelectsTheEditedNodeAgainAfterTheNavigatorWasRe
         dialog.cmdOK->click();
     });
     ASSERT_TRUE(window.actEdit->isEnabled());
-    window.actEdit->trigger();
+    window.mnuTreeEditSettings->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_EQ(keyOf(window.TreeView->currentItem()), "q0");
     EXPECT_EQ(window.SelectedKey(), "q0");
@@ -222,6 +223,35 @@ TEST_F(MainEditTest, EditListItemKeepsTheFocusAtTheRowsPosition)
     QObject::connect(&window, &TfrmMain::editDispatched, [&dispatched] { ++dispatched; });
     window.EditListItem();
     EXPECT_EQ(dispatched, 0);
+}
+
+TEST_F(MainEditTest, EditSettingsStandsInTheEditMenuAndBothPopUpMenus)
+{
+    TfrmMain& window = open();
+    const std::pair<const char*, QMenu*> items[] = {
+        {"mnuEditSettings", window.mnuEdit}, {"mnuPopEditSettings", window.pmnuList},
+        {"mnuTreeEditSettings", window.mnuPopTreeView}};
+    for (const auto& [name, menu] : items) {
+        auto* item = qobject_cast<QAction*>(window.FindControl(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(menu->actions().contains(item)) << name;
+        EXPECT_TRUE(item->text().startsWith(QStringLiteral("Edit Settings..."))) << name;
+    }
+    // Enter in the navigator edits the selected node; from the list's menu, the selected row.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ModalScript script;
+    select(window, "q0");
+    window.FormKeyDown(Qt::Key_Return, window.TreeView);
+    select(window, "B0");
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        if (keyOf(window.ListView->topLevelItem(i)) == "q0")
+            window.ListView->setCurrentItem(window.ListView->topLevelItem(i));
+    ASSERT_EQ(window.SelectedListKey(), "q0");
+    window.ListView->setFocus();
+    ASSERT_TRUE(window.ListView->hasFocus());
+    window.mnuPopEditSettings->trigger();
+    EXPECT_EQ(script.titles, (std::vector<QString>{QStringLiteral("Modem Settings"), QStringLiteral("Modem Settings")}));
 }
 
 // ---- Site ------------------------------------------------------------------------------------
