@@ -11,6 +11,7 @@
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,38 @@ TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
     select(window, "q0");
     window.EditTreeItem();
     EXPECT_EQ(script.titles.size(), 3u);
+}
+
+TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
+{
+    TfrmMain& window = open();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ModalScript script;
+    // The cursor stands on a panel that is gone by the time the edit starts: nothing opens.
+    select(window, "q0");
+    const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
+    nodes.Buffer().setByte(NodeField::Deleted, 1);
+    nodes.WriteCurrent();
+    window.EditItem("q0", "B0");
+    window.EditItem("o0", "B0");
+    EXPECT_TRUE(script.titles.empty());
+    EXPECT_EQ(script.unscripted, 0);
+    nodes.Buffer().setByte(NodeField::Deleted, 0);
+    nodes.WriteCurrent();
+    EXPECT_EQ(fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName)), before);
+
+    // A write that fails is reported, not taken for success.
+    std::optional<FileSizeLimit> full;
+    script.then<TfrmModem>([&full](TfrmModem& dialog) {
+        dialog.txtPhone->setText(QStringLiteral("123"));
+        full.emplace(100);
+        dialog.cmdOK->click();
+    });
+    select(window, "q0");
+    window.EditTreeItem();
+    full.reset();
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Error accessing database file\n\rThe disk may be full or write protected")});
 }
 
 // ---- Panel I/O -------------------------------------------------------------------------------
