@@ -195,6 +195,8 @@ void PanelSim::queueReply(const SimRequest& request, SimReply reply, SimFault* f
     const Bytes garbage = fault && !fault->Garbage.empty() ? fault->Garbage : Bytes{0x00, 0x55, 0x07};
     if (faulty && kind == FaultKind::LateReply)
         start += static_cast<int64_t>(fault->DelayMs) * 1'000'000;
+    if (faulty && kind == FaultKind::ForeignAddress)
+        reply.Address = reply.Address % 255 + 1;
     if (faulty && kind == FaultKind::BadSum)
         sumOffset = 1;
     if (faulty && kind == FaultKind::WrongSequence)

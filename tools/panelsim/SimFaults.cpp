@@ -22,6 +22,7 @@ constexpr std::pair<FaultKind, const char*> Names[] = {
     {FaultKind::ShortReply, "short-reply"},
     {FaultKind::SplitReply, "split-reply"},
     {FaultKind::Unsolicited, "unsolicited"},
+    {FaultKind::ForeignAddress, "foreign-address"},
 };
 
 std::optional<int32_t> integer(const std::string& text)

@@ -24,6 +24,7 @@ enum class FaultKind {
     ShortReply,       // only Length data bytes
     SplitReply,       // the second half follows DelayMs after the first
     Unsolicited,      // an unsolicited frame (code 0xE0) before the reply
+    ForeignAddress,   // the reply names another address (the requested one + 1)
 };
 
 struct SimFault {
