@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
 #include "platform/SettingsStore.h"
 
@@ -115,6 +116,15 @@ bool QtSerialPort::waitForData(int64_t ms)
     // Wakes as soon as bytes arrive; readyRead is emitted from inside.
     m_port->waitForReadyRead(static_cast<int>(std::max<int64_t>(ms, 0)));
     return m_port->bytesAvailable() > 0;
+}
+
+QStringList AvailableSerialDevices()
+{
+    QStringList paths;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        paths << info.systemLocation();
+    paths.sort();
+    return paths;
 }
 
 std::string ComPortDevice(const ProgramSettings& settings, int32_t comIndex)

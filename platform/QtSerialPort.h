@@ -4,6 +4,7 @@
 // the data-available handler on the window thread.
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ private:
     std::string m_devicePath;
     int32_t m_baud = DefaultBaudRate;
 };
+
+// The serial devices the system lists (a USB adapter, a pseudo-terminal the simulator
+// opened), by path.
+QStringList AvailableSerialDevices();
 
 // The device that COM index 0..7 stands for in the settings; empty for another index.
 std::string ComPortDevice(const ProgramSettings& settings, int32_t comIndex);
