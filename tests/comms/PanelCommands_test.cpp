@@ -6,7 +6,12 @@
 
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
 #include "support/PanelSimSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {
@@ -326,6 +331,54 @@ TEST_F(CommandsFixture, AnUnopenedDeviceFailsQuietly)
     EXPECT_EQ(clock.nowMs(), 0);
     EXPECT_TRUE(panels.Requests.empty());
     link.SetPort(&port);
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// The node records serve the assigned-panel list; the panel options land in the current
+// node record.
+class CommandsOnASite : public CommandsFixture {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        SetEditionNames("Corvex");
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = testing::BuildSmallSite(network);
+        commands.Network = &network;
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    testing::TempDir dir;
+    TNetwork network;
+    testing::BuiltSite site;
+};
+
+TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
+{
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(site.panels.at(1)));
+    nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
+    nodes.Buffer().setInt32(NodeField::VirtualNodeHost, 3);
+    ASSERT_TRUE(nodes.WriteCurrent());
+    const int16_t virtualAddress = nodes.GetNetworkAddress();
+
+    EXPECT_EQ(BuildAssignedPanelList(network), (std::vector<TOEMNodesAssignedPanels>{{virtualAddress, 3}}));
+    EXPECT_TRUE(commands.RestartPanel(1));
+    ASSERT_EQ(sends(208), 1);
+    EXPECT_EQ(panels.Requests[0].Data[2], virtualAddress);
+
+    ASSERT_TRUE(nodes.Read(site.panels.at(0)));
+    EXPECT_EQ(commands.GetPanelOptions(1), "1601603");
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::FirstZoneLed), 16);
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::ZoneIndicatorSetting), 3);
 }
 
 } // namespace
