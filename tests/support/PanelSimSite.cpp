@@ -26,12 +26,12 @@ std::string PointRecordText(int32_t address, int32_t subAddress)
                   94);
 }
 
-sim::SimLoop FullSimLoop()
+sim::SimLoop FullSimLoop(int32_t subAddresses)
 {
     sim::SimLoop loop;
     for (int32_t a = 1; a <= sim::LoopAddresses; ++a) {
         loop.DeviceCodes[static_cast<std::size_t>(a - 1)] = static_cast<uint8_t>(a % 40);
-        for (int32_t s = 0; s < 4; ++s)
+        for (int32_t s = 0; s < subAddresses; ++s)
             loop.Points[{a, s}] = BytesOf(PointRecordText(a, s));
     }
     return loop;

@@ -14,9 +14,9 @@ sim::SimPanel SampleSimPanel(int32_t address, const std::string& protocolVersion
 // Panels 1 (on the cable), 2 (protocol 3.9, an older panel) and 5 (an LCD repeater).
 sim::SimNetwork SampleSimNetwork();
 
-// A loop with a device at every address 1..254 and points at sub-addresses 0..3 of each:
-// the largest loop a panel reads back.
-sim::SimLoop FullSimLoop();
+// A loop with a device at every address 1..254 and points at sub-addresses
+// 0..subAddresses-1 of each: the largest loop a panel reads back.
+sim::SimLoop FullSimLoop(int32_t subAddresses = 4);
 
 // A point record of 94 characters for the device at address and sub-address.
 std::string PointRecordText(int32_t address, int32_t subAddress);
