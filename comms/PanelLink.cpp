@@ -239,6 +239,9 @@ void PanelLink::readWaiting()
 bool PanelLink::WaitForReply(int32_t milliseconds)
 {
     ReplyTimedOut = false;
+    tmrTimeout.Interval = milliseconds;
+    tmrTimeout.Enabled = true;
+    // The timer runs on the link's clock: a deadline checked on every pass.
     const int64_t deadline = m_clock->nowMs() + std::max<int32_t>(milliseconds, 0);
     m_observer->WaitStarted(milliseconds);
     struct BusyGuard {
@@ -255,6 +258,7 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
         if (!ComPort || !ComPort->isOpen())
             return false;
         if (RxState == RxComplete) {
+            tmrTimeout.Enabled = false;
             // Ended by Cancel, the buffer may hold part of a frame: never a usable reply.
             m_lastWaitOk = !m_endedByCancel;
             return true;
@@ -269,13 +273,19 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
             tmrTimeoutTimer();
             continue;
         }
-        ComPort->waitForData(std::min(left, WaitStepMs));
+        // Bytes that a dial-up set-up or monitor mode owns stay waiting in the port, so
+        // the port cannot be asked to wake on them.
+        if (DialUpPending || MonitorMode)
+            m_clock->idleMs(std::min(left, WaitStepMs));
+        else
+            ComPort->waitForData(std::min(left, WaitStepMs));
     }
 }
 
 void PanelLink::tmrTimeoutTimer()
 {
     ReplyTimedOut = true;
+    tmrTimeout.Enabled = false;
 }
 
 void PanelLink::EndReplyWait()

@@ -42,6 +42,13 @@ inline constexpr uint8_t Busy = 60; // busy with a fire event; on dial-up: the p
 // Reply codes 0xE0..0xEF are never taken as a reply.
 bool IsUnsolicitedCode(uint8_t code);
 
+// The reply time-out as the wait runs it: the interval each wait sets, and whether it is
+// still running (it stops when a reply completes or the time-out passes).
+struct ReplyTimer {
+    int32_t Interval = 0;
+    bool Enabled = false;
+};
+
 class PanelLink {
 public:
     static constexpr std::size_t ReplyBufferSize = 258; // address, code, length, 255 data bytes
@@ -95,7 +102,7 @@ public:
 
     // True when a complete reply is in ReplyBuffer (or the wait was ended by EndReplyWait).
     bool WaitForReply(int32_t milliseconds);
-    // The reply time-out: sets ReplyTimedOut.
+    // The reply time-out: sets ReplyTimedOut and stops the timer.
     void tmrTimeoutTimer();
     // Cancel or Close during a wait: the wait returns at once with whatever ReplyBuffer holds
     // (zeros when nothing came), and the link stays cancelled until ResetSequences or
@@ -123,6 +130,7 @@ public:
     std::array<uint8_t, ReplyBufferSize> ReplyBuffer{};
     bool ReplyTimedOut = false;
     bool LinkBusy = false;
+    ReplyTimer tmrTimeout;
     // A dial-up call is being set up, or monitor mode reads the port itself: the receiver
     // leaves the bytes alone.
     bool DialUpPending = false;

@@ -232,6 +232,22 @@ TEST_F(LinkFixture, WaitsEndByTimeOutStopOrCancel)
     link.SetObserver(NullLinkObserver());
 }
 
+TEST_F(LinkFixture, DialUpSetUpAndMonitorModeLeaveTheBytesInThePort)
+{
+    for (bool* owner : {&link.DialUpPending, &link.MonitorMode}) {
+        link.SendPacket(1, 5, 1, {0});
+        *owner = true;
+        port.Feed(reply(static_cast<uint8_t>(link.TxSequence), 1, 5, {'x'}));
+        link.ComPortTriggerAvail(port.bytesWaiting());
+        EXPECT_FALSE(link.WaitForReply(100));
+        EXPECT_FALSE(port.Input.empty());
+        *owner = false;
+        EXPECT_TRUE(link.WaitForReply(100));
+        EXPECT_EQ(link.DataText(), "x");
+        EXPECT_FALSE(link.tmrTimeout.Enabled);
+    }
+}
+
 TEST_F(LinkFixture, RandomBytesNeverLeaveTheReplyBuffer)
 {
     std::mt19937 random(20260101);

@@ -176,6 +176,9 @@ SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& 
 
 SimPanel* AnsweringPanel(SimNetwork& network, int32_t address)
 {
+    // A network has at most 64 panels; nothing answers beyond 65.
+    if (address < 1 || address > CableAddress)
+        return nullptr;
     return network.Find(address == CableAddress ? network.CableAddress : address);
 }
 
