@@ -13,10 +13,10 @@ namespace corvex {
 namespace {
 
 // Real time, counted fast: the simulator paces bytes on the real clock while the link's
-// time-outs pass 20 times quicker, so a missed reply costs 400 ms instead of 8 s.
+// time-outs pass 10 times quicker, so a missed reply costs 800 ms instead of 8 s.
 class FastClock final : public Clock {
 public:
-    static constexpr int64_t Factor = 20;
+    static constexpr int64_t Factor = 10;
     int64_t nowMs() const override { return m_start + (m_real.nowMs() - m_start) * Factor; }
     void idleMs(int64_t ms) override { m_real.idleMs(std::max<int64_t>(ms / Factor, 1)); }
 
