@@ -2,8 +2,8 @@
 // give the program (Options, COM Port page), serves until interrupted and keeps its panels
 // and the set commands they took in a state file.
 //
-//   panelsim [--state FILE] [--baud N] [--fault SPEC]...
-//   SPEC: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
+//   panelsim [--state FILE] [--baud N] [--fault FAULT]...
+//   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
 
 #include <csignal>
 #include <cstdio>
@@ -26,7 +26,7 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault SPEC]...\n");
+    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault FAULT]...\n");
     return 2;
 }
 
