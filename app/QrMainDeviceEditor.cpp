@@ -4,7 +4,6 @@
 
 #include "app/QrMain.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -35,7 +34,6 @@ void TfrmMain::PrepareDeviceEditor()
     if (!frmEdit)
         return;
     frmEdit->EditDeviceType = -1;
-    QApplication::processEvents();
     frmEdit->lblDay->setText(QStringLiteral("Day"));
     frmEdit->lblNight->setText(QStringLiteral("Night"));
     frmEdit->bevSensitivity->setTitle(QStringLiteral("Sensitivity"));

@@ -9,7 +9,7 @@
 // The window writes the model itself only where it must: the powered-output-module values
 // and the shared zone of the two-input unit, both on an OK that closes the window.
 //
-// Rules that need no widget live in editors/EditRules.h.
+// Rules that need no widget live in editors/DeviceEditRules.h.
 
 #include <QDialog>
 
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "editors/EditRules.h"
+#include "editors/DeviceEditRules.h"
 
 class QCheckBox;
 class QComboBox;
