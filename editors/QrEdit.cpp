@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -850,16 +852,18 @@ void TfrmEdit::resetNeutralControls()
 
 // ---- Show and hide -----------------------------------------------------------------------
 
+// Only the program's own show and hide count: the window system hiding the dialog with a
+// minimised main window and showing it again is not a new showing.
 void TfrmEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_showing)
+    if (!m_showing && !event->spontaneous())
         RunGuarded("TfrmEdit::FormShow", [this] { FormShow(); });
 }
 
 void TfrmEdit::hideEvent(QHideEvent* event)
 {
-    if (m_showing)
+    if (m_showing && !event->spontaneous())
         RunGuarded("TfrmEdit::FormClose", [this] { FormClose(); });
     QDialog::hideEvent(event);
 }

@@ -118,6 +118,27 @@ TEST_F(EditorTest, LocationTextIsStoredAsAtMostFortyBytes)
     EXPECT_EQ(stored.substr(0, 5), "?\xf3" "d? ");
 }
 
+TEST_F(EditorTest, StoredValuesOffTheListsNeverReachPastThem)
+{
+    struct Case {
+        int32_t code;
+        int32_t message;
+        int expectedAction;
+        int expectedMessage;
+    };
+    // Before the first showing the list still holds the five further actions (17 in all).
+    const std::vector<Case> cases = {{0, 99, 0, -1}, {18, 3, 16, 3}, {-5, -2, 0, -1}, {12, 12, 11, -1}};
+    for (const Case& c : cases) {
+        fillInput(editor, 11, 1, false);
+        editor.SetInputAction(c.code, c.message);
+        EXPECT_EQ(editor.radAction->itemIndex(), c.expectedAction) << c.code;
+        EXPECT_EQ(editor.cmbActionMsg->currentIndex(), c.expectedMessage) << c.code;
+    }
+    editor.SetMultiSensorModes(7, -1, 5, 1, 4, 1, 90, 50, false);
+    EXPECT_EQ(editor.cmbMultiModeDay->currentIndex(), -1);
+    EXPECT_EQ(editor.GetDayMode(), 0);
+}
+
 TEST_F(EditorTest, PageSelectionForgetsTheRememberedAction)
 {
     fillInput(editor, 11, 3, false);
