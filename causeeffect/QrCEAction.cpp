@@ -1102,7 +1102,7 @@ void TfrmCEActionWiz::causeCount()
         PageInputs = result.Total;
         lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
     } else {
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(result.Total));
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
     }
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, m_zonesTicked);
     setCausePageButtons(next);
@@ -1127,7 +1127,7 @@ void TfrmCEActionWiz::effectCount()
         countAgainst(fixed, steps, CECountStep{project, CEProjectPointLimit, "Panel outputs allowed per configuration"});
     if (!result.Passed)
         return;
-    lbltotalout->setText(QStringLiteral("%1 / 2000").arg(result.Total));
+    lbltotalout->setText(QStringLiteral("%1 / 2000").arg(project));
     if (SinglePanel()) {
         PageOutputs = result.Total;
         lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
