@@ -4,6 +4,7 @@
 #include "app/QrMainInternal.h"
 
 #include "app/PromptService.h"
+#include "app/QrProg.h"
 #include "app/ShowModal.h"
 #include "causeeffect/ActionMessages.h"
 #include "causeeffect/CESummary.h"
@@ -110,7 +111,16 @@ void TfrmMain::NewAction(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
+        wizard.Progress.Begin = [this](const std::string& message, int32_t steps) {
+            frmProgress->SetMessage(storedToQString(message));
+            frmProgress->SetRange(steps, 1);
+        };
+        wizard.Progress.Step = [this] { frmProgress->StepIt(); };
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        frmProgress->show();
         wizard.FillLists(*Network, m_settings.FastCE, m_lite);
+        frmProgress->hide();
+        QApplication::restoreOverrideCursor();
         wizard.SetNameList(Network->RecentTexts);
     };
     entry.AtLimit = [this] {

@@ -484,7 +484,7 @@ void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool l
         setByNode(side, false, false);
     setZoneRows();
 
-    const ActionListRows rows = FillActionListRows(network, showLocationText, lite);
+    const ActionListRows rows = FillActionListRows(network, showLocationText, lite, Progress);
     if (!rows.HasPanel) {
         m_loading = false;
         return;

@@ -37,6 +37,10 @@ public:
     explicit TfrmCEActionWiz(QWidget* parent = nullptr);
     ~TfrmCEActionWiz() override;
 
+    // Where FillLists reports its progress (a panel's points, channels and loops); none when
+    // empty. The caller shows and hides the progress window around FillLists.
+    CEFillProgress Progress;
+
     // Clears and refills every list from the network and enters new-entry mode.
     void FillLists(TNetwork& network, bool showLocationText, bool lite);
     // Reads action `record` and shows it; nothing when it cannot be read.
