@@ -837,62 +837,64 @@ void TfrmCEActionWiz::applyZoneRange(ZoneSide side)
     }
 }
 
+// A starting zone chosen (index above 0) makes the range; the ending zone is then at least the
+// zone after it. "(Use Individual Zones)" clears the ending zone.
+void TfrmCEActionWiz::zoneStartChanged(ZoneSide side)
+{
+    const bool cause = side == ZoneSide::Cause;
+    QComboBox* first = cause ? cmbStartZ : cmbZoneStOut;
+    QComboBox* last = cause ? cmbEndZ : cmbZoneEndOut;
+    if (!m_loading) {
+        int32_t& firstValue = cause ? m_hidden.InZoneFirst : m_hidden.OutZoneFirst;
+        int32_t& lastValue = cause ? m_hidden.InZoneLast : m_hidden.OutZoneLast;
+        firstValue = std::max(first->currentIndex(), 0);
+        const QSignalBlocker quiet(last);
+        if (firstValue > 0) {
+            if (last->currentIndex() < first->currentIndex())
+                last->setCurrentIndex(first->currentIndex() - 1);
+        } else {
+            last->setCurrentIndex(-1);
+        }
+        lastValue = last->currentIndex() >= 0 ? last->currentIndex() + 2 : 0;
+    }
+    applyZoneRange(side);
+    UpdateTotals();
+}
+
+void TfrmCEActionWiz::zoneEndChanged(ZoneSide side)
+{
+    if (m_loading)
+        return;
+    const bool cause = side == ZoneSide::Cause;
+    QComboBox* first = cause ? cmbStartZ : cmbZoneStOut;
+    QComboBox* last = cause ? cmbEndZ : cmbZoneEndOut;
+    if (last->isEnabled() && last->currentIndex() < first->currentIndex()) {
+        const QSignalBlocker quiet(last);
+        last->setCurrentIndex(first->currentIndex() - 1);
+    }
+    (cause ? m_hidden.InZoneLast : m_hidden.OutZoneLast) = last->currentIndex() >= 0 ? last->currentIndex() + 2 : 0;
+}
+
 void TfrmCEActionWiz::cmbStartZChange()
 {
-    if (!m_loading) {
-        m_hidden.InZoneFirst = std::max(cmbStartZ->currentIndex(), 0);
-        const QSignalBlocker quiet(cmbEndZ);
-        if (m_hidden.InZoneFirst > 0) {
-            if (cmbEndZ->currentIndex() < cmbStartZ->currentIndex())
-                cmbEndZ->setCurrentIndex(cmbStartZ->currentIndex() - 1);
-        } else {
-            cmbEndZ->setCurrentIndex(-1);
-        }
-        m_hidden.InZoneLast = cmbEndZ->currentIndex() >= 0 ? cmbEndZ->currentIndex() + 2 : 0;
-    }
-    applyZoneRange(ZoneSide::Cause);
-    UpdateTotals();
+    zoneStartChanged(ZoneSide::Cause);
 }
 
 void TfrmCEActionWiz::cmbEndZChange()
 {
-    if (m_loading)
-        return;
-    if (cmbEndZ->isEnabled() && cmbEndZ->currentIndex() < cmbStartZ->currentIndex()) {
-        const QSignalBlocker quiet(cmbEndZ);
-        cmbEndZ->setCurrentIndex(cmbStartZ->currentIndex() - 1);
-    }
-    m_hidden.InZoneLast = cmbEndZ->currentIndex() >= 0 ? cmbEndZ->currentIndex() + 2 : 0;
-    if (cmbDevType->currentIndex() >= 0)
+    zoneEndChanged(ZoneSide::Cause);
+    if (!m_loading && cmbDevType->currentIndex() >= 0)
         m_hidden.InDeviceType = cmbDevType->currentIndex();
 }
 
 void TfrmCEActionWiz::cmbZoneStOutChange()
 {
-    if (!m_loading) {
-        m_hidden.OutZoneFirst = std::max(cmbZoneStOut->currentIndex(), 0);
-        const QSignalBlocker quiet(cmbZoneEndOut);
-        if (m_hidden.OutZoneFirst > 0) {
-            if (cmbZoneEndOut->currentIndex() < cmbZoneStOut->currentIndex())
-                cmbZoneEndOut->setCurrentIndex(cmbZoneStOut->currentIndex() - 1);
-        } else {
-            cmbZoneEndOut->setCurrentIndex(-1);
-        }
-        m_hidden.OutZoneLast = cmbZoneEndOut->currentIndex() >= 0 ? cmbZoneEndOut->currentIndex() + 2 : 0;
-    }
-    applyZoneRange(ZoneSide::Effect);
-    UpdateTotals();
+    zoneStartChanged(ZoneSide::Effect);
 }
 
 void TfrmCEActionWiz::cmbZoneEndOutChange()
 {
-    if (m_loading)
-        return;
-    if (cmbZoneEndOut->isEnabled() && cmbZoneEndOut->currentIndex() < cmbZoneStOut->currentIndex()) {
-        const QSignalBlocker quiet(cmbZoneEndOut);
-        cmbZoneEndOut->setCurrentIndex(cmbZoneStOut->currentIndex() - 1);
-    }
-    m_hidden.OutZoneLast = cmbZoneEndOut->currentIndex() >= 0 ? cmbZoneEndOut->currentIndex() + 2 : 0;
+    zoneEndChanged(ZoneSide::Effect);
 }
 
 void TfrmCEActionWiz::cmbstartdayChange()

@@ -161,6 +161,8 @@ private:
     void setZoneAddress(ZoneSide side, int32_t zone, int32_t address);
     void zoneRowTicked(ZoneSide side, QTreeWidgetItem* row, bool ticked);
     void applyZoneRange(ZoneSide side);
+    void zoneStartChanged(ZoneSide side);
+    void zoneEndChanged(ZoneSide side);
     void loadZones(ZoneSide side, const ActionZones& zones);
     ActionZones tickedZones(ZoneSide side, const std::vector<ZoneTick>& loaded) const;
     CECheckList* zoneList(ZoneSide side) const;
