@@ -1,5 +1,6 @@
 #include "causeeffect/CESummary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <unordered_set>
@@ -90,32 +91,36 @@ int32_t countReferencing(Table* table, const std::string& key)
     return count;
 }
 
-// The numbers ≥ 0 in the usable slots of the lists, each once.
-void collect(const RecordBuffer& bytes, std::initializer_list<CEListField> lists, char letter,
-             std::unordered_map<std::string, int32_t>& uses)
+// Counts each number >= 0 in the usable slots of the lists once for this record.
+void collect(const RecordBuffer& bytes, std::initializer_list<CEListField> lists, char letter, CEItemUseCounts& uses,
+             std::vector<int64_t>& scratch)
 {
-    std::unordered_set<int64_t> seen;
+    scratch.clear();
     for (const CEListField& list : lists) {
         if (list.Type == CESlotType::Double)
             continue;
         for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
             const int64_t value = ReadIntegerSlot(bytes, list, slot);
-            if (value >= 0 && seen.insert(value).second)
-                ++uses[std::string(1, letter) + std::to_string(value)];
+            if (value >= 0)
+                scratch.push_back(value);
         }
     }
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    for (int64_t value : scratch)
+        uses.Add(letter, value);
 }
 
 template <class Table>
 void collectTable(Table* table, std::initializer_list<CEListField> loop, std::initializer_list<CEListField> io,
-                  std::initializer_list<CEListField> panel, std::unordered_map<std::string, int32_t>& uses)
+                  std::initializer_list<CEListField> panel, CEItemUseCounts& uses, std::vector<int64_t>& scratch)
 {
     if (!table || !table->IsOpen())
         return;
     for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        collect(table->Bytes(), loop, 'E', uses);
-        collect(table->Bytes(), io, 'I', uses);
-        collect(table->Bytes(), panel, 'p', uses);
+        collect(table->Bytes(), loop, 'E', uses, scratch);
+        collect(table->Bytes(), io, 'I', uses, scratch);
+        collect(table->Bytes(), panel, 'p', uses, scratch);
     }
 }
 
@@ -189,31 +194,74 @@ int32_t CountItemUses(TNetwork& network, const std::string& key)
     return count;
 }
 
-std::unordered_map<std::string, int32_t> CountAllItemUses(TNetwork& network)
+const CEItemUseCounts::Counter* CEItemUseCounts::counterOf(char letter) const
 {
-    std::unordered_map<std::string, int32_t> uses;
+    switch (letter) {
+    case 'E': return &m_points;
+    case 'I': return &m_channels;
+    case 'p': return &m_panelIO;
+    default: return nullptr;
+    }
+}
+
+void CEItemUseCounts::Add(char letter, int64_t number)
+{
+    Counter* counter = counterOf(letter);
+    if (!counter || number < 0)
+        return;
+    if (number < SmallLimit) {
+        if (counter->small.size() <= static_cast<std::size_t>(number))
+            counter->small.resize(static_cast<std::size_t>(number) + 1, 0);
+        ++counter->small[static_cast<std::size_t>(number)];
+    } else {
+        ++counter->large[number];
+    }
+}
+
+int32_t CEItemUseCounts::Of(char letter, int64_t number) const
+{
+    const Counter* counter = counterOf(letter);
+    if (!counter || number < 0)
+        return 0;
+    if (number < SmallLimit)
+        return static_cast<std::size_t>(number) < counter->small.size() ? counter->small[static_cast<std::size_t>(number)] : 0;
+    const auto found = counter->large.find(number);
+    return found == counter->large.end() ? 0 : found->second;
+}
+
+int32_t CEItemUseCounts::Of(const std::string& key) const
+{
+    return Of(ceKeyLetter(key), ParseItemKey(key));
+}
+
+CEItemUseCounts CountAllItemUses(TNetwork& network)
+{
+    CEItemUseCounts uses;
+    std::vector<int64_t> scratch;
     collectTable(network.Actions.get(), {ActionField::InLoopPoints, ActionField::OutLoopPoints},
                  {ActionField::InIOChannels, ActionField::OutIOChannels}, {ActionField::InPanelIO, ActionField::OutPanelIO},
-                 uses);
+                 uses, scratch);
     collectTable(network.Disablements.get(),
                  {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs},
                  {DisableField::InIOChannels, DisableField::DisIOInputs, DisableField::DisIOOutputs},
-                 {DisableField::InPanelIO, DisableField::DisPanelIO}, uses);
-    collectTable(network.Tests.get(), {TestField::InLoopPoints}, {TestField::InIOChannels}, {TestField::InPanelIO}, uses);
-    collectTable(network.Groups.get(), {GroupField::InLoopPoints}, {GroupField::InIOChannels}, {GroupField::InPanelIO}, uses);
+                 {DisableField::InPanelIO, DisableField::DisPanelIO}, uses, scratch);
+    collectTable(network.Tests.get(), {TestField::InLoopPoints}, {TestField::InIOChannels}, {TestField::InPanelIO}, uses,
+                 scratch);
+    collectTable(network.Groups.get(), {GroupField::InLoopPoints}, {GroupField::InIOChannels}, {GroupField::InPanelIO},
+                 uses, scratch);
     if (usable(network.ModeChanges)) {
         TCEMode& modes = *network.ModeChanges;
         for (bool live = modes.First(); live; live = modes.Next()) {
             const RecordBuffer& bytes = modes.HeaderBuffer.Bytes();
-            collect(bytes, {ModeHeaderField::InLoopPoints}, 'E', uses);
-            collect(bytes, {ModeHeaderField::InIOChannels}, 'I', uses);
-            collect(bytes, {ModeHeaderField::InPanelIO}, 'p', uses);
+            collect(bytes, {ModeHeaderField::InLoopPoints}, 'E', uses, scratch);
+            collect(bytes, {ModeHeaderField::InIOChannels}, 'I', uses, scratch);
+            collect(bytes, {ModeHeaderField::InPanelIO}, 'p', uses, scratch);
         }
     }
     return uses;
 }
 
-bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32_t>& uses,
+bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
                   const CEItemScanOptions& options, std::vector<CEItemUse>& items)
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
@@ -225,15 +273,14 @@ bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     TLocalIO& points = *nodes.LocalIO;
-    auto usesOf = [&](const std::string& key) {
-        const auto found = uses.find(key);
-        return found == uses.end() ? 0 : found->second;
-    };
+    auto usesOf = [&](const std::string& key) { return uses.Of(key); };
     auto keepGoing = [&] { return !options.KeepGoing || options.KeepGoing(); };
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
+    const auto localIOByPanel = LocalIOByPanel(points, nodes.RecordCount());
+    const auto channelsByModule = ChannelsByModule(channels, modules.RecordCount());
     for (int32_t panel : LivePanelRecords(nodes)) {
-        if (!nodes.Read(panel))
+        if (!nodes.Read(panel) || static_cast<std::size_t>(panel) >= localIOByPanel.size())
             continue;
         const std::string address = digits(nodes.GetNetworkAddress(), 2);
         if (options.PanelStarted)
@@ -250,8 +297,9 @@ bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32
                         continue;
                     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
                     const int32_t deviceAddress = devices.GetAddress();
+                    const int32_t first = devices.GetFirstSubDevice();
                     for (int32_t point = 0; point < tmpl.Points; ++point) {
-                        if (!subDevices.Find(device, point))
+                        if (!SelectSubAddress(subDevices, device, first, point))
                             continue;
                         CEItemUse item;
                         item.Family = CEItemFamily::LoopDevice;
@@ -268,7 +316,9 @@ bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32
             }
         }
         if (options.LocalIO) {
-            for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
+            for (int32_t record : localIOByPanel[static_cast<std::size_t>(panel)]) {
+                if (!points.Read(record))
+                    continue;
                 const int32_t type = points.GetLioChannelType();
                 const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
                                     (protocol != '0' && !secondType && !options.Lite) ||
@@ -294,7 +344,11 @@ bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32
                 const int32_t module = modules.CurrentRecord();
                 const int32_t type = modules.GetModuleType();
                 const std::string moduleText = digits(modules.GetIOAddress(), 2) + " " + modules.GetModuleName();
-                for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
+                if (static_cast<std::size_t>(module) >= channelsByModule.size())
+                    continue;
+                for (int32_t record : channelsByModule[static_cast<std::size_t>(module)]) {
+                    if (!channels.Read(record))
+                        continue;
                     const int32_t n = channels.GetChannelNumber();
                     if (TIOModule::TemplateChannelKind(type, n) <= 0)
                         continue;

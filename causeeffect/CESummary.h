@@ -46,9 +46,32 @@ CESummaryData ComputeCESummary(TNetwork& network);
 // whose lists refer to the item key. Moves the entry cursors.
 int32_t CountItemUses(TNetwork& network, const std::string& key);
 
-// The same answer for every item at once, from one pass over the entries: item key to the
-// number of entries that refer to it (items no entry uses are absent).
-std::unordered_map<std::string, int32_t> CountAllItemUses(TNetwork& network);
+// How many entries refer to each loop point ("E"), I/O channel ("I") and panel I/O point ("p").
+class CEItemUseCounts {
+public:
+    // The count of an item key; 0 for keys of other letters and items no entry uses.
+    int32_t Of(const std::string& key) const;
+    int32_t Of(char letter, int64_t number) const;
+    void Add(char letter, int64_t number);
+
+private:
+    struct Counter {
+        std::vector<int32_t> small; // by number below SmallLimit
+        std::unordered_map<int64_t, int32_t> large;
+    };
+    static constexpr int64_t SmallLimit = 1 << 20;
+    const Counter* counterOf(char letter) const;
+    Counter* counterOf(char letter)
+    {
+        return const_cast<Counter*>(static_cast<const CEItemUseCounts*>(this)->counterOf(letter));
+    }
+    Counter m_points;
+    Counter m_channels;
+    Counter m_panelIO;
+};
+
+// The same answers as CountItemUses for every item at once, from one pass over the entries.
+CEItemUseCounts CountAllItemUses(TNetwork& network);
 
 // One item of the used and not-used lists.
 enum class CEItemFamily { LoopDevice, LocalIO, IOModule };
@@ -75,7 +98,7 @@ struct CEItemScanOptions {
 // The loop points, panel I/O points and I/O channels of every live panel, in panel order, with
 // the number of entries that use each. `uses` is CountAllItemUses' answer. False when the scan
 // was stopped (the items so far are in `items`).
-bool ScanItemUses(TNetwork& network, const std::unordered_map<std::string, int32_t>& uses,
+bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
                   const CEItemScanOptions& options, std::vector<CEItemUse>& items);
 
 } // namespace corvex

@@ -135,7 +135,7 @@ TEST_F(SummarySite, OnePassCountsAgreeWithTheEntryWalk)
     ASSERT_TRUE(modes.WriteCurrent(0));
     ASSERT_TRUE(network.Areas->Read(0));
     ASSERT_TRUE(network.Areas->References("E" + std::to_string(point)));
-    EXPECT_EQ(CountAllItemUses(network).count("E" + std::to_string(point)), 0u);
+    EXPECT_EQ(CountAllItemUses(network).Of("E" + std::to_string(point)), 0);
     EXPECT_EQ(CountItemUses(network, "E" + std::to_string(point)), 0);
 }
 
