@@ -290,13 +290,13 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     mnuCreateEmulator = menuItem(mnuFile, "mnuCreateEmulator", QStringLiteral("Create Loop Emulator File..."));
     mnuCreateEmulator->setEnabled(false);
-    mnuCreateLoopCalculationFile =
-        menuItem(mnuFile, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
-    mnuCreateLoopCalculationFile->setVisible(false);
+    mnuCreateLoopCalculation =
+        menuItem(mnuFile, "mnuCreateLoopCalculation", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculation->setVisible(false);
     mnuExportCEX = addControl(mnuFile->addMenu(QStringLiteral("Export Corvex Config...")), "mnuExportCEX");
-    mnuExportVersion1 = menuItem(mnuExportCEX, "mnuExportVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
-    mnuExportKavir = menuItem(mnuExportCEX, "mnuExportKavir", QStringLiteral("KAVIR"));
-    mnuExportPanelControl = menuItem(mnuExportCEX, "mnuExportPanelControl", QStringLiteral("KAVIR (with panel control)"));
+    mnuKAVIRVersion1 = menuItem(mnuExportCEX, "mnuKAVIRVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2 = menuItem(mnuExportCEX, "mnuKAVIRVersion2", QStringLiteral("KAVIR"));
+    mnuKavirControl = menuItem(mnuExportCEX, "mnuKavirControl", QStringLiteral("KAVIR (with panel control)"));
     mnuFile->addSeparator();
     mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
@@ -631,6 +631,11 @@ void TfrmMain::buildWorkArea()
     mnuPopTreeView->addAction(actEdit);
     mnuPopTreeView->addAction(actDelete);
     mnuPopTreeView->addSeparator();
+    mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
+    mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
+    mnuCreateLoopCalculationFile =
+        menuItem(mnuPanelOperations, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculationFile->setVisible(false);
     mnuDeviceOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Device Operations")), "mnuDeviceOperations");
     mnuPopTreeWhereUsed =
         menuItem(mnuDeviceOperations, "mnuPopTreeWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
@@ -728,6 +733,7 @@ void TfrmMain::connectHandlers()
                     clbMainDockDrop();
             }));
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
+    connectExportHandlers();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -776,8 +782,8 @@ void TfrmMain::FormShow()
     }
     ShowStartPage();
     ApplyBoldFonts(m_settings.BoldFonts);
-    mnuExportVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
-    mnuExportKavir->setText(QStringLiteral("KAVIR"));
+    mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
     mnuCreateEmulator->setVisible(!ZephraMode());
     lstPalette->sortItems();
     mnuOnlineHelp->setVisible(false);

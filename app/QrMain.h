@@ -47,6 +47,7 @@ class QTreeWidgetItem;
 
 namespace corvex {
 
+class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -347,6 +348,22 @@ public:
     TfrmActMsg* frmActMsg = nullptr;
     std::vector<TfrmCEWizard*> CEWizards;
 
+    // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
+    // Asks for the file name and writes the network export, version 1 or 2.
+    void ExportKavirFile(bool version1);
+    // Writes the current panel's loop emulator (or loop calculator) file.
+    void CreateLoopEmulatorFile(bool calculator);
+    void mnuKAVIRVersion1Click();
+    void mnuKAVIRVersion2Click();
+    void mnuKavirControlClick();
+    void mnuCreateEmulatorClick();
+    void mnuPLEFileClick();
+    void mnuCreateLoopCalculationClick();
+    // The clock of the loop files' date lines (the computer's clock unless set).
+    void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
+    // Version 2 with the five panel-control points per panel.
+    bool PanelControlExport = false;
+
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
 
@@ -386,11 +403,11 @@ public:
     QAction* mnuOpen = nullptr;
     QAction* mnuSearchforFiles = nullptr;
     QAction* mnuCreateEmulator = nullptr;
-    QAction* mnuCreateLoopCalculationFile = nullptr;
+    QAction* mnuCreateLoopCalculation = nullptr;
     QMenu* mnuExportCEX = nullptr;
-    QAction* mnuExportVersion1 = nullptr;
-    QAction* mnuExportKavir = nullptr;
-    QAction* mnuExportPanelControl = nullptr;
+    QAction* mnuKAVIRVersion1 = nullptr;
+    QAction* mnuKAVIRVersion2 = nullptr;
+    QAction* mnuKavirControl = nullptr;
     QAction* mnuPCConnect = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuupgrade = nullptr;
@@ -478,6 +495,9 @@ public:
     QAction* mnuExplore = nullptr;
     QAction* mnuPopListWhereUsed = nullptr;
     QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
+    QMenu* mnuPanelOperations = nullptr;
+    QAction* mnuPLEFile = nullptr;
+    QAction* mnuCreateLoopCalculationFile = nullptr;
     QMenu* mnuDeviceOperations = nullptr;
     QAction* mnuPopTreeWhereUsed = nullptr;
     QMenu* mnuAddtoCEInput = nullptr;
@@ -600,6 +620,12 @@ private:
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
     EditDispatcher m_editDispatcher;
+
+    // Network export and loop tool files (QrMainExport.cpp).
+    void connectExportHandlers();
+    bool writeExportFile(const std::string& path, const std::string& bytes);
+    void reselectItemRecord();
+    std::shared_ptr<ExportClock> m_exportClock;
 };
 
 } // namespace corvex

@@ -1,5 +1,6 @@
 #include "app/QrOptions.h"
 
+#include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "app/QrSplash.h"
 #include "app/ShowModal.h"
@@ -98,6 +99,7 @@ SplashFileCheck CheckSplashFile(const std::string& path)
 TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    ClientAreaDrag::Install(this);
 }
 
 void TfrmOptions::buildUi()
@@ -293,16 +295,6 @@ void TfrmOptions::FormShow()
 void TfrmOptions::FormActivate()
 {
     cmdPreview->setVisible(chkUseCustom->isChecked());
-}
-
-void TfrmOptions::mousePressEvent(QMouseEvent* event)
-{
-    // A free spot of the dialog drags it, as its caption would.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return;
-    }
-    QDialog::mousePressEvent(event);
 }
 
 void TfrmOptions::cmdOKClick()
