@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "causeeffect/ActionMessages.h"
 #include "platform/StoredText.h"
@@ -18,6 +19,7 @@ namespace corvex {
 TfrmActMsg::TfrmActMsg(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    ClientAreaDrag::Install(this);
 }
 
 void TfrmActMsg::buildUi()

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -41,6 +42,7 @@ QTreeWidget* reportList(const QStringList& headers, QWidget* parent)
 TfrmCETotal::TfrmCETotal(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    ClientAreaDrag::Install(this);
 }
 
 void TfrmCETotal::buildUi()

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "causeeffect/CERecordTable.h"
 #include "app/SlotGuard.h"
@@ -184,6 +185,7 @@ void CECheckList::SetCheckBoxesShown(bool shown)
 TfrmCEWizard::TfrmCEWizard(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     buildFrame(caption);
+    ClientAreaDrag::Install(this);
 }
 
 void TfrmCEWizard::buildFrame(const QString& caption)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ClientAreaDrag.h"
 #include "causeeffect/QrCEAction.h"
 #include "causeeffect/VAction.h"
 #include "model/ModelHost.h"
@@ -511,6 +512,32 @@ TEST_F(ActionWizard, CreationThroughTheMouseAndKeyboard)
     EXPECT_EQ(actions.GetStartDay(), 0);
     EXPECT_EQ(actions.GetTone(), 1);
     EXPECT_EQ(actions.GetDelayMinutes(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionWizard, AFreeSpotMovesTheWindow)
+{
+    int moves = 0;
+    ClientAreaDrag::SetMover([&moves](QWindow*) {
+        ++moves;
+        return true;
+    });
+    struct Restore {
+        ~Restore() { ClientAreaDrag::SetMover({}); }
+    } restore;
+    open();
+    wizard->show();
+    ASSERT_TRUE(wizard->windowHandle());
+    QWidget* bar = wizard->pnlWizButtons;
+    const QPoint freeSpot(wizard->cmdBack->geometry().left() - 4, wizard->cmdBack->geometry().center().y());
+    QTest::mousePress(bar, Qt::LeftButton, {}, freeSpot);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, freeSpot);
+    EXPECT_EQ(moves, 1);
+    QTest::mouseClick(wizard->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(moves, 1);
 }
 
 } // namespace
