@@ -13,6 +13,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -299,6 +300,25 @@ TEST_F(MainCETest, ActionMessagesAreEditedAndKept)
     ASSERT_EQ(network.ActionMessages.size(), 20u);
     EXPECT_EQ(network.ActionMessages[5], "Evacuate");
     EXPECT_EQ(network.ActionMessages[10], "User Message01");
+
+    // A header that cannot be written is reported; the edit stays and the project is modified.
+    window.SetModified(false);
+    bench.prompts.clear();
+    {
+        ModalScript script;
+        script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+            dialog.lstActMsg->setCurrentRow(9);
+            dialog.cmdEditMsgClick();
+            dialog.txtEditMsg->setText(QStringLiteral("Last one"));
+            dialog.cmdSaveMsgClick();
+            dialog.cmdOK->click();
+        });
+        FileSizeLimit limit(16);
+        window.actActionTextExecute();
+    }
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(network.ActionMessages[19], "Last one");
+    EXPECT_TRUE(window.Project().IsModified());
 
     // In a single-panel project the command does nothing.
     SetNetworkType(1);
