@@ -369,6 +369,19 @@ void TfrmCEActionWiz::connectHandlers()
                                                                    [this](QTreeWidgetItem* row, bool ticked) {
                                                                        zoneRowTicked(ZoneSide::Effect, row, ticked);
                                                                    }));
+    // A zone unticked by a bulk change (Enter, check all) forgets its panel as a click does.
+    for (ZoneSide side : {ZoneSide::Cause, ZoneSide::Effect})
+        connect(zoneList(side), &CECheckList::ticksChanged, this, Guarded("TfrmCEActionWiz::zoneTicksChanged", [this, side] {
+                    CECheckList* list = zoneList(side);
+                    if (list->columnCount() < 2)
+                        return;
+                    const QSignalBlocker quiet(list);
+                    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* row = list->topLevelItem(i);
+                        if (row->checkState(0) != Qt::Checked && !row->text(NodesColumn).isEmpty())
+                            row->setText(NodesColumn, QString());
+                    }
+                }));
     connect(rgZoneInputsByNode, &QRadioButton::toggled, this, Guarded("TfrmCEActionWiz::rgZoneInputsClick", [this] { rgZoneInputsClick(); }));
     connect(rgZoneOutputsByNode, &QRadioButton::toggled, this, Guarded("TfrmCEActionWiz::rgZoneOutputsClick", [this] { rgZoneOutputsClick(); }));
     connect(cmdSelAll, &QPushButton::clicked, this, Guarded("TfrmCEActionWiz::cmdSelAllClick", [this] { cmdSelAllClick(); }));

@@ -350,6 +350,13 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
     EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->checkState(0), Qt::Checked);
     EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->text(1), QStringLiteral("3"));
     EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(9)->checkState(0), Qt::Checked);
+    // Unticked by Enter, a zone forgets its panel.
+    wizard->lsvZoneInputs->clearSelection();
+    wizard->lsvZoneInputs->RowOfKey(7)->setSelected(true);
+    wizard->lsvKeyUp(wizard->lsvZoneInputs, Qt::Key_Return);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->text(1), QString());
+    wizard->lsvKeyUp(wizard->lsvZoneInputs, Qt::Key_Return);
     // Back to global zones: the ticks stay, the panels go.
     wizard->rgZoneInputsGlobal->setChecked(true);
     EXPECT_EQ(wizard->lsvZoneInputs->columnCount(), 1);
