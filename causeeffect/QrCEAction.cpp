@@ -77,8 +77,13 @@ TfrmCEActionWiz::TfrmCEActionWiz(QWidget* parent) : TfrmCEWizard(QStringLiteral(
 {
     buildUi();
     connectHandlers();
-    // Creation: both zone modes start global while their groups are disabled, so their
-    // handlers do not run; the tone list offers the short list with the second tone chosen.
+    FormCreate();
+}
+
+void TfrmCEActionWiz::FormCreate()
+{
+    // Both zone modes start global while their groups are disabled, so their handlers do not
+    // run; the tone list offers the short list with the second tone chosen.
     rgZoneInputs->setEnabled(false);
     rgZoneOutputs->setEnabled(false);
     rgZoneInputsGlobal->setChecked(true);
@@ -356,18 +361,18 @@ void TfrmCEActionWiz::connectHandlers()
     connect(chbCoinIncCP, &QCheckBox::toggled, this, Guarded("TfrmCEActionWiz::chbCoinIncCPClick", [this] { UpdateTotals(); }));
     for (CECheckList* list : {lsvLoopInputs, lsvIOInputs, lsvZoneInputs, lsvLocalIOInputs, lstvGroups, lsvLoopOutputs,
                               lsvIOOutputs, lsvZoneOutputs, lsvLocalIOOutputs}) {
-        connect(list, &CECheckList::ticksChanged, this, Guarded("TfrmCEActionWiz::lsvClick", [this] { UpdateTotals(); }));
+        connect(list, &CECheckList::ticksChanged, this, Guarded("TfrmCEActionWiz::lsvClick", [this] { lsvClick(); }));
         connect(list, &QTreeWidget::itemDoubleClicked, this,
                 Guarded("TfrmCEActionWiz::lsvDblClick", [this, list] { lsvDblClick(list); }));
         list->installEventFilter(new ListKeys(this, list));
     }
     connect(lsvZoneInputs, &CECheckList::rowTicked, this, Guarded("TfrmCEActionWiz::lsvZoneInputsCheckboxClick",
                                                                   [this](QTreeWidgetItem* row, bool ticked) {
-                                                                      zoneRowTicked(ZoneSide::Cause, row, ticked);
+                                                                      lsvZoneInputsCheckboxClick(row, ticked);
                                                                   }));
     connect(lsvZoneOutputs, &CECheckList::rowTicked, this, Guarded("TfrmCEActionWiz::lsvZoneOutputsCheckboxClick",
                                                                    [this](QTreeWidgetItem* row, bool ticked) {
-                                                                       zoneRowTicked(ZoneSide::Effect, row, ticked);
+                                                                       lsvZoneOutputsCheckboxClick(row, ticked);
                                                                    }));
     // A zone unticked by a bulk change (Enter, check all) forgets its panel as a click does.
     for (ZoneSide side : {ZoneSide::Cause, ZoneSide::Effect})
@@ -1173,12 +1178,17 @@ void TfrmCEActionWiz::showEvent(QShowEvent* event)
 {
     TfrmCEWizard::showEvent(event);
     RunGuarded("TfrmCEActionWiz::FormShow", [this] {
-        rgZoneInputs->show();
-        rgZoneOutputs->show();
-        grpCoincidence->show();
-        radCoinTwoDevices->show();
+        FormShow();
         FormActivate();
     });
+}
+
+void TfrmCEActionWiz::FormShow()
+{
+    rgZoneInputs->show();
+    rgZoneOutputs->show();
+    grpCoincidence->show();
+    radCoinTwoDevices->show();
 }
 
 void TfrmCEActionWiz::FormActivate()
@@ -1253,6 +1263,11 @@ ActionWizardState TfrmCEActionWiz::stateFromControls() const
     return state;
 }
 
+bool TfrmCEActionWiz::NameExists(const std::string& name, int32_t record)
+{
+    return Network && Network->Actions && ActionNameExists(*Network->Actions, name, record);
+}
+
 bool TfrmCEActionWiz::SaveAction()
 {
     if (!Network || !Network->Actions)
@@ -1272,8 +1287,8 @@ bool TfrmCEActionWiz::SaveAction()
     } else {
         const int32_t own = RecordNo;
         const std::optional<std::string> unique = UniqueEditedName(
-            typedName(), [&](const std::string& n) { return ActionNameExists(actions, n, own); },
-            [&](const std::string& n) { return ActionNameExists(actions, n, -1); });
+            typedName(), [&](const std::string& n) { return NameExists(n, own); },
+            [&](const std::string& n) { return NameExists(n, -1); });
         if (!unique) {
             Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
             ShowPage(PageCount() - 1);

@@ -59,8 +59,17 @@ public:
     QMenu* ZonePanelMenu(int32_t zone, ZoneSide side) const;
     const QStringList& ZonePanels() const { return m_zonePanels; }
 
+    // Whether another live action than `record` carries the name (letter case ignored); -1
+    // compares with every action.
+    bool NameExists(const std::string& name, int32_t record);
+
     // Handlers.
+    void FormCreate();
+    void FormShow();
     void radClick(QRadioButton* button);
+    void lsvClick() { UpdateTotals(); }
+    void lsvZoneInputsCheckboxClick(QTreeWidgetItem* row, bool ticked) { zoneRowTicked(ZoneSide::Cause, row, ticked); }
+    void lsvZoneOutputsCheckboxClick(QTreeWidgetItem* row, bool ticked) { zoneRowTicked(ZoneSide::Effect, row, ticked); }
     void cmbstartdayChange();
     void cmbStartZChange();
     void cmbEndZChange();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ClientAreaDrag.h"
+#include "app/NavigatorImages.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -182,6 +183,7 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
                                          QString::number(entry.Absent)});
         row->setData(0, Qt::UserRole, storedToQString(entry.Key));
         row->setData(0, Qt::UserRole + 1, entry.Image);
+        row->setIcon(0, NavigatorImage(entry.Image));
         rows.append(row);
     }
     lstvwce->addTopLevelItems(rows);

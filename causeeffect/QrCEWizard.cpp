@@ -235,7 +235,7 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     connect(cmdBack, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdBackClick", [this] { cmdBackClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdCancelClick", [this] { reject(); }));
     connect(cmbLocation, &QComboBox::editTextChanged, this,
-            Guarded("TfrmCEWizard::cmbLocationChange", [this] { UpdateTotals(); }));
+            Guarded("TfrmCEWizard::cmbLocationChange", [this] { cmbLocationChange(); }));
 }
 
 void TfrmCEWizard::addPage(QWidget* page)

@@ -114,9 +114,10 @@ public:
     // The count of the current page: sets the totals and the buttons.
     virtual void UpdateTotals() = 0;
 
-    // Bar handlers.
+    // Bar handlers, and the name box's edit.
     void cmdNextClick();
     void cmdBackClick();
+    void cmbLocationChange() { UpdateTotals(); }
 
     QWidget* pnlWizButtons = nullptr;
     QLabel* lblTotalInlbl = nullptr;
