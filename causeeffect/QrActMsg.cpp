@@ -12,6 +12,7 @@
 #include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
 #include "causeeffect/ActionMessages.h"
+#include "editors/QrEditorFrame.h"
 #include "platform/StoredText.h"
 
 namespace corvex {
@@ -28,21 +29,10 @@ void TfrmActMsg::buildUi()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    auto* header = new QWidget(this);
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
-    auto* title = new QLabel(QStringLiteral("Edit Action Messages"), header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* header = MakeHeaderBand(QStringLiteral("Edit Action Messages"), this);
     auto* instruction = new QLabel(
-        QStringLiteral("User defined Action Messages can be configured to be displayed when an input is operated."), header);
+        QStringLiteral("User defined Action Messages can be configured to be displayed when an input is operated."), this);
     instruction->setWordWrap(true);
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->addWidget(title);
-    headerLayout->addWidget(instruction);
 
     auto* listGroup = new QGroupBox(QStringLiteral("User Defined Action Messages"), this);
     lstActMsg = new QListWidget(listGroup);
@@ -73,6 +63,7 @@ void TfrmActMsg::buildUi()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
     layout->addWidget(header);
+    layout->addWidget(instruction);
     layout->addWidget(listGroup, 1);
     layout->addWidget(editGroup);
     layout->addLayout(buttons);
