@@ -21,6 +21,7 @@ void TfrmMain::setUpDeviceEditor()
     frmEdit->SetWhereUsed(m_whereUsed.get());
     frmEdit->LiteProject = [this] { return GetLiteProject(); };
     frmEdit->AutoComplete = [this] { return m_settings.AutoCompl; };
+    SetEditActionTextCommand([this] { actActionTextExecute(); });
     // The information list shown while the editor is open (a where-used report) means an
     // entry uses the item.
     frmStrings->SetShowHook([this] {

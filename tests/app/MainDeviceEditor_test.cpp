@@ -4,6 +4,8 @@
 #include "app/QrStrings.h"
 #include "app/RadioGroup.h"
 #include "app/WhereUsed.h"
+#include "causeeffect/ActionMessages.h"
+#include "causeeffect/QrActMsg.h"
 #include "editors/QrEdit.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
@@ -15,6 +17,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -50,9 +54,12 @@ TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMes
     ASSERT_EQ(window.frmEdit->cmbActionMsg->count(), 3);
     EXPECT_EQ(window.frmEdit->cmbActionMsg->itemText(1), "Fire alarm");
 
-    // The two buttons that run other commands stay off until those commands are given.
-    EXPECT_FALSE(window.frmEdit->cmdActMsgs->isEnabled());
+    // The action-message button runs the main window's editor; the change-address button
+    // stays off until its command is given.
+    EXPECT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
     EXPECT_FALSE(window.frmEdit->cmdChange->isEnabled());
+    window.SetEditMoveDeviceCommand([] {});
+    EXPECT_TRUE(window.frmEdit->cmdChange->isEnabled());
     int edits = 0;
     window.SetEditActionTextCommand([&] {
         ++edits;
@@ -73,6 +80,29 @@ TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMes
     EXPECT_EQ(window.frmEdit->EditDeviceType, -1);
     EXPECT_EQ(window.frmEdit->lblDay->text(), "Day");
     EXPECT_EQ(window.frmEdit->bevSensitivity->title(), "Sensitivity");
+}
+
+TEST_F(MainDeviceEditorTest, TheMessageButtonRunsTheActionMessageEditorAndRefillsTheList)
+{
+    TfrmMain& window = open();
+    TfrmEdit& editor = *window.frmEdit;
+    window.FillEditActionMessages();
+    const int before = editor.cmbActionMsg->count();
+    ASSERT_GT(before, FixedActionMessageCount);
+    editor.cmbActionMsg->setCurrentIndex(3);
+    ModalScript script;
+    script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+        dialog.lstActMsg->setCurrentRow(0);
+        dialog.cmdEditMsgClick();
+        dialog.txtEditMsg->setText("Plant room");
+        dialog.cmdSaveMsgClick();
+        dialog.cmdOK->click();
+    });
+    editor.cmdActMsgs->click();
+    EXPECT_EQ(script.unscripted, 0);
+    ASSERT_EQ(editor.cmbActionMsg->count(), before);
+    EXPECT_EQ(editor.cmbActionMsg->itemText(FixedActionMessageCount), "Plant room");
+    EXPECT_EQ(editor.cmbActionMsg->currentIndex(), 3);
 }
 
 TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsTheChange)
