@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include "editors/NodeForm.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/ExportSite.h"
+#include "support/SiteBuilder.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+// Gives a panel record values unlike the new-panel defaults everywhere the window shows one.
+void Decorate(TNetNode& nodes, int32_t seed)
+{
+    RecordBuffer& r = nodes.Buffer();
+    r.setString(NodeField::LocationText, NodeField::TextCapacity, "Text " + std::to_string(seed));
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, seed % 2 ? "3142" : "2213");
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, "1" + std::to_string(seed % 4 + 1) + "44");
+    for (int d = 0; d < 7; ++d) {
+        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(d) * 8;
+        r.setInt16(at, static_cast<int16_t>(6 + d % 3));
+        r.setInt16(at + 2, static_cast<int16_t>(5 * seed % 60));
+        r.setInt16(at + 4, static_cast<int16_t>(17 + d % 5));
+        r.setInt16(at + 6, static_cast<int16_t>(d * 7));
+    }
+    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(seed % 24));
+    r.setInt16(NodeField::DefaultVolume, seed % 2 ? 90 : 60);
+    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(seed % 3));
+    r.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(seed % 2));
+    for (int i = 0; i < 5 * 64; ++i)
+        r.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, static_cast<uint16_t>((i * 97 + seed) & 0x3FF));
+    r.setInt16(NodeField::FireTone, static_cast<int16_t>(seed % 7 + 1));
+    for (int i = 0; i < 6; ++i)
+        r.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, static_cast<int16_t>((seed + i) % 7 + 1));
+    r.setByte(NodeField::ModemFitted, 1);
+    r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
+    r.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(seed % 2));
+    r.setByte(NodeField::LoopsOffset, static_cast<uint8_t>(1 - seed % 2));
+    r.setUInt16(NodeField::FirstZoneLed, 48);
+    r.setUInt16(NodeField::ZoneIndicatorSetting, 32);
+    r.setByte(NodeField::AnyTwoBypassDelays, 1);
+    r.setByte(NodeField::HideDelayDisablement, 1);
+    r.setByte(NodeField::DisplayInvert, static_cast<uint8_t>(seed % 2));
+    r.setInt32(NodeField::ClassBFirst, 1);
+    r.setInt32(NodeField::ClassBLast, 3);
+    for (std::size_t i = 0; i < HourlyTableSize; ++i)
+        r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(i * 11 + seed));
+    r.setInt32(NodeField::StandbyHours, 48);
+    r.setInt32(NodeField::QuiescentAuxLoad, 120);
+    r.setInt32(NodeField::AlarmAuxLoad, 450);
+}
+
+// What the window shows for a panel: the record's values and the response rows.
+NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
+{
+    TNetNode& nodes = *network.Nodes;
+    EXPECT_TRUE(nodes.Read(record));
+    NodeForm form = ReadNodeForm(nodes.Buffer(), secondType);
+    const RecordBuffer copy = nodes.Buffer();
+    form.Matrix = ReadEventMatrix(network, copy, copy.getInt16(NodeField::NetworkAddress));
+    if (single)
+        ReadRepeaters(network, record, form);
+    return form;
+}
+
+NodeOkContext ContextOf(TNetwork& network, int32_t record, bool secondType, bool single)
+{
+    TNetNode& nodes = *network.Nodes;
+    EXPECT_TRUE(nodes.Read(record));
+    NodeOkContext c;
+    c.NodeRecord = record;
+    c.LoadedAddress = nodes.GetNetworkAddress();
+    c.ProtocolText = std::string(1, nodes.GetProtocol());
+    c.SecondTypeFlag = secondType;
+    c.SinglePanel = single;
+    c.PointsUsed = nodes.GetPointsInUse();
+    c.IOModuleCount = nodes.GetIOModuleCount();
+    return c;
+}
+
+std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
+{
+    EXPECT_TRUE(network.Nodes->Read(record));
+    return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
+}
+
+// Byte ranges an OK writes whatever was shown.
+struct Span {
+    std::size_t at, width;
+};
+void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                      const std::vector<Span>& excepted, const std::string& what)
+{
+    std::set<std::size_t> skip;
+    for (const Span& s : excepted)
+        for (std::size_t i = 0; i < s.width; ++i)
+            skip.insert(s.at + i);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!skip.count(i))
+            EXPECT_EQ(before[i], after[i]) << what << ": byte " << i;
+}
+
+class NodeOk : public ::testing::Test {
+protected:
+    ScratchNetwork scratch;
+    SilentModelHost prompts;
+    AssignedPanelList assigned;
+    TNetwork& network() { return scratch.network; }
+};
+
+TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
+{
+    struct Panel {
+        const char* letter;
+        int16_t loops;
+        bool secondType;
+    } panels[] = {{"H", 2, false}, {"A", 4, false}, {"U", 2, false}, {"L", 0, false}, {"0", 0, false}, {"H", 2, true}};
+    std::vector<int32_t> records;
+    int16_t address = 1;
+    for (const Panel& p : panels) {
+        const int32_t n = AddPanel(network(), std::string("Panel ") + p.letter, p.letter, p.loops, address++);
+        ASSERT_GE(n, 0);
+        Decorate(*network().Nodes, n);
+        if (p.secondType) {
+            network().Nodes->MarkVireoPanel();
+            network().Nodes->SetLoopCountField(1);
+        }
+        ASSERT_TRUE(network().Nodes->WriteCurrent());
+        records.push_back(n);
+    }
+    // The shown form of one panel must not leak into the next.
+    NodeForm stale = FormOf(network(), records[1], false, false);
+    (void)stale;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Panel& p = panels[i];
+        const auto before = RecordBytes(network(), records[i]);
+        std::vector<std::vector<uint8_t>> others;
+        for (int32_t other : records)
+            others.push_back(RecordBytes(network(), other));
+        const NodeForm form = FormOf(network(), records[i], p.secondType, false);
+        const NodeOkOutcome out =
+            ApplyNodeForm(network(), form, ContextOf(network(), records[i], p.secondType, false), assigned, prompts);
+        ASSERT_TRUE(out.ok()) << p.letter;
+        EXPECT_TRUE(prompts.messages.empty()) << p.letter;
+        EXPECT_EQ(network().Nodes->CurrentRecord(), records[i]);
+        // Every OK sets the sounders-delayed flag of a network panel and the assigned panel of a
+        // panel that is no virtual node (-1); a panel without loops has no loop offset; a
+        // repeater takes the fixed repeater settings and clears its Log and Print responses.
+        std::vector<Span> excepted{{NodeField::SoundersDelayed, 2}, {NodeField::VirtualNodeHost, 4}};
+        if (std::string(p.letter) == "0")
+            excepted.push_back({NodeField::LoopsOffset, 1});
+        if (std::string(p.letter) == "L") {
+            excepted = {{NodeField::Level2Code, 10}, {NodeField::OldDayNightTimes, 60}, {NodeField::DefaultVolume, 6},
+                        {NodeField::SounderPattern, 4}, {NodeField::EventMasks + 256, 256}, {NodeField::FireTone, 14},
+                        {NodeField::IntrinsicallySafe, 1}};
+        }
+        ExpectSameExcept(before, RecordBytes(network(), records[i]), excepted, p.letter);
+        for (std::size_t j = 0; j < records.size(); ++j)
+            if (j != i)
+                EXPECT_EQ(others[j], RecordBytes(network(), records[j])) << "panel " << j << " after OK on " << i;
+    }
+}
+
+TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
+{
+    SetNetworkType(1);
+    const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
+    ASSERT_GE(n, 0);
+    TNetNode& nodes = *network().Nodes;
+    ASSERT_TRUE(nodes.Modules->FindFirst(n));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    ASSERT_TRUE(channels.Find(module, 3));
+    channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
+    channels.SetChannelName("Gatehouse");
+    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(nodes.Read(n));
+    nodes.Buffer().setInt16(NodeField::DefaultVolume, 85);
+    nodes.Buffer().setInt16(NodeField::FireTone, 4);
+    ASSERT_TRUE(nodes.WriteCurrent());
+
+    auto channelBytes = [&] {
+        std::vector<std::vector<uint8_t>> all;
+        for (int32_t k = 1; k <= 16; ++k)
+            if (channels.Find(module, k))
+                all.push_back(channels.Buffer().getBytes(0, IOChanRecordSize));
+        return all;
+    };
+    const auto channelsBefore = channelBytes();
+    const auto before = RecordBytes(network(), n);
+    NodeForm form = FormOf(network(), n, false, true);
+    EXPECT_TRUE(form.RepeaterFitted[2]);
+    EXPECT_EQ(form.RepeaterText[2], "Gatehouse");
+    ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), n, false, true), assigned, prompts).ok());
+    // A single panel's OK stores its sounder pattern as 16.
+    ExpectSameExcept(before, RecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
+                     "single panel");
+    EXPECT_EQ(channelBytes(), channelsBefore);
+
+    form.RepeaterFitted[5] = true;
+    form.RepeaterText[5] = "Car park";
+    ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), n, false, true), assigned, prompts).ok());
+    ASSERT_TRUE(channels.Find(module, 6));
+    EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
+    EXPECT_EQ(channels.GetChannelName(), "Car park");
+}
+
+TEST_F(NodeOk, RefusalsWriteNothingAndANewPanelIsAddedOnce)
+{
+    for (int16_t a = 1; a <= 3; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    const int32_t countBefore = network().NodeCount;
+    NodeForm form;
+    form.PanelName = "New one";
+    form.Address = 7;
+    form.LoopChoice = 0;
+    form.Days[2] = {8, 0, 8, 0};
+    form.Days[4] = {8, 0, 8, 0};
+    NodeOkContext c;
+    c.NewPanel = true;
+    c.ProtocolText = "H";
+    EXPECT_EQ(ApplyNodeForm(network(), form, c, assigned, prompts).Refusal, NodeOkRefusal::DayTimes);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, "Tuesday Start time must be before End time");
+    EXPECT_EQ(prompts.messages[1].text, "Thursday Start time must be before End time");
+    EXPECT_EQ(network().NodeCount, countBefore);
+
+    form.Days = {};
+    const NodeOkOutcome out = ApplyNodeForm(network(), form, c, assigned, prompts);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(network().NodeCount, countBefore + 1);
+    ASSERT_TRUE(network().Nodes->FindByAddress(7));
+    EXPECT_EQ(network().Nodes->GetName(), "New one");
+
+    // Other refusals, each with its message and nothing written.
+    struct Case {
+        const char* name;
+        std::function<void(NodeForm&, NodeOkContext&)> change;
+        NodeOkRefusal refusal;
+        const char* text;
+    } cases[] = {
+        {"first end without last", [](NodeForm& f, NodeOkContext&) { f.ClassBFirst = 2; }, NodeOkRefusal::ClassB,
+         ClassBInvalidMessage},
+        {"no address", [](NodeForm& f, NodeOkContext&) { f.Address.reset(); }, NodeOkRefusal::Address,
+         InvalidAddressMessage},
+        {"address change cancelled", [](NodeForm& f, NodeOkContext&) { f.Address = 9; }, NodeOkRefusal::AddressKept,
+         AddressChangedMessage},
+    };
+    const int32_t edited = out.NodeRecord;
+    for (const Case& k : cases) {
+        std::vector<std::vector<uint8_t>> all;
+        for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
+            all.push_back(RecordBytes(network(), r));
+        NodeForm f = FormOf(network(), edited, false, false);
+        NodeOkContext ctx = ContextOf(network(), edited, false, false);
+        k.change(f, ctx);
+        prompts.messages.clear();
+        prompts.answer = false;
+        EXPECT_EQ(ApplyNodeForm(network(), f, ctx, assigned, prompts).Refusal, k.refusal) << k.name;
+        ASSERT_EQ(prompts.messages.size(), 1u) << k.name;
+        EXPECT_EQ(prompts.messages[0].text, k.text) << k.name;
+        for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
+            EXPECT_EQ(all[static_cast<std::size_t>(r)], RecordBytes(network(), r)) << k.name;
+    }
+}
+
+TEST_F(NodeOk, AtTheLimitANewPanelIsRefusedAndNoRecordChanges)
+{
+    for (int16_t a = 1; a <= MaxNodeCount; ++a)
+        ASSERT_GE(AddPanel(network(), "P", "0", 0, a), 0);
+    std::vector<std::vector<uint8_t>> all;
+    for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
+        all.push_back(RecordBytes(network(), r));
+    NodeForm form;
+    form.Address = 12;
+    form.LoopChoice = 0;
+    NodeOkContext c;
+    c.NewPanel = true;
+    c.ProtocolText = "H";
+    EXPECT_EQ(ApplyNodeForm(network(), form, c, assigned, prompts).Refusal, NodeOkRefusal::PanelLimit);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, PanelLimitMessage);
+    EXPECT_EQ(network().Nodes->RecordCount(), MaxNodeCount);
+    for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
+        EXPECT_EQ(all[static_cast<std::size_t>(r)], RecordBytes(network(), r));
+}
+
+TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)
+{
+    for (int16_t a = 1; a <= 5; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    ASSERT_TRUE(network().Nodes->FindByAddress(5));
+    const int32_t fifth = network().Nodes->CurrentRecord();
+    NodeForm form = FormOf(network(), fifth, false, false);
+    form.ClassBFirst = 0;
+    form.ClassBLast = 2;
+    form.VirtualNode = true;
+    form.AssignedPanel = 3;
+    form.ModemFitted = false;
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), fifth, false, false), assigned, prompts).ok());
+    EXPECT_EQ(assigned, (AssignedPanelList{{5, 3}}));
+    TNetNode& nodes = *network().Nodes;
+    ASSERT_TRUE(nodes.First());
+    do {
+        EXPECT_EQ(nodes.Buffer().getInt32(NodeField::ClassBFirst), 0);
+        EXPECT_EQ(nodes.Buffer().getInt32(NodeField::ClassBLast), 2);
+    } while (nodes.Next(nodes.CurrentRecord()));
+    ASSERT_TRUE(nodes.Read(fifth));
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
+    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 3);
+    EXPECT_EQ(nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity), "");
+    // The own address's masks are never touched.
+    form.Matrix[5] = EventCells{};
+    const uint16_t own = nodes.Buffer().getUInt16(NodeField::EventMasks + 8);
+    ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), fifth, false, false), assigned, prompts).ok());
+    ASSERT_TRUE(nodes.Read(fifth));
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 8), own);
+}
+
+TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)
+{
+    RecordBuffer r(NodeRecordSize);
+    r.setInt16(NodeField::NetworkAddress, 200);
+    r.setInt16(NodeField::OldDayNightTimes, 25);
+    r.setInt16(NodeField::OldDayNightTimes + 2, 61);
+    r.setInt16(NodeField::RingingMode, 7);
+    r.setInt16(NodeField::LoopCount, 3);
+    r.setInt16(NodeField::DefaultVolume, 102);
+    r.setInt16(NodeField::FireTone, 0);
+    r.setUInt16(NodeField::FirstZoneLed, 16);
+    r.setUInt16(NodeField::ZoneIndicatorSetting, 5);
+    r.setString(NodeField::Level2Code, 4, "9999");
+    const NodeForm f = ReadNodeForm(r, false);
+    EXPECT_FALSE(f.Address);
+    EXPECT_EQ(f.Days[0].StartHour, 23);
+    EXPECT_EQ(f.Days[0].StartMinute, 59);
+    EXPECT_EQ(f.RingMode, 2);
+    EXPECT_EQ(f.LoopChoice, -1);
+    EXPECT_FALSE(f.DefaultVolume);
+    EXPECT_FALSE(f.Tones[0]);
+    EXPECT_EQ(f.ZoneButton, 1);
+    EXPECT_FALSE(f.ZoneIndicatorSetting);
+    EXPECT_EQ(f.Level2, (std::array<int32_t, 4>{-1, -1, -1, -1}));
+}
+
+} // namespace
