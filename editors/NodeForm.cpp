@@ -71,6 +71,33 @@ std::vector<std::string> PrimoDelayChoices()
     return items;
 }
 
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
+{
+    NodeForm f;
+    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    f.Level2 = digitsOfItems(AccessCodeItems(codes.Level2, "4312", 1, 4), 1);
+    f.Level3 = digitsOfItems(AccessCodeItems(codes.Level3, "2314", 1, 4), 1);
+    f.LoopChoice = 0;
+    f.RingMode = 0;
+    f.DefaultVolume = 70;
+    const int16_t tones[7] = {1, 1, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < 7; ++i)
+        f.Tones[i] = tones[i];
+    f.ZoneButton = 0;
+    // The day/night hours a new panel record starts with: day mode from 08:00 to 17:00.
+    for (std::size_t d = 0; d < 7; ++d) {
+        f.Hours[3 * d] = 0x80;
+        f.Hours[3 * d + 1] = 0xFF;
+        f.Hours[3 * d + 2] = 0x01;
+    }
+    f.ClassBFirst = firstEnd;
+    f.ClassBLast = lastEnd;
+    f.PrimoCode = digitsOfItems(AccessCodeItems(codes.SinglePanelLevel3, "6958", 0, 9), 0);
+    f.PrimoRingMode = 0;
+    f.PrimoModeChosen = true;
+    return f;
+}
+
 NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
 {
     NodeForm f;

@@ -80,6 +80,11 @@ std::vector<std::string> NodeVolumeChoices();
 std::vector<std::string> PrimoVolumeChoices();
 std::vector<std::string> PrimoDelayChoices();
 
+// What the window shows for a new panel of that letter: the window's defaults for the
+// panel data, times and tones, the model's for the options, zone indicators and hour table,
+// and the open-ended ends the network already has (ends: first, last).
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd);
+
 // Reads the values the window shows from a node record (secondType: the loop choices are
 // "1 Loop", "2 Loops"). Damaged values come out clamped or empty.
 NodeForm ReadNodeForm(const RecordBuffer& record, bool secondType);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/VDevice.h"
+#include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VSubDev.h"
@@ -19,6 +20,11 @@ const char* const AddressChangedMessage =
 const char* const ClassBInvalidMessage = "Invalid Setting for Global Class B Network Node Addresses";
 const char* const InvalidAddressMessage = "Invalid Node Address";
 const char* const PanelLimitMessage = "Unable to add Panel\rThe maximum number of panels are already in use";
+
+bool NodeWindowHost::SecondFileType() const
+{
+    return ZephraMode();
+}
 
 namespace {
 
@@ -98,6 +104,18 @@ std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList&
             panels.push_back(address);
     } while (nodes.Next(nodes.CurrentRecord()));
     return panels;
+}
+
+std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes)
+{
+    std::vector<int32_t> addresses;
+    if (nodes.IsOpen() && nodes.First()) {
+        do
+            addresses.push_back(nodes.GetNetworkAddress());
+        while (nodes.Next(nodes.CurrentRecord()));
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
 }
 
 std::array<uint8_t, VirtualNodeTableSize> VirtualNodeTableOfList(const AssignedPanelList& list)

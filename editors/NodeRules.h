@@ -14,6 +14,21 @@ namespace corvex {
 class TNetNode;
 class TNetwork;
 
+// What the panel settings window needs of its caller: the main window passes its own
+// answers, the connection window and tests theirs.
+class NodeWindowHost {
+public:
+    virtual ~NodeWindowHost() = default;
+    // The main window marks the edited panel as one of the second panel type.
+    virtual bool SecondTypePanel() const { return false; }
+    // The panel text list completes typed text.
+    virtual bool AutoComplete() const { return true; }
+    // The project is of the second configuration file type (qsv).
+    virtual bool SecondFileType() const;
+    // A chosen address empties the main window's list of devices to add.
+    virtual void ClearDeviceItems() {}
+};
+
 // ---- Virtual nodes ---------------------------------------------------------------------
 
 // One pair of the virtual-node table: the virtual node's own network address first, the
@@ -41,6 +56,9 @@ bool RemoveAssignmentOfPanel(AssignedPanelList& list, int32_t panel);
 // Addresses of the live panels that take part in no entry, without the loaded address, in
 // table order. Moves the node cursor.
 std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList& list, int32_t loadedAddress);
+
+// Network addresses of the live panels in ascending order. Moves the node cursor.
+std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes);
 
 // The table sent to a panel: byte (assigned panel - 1) holds the virtual node's address,
 // every other byte 0. Entries naming an address outside 1..64 are left out.

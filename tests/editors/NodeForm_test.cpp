@@ -7,6 +7,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/ExportSite.h"
+#include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
 
 #include <set>
@@ -17,47 +18,6 @@ using namespace corvex;
 using namespace corvex::testing;
 
 namespace {
-
-// Gives a panel record values unlike the new-panel defaults everywhere the window shows one.
-void Decorate(TNetNode& nodes, int32_t seed)
-{
-    RecordBuffer& r = nodes.Buffer();
-    r.setString(NodeField::LocationText, NodeField::TextCapacity, "Text " + std::to_string(seed));
-    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, seed % 2 ? "3142" : "2213");
-    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, "1" + std::to_string(seed % 4 + 1) + "44");
-    for (int d = 0; d < 7; ++d) {
-        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(d) * 8;
-        r.setInt16(at, static_cast<int16_t>(6 + d % 3));
-        r.setInt16(at + 2, static_cast<int16_t>(5 * seed % 60));
-        r.setInt16(at + 4, static_cast<int16_t>(17 + d % 5));
-        r.setInt16(at + 6, static_cast<int16_t>(d * 7));
-    }
-    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(seed % 24));
-    r.setInt16(NodeField::DefaultVolume, seed % 2 ? 90 : 60);
-    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(seed % 3));
-    r.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(seed % 2));
-    for (int i = 0; i < 5 * 64; ++i)
-        r.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, static_cast<uint16_t>((i * 97 + seed) & 0x3FF));
-    r.setInt16(NodeField::FireTone, static_cast<int16_t>(seed % 7 + 1));
-    for (int i = 0; i < 6; ++i)
-        r.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, static_cast<int16_t>((seed + i) % 7 + 1));
-    r.setByte(NodeField::ModemFitted, 1);
-    r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
-    r.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(seed % 2));
-    r.setByte(NodeField::LoopsOffset, static_cast<uint8_t>(1 - seed % 2));
-    r.setUInt16(NodeField::FirstZoneLed, 48);
-    r.setUInt16(NodeField::ZoneIndicatorSetting, 32);
-    r.setByte(NodeField::AnyTwoBypassDelays, 1);
-    r.setByte(NodeField::HideDelayDisablement, 1);
-    r.setByte(NodeField::DisplayInvert, static_cast<uint8_t>(seed % 2));
-    r.setInt32(NodeField::ClassBFirst, 1);
-    r.setInt32(NodeField::ClassBLast, 3);
-    for (std::size_t i = 0; i < HourlyTableSize; ++i)
-        r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(i * 11 + seed));
-    r.setInt32(NodeField::StandbyHours, 48);
-    r.setInt32(NodeField::QuiescentAuxLoad, 120);
-    r.setInt32(NodeField::AlarmAuxLoad, 450);
-}
 
 // What the window shows for a panel: the record's values and the response rows.
 NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
@@ -87,28 +47,6 @@ NodeOkContext ContextOf(TNetwork& network, int32_t record, bool secondType, bool
     return c;
 }
 
-std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
-{
-    EXPECT_TRUE(network.Nodes->Read(record));
-    return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
-}
-
-// Byte ranges an OK writes whatever was shown.
-struct Span {
-    std::size_t at, width;
-};
-void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
-                      const std::vector<Span>& excepted, const std::string& what)
-{
-    std::set<std::size_t> skip;
-    for (const Span& s : excepted)
-        for (std::size_t i = 0; i < s.width; ++i)
-            skip.insert(s.at + i);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (!skip.count(i))
-            EXPECT_EQ(before[i], after[i]) << what << ": byte " << i;
-}
-
 class NodeOk : public ::testing::Test {
 protected:
     ScratchNetwork scratch;
@@ -129,7 +67,7 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
     for (const Panel& p : panels) {
         const int32_t n = AddPanel(network(), std::string("Panel ") + p.letter, p.letter, p.loops, address++);
         ASSERT_GE(n, 0);
-        Decorate(*network().Nodes, n);
+        DecoratePanel(*network().Nodes, n);
         if (p.secondType) {
             network().Nodes->MarkVireoPanel();
             network().Nodes->SetLoopCountField(1);
@@ -257,9 +195,7 @@ TEST_F(NodeOk, RefusalsWriteNothingAndANewPanelIsAddedOnce)
     };
     const int32_t edited = out.NodeRecord;
     for (const Case& k : cases) {
-        std::vector<std::vector<uint8_t>> all;
-        for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
-            all.push_back(RecordBytes(network(), r));
+        const auto all = AllNodeRecords(network());
         NodeForm f = FormOf(network(), edited, false, false);
         NodeOkContext ctx = ContextOf(network(), edited, false, false);
         k.change(f, ctx);
@@ -268,8 +204,7 @@ TEST_F(NodeOk, RefusalsWriteNothingAndANewPanelIsAddedOnce)
         EXPECT_EQ(ApplyNodeForm(network(), f, ctx, assigned, prompts).Refusal, k.refusal) << k.name;
         ASSERT_EQ(prompts.messages.size(), 1u) << k.name;
         EXPECT_EQ(prompts.messages[0].text, k.text) << k.name;
-        for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
-            EXPECT_EQ(all[static_cast<std::size_t>(r)], RecordBytes(network(), r)) << k.name;
+        EXPECT_EQ(all, AllNodeRecords(network())) << k.name;
     }
 }
 
@@ -277,9 +212,7 @@ TEST_F(NodeOk, AtTheLimitANewPanelIsRefusedAndNoRecordChanges)
 {
     for (int16_t a = 1; a <= MaxNodeCount; ++a)
         ASSERT_GE(AddPanel(network(), "P", "0", 0, a), 0);
-    std::vector<std::vector<uint8_t>> all;
-    for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
-        all.push_back(RecordBytes(network(), r));
+    const auto all = AllNodeRecords(network());
     NodeForm form;
     form.Address = 12;
     form.LoopChoice = 0;
@@ -290,8 +223,7 @@ TEST_F(NodeOk, AtTheLimitANewPanelIsRefusedAndNoRecordChanges)
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().text, PanelLimitMessage);
     EXPECT_EQ(network().Nodes->RecordCount(), MaxNodeCount);
-    for (int32_t r = 0; r < network().Nodes->RecordCount(); ++r)
-        EXPECT_EQ(all[static_cast<std::size_t>(r)], RecordBytes(network(), r));
+    EXPECT_EQ(all, AllNodeRecords(network()));
 }
 
 TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)

@@ -1,0 +1,80 @@
+#include "support/PanelRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "editors/NodeRules.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex::testing {
+
+// Gives a panel record values unlike the new-panel defaults everywhere the window shows one.
+void DecoratePanel(TNetNode& nodes, int32_t seed)
+{
+    RecordBuffer& r = nodes.Buffer();
+    r.setString(NodeField::LocationText, NodeField::TextCapacity, "Text " + std::to_string(seed));
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, seed % 2 ? "3142" : "2213");
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, "1" + std::to_string(seed % 4 + 1) + "44");
+    for (int d = 0; d < 7; ++d) {
+        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(d) * 8;
+        r.setInt16(at, static_cast<int16_t>(6 + d % 3));
+        r.setInt16(at + 2, static_cast<int16_t>(5 * seed % 60));
+        r.setInt16(at + 4, static_cast<int16_t>(17 + d % 5));
+        r.setInt16(at + 6, static_cast<int16_t>(d * 7));
+    }
+    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(seed % 24));
+    r.setInt16(NodeField::DefaultVolume, seed % 2 ? 90 : 60);
+    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(seed % 3));
+    r.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(seed % 2));
+    for (int i = 0; i < 5 * 64; ++i)
+        r.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, static_cast<uint16_t>((i * 97 + seed) & 0x3FF));
+    r.setInt16(NodeField::FireTone, static_cast<int16_t>(seed % 7 + 1));
+    for (int i = 0; i < 6; ++i)
+        r.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, static_cast<int16_t>((seed + i) % 7 + 1));
+    r.setByte(NodeField::ModemFitted, 1);
+    r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
+    r.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(seed % 2));
+    r.setByte(NodeField::LoopsOffset, static_cast<uint8_t>(1 - seed % 2));
+    r.setUInt16(NodeField::FirstZoneLed, 48);
+    r.setUInt16(NodeField::ZoneIndicatorSetting, 32);
+    r.setByte(NodeField::AnyTwoBypassDelays, 1);
+    r.setByte(NodeField::HideDelayDisablement, 1);
+    r.setByte(NodeField::DisplayInvert, static_cast<uint8_t>(seed % 2));
+    r.setInt32(NodeField::ClassBFirst, 1);
+    r.setInt32(NodeField::ClassBLast, 3);
+    for (std::size_t i = 0; i < HourlyTableSize; ++i)
+        r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(i * 11 + seed));
+    r.setInt32(NodeField::StandbyHours, 48);
+    r.setInt32(NodeField::QuiescentAuxLoad, 120);
+    r.setInt32(NodeField::AlarmAuxLoad, 450);
+}
+
+std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
+{
+    EXPECT_TRUE(network.Nodes->Read(record));
+    return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
+}
+
+void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                      const std::vector<Span>& excepted, const std::string& what)
+{
+    std::set<std::size_t> skip;
+    for (const Span& s : excepted)
+        for (std::size_t i = 0; i < s.width; ++i)
+            skip.insert(s.at + i);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!skip.count(i))
+            EXPECT_EQ(before[i], after[i]) << what << ": byte " << i;
+}
+
+std::vector<std::vector<uint8_t>> AllNodeRecords(TNetwork& network)
+{
+    std::vector<std::vector<uint8_t>> all;
+    for (int32_t r = 0; r < network.Nodes->RecordCount(); ++r)
+        all.push_back(RecordBytes(network, r));
+    return all;
+}
+
+} // namespace corvex::testing
