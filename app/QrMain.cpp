@@ -26,6 +26,7 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
+#include "reports/QrPrint.h"
 
 #include <QFile>
 
@@ -246,6 +247,9 @@ void TfrmMain::buildUi()
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
     frmSelNode = new TfrmSelNode(this);
+    frmPrint = new TfrmPrint(this);
+    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
+    frmPrint->SetReportFolder(m_folders->root() + "/Report");
     frmInfo = new TfrmInfo(this);
     frmSplash = new TfrmSplash(this);
     frmWhatNew = new TfrmWhatNew(this);
@@ -254,6 +258,7 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    CreateEditorWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -310,7 +315,7 @@ void TfrmMain::buildMenus()
 
     // Edit.
     mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
-    mnuEdit->addAction(actEdit);
+    mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
     mnuEdit->addAction(actChangeDevType);
     mnuEdit->addSeparator();
     mnuEdit->addAction(actQuickConfig);
@@ -619,6 +624,7 @@ void TfrmMain::buildWorkArea()
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
@@ -628,7 +634,7 @@ void TfrmMain::buildWorkArea()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
-    mnuPopTreeView->addAction(actEdit);
+    mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
     mnuPopTreeView->addAction(actDelete);
     mnuPopTreeView->addSeparator();
     mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
@@ -667,6 +673,8 @@ void TfrmMain::connectHandlers()
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
     on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actEdit, "TfrmMain::actEditExecute", [this] { actEditExecute(); });
+    on(mnuSiteDetails, "TfrmMain::mnuSiteDetailsClick", [this] { mnuSiteDetailsClick(); });
     on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
     on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
     on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });
