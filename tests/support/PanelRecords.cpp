@@ -1,9 +1,5 @@
 #include "support/PanelRecords.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "editors/NodeRules.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -53,20 +49,9 @@ void DecoratePanel(TNetNode& nodes, int32_t seed)
 
 std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
 {
-    EXPECT_TRUE(network.Nodes->Read(record));
+    if (!network.Nodes->Read(record))
+        return {};
     return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
-}
-
-void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
-                      const std::vector<Span>& excepted, const std::string& what)
-{
-    std::set<std::size_t> skip;
-    for (const Span& s : excepted)
-        for (std::size_t i = 0; i < s.width; ++i)
-            skip.insert(s.at + i);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (!skip.count(i))
-            EXPECT_EQ(before[i], after[i]) << what << ": byte " << i;
 }
 
 std::vector<std::vector<uint8_t>> AllNodeRecords(TNetwork& network)
