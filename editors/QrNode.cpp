@@ -63,8 +63,17 @@ SpinEdit* timeBox(QWidget* parent, int maximum)
 
 TfrmNode::TfrmNode(QWidget* parent) : QDialog(parent)
 {
+    FormCreate();
+}
+
+void TfrmNode::FormCreate()
+{
+    AssignedPanels.clear();
     buildUi();
     connectHandlers();
+    pgcPanelSettings->setCurrentIndex(0);
+    lblNotConform->hide();
+    mSounderTones->hide();
 }
 
 TfrmNode::~TfrmNode() = default;
@@ -126,7 +135,6 @@ void TfrmNode::buildUi()
     pgcPanelSettings->addTab(buildNetworkPage(), QStringLiteral("Network Interface"));
     pgcPanelSettings->addTab(buildTonesPage(), QStringLiteral("Loop Sounder Options"));
     pgcPanelSettings->addTab(buildBatteryPage(), QStringLiteral("Battery Calculation"));
-    pgcPanelSettings->setCurrentIndex(0);
     layout->addWidget(pgcPanelSettings, 1);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -137,9 +145,6 @@ void TfrmNode::buildUi()
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-
-    lblNotConform->hide();
-    mSounderTones->hide();
     ClientAreaDrag::Install(this);
 }
 

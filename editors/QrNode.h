@@ -43,6 +43,8 @@ public:
     explicit TfrmNode(QWidget* parent = nullptr);
     ~TfrmNode() override;
 
+    // Creation-time set-up: the controls with their fixed lists, handlers, first page.
+    void FormCreate();
     // What the window asks of its caller; a host that answers the defaults when unset.
     void SetHost(NodeWindowHost* host);
 

@@ -57,54 +57,23 @@ protected:
 
 TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
 {
-    struct Panel {
-        const char* letter;
-        int16_t loops;
-        bool secondType;
-    } panels[] = {{"H", 2, false}, {"A", 4, false}, {"U", 2, false}, {"L", 0, false}, {"0", 0, false}, {"H", 2, true}};
-    std::vector<int32_t> records;
-    int16_t address = 1;
-    for (const Panel& p : panels) {
-        const int32_t n = AddPanel(network(), std::string("Panel ") + p.letter, p.letter, p.loops, address++);
-        ASSERT_GE(n, 0);
-        DecoratePanel(*network().Nodes, n);
-        if (p.secondType) {
-            network().Nodes->MarkVireoPanel();
-            network().Nodes->SetLoopCountField(1);
-        }
-        ASSERT_TRUE(network().Nodes->WriteCurrent());
-        records.push_back(n);
-    }
-    // The shown form of one panel must not leak into the next.
-    NodeForm stale = FormOf(network(), records[1], false, false);
-    (void)stale;
+    const std::vector<int32_t> records = AddEveryPanelKind(network(), 0);
+    ASSERT_EQ(records.size(), EveryPanelKind().size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const Panel& p = panels[i];
+        const PanelKind& p = EveryPanelKind()[i];
         const auto before = RecordBytes(network(), records[i]);
-        std::vector<std::vector<uint8_t>> others;
-        for (int32_t other : records)
-            others.push_back(RecordBytes(network(), other));
+        const auto others = AllNodeRecords(network());
         const NodeForm form = FormOf(network(), records[i], p.secondType, false);
         const NodeOkOutcome out =
             ApplyNodeForm(network(), form, ContextOf(network(), records[i], p.secondType, false), assigned, prompts);
         ASSERT_TRUE(out.ok()) << p.letter;
         EXPECT_TRUE(prompts.messages.empty()) << p.letter;
         EXPECT_EQ(network().Nodes->CurrentRecord(), records[i]);
-        // Every OK sets the sounders-delayed flag of a network panel and the assigned panel of a
-        // panel that is no virtual node (-1); a panel without loops has no loop offset; a
-        // repeater takes the fixed repeater settings and clears its Log and Print responses.
-        std::vector<Span> excepted{{NodeField::SoundersDelayed, 2}, {NodeField::VirtualNodeHost, 4}};
-        if (std::string(p.letter) == "0")
-            excepted.push_back({NodeField::LoopsOffset, 1});
-        if (std::string(p.letter) == "L") {
-            excepted = {{NodeField::Level2Code, 10}, {NodeField::OldDayNightTimes, 60}, {NodeField::DefaultVolume, 6},
-                        {NodeField::SounderPattern, 4}, {NodeField::EventMasks + 256, 256}, {NodeField::FireTone, 14},
-                        {NodeField::IntrinsicallySafe, 1}};
-        }
+        const std::vector<Span> excepted = FieldsEveryOkSets(p);
         ExpectSameExcept(before, RecordBytes(network(), records[i]), excepted, p.letter);
-        for (std::size_t j = 0; j < records.size(); ++j)
-            if (j != i)
-                EXPECT_EQ(others[j], RecordBytes(network(), records[j])) << "panel " << j << " after OK on " << i;
+        auto othersAfter = AllNodeRecords(network());
+        othersAfter[static_cast<std::size_t>(records[i])] = others[static_cast<std::size_t>(records[i])];
+        EXPECT_EQ(othersAfter, others) << p.letter;
     }
 }
 

@@ -91,24 +91,8 @@ protected:
 
 TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
 {
-    struct Panel {
-        const char* letter;
-        int16_t loops;
-        bool secondType;
-    } panels[] = {{"H", 2, false}, {"A", 4, false}, {"U", 2, false}, {"L", 0, false}, {"0", 0, false}, {"H", 2, true}};
-    std::vector<int32_t> records;
-    int16_t address = 1;
-    for (const Panel& p : panels) {
-        const int32_t n = AddPanel(network(), std::string("Panel ") + p.letter, p.letter, p.loops, address++);
-        ASSERT_GE(n, 0);
-        DecoratePanel(*network().Nodes, n + 3);
-        if (p.secondType) {
-            network().Nodes->MarkVireoPanel();
-            network().Nodes->SetLoopCountField(1);
-        }
-        ASSERT_TRUE(network().Nodes->WriteCurrent());
-        records.push_back(n);
-    }
+    const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);
+    ASSERT_EQ(records.size(), EveryPanelKind().size());
     // Ring mode 3 shows as "2 Stage" and is stored as such.
     ASSERT_TRUE(network().Nodes->Read(records[0]));
     network().Nodes->Buffer().setInt16(NodeField::RingingMode, 3);
@@ -117,7 +101,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
     edit(records[1]); // a panel shown first must leave nothing behind
     window.hide();
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const Panel& p = panels[i];
+        const PanelKind& p = EveryPanelKind()[i];
         host.secondType = p.secondType;
         const auto others = AllNodeRecords(network());
         const auto before = RecordBytes(network(), records[i]);
@@ -126,16 +110,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
             EXPECT_EQ(window.radRingMode->itemIndex(), 2);
         ASSERT_TRUE(pressOk()) << p.letter << ": " << prompts.last().toStdString();
         EXPECT_TRUE(prompts.shown.empty()) << p.letter;
-        // Fields every OK sets: the sounders-delayed flag of a network panel, the assigned panel
-        // of a panel that is no virtual node (-1); no loop offset without loops; the repeater's
-        // fixed settings and its cleared Log and Print responses; the ring mode 3 of panel 0.
-        std::vector<Span> excepted{{NodeField::SoundersDelayed, 2}, {NodeField::VirtualNodeHost, 4}};
-        if (std::string(p.letter) == "0")
-            excepted.push_back({NodeField::LoopsOffset, 1});
-        if (std::string(p.letter) == "L")
-            excepted = {{NodeField::Level2Code, 10}, {NodeField::OldDayNightTimes, 60}, {NodeField::DefaultVolume, 6},
-                        {NodeField::SounderPattern, 4}, {NodeField::EventMasks + 256, 256}, {NodeField::FireTone, 14},
-                        {NodeField::IntrinsicallySafe, 1}};
+        std::vector<Span> excepted = FieldsEveryOkSets(p);
         if (i == 0)
             excepted.push_back({NodeField::RingingMode, 2});
         const auto after = RecordBytes(network(), records[i]);

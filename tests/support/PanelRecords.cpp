@@ -3,6 +3,7 @@
 #include "editors/NodeRules.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
 
 namespace corvex::testing {
 
@@ -52,6 +53,46 @@ std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
     if (!network.Nodes->Read(record))
         return {};
     return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
+}
+
+const std::vector<PanelKind>& EveryPanelKind()
+{
+    static const std::vector<PanelKind> kinds = {{"H", 2, false}, {"A", 4, false}, {"U", 2, false},
+                                                 {"L", 0, false}, {"0", 0, false}, {"H", 2, true}};
+    return kinds;
+}
+
+std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed)
+{
+    std::vector<int32_t> records;
+    int16_t address = 1;
+    for (const PanelKind& kind : EveryPanelKind()) {
+        const int32_t n = AddPanel(network, std::string("Panel ") + kind.letter, kind.letter, kind.loops, address++);
+        if (n < 0)
+            return {};
+        DecoratePanel(*network.Nodes, n + seed);
+        if (kind.secondType) {
+            network.Nodes->MarkVireoPanel();
+            network.Nodes->SetLoopCountField(1);
+        }
+        if (!network.Nodes->WriteCurrent())
+            return {};
+        records.push_back(n);
+    }
+    return records;
+}
+
+std::vector<Span> FieldsEveryOkSets(const PanelKind& kind)
+{
+    const std::string letter = kind.letter;
+    if (letter == "L")
+        return {{NodeField::Level2Code, 10}, {NodeField::OldDayNightTimes, 60}, {NodeField::DefaultVolume, 6},
+                {NodeField::SounderPattern, 4}, {NodeField::EventMasks + 256, 256}, {NodeField::FireTone, 14},
+                {NodeField::IntrinsicallySafe, 1}};
+    std::vector<Span> spans{{NodeField::SoundersDelayed, 2}, {NodeField::VirtualNodeHost, 4}};
+    if (letter == "0")
+        spans.push_back({NodeField::LoopsOffset, 1});
+    return spans;
 }
 
 std::vector<std::vector<uint8_t>> AllNodeRecords(TNetwork& network)
