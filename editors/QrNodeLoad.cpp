@@ -509,7 +509,10 @@ void TfrmNode::showEvent(QShowEvent* event)
 
 void TfrmNode::FormShow()
 {
-    cmbLocation->setCompleter(host().AutoComplete() ? new QCompleter(cmbLocation->model(), cmbLocation) : nullptr);
+    if (!host().AutoComplete())
+        cmbLocation->setCompleter(nullptr);
+    else if (!cmbLocation->completer())
+        cmbLocation->setCompleter(new QCompleter(cmbLocation->model(), cmbLocation));
     lblConnected->setText(QStringLiteral("Connected to Panel"));
 
     grpClass->setVisible(true);

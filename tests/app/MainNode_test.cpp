@@ -32,11 +32,6 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string keyOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
-}
-
 class MainNodeTest : public ::testing::Test {
 protected:
     ~MainNodeTest() override { ResetEditionBlock(); }

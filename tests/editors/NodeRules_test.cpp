@@ -231,8 +231,9 @@ TEST(OkChecks, LoopCountDecision)
     for (const Case& c : cases) {
         const LoopCountDecision d = DecideLoopCount(c.input);
         EXPECT_EQ(d.Refused, c.refused) << c.name;
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(d.Count, c.count) << c.name;
+        }
     }
 }
 

@@ -106,8 +106,9 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
         const auto others = AllNodeRecords(network());
         const auto before = RecordBytes(network(), records[i]);
         edit(records[i]);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(window.radRingMode->itemIndex(), 2);
+        }
         ASSERT_TRUE(pressOk()) << p.letter << ": " << prompts.last().toStdString();
         EXPECT_TRUE(prompts.shown.empty()) << p.letter;
         std::vector<Span> excepted = FieldsEveryOkSets(p);
@@ -115,8 +116,9 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
             excepted.push_back({NodeField::RingingMode, 2});
         const auto after = RecordBytes(network(), records[i]);
         ExpectSameExcept(before, after, excepted, p.letter);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::RingingMode), 2);
+        }
         auto othersAfter = AllNodeRecords(network());
         othersAfter[static_cast<std::size_t>(records[i])] = others[static_cast<std::size_t>(records[i])];
         EXPECT_EQ(othersAfter, others) << p.letter;

@@ -53,9 +53,11 @@ inline void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vect
     for (const Span& s : excepted)
         for (std::size_t i = 0; i < s.width; ++i)
             skip.insert(s.at + i);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (!skip.count(i))
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!skip.count(i)) {
             EXPECT_EQ(before[i], after[i]) << what << ": byte " << i;
+        }
+    }
 }
 
 } // namespace corvex::testing
