@@ -318,8 +318,10 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
     const int32_t n = AddPanel(network(), "Tones", "H", 2, 1, &loops);
     ASSERT_TRUE(network().Nodes->Read(n));
     network().Nodes->Buffer().setInt16(NodeField::OtherTones + 2, 9); // Alert above seven
+    network().Nodes->Buffer().setInt16(NodeField::DefaultVolume, 102); // read back, not in the list
     ASSERT_TRUE(network().Nodes->WriteCurrent());
     edit(n);
+    EXPECT_EQ(window.cmbDefVolume->currentIndex(), -1);
     EXPECT_EQ(window.cmbTone[0]->count(), 51);
     EXPECT_EQ(window.cmbTone[2]->currentIndex(), 8);
 
@@ -334,6 +336,7 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
     ASSERT_TRUE(pressOk());
     ASSERT_TRUE(network().Nodes->Read(n));
     EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OtherTones + 2), 9) << "a tone the list lacks is kept";
+    EXPECT_EQ(network().Nodes->GetDefaultVolume(), 102) << "so is a volume";
 
     SetZephraMode(true);
     edit(n);
