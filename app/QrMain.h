@@ -25,6 +25,7 @@
 #include "app/QrNew.h"
 #include "app/RecentFiles.h"
 #include "app/WhereUsed.h"
+#include "editors/NodeRules.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -60,6 +61,7 @@ class TfrmCEWizard;
 class TfrmEditLIO;
 class TfrmEditSite;
 class TfrmModem;
+class TfrmNode;
 class TfrmSelectProtocol;
 class TfrmInfo;
 class TfrmInfoTip;
@@ -292,6 +294,20 @@ public:
     TfrmEditLIO* frmEditLIO = nullptr;
     TfrmEditSite* frmEditSite = nullptr;
     TfrmModem* frmModem = nullptr;
+    // ---- Panel settings window and the panel branch (QrMainNode.cpp) -------------------
+    TfrmNode* frmNode = nullptr;
+    void CreatePanelSettingsWindow();
+    // The free panel numbers offered for the panel of that record (the cursor goes back to it).
+    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
+    std::vector<std::string> SortedPanelNumbers();
+    void RenumberNetworkLoops();
+    // Gives every loop node its caption after a renumbering: the navigator is built again.
+    void RefreshLoopCaptions();
+    // What the panel branch does after OK, with the values the panel had before.
+    void afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey, int16_t oldVolume,
+                        uint8_t oldModem, int16_t oldLoops, int16_t oldAddress, uint8_t oldOffset);
+    // A single panel's repeater nodes, one per channel of its first I/O module that has one.
+    void rebuildRepeaterNodes();
     // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
     QAction* mnuEditSettings = nullptr;
     QAction* mnuPopEditSettings = nullptr;
@@ -677,6 +693,7 @@ private:
     // The navigator: the tree as data, its builder, and the tree view's item of each node.
     NavigatorTree m_tree;
     std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of this window
     std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
     std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
     NavigatorImageList m_images;

@@ -62,6 +62,7 @@ void TfrmMain::CreateEditorWindows()
     frmEditLIO = new TfrmEditLIO(this);
     frmEditSite = new TfrmEditSite(this);
     frmModem = new TfrmModem(this);
+    CreatePanelSettingsWindow();
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -177,8 +178,6 @@ void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
 
 // ---- Branches that come with their editors -------------------------------------------------
 
-void TfrmMain::EditPanel(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditRepeater(const std::string&, const std::string&) {}
 void TfrmMain::EditIOModule(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}
