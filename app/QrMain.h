@@ -63,6 +63,8 @@ class TfrmOptions;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
+class TfrmQConf;
+class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
@@ -373,6 +375,15 @@ public:
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
+    // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
+    void actQuickConfigExecute();
+    void RunQuickConfig();
+    // Fills the quick configuration window with the loops of the panel at that address.
+    void FillQuickConfig(int32_t panelNumber);
+    // Writes the window's rows back into the sub-devices when it reports changes.
+    void ApplyQuickConfig(bool flag);
+    TfrmQConf* frmQConf = nullptr;
+
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
 
@@ -630,6 +641,11 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
+
+    // Bulk editors (QrMainBulk.cpp).
+    void createBulkWindows();
+    std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
+    int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();
