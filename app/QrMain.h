@@ -64,6 +64,7 @@ class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
+class TfrmZone;
 class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
@@ -383,6 +384,9 @@ public:
     // Writes the window's rows back into the sub-devices when it reports changes.
     void ApplyQuickConfig(bool flag);
     TfrmQConf* frmQConf = nullptr;
+    // The zone manager; afterwards the project is marked modified.
+    void mnuZoneManagerClick();
+    TfrmZone* frmZone = nullptr;
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;

@@ -7,6 +7,7 @@
 #include "app/QrSelNode.h"
 #include "app/ShowModal.h"
 #include "editors/QrQConf.h"
+#include "editors/QrZones.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -51,6 +52,33 @@ void TfrmMain::createBulkWindows()
     frmQConf->SetHost(m_quickConfigHost.get());
     connect(actQuickConfig, &QAction::triggered, this,
             Guarded("TfrmMain::actQuickConfigExecute", [this] { actQuickConfigExecute(); }));
+
+    frmZone = new TfrmZone(this);
+    frmZone->SetLiteSource([this] { return GetLiteProject(); });
+    // Zones 0 to 500 whatever project is open first.
+    frmZone->FillZoneList();
+    connect(mnuZoneManager, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuZoneManagerClick", [this] { mnuZoneManagerClick(); }));
+}
+
+void TfrmMain::mnuZoneManagerClick()
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen() || !Network->Nodes->First())
+        return;
+    const std::string key = SelectedKey();
+    if (!key.empty() && key[0] == 'B') {
+        const int64_t panel = ParseItemKey(key);
+        if (panel < 0 || panel > INT32_MAX || !Network->Nodes->Read(static_cast<int32_t>(panel))
+            || Network->Nodes->GetProtocol() == 'L')
+            return;
+    }
+    frmZone->SetNetwork(Network.get());
+    frmZone->SetBoldFonts(chkFontBold->isChecked());
+    frmZone->FillPanelList();
+    ShowModal(*frmZone);
+    SetModified(true);
+    reselectItemRecord();
+    RefreshContentView(false);
 }
 
 void TfrmMain::actQuickConfigExecute()

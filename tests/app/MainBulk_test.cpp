@@ -2,6 +2,7 @@
 
 #include "app/QrMain.h"
 #include "editors/QrQConf.h"
+#include "editors/QrZones.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -163,6 +165,22 @@ TEST_F(MainQuickConfigTest, UnchangedDialogWritesNothing)
     window.actQuickConfig->trigger();
     EXPECT_FALSE(window.actSave->isEnabled());
     EXPECT_EQ(point(window, 1).text, "Reception");
+}
+
+TEST_F(MainQuickConfigTest, ZoneManagerOpensOnTheProjectAndMarksItModified)
+{
+    TfrmMain& window = open(buildHPanel);
+    window.SetModified(false);
+    ModalScript script;
+    script.then<TfrmZone>([](TfrmZone& dialog) {
+        EXPECT_EQ(dialog.lstZone->count(), 501);
+        EXPECT_EQ(dialog.cmbViewPnls->itemText(0), QStringLiteral("01 - Main Panel"));
+        EXPECT_TRUE(dialog.ZoneInUse(1));
+        dialog.btnBack->click();
+    });
+    window.mnuZoneManager->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(window.actSave->isEnabled()); // marked modified even without a move
 }
 
 } // namespace
