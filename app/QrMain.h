@@ -65,6 +65,7 @@ class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
+class TfrmSens;
 class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
@@ -387,6 +388,9 @@ public:
     // The zone manager; afterwards the project is marked modified.
     void mnuZoneManagerClick();
     TfrmZone* frmZone = nullptr;
+    // The sensitivity manager; afterwards the project is marked modified.
+    void mnuSensClick();
+    TfrmSens* frmSens = nullptr;
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;

@@ -7,6 +7,7 @@
 #include "app/QrSelNode.h"
 #include "app/ShowModal.h"
 #include "editors/QrQConf.h"
+#include "editors/QrSens.h"
 #include "editors/QrZones.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -59,6 +60,19 @@ void TfrmMain::createBulkWindows()
     frmZone->FillZoneList();
     connect(mnuZoneManager, &QAction::triggered, this,
             Guarded("TfrmMain::mnuZoneManagerClick", [this] { mnuZoneManagerClick(); }));
+
+    frmSens = new TfrmSens(this);
+    connect(mnuSens, &QAction::triggered, this, Guarded("TfrmMain::mnuSensClick", [this] { mnuSensClick(); }));
+}
+
+void TfrmMain::mnuSensClick()
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+        return;
+    frmSens->SetNetwork(Network.get());
+    ShowModal(*frmSens);
+    reselectItemRecord();
+    SetModified(true);
 }
 
 void TfrmMain::mnuZoneManagerClick()

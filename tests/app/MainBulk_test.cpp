@@ -2,6 +2,7 @@
 
 #include "app/QrMain.h"
 #include "editors/QrQConf.h"
+#include "editors/QrSens.h"
 #include "editors/QrZones.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -182,6 +183,20 @@ TEST_F(MainQuickConfigTest, ZoneManagerOpensOnTheProjectAndMarksItModified)
     window.mnuZoneManager->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(window.actSave->isEnabled()); // marked modified even without a move
+}
+
+TEST_F(MainQuickConfigTest, SensitivityManagerMarksTheProjectModified)
+{
+    TfrmMain& window = open(buildHPanel);
+    window.SetModified(false);
+    ModalScript script;
+    script.then<TfrmSens>([](TfrmSens& dialog) {
+        EXPECT_EQ(dialog.cmbType->count(), 4); // the Ostara families only
+        dialog.cmdOK->click();
+    });
+    window.mnuSens->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(window.actSave->isEnabled());
 }
 
 } // namespace
