@@ -66,6 +66,7 @@ class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
 class TfrmSens;
+class TfrmLoops;
 class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
@@ -391,6 +392,9 @@ public:
     // The sensitivity manager; afterwards the project is marked modified.
     void mnuSensClick();
     TfrmSens* frmSens = nullptr;
+    // The loop manager on the current loop (nothing for a loop without devices).
+    void cmdLoopMgrClick();
+    TfrmLoops* frmLoops = nullptr;
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;

@@ -6,6 +6,7 @@
 #include "app/Navigator.h"
 #include "app/QrSelNode.h"
 #include "app/ShowModal.h"
+#include "editors/QrLoopMgr.h"
 #include "editors/QrQConf.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
@@ -63,6 +64,42 @@ void TfrmMain::createBulkWindows()
 
     frmSens = new TfrmSens(this);
     connect(mnuSens, &QAction::triggered, this, Guarded("TfrmMain::mnuSensClick", [this] { mnuSensClick(); }));
+
+    frmLoops = new TfrmLoops(this);
+    frmLoops->SetModifiedHook([this] { SetModified(true); });
+    connect(cmdLoopMgr, &QAction::triggered, this, Guarded("TfrmMain::cmdLoopMgrClick", [this] { cmdLoopMgrClick(); }));
+}
+
+void TfrmMain::cmdLoopMgrClick()
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+        return;
+    reselectItemRecord();
+    TNetNode& nodes = *Network->Nodes;
+    TLoop& loops = *nodes.Loops;
+    const int32_t loop = loops.CurrentRecord();
+    if (!loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
+        return;
+    const int32_t node = loops.GetNodeNumber();
+    if (!nodes.Read(node))
+        return;
+    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    {
+        const QSignalBlocker block(frmLoops->cmdLoops);
+        frmLoops->cmdLoops->clear();
+        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node)) {
+            if (loops.GetDeviceCount() <= 0)
+                continue;
+            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1),
+                                        loops.CurrentRecord());
+            if (loops.CurrentRecord() == loop)
+                frmLoops->cmdLoops->setCurrentIndex(frmLoops->cmdLoops->count() - 1);
+        }
+    }
+    loops.Read(loop);
+    frmLoops->SetBoldFonts(chkFontBold->isChecked());
+    frmLoops->LoadLoop(Network.get(), loop);
+    ShowModal(*frmLoops);
 }
 
 void TfrmMain::mnuSensClick()
