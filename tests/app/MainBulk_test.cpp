@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/QrMain.h"
+#include "editors/QrLoopMgr.h"
 #include "editors/QrQConf.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <string>
 
@@ -197,6 +199,27 @@ TEST_F(MainQuickConfigTest, SensitivityManagerMarksTheProjectModified)
     window.mnuSens->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(window.actSave->isEnabled());
+}
+
+TEST_F(MainQuickConfigTest, LoopManagerOpensOnTheSelectedLoop)
+{
+    TfrmMain& window = open(buildHPanel);
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_TRUE(nodes.First());
+    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    const std::string key = "C" + std::to_string(nodes.Loops->CurrentRecord());
+    QTreeWidgetItem* item = window.TreeItemOfKey(key);
+    ASSERT_NE(item, nullptr);
+    window.TreeView->setCurrentItem(item);
+    ModalScript script;
+    script.then<TfrmLoops>([](TfrmLoops& dialog) {
+        ASSERT_EQ(dialog.cmdLoops->count(), 1);
+        EXPECT_EQ(dialog.cmdLoops->currentText(), QStringLiteral("Loop 1"));
+        EXPECT_EQ(dialog.TreeList->topLevelItemCount(), 3); // address 1, the VAH and the base sounder
+        dialog.cmdClose->click();
+    });
+    window.cmdLoopMgr->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
 }
 
 } // namespace
