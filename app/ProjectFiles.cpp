@@ -90,6 +90,10 @@ QString joinLines(std::initializer_list<QString> lines)
     return list.join(QLatin1Char('\r'));
 }
 
+// Validation's answer for a configuration without a live panel. A new project is saved
+// that way, so it opens as an empty site, ready for its first panel.
+constexpr int32_t EmptyConfiguration = 19;
+
 bool isTableOpenFailure(int32_t code)
 {
     return (code >= 1 && code <= 6) || code == 17 || code == 18;
@@ -169,9 +173,9 @@ QString ProjectFiles::OpenErrorText(int32_t code)
 
 ProjectFiles::OpenErrorPath ProjectFiles::OpenErrorPathOf(int32_t code)
 {
-    if (code == 0)
+    if (code == 0 || code == EmptyConfiguration)
         return OpenErrorPath::None;
-    if (code == 3 || code == 16 || code == 19)
+    if (code == 3 || code == 16)
         return OpenErrorPath::PlainError;
     if (code >= 7 && code <= 15)
         return OpenErrorPath::RepairOffered;
@@ -533,7 +537,7 @@ void ProjectFiles::repair(const std::string& fileName, int32_t code, bool upgrad
         return;
     }
     const std::optional<int32_t> result = reopen();
-    if (!result || *result != 0 || carriesExtinguishantModule()) {
+    if (!result || OpenErrorPathOf(*result) != OpenErrorPath::None || carriesExtinguishantModule()) {
         fail();
         return;
     }

@@ -214,7 +214,6 @@ TEST_F(ProjectFilesTest, ValidationCodesShowTheirTextsAndPaths)
     const std::vector<Case> cases = {
         {16, ProjectFiles::OpenErrorPath::PlainError,
          QStringLiteral("Error! Out of memory - Increase the size Corvex uses in Options Menu")},
-        {19, ProjectFiles::OpenErrorPath::PlainError, QStringLiteral("Error! The File is Empty.")},
         {2, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},
         {17, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},
         {18, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},

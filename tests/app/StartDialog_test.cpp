@@ -136,6 +136,39 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     EXPECT_TRUE(window.mnuClose->isEnabled());
 }
 
+TEST(TfrmNew, ANewProjectOpensAgainWithItsNotes)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    window.show();
+    const std::string file = bench.projectPath("Harbour.qsv");
+    bench.prompts.files = {file};
+    ModalScript script;
+    script.then<TfrmNew>([](TfrmNew& start) { start.cmdOK->click(); });
+    window.mnuNewConfig->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+
+    // Notes written, saved and closed, with no panel added yet.
+    const std::string notes = "Commissioning notes\r\nKey safe at the gate\r\n";
+    window.Project().SetNotesBytes(notes);
+    window.SetModified(true);
+    window.actSave->trigger();
+    EXPECT_FALSE(window.Project().IsModified());
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+
+    bench.prompts.clear();
+    bench.prompts.files = {file};
+    window.mnuOpen->trigger();
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty());
+    EXPECT_EQ(window.Project().NotesBytes(), notes);
+    EXPECT_EQ(window.GetNetwork().CountNodes(), 0);
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(window.TreeView->topLevelItemCount(), 1); // the site, ready for New Panel
+    EXPECT_EQ(window.Store().recentFiles().front().Path, file);
+}
+
 TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
 {
     MainWindowBench bench;
