@@ -658,6 +658,9 @@ void TfrmMain::connectHandlers()
     on(mnuClose, "TfrmMain::mnuCloseClick", [this] { mnuCloseClick(); });
     on(mnuOpen, "TfrmMain::mnuOpenClick", [this] { mnuOpenClick(); });
     on(mnuSearchforFiles, "TfrmMain::mnuSearchforFilesClick", [this] { mnuSearchforFilesClick(); });
+    // The Reopen menu is read again whenever it opens, so it shows the recent list as it is.
+    connect(mnuReopen, &QMenu::aboutToShow, this,
+            Guarded("TfrmMain::mnuReopenShow", [this] { fillReopenMenu(ExistingRecentPaths(*m_store)); }));
     on(mnuOptions, "TfrmMain::mnuOptionsClick", [this] { mnuOptionsClick(); });
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });

@@ -325,6 +325,49 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
         EXPECT_TRUE(std::find(captions.begin(), captions.end(), row) == captions.end()) << row.toStdString();
 }
 
+TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
+{
+    MainWindowBench bench;
+    const std::string alpha = bench.makeProject("Alpha.qsn");
+    const std::string beta = bench.makeProject("Beta.qsn");
+    bench.window().Store().writeRecentFiles({});
+    TfrmMain& window = bench.window();
+    window.show();
+    window.ShowStartPage();
+    EXPECT_TRUE(reopenCaptions(window).empty());
+
+    bench.prompts.files = {alpha};
+    window.mnuOpen->trigger();
+    bench.prompts.files = {beta};
+    window.mnuOpen->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+
+    // Each one put on top of the menu, so the newest is last; the start page lists the newest
+    // first, with its two palette entries, as at start.
+    const std::vector<QString> both{q(alpha), q(beta)};
+    EXPECT_EQ(reopenCaptions(window), both);
+    emit window.mnuReopen->aboutToShow();
+    EXPECT_EQ(reopenCaptions(window), both);
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(window.lstPalette->count(), 2);
+
+    // The menu item opens its project.
+    window.mnuReopen->actions().front()->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_EQ(window.GetNetwork().ProjectPath, alpha);
+    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{q(beta), q(alpha)}));
+
+    // And after the next start.
+    window.mnuClose->trigger();
+    bench.destroyWindow();
+    TfrmMain& again = bench.window();
+    again.show();
+    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(startPageRows(again), (std::vector<QString>{q(alpha), q(beta)}));
+}
+
 TEST(TfrmMain, TheStartPageLoadsTheChosenRecentFile)
 {
     MainWindowBench bench;
