@@ -253,10 +253,10 @@ bool ProjectFiles::SaveNotes()
 
 void ProjectFiles::AddRecentFile(const std::string& fileName)
 {
-    // A file that did not open keeps the summary it had: the closed model has none to give.
-    const std::string summary = m_open ? RecentSummaryText(m_network, lite(), LastOpenedNow())
-                                       : m_settings.recentSummary(fileName);
-    m_settings.addRecentFile(fileName, summary);
+    // Only a project that is open (opened or just created) is listed.
+    if (!m_open)
+        return;
+    m_settings.addRecentFile(fileName, RecentSummaryText(m_network, lite(), LastOpenedNow()));
     m_view.loadRecentFiles(false);
 }
 

@@ -185,8 +185,8 @@ void TfrmMain::mnuOpenClick()
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())
         return;
+    // The open lists the file itself once it opened; a file that failed is not listed.
     OpenProject(*file, false);
-    AddRecentFile(*file);
     ShowStartPage();
 }
 
@@ -202,7 +202,6 @@ void TfrmMain::mnuSearchforFilesClick()
     SetZephraMode(LowerFileExt(file) == ".qsv");
     CloseProject();
     OpenProject(file, frmSearch->chkQuick->isChecked());
-    AddRecentFile(file);
     ShowStartPage();
 }
 

@@ -353,6 +353,18 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
     EXPECT_EQ(window.lstPalette->count(), 2);
 
+    // A file that fails to open is not listed anywhere.
+    const std::string broken = bench.projectPath("Broken.qsn");
+    WriteFileBytes(broken, "this is no project");
+    bench.prompts.files = {broken};
+    window.mnuOpen->trigger();
+    EXPECT_FALSE(window.Project().IsOpen());
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(window.Store().recentFiles().size(), 2u);
+    EXPECT_EQ(window.Store().recentFiles().front().Path, beta);
+    EXPECT_EQ(reopenCaptions(window), both);
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+
     // The menu item opens its project.
     window.mnuReopen->actions().front()->trigger();
     ASSERT_TRUE(window.Project().IsOpen());
