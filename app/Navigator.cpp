@@ -399,18 +399,22 @@ RebuildReport Navigator::RebuildNavigator()
             progress("Loading Action: " + actions->GetName());
             if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
                 // Zone 1 goes into the first free slot, so that a stale count never costs an
-                // entry that the list still holds.
+                // entry that the list still holds. An action lacking both gets both at once,
+                // so one listing mends it and the next finds nothing to do.
                 const bool cause = actions->GetInputCount() <= 0;
+                const bool effect = actions->GetOutputCount() <= 0;
                 if (cause) {
                     actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
                     actions->SetInputCount(1);
-                } else {
+                }
+                if (effect) {
                     actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
                     actions->SetOutputCount(1);
                 }
                 const bool written = actions->WriteCurrent();
+                const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
                 report.RepairedEntries.push_back(actions->GetName() + " - action: "
-                                                 + (written ? std::string("zone 1 set as its ") + (cause ? "cause" : "effect")
+                                                 + (written ? "zone 1 set as its " + mended
                                                             : std::string("could not be repaired")));
                 report.ModelChanged = report.ModelChanged || written;
             }

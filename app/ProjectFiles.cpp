@@ -478,8 +478,9 @@ void ProjectFiles::FinishOpen(bool upgraded)
     LoadNotes();
     m_view.applyAutoSaveInterval();
     m_view.projectShown(false);
-    // An upgraded project is not yet saved in the new form.
-    SetModified(upgraded);
+    // An upgraded project is not yet saved in the new form; one whose navigator repaired
+    // entries while it was built is changed already.
+    SetModified(upgraded || m_modified);
     m_quickLoad = false;
     m_repairCounter = 0;
 }
