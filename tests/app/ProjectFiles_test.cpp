@@ -501,6 +501,35 @@ TEST_F(ProjectFilesTest, SavePacksTheWorkingFolderAndCarriesOverEntriesItDoesNot
     EXPECT_EQ(contents.at("Notes.txt"), notes);
 }
 
+TEST_F(ProjectFilesTest, AnEncryptedEntryTheProgramCannotReadIsKeptAndNeverFailsASave)
+{
+    const std::string secret = "sealed by another tool";
+    {
+        int code = 0;
+        zip_t* zip = zip_open(base.c_str(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        const zip_int64_t index = zip_file_add(zip, "Sealed.dat", zip_source_buffer(zip, secret.data(), secret.size(), 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "word"), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    openAndChange(base);
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved) << prompts.last().toStdString();
+    EXPECT_FALSE(bench.project.IsModified());
+    // Auto-save too.
+    ASSERT_TRUE(bench.renameFirstPanel("Again"));
+    bench.project.SetModified(true);
+    bench.project.AutoSaveTick();
+    EXPECT_FALSE(bench.project.IsModified());
+    const std::vector<std::string> names = ArchiveNames(base);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Sealed.dat"), 1);
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+    bench.project.CloseProject();
+    bench.project.OpenProject(base, false);
+    ASSERT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.firstPanelName(), "Again");
+}
+
 TEST_F(ProjectFilesTest, NamesInsideTheWorkingFolderAreMatchedWhateverTheirCase)
 {
     ASSERT_TRUE(RewriteArchive(base, base, [](const std::string& folder, std::vector<std::string>& names) {
