@@ -10,7 +10,9 @@
 #include "app/PromptService.h"
 #include "app/RecentFiles.h"
 #include "app/ShowModal.h"
+#include "model/FileWrite.h"
 #include "model/QrGlob.h"
+#include "model/RecordFile.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -20,7 +22,6 @@
 #include "platform/WorkFolders.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <fstream>
@@ -242,11 +243,14 @@ bool ProjectFiles::SaveNotes()
     // Until the notes page hands over a document, the file keeps the bytes it was opened with.
     if (!m_notesChanged && isRegularFile(path))
         return true;
-    QSaveFile file(pathText(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // Written whole beside the old notes and renamed over them: every step is checked, so a
+    // failed write can never leave an empty or cut notes file to be packed.
+    const std::string temp = temporaryPathBeside(path);
+    if (!WriteWholeFile(temp, m_notes)) {
+        std::remove(temp.c_str());
         return false;
-    file.write(m_notes.data(), static_cast<qint64>(m_notes.size()));
-    return file.commit();
+    }
+    return replaceFileAtomically(temp, path);
 }
 
 // ---- Recent files ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "model/VNetwork.h"
 
+#include "model/FileWrite.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -442,17 +444,9 @@ bool TNetwork::WriteHeader(bool lite)
 
     const std::string text = out.str();
     const std::string tempPath = temporaryPathBeside(HeaderPath);
-    {
-        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(tempPath.c_str());
-            return false;
-        }
+    if (!WriteWholeFile(tempPath, text)) {
+        std::remove(tempPath.c_str());
+        return false;
     }
     return replaceFileAtomically(tempPath, HeaderPath);
 }

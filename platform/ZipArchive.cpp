@@ -2,6 +2,8 @@
 
 #include "platform/BareName.h"
 
+#include "model/FileWrite.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -536,13 +538,23 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         error = "Nothing to store in " + archivePath;
         return false;
     }
+    if (!FileStepAllowed(FileStep::Write, temporary.path())) {
+        error = "Cannot write the archive: " + errnoText(errno);
+        return false;
+    }
     if (!archive.close(error))
         return false;
 
-    FileDescriptor done(::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int done = ::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const mode_t mode = targetExists ? (targetStat.st_mode & 07777) : temporary.newFileMode();
-    if (!done.valid() || ::fchmod(done.get(), mode) != 0 || ::fsync(done.get()) != 0 || !done.close()) {
-        error = "Cannot finish writing " + archivePath + ": " + errnoText(errno);
+    bool finished = done >= 0 && ::fchmod(done, mode) == 0 && SyncFile(done, temporary.path());
+    std::string why = finished ? std::string() : errnoText(errno);
+    if (done >= 0 && !CloseFile(done, temporary.path()) && finished) {
+        finished = false;
+        why = errnoText(errno);
+    }
+    if (!finished) {
+        error = "Cannot finish writing " + archivePath + ": " + why;
         return false;
     }
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) {

@@ -2,7 +2,11 @@
 
 #include "app/ProjectFiles.h"
 #include "app/ShowModal.h"
+#include "model/FileWrite.h"
 #include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VSubDev.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
@@ -406,6 +410,73 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheFileTheWorkingCopyAndTheModifiedStat
     bench.project.CloseProject();
     bench.project.OpenProject(base, false);
     EXPECT_EQ(bench.firstPanelName(), "Changed");
+}
+
+TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsTheSave)
+{
+    struct Fault {
+        const char* file;
+        FileStep step;
+    };
+    // Which file of a save a path belongs to: the header, device and sub-device tables and
+    // notes are each written whole beside their old file; the archive beside the project.
+    auto fileOf = [&](const std::string& path) -> std::string {
+        const TNetwork& n = bench.network;
+        if (path == n.HeaderPath + ".tmp")
+            return "header";
+        if (path == n.TablePath(n.DeviceFileName) + ".tmp")
+            return "devices";
+        if (path == n.TablePath(n.SubDevFileName) + ".tmp")
+            return "sub-devices";
+        if (path == n.NotesPath + ".tmp")
+            return "notes";
+        if (path.find("/.Alpha.qsn.") != std::string::npos)
+            return "archive";
+        return "other";
+    };
+    const std::vector<Fault> faults = {
+        {"header", FileStep::Write},      {"header", FileStep::Sync},      {"header", FileStep::Close},
+        {"devices", FileStep::Write},     {"devices", FileStep::Sync},     {"devices", FileStep::Close},
+        {"sub-devices", FileStep::Write}, {"sub-devices", FileStep::Sync}, {"sub-devices", FileStep::Close},
+        {"notes", FileStep::Write},       {"notes", FileStep::Sync},       {"notes", FileStep::Close},
+        {"archive", FileStep::Write},     {"archive", FileStep::Sync},     {"archive", FileStep::Close},
+    };
+    const std::string saved = ReadFileBytes(base);
+    openAndChange(base);
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(std::string(fault.file) + " step " + std::to_string(static_cast<int>(fault.step)));
+        // Devices, sub-devices and notes changed, so that the save writes each of them.
+        TDevice& devices = *bench.network.Nodes->Loops->Devices;
+        ASSERT_TRUE(devices.Read(0));
+        ASSERT_TRUE(devices.WriteCurrent());
+        ASSERT_TRUE(devices.SubDevices->Read(0));
+        ASSERT_TRUE(devices.SubDevices->WriteCurrent());
+        bench.project.SetNotesBytes("new notes");
+        bench.project.SetModified(true);
+        int hits = 0;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            const bool fail = step == fault.step && fileOf(path) == fault.file;
+            hits += fail ? 1 : 0;
+            return fail;
+        });
+        prompts.clear();
+        const SaveOutcome outcome = bench.project.Save();
+        SetFileFaultHook({});
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(outcome, SaveOutcome::Failed);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to save file:\r") + q(base)))
+            << prompts.last().toStdString();
+        EXPECT_EQ(ReadFileBytes(base), saved);
+        EXPECT_TRUE(bench.project.IsOpen());
+        EXPECT_TRUE(bench.project.IsModified());
+        EXPECT_TRUE(fs::is_directory(bench.project.WorkFolder()));
+        EXPECT_EQ(bench.firstPanelName(), "Changed");
+    }
+    // With nothing failing, everything is kept: the notes too.
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(ArchiveContents(base).at("Notes.txt"), "new notes");
+    for (const auto& entry : fs::directory_iterator(fs::path(base).parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST_F(ProjectFilesTest, ASaveIntoAFolderThatIsGoneFailsWithoutLosingTheWork)
