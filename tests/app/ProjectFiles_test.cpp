@@ -168,6 +168,9 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
     const std::vector<Case> cases = {
         {"1: another edition", headerLine(1, "Other Product"), unrecoverable},
         {"2: a table name leaving the folder", headerLine(5, "../AlNode.vdb"), unrecoverable},
+        {"2: two tables in one file", headerLine(6, "AlNode.vdb"), unrecoverable},
+        {"2: two tables in one file, in other letters", headerLine(14, "ALNODE.VDB"), unrecoverable},
+        {"2: a table in the header's file", headerLine(7, "Alpha.vqr"), unrecoverable},
         {"3: panel table missing", dropEntry("Node.vdb"),
          QStringLiteral("Error! Out of memory - Increase the size Corvex uses in Options Menu")},
         {"4: action table missing", dropEntry("Action.vdb"), unrecoverable},
