@@ -38,6 +38,7 @@ constexpr int32_t ExtinguishantModuleType = 32;
 // A notes file far larger than this is not a notes file; it is still packed as it is.
 constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 constexpr int32_t MaxBackupNumber = 999;
+constexpr int32_t MaxRepairPasses = 4;
 
 QString pathText(const std::string& path)
 {
@@ -531,20 +532,39 @@ void ProjectFiles::repair(const std::string& fileName, int32_t code, bool upgrad
     };
 
     m_open = true;
-    if (code == 15) {
-        if (!RepackProject(fileName, false) || !reopen()) {
+    // The check after a repair may mend more itself (it deletes a base sounder without its
+    // host, answering 14): the repair then runs again on what it left, until the check is
+    // clean, stops changing the file, or the passes run out.
+    std::string packed;
+    for (int32_t pass = 1;; ++pass) {
+        if (code == 15) {
+            if (!RepackProject(fileName, false) || !reopen()) {
+                fail();
+                return;
+            }
+        }
+        if (!RepairDeviceChain(fileName) || !RepackProject(fileName, true)) {
             fail();
             return;
         }
-    }
-    if (!RepairDeviceChain(fileName) || !RepackProject(fileName, true)) {
-        fail();
-        return;
-    }
-    const std::optional<int32_t> result = reopen();
-    if (!result || OpenErrorPathOf(*result) != OpenErrorPath::None || carriesExtinguishantModule()) {
-        fail();
-        return;
+        const std::optional<int32_t> result = reopen();
+        if (!result || carriesExtinguishantModule()) {
+            fail();
+            return;
+        }
+        if (OpenErrorPathOf(*result) == OpenErrorPath::None)
+            break;
+        std::string bytes;
+        {
+            std::ifstream in(fileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (OpenErrorPathOf(*result) != OpenErrorPath::RepairOffered || pass >= MaxRepairPasses || bytes == packed) {
+            fail();
+            return;
+        }
+        packed = std::move(bytes);
+        code = *result;
     }
     openSucceeded(fileName, upgraded);
     Prompts().message(MessageKind::Information,

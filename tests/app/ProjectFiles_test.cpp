@@ -11,6 +11,7 @@
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/OldSiteBuilder.h"
+#include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ProjectFixture.h"
@@ -287,6 +288,55 @@ TEST_F(ProjectFilesTest, RepairKeepsABackupAndFinishesOnlyAfterASuccessfulReopen
     bench.project.OpenProject(base, false);
     EXPECT_EQ(bench.project.LastBackupPath(), base + ".1.bak");
     EXPECT_EQ(ReadFileBytes(backup), original);
+}
+
+TEST_F(ProjectFilesTest, ARepairWhoseCheckDeletesAnOrphanBaseSounderEndsInOneOpen)
+{
+    // A base sounder whose host device is gone.
+    const std::string path = bench.projectPath("Orphan.qsn");
+    ASSERT_TRUE(bench.project.NewProject(path, 0));
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(bench.network, "Main", "H", 2, 1, &loops);
+    const int32_t hostDevice = AddLoopDevice(bench.network, panel, loops[0], 11, 1);
+    const int32_t sounder = AddLoopDevice(bench.network, panel, loops[0], 7, 128);
+    LinkBaseSounder(bench.network, hostDevice, sounder);
+    bench.network.Nodes->DeleteDevice(panel, loops[0], hostDevice);
+    bench.project.SetModified(true);
+    ASSERT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    bench.project.CloseProject();
+
+    // The first open stops at a device chain fault before the base sounders are looked at;
+    // every later open is the real full check.
+    int opens = 0;
+    std::vector<int32_t> results;
+    bench.project.setConfigurationOpener(
+        [&](TNetwork& network, const std::string& h, const std::string& p, const std::string& n, bool quick) {
+            if (++opens == 1) {
+                network.OpenConfiguration(h, p, n, true);
+                return 9;
+            }
+            results.push_back(network.OpenConfiguration(h, p, n, quick));
+            return results.back();
+        });
+    prompts.clear();
+    bench.view.reset();
+    prompts.answers = {PromptAnswer::Yes};
+    bench.project.OpenProject(path, false);
+
+    ASSERT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
+    EXPECT_EQ(results, (std::vector<int32_t>{14, 0}));
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+    EXPECT_EQ(prompts.last(), QStringLiteral("The file was repaired:\r") + q(path) +
+                                  QStringLiteral("\rThe original file was kept as:\r") + q(path + ".bak"));
+    EXPECT_FALSE(fs::exists(path + ".1.bak"));
+    EXPECT_EQ(bench.view.shownCount, 1);
+    // The file now opens cleanly.
+    bench.project.CloseProject();
+    bench.project.setConfigurationOpener({});
+    prompts.clear();
+    bench.project.OpenProject(path, false);
+    EXPECT_TRUE(bench.project.IsOpen());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ProjectFilesTest, DeviceCountRepairRecountsThenRepairsTheChain)
