@@ -116,6 +116,8 @@ void TfrmMain::mnuNewConfigClick()
 
 std::optional<StartChoice> TfrmMain::runStartDialog()
 {
+    // The start dialog takes over from the splash.
+    FreeSplash();
     const int result = ShowModal(*frmNew);
     m_exitRequested = frmNew->ExitRequested() && isHidden();
     if (result != QDialog::Accepted || frmNew->FileName.empty())

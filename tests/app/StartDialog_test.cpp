@@ -6,6 +6,7 @@
 #include "app/QrMain.h"
 #include "app/QrNew.h"
 #include "app/QrSearch.h"
+#include "app/QrSplash.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/TempDir.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -173,6 +176,48 @@ TEST(TfrmNew, ANewProjectOpensAgainWithItsNotes)
     EXPECT_FALSE(window.Project().IsModified());
     EXPECT_EQ(window.TreeView->topLevelItemCount(), 1); // the site, ready for New Panel
     EXPECT_EQ(window.Store().recentFiles().front().Path, file);
+}
+
+TEST(TfrmNew, TheStartDialogTakesOverFromTheSplashCentredAndItsTipSitsBesideTheRow)
+{
+    MainWindowBench bench;
+    const std::string project = bench.makeProject("Alpha.qsn");
+    const std::string other = bench.makeProject("Other.qsn");
+    TfrmMain& window = bench.window();
+    window.Store().addRecentFile(other, "");
+    window.Store().addRecentFile(project, "");
+    SetZephraMode(false);
+    window.ShowSplash();
+    ASSERT_NE(window.frmSplash, nullptr);
+    ASSERT_FALSE(window.frmSplash->isHidden());
+
+    bool splashGone = false;
+    QPoint centre;
+    QRect tip;
+    QRect row;
+    QRect list;
+    ModalScript script;
+    script.then<TfrmNew>([&](TfrmNew& start) {
+        splashGone = window.frmSplash == nullptr;
+        start.show();
+        centre = start.frameGeometry().center();
+        QTreeWidgetItem* second = start.lsvRecentConfig->topLevelItem(1);
+        start.lsvRecentConfigMouseMove(second);
+        tip = window.frmInfoTip->geometry();
+        const QRect rowRect = start.lsvRecentConfig->visualItemRect(second);
+        row = QRect(start.lsvRecentConfig->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
+        list = QRect(start.lsvRecentConfig->mapToGlobal(QPoint(0, 0)), start.lsvRecentConfig->size());
+        start.cmdCancel->click();
+    });
+    window.StartUp(ParseCommandLine({}), false);
+    EXPECT_TRUE(splashGone);
+    // Centred on the screen while the main window is not shown yet.
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 8);
+    // The tip starts right of the list, level with the row it describes.
+    EXPECT_GE(tip.left(), list.right());
+    EXPECT_LE(tip.left() - list.right(), 20);
+    EXPECT_EQ(tip.top(), row.top());
 }
 
 TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
