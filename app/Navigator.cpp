@@ -370,6 +370,14 @@ RebuildReport Navigator::RebuildNavigator()
         // One pass over the device table instead of one per loop.
         m_devicesByLoop = LiveDevicesByLoop(*nodes->Loops->Devices, std::max<int64_t>(nodes->Loops->RecordCount(), 0));
         m_haveDeviceIndex = true;
+        m_localIOByPanel.clear();
+        if (nodes->LocalIO) {
+            TLocalIO& points = *nodes->LocalIO;
+            const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
+            for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
+                m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
+            m_haveLocalIOIndex = true;
+        }
         for (const int32_t panel : LivePanelRecords(*nodes)) {
             if (!nodes->Read(panel))
                 continue;
@@ -381,6 +389,8 @@ RebuildReport Navigator::RebuildNavigator()
         }
         m_devicesByLoop.clear();
         m_haveDeviceIndex = false;
+        m_localIOByPanel.clear();
+        m_haveLocalIOIndex = false;
     }
 
     m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
@@ -554,7 +564,22 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
 {
     TNetNode& nodes = *m_network.Nodes;
     TLocalIO& points = *nodes.LocalIO;
-    if (!nodes.Read(panel) || !points.FindFirst(panel))
+    static const std::vector<int32_t> NoPoints;
+    const std::vector<int32_t>* indexed = nullptr;
+    if (m_haveLocalIOIndex) {
+        const auto it = m_localIOByPanel.find(panel);
+        indexed = it == m_localIOByPanel.end() ? &NoPoints : &it->second;
+    }
+    std::size_t next = 0;
+    // The panel's first point, then each following one: from the index during a rebuild.
+    auto findFirst = [&] { return indexed ? !indexed->empty() && points.Read(indexed->front()) : points.FindFirst(panel); };
+    auto findNext = [&] {
+        if (!indexed)
+            return points.FindNext(panel);
+        ++next;
+        return next < indexed->size() && points.Read((*indexed)[next]);
+    };
+    if (!nodes.Read(panel) || !findFirst())
         return true;
     const bool secondType = nodes.IsVireoPanel();
     const char letter = nodes.GetProtocol();
@@ -566,7 +591,8 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         return false;
 
     int32_t visited = 0;
-    bool found = points.FindFirst(panel);
+    next = 0;
+    bool found = findFirst();
     while (found) {
         // A panel's points follow each other in the file; a point whose own number lies
         // before the points already seen means the records are damaged.
@@ -596,7 +622,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
             AddNavigatorNode(folder, MakeItemKey('p', record), *name);
         ++visited;
         points.Read(record);
-        found = points.FindNext(panel);
+        found = findNext();
     }
     return true;
 }
