@@ -370,6 +370,7 @@ RebuildReport Navigator::RebuildNavigator()
         // One pass over the device table instead of one per loop.
         m_devicesByLoop = LiveDevicesByLoop(*nodes->Loops->Devices, std::max<int64_t>(nodes->Loops->RecordCount(), 0));
         m_haveDeviceIndex = true;
+        m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
         m_localIOByPanel.clear();
         if (nodes->LocalIO) {
             TLocalIO& points = *nodes->LocalIO;
@@ -391,6 +392,7 @@ RebuildReport Navigator::RebuildNavigator()
         m_haveDeviceIndex = false;
         m_localIOByPanel.clear();
         m_haveLocalIOIndex = false;
+        m_loopsByPanel.clear();
     }
 
     m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
@@ -515,7 +517,10 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
 
     if (letter != 'L') {
         int32_t added = 0;
-        for (const int32_t loop : LiveLoopRecords(*nodes.Loops, panel)) {
+        const bool indexed = m_haveDeviceIndex && panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
+        const std::vector<int32_t> loops =
+            indexed ? m_loopsByPanel[static_cast<std::size_t>(panel)] : LiveLoopRecords(*nodes.Loops, panel);
+        for (const int32_t loop : loops) {
             AddLoopNode(node, loop, m_options.QuickLoad);
             ++added;
             if (loopCount > 0 && added >= loopCount)
