@@ -27,6 +27,7 @@
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
 #include "app/WindowPlacement.h"
+#include "reports/QrPrint.h"
 
 #include <QFile>
 #include <QScreen>
@@ -260,6 +261,9 @@ void TfrmMain::buildUi()
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
     frmSelNode = new TfrmSelNode(this);
+    frmPrint = new TfrmPrint(this);
+    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
+    frmPrint->SetReportFolder(m_folders->root() + "/Report");
     frmInfo = new TfrmInfo(this);
     frmSplash = new TfrmSplash(this);
     frmWhatNew = new TfrmWhatNew(this);
@@ -268,6 +272,7 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    CreateEditorWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -304,13 +309,13 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     mnuCreateEmulator = menuItem(mnuFile, "mnuCreateEmulator", QStringLiteral("Create Loop Emulator File..."));
     mnuCreateEmulator->setEnabled(false);
-    mnuCreateLoopCalculationFile =
-        menuItem(mnuFile, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
-    mnuCreateLoopCalculationFile->setVisible(false);
+    mnuCreateLoopCalculation =
+        menuItem(mnuFile, "mnuCreateLoopCalculation", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculation->setVisible(false);
     mnuExportCEX = addControl(mnuFile->addMenu(QStringLiteral("Export Corvex Config...")), "mnuExportCEX");
-    mnuExportVersion1 = menuItem(mnuExportCEX, "mnuExportVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
-    mnuExportKavir = menuItem(mnuExportCEX, "mnuExportKavir", QStringLiteral("KAVIR"));
-    mnuExportPanelControl = menuItem(mnuExportCEX, "mnuExportPanelControl", QStringLiteral("KAVIR (with panel control)"));
+    mnuKAVIRVersion1 = menuItem(mnuExportCEX, "mnuKAVIRVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2 = menuItem(mnuExportCEX, "mnuKAVIRVersion2", QStringLiteral("KAVIR"));
+    mnuKavirControl = menuItem(mnuExportCEX, "mnuKavirControl", QStringLiteral("KAVIR (with panel control)"));
     mnuFile->addSeparator();
     mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
@@ -324,7 +329,7 @@ void TfrmMain::buildMenus()
 
     // Edit.
     mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
-    mnuEdit->addAction(actEdit);
+    mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
     mnuEdit->addAction(actChangeDevType);
     mnuEdit->addSeparator();
     mnuEdit->addAction(actQuickConfig);
@@ -633,6 +638,7 @@ void TfrmMain::buildWorkArea()
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
@@ -642,9 +648,14 @@ void TfrmMain::buildWorkArea()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
-    mnuPopTreeView->addAction(actEdit);
+    mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
     mnuPopTreeView->addAction(actDelete);
     mnuPopTreeView->addSeparator();
+    mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
+    mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
+    mnuCreateLoopCalculationFile =
+        menuItem(mnuPanelOperations, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculationFile->setVisible(false);
     mnuDeviceOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Device Operations")), "mnuDeviceOperations");
     mnuPopTreeWhereUsed =
         menuItem(mnuDeviceOperations, "mnuPopTreeWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
@@ -679,6 +690,8 @@ void TfrmMain::connectHandlers()
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
     on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actEdit, "TfrmMain::actEditExecute", [this] { actEditExecute(); });
+    on(mnuSiteDetails, "TfrmMain::mnuSiteDetailsClick", [this] { mnuSiteDetailsClick(); });
     on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
     on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
     on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });
@@ -696,6 +709,7 @@ void TfrmMain::connectHandlers()
     on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
     on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
     connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+    buildCECommands();
 
     connect(mnuLoadConfig, &QAction::triggered, this,
             Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));
@@ -744,6 +758,7 @@ void TfrmMain::connectHandlers()
                     clbMainDockDrop();
             }));
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
+    connectExportHandlers();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -792,8 +807,8 @@ void TfrmMain::FormShow()
     }
     ShowStartPage();
     ApplyBoldFonts(m_settings.BoldFonts);
-    mnuExportVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
-    mnuExportKavir->setText(QStringLiteral("KAVIR"));
+    mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
     mnuCreateEmulator->setVisible(!ZephraMode());
     lstPalette->sortItems();
     mnuOnlineHelp->setVisible(false);

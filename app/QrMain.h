@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/CommandState.h"
+#include "app/EditDispatch.h"
 #include "app/ContentList.h"
 #include "app/Navigator.h"
 #include "app/NavigatorImages.h"
@@ -47,9 +48,18 @@ class QTreeWidgetItem;
 
 namespace corvex {
 
+class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
+class TfrmActMsg;
+class TfrmCEActionWiz;
+class TfrmCETotal;
+class TfrmCEWizard;
+class TfrmEditLIO;
+class TfrmEditSite;
+class TfrmModem;
+class TfrmSelectProtocol;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -57,6 +67,7 @@ class TfrmOptions;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
+class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
 class TfrmWhatNew;
@@ -224,10 +235,7 @@ public:
     // The selection handler of the content list.
     void ListViewChange();
     void ListViewDblClick();
-    // Opens the editor of the selected navigator item or content-list row. The editors come
-    // with the edit dispatcher; until one is set these do nothing.
-    using EditDispatcher = std::function<void(const std::string& key, bool fromList)>;
-    void SetEditDispatcher(EditDispatcher dispatcher) { m_editDispatcher = std::move(dispatcher); }
+    // Opens the editor of the selected navigator item or content-list row (QrMainEdit.cpp).
     void EditTreeItem();
     void EditListItem();
     // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
@@ -246,6 +254,53 @@ public:
     QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
     WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
 
+    // ---- Edit dispatcher (QrMainEdit.cpp) --------------------------------------------
+    // "Edit Settings...": the content list's selected row when the list has the focus and a
+    // selected row, else the selected navigator node.
+    void actEditExecute();
+    // "Site Details...": the site, whatever is selected.
+    void mnuSiteDetailsClick();
+    // Opens the editor of the item key. ownerKey is the key of the tree node that stands for
+    // the item's owner (the selected node for a list row, the parent for a node, empty for the
+    // site); some branches take their record number from it. Nodes are passed by key because
+    // a branch may rebuild the navigator, which frees every node.
+    void EditItem(const std::string& key, const std::string& ownerKey);
+    // Set by every EditItem: whether the key marks a panel of the second panel type. The
+    // panel settings window reads it while it loads and stores a panel.
+    bool IsSecondTypePanel = false;
+    // The branches built with the dispatcher.
+    void EditSite();
+    void EditPanelIO();
+    void EditModem();
+    // Entry points of the branches that come with their editors. Until then each does
+    // nothing. key is the item's key, record the number the dispatcher took from it (or from
+    // ownerKey, as the letter table says), ownerKey as for EditItem.
+    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey);       // B
+    void EditRepeater(const std::string& key, const std::string& ownerKey);                    // r
+    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey);    // H
+    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey);  // D
+    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
+    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
+    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
+    // Cause-and-effect letters: branch names the wizard (Area ... ModeChange) or the summary
+    // (CESummary, record -1).
+    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string& ownerKey);
+    // The item editors, created once with the window (by its constructor).
+    void CreateEditorWindows();
+    TfrmSelectProtocol* frmSelectProtocol = nullptr;
+    TfrmEditLIO* frmEditLIO = nullptr;
+    TfrmEditSite* frmEditSite = nullptr;
+    TfrmModem* frmModem = nullptr;
+    // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
+    QAction* mnuEditSettings = nullptr;
+    QAction* mnuPopEditSettings = nullptr;
+    QAction* mnuTreeEditSettings = nullptr;
+Q_SIGNALS:
+    // Every edit request that reached a branch: the item's key, the branch and the record
+    // number it edits.
+    void editDispatched(const QString& key, int branch, int record);
+
+public:
     // ---- WhereUsedWindow -------------------------------------------------------------
     std::string SelectedListKey() const override;
     std::string SelectedTreeKey() const override;
@@ -306,6 +361,59 @@ public:
     void mnuSearchforFilesClick();
     void actNewExecute() {}
 
+    // ---- Cause-and-effect entries, summary and action messages (QrMainCE.cpp) --------
+    // "New Cause and Effect...": the limits, then the summary, where the kind is chosen.
+    void actNewCEExecute();
+    // Runs the action wizard for a new action; refresh refills the summary afterwards.
+    void NewAction(bool refresh);
+    // One creating wizard as the new-entry flow drives it.
+    struct NewCEEntry {
+        TfrmCEWizard* Wizard = nullptr;
+        std::function<void()> Prepare;                // fill its lists, give it the recent names
+        std::function<bool()> AtLimit;                // true refuses the new entry
+        std::function<void(int32_t record)> AddNode;  // the entry's navigator node
+        std::function<std::string()> WrittenName;     // the name in the table's buffer
+    };
+    void RunNewCEEntry(const NewCEEntry& entry, bool refresh);
+    // New-entry commands of the summary's list and the palette, by the key's second letter
+    // ('G' action, 'F' disablement, 'g' test mode).
+    std::map<char, std::function<void(bool refresh)>> NewCECommands;
+    // Computes the entries and totals, shows them in the summary and hands the totals to every
+    // registered wizard; the tables stay on their records.
+    void FillCESummary();
+    void mnuCESummaryClick();
+    void actActionTextExecute();
+    // A wizard that FillCESummary hands the project's totals to.
+    void RegisterCEWizard(TfrmCEWizard* wizard);
+    // Puts "Action", "Disablement" and (network projects) "Test Mode" into the palette unless
+    // it offers them already.
+    void OfferNewCEItems();
+    TfrmCEActionWiz& ActionWizard();
+    TfrmCETotal& CESummaryWindow();
+    TfrmActMsg& ActionMessagesWindow();
+    void buildCECommands();
+    QAction* actActionText = nullptr;
+    TfrmCEActionWiz* frmCEActionWiz = nullptr;
+    TfrmCETotal* frmCETotal = nullptr;
+    TfrmActMsg* frmActMsg = nullptr;
+    std::vector<TfrmCEWizard*> CEWizards;
+
+    // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
+    // Asks for the file name and writes the network export, version 1 or 2.
+    void ExportKavirFile(bool version1);
+    // Writes the current panel's loop emulator (or loop calculator) file.
+    void CreateLoopEmulatorFile(bool calculator);
+    void mnuKAVIRVersion1Click();
+    void mnuKAVIRVersion2Click();
+    void mnuKavirControlClick();
+    void mnuCreateEmulatorClick();
+    void mnuPLEFileClick();
+    void mnuCreateLoopCalculationClick();
+    // The clock of the loop files' date lines (the computer's clock unless set).
+    void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
+    // Version 2 with the five panel-control points per panel.
+    bool PanelControlExport = false;
+
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
 
@@ -345,11 +453,11 @@ public:
     QAction* mnuOpen = nullptr;
     QAction* mnuSearchforFiles = nullptr;
     QAction* mnuCreateEmulator = nullptr;
-    QAction* mnuCreateLoopCalculationFile = nullptr;
+    QAction* mnuCreateLoopCalculation = nullptr;
     QMenu* mnuExportCEX = nullptr;
-    QAction* mnuExportVersion1 = nullptr;
-    QAction* mnuExportKavir = nullptr;
-    QAction* mnuExportPanelControl = nullptr;
+    QAction* mnuKAVIRVersion1 = nullptr;
+    QAction* mnuKAVIRVersion2 = nullptr;
+    QAction* mnuKavirControl = nullptr;
     QAction* mnuPCConnect = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuupgrade = nullptr;
@@ -437,6 +545,9 @@ public:
     QAction* mnuExplore = nullptr;
     QAction* mnuPopListWhereUsed = nullptr;
     QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
+    QMenu* mnuPanelOperations = nullptr;
+    QAction* mnuPLEFile = nullptr;
+    QAction* mnuCreateLoopCalculationFile = nullptr;
     QMenu* mnuDeviceOperations = nullptr;
     QAction* mnuPopTreeWhereUsed = nullptr;
     QMenu* mnuAddtoCEInput = nullptr;
@@ -463,6 +574,8 @@ public:
     TfrmSplash* frmSplash = nullptr;
     TfrmAboutBox* frmAboutBox = nullptr;
     TfrmWhatNew* frmWhatNew = nullptr;
+    // Report window: created once with the main window, prepared and shown by the print command.
+    TfrmPrint* frmPrint = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -561,7 +674,12 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
-    EditDispatcher m_editDispatcher;
+
+    // Network export and loop tool files (QrMainExport.cpp).
+    void connectExportHandlers();
+    bool writeExportFile(const std::string& path, const std::string& bytes);
+    void reselectItemRecord();
+    std::shared_ptr<ExportClock> m_exportClock;
 };
 
 } // namespace corvex

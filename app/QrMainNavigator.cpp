@@ -127,6 +127,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     applyCommandState(result.Commands);
     if (node)
         applyContentView(result.Content);
+    if (m_selectedKey == "J0")
+        OfferNewCEItems();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
@@ -155,19 +157,6 @@ void TfrmMain::TreeViewContextPopup(const QPoint& at)
     if (QTreeWidgetItem* selected = TreeView->currentItem())
         selected->setSelected(true);
     mnuPopTreeView->popup(TreeView->viewport()->mapToGlobal(at));
-}
-
-void TfrmMain::EditTreeItem()
-{
-    if (m_editDispatcher && m_selectedKey != NoSelectionKey)
-        m_editDispatcher(m_selectedKey, false);
-}
-
-void TfrmMain::EditListItem()
-{
-    const std::string key = SelectedListKey();
-    if (m_editDispatcher && !key.empty())
-        m_editDispatcher(key, true);
 }
 
 // ---- Tree view over the navigator tree -----------------------------------------------------

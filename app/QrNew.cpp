@@ -1,5 +1,6 @@
 #include "app/QrNew.h"
 
+#include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "app/QrInfoTip.h"
 #include "app/QrSearch.h"
@@ -74,6 +75,7 @@ QString missingFileText(const std::string& path)
 TfrmNew::TfrmNew(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    ClientAreaDrag::Install(this);
 }
 
 void TfrmNew::buildUi()
@@ -301,16 +303,6 @@ void TfrmNew::fadeStep()
         m_fadeAlpha = 255;
     }
     setWindowOpacity(m_fadeAlpha / 255.0);
-}
-
-void TfrmNew::mousePressEvent(QMouseEvent* event)
-{
-    // Any free spot of the dialog drags it, as its title bar would.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return;
-    }
-    QDialog::mousePressEvent(event);
 }
 
 // ---- Choices -------------------------------------------------------------------------------

@@ -43,8 +43,12 @@ std::optional<int32_t> ParseDecimalInt32(const std::string& text)
         return std::nullopt;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (*begin == '+')
+    if (*begin == '+') {
         ++begin;
+        // "+-7" is not a number.
+        if (begin == end || *begin == '-')
+            return std::nullopt;
+    }
     int32_t value = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || begin == end)

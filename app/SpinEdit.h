@@ -1,0 +1,51 @@
+#pragma once
+// A number field with up and down steps that keeps exactly what the user typed: an empty,
+// negative or non-numeric text stays as it is, so the validation of a dialog can see and
+// report it. value() is empty unless the whole text is one integer in 32 bits.
+
+#include <QAbstractSpinBox>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvex {
+
+// The integer that the whole text spells (blanks around it allowed, an optional sign);
+// empty for anything else, an empty text and values outside 32 bits included.
+std::optional<int32_t> ParseSpinText(const std::string& text);
+
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    QString rawText() const;
+    void setRawText(const QString& text);
+
+    std::optional<int32_t> value() const;
+    void setValue(int32_t value);
+
+    // The range the up and down steps keep to; typed text is not limited by it.
+    void setRange(int32_t minimum, int32_t maximum);
+    int32_t minimum() const { return m_min; }
+    int32_t maximum() const { return m_max; }
+    // The most characters that can be typed (0: no limit).
+    void setMaxLength(int length);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+signals:
+    void rawTextChanged(const QString& text);
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    int32_t m_min = 0;
+    int32_t m_max = 100;
+};
+
+} // namespace corvex

@@ -1,0 +1,296 @@
+#include "reports/NetworkExport.h"
+
+#include <map>
+#include <utility>
+
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "reports/ExportText.h"
+
+namespace corvex {
+
+namespace {
+
+// Version 1 readers know the catalog types up to this one.
+constexpr int32_t HighestVersion1Type = 70;
+// Five panel-control points follow the panel I/O with panel control: channel types 25..29.
+constexpr int32_t FirstControlChannel = 25;
+constexpr int32_t ControlChannelCount = 5;
+// The panel I/O channel types a panel without loops (letter 0) has.
+constexpr int32_t LooplessPanelChannels[] = {8, 9, 14, 15, 17, 20, 22, 23, 24};
+
+bool isLooplessPanelChannel(int32_t channelType)
+{
+    for (int32_t type : LooplessPanelChannels)
+        if (type == channelType)
+            return true;
+    return false;
+}
+
+std::string pointIndexText(int32_t index)
+{
+    return index < 10 ? "0" + std::to_string(index) : std::to_string(index);
+}
+
+class Writer {
+public:
+    Writer(TNetwork& network, bool version1, bool panelControl)
+        : m_nodes(network.Nodes.get()), m_version1(version1), m_panelControl(panelControl)
+    {
+    }
+
+    NetworkExportResult run()
+    {
+        ExportLines out;
+        out.line("Corvex");
+        if (m_version1) {
+            out.line("4.00");
+            out.line(ReleaseDate());
+        } else {
+            out.line(ProgramVersion());
+            out.line("KAVIR");
+            out.line(ReleaseDate());
+        }
+        out.line("[PANELS]");
+        ExportLines panels;
+        int64_t panelCount = 0;
+        if (m_nodes && m_nodes->IsOpen()) {
+            indexChannels(*m_nodes);
+            for (bool live = m_nodes->First(); live; live = m_nodes->Next(m_nodes->CurrentRecord())) {
+                writePanel(panels, *m_nodes);
+                ++panelCount;
+            }
+        }
+        out.number(panelCount);
+        out.line("[PANEL]");
+        out.append(panels);
+        if (!m_version1)
+            writeTemplates(out);
+        m_result.Bytes = out.take();
+        return std::move(m_result);
+    }
+
+private:
+    void writePanel(ExportLines& out, TNetNode& nodes)
+    {
+        const int32_t node = nodes.CurrentRecord();
+        const char protocol = nodes.GetProtocol();
+        out.text(nodes.GetName());
+        out.text(nodes.GetLocationText());
+        out.number(nodes.GetNetworkAddress());
+        out.text(std::string(1, protocol));
+        out.line(PanelStampText(nodes.GetModified()));
+        out.line("[LOOPS]");
+
+        // At most as many loops as the panel counts; the count line says how many follow.
+        const int32_t loopLimit = nodes.GetLoopCount();
+        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        ExportLines loops;
+        int64_t loopCount = 0;
+        if (nodes.Loops && nodes.Loops->IsOpen()) {
+            TLoop& table = *nodes.Loops;
+            for (bool live = table.FindFirst(node); live && loopCount < loopLimit; live = table.FindNext(node)) {
+                writeLoop(loops, table, firstLoop, nodes.GetNetworkAddress());
+                ++loopCount;
+            }
+        }
+        out.number(loopCount);
+        out.append(loops);
+        writePanelIO(out, nodes, node, protocol);
+        writeModules(out, nodes, node);
+    }
+
+    void writeLoop(ExportLines& out, TLoop& loops, int32_t firstLoop, int32_t panelAddress)
+    {
+        out.line("[LOOP]");
+        out.number(static_cast<int64_t>(loops.GetLoopNumber()) + firstLoop + 1);
+        out.line("[DEVICES]");
+        ExportLines points;
+        int64_t pointCount = 0;
+        TDevice* devices = loops.Devices.get();
+        if (devices && devices->IsOpen() && devices->SubDevices) {
+            TSubDevice& subDevices = *devices->SubDevices;
+            const int32_t loop = loops.CurrentRecord();
+            for (bool live = devices->FindFirst(loop); live; live = devices->FindNext(loop)) {
+                const int32_t type = devices->GetCatalogType();
+                if (m_version1 && type > HighestVersion1Type) {
+                    m_result.Unsupported.push_back("Node = " + std::to_string(panelAddress) + ", " +
+                                                   loops.GetName() + " Address = " +
+                                                   std::to_string(devices->GetAddress()) + ".0");
+                    continue;
+                }
+                // A type outside the catalog has no row and so no points.
+                const RDeviceTemplateV2 row = GetDeviceTemplate(type);
+                const int32_t device = devices->CurrentRecord();
+                for (int32_t i = 0; i < row.Points; ++i) {
+                    if (!subDevices.Find(device, i))
+                        continue;
+                    points.line("[DEVICE]");
+                    points.number(type);
+                    points.number(devices->GetAddress());
+                    points.line(pointIndexText(i));
+                    points.boolean(devices->GetHasBaseSounder());
+                    points.number(subDevices.GetZone());
+                    points.number(subDevices.Buffer().getInt16(SubDevField::InputAction));
+                    points.text(subDevices.GetLocationText());
+                    ++pointCount;
+                }
+            }
+        }
+        out.number(pointCount);
+        out.append(points);
+    }
+
+    void writePanelIO(ExportLines& out, TNetNode& nodes, int32_t node, char protocol)
+    {
+        out.line("[PANEL I/O]");
+        ExportLines entries;
+        int64_t entryCount = 0;
+        bool hasRecords = false;
+        TLocalIO* points = nodes.LocalIO.get();
+        // A display-only panel (L) lists no panel I/O.
+        if (protocol != 'L' && points && points->IsOpen()) {
+            for (bool found = points->FindFirst(node); found; found = points->FindNext(node)) {
+                hasRecords = true;
+                const int32_t type = points->GetLioChannelType();
+                if (protocol == '0' && !isLooplessPanelChannel(type))
+                    continue;
+                entries.number(points->GetLioZone());
+                entries.text(points->GetLioText());
+                entries.number(type);
+                entries.boolean(points->GetDirection() != 0);
+                entries.number(points->GetInputAction());
+                ++entryCount;
+            }
+        }
+        if (m_panelControl && hasRecords) {
+            for (int32_t type = FirstControlChannel; type < FirstControlChannel + ControlChannelCount; ++type) {
+                entries.line("0");
+                entries.text(LocalIOChannelName(type, false));
+                entries.number(type);
+                entries.boolean(false);
+                entries.line("0");
+                ++entryCount;
+            }
+        }
+        out.number(entryCount);
+        out.append(entries);
+    }
+
+    void writeModules(ExportLines& out, TNetNode& nodes, int32_t node)
+    {
+        out.line("[IO MODULES]");
+        ExportLines modules;
+        int64_t moduleCount = 0;
+        TIOModule* table = nodes.Modules.get();
+        if (table && table->IsOpen()) {
+            for (bool live = table->FindFirst(node); live; live = table->FindNext(node)) {
+                modules.text(table->GetModuleName());
+                modules.number(table->GetIOAddress());
+                modules.number(table->GetModuleType());
+                modules.line("[IO CHANNELS]");
+                writeChannels(modules, *table);
+                ++moduleCount;
+            }
+        }
+        out.number(moduleCount);
+        out.append(modules);
+    }
+
+    void writeChannels(ExportLines& out, TIOModule& modules)
+    {
+        ExportLines channels;
+        int64_t channelCount = 0;
+        TIOChannel* table = modules.Channels.get();
+        const int32_t module = modules.CurrentRecord();
+        const int32_t count = ExportChannelCount(modules.GetModuleType());
+        for (int32_t c = 1; table && c <= count; ++c) {
+            const auto found = m_channels.find({module, c});
+            if (found == m_channels.end() || !table->Read(found->second))
+                continue;
+            channels.line("[IO CHANNEL]");
+            channels.number(table->GetZone());
+            channels.text(table->GetChannelName());
+            channels.number(table->GetChannelNumber());
+            channels.boolean(table->GetDirection() != 0);
+            channels.number(table->GetInputAction());
+            ++channelCount;
+        }
+        out.number(channelCount);
+        out.append(channels);
+    }
+
+    // The channel a module's channel number names is its first record in file order (what
+    // TIOChannel::Find answers); one pass finds them all instead of one scan per channel.
+    void indexChannels(TNetNode& nodes)
+    {
+        TIOModule* modules = nodes.Modules.get();
+        if (!modules || !modules->Channels || !modules->Channels->IsOpen())
+            return;
+        TIOChannel& channels = *modules->Channels;
+        const int64_t records = channels.RecordCount();
+        for (int64_t n = 0; n < records; ++n) {
+            if (!channels.Read(static_cast<int32_t>(n)))
+                break;
+            m_channels.try_emplace({channels.GetModuleNumber(), channels.GetChannelNumber()}, static_cast<int32_t>(n));
+        }
+    }
+
+    static void writeTemplates(ExportLines& out)
+    {
+        out.line("[DATA]");
+        out.number(DeviceTemplateCount - 1);
+        out.line("[TEMPLATES]");
+        for (int32_t n = 0; n < DeviceTemplateCount; ++n) {
+            // An index without a row gives -1, 0, -1, 0, "", " " and "".
+            const RDeviceTemplateV2 row = GetDeviceTemplate(n);
+            out.number(n);
+            out.number(row.DeviceCode);
+            out.number(row.Kind);
+            out.number(row.Family);
+            out.number(row.Points);
+            out.text(row.ShortName);
+            out.text(std::string(1, row.Protocol));
+            out.text(row.Name);
+        }
+    }
+
+    TNetNode* m_nodes;
+    bool m_version1;
+    bool m_panelControl;
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_channels;
+    NetworkExportResult m_result;
+};
+
+} // namespace
+
+int32_t ExportChannelCount(int32_t moduleType)
+{
+    switch (moduleType) {
+    case 3:
+        return 10;
+    case 4:
+    case 8:
+        return 8;
+    case 6:
+    case 32:
+        return 0;
+    default:
+        return IOChannelsPerModule;
+    }
+}
+
+NetworkExportResult BuildNetworkExport(TNetwork& network, bool version1, bool panelControl)
+{
+    return Writer(network, version1, panelControl).run();
+}
+
+} // namespace corvex

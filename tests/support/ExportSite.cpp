@@ -1,0 +1,149 @@
+#include "support/ExportSite.h"
+
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+
+namespace corvex::testing {
+
+ScratchNetwork::ScratchNetwork()
+{
+    ResetEditionBlock();
+    network.SetHost(&host);
+    Renew();
+}
+
+ScratchNetwork::~ScratchNetwork()
+{
+    network.CloseAll();
+    ResetEditionBlock();
+}
+
+bool ScratchNetwork::Renew()
+{
+    network.CloseAll();
+    m_dir = std::make_unique<TempDir>();
+    return network.CreateConfiguration(m_dir->file("Site.vqr"), "/p/Site.qsn", "", false);
+}
+
+void LabelDevicePoints(TNetwork& network, int32_t device)
+{
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    TSubDevice& points = *devices.SubDevices;
+    if (!devices.Read(device))
+        return;
+    const int32_t address = devices.GetAddress();
+    const int32_t count = GetDeviceTemplate(devices.GetCatalogType()).Points;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!points.Find(device, i))
+            continue;
+        points.SetLocationText("D" + std::to_string(address) + "." + std::to_string(i));
+        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(i % 4));
+        points.WriteCurrent();
+    }
+}
+
+void LabelPanelIO(TNetwork& network, int32_t node)
+{
+    TLocalIO& points = *network.Nodes->LocalIO;
+    for (bool found = points.FindFirst(node); found; found = points.FindNext(node)) {
+        const int16_t type = points.GetLioChannelType();
+        points.SetLioZone(type);
+        points.SetLioText("IO " + std::to_string(type));
+        points.SetDirection(type >= 10 ? 1 : 0);
+        points.SetInputAction(static_cast<int16_t>(type % 5));
+        points.WriteCurrent();
+    }
+}
+
+void SetPanelDetails(TNetwork& network, int32_t node, double stamp, int16_t firstLoop, const std::string& location)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Read(node))
+        return;
+    nodes.Buffer().setTime(NodeField::Modified, stamp);
+    nodes.Buffer().setInt16(NodeField::FirstLoopNumber, firstLoop);
+    nodes.SetLocationText(location);
+    nodes.WriteCurrent();
+}
+
+namespace {
+
+int32_t addDevice(TNetwork& network, int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone)
+{
+    TNetNode& nodes = *network.Nodes;
+    nodes.Read(node);
+    if (!nodes.AddDevice(node, loop, type, address, zone, ""))
+        return -1;
+    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    LabelDevicePoints(network, device);
+    nodes.Read(node);
+    return device;
+}
+
+int32_t addModule(TNetwork& network, int32_t node, const std::string& name, int32_t type, int32_t address)
+{
+    TNetNode& nodes = *network.Nodes;
+    nodes.Read(node);
+    if (!nodes.AddIOModule(node, name, false, type, address))
+        return -1;
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (!channels.Find(module, c))
+            continue;
+        channels.Buffer().setInt16(IOChanField::Zone, static_cast<int16_t>(c));
+        channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "Ch " + std::to_string(c));
+        channels.Buffer().setByte(IOChanField::Direction, c % 2);
+        channels.Buffer().setInt16(IOChanField::InputAction, 1);
+        channels.WriteCurrent();
+    }
+    nodes.Read(node);
+    return module;
+}
+
+} // namespace
+
+ExportSite BuildExportSite(TNetwork& network)
+{
+    ExportSite site;
+    site.h = AddPanel(network, "North", "H", 1, 1, &site.hLoops);
+    SetPanelDetails(network, site.h, ExportStamp, 0, "Main hall");
+    LabelPanelIO(network, site.h);
+    const int32_t hLoop = site.hLoops.at(0);
+    const int32_t threePoint = addDevice(network, site.h, hLoop, 21, 1, 1);
+    addDevice(network, site.h, hLoop, 9, 3, 2);
+    addDevice(network, site.h, hLoop, 104, 5, 3);
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    if (devices.Read(threePoint)) {
+        devices.SetHasBaseSounder(true);
+        devices.WriteCurrent();
+    }
+    site.module3 = addModule(network, site.h, "Sounders", 3, 1);
+    site.module6 = addModule(network, site.h, "Repeater", 6, 2);
+
+    site.a = AddPanel(network, "East", "A", 1, 2, &site.aLoops);
+    SetPanelDetails(network, site.a, ExportStamp, 1, "Annexe");
+    LabelPanelIO(network, site.a);
+    addDevice(network, site.a, site.aLoops.at(0), 35, 1, 4);
+
+    site.u = AddPanel(network, "West", "U", 1, 3);
+    SetPanelDetails(network, site.u, ExportStamp, 0, "");
+    LabelPanelIO(network, site.u);
+    site.l = AddPanel(network, "Display", "L", 0, 4);
+    SetPanelDetails(network, site.l, ExportStamp, 0, "");
+    site.none = AddPanel(network, "Gate", "0", 0, 5);
+    SetPanelDetails(network, site.none, ExportStamp, 0, "");
+    LabelPanelIO(network, site.none);
+    return site;
+}
+
+} // namespace corvex::testing
