@@ -16,6 +16,10 @@
 #include "app/QrSplash.h"
 #include "app/QrStrings.h"
 #include "app/QrWhatNew.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
 #include "app/Qrinfo.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
@@ -245,6 +249,7 @@ void TfrmMain::buildUi()
     frmLoad = new TfrmLoad(this);
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
+    frmDevice = new TfrmDevice(this);
     frmSelNode = new TfrmSelNode(this);
     frmInfo = new TfrmInfo(this);
     frmSplash = new TfrmSplash(this);
@@ -254,6 +259,9 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    frmIOModule = new TfrmIOModule(this);
+    frmHost = new TfrmHost(this);
+    frmNAC = new TfrmNAC(this);
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);

@@ -51,6 +51,10 @@ class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
+class TfrmDevice;
+class TfrmHost;
+class TfrmIOModule;
+class TfrmNAC;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -483,6 +487,12 @@ public:
     TfrmSplash* frmSplash = nullptr;
     TfrmAboutBox* frmAboutBox = nullptr;
     TfrmWhatNew* frmWhatNew = nullptr;
+
+    // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
+    TfrmDevice* frmDevice = nullptr;
+    TfrmIOModule* frmIOModule = nullptr;
+    TfrmHost* frmHost = nullptr;
+    TfrmNAC* frmNAC = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

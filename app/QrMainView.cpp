@@ -17,6 +17,7 @@
 #include "app/QrStrings.h"
 #include "app/QrWhatNew.h"
 #include "app/Qrinfo.h"
+#include "editors/QrIOMod.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
@@ -444,6 +445,10 @@ void TfrmMain::clearProjectView()
 void TfrmMain::projectShown(bool newProject)
 {
     (void)newProject;
+    // Every create and open makes a new panel table: a new 16-zone mimic asks the editor.
+    frmIOModule->SetNetwork(Network.get());
+    if (Network && Network->Nodes)
+        Network->Nodes->SetMimicAddressChooser(frmIOModule);
     // The start page's column goes; the item's columns come with its rows.
     if (ListView->columnCount() <= 1)
         ListView->setHeaderLabels({QString()});

@@ -1,0 +1,27 @@
+#pragma once
+// The device pictures (32 x 32), by the picture number of a catalog entry: the add or change
+// device dialog's lists, the add I/O board dialog, the panel chooser (57 a panel, 58 a
+// display-only panel) and the item palette name their pictures by these numbers.
+
+#include <QIcon>
+
+#include <cstdint>
+#include <map>
+
+namespace corvex {
+
+inline constexpr int DeviceImageSize = 32;
+
+// The picture of a number; a negative number has none (an empty icon).
+QIcon DeviceImage(int32_t index);
+
+// The list a window keeps: each picture is drawn once, on first use.
+class DeviceImageList {
+public:
+    const QIcon& image(int32_t index);
+
+private:
+    std::map<int32_t, QIcon> m_drawn;
+};
+
+} // namespace corvex
