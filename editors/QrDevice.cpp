@@ -163,6 +163,19 @@ void TfrmDevice::buildUi()
 
 // ---- Setters and getters ----------------------------------------------------------------------
 
+void TfrmDevice::SetProjectKind(bool lite, bool secondTypePanel)
+{
+    m_kind.Lite = lite;
+    m_kind.SecondTypePanel = secondTypePanel;
+}
+
+DeviceProjectKind TfrmDevice::projectKind() const
+{
+    DeviceProjectKind kind = m_kind;
+    kind.SinglePanel = NetworkType() == 1;
+    return kind;
+}
+
 void TfrmDevice::SetAddMode(bool add)
 {
     m_addMode = add;
@@ -172,7 +185,7 @@ void TfrmDevice::SetAddMode(bool add)
 void TfrmDevice::SetProtocol(char letter)
 {
     m_letter = letter;
-    const std::vector<DevicePage> shown = VisibleDevicePages(letter, m_kind);
+    const std::vector<DevicePage> shown = VisibleDevicePages(letter, projectKind());
     for (int i = 0; i < DevicePageCount; ++i)
         pgcDevType->setTabVisible(
             i, std::find(shown.begin(), shown.end(), static_cast<DevicePage>(i)) != shown.end());
@@ -384,7 +397,7 @@ std::vector<DevicePage> TfrmDevice::pagesOfLetter() const
 
 void TfrmDevice::fillLists()
 {
-    const auto catalog = DeviceCatalogPages(m_letter, m_kind);
+    const auto catalog = DeviceCatalogPages(m_letter, projectKind());
     for (const DevicePage page : pagesOfLetter()) {
         QTreeWidget* list = listOf(page);
         const QSignalBlocker quiet(list);

@@ -32,8 +32,9 @@ public:
 
     explicit TfrmDevice(QWidget* parent = nullptr);
 
-    // What decides the pages and entries offered besides the loop's letter.
-    void SetProjectKind(const DeviceProjectKind& kind) { m_kind = kind; }
+    // What decides the pages and entries offered besides the loop's letter and the project's
+    // network type: a lite project, a panel of the second type.
+    void SetProjectKind(bool lite, bool secondTypePanel);
     void SetBoldFonts(bool bold) { m_bold = bold; }
 
     void SetAddMode(bool add);
@@ -107,6 +108,7 @@ private:
     int32_t selectedIn(const QTreeWidget* list) const;
     bool selectRow(QTreeWidget* list, int32_t catalogIndex);
     std::vector<DevicePage> pagesOfLetter() const;
+    DeviceProjectKind projectKind() const;
     std::string zoneText() const;
     void setZoneText(const std::string& text);
     void focusZone();
