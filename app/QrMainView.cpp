@@ -17,7 +17,9 @@
 #include "app/QrStrings.h"
 #include "app/QrWhatNew.h"
 #include "app/Qrinfo.h"
+#include "editors/QrDevice.h"
 #include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
@@ -331,6 +333,11 @@ void TfrmMain::ApplyBoldFonts(bool bold)
         list->setFont(font);
     }
     chkFontBold->setChecked(bold);
+    // The add dialogs apply the option to their lists each time they are shown.
+    if (frmDevice)
+        frmDevice->SetBoldFonts(bold);
+    if (frmNAC)
+        frmNAC->SetBoldFonts(bold);
 }
 
 // ---- Explore -------------------------------------------------------------------------------
