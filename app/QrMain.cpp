@@ -30,6 +30,7 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
+#include "reports/QrPrint.h"
 
 #include <QFile>
 
@@ -251,6 +252,9 @@ void TfrmMain::buildUi()
     frmStrings = new TfrmStrings(this);
     frmDevice = new TfrmDevice(this);
     frmSelNode = new TfrmSelNode(this);
+    frmPrint = new TfrmPrint(this);
+    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
+    frmPrint->SetReportFolder(m_folders->root() + "/Report");
     frmInfo = new TfrmInfo(this);
     frmSplash = new TfrmSplash(this);
     frmWhatNew = new TfrmWhatNew(this);
@@ -262,6 +266,7 @@ void TfrmMain::buildUi()
     frmIOModule = new TfrmIOModule(this);
     frmHost = new TfrmHost(this);
     frmNAC = new TfrmNAC(this);
+    CreateEditorWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -318,7 +323,7 @@ void TfrmMain::buildMenus()
 
     // Edit.
     mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
-    mnuEdit->addAction(actEdit);
+    mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
     mnuEdit->addAction(actChangeDevType);
     mnuEdit->addSeparator();
     mnuEdit->addAction(actQuickConfig);
@@ -627,6 +632,7 @@ void TfrmMain::buildWorkArea()
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
@@ -636,7 +642,7 @@ void TfrmMain::buildWorkArea()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
-    mnuPopTreeView->addAction(actEdit);
+    mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
     mnuPopTreeView->addAction(actDelete);
     mnuPopTreeView->addSeparator();
     mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
@@ -675,6 +681,8 @@ void TfrmMain::connectHandlers()
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
     on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actEdit, "TfrmMain::actEditExecute", [this] { actEditExecute(); });
+    on(mnuSiteDetails, "TfrmMain::mnuSiteDetailsClick", [this] { mnuSiteDetailsClick(); });
     on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
     on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
     on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/CommandState.h"
+#include "app/EditDispatch.h"
 #include "app/ContentList.h"
 #include "app/Navigator.h"
 #include "app/NavigatorImages.h"
@@ -52,9 +53,13 @@ class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
 class TfrmDevice;
+class TfrmEditLIO;
+class TfrmEditSite;
 class TfrmHost;
 class TfrmIOModule;
+class TfrmModem;
 class TfrmNAC;
+class TfrmSelectProtocol;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -62,6 +67,7 @@ class TfrmOptions;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
+class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
 class TfrmWhatNew;
@@ -229,10 +235,7 @@ public:
     // The selection handler of the content list.
     void ListViewChange();
     void ListViewDblClick();
-    // Opens the editor of the selected navigator item or content-list row. The editors come
-    // with the edit dispatcher; until one is set these do nothing.
-    using EditDispatcher = std::function<void(const std::string& key, bool fromList)>;
-    void SetEditDispatcher(EditDispatcher dispatcher) { m_editDispatcher = std::move(dispatcher); }
+    // Opens the editor of the selected navigator item or content-list row (QrMainEdit.cpp).
     void EditTreeItem();
     void EditListItem();
     // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
@@ -251,6 +254,53 @@ public:
     QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
     WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
 
+    // ---- Edit dispatcher (QrMainEdit.cpp) --------------------------------------------
+    // "Edit Settings...": the content list's selected row when the list has the focus and a
+    // selected row, else the selected navigator node.
+    void actEditExecute();
+    // "Site Details...": the site, whatever is selected.
+    void mnuSiteDetailsClick();
+    // Opens the editor of the item key. ownerKey is the key of the tree node that stands for
+    // the item's owner (the selected node for a list row, the parent for a node, empty for the
+    // site); some branches take their record number from it. Nodes are passed by key because
+    // a branch may rebuild the navigator, which frees every node.
+    void EditItem(const std::string& key, const std::string& ownerKey);
+    // Set by every EditItem: whether the key marks a panel of the second panel type. The
+    // panel settings window reads it while it loads and stores a panel.
+    bool IsSecondTypePanel = false;
+    // The branches built with the dispatcher.
+    void EditSite();
+    void EditPanelIO();
+    void EditModem();
+    // Entry points of the branches that come with their editors. Until then each does
+    // nothing. key is the item's key, record the number the dispatcher took from it (or from
+    // ownerKey, as the letter table says), ownerKey as for EditItem.
+    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey);       // B
+    void EditRepeater(const std::string& key, const std::string& ownerKey);                    // r
+    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey);    // H
+    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey);  // D
+    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
+    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
+    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
+    // Cause-and-effect letters: branch names the wizard (Area ... ModeChange) or the summary
+    // (CESummary, record -1).
+    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string& ownerKey);
+    // The item editors, created once with the window (by its constructor).
+    void CreateEditorWindows();
+    TfrmSelectProtocol* frmSelectProtocol = nullptr;
+    TfrmEditLIO* frmEditLIO = nullptr;
+    TfrmEditSite* frmEditSite = nullptr;
+    TfrmModem* frmModem = nullptr;
+    // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
+    QAction* mnuEditSettings = nullptr;
+    QAction* mnuPopEditSettings = nullptr;
+    QAction* mnuTreeEditSettings = nullptr;
+Q_SIGNALS:
+    // Every edit request that reached a branch: the item's key, the branch and the record
+    // number it edits.
+    void editDispatched(const QString& key, int branch, int record);
+
+public:
     // ---- WhereUsedWindow -------------------------------------------------------------
     std::string SelectedListKey() const override;
     std::string SelectedTreeKey() const override;
@@ -487,6 +537,8 @@ public:
     TfrmSplash* frmSplash = nullptr;
     TfrmAboutBox* frmAboutBox = nullptr;
     TfrmWhatNew* frmWhatNew = nullptr;
+    // Report window: created once with the main window, prepared and shown by the print command.
+    TfrmPrint* frmPrint = nullptr;
 
     // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
     TfrmDevice* frmDevice = nullptr;
@@ -588,7 +640,6 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
-    EditDispatcher m_editDispatcher;
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();

@@ -157,19 +157,6 @@ void TfrmMain::TreeViewContextPopup(const QPoint& at)
     mnuPopTreeView->popup(TreeView->viewport()->mapToGlobal(at));
 }
 
-void TfrmMain::EditTreeItem()
-{
-    if (m_editDispatcher && m_selectedKey != NoSelectionKey)
-        m_editDispatcher(m_selectedKey, false);
-}
-
-void TfrmMain::EditListItem()
-{
-    const std::string key = SelectedListKey();
-    if (m_editDispatcher && !key.empty())
-        m_editDispatcher(key, true);
-}
-
 // ---- Tree view over the navigator tree -----------------------------------------------------
 
 QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node)

@@ -6,6 +6,7 @@
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
+#include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
 
@@ -45,16 +46,31 @@ std::string pathBytes(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* parent)
+// devices: one box per button beside it (the panel port group), or none (the modem group,
+// whose buttons name their device in a tool tip).
+QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* parent,
+                     std::array<QComboBox*, TfrmOptions::PortCount>* devices = nullptr)
 {
     auto* group = new QGroupBox(title, parent);
     buttons = new QButtonGroup(group);
     auto* grid = new QGridLayout(group);
+    const QStringList listed = AvailableSerialDevices();
     for (int i = 0; i < TfrmOptions::PortCount; ++i) {
         auto* port = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), group);
         buttons->addButton(port, i);
-        grid->addWidget(port, i % 4, i / 4);
+        if (!devices) {
+            grid->addWidget(port, i % 4, i / 4);
+            continue;
+        }
+        auto* device = new QComboBox(group);
+        device->setEditable(true);
+        device->addItems(listed);
+        device->setToolTip(QStringLiteral("Device used for COM %1").arg(i + 1));
+        (*devices)[static_cast<std::size_t>(i)] = device;
+        grid->addWidget(port, i, 0);
+        grid->addWidget(device, i, 1);
     }
+    grid->setColumnStretch(1, 1);
     return group;
 }
 
@@ -107,19 +123,19 @@ void TfrmOptions::buildUi()
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(440, 360);
+    setFixedSize(560, 420);
     pgcOptions = new QTabWidget(this);
 
     // COM Port.
     auto* com = new QWidget(pgcOptions);
-    grpPorts = portGroup(QStringLiteral("Ports"), rgpPorts, com);
+    grpPorts = portGroup(QStringLiteral("Ports"), rgpPorts, com, &cmbComDevice);
     grpModem = portGroup(QStringLiteral("Modem"), rgpModem, com);
     lblModem = new QLabel(QStringLiteral("Select Modem Port for Dial In Access"), com);
     lblModem->setWordWrap(true);
     auto* portLabel = new QLabel(QStringLiteral("Select the COM Port used for Panel upload/download"), com);
     portLabel->setWordWrap(true);
     auto* comLayout = new QGridLayout(com);
-    comLayout->setColumnStretch(0, 1);
+    comLayout->setColumnStretch(0, 3);
     comLayout->setColumnStretch(1, 1);
     comLayout->addWidget(portLabel, 0, 0);
     comLayout->addWidget(grpPorts, 1, 0);
@@ -236,6 +252,11 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
     };
     checkPort(rgpPorts, settings.CommPort);
     checkPort(rgpModem, settings.ModemPort);
+    for (int i = 0; i < PortCount; ++i) {
+        const QString device = pathText(settings.ComDevice(i));
+        cmbComDevice[static_cast<std::size_t>(i)]->setCurrentText(device);
+        rgpModem->button(i)->setToolTip(device);
+    }
     chkShowsplash->setChecked(settings.SplashShow);
     chkUseCustom->setChecked(settings.SplashShowCustom);
     txtSplashPath->setText(pathText(settings.SplashPath2.empty() ? settings.SplashPath : settings.SplashPath2));
@@ -266,6 +287,11 @@ void TfrmOptions::ApplyTo(ProgramSettings& settings) const
         settings.CommPort = rgpPorts->checkedId();
     if (rgpModem->checkedId() >= 0)
         settings.ModemPort = rgpModem->checkedId();
+    for (std::size_t i = 0; i < cmbComDevice.size(); ++i) {
+        const QString device = cmbComDevice[i]->currentText().trimmed();
+        if (!device.isEmpty() && i < settings.ComDevices.size())
+            settings.ComDevices[i] = pathBytes(device);
+    }
     settings.SplashShow = chkShowsplash->isChecked();
     settings.FastCE = chkFastCE->isChecked();
     settings.MemSize = trkMemory->value();

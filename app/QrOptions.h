@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -62,6 +63,9 @@ public:
     QTabWidget* pgcOptions = nullptr;
     QGroupBox* grpPorts = nullptr;
     QButtonGroup* rgpPorts = nullptr;
+    // The serial device each COM button stands for (COM 1 first): a port the system lists
+    // or a typed path. An empty box keeps the stored device.
+    std::array<QComboBox*, PortCount> cmbComDevice{};
     QGroupBox* grpModem = nullptr;
     QButtonGroup* rgpModem = nullptr;
     QLabel* lblModem = nullptr;

@@ -4,22 +4,8 @@
 #include <QEventLoop>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace corvex {
-
-int64_t SteadyClock::nowMs() const
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SteadyClock::idleMs(int64_t ms)
-{
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 Pump::Pump(Clock* clock) : m_clock(clock ? clock : &m_steady)
 {

@@ -3,40 +3,12 @@
 // responsive by pumping the event queue while they work or wait. Time comes from a Clock,
 // so a test can hand the pump a VirtualClock: a wait of 12 x 50 s then costs milliseconds.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
+#include "platform/Clock.h"
+
 namespace corvex {
-
-class Clock {
-public:
-    virtual ~Clock() = default;
-    // Monotonic milliseconds from an arbitrary start.
-    virtual int64_t nowMs() const = 0;
-    // Lets ms pass while nothing is to be done. The real clock sleeps (the pump asks for
-    // short steps only, so events wait at most one step); a virtual clock just moves on.
-    virtual void idleMs(int64_t ms) = 0;
-};
-
-// The real monotonic clock.
-class SteadyClock final : public Clock {
-public:
-    int64_t nowMs() const override;
-    void idleMs(int64_t ms) override;
-};
-
-// Time that moves only when someone waits or calls advanceMs().
-class VirtualClock final : public Clock {
-public:
-    explicit VirtualClock(int64_t startMs = 0) : m_now(startMs) {}
-    int64_t nowMs() const override { return m_now.load(); }
-    void idleMs(int64_t ms) override { advanceMs(ms); }
-    void advanceMs(int64_t ms) { m_now.fetch_add(ms > 0 ? ms : 0); }
-
-private:
-    std::atomic<int64_t> m_now;
-};
 
 class Pump {
 public:

@@ -280,6 +280,12 @@ ProgramSettings SettingsStore::read() const
     s.AccessCodeLevel2 = accessCode("AccessCodeLevel2", defaults.AccessCodeLevel2);
     s.AccessCodeLevel3 = accessCode("AccessCodeLevel3", defaults.AccessCodeLevel3);
     s.AccessCodeSinglePanelLevel3 = accessCode("AccessCodeSinglePanelLevel3", defaults.AccessCodeSinglePanelLevel3);
+    for (std::size_t i = 0; i < s.ComDevices.size(); ++i) {
+        const std::string name = "ComDevice" + std::to_string(i + 1);
+        const std::optional<QString> device = in.text(settingsKey(name.c_str()));
+        if (device && !device->trimmed().isEmpty())
+            s.ComDevices[i] = pathFromQString(*device);
+    }
     return s;
 }
 
@@ -321,6 +327,10 @@ bool SettingsStore::write(const ProgramSettings& s)
     out.setValue(settingsKey("AccessCodeLevel2"), QString::fromStdString(s.AccessCodeLevel2));
     out.setValue(settingsKey("AccessCodeLevel3"), QString::fromStdString(s.AccessCodeLevel3));
     out.setValue(settingsKey("AccessCodeSinglePanelLevel3"), QString::fromStdString(s.AccessCodeSinglePanelLevel3));
+    for (std::size_t i = 0; i < s.ComDevices.size(); ++i) {
+        const std::string name = "ComDevice" + std::to_string(i + 1);
+        out.setValue(settingsKey(name.c_str()), pathToQString(s.ComDevices[i]));
+    }
     return finish();
 }
 

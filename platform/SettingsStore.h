@@ -7,6 +7,7 @@
 // Texts: paths are the file system's bytes; summaries, phone-book names and numbers are
 // stored 8-bit text (Windows-1252), converted with platform/StoredText.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,22 @@ struct ProgramSettings {
     std::string AccessCodeLevel2 = "4312";
     std::string AccessCodeLevel3 = "2314";
     std::string AccessCodeSinglePanelLevel3 = "6958";
+
+    // The serial device each COM button stands for (COM1 first): Linux has no COM numbers.
+    // Values "ComDevice1".."ComDevice8"; an empty value reads as the default.
+    std::array<std::string, 8> ComDevices = DefaultComDevices();
+
+    static std::array<std::string, 8> DefaultComDevices()
+    {
+        return {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3",
+                "/dev/ttyS4", "/dev/ttyS5", "/dev/ttyS6", "/dev/ttyS7"};
+    }
+    // The device of a COM index 0..7 (CommPort, ModemPort); empty for any other index.
+    std::string ComDevice(int32_t index) const
+    {
+        return index >= 0 && index < static_cast<int32_t>(ComDevices.size()) ? ComDevices[static_cast<std::size_t>(index)]
+                                                                              : std::string();
+    }
 
     bool maximised() const { return WindowState == 1; }
     bool operator==(const ProgramSettings&) const = default;

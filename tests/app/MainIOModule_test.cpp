@@ -69,7 +69,7 @@ TEST(MainIOModule, EditorWindowsAndTheMimicChooserOfNewAndOpenedProjects)
     addSixteenZoneMimic(window, 9);
 }
 
-TEST(MainIOModule, EditBranchWritesBackAndRebuildsTheModuleNode)
+TEST(MainIOModule, EditingAModuleWritesBackAndRebuildsItsNode)
 {
     MainWindowBench bench;
     int32_t module = -1;
@@ -92,7 +92,7 @@ TEST(MainIOModule, EditBranchWritesBackAndRebuildsTheModuleNode)
         dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("4"));
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
-    EditIOModuleItem(window, key, module, ownerKey);
+    window.EditItem(key, ownerKey);
     node = window.Tree().FindByKey(key);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Caption, "04 - Risers");

@@ -361,8 +361,9 @@ TEST_F(MainNavigatorTest, DoubleClicksExploreOrReachTheEditDispatcher)
 {
     TfrmMain& window = open();
     std::vector<std::string> edits;
-    window.SetEditDispatcher([&edits](const std::string& key, bool fromList) {
-        edits.push_back((fromList ? "list " : "tree ") + key);
+    QObject::connect(&window, &TfrmMain::editDispatched, [&edits, &window](const QString& key, int, int) {
+        const bool fromList = !window.SelectedListKey().empty();
+        edits.push_back((fromList ? "list " : "tree ") + key.toStdString());
     });
 
     // A device row of a loop explores to the device's node.

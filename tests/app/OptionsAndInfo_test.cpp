@@ -163,6 +163,11 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
         EXPECT_TRUE(options.grpSplash->isHidden());
         options.txtDefFolder->setText(q(folder));
         options.rgpPorts->button(2)->click();
+        // Each COM button shows its device; a typed path replaces it, an empty box keeps it.
+        EXPECT_EQ(options.cmbComDevice[2]->currentText(), QStringLiteral("/dev/ttyS2"));
+        EXPECT_EQ(options.rgpModem->button(5)->toolTip(), QStringLiteral("/dev/ttyS5"));
+        options.cmbComDevice[2]->setCurrentText(QStringLiteral("/dev/pts/4"));
+        options.cmbComDevice[3]->setCurrentText(QString());
         options.chkUseCustom->setChecked(true);
         EXPECT_FALSE(options.grpSplash->isHidden());
         options.txtSplashPath->setText(QStringLiteral("/pictures/Site.JPG"));
@@ -178,6 +183,8 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     EXPECT_EQ(after.SplashPath, "");
     EXPECT_TRUE(after.SplashShowCustom);
     EXPECT_EQ(after.CommPort, 2);
+    EXPECT_EQ(after.ComDevice(2), "/dev/pts/4");
+    EXPECT_EQ(after.ComDevice(3), "/dev/ttyS3");
     EXPECT_EQ(after.DefFolder, folder);
     EXPECT_EQ(after.MemSize, 2);
     // The model keeps its memory size until the next start.
@@ -207,6 +214,7 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     EXPECT_EQ(bench.setting("Settings/MemSize").toInt(), 2);
     EXPECT_EQ(bench.setting("Settings/AutoSaveInterval").toInt(), 4);
     EXPECT_EQ(bench.setting("Settings/CommPort").toInt(), 2);
+    EXPECT_EQ(bench.setting("Settings/ComDevice3").toString(), QStringLiteral("/dev/pts/4"));
 }
 
 TEST(TfrmOptions, AMissingDefaultFolderKeepsTheDialogOpen)

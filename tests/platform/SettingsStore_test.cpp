@@ -73,6 +73,8 @@ ProgramSettings changedSettings()
     s.AccessCodeLevel2 = "1111";
     s.AccessCodeLevel3 = "2222";
     s.AccessCodeSinglePanelLevel3 = "0333";
+    s.ComDevices[0] = "/dev/ttyUSB0";
+    s.ComDevices[7] = "/dev/pts/7";
     return s;
 }
 
@@ -116,7 +118,8 @@ TEST_F(SettingsStoreTest, EveryValueRoundTripsAndIsWrittenEveryTime)
           "ShowToolBar", "ShowStatusBar", "ShowNavigator", "DefFolder", "SplashPath", "SplashShow",
           "SplashShowCustom", "SplashPath2", "DefProtocol", "ModemPort", "FastCE", "ShortDevName", "AutoSave",
           "AutoSaveInterval", "AutoConn", "AutoCompl", "NotesBar", "TaskPaneVis", "TaskSnap", "BoldFonts",
-          "WhatsNew", "AccessCodeLevel2", "AccessCodeLevel3", "AccessCodeSinglePanelLevel3"})
+          "WhatsNew", "AccessCodeLevel2", "AccessCodeLevel3", "AccessCodeSinglePanelLevel3", "ComDevice1",
+          "ComDevice8"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(name))) << name;
     // Booleans are stored as the integers 0 and 1; DefProtocol is always 0.
     QSettings raw(iniPath(), QSettings::IniFormat);

@@ -1,0 +1,36 @@
+#pragma once
+// What the panel link and its commands ask of the window around them: let pending events
+// run during a wait, show progress (the packet light, the time-out bar, the node-type search
+// window), and say when the user asked to stop. The connection window implements it; until
+// then, and in tests without a window, the null observer answers "nothing to do".
+
+#include <cstdint>
+
+namespace corvex {
+
+class LinkObserver {
+public:
+    virtual ~LinkObserver() = default;
+
+    // Let the window handle its pending events (received bytes, timers, buttons).
+    virtual void ProcessMessages() {}
+    // A reply wait starts with this time-out (the time-out bar's maximum, position 0).
+    virtual void WaitStarted(int32_t timeoutMs) {}
+    // One pass of a reply wait (the time-out bar counts passes).
+    virtual void WaitPass() {}
+    // A batch of received bytes went through the receiver (the packet light blinks).
+    virtual void PacketReceived() {}
+    // The search window's Stop was pressed.
+    virtual bool StopRequested() { return false; }
+    // The node-type query of one address starts and ends (progress window "Searching").
+    virtual void NodeTypeSearchStarted(int32_t address) {}
+    virtual void NodeTypeSearchEnded() {}
+    // A download, upload or event-log run stopped: hide the progress window, enable the
+    // connection window, default cursor.
+    virtual void EndTransferUi() {}
+};
+
+// The observer of a link without a window.
+LinkObserver& NullLinkObserver();
+
+} // namespace corvex

@@ -1,0 +1,229 @@
+#include "editors/QrEditLIO.h"
+
+#include "app/ClientAreaDrag.h"
+#include "app/SlotGuard.h"
+#include "editors/EditRules.h"
+#include "editors/QrEditorFrame.h"
+#include "model/QrGlob.h"
+#include "platform/StoredText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace corvex {
+
+namespace {
+
+constexpr int FirstOutputChannel = 10;
+
+// The cell editor of the grids: every change of its text reaches the window's edit handler,
+// which may cut the text and close the editor.
+class CellEditDelegate : public QStyledItemDelegate {
+public:
+    using Handler = std::function<void(int column, int row, const QString& text)>;
+    CellEditDelegate(Handler handler, QObject* parent) : QStyledItemDelegate(parent), m_handler(std::move(handler)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            m_open = line;
+            const int column = index.column();
+            const int row = index.row();
+            connect(line, &QLineEdit::textEdited, this,
+                    Guarded("TfrmEditLIO::SetEditText",
+                            [this, column, row](const QString& text) { m_handler(column, row, text); }));
+        }
+        return editor;
+    }
+
+    // Ends the open edit with text: the editor shows it, hands it to the grid and closes.
+    void finish(const QString& text)
+    {
+        QLineEdit* editor = m_open;
+        if (!editor)
+            return;
+        m_open = nullptr;
+        editor->setText(text);
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+    // Hands what the open editor holds to the grid (OK may be pressed while a cell is edited).
+    void commitOpenEditor()
+    {
+        if (QLineEdit* editor = m_open)
+            emit commitData(editor);
+    }
+
+private:
+    Handler m_handler;
+    mutable QPointer<QLineEdit> m_open;
+};
+
+CellEditDelegate* delegateOf(QTableWidget* table)
+{
+    return static_cast<CellEditDelegate*>(table->itemDelegate());
+}
+
+} // namespace
+
+TfrmEditLIO::TfrmEditLIO(QWidget* parent) : QDialog(parent)
+{
+    buildUi();
+}
+
+QWidget* TfrmEditLIO::buildPage(bool output, QTableWidget*& table, int rows)
+{
+    const QString kind = output ? QStringLiteral("Output") : QStringLiteral("Input");
+    auto* page = new QWidget(pgc);
+    table = new QTableWidget(rows, 3, page);
+    table->setHorizontalHeaderLabels({kind, QStringLiteral("Location Text"), QStringLiteral("Zone")});
+    table->verticalHeader()->hide();
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setColumnWidth(NameColumn, 170);
+    table->setColumnWidth(TextColumn, 290);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setItemDelegate(new CellEditDelegate(
+        [this, output](int column, int row, const QString& text) {
+            if (output)
+                stg2SetEditText(column, row, text);
+            else
+                stg1SetEditText(column, row, text);
+        },
+        table));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < 3; ++column) {
+            auto* cell = new QTableWidgetItem;
+            if (column == NameColumn)
+                cell->setFlags(Qt::ItemIsEnabled);
+            table->setItem(row, column, cell);
+        }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(table);
+    return page;
+}
+
+void TfrmEditLIO::buildUi()
+{
+    setWindowTitle(QStringLiteral("Configure Local I/O"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    lblHeader = MakeHeaderBand(QStringLiteral("Configure Panel Local I/O Settings"), this);
+    lblName = new QLabel(QStringLiteral("Panel Name"), this);
+    QFont bold = lblName->font();
+    bold.setBold(true);
+    lblName->setFont(bold);
+
+    pgc = new QTabWidget(this);
+    tbsht1 = buildPage(false, stg1, InputRows);
+    tbsht2 = buildPage(true, stg2, OutputRows);
+    pgc->addTab(tbsht1, QStringLiteral("  Inputs    "));
+    pgc->addTab(tbsht2, QStringLiteral("  Outputs   "));
+
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
+    cmdOK->setToolTip(QStringLiteral("Apply settings"));
+    cmdCancel = buttons.Second;
+    auto* body = new QVBoxLayout;
+    body->addWidget(lblName);
+    body->addWidget(pgc, 1);
+    FrameEditorDialog(*this, lblHeader, body, buttons);
+    setFixedSize(600, 560);
+
+    // A press on any free spot of the dialog moves it.
+    ClientAreaDrag::Install(this);
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdOKClick", [this] {
+                delegateOf(stg1)->commitOpenEditor();
+                delegateOf(stg2)->commitOpenEditor();
+                accept();
+            }));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdCancelClick", [this] { reject(); }));
+}
+
+void TfrmEditLIO::PrepareGrids(bool secondPanelType)
+{
+    for (const bool output : {false, true}) {
+        QTableWidget* table = grid(output);
+        const int height = table->rowHeight(0);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const int channel = output ? row + FirstOutputChannel : row;
+            table->setRowHeight(row, height);
+            table->item(row, NameColumn)->setText(storedToQString(LocalIOChannelName(channel, secondPanelType)));
+            table->item(row, TextColumn)->setText(QString());
+            table->item(row, ZoneColumn)->setText(QString());
+            table->setRowHidden(row, secondPanelType && !IsVireoLocalIOChannel(channel));
+        }
+    }
+    pgc->setCurrentWidget(tbsht1);
+}
+
+void TfrmEditLIO::setRow(QTableWidget* table, int row, int16_t zone, const std::string& text)
+{
+    if (row < 0 || row >= table->rowCount())
+        return;
+    table->item(row, TextColumn)->setText(storedToQString(text));
+    table->item(row, ZoneColumn)->setText(QString::number(zone));
+}
+
+void TfrmEditLIO::SetInputRow(int row, int16_t zone, const std::string& text)
+{
+    setRow(stg1, row, zone, text);
+}
+
+void TfrmEditLIO::SetOutputRow(int row, int16_t zone, const std::string& text)
+{
+    setRow(stg2, row, zone, text);
+}
+
+void TfrmEditLIO::setEditText(QTableWidget* table, int column, int row, const QString& text)
+{
+    const std::string stored = qStringToStored(text);
+    if (stored.size() <= LioTextCapacity)
+        return;
+    const QString cut = storedToQString(CutStoredText(stored, LioTextCapacity));
+    delegateOf(table)->finish(cut);
+    if (QTableWidgetItem* cell = table->item(row, column))
+        cell->setText(cut);
+}
+
+void TfrmEditLIO::stg1SetEditText(int column, int row, const QString& text)
+{
+    setEditText(stg1, column, row, text);
+}
+
+void TfrmEditLIO::stg2SetEditText(int column, int row, const QString& text)
+{
+    setEditText(stg2, column, row, text);
+}
+
+std::string TfrmEditLIO::LocationText(bool output, int row) const
+{
+    const QTableWidgetItem* cell = grid(output)->item(row, TextColumn);
+    return cell ? CutStoredText(qStringToStored(cell->text()), LioTextCapacity) : std::string();
+}
+
+int16_t TfrmEditLIO::TakeZone(bool output, int row)
+{
+    QTableWidgetItem* cell = grid(output)->item(row, ZoneColumn);
+    if (!cell)
+        return 0;
+    const int16_t zone = CorrectedLioZone(qStringToStored(cell->text()));
+    cell->setText(QString::number(zone));
+    return zone;
+}
+
+} // namespace corvex

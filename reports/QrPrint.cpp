@@ -1,0 +1,463 @@
+#include "reports/QrPrint.h"
+
+#include "app/NavigatorImages.h"
+#include "app/PromptService.h"
+#include "app/ShowModal.h"
+#include "app/SlotGuard.h"
+#include "model/VNetwork.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvex {
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+constexpr const char* ReportFile = "Print.htm";
+
+CalendarTime localNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return CalendarTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+std::string defaultReportFolder()
+{
+    WorkFolders folders;
+    std::string error;
+    if (!folders.prepareRoot(error))
+        return {};
+    return folders.root() + "/Report";
+}
+
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent)
+{
+    m_clock = localNow;
+    buildUi();
+}
+
+TfrmPrint::~TfrmPrint() = default;
+
+void TfrmPrint::buildUi()
+{
+    setWindowTitle(QStringLiteral("Print Network Config"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    actBack = new QAction(QStringLiteral("Back"), this);
+    actBack->setToolTip(QStringLiteral("Back to Corvex"));
+    actPrint = new QAction(QStringLiteral("Print"), this);
+    actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPrint->setToolTip(QStringLiteral("Print Current View"));
+    actRefresh = new QAction(QStringLiteral("Refresh"), this);
+    actRefresh->setToolTip(QStringLiteral("Refresh Pre View"));
+    actPrintSetup = new QAction(QStringLiteral("Print Setup"), this);
+    actSave = new QAction(QStringLiteral("Save"), this);
+    actSave->setToolTip(QStringLiteral("Save Network as Rich Text"));
+    actCheckAll = new QAction(QStringLiteral("Check All"), this);
+    actSelectAll = new QAction(QStringLiteral("Select All"), this);
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actCopy = new QAction(QStringLiteral("Copy"), this);
+    actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    for (QAction* action : {actBack, actPrint, actRefresh, actPrintSetup, actSave, actCheckAll, actSelectAll, actCopy})
+        addAction(action);
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    file->addAction(actPrint);
+    file->addAction(actPrintSetup);
+    file->addAction(actRefresh);
+    file->addSeparator();
+    file->addAction(actBack);
+    QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(actSelectAll);
+    edit->addAction(actCopy);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->addAction(actBack);
+    toolBar->addAction(actPrint);
+    QAction* refreshButton = toolBar->addAction(QStringLiteral(" Refresh "));
+    refreshButton->setToolTip(actRefresh->toolTip());
+    connect(refreshButton, &QAction::triggered, this, Guarded("TfrmPrint.Refresh", [this] { actRefreshExecute(); }));
+    toolBar->addAction(actSave);
+    toolBar->addSeparator();
+    toolBar->addWidget(new QLabel(QStringLiteral("Font Size "), toolBar));
+    cmbFontSize = new QComboBox(toolBar);
+    for (const char* choice : ReportFontChoices)
+        cmbFontSize->addItem(QString::fromLatin1(choice));
+    toolBar->addWidget(cmbFontSize);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* optionsPane = new QWidget(splitter);
+    auto* optionsLayout = new QVBoxLayout(optionsPane);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    optionsLayout->addWidget(new QLabel(QStringLiteral("Print Options"), optionsPane));
+    lsvOptions = new QListWidget(optionsPane);
+    lsvOptions->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lsvOptions->addAction(actCheckAll);
+    optionsLayout->addWidget(lsvOptions, 1);
+
+    // The page lies on grey margins; "Please Wait..." shows while a build hides it.
+    auto* pageFrame = new QWidget(splitter);
+    pageFrame->setAutoFillBackground(true);
+    QPalette grey = pageFrame->palette();
+    grey.setColor(QPalette::Window, Qt::gray);
+    pageFrame->setPalette(grey);
+    auto* frameLayout = new QVBoxLayout(pageFrame);
+    frameLayout->setContentsMargins(12, 12, 12, 12);
+    m_pages = new QStackedWidget(pageFrame);
+    lblWait = new QLabel(QStringLiteral("Please Wait..."), m_pages);
+    lblWait->setAlignment(Qt::AlignCenter);
+    WebBrowser = new QTextBrowser(m_pages);
+    WebBrowser->setOpenLinks(false);
+    WebBrowser->setOpenExternalLinks(false);
+    WebBrowser->setContextMenuPolicy(Qt::ActionsContextMenu);
+    WebBrowser->addAction(actPrint);
+    WebBrowser->addAction(actRefresh);
+    WebBrowser->addAction(actSelectAll);
+    WebBrowser->addAction(actCopy);
+    m_pages->addWidget(lblWait);
+    m_pages->addWidget(WebBrowser);
+    m_pages->setCurrentWidget(WebBrowser);
+    frameLayout->addWidget(m_pages);
+    splitter->addWidget(optionsPane);
+    splitter->addWidget(pageFrame);
+    splitter->setStretchFactor(1, 1);
+
+    StatusBar = new QLabel(this);
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(StatusBar);
+
+    connect(actBack, &QAction::triggered, this, Guarded("TfrmPrint.Back", [this] { done(QDialog::Accepted); }));
+    connect(actPrint, &QAction::triggered, this, Guarded("TfrmPrint.Print", [this] { actPrintExecute(); }));
+    connect(actRefresh, &QAction::triggered, this, Guarded("TfrmPrint.Refresh", [this] { actRefreshExecute(); }));
+    connect(actPrintSetup, &QAction::triggered, this,
+            Guarded("TfrmPrint.PrintSetup", [this] { mnuPrintSetupClick(); }));
+    connect(actSave, &QAction::triggered, this, Guarded("TfrmPrint.Save", [this] { cmdSaveClick(); }));
+    connect(actCheckAll, &QAction::triggered, this, Guarded("TfrmPrint.CheckAll", [this] { mnuCheckAllClick(); }));
+    connect(actSelectAll, &QAction::triggered, this, Guarded("TfrmPrint.SelectAll", [this] {
+                if (auto* focused = qobject_cast<QTextBrowser*>(focusWidget()))
+                    focused->selectAll();
+            }));
+    connect(actCopy, &QAction::triggered, this, Guarded("TfrmPrint.Copy", [this] {
+                if (auto* focused = qobject_cast<QTextBrowser*>(focusWidget()))
+                    focused->copy();
+            }));
+    connect(cmbFontSize, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmPrint.FontSize", [this] { cmbFontSizeChange(); }));
+    connect(lsvOptions, &QListWidget::itemChanged, this,
+            Guarded("TfrmPrint.Options", [this] { lsvOptionsChange(); }));
+}
+
+// ---- Checklist -------------------------------------------------------------------------------
+
+void TfrmPrint::PrepareNodeReport(TNetwork& network, int32_t panel)
+{
+    m_network = &network;
+    m_captions = EmptyPanelCaptions();
+    FillReportOptions(panel);
+}
+
+void TfrmPrint::FillReportOptions(int32_t panel)
+{
+    const QSignalBlocker blocker(lsvOptions);
+    lsvOptions->clear();
+    m_entries.clear();
+    if (!m_network)
+        return;
+    m_entries = ReportEntries(*m_network, panel, m_captions);
+    for (const TReportEntry& entry : m_entries) {
+        auto* item = new QListWidgetItem(QString(entry.Indent * 4, QLatin1Char(' ')) + storedToQString(entry.Caption));
+        item->setIcon(NavigatorImage(entry.ImageIndex));
+        item->setData(KeyRole, QString::fromLatin1(entry.Key.c_str()));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.Checked ? Qt::Checked : Qt::Unchecked);
+        lsvOptions->addItem(item);
+    }
+}
+
+int32_t TfrmPrint::EntryCount() const
+{
+    return static_cast<int32_t>(m_entries.size());
+}
+
+const TReportEntry& TfrmPrint::Entry(int32_t index) const
+{
+    return m_entries.at(static_cast<std::size_t>(index));
+}
+
+bool TfrmPrint::EntryChecked(int32_t index) const
+{
+    const QListWidgetItem* item = lsvOptions->item(index);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void TfrmPrint::setItemCheck(QListWidgetItem* item, bool checked)
+{
+    if (item)
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmPrint::SetEntryChecked(int32_t index, bool checked)
+{
+    // The caller builds the page itself afterwards: no build per tick.
+    const QSignalBlocker blocker(lsvOptions);
+    setItemCheck(lsvOptions->item(index), checked);
+}
+
+void TfrmPrint::CheckLastEntries(int32_t count)
+{
+    const QSignalBlocker blocker(lsvOptions);
+    for (int32_t i = std::max(0, lsvOptions->count() - count); i < lsvOptions->count(); ++i)
+        setItemCheck(lsvOptions->item(i), true);
+}
+
+TfrmPrint::BuildState TfrmPrint::currentState() const
+{
+    BuildState state;
+    for (int i = 0; i < lsvOptions->count(); ++i)
+        if (lsvOptions->item(i)->checkState() == Qt::Checked)
+            state.Keys.push_back(lsvOptions->item(i)->data(KeyRole).toString().toStdString());
+    state.Font = cmbFontSize->currentIndex();
+    return state;
+}
+
+// ---- Building the page --------------------------------------------------------------------
+
+std::string TfrmPrint::ReportFileName() const
+{
+    const std::string folder = m_folder.empty() ? defaultReportFolder() : m_folder;
+    return folder.empty() ? std::string() : folder + "/" + ReportFile;
+}
+
+void TfrmPrint::ShowStatus(const QString& text)
+{
+    StatusBar->setText(text);
+    StatusBar->repaint();
+}
+
+bool TfrmPrint::writeReportFile(const TReportSettings& settings, std::string& error)
+{
+    const std::string path = ReportFileName();
+    if (path.empty()) {
+        error = "the working folders cannot be used";
+        return false;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    // The report holds the panels' access codes: it lives in a private folder, readable by
+    // its owner only.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    bool ok = true;
+    {
+        FileReportSink sink(file);
+        TReportWriter writer(*m_network, sink, settings);
+        writer.Write();
+        ok = sink.Flush();
+    }
+    if (!ok)
+        error = "the report file could not be written";
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool TfrmPrint::BuildReport()
+{
+    if (!m_network)
+        return false;
+    const BuildState state = currentState();
+    TReportSettings settings;
+    settings.Keys = state.Keys;
+    settings.FontChoice = state.Font;
+    settings.Lite = m_lite ? m_lite() : false;
+    settings.Captions = m_captions;
+    settings.Now = m_clock;
+    settings.Status = [this](const std::string& text) { ShowStatus(storedToQString(text)); };
+
+    m_pages->setCurrentWidget(lblWait);
+    m_pages->repaint();
+    std::string error;
+    const bool written = writeReportFile(settings, error);
+    std::string page;
+    const bool read = written && readWholeFile(ReportFileName(), page);
+    ShowStatus(QString());
+    m_pages->setCurrentWidget(WebBrowser);
+    ++m_buildCount;
+    if (!read) {
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The report could not be written to %1:\r%2")
+                              .arg(QFile::decodeName(ReportFileName().c_str()), QString::fromLocal8Bit(error.c_str())));
+        return false;
+    }
+    WebBrowser->setHtml(storedToQString(page));
+    m_built = state;
+    m_hasBuilt = true;
+    return true;
+}
+
+void TfrmPrint::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunGuarded("TfrmPrint.FormShow", [this] {
+        // A page built for the same checklist and font size is not laid out again.
+        if (!m_hasBuilt || !(m_built == currentState()))
+            BuildReport();
+        WebBrowser->setFocus();
+    });
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+QPrinter& TfrmPrint::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TfrmPrint::actPrintExecute()
+{
+    QPrinter& printer = Printer();
+    const QPageLayout::Orientation previous = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (ShowModal(dialog) == QDialog::Accepted) {
+        WebBrowser->document()->print(&printer);
+        if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+            Prompts().message(MessageKind::Error, QStringLiteral("The report could not be printed."));
+    }
+    printer.setPageOrientation(previous);
+}
+
+void TfrmPrint::actRefreshExecute()
+{
+    BuildReport();
+}
+
+void TfrmPrint::mnuPrintSetupClick()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    ShowModal(dialog);
+}
+
+void TfrmPrint::cmdSaveClick()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Save");
+    request.Filter = QStringLiteral("HTML (*.htm)|*.htm");
+    request.DefaultExt = QStringLiteral("htm");
+    request.ConfirmOverwrite = true;
+    request.FileName = QStringLiteral("Network.htm");
+    const std::optional<std::string> target = Prompts().saveFileName(request);
+    if (!target)
+        return;
+    std::string page;
+    bool ok = readWholeFile(ReportFileName(), page);
+    QSaveFile copy(QFile::decodeName(target->c_str()));
+    if (ok) {
+        ok = copy.open(QIODevice::WriteOnly) &&
+             copy.write(page.data(), static_cast<qint64>(page.size())) == static_cast<qint64>(page.size()) &&
+             copy.commit();
+        if (!ok)
+            copy.cancelWriting();
+    }
+    if (!ok)
+        Prompts().message(MessageKind::Error, QStringLiteral("The report could not be saved as %1.")
+                                                  .arg(QFile::decodeName(target->c_str())));
+}
+
+void TfrmPrint::cmbFontSizeChange()
+{
+    BuildReport();
+}
+
+void TfrmPrint::mnuCheckAllClick()
+{
+    CheckLastEntries(lsvOptions->count());
+    BuildReport();
+}
+
+void TfrmPrint::lsvOptionsChange()
+{
+    BuildReport();
+}
+
+} // namespace corvex

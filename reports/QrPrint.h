@@ -1,0 +1,118 @@
+#pragma once
+// The report window: a checklist of the sections of the open project (settings, loops, panel
+// I/O and I/O modules of each panel, and the cause-and-effect kinds) beside the page built
+// from the ticked ones. The page is written to "Print.htm" in a private folder of the
+// program's working folders, shown in a browser that follows no link, printed in landscape
+// and saved as copies. The window is created once and reused; its caller prepares it for a
+// panel, ticks entries, builds the page and shows it modally.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/DayTime.h"
+#include "reports/ReportWriter.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPrinter;
+class QStackedWidget;
+class QTextBrowser;
+
+namespace corvex {
+
+class TNetwork;
+
+class TfrmPrint : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPrint(QWidget* parent = nullptr);
+    ~TfrmPrint() override;
+
+    // Stores the network, resets the panel captions and fills the checklist for a panel
+    // record (-1: every panel). Does not build the page.
+    void PrepareNodeReport(TNetwork& network, int32_t panel);
+    void FillReportOptions(int32_t panel);
+    // Writes the report file for the ticked entries and shows it. False (with a message, and
+    // the previous page kept) when the file could not be written.
+    bool BuildReport();
+    void ShowStatus(const QString& text);
+    // The report file: "Print.htm" in the report folder.
+    std::string ReportFileName() const;
+
+    // Checklist entries, in order; the caller ticks them before building.
+    int32_t EntryCount() const;
+    const TReportEntry& Entry(int32_t index) const;
+    bool EntryChecked(int32_t index) const;
+    void SetEntryChecked(int32_t index, bool checked);
+    // Ticks the last `count` entries (the print command ticks the cause-and-effect kinds).
+    void CheckLastEntries(int32_t count);
+
+    // The lite flag of the open project, read at each build.
+    void SetLiteSource(std::function<bool()> lite) { m_lite = std::move(lite); }
+    // The folder of the report file (default: "Report" in the program's working folders).
+    void SetReportFolder(const std::string& folder) { m_folder = folder; }
+    // The clock of the page's date line (default: the local time).
+    void SetClock(std::function<CalendarTime()> clock) { m_clock = std::move(clock); }
+    // The printer the window prints with (kept for the whole run).
+    QPrinter& Printer();
+    // Builds counted since the window was made (the show skips a build that changes nothing).
+    int32_t BuildCount() const { return m_buildCount; }
+
+    // Commands.
+    void actPrintExecute();
+    void actRefreshExecute();
+    void mnuPrintSetupClick();
+    void cmdSaveClick();
+    void cmbFontSizeChange();
+    void mnuCheckAllClick();
+    void lsvOptionsChange();
+
+    QListWidget* lsvOptions = nullptr;
+    QTextBrowser* WebBrowser = nullptr;
+    QComboBox* cmbFontSize = nullptr;
+    QLabel* StatusBar = nullptr;
+    QLabel* lblWait = nullptr;
+    QAction* actBack = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actRefresh = nullptr;
+    QAction* actPrintSetup = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actCheckAll = nullptr;
+    QAction* actSelectAll = nullptr;
+    QAction* actCopy = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct BuildState {
+        std::vector<std::string> Keys;
+        int32_t Font = 0;
+        bool operator==(const BuildState&) const = default;
+    };
+    void buildUi();
+    BuildState currentState() const;
+    bool writeReportFile(const TReportSettings& settings, std::string& error);
+    void setItemCheck(QListWidgetItem* item, bool checked);
+
+    TNetwork* m_network = nullptr;
+    TPanelCaptions m_captions = EmptyPanelCaptions();
+    std::vector<TReportEntry> m_entries;
+    std::function<bool()> m_lite;
+    std::function<CalendarTime()> m_clock;
+    std::string m_folder;
+    std::unique_ptr<QPrinter> m_printer;
+    QStackedWidget* m_pages = nullptr;
+    BuildState m_built;
+    bool m_hasBuilt = false;
+    int32_t m_buildCount = 0;
+};
+
+} // namespace corvex

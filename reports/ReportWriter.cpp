@@ -1,0 +1,1227 @@
+#include "reports/ReportWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <limits>
+#include <type_traits>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+constexpr int32_t HighestLoopAddress = 254;
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...)
+{
+    char buffer[128];
+    va_list args;
+    va_start(args, pattern);
+    const int n = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    if (n < 0)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+}
+
+// Two decimals with "." and no thousands separator, whatever the locale of the machine.
+std::string twoDecimals(double value)
+{
+    if (!std::isfinite(value))
+        return format("%.2f", value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
+
+// The shortest decimal text that reads back as the value: 12.0 gives "12".
+std::string shortestNumber(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
+
+std::string padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string patternName(int32_t code)
+{
+    switch (code) {
+    case 0: return "Pattern Off";
+    case 1: return "Continuous";
+    case 2: return "Temporal";
+    case 3: return "March Code";
+    default: return {};
+    }
+}
+
+std::string yesNo(bool value)
+{
+    return value ? "Yes" : "No";
+}
+
+// The output flag letters of a panel I/O point or an I/O channel; channels also show the
+// alert output as U.
+template <class Point>
+std::string outputFlags(const Point& point, bool alertLetter)
+{
+    std::string flags;
+    if (point.GetFollowsEvacuate())
+        flags += 'E';
+    if (point.GetFollowsFire())
+        flags += 'M';
+    if (point.GetSilenceable())
+        flags += 'S';
+    if (point.GetFollowsFault())
+        flags += 'F';
+    if (alertLetter && point.GetFollowsAlert())
+        flags += 'U';
+    if (point.GetFollowsPreAlarm())
+        flags += 'A';
+    return flags;
+}
+
+int32_t moduleImage(int32_t moduleType)
+{
+    switch (moduleType) {
+    case 1: return 3;
+    case 3: return 46;
+    case 4: return 47;
+    case 5: return 49;
+    case 6: return 57;
+    case 7: return 76;
+    case 2:
+    case 8:
+    case 9:
+    case 32: return 29;
+    default: return -1;
+    }
+}
+
+bool isNetworkProject()
+{
+    return NetworkType() == 0;
+}
+
+// A record number from a reference list that the tables can name (int32 range).
+bool recordNumber(int64_t value, int32_t& out)
+{
+    if (value < 0 || value > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+} // namespace
+
+const char* const ReportFontChoices[ReportFontChoiceCount] = {"Normal", "Medium", "Large", "Extra Large"};
+
+void FileReportSink::Write(std::string_view bytes)
+{
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= 1 << 16)
+        Flush();
+}
+
+bool FileReportSink::Flush()
+{
+    if (!m_buffer.empty()) {
+        if (!m_file || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+            m_ok = false;
+        m_buffer.clear();
+    }
+    return m_ok;
+}
+
+std::string HtmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+TPanelCaptions EmptyPanelCaptions()
+{
+    TPanelCaptions captions;
+    captions.fill(NoPanelCaption);
+    return captions;
+}
+
+std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanelCaptions& captions)
+{
+    captions = EmptyPanelCaptions();
+    std::vector<TReportEntry> entries;
+    TNetNode& nodes = *network.Nodes;
+    const bool networkProject = isNetworkProject();
+    for (int32_t address = 1; address <= MaxNodeCount; ++address) {
+        if (!nodes.FindByAddress(address))
+            continue;
+        const int32_t node = nodes.CurrentRecord();
+        const std::string name = nodes.GetName();
+        const char protocol = nodes.GetProtocol();
+        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const bool own = panel == node;
+        const bool section = own || panel == -1;
+        captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
+        entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
+                           "B" + std::to_string(node)});
+        TLoop& loops = *nodes.Loops;
+        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node))
+            entries.push_back({"Loop " + std::to_string(loops.GetLoopNumber() + firstLoop + 1), section, 1, 2,
+                               "C" + std::to_string(loops.CurrentRecord())});
+        if (protocol != 'L')
+            entries.push_back({"Local I/O", section, 1, 23, "o" + std::to_string(node)});
+        if (networkProject) {
+            TIOModule& modules = *nodes.Modules;
+            for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
+                entries.push_back({modules.GetModuleName() + " - " + std::to_string(modules.GetIOAddress()), section,
+                                   1, moduleImage(modules.GetModuleType()),
+                                   "H" + std::to_string(modules.CurrentRecord())});
+        }
+    }
+    entries.push_back({"Cause And Effects", false, 0, 12, "J0"});
+    entries.push_back({"Action", false, 1, 13, "G0"});
+    entries.push_back({"Disablement", false, 1, 14, "F0"});
+    if (networkProject)
+        entries.push_back({"Test Mode", false, 1, 20, "g0"});
+    return entries;
+}
+
+TReportWriter::TReportWriter(TNetwork& network, ReportSink& sink, TReportSettings settings)
+    : m_network(network), m_sink(sink), m_settings(std::move(settings))
+{
+    const std::string size = std::to_string(ReportFontSize()) + ">";
+    m_cellStart = "<td><font face = \"Tahoma, Arial\" size =" + size;
+    m_headerCellStart = "<th align = left bgcolor=\"#C0C0C0\"><font face = \"Tahoma, Arial\" size =" + size;
+    m_wideHeaderCellStart =
+        "<th align = left bgcolor=\"#C0C0C0\" colspan=2><font face = \"Tahoma, Arial\" size =" + size;
+    BuildHeaderRows();
+}
+
+// ---- Building blocks --------------------------------------------------------------------
+
+int32_t TReportWriter::ReportFontSize() const
+{
+    const int32_t choice = m_settings.FontChoice;
+    return choice >= 0 && choice < ReportFontChoiceCount ? choice + 1 : 1;
+}
+
+std::string TReportWriter::CellStart() const
+{
+    return m_cellStart;
+}
+
+std::string TReportWriter::HeaderCellStart() const
+{
+    return m_headerCellStart;
+}
+
+std::string TReportWriter::WideHeaderCellStart() const
+{
+    return m_wideHeaderCellStart;
+}
+
+std::string TReportWriter::SectionTableStart()
+{
+    return "<table align = left CELLSPACING=0 CELLPADDING=4 frame = below border = 0>";
+}
+
+void TReportWriter::line(std::string_view text)
+{
+    m_sink.Write(text);
+    m_sink.Write(LineEnd);
+}
+
+std::string TReportWriter::cell(std::string_view storedText) const
+{
+    return rawCell(HtmlEscape(storedText));
+}
+
+std::string TReportWriter::rawCell(std::string_view markup) const
+{
+    std::string out = m_cellStart;
+    out += markup;
+    out += "</font></td>";
+    return out;
+}
+
+std::string TReportWriter::headerCell(std::string_view storedText) const
+{
+    return HeaderCellStart() + HtmlEscape(storedText) + "</font></th>";
+}
+
+std::string TReportWriter::labelRow(std::string_view label, std::string_view value) const
+{
+    return "<tr>" + cell(label) + cell(value) + "</tr>";
+}
+
+void TReportWriter::status(const std::string& text)
+{
+    if (m_settings.Status)
+        m_settings.Status(text);
+}
+
+bool TReportWriter::network() const
+{
+    return isNetworkProject();
+}
+
+void TReportWriter::BuildHeaderRows()
+{
+    const auto row = [this](std::initializer_list<const char*> captions) {
+        std::string out;
+        for (const char* caption : captions)
+            out += headerCell(caption);
+        return out;
+    };
+    m_matrixHeader =
+        row({"Panel", "Fire", "Evac", "Alert", "Pre Al", "Security", "Fault", "Disab.", "Tech.", "Test", "Status"});
+    if (network()) {
+        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
+        m_loopHeader = row({"Address", "Name", "Type", "Zone", "Flags", "Action", "Setting", "1st Delay", "2nd Delay",
+                            "Text"});
+    } else {
+        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Text"});
+        m_loopHeader = row({"Address", "Device", "Type", "Zone", "Flags", "Action", "Setting", "Text"});
+    }
+    m_channelHeader = row({"Channel ", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
+}
+
+// ---- Cached panel and loop facts ----------------------------------------------------------
+
+const TReportWriter::NodeInfo* TReportWriter::nodeInfo(int32_t node)
+{
+    auto found = m_nodes.find(node);
+    if (found == m_nodes.end()) {
+        std::optional<NodeInfo> info;
+        TNetNode& nodes = *m_network.Nodes;
+        if (nodes.Read(node)) {
+            info.emplace();
+            info->Name = nodes.GetName();
+            info->Protocol = nodes.GetProtocol();
+            info->FirstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+            info->DefaultVolume = nodes.GetDefaultVolume();
+            info->SecondType = nodes.IsVireoPanel();
+        }
+        found = m_nodes.emplace(node, std::move(info)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+const TReportWriter::LoopInfo* TReportWriter::loopInfo(int32_t loop)
+{
+    auto found = m_loops.find(loop);
+    if (found == m_loops.end()) {
+        std::optional<LoopInfo> info;
+        TLoop& loops = *m_network.Nodes->Loops;
+        if (loops.Read(loop))
+            info = LoopInfo{loops.GetNodeNumber(), loops.GetLoopNumber(), loops.GetDeviceCount()};
+        found = m_loops.emplace(loop, info).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+std::string TReportWriter::localIOChannelName(int32_t channelType, bool secondType) const
+{
+    return network() ? LocalIOChannelName(channelType, secondType) : SinglePanelIONames(channelType);
+}
+
+// ---- The page ---------------------------------------------------------------------------------
+
+void TReportWriter::Write()
+{
+    m_nodes.clear();
+    m_loops.clear();
+    m_panelIOItems.clear();
+    m_channelItems.clear();
+    line("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head><body>");
+    BuildHeaderRows();
+
+    std::string title = "ZARVON NETWORK CONFIGURATION";
+    if (!network())
+        title = "PRIMO CONFIGURATION";
+    else if (m_settings.Lite)
+        title = "ZARVON LITE CONFIGURATION";
+    const CalendarTime now = m_settings.Now ? m_settings.Now() : CalendarTime{};
+    line("<br><table align = center border = 0>");
+    line("<tr>" + CellStart() + "<H2>");
+    line(title);
+    line("</H2></font></td></tr>");
+    line("<tr>" + CellStart() + HtmlEscape(m_network.GetProjectFileName()));
+    line("</font></td></tr>");
+    line("<tr>" + CellStart());
+    line(format("%02d/%02d/%04d %02d:%02d", now.day, now.month, now.year, now.hour, now.minute));
+    line("</font></td></tr><tr>" + CellStart() + "<br></font></td></tr></table>");
+
+    line("<table width = 100% border = 0>");
+    const std::string closing = "</td></tr><tr>" + CellStart() + "<br></font></td></tr>";
+    bool legend = false;
+    // Loop, panel I/O and module sections stand in a cell of the page table of their own.
+    const auto wrapped = [&](void (TReportWriter::*write)(int32_t), int32_t number) {
+        line("<tr><td>");
+        (this->*write)(number);
+        line(closing);
+        legend = true;
+    };
+    for (const std::string& key : m_settings.Keys) {
+        if (key.empty())
+            continue;
+        int32_t number = -1;
+        const char* begin = key.data() + 1;
+        const char* end = key.data() + key.size();
+        const auto parsed = std::from_chars(begin, end, number);
+        if (parsed.ec != std::errc() || parsed.ptr != end)
+            continue;
+        switch (key[0]) {
+        case 'B':
+            WritePanelSettings(number);
+            line("<tr>" + CellStart() + "<br></font></td></tr>");
+            break;
+        case 'C': wrapped(&TReportWriter::WriteLoop, number); break;
+        case 'o': wrapped(&TReportWriter::WriteLocalIO, number); break;
+        case 'H': wrapped(&TReportWriter::WriteIOModule, number); break;
+        case 'G': WriteActions(); break;
+        case 'F': WriteDisablements(); break;
+        case 'g': WriteTestModes(); break;
+        default: break;
+        }
+    }
+
+    if (legend) {
+        line("<tr>" + CellStart());
+        line(SectionTableStart());
+        line("<tr>" + headerCell("Flags") + "</tr>");
+        const bool net = network();
+        const auto row = [this](const std::string& text) { line("<tr>" + cell(text) + "</tr>"); };
+        row("M = Def. Ring");
+        row("P = Pre Alarm");
+        row(net ? "D = Day Mode N = Night Mode" : "D = Day Mode/Night Mode");
+        row("E = Evacuatable");
+        row("S = Silenceable");
+        row("R = Resetable");
+        if (net)
+            row("L = Latching");
+        row("O = Delayed Output");
+        row("F = Fault Output");
+        row("A = PreAlarm Output");
+        if (net)
+            row("B = Output Delay Bypass");
+        row("H = Flash Poll LED");
+        line("</table>");
+        line("</font></td></tr>");
+    }
+    status({});
+    line("</table></body></html>");
+}
+
+// ---- Panel settings -------------------------------------------------------------------------
+
+std::string TReportWriter::RingModeName(int32_t code)
+{
+    switch (code) {
+    case 0: return "Common";
+    case 1: return "Zonal";
+    case 2: return "Two Stage";
+    case 3: return "Hotel Mode";
+    default: return {};
+    }
+}
+
+void TReportWriter::WritePanelSettings(int32_t node)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.Read(node))
+        return;
+    // Everything is taken from a copy: counting the panels below moves the panel cursor.
+    const RecordBuffer panel = nodes.Buffer();
+    namespace F = NodeField;
+    const std::string name = panel.getString(F::Name, F::NameCapacity);
+    const std::string text = panel.getString(F::LocationText, F::TextCapacity);
+    const int32_t address = panel.getInt16(F::NetworkAddress);
+    const char protocol = panel.getChar(F::Protocol);
+    const bool net = network();
+    status("Panel " + name);
+
+    line("<tr><td>");
+    line(SectionTableStart());
+    if (protocol == 'L') {
+        line("<tr>" + headerCell("Vantor Repeater - " + name) + "</tr>");
+        line(labelRow("Text", text));
+        line(labelRow("Network Address", std::to_string(address)));
+    } else {
+        line("<tr>" + headerCell("Panel") + headerCell(name) + "</tr>");
+        line(labelRow("Panel Text", text));
+        if (net)
+            line(labelRow("Network Address", std::to_string(address)));
+        if (panel.getByte(F::ModemFitted) == 1) {
+            line("<tr>" + cell("Panel Modem Installed") + "</tr>");
+            line(labelRow("Phone Number", panel.getString(F::ModemNumber, F::PhoneCapacity)));
+        }
+        line(labelRow("Ring Mode", RingModeName(panel.getInt16(F::RingingMode))));
+        if (protocol == 'A')
+            line(labelRow("Intrinsically Safe", yesNo(panel.getByte(F::IntrinsicallySafe) != 0)));
+        const int32_t sounderSetting = panel.getInt16(F::SoundersDelayed);
+        if (!net)
+            line(labelRow("Sounders Delayed", yesNo(sounderSetting == 1)));
+        if (net) {
+            line(labelRow("First Node Address", std::to_string(panel.getInt32(F::ClassBFirst))));
+            line(labelRow("Last Node Address", std::to_string(panel.getInt32(F::ClassBLast))));
+        }
+        if (protocol != 'A')
+            line(labelRow("Default dB(A)", std::to_string(panel.getInt16(F::DefaultVolume))));
+        if (net && protocol != 'A')
+            line(labelRow("Default Tone", std::to_string(sounderSetting)));
+        if (!net) {
+            // The single panel keeps its global delay as an index: 0 is half a minute.
+            const int32_t delay = panel.getInt16(F::FireTone);
+            if (delay == 0)
+                line(labelRow("Global Delay Time ", "0.5 Minute(s)"));
+            else
+                line(labelRow("Global Delay Time", std::to_string(delay) + " Minute(s)"));
+        }
+        if (net)
+            line(labelRow("Access 2 Code", panel.getString(F::Level2Code, F::CodeCapacity)));
+        line(labelRow("Access 3 Code", panel.getString(F::Level3Code, F::CodeCapacity)));
+        if (net) {
+            line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
+            line(labelRow("Number of Zones", std::to_string(ZoneCount())));
+        }
+        if (net && protocol != '0')
+            line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),
+                                                     panel.getInt16(F::CalibrationMinute))));
+        line("</table>");
+        line("</td></tr><tr><td><br></td></tr><tr><td>");
+        line(SectionTableStart());
+        if (protocol != '0') {
+            line("<tr>" + headerCell("Day of week") + headerCell("Start") + headerCell("End") + "</tr>");
+            static const char* const Days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                "Thursday", "Friday", "Saturday"};
+            for (int32_t day = 0; day < 7; ++day) {
+                const std::size_t at = F::OldDayNightTimes + 8 * static_cast<std::size_t>(day);
+                line("<tr>" + cell(Days[day]) +
+                     cell(format("%.02d:%.02d", panel.getInt16(at), panel.getInt16(at + 2))) +
+                     cell(format("%.02d:%.02d", panel.getInt16(at + 4), panel.getInt16(at + 6))) + "</tr>");
+            }
+        }
+    }
+    line("</table>");
+    line("</td></tr>");
+    line("<tr><td><br></td></tr>");
+
+    if (m_network.CountNodes() == 1 || m_settings.Lite || !net)
+        return;
+    line("<tr><td>");
+    line(SectionTableStart());
+    line("<tr>" + WideHeaderCellStart() + HtmlEscape(name) + " - Network Interface</font></th></tr>");
+    line("<tr>" + m_matrixHeader + "</tr>");
+    static const char* const Handlings[5] = {"Process", "Display", "Log", "Print", "Buzz "};
+    for (int32_t other = 1; other <= MaxNodeCount; ++other) {
+        const std::string& caption = m_settings.Captions[static_cast<std::size_t>(other)];
+        if (caption == NoPanelCaption || other == address)
+            continue;
+        line("<tr>" + cell(caption) + "</tr>");
+        for (int32_t handling = 0; handling < 5; ++handling) {
+            if (protocol == 'L' && (handling == 2 || handling == 3))
+                continue;
+            const uint16_t mask = panel.getUInt16(F::EventMasks + 128 * static_cast<std::size_t>(handling) +
+                                                  2 * static_cast<std::size_t>(other - 1));
+            std::string row = "<tr>" + cell(Handlings[handling]);
+            for (int32_t bit = 0; bit < 10; ++bit)
+                row += cell(yesNo((mask >> bit) & 1));
+            line(row + "</tr>");
+        }
+    }
+    line("</table></td></tr>");
+}
+
+// ---- Loops ----------------------------------------------------------------------------------
+
+void TReportWriter::WriteLoop(int32_t loop)
+{
+    const LoopInfo* info = loopInfo(loop);
+    if (!info)
+        return;
+    const LoopInfo loopFacts = *info;
+    const NodeInfo* panel = nodeInfo(loopFacts.Node);
+    if (!panel)
+        return;
+    const NodeInfo panelFacts = *panel;
+    status("Loop " + std::to_string(loopFacts.LoopNumber));
+    line(SectionTableStart());
+    line("<tr>" + WideHeaderCellStart() + HtmlEscape(panelFacts.Name) + " - Loop " +
+         std::to_string(loopFacts.LoopNumber + panelFacts.FirstLoop + 1) + " (" +
+         std::to_string(loopFacts.DeviceCount) + " Devices)</font></th></tr>");
+    if (loopFacts.DeviceCount != 0)
+        line("<tr>" + m_loopHeader + "</tr>");
+
+    // One walk of the loop's devices indexes them by address.
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    std::vector<int32_t> byAddress(HighestLoopAddress + 1, -1);
+    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop)) {
+        const int32_t address = devices.GetAddress();
+        if (address >= 1 && address <= HighestLoopAddress && byAddress[static_cast<std::size_t>(address)] < 0)
+            byAddress[static_cast<std::size_t>(address)] = devices.CurrentRecord();
+    }
+    int32_t counted = 0;
+    for (int32_t address = 1; address <= HighestLoopAddress; ++address) {
+        const int32_t device = byAddress[static_cast<std::size_t>(address)];
+        if (device >= 0) {
+            ++counted;
+            int32_t points = 0;
+            if (devices.Read(device))
+                points = GetDeviceTemplate(devices.GetCatalogType()).Points;
+            for (int32_t sub = 0; sub < points; ++sub) {
+                m_sink.Write("<tr>");
+                WriteDevices(device, sub);
+                m_sink.Write("</tr>");
+                m_sink.Write(LineEnd);
+            }
+        }
+        if (counted >= loopFacts.DeviceCount)
+            break;
+    }
+    line("</table>");
+
+    if (network())
+        return;
+    TIOModule& modules = *m_network.Nodes->Modules;
+    if (!modules.FindFirst(loopFacts.Node))
+        return;
+    const int32_t module = modules.CurrentRecord();
+    TIOChannel& channels = *modules.Channels;
+    line("</td></tr><tr><td><br>");
+    line(SectionTableStart());
+    for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
+        if (channels.GetRepeaterFitted())
+            line("<tr>" + headerCell(channels.GetChannelName() + " - " + std::to_string(channels.GetChannelNumber())) +
+                 "</tr>");
+    line("</table>");
+}
+
+void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& points = *devices.SubDevices;
+    if (!devices.Read(device))
+        return;
+    // Standing on the device's first record lets the point be found without a table scan.
+    points.Read(devices.GetFirstSubDevice());
+    if (!points.Find(device, subAddress))
+        return;
+    const int32_t catalog = devices.GetCatalogType();
+    const int32_t address = devices.GetAddress();
+    status("Device" + format("%.3d.%.2d", address, subAddress));
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
+    const LoopInfo* loop = loopInfo(devices.GetLoopRecord());
+    const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
+    const char protocol = panel ? panel->Protocol : ' ';
+    const int32_t defaultVolume = panel ? panel->DefaultVolume : 0;
+    const RecordBuffer& r = points.Buffer();
+    namespace F = SubDevField;
+    const bool net = network();
+    const auto flag = [&r](std::size_t offset) { return r.getByte(offset) != 0; };
+
+    std::string row = cell(format("%.03d.%.02d", address, subAddress));
+    row += cell(padded(tmpl.ShortName, 10));
+    const int32_t kind = r.getInt16(F::Kind);
+    row += cell(padded(SubDeviceKindName(kind), 15));
+    row += cell(format("%.02d", r.getInt16(F::Zone)));
+    std::string flags;
+    if (flag(F::FollowsEvacuate))
+        flags += 'E';
+    if (flag(F::FollowsFire))
+        flags += 'M';
+    if (flag(F::Silenceable))
+        flags += 'S';
+    if (flag(F::FollowsFault))
+        flags += 'F';
+    if (flag(F::FollowsPreAlarm))
+        flags += 'A';
+    if (net && flag(F::Latching))
+        flags += 'L';
+    if (flag(F::ShowPreAlarm))
+        flags += 'P';
+    if (net && flag(F::BypassOrDelayed))
+        flags += 'B';
+    if (!net && flag(F::DayNightSwitching))
+        flags += 'D';
+    // The catalog-80 sensor stores its polling-LED option the other way round.
+    if (catalog == 80 ? !flag(F::LedFlash) : flag(F::LedFlash))
+        flags += 'H';
+    if (!net && flag(F::Resettable))
+        flags += 'R';
+    row += cell(padded(flags, 5));
+
+    const int32_t daySensitivity = r.getInt16(F::DaySensitivity);
+    const int32_t nightSensitivity = r.getInt16(F::NightSensitivity);
+    const int32_t dayMode = r.getInt16(F::DayMode);
+    const int32_t nightMode = r.getInt16(F::NightMode);
+    const std::string inputDelay = format(" %.02d", r.getInt16(F::InputDelay));
+    const std::string delay1 = twoDecimals(r.getSingle(F::FirstStageDelay));
+    const std::string delay2 = twoDecimals(r.getSingle(F::SecondStageDelay));
+    const auto actionAndSetting = [&](const std::string& action, const std::string& setting) {
+        row += cell(action);
+        row += cell(setting);
+    };
+    const auto delays = [&](const std::string& first, const std::string& second) {
+        if (net) {
+            row += cell(first);
+            row += cell(second);
+        }
+    };
+    switch (kind) {
+    case 1:
+        actionAndSetting({}, {});
+        delays({}, {});
+        break;
+    case 2: {
+        if (protocol == 'H') {
+            std::string setting;
+            if (catalog == 80) {
+                setting = dayMode > 0 ? "D-Rise " : "D" + twoDecimals(daySensitivity / 100.0) + " ";
+                setting += nightMode > 0 ? "N-Rise" : "N" + twoDecimals(nightSensitivity / 100.0) + " ";
+            } else if (net) {
+                setting = "D" + twoDecimals(daySensitivity / 100.0) + " N" + twoDecimals(nightSensitivity / 100.0);
+            } else {
+                setting = twoDecimals(daySensitivity / 100.0) + " ";
+            }
+            actionAndSetting("Fire", setting);
+            row += '\t';
+        } else if (protocol == 'A') {
+            std::string setting;
+            if (tmpl.Family == 1)
+                setting = net ? format("DM%.01d NM%.01d", dayMode, nightMode) : format("Mode %.01d ", dayMode);
+            else if (catalog != 60)
+                setting = net ? format("D%.01d N%.01d", daySensitivity / 100, nightSensitivity / 100)
+                              : format("%.01d", daySensitivity / 100);
+            actionAndSetting("Fire", setting);
+            row += '\t';
+        } else {
+            actionAndSetting({}, {});
+        }
+        delays(inputDelay, {});
+        break;
+    }
+    case 3:
+    case 4:
+    case 5:
+        actionAndSetting(InputFunctionName(r.getInt16(F::InputAction)), {});
+        delays(inputDelay, {});
+        break;
+    case 6:
+        actionAndSetting({}, catalog == 19 || catalog == 105 ? patternName(dayMode) : std::string());
+        delays(delay1, delay2);
+        break;
+    case 7:
+        switch (catalog) {
+        case 16: actionAndSetting("100 dB", {}); break;
+        case 49:
+        case 52:
+        case 74:
+        case 76:
+        case 77:
+        case 78:
+        case 81:
+        case 114:
+        case 116:
+        case 123:
+        case 124:
+        case 127: actionAndSetting({}, {}); break;
+        case 71:
+        case 72: actionAndSetting({}, patternName(dayMode)); break;
+        default:
+            actionAndSetting({}, dayMode != 0 ? format("%.02ddB", dayMode) : format("%.02ddB (Def.)", defaultVolume));
+            break;
+        }
+        delays(delay1, delay2);
+        break;
+    default:
+        // An empty sub-address (or a kind the catalog does not know) keeps the table's columns.
+        actionAndSetting({}, {});
+        delays({}, {});
+        break;
+    }
+    row += cell(points.GetLocationText());
+    m_sink.Write(row);
+}
+
+// ---- Panel I/O and I/O modules -------------------------------------------------------------
+
+void TReportWriter::WriteLocalIO(int32_t node)
+{
+    const NodeInfo* info = nodeInfo(node);
+    if (!info)
+        return;
+    const NodeInfo panel = *info;
+    TLocalIO& points = *m_network.Nodes->LocalIO;
+    if (!points.FindFirst(node))
+        return;
+    line(SectionTableStart());
+    line("<tr>" + HeaderCellStart() + HtmlEscape(panel.Name) + " - Local I/O</font></th></tr>");
+    line("<tr>" + m_localIOHeader + "</tr>");
+    status("Local I/O");
+    do
+        writeLocalIOPoint(panel);
+    while (points.FindNext(node));
+    line("</table>");
+}
+
+void TReportWriter::writeLocalIOPoint(const NodeInfo& panel)
+{
+    static constexpr int32_t RepeaterPanelTypes[] = {8, 9, 14, 15, 17, 20, 22, 23, 24};
+    TLocalIO& points = *m_network.Nodes->LocalIO;
+    const bool net = network();
+    const int32_t type = points.GetLioChannelType();
+    bool shown = !m_settings.Lite || IsLiteLocalIOChannel(type);
+    if (panel.Protocol == '0')
+        shown = std::find(std::begin(RepeaterPanelTypes), std::end(RepeaterPanelTypes), type) !=
+                std::end(RepeaterPanelTypes);
+    if (!net && type == 24)
+        shown = false;
+    if (panel.SecondType && !IsVireoLocalIOChannel(type))
+        shown = false;
+    if (!shown)
+        return;
+    const std::string name = localIOChannelName(type, panel.SecondType);
+    std::string row = "<tr>" + cell(padded(name, 19));
+    const std::string zone = format("%.02d", points.GetLioZone());
+    std::string flags;
+    if (points.GetDirection() != 0) {
+        flags = outputFlags(points, false);
+        if (!net && points.GetBypassOutputDelays())
+            flags += 'O';
+        row += cell("Output") + cell(zone) + cell(flags);
+        if (net)
+            row += cell({}) + cell(twoDecimals(points.GetFirstStageDelay())) +
+                   cell(twoDecimals(points.GetSecondStageDelay()));
+    } else {
+        if (points.GetLatching())
+            flags += 'L';
+        if (points.GetBypassOutputDelays())
+            flags += 'B';
+        row += cell("Input") + cell(zone) + cell(flags) + cell(padded(InputFunctionName(points.GetInputAction()), 15));
+        if (net)
+            row += cell(format("%.02d", points.GetInputDelay())) + cell({});
+    }
+    row += cell(points.GetLioText());
+    line(row + "</tr>");
+    status("Local I/O" + name);
+}
+
+std::string TReportWriter::outputCells(int32_t moduleType, int32_t channel) const
+{
+    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
+    const std::string flags = outputFlags(c, true);
+    std::string out = cell("Output") + cell(format("%.02d", c.GetZone())) + cell(flags) + cell({}) +
+                      cell(twoDecimals(c.GetFirstStageDelay()));
+    if (moduleType == 9) {
+        // The mimic keeps the common 8-zone mimic's address in its first channel.
+        out += cell(channel == 1 ? format("%.0f", std::trunc(static_cast<double>(c.GetMimicAddress()))) : std::string());
+    } else if (moduleType != 8) {
+        out += cell(twoDecimals(c.GetSecondStageDelay()));
+    }
+    return out;
+}
+
+std::string TReportWriter::inputCells(int32_t moduleType) const
+{
+    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
+    std::string flags;
+    if (c.GetLatching())
+        flags += 'L';
+    if (c.GetBypassOutputDelays())
+        flags += 'B';
+    std::string out = cell("Input") + cell(format("%.02d", c.GetZone())) + cell(flags) +
+                      cell(padded(InputFunctionName(c.GetInputAction()), 15)) + cell(format(" %.02d", c.GetInputDelay()));
+    if (moduleType != 8)
+        out += cell({});
+    return out;
+}
+
+void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
+{
+    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
+    const int32_t channel = c.GetChannelNumber();
+    const bool output = c.GetDirection() != 0;
+    const std::string name = cell(c.GetChannelName());
+    const auto cells = [&] { return output ? outputCells(moduleType, channel) : inputCells(moduleType); };
+    std::string prefix = "I/O Module ";
+    switch (moduleType) {
+    case 1:
+    case 5:
+    case 8:
+    case 9:
+    case 32: {
+        if (moduleType == 8 && channel >= 9 && channel <= 16)
+            return;
+        if (moduleType == 5 && (channel == 2 || channel == 4 || channel == 7 || channel == 8 || channel == 10 ||
+                                channel == 12 || channel == 14 || channel == 16))
+            return;
+        line("<tr>" + cell("Channel  " + format("%.02d", channel)) + cells() + name);
+        line("</tr>");
+        break;
+    }
+    case 3: {
+        std::string first;
+        if (channel >= 1 && channel <= 6)
+            first = format("Sounder %.02d", channel);
+        else if (channel == 7 || channel == 8)
+            first = format("Output %.02d", channel - 6);
+        else if (channel == 15 || channel == 16)
+            first = format("Input %.02d", channel - 14);
+        else
+            return;
+        prefix = "I/O Sounder Board ";
+        line("<tr>" + cell(first) + cells() + name + "</tr>");
+        break;
+    }
+    case 4: {
+        if (channel < 1 || channel > 8)
+            return;
+        prefix = "I/O Relay Board ";
+        // A relay used as an input has no settings of its own: its columns stay empty.
+        std::string settings = output ? outputCells(moduleType, channel) : std::string();
+        if (!output)
+            for (int i = 0; i < 6; ++i)
+                settings += cell({});
+        line("<tr>" + cell(format("Relay %.02d", channel)) + settings + name);
+        line("</tr>");
+        break;
+    }
+    case 7: {
+        const int32_t index = (address - 20) * 16 + channel;
+        if (index > 198)
+            return;
+        line("<tr>" + cell("Channel  " + format("%.02d", index)) + inputCells(moduleType) + name);
+        line("</tr>");
+        break;
+    }
+    case 2: {
+        if (channel < 9 || channel > 12)
+            return;
+        const std::string flags = outputFlags(c, false);
+        line("<tr>" + cell(format("Output %.02d", channel - 8)) + cell("Output") + cell(format("%.02d", c.GetZone())) +
+             cell(flags) + cell({}) + cell(twoDecimals(c.GetFirstStageDelay())) +
+             cell(twoDecimals(c.GetSecondStageDelay())) + name + "</tr>");
+        break;
+    }
+    default: return;
+    }
+    status(prefix + std::to_string(channel));
+}
+
+void TReportWriter::WriteIOModule(int32_t module)
+{
+    TIOModule& modules = *m_network.Nodes->Modules;
+    if (!modules.FindByNumber(module))
+        return;
+    const int32_t type = modules.GetModuleType();
+    const int32_t address = modules.GetIOAddress();
+    const std::string moduleName = modules.GetModuleName();
+    const int32_t moduleRecord = modules.CurrentRecord();
+    TIOChannel& channels = *modules.Channels;
+    if (!channels.FindFirst(moduleRecord))
+        return;
+    const NodeInfo* panel = nodeInfo(modules.GetNodeNumber());
+    if (!panel)
+        return;
+    line(SectionTableStart());
+    line("<tr>" + WideHeaderCellStart() + HtmlEscape(panel->Name) + " - " + HtmlEscape(moduleName) + " - " +
+         std::to_string(address) + "</font></th></tr>");
+    if (type == 6) {
+        line("</table>");
+        return;
+    }
+    std::string header;
+    for (const char* caption : {"Channel ", "Type", "Zone", "Flags", "Action", "1st Delay"})
+        header += headerCell(caption);
+    if (type == 9)
+        header += headerCell("Connected to");
+    else if (type != 8)
+        header += headerCell("2nd Delay");
+    header += headerCell("Text");
+    m_channelHeader = header;
+    line("<tr>" + m_channelHeader + "</tr>");
+    status("I/O Module");
+    do
+        writeChannel(type, address);
+    while (channels.FindNext(moduleRecord));
+    line("</table>");
+}
+
+// ---- Cause-and-effect entries -------------------------------------------------------------------
+
+std::string TReportWriter::OperatorName(int32_t code)
+{
+    switch (code) {
+    case 1: return "AND";
+    case 2: return "OR";
+    case 4: return "Coincidence";
+    case 8: return "NOT";
+    default: return {};
+    }
+}
+
+void TReportWriter::writeEscaped(std::string_view storedText)
+{
+    if (storedText.find_first_of("&<>\"") == std::string_view::npos)
+        m_sink.Write(storedText);
+    else
+        m_sink.Write(HtmlEscape(storedText));
+}
+
+void TReportWriter::itemLine(std::string_view storedText)
+{
+    m_sink.Write("<tr>");
+    m_sink.Write(m_cellStart);
+    m_sink.Write(LineEnd);
+    writeEscaped(storedText);
+    m_sink.Write(LineEnd);
+    m_sink.Write("</font></td></tr>");
+    m_sink.Write(LineEnd);
+}
+
+void TReportWriter::WriteLoopPointItem(int64_t subDevice)
+{
+    int32_t record = 0;
+    if (!recordNumber(subDevice, record))
+        return;
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& points = *devices.SubDevices;
+    if (!points.Read(record))
+        return;
+    const int32_t subAddress = points.GetSubAddress();
+    if (!devices.Read(points.GetDeviceIndex()))
+        return;
+    const LoopInfo* loop = loopInfo(devices.GetLoopRecord());
+    const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
+    if (!panel)
+        return;
+    itemLine("\t" + panel->Name + " - Loop " + std::to_string(loop->LoopNumber + 1) + " Address " +
+             format("%.3d.%.2d", devices.GetAddress(), subAddress));
+}
+
+void TReportWriter::WriteLoopItem(int64_t loopRecord)
+{
+    int32_t record = 0;
+    if (!recordNumber(loopRecord, record))
+        return;
+    const LoopInfo* loop = loopInfo(record);
+    const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
+    if (!panel)
+        return;
+    itemLine("\t" + panel->Name + " - Loop " + std::to_string(loop->LoopNumber + panel->FirstLoop + 1));
+}
+
+void TReportWriter::WritePanelIOItem(int64_t point)
+{
+    int32_t record = 0;
+    if (!recordNumber(point, record))
+        return;
+    auto found = m_panelIOItems.find(record);
+    if (found == m_panelIOItems.end()) {
+        std::optional<std::string> text;
+        TLocalIO& points = *m_network.Nodes->LocalIO;
+        if (points.Read(record)) {
+            const int32_t channelType = points.GetLioChannelType();
+            if (const NodeInfo* panel = nodeInfo(points.GetNodeNumber()))
+                text = "\t" + panel->Name + " - " + localIOChannelName(channelType, panel->SecondType);
+        }
+        found = m_panelIOItems.emplace(record, std::move(text)).first;
+    }
+    if (found->second)
+        itemLine(*found->second);
+}
+
+void TReportWriter::WriteIOChannelItem(int64_t channel)
+{
+    int32_t record = 0;
+    if (!recordNumber(channel, record))
+        return;
+    auto found = m_channelItems.find(record);
+    if (found == m_channelItems.end()) {
+        std::optional<std::string> text;
+        TIOModule& modules = *m_network.Nodes->Modules;
+        TIOChannel& channels = *modules.Channels;
+        if (channels.Read(record) && modules.FindByNumber(channels.GetModuleNumber())) {
+            const int32_t number = channels.GetChannelNumber();
+            if (const NodeInfo* panel = nodeInfo(modules.GetNodeNumber()))
+                text = "\t" + panel->Name + " - " + modules.GetModuleName() + " " +
+                       std::to_string(modules.GetIOAddress()) + " - Channel " + format("%.2d", number);
+        }
+        found = m_channelItems.emplace(record, std::move(text)).first;
+    }
+    if (found->second)
+        itemLine(*found->second);
+}
+
+void TReportWriter::WriteZoneItem(double zone)
+{
+    itemLine("\tZone " + shortestNumber(zone));
+}
+
+void TReportWriter::WriteZoneRangeItem(int32_t first, int32_t last, int32_t filter)
+{
+    itemLine("\tZone Range " + std::to_string(first) + " - " + std::to_string(last) + ", Device Type : " +
+             DeviceFilterName(filter));
+}
+
+void TReportWriter::beginEntry(const std::string& kind, const std::string& name, int32_t op)
+{
+    status(kind + " " + name);
+    line("<tr><td>");
+    line(SectionTableStart());
+    line("<tr>" + headerCell(kind + " : " + name) + "</tr>");
+    line("<tr>" + headerCell("Cause (" + OperatorName(op) + ")") + "</tr>");
+}
+
+void TReportWriter::endEntry()
+{
+    line("</table>");
+    line("</td></tr><tr><td><br></td></tr>");
+}
+
+namespace {
+
+template <class Table, class Getter, class Write>
+void eachItem(const Table& table, const CEListField& list, Getter get, Write write)
+{
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+        const auto value = (table.*get)(slot);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, double>) {
+            if (value > -1.0)
+                write(value);
+        } else if (value >= 0) {
+            write(value);
+        }
+    }
+}
+
+} // namespace
+
+void TReportWriter::WriteActions()
+{
+    TVAction& t = *m_network.Actions;
+    const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
+    const auto panelIO = [this](int64_t v) { WritePanelIOItem(v); };
+    const auto channel = [this](int64_t v) { WriteIOChannelItem(v); };
+    // Zone codes are stored as 16 bits: the zones of panel 64 read negative as signed
+    // values, so every slot but the empty mark is printed as an unsigned number.
+    const auto zones = [&](const CEListField& list, auto get) {
+        for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+            const int16_t code = (t.*get)(slot);
+            if (code != -1)
+                WriteZoneItem(static_cast<uint16_t>(code));
+        }
+    };
+    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+        beginEntry("Action", t.GetName(), t.GetOperator());
+        eachItem(t, ActionField::InLoopPoints, &TVAction::GetInLoopPoints, point);
+        eachItem(t, ActionField::InPanelIO, &TVAction::GetInPanelIO, panelIO);
+        eachItem(t, ActionField::InIOChannels, &TVAction::GetInIOChannels, channel);
+        zones(ActionField::InZones, &TVAction::GetInZones);
+        if (t.GetInZoneFirst() > 0)
+            WriteZoneRangeItem(t.GetInZoneFirst(), t.GetInZoneLast(), t.GetInDeviceType());
+        const int32_t group = t.GetGroup();
+        if (group >= 0 && m_network.Groups->Read(group))
+            line("<tr>" + CellStart() + "\t" + HtmlEscape(m_network.Groups->GetName()) + "</font></td></tr>");
+        std::string outputType;
+        const int32_t type = t.GetOutputType();
+        if (type == IntermittentRingCode())
+            outputType = "Intermittent";
+        else if (type == ContinuousRingCode())
+            outputType = "Continuous";
+        else if (type == MarchRingCode())
+            outputType = "March";
+        line("<tr>" + headerCell("Effect (" + outputType + ")") + "</tr>");
+        eachItem(t, ActionField::OutLoopPoints, &TVAction::GetOutLoopPoints, point);
+        eachItem(t, ActionField::OutPanelIO, &TVAction::GetOutPanelIO, panelIO);
+        eachItem(t, ActionField::OutIOChannels, &TVAction::GetOutIOChannels, channel);
+        zones(ActionField::OutZones, &TVAction::GetOutZones);
+        if (t.GetOutZoneFirst() > 0)
+            WriteZoneRangeItem(t.GetOutZoneFirst(), t.GetOutZoneLast(), 0);
+        endEntry();
+    }
+}
+
+void TReportWriter::WriteDisablements()
+{
+    TDisable& t = *m_network.Disablements;
+    const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
+    const auto panelIO = [this](int64_t v) { WritePanelIOItem(v); };
+    const auto channel = [this](int64_t v) { WriteIOChannelItem(v); };
+    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+        beginEntry("Disablement", t.GetName(), t.GetOperator());
+        eachItem(t, DisableField::InLoopPoints, &TDisable::GetInLoopPoints, point);
+        eachItem(t, DisableField::InPanelIO, &TDisable::GetInPanelIO, panelIO);
+        eachItem(t, DisableField::InIOChannels, &TDisable::GetInIOChannels, channel);
+        line("<tr>" + headerCell("Effect (Disablement)") + "</tr>");
+        eachItem(t, DisableField::DisLoopInputs, &TDisable::GetDisLoopInputs, point);
+        eachItem(t, DisableField::DisLoopOutputs, &TDisable::GetDisLoopOutputs, point);
+        eachItem(t, DisableField::DisPanelIO, &TDisable::GetDisPanelIO, panelIO);
+        eachItem(t, DisableField::DisIOInputs, &TDisable::GetDisIOInputs, channel);
+        eachItem(t, DisableField::DisIOOutputs, &TDisable::GetDisIOOutputs, channel);
+        eachItem(t, DisableField::DisLoops, &TDisable::GetDisLoops, [this](int64_t v) { WriteLoopItem(v); });
+        eachItem(t, DisableField::DisZones, &TDisable::GetDisZones, [this](double v) { WriteZoneItem(v); });
+        endEntry();
+    }
+}
+
+void TReportWriter::WriteTestModes()
+{
+    TTest& t = *m_network.Tests;
+    const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
+    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+        beginEntry("Test Mode", t.GetName(), t.GetOperator());
+        eachItem(t, TestField::InLoopPoints, &TTest::GetInLoopPoints, point);
+        eachItem(t, TestField::InPanelIO, &TTest::GetInPanelIO, [this](int64_t v) { WritePanelIOItem(v); });
+        eachItem(t, TestField::InIOChannels, &TTest::GetInIOChannels, [this](int64_t v) { WriteIOChannelItem(v); });
+        line("<tr>" + headerCell("Effect (Test)") + "</tr>");
+        line("<tr>" + CellStart() + "Include Call Points: " + yesNo(t.GetIncludeCallPoints() != 0) +
+             "</font></td></tr>");
+        const int32_t audible = t.GetAudible();
+        const std::string sounders = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
+        line("<tr>" + CellStart() + "Sounders: " + sounders + "</font></td></tr>");
+        eachItem(t, TestField::TestZones, &TTest::GetTestZones, [this](double v) { WriteZoneItem(v); });
+        endEntry();
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <filesystem>
+#include <regex>
+#include <sys/stat.h>
+
+#include "app/ShowModal.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "causeeffect/VDisable.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/StoredText.h"
+#include "reports/QrPrint.h"
+#include "support/FileSizeLimit.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class PrintWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+
+    void open(uint8_t networkType = 0)
+    {
+        SetNetworkType(networkType);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site & Co.qsn"), "", false));
+        window.SetReportFolder(dir.file("report"));
+        window.SetClock([] { return CalendarTime{2026, 1, 2, 13, 4}; });
+    }
+
+    std::vector<std::string> captions() const
+    {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < window.EntryCount(); ++i)
+            out.push_back(window.Entry(i).Caption);
+        return out;
+    }
+
+    std::vector<bool> ticks() const
+    {
+        std::vector<bool> out;
+        for (int32_t i = 0; i < window.EntryCount(); ++i)
+            out.push_back(window.EntryChecked(i));
+        return out;
+    }
+
+    std::string reportBytes() const { return ReadFileBytes(window.ReportFileName()); }
+
+    // The page as the browser reads it.
+    std::unique_ptr<QTextDocument> parsed() const
+    {
+        auto document = std::make_unique<QTextDocument>();
+        document->setHtml(storedToQString(reportBytes()));
+        return document;
+    }
+
+    TempDir dir;
+    TNetwork network;
+    TfrmPrint window;
+};
+
+TEST_F(PrintWindowTest, ChecklistFillingAndTicking)
+{
+    open();
+    std::vector<int32_t> loops;
+    const int32_t main = AddPanel(network, "Main", "H", 1, 2, &loops);
+    AddPanel(network, "Rep", "L", 1, 1);
+
+    window.PrepareNodeReport(network, main);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rep - 1", "Loop 1", "Main - 2", "Loop 1", "Local I/O",
+                                                    "Cause And Effects", "Action", "Disablement", "Test Mode"}));
+    EXPECT_EQ(ticks(), (std::vector<bool>{false, false, true, true, true, false, false, false, false}));
+    window.CheckLastEntries(3);
+    EXPECT_EQ(ticks(), (std::vector<bool>{false, false, true, true, true, false, true, true, true}));
+    EXPECT_EQ(window.BuildCount(), 0); // ticking through the caller does not build
+
+    window.PrepareNodeReport(network, -1);
+    EXPECT_EQ(ticks(), (std::vector<bool>{false, true, false, true, true, false, false, false, false}));
+}
+
+TEST_F(PrintWindowTest, SinglePanelChecklist)
+{
+    open(1);
+    const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
+    network.Nodes->AddIOModule(panel, "Repeaters", false, 6, 1);
+    window.PrepareNodeReport(network, panel);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Primo - 1", "Loop 1", "Local I/O", "Cause And Effects", "Action",
+                                                    "Disablement"}));
+}
+
+TEST_F(PrintWindowTest, BuildWritesAPrivateFileAndClicksRebuild)
+{
+    ScriptedPrompts prompts;
+    open();
+    std::vector<int32_t> loops;
+    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+    ASSERT_TRUE(network.AddDisablement("Works"));
+    ASSERT_TRUE(network.Disablements->WriteCurrent());
+    window.PrepareNodeReport(network, main);
+    ASSERT_TRUE(window.BuildReport());
+    struct stat info {};
+    ASSERT_EQ(::stat(window.ReportFileName().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(dir.file("report").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("Tank <A&B>")));
+    EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("02/01/2026 13:04")));
+
+    // A click on an entry and a font size change each build the page again.
+    const int32_t before = window.BuildCount();
+    window.lsvOptions->item(window.EntryCount() - 2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(window.BuildCount(), before + 1);
+    EXPECT_NE(reportBytes().find("Disablement : Works"), std::string::npos);
+    window.cmbFontSize->setCurrentIndex(3);
+    EXPECT_EQ(window.BuildCount(), before + 2);
+    EXPECT_NE(reportBytes().find("size =4>"), std::string::npos);
+
+    // Showing the window builds only when something changed since the last build.
+    ModalScript script;
+    script.then([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+    ShowModal(window);
+    EXPECT_EQ(window.BuildCount(), before + 2);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(PrintWindowTest, AFileThatCannotBeWrittenIsReportedAndThePageStays)
+{
+    ScriptedPrompts prompts;
+    open();
+    const int32_t main = AddPanel(network, "Main", "H", 1, 1);
+    window.PrepareNodeReport(network, main);
+    ASSERT_TRUE(window.BuildReport());
+    const QString page = window.WebBrowser->toHtml();
+    WriteFileBytes(dir.file("plain"), "x");
+    window.SetReportFolder(dir.file("plain") + "/report");
+    EXPECT_FALSE(window.BuildReport());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("The report could not be written")));
+    EXPECT_EQ(window.WebBrowser->toHtml(), page);
+}
+
+TEST_F(PrintWindowTest, ProjectTextsReadBackExactly)
+{
+    open();
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(network, "Q\"<b>x</b>", "H", 1, 1, &loops);
+    ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+    window.PrepareNodeReport(network, panel);
+    ASSERT_TRUE(window.BuildReport());
+    const std::string bytes = reportBytes();
+    EXPECT_NE(bytes.find("Tank &lt;A&amp;B&gt;"), std::string::npos);
+    EXPECT_NE(bytes.find("Site &amp; Co.qsn"), std::string::npos);
+    const auto document = parsed();
+    const QString text = document->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tank <A&B>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Q\"<b>x</b>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Site & Co.qsn")));
+    // The location text sits in a plain data cell: nothing of it became bold.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(QStringLiteral("Tank"))) {
+                EXPECT_LE(it.fragment().charFormat().fontWeight(), QFont::Normal);
+            }
+        }
+}
+
+TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
+{
+    open();
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(network, "Main", "H", 1, 1, &loops);
+    ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 114, 1, 1, "Wide sounder"));
+    ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, 2, 1, "Sensor"));
+    for (const int32_t type : {2, 4}) {
+        ASSERT_TRUE(network.Nodes->AddIOModule(panel, "Board", false, type, type));
+        network.Nodes->Modules->Channels->ApplyModuleTemplate(type);
+    }
+    // Relay 2 is an input.
+    TIOModule& modules = *network.Nodes->Modules;
+    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel))
+        if (modules.GetModuleType() == 4 && modules.Channels->Find(modules.CurrentRecord(), 2)) {
+            modules.Channels->SetDirection(0);
+            modules.Channels->WriteCurrent();
+        }
+    TLocalIO& points = *network.Nodes->LocalIO;
+    for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
+        points.SetLioText("Point");
+        points.WriteCurrent();
+    }
+    window.PrepareNodeReport(network, panel);
+    ASSERT_TRUE(window.BuildReport());
+
+    // Walk every table with a header row: no row may add a column, and the last column of
+    // every data row holds the row's text.
+    const auto document = parsed();
+    int checked = 0;
+    std::function<void(QTextFrame*)> walk = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                for (int row = 2; row < table->rows() && table->columns() >= 8; ++row) {
+                    const QTextTableCell last = table->cellAt(row, table->columns() - 1);
+                    const QString lastText = last.firstCursorPosition().block().text();
+                    EXPECT_FALSE(lastText.isEmpty()) << "row " << row << " of a table of " << table->columns();
+                    ++checked;
+                }
+                EXPECT_LE(table->columns(), 10);
+            }
+            walk(child);
+        }
+    };
+    walk(document->rootFrame());
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(PrintWindowTest, PrintsLandscapePdfAndRestoresTheOrientation)
+{
+    ScriptedPrompts prompts;
+    open();
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(network, "Main", "H", 1, 1, &loops);
+    window.PrepareNodeReport(network, panel);
+    ASSERT_TRUE(window.BuildReport());
+
+    const auto print = [&](const std::string& path) {
+        QPrinter& printer = window.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        ModalScript script;
+        script.then<QPrintDialog>([](QPrintDialog& dialog) { dialog.done(QDialog::Accepted); });
+        window.actPrintExecute();
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        return ReadFileBytes(path);
+    };
+    const auto pages = [](const std::string& pdf) {
+        static const std::regex Page("/Type\\s*/Page[^s]");
+        return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), Page), std::sregex_iterator());
+    };
+    const std::string shortPdf = print(dir.file("short.pdf"));
+    ASSERT_EQ(shortPdf.rfind("%PDF", 0), 0u);
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(shortPdf, box, std::regex("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")));
+    EXPECT_GT(std::stod(box[1]), std::stod(box[2]));
+
+    for (int32_t address = 1; address <= 120; ++address)
+        ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, address, 1, "Corridor"));
+    ASSERT_TRUE(window.BuildReport());
+    EXPECT_GT(pages(print(dir.file("long.pdf"))), pages(shortPdf));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A printer that cannot write its output is reported.
+    print(dir.file("missing/folder/x.pdf"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last(), QStringLiteral("The report could not be printed."));
+}
+
+TEST_F(PrintWindowTest, SaveCopiesTheReportOrReportsAndKeepsTheTarget)
+{
+    ScriptedPrompts prompts;
+    open();
+    const int32_t panel = AddPanel(network, "Main", "H", 1, 1);
+    window.PrepareNodeReport(network, panel);
+    ASSERT_TRUE(window.BuildReport());
+
+    const std::string target = dir.file("out/Network.htm");
+    std::filesystem::create_directories(dir.file("out"));
+    prompts.files.push_back(target);
+    window.cmdSaveClick();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].request.Filter, QStringLiteral("HTML (*.htm)|*.htm"));
+    EXPECT_EQ(prompts.shown[0].request.FileName, QStringLiteral("Network.htm"));
+    EXPECT_TRUE(prompts.shown[0].request.ConfirmOverwrite);
+    EXPECT_EQ(ReadFileBytes(target), reportBytes());
+
+    // A write that fails part-way leaves the old copy and no temporary file.
+    WriteFileBytes(target, "old");
+    prompts.clear();
+    prompts.files.push_back(target);
+    {
+        FileSizeLimit limit(16);
+        window.cmdSaveClick();
+    }
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("The report could not be saved")));
+
+    prompts.clear();
+    prompts.files.push_back(dir.file("no/such/folder/Network.htm"));
+    window.cmdSaveClick();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("The report could not be saved")));
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The panelsim program: it prints the device to open, answers on it, and keeps the set
+// commands in its state file across runs.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "comms/PanelCommands.h"
+#include "platform/Clock.h"
+#include "platform/QtSerialPort.h"
+#include "support/TempDir.h"
+#include "tools/panelsim/SimState.h"
+
+namespace corvex {
+namespace {
+
+class Program {
+public:
+    explicit Program(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral(PANELSIM_EXECUTABLE), arguments);
+        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
+            Device = QString::fromLocal8Bit(m_process.readLine()).trimmed().toStdString();
+    }
+    ~Program() { stop(); }
+    int stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+        return m_process.exitCode();
+    }
+    std::string Device;
+
+private:
+    QProcess m_process;
+};
+
+TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
+{
+    testing::TempDir dir;
+    const QString state = QString::fromStdString(dir.file("panels.state"));
+    {
+        Program program({QStringLiteral("--state"), state, QStringLiteral("--fault"), QStringLiteral("silence:cmd=45")});
+        ASSERT_FALSE(program.Device.empty());
+        QtSerialPort port(program.Device);
+        ASSERT_TRUE(port.open());
+        SteadyClock clock;
+        PanelLink link(&port, clock);
+        PanelCommands commands(link);
+        EXPECT_TRUE(commands.GetNodeType(CablePanelAddress, false));
+        EXPECT_EQ(commands.NodeType, 1);
+        EXPECT_TRUE(commands.EnterProgramMode(1));
+        // The fault from the command line: the code version is never answered.
+        link.SendPacket(1, PanelCommand::CodeVersion, 0, {});
+        EXPECT_FALSE(link.WaitForReply(300));
+        port.close();
+        EXPECT_EQ(program.stop(), 0);
+    }
+    const std::optional<sim::SimState> saved = sim::LoadStateFile(dir.file("panels.state"));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->SetCommands.size(), 1u);
+    EXPECT_EQ(saved->SetCommands[0].Command, PanelCommand::ProgramMode);
+    EXPECT_EQ(saved->Network.Panels.size(), 3u);
+
+    // A bad fault is refused before anything starts.
+    QProcess refused;
+    refused.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
+    ASSERT_TRUE(refused.waitForFinished(5000));
+    EXPECT_EQ(refused.exitCode(), 2);
+}
+
+} // namespace
+} // namespace corvex

@@ -1,0 +1,98 @@
+// The simulator on its own: relaying, faults by name and the state file.
+
+#include <gtest/gtest.h>
+
+#include "support/PanelSimSite.h"
+#include "support/TempDir.h"
+#include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimState.h"
+
+namespace corvex::sim {
+namespace {
+
+// Request frames written out by hand from the wire format.
+void send(PanelSim& sim, std::initializer_list<uint8_t> plain)
+{
+    auto escaped = [&](uint8_t b, int64_t at) {
+        if (b == 0xDB || b == 0xBD) {
+            sim.Receive(0xBD, at);
+            sim.Receive(b == 0xDB ? 0x01 : 0x00, at);
+        } else {
+            sim.Receive(b, at);
+        }
+    };
+    uint32_t sum = 0;
+    sim.Receive(0xDB, 0);
+    for (uint8_t b : plain) {
+        sum += b;
+        escaped(b, 0);
+    }
+    escaped(static_cast<uint8_t>(sum), 1000);
+}
+
+TEST(PanelSimTest, TheCablePanelAnswersForItselfAndRelaysTheOthers)
+{
+    PanelSim sim(corvex::testing::SampleSimNetwork());
+    send(sim, {1, 65, 107, 1, 0});
+    ASSERT_FALSE(sim.Output.empty());
+    // 0xDB, sequence 1, address 1 (its own), code 107.
+    EXPECT_EQ(sim.Output[2].Value, 1);
+    EXPECT_EQ(sim.Output[3].Value, 107);
+    EXPECT_EQ(sim.Output[0].AtNs, 1000 + sim.ByteNs());
+    sim.Output.clear();
+    send(sim, {2, 5, 2, 1, 0});
+    ASSERT_GE(sim.Output.size(), 7u);
+    EXPECT_EQ(sim.Output[2].Value, 5);
+    EXPECT_EQ(sim.Output[6].Value, 3); // node type low byte: a repeater
+    sim.Output.clear();
+    send(sim, {3, 9, 2, 1, 0}); // nobody at 9
+    EXPECT_TRUE(sim.Output.empty());
+    // A request with a wrong sum is not answered.
+    sim.Receive(0xDB, 0);
+    for (uint8_t b : {5, 1, 2, 1, 0, 0x55})
+        sim.Receive(b, 0);
+    EXPECT_TRUE(sim.Output.empty());
+    EXPECT_EQ(sim.CountRequests(2), 2);
+}
+
+TEST(PanelSimTest, FaultsAreNamedAndCounted)
+{
+    const std::optional<SimFault> fault = ParseFault("bad-sum:cmd=7:addr=2:times=3:ms=40");
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->Kind, FaultKind::BadSum);
+    EXPECT_EQ(fault->Command, 7);
+    EXPECT_EQ(fault->Address, 2);
+    EXPECT_EQ(fault->Times, 3);
+    EXPECT_EQ(fault->DelayMs, 40);
+    for (const char* bad : {"", "bad", "bad-sum:cmd", "bad-sum:cmd=x", "silence:color=3"})
+        EXPECT_FALSE(ParseFault(bad)) << bad;
+    EXPECT_EQ(FaultKindName(FaultKind::SplitReply), "split-reply");
+
+    PanelSim sim(corvex::testing::SampleSimNetwork());
+    sim.Faults = {*ParseFault("silence:cmd=2:times=2")};
+    for (uint8_t seq = 1; seq <= 3; ++seq)
+        send(sim, {seq, 1, 2, 1, 0});
+    EXPECT_EQ(sim.Output.size(), 8u); // only the third is answered: DB 03 01 01 02 00 01 sum
+}
+
+TEST(PanelSimTest, TheStateFileKeepsPanelsAndSetCommands)
+{
+    PanelSim sim(corvex::testing::SampleSimNetwork());
+    sim.Network.Panels[0].Loops[1] = corvex::testing::FullSimLoop();
+    send(sim, {1, 1, 23, 3, 0xDB, 0xBD, 0});
+    ASSERT_EQ(sim.SetCommands.size(), 1u);
+    corvex::testing::TempDir dir;
+    const std::string path = dir.file("panels.state");
+    ASSERT_TRUE(SaveStateFile(path, sim.Network, sim.SetCommands));
+    const std::optional<SimState> state = LoadStateFile(path);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(SaveStateText(state->Network, state->SetCommands), SaveStateText(sim.Network, sim.SetCommands));
+    EXPECT_EQ(state->SetCommands[0].Data, (Bytes{0xDB, 0xBD, 0}));
+
+    for (const char* bad : {"", "not a state\n", "panelsim-state 1\npanel 1\n Name zz\nend\n",
+                            "panelsim-state 1\npanel 1\n", "panelsim-state 1\npanel 1\n Loop 1 00\nend\n"})
+        EXPECT_FALSE(LoadStateText(bad)) << bad;
+}
+
+} // namespace
+} // namespace corvex::sim

@@ -1,0 +1,144 @@
+#include "tools/panelsim/PtyTransport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+namespace corvex::sim {
+
+namespace {
+
+int64_t steadyNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+PtyTransport::~PtyTransport()
+{
+    Stop();
+}
+
+bool PtyTransport::Start()
+{
+    if (m_thread.joinable())
+        return true;
+    termios raw{};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B19200);
+    cfsetospeed(&raw, B19200);
+    char name[256] = {};
+    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
+        return false;
+    // The transport keeps the slave open as well, so the master never sees a hang-up when
+    // the program closes its side.
+    m_slavePath = name;
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (::pipe(m_wake) != 0) {
+        closeFd(m_master);
+        closeFd(m_slave);
+        return false;
+    }
+    m_stop = false;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void PtyTransport::Stop()
+{
+    if (m_thread.joinable()) {
+        m_stop = true;
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &wake, 1);
+        m_thread.join();
+    }
+    closeFd(m_wake[0]);
+    closeFd(m_wake[1]);
+    closeFd(m_master);
+    closeFd(m_slave);
+}
+
+void PtyTransport::WithSim(const std::function<void(PanelSim&)>& f)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    f(m_sim);
+}
+
+void PtyTransport::run()
+{
+    int64_t lineFreeNs = 0;
+    std::vector<uint8_t> out;
+    uint8_t in[512];
+    while (!m_stop) {
+        int64_t nextNs = -1;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const int64_t now = steadyNs();
+            out.clear();
+            while (!m_sim.Output.empty() && m_sim.Output.front().AtNs <= now) {
+                out.push_back(m_sim.Output.front().Value);
+                m_sim.Output.pop_front();
+            }
+            if (!m_sim.Output.empty())
+                nextNs = m_sim.Output.front().AtNs;
+        }
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::write(m_master, out.data() + done, out.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EAGAIN) {
+                pollfd room{m_master, POLLOUT, 0};
+                ::poll(&room, 1, 10);
+                if (m_stop)
+                    return;
+            } else {
+                break;
+            }
+        }
+
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        int64_t waitNs = 50'000'000;
+        if (nextNs >= 0)
+            waitNs = std::clamp<int64_t>(nextNs - steadyNs(), 0, waitNs);
+        const timespec timeout{static_cast<time_t>(waitNs / 1'000'000'000), static_cast<long>(waitNs % 1'000'000'000)};
+        if (::ppoll(fds, 2, &timeout, nullptr) <= 0)
+            continue;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(m_master, in, sizeof in);
+            if (n > 0) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const std::size_t before = m_sim.Requests.size();
+                for (ssize_t i = 0; i < n; ++i) {
+                    // The bytes came at once through the terminal; on a cable each takes
+                    // its line time.
+                    lineFreeNs = std::max(lineFreeNs, steadyNs()) + m_sim.ByteNs();
+                    m_sim.Receive(in[i], lineFreeNs);
+                }
+                if (m_sim.Requests.size() != before && AfterRequest)
+                    AfterRequest(m_sim);
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            pollfd idle{m_wake[0], POLLIN, 0};
+            ::poll(&idle, 1, 10);
+        }
+    }
+}
+
+} // namespace corvex::sim

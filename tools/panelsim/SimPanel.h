@@ -1,0 +1,74 @@
+#pragma once
+// A simulated panel network: what each panel holds, in the panel's own terms (texts and
+// bytes as the panel sends them). The tests build networks in code (tests/support); the
+// panelsim program keeps one in its state file.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvex::sim {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes BytesOf(const std::string& text);
+
+inline constexpr int32_t LoopAddresses = 254;
+inline constexpr uint8_t NoDevice = 255;
+
+struct SimLoop {
+    // Device code per address 1..254 (index address - 1); 255 = no device.
+    std::array<uint8_t, LoopAddresses> DeviceCodes;
+    // Point texts by (device address, sub-address).
+    std::map<std::pair<int32_t, int32_t>, Bytes> Points;
+    SimLoop() { DeviceCodes.fill(NoDevice); }
+};
+
+struct SimPanel {
+    int32_t Address = 1;
+    int32_t NodeType = 1;     // 1 panel, 3 LCD repeater, 4 annunciator, 8 second panel type
+    bool Lite = false;        // answers the lite query with three data bytes
+    bool FireEvent = false;   // refuses program mode as busy (code 60)
+    bool InProgramMode = false;
+    Bytes Name;               // panel name, blank-filled
+    Bytes ConfigStamp;        // "yyyymmddhhmm"
+    Bytes ProtocolVersion;    // e.g. "4.9"
+    Bytes CodeVersion;        // e.g. "5.21"
+    Bytes Settings;           // panel settings text (with the event masks)
+    Bytes ClassSettings;      // wiring class
+    Bytes Texts;              // panel texts
+    Bytes Options;            // panel option bytes
+    Bytes AssignedTable = Bytes(64, 0); // byte (assigned panel - 1) = virtual node
+    Bytes RepeaterName;
+    Bytes RepeaterText;
+    Bytes Display;            // display text
+    Bytes Leds;               // LED states
+    Bytes Clock;              // 7 bytes as last set
+    std::map<int32_t, Bytes> LocalInputs;
+    std::map<int32_t, Bytes> LocalOutputs;
+    std::map<int32_t, Bytes> Modules;        // by module address
+    std::map<std::pair<int32_t, int32_t>, Bytes> Channels; // by (module, channel)
+    std::map<int32_t, Bytes> CauseEffect;    // by record index
+    std::map<int32_t, Bytes> Numbered37;
+    std::map<int32_t, Bytes> Numbered38;
+    std::map<int32_t, Bytes> RepeaterBlocks;
+    std::map<int32_t, Bytes> ModuleLists;    // command 79 by its byte
+    std::map<int32_t, Bytes> LoopStatus;     // command 64 by its byte
+    std::map<Bytes, Bytes> AnalogueValues;   // command 62 by its three bytes
+    std::map<int32_t, Bytes> EventLog;       // commands 250/251 by entry number
+    std::map<int32_t, SimLoop> Loops;        // by loop number as the panel counts it
+};
+
+struct SimNetwork {
+    // The panel on the serial cable: it answers address 65 and relays the others.
+    int32_t CableAddress = 1;
+    std::vector<SimPanel> Panels;
+
+    SimPanel* Find(int32_t address);
+    const SimPanel* Find(int32_t address) const;
+};
+
+} // namespace corvex::sim
