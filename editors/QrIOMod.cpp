@@ -5,6 +5,7 @@
 #include "app/RadioGroup.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
+#include "editors/QrAddressCombo.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 
@@ -215,7 +216,7 @@ void TfrmIOModule::FormCreate()
 
 void TfrmIOModule::Clear()
 {
-    setAddressChoice(FullModuleAddressList());
+    WriteAddressChoice(*cmbAddress, FullModuleAddressList());
     m_missing.fill(false);
     for (int i = 0; i < Channels; ++i) {
         grpChannel[i]->setEnabled(true);
@@ -272,37 +273,18 @@ std::string TfrmIOModule::ModuleName() const
     return name;
 }
 
-AddressChoice TfrmIOModule::addressChoice() const
-{
-    AddressChoice choice;
-    for (int i = 0; i < cmbAddress->count(); ++i)
-        choice.Items.push_back(cmbAddress->itemText(i).toStdString());
-    choice.Selected = cmbAddress->currentIndex();
-    return choice;
-}
-
-void TfrmIOModule::setAddressChoice(const AddressChoice& choice)
-{
-    QStringList items;
-    for (const std::string& item : choice.Items)
-        items << QString::fromStdString(item);
-    cmbAddress->clear();
-    cmbAddress->addItems(items);
-    cmbAddress->setCurrentIndex(choice.Selected);
-}
-
 void TfrmIOModule::SelectAddress(int32_t address, int32_t moduleType)
 {
-    AddressChoice choice = addressChoice();
+    AddressChoice choice = ReadAddressChoice(*cmbAddress);
     SelectModuleAddress(choice, address, moduleType);
-    setAddressChoice(choice);
+    WriteAddressChoice(*cmbAddress, choice);
 }
 
 void TfrmIOModule::RemoveAddress(int32_t address, int32_t moduleType)
 {
-    AddressChoice choice = addressChoice();
+    AddressChoice choice = ReadAddressChoice(*cmbAddress);
     RemoveModuleAddress(choice, address, moduleType);
-    setAddressChoice(choice);
+    WriteAddressChoice(*cmbAddress, choice);
 }
 
 int32_t TfrmIOModule::GetAddress() const

@@ -112,8 +112,6 @@ public slots:
 
 private:
     void buildUi();
-    void setAddressChoice(const AddressChoice& choice);
-    AddressChoice addressChoice() const;
     void setAllDirections(int32_t first, bool output);
     void clearGrid(QTableWidget* grid);
 

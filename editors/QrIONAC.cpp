@@ -3,6 +3,7 @@
 #include "app/ClientAreaDrag.h"
 #include "app/DeviceImages.h"
 #include "app/SlotGuard.h"
+#include "editors/QrAddressCombo.h"
 #include "editors/IOModuleEdit.h"
 #include "model/QrGlob.h"
 #include "model/VIOMod.h"
@@ -100,43 +101,24 @@ void TfrmNAC::SetPanel(TNetwork* network, int32_t panel, bool secondTypePanel, b
     m_lite = lite;
 }
 
-AddressChoice TfrmNAC::addressChoice() const
-{
-    AddressChoice choice;
-    for (int i = 0; i < cmbAddress->count(); ++i)
-        choice.Items.push_back(cmbAddress->itemText(i).toStdString());
-    choice.Selected = cmbAddress->currentIndex();
-    return choice;
-}
-
-void TfrmNAC::setAddressChoice(const AddressChoice& choice)
-{
-    QStringList items;
-    for (const std::string& item : choice.Items)
-        items << QString::fromStdString(item);
-    cmbAddress->clear();
-    cmbAddress->addItems(items);
-    cmbAddress->setCurrentIndex(choice.Selected);
-}
-
 void TfrmNAC::SetDefaults()
 {
-    setAddressChoice(FullModuleAddressList());
+    WriteAddressChoice(*cmbAddress, FullModuleAddressList());
     txtName->setText(QStringLiteral("I/O Module"));
 }
 
 void TfrmNAC::SetListItemCount(int32_t moduleType)
 {
-    AddressChoice choice = addressChoice();
+    AddressChoice choice = ReadAddressChoice(*cmbAddress);
     RebuildForModuleType(choice, moduleType);
-    setAddressChoice(choice);
+    WriteAddressChoice(*cmbAddress, choice);
 }
 
 void TfrmNAC::RemoveAvailableAddress(int32_t address, int32_t moduleType)
 {
-    AddressChoice choice = addressChoice();
+    AddressChoice choice = ReadAddressChoice(*cmbAddress);
     corvex::RemoveAvailableAddress(choice, address, moduleType);
-    setAddressChoice(choice);
+    WriteAddressChoice(*cmbAddress, choice);
 }
 
 std::string TfrmNAC::GetModuleName() const

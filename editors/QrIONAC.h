@@ -15,7 +15,6 @@ class QPushButton;
 namespace corvex {
 
 class TNetwork;
-struct AddressChoice;
 
 class TfrmNAC : public QDialog {
     Q_OBJECT
@@ -56,8 +55,6 @@ protected:
 
 private:
     void buildUi();
-    AddressChoice addressChoice() const;
-    void setAddressChoice(const AddressChoice& choice);
 
     TNetwork* m_network = nullptr;
     int32_t m_panel = -1;
