@@ -2,6 +2,7 @@
 
 #include "app/ClientAreaDrag.h"
 #include "app/SlotGuard.h"
+#include "editors/QrEditorFrame.h"
 #include "app/SpinEdit.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -59,10 +60,7 @@ TfrmDevice::TfrmDevice(QWidget* parent) : QDialog(parent)
 void TfrmDevice::buildUi()
 {
     setWindowTitle(QStringLiteral("Configure Device"));
-    auto* header = new QLabel(QStringLiteral("Configure Device Settings"), this);
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
+    QLabel* header = MakeHeaderBand(QStringLiteral("Configure Device Settings"), this);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Device Type"), this);
     pgcDevType = new QTabWidget(typeGroup);
@@ -131,19 +129,13 @@ void TfrmDevice::buildUi()
     fields->addWidget(boxed(QStringLiteral("Quantity"), cmbQty), 0, 2);
     fields->addWidget(boxed(QStringLiteral("Location Text"), cmbLocation), 1, 0, 1, 3);
 
-    cmdOK = new QPushButton(QStringLiteral("&Add"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(typeGroup, 1);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = MakeDialogButtons(*this, QStringLiteral("&Add"), QStringLiteral("Close"));
+    cmdOK = buttons.First;
+    cmdCancel = buttons.Second;
+    auto* content = new QVBoxLayout;
+    content->addWidget(typeGroup, 1);
+    content->addLayout(fields);
+    FrameEditorDialog(*this, header, content, buttons);
     resize(560, 520);
 
     speZone->installEventFilter(this);

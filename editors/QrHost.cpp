@@ -3,6 +3,7 @@
 #include "app/ClientAreaDrag.h"
 #include "app/NavigatorImages.h"
 #include "app/SlotGuard.h"
+#include "editors/QrEditorFrame.h"
 #include "editors/DeviceDialogRules.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
@@ -50,10 +51,7 @@ TfrmHost::TfrmHost(QWidget* parent) : QDialog(parent)
 void TfrmHost::buildUi()
 {
     setWindowTitle(QStringLiteral("Select Host"));
-    lblTitle = new QLabel(QStringLiteral("Select Host Devices for Base Sounders"), this);
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
-    lblTitle->setFont(bold);
+    lblTitle = MakeHeaderBand(QStringLiteral("Select Host Devices for Base Sounders"), this);
 
     lsvSensors = new QTreeWidget(this);
     lsvSensors->setRootIsDecorated(false);
@@ -66,21 +64,15 @@ void TfrmHost::buildUi()
     lsvSensors->header()->setSectionsClickable(true);
     lsvSensors->viewport()->installEventFilter(this);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
     cmdOK->setToolTip(QStringLiteral("Apply settings"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = buttons.Second;
     cmdSelAll = new QPushButton(QStringLiteral("Select All"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSelAll);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblTitle);
-    layout->addWidget(lsvSensors, 1);
-    layout->addLayout(buttons);
+    auto* content = new QVBoxLayout;
+    content->addWidget(lsvSensors, 1);
+    content->addWidget(cmdSelAll, 0, Qt::AlignLeft);
+    FrameEditorDialog(*this, lblTitle, content, buttons);
     resize(500, 320);
 
     connect(lsvSensors, &QTreeWidget::itemClicked, this,

@@ -5,6 +5,7 @@
 #include "app/RadioGroup.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
+#include "editors/QrEditorFrame.h"
 #include "editors/QrAddressCombo.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
@@ -66,10 +67,7 @@ TfrmIOModule::TfrmIOModule(QWidget* parent) : QDialog(parent)
 void TfrmIOModule::buildUi()
 {
     setWindowTitle(QStringLiteral("Configure I/O Module"));
-    auto* header = new QLabel(QStringLiteral("Configure I/O Module Settings"), this);
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
+    QLabel* header = MakeHeaderBand(QStringLiteral("Configure I/O Module Settings"), this);
 
     auto* nameGroup = new QGroupBox(QStringLiteral("I/O Module"), this);
     bevName = nameGroup;
@@ -172,21 +170,16 @@ void TfrmIOModule::buildUi()
     mimicPageLayout->addStretch();
     pgcIOMod->addTab(mimicPage, QStringLiteral("Mimic Settings"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
     cmdOK->setToolTip(QStringLiteral("Apply settings"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(header);
-    layout->addWidget(bevName);
-    layout->addWidget(bevChanels);
-    layout->addLayout(buttons);
+    cmdCancel = buttons.Second;
+    auto* content = new QVBoxLayout;
+    content->addWidget(bevName);
+    content->addWidget(bevChanels);
+    FrameEditorDialog(*this, header, content, buttons);
+    // The window takes the size of what it shows: a board without channel pages is small.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdleftinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftinputClick", [this] { cmdleftinputClick(); }));
     connect(cmdleftoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftoutputClick", [this] { cmdleftoutputClick(); }));

@@ -3,6 +3,7 @@
 #include "app/ClientAreaDrag.h"
 #include "app/DeviceImages.h"
 #include "app/SlotGuard.h"
+#include "editors/QrEditorFrame.h"
 #include "editors/QrAddressCombo.h"
 #include "editors/IOModuleEdit.h"
 #include "model/QrGlob.h"
@@ -48,10 +49,7 @@ TfrmNAC::TfrmNAC(QWidget* parent) : QDialog(parent)
 void TfrmNAC::buildUi()
 {
     setWindowTitle(QStringLiteral("Configure I/O Boards"));
-    auto* header = new QLabel(QStringLiteral("Configure Module Settings"), this);
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
+    QLabel* header = MakeHeaderBand(QStringLiteral("Configure Module Settings"), this);
 
     auto* available = new QGroupBox(QStringLiteral("Available Modules"), this);
     lstNAC = new QListWidget(available);
@@ -69,19 +67,13 @@ void TfrmNAC::buildUi()
     form->addRow(QStringLiteral("Name"), txtName);
     form->addRow(QStringLiteral("Address"), cmbAddress);
 
-    cmdOK = new QPushButton(QStringLiteral("Add"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(available, 1);
-    layout->addWidget(options);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = MakeDialogButtons(*this, QStringLiteral("Add"));
+    cmdOK = buttons.First;
+    cmdCancel = buttons.Second;
+    auto* content = new QVBoxLayout;
+    content->addWidget(available, 1);
+    content->addWidget(options);
+    FrameEditorDialog(*this, header, content, buttons);
     resize(420, 360);
 
     connect(lstNAC, &QListWidget::itemSelectionChanged, this,
