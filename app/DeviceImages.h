@@ -5,8 +5,9 @@
 
 #include <QIcon>
 
+#include "app/DrawnImageList.h"
+
 #include <cstdint>
-#include <map>
 
 namespace corvex {
 
@@ -15,13 +16,7 @@ inline constexpr int DeviceImageSize = 32;
 // The picture of a number; a negative number has none (an empty icon).
 QIcon DeviceImage(int32_t index);
 
-// The list a window keeps: each picture is drawn once, on first use.
-class DeviceImageList {
-public:
-    const QIcon& image(int32_t index);
-
-private:
-    std::map<int32_t, QIcon> m_drawn;
-};
+// The list a window keeps.
+using DeviceImageList = DrawnImageList<DeviceImage>;
 
 } // namespace corvex
