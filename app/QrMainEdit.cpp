@@ -63,6 +63,7 @@ void TfrmMain::CreateEditorWindows()
     frmEditLIO = new TfrmEditLIO(this);
     frmEditSite = new TfrmEditSite(this);
     frmModem = new TfrmModem(this);
+    CreatePanelSettingsWindow();
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -124,6 +125,7 @@ void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
 {
     EditTarget target = PlanEdit(key, ownerKey);
     IsSecondTypePanel = target.SecondTypePanel;
+    PrepareDeviceEditor();
     // Whatever is queued runs now, but no mouse or key input: a second double click waiting
     // in the queue must not start an edit inside this one.
     AppPump().pump(false);
@@ -182,9 +184,6 @@ void TfrmMain::EditIOModule(const std::string& key, int32_t record, const std::s
     EditIOModuleItem(*this, key, record, ownerKey);
 }
 
-
-void TfrmMain::EditPanel(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditRepeater(const std::string&, const std::string&) {}
 void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditIOChannel(const std::string&, int32_t, const std::string&) {}

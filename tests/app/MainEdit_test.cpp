@@ -154,12 +154,14 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
-    // Only the site, panel I/O, modem and I/O module branches open a dialog so far.
+    // The branches that open a dialog so far: site, panels, panel I/O, modem and I/O modules.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
-    // The site, the panel I/O of the three panels with loops, the one modem and the modules.
+    // The site, the four panels, the panel I/O of the three panels with loops, the one modem
+    // and the three modules.
     EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
+                                              {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
                                               {QStringLiteral("Modem Settings"), 1},
                                               {QStringLiteral("Configure I/O Module"), 3}}));
@@ -169,7 +171,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 8u);
+    EXPECT_EQ(script.titles.size(), 12u);
     EXPECT_EQ(bench.prompts.shown.size(), 0u);
 }
 
