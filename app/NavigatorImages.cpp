@@ -76,15 +76,4 @@ QIcon NavigatorImage(int32_t index)
     return draw(index);
 }
 
-const QIcon& NavigatorImageList::image(int32_t index)
-{
-    static const QIcon none;
-    if (index < 0)
-        return none;
-    const auto found = m_drawn.find(index);
-    if (found != m_drawn.end())
-        return found->second;
-    return m_drawn.emplace(index, draw(index)).first->second;
-}
-
 } // namespace corvex

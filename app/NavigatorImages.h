@@ -5,22 +5,16 @@
 
 #include <QIcon>
 
+#include "app/DrawnImageList.h"
+
 #include <cstdint>
-#include <map>
 
 namespace corvex {
 
 // The picture of an index; a negative index has none (an empty icon).
 QIcon NavigatorImage(int32_t index);
 
-// The list a window keeps: each picture is drawn once, on first use, and lives with the list
-// (so no picture outlives the application).
-class NavigatorImageList {
-public:
-    const QIcon& image(int32_t index);
-
-private:
-    std::map<int32_t, QIcon> m_drawn;
-};
+// The list a window keeps.
+using NavigatorImageList = DrawnImageList<NavigatorImage>;
 
 } // namespace corvex

@@ -17,6 +17,10 @@
 #include "app/QrSplash.h"
 #include "app/QrStrings.h"
 #include "app/QrWhatNew.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
 #include "app/Qrinfo.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
@@ -265,6 +269,7 @@ void TfrmMain::buildUi()
     frmLoad = new TfrmLoad(this);
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
+    frmDevice = new TfrmDevice(this);
     frmSelNode = new TfrmSelNode(this);
     frmPrint = new TfrmPrint(this);
     frmPrint->SetLiteSource([this] { return GetLiteProject(); });
@@ -277,6 +282,9 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    frmIOModule = new TfrmIOModule(this);
+    frmHost = new TfrmHost(this);
+    frmNAC = new TfrmNAC(this);
     setUpDeviceEditor();
     CreateEditorWindows();
     frmNew->SetHost(this);

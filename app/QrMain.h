@@ -58,9 +58,13 @@ class TfrmActMsg;
 class TfrmCEActionWiz;
 class TfrmCETotal;
 class TfrmCEWizard;
+class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
+class TfrmHost;
+class TfrmIOModule;
 class TfrmModem;
+class TfrmNAC;
 class TfrmNode;
 class TfrmSelectProtocol;
 class TfrmInfo;
@@ -633,6 +637,12 @@ public:
     TfrmWhatNew* frmWhatNew = nullptr;
     // Report window: created once with the main window, prepared and shown by the print command.
     TfrmPrint* frmPrint = nullptr;
+
+    // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
+    TfrmDevice* frmDevice = nullptr;
+    TfrmIOModule* frmIOModule = nullptr;
+    TfrmHost* frmHost = nullptr;
+    TfrmNAC* frmNAC = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

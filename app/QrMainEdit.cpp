@@ -5,6 +5,7 @@
 #include "app/QrMain.h"
 
 #include "app/EditDispatch.h"
+#include "app/IOModuleEditEntry.h"
 #include "app/ItemKey.h"
 #include "app/PromptService.h"
 #include "app/ShowModal.h"
@@ -178,7 +179,11 @@ void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
 
 // ---- Branches that come with their editors -------------------------------------------------
 
-void TfrmMain::EditIOModule(const std::string&, int32_t, const std::string&) {}
+void TfrmMain::EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey)
+{
+    EditIOModuleItem(*this, key, record, ownerKey);
+}
+
 void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditIOChannel(const std::string&, int32_t, const std::string&) {}

@@ -17,6 +17,9 @@
 #include "app/QrStrings.h"
 #include "app/QrWhatNew.h"
 #include "app/Qrinfo.h"
+#include "editors/QrDevice.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
@@ -331,6 +334,11 @@ void TfrmMain::ApplyBoldFonts(bool bold)
         list->setFont(font);
     }
     chkFontBold->setChecked(bold);
+    // The add dialogs apply the option to their lists each time they are shown.
+    if (frmDevice)
+        frmDevice->SetBoldFonts(bold);
+    if (frmNAC)
+        frmNAC->SetBoldFonts(bold);
 }
 
 // ---- Explore -------------------------------------------------------------------------------
@@ -446,6 +454,10 @@ void TfrmMain::clearProjectView()
 void TfrmMain::projectShown(bool newProject)
 {
     (void)newProject;
+    // Every create and open makes a new panel table: a new 16-zone mimic asks the editor.
+    frmIOModule->SetNetwork(Network.get());
+    if (Network && Network->Nodes)
+        Network->Nodes->SetMimicAddressChooser(frmIOModule);
     // The start page's column goes; the item's columns come with its rows.
     if (ListView->columnCount() <= 1)
         ListView->setHeaderLabels({QString()});

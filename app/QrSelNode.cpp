@@ -1,5 +1,6 @@
 #include "app/QrSelNode.h"
 
+#include "app/DeviceImages.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -36,6 +37,7 @@ void TfrmSelNode::buildUi()
     auto* page = new QWidget(this);
     ListView = new QListWidget(page);
     ListView->setViewMode(QListView::IconMode);
+    ListView->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
     ListView->setSortingEnabled(true);
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,6 +105,7 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
         row->setData(KeyRole, QStringLiteral("B%1").arg(nodes->CurrentRecord()));
         // The picture of a panel (57) or a display-only panel (58) in the device pictures.
         row->setData(Qt::UserRole + 1, displayOnly ? 58 : 57);
+        row->setIcon(DeviceImage(displayOnly ? 58 : 57));
         ListView->addItem(row);
     } while (nodes->Next(nodes->CurrentRecord()));
     return true;

@@ -154,22 +154,24 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
-    // The branches that open a dialog so far: site, panels, panel I/O and modem.
+    // The branches that open a dialog so far: site, panels, panel I/O, modem and I/O modules.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
-    // The site, the four panels, the panel I/O of the three panels with loops and the one modem.
+    // The site, the four panels, the panel I/O of the three panels with loops, the one modem
+    // and the three modules.
     EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
                                               {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
-                                              {QStringLiteral("Modem Settings"), 1}}));
+                                              {QStringLiteral("Modem Settings"), 1},
+                                              {QStringLiteral("Configure I/O Module"), 3}}));
     EXPECT_EQ(bench.prompts.shown.size(), 0u);
     // Keys that open nothing: no branch, no message.
     reached.clear();
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 9u);
+    EXPECT_EQ(script.titles.size(), 12u);
     EXPECT_EQ(bench.prompts.shown.size(), 0u);
 }
 
@@ -213,9 +215,12 @@ TEST_F(MainEditTest, EditListItemKeepsTheFocusAtTheRowsPosition)
     EXPECT_EQ(window.ListView->currentItem(), following);
     EXPECT_EQ(window.ListView->indexOfTopLevelItem(window.ListView->currentItem()), 2);
 
-    // The list became too short for the position: nothing more happens.
+    // The list became too short for the position: nothing more happens. (I/O modules and
+    // the panel I/O refill the list themselves: the edited row is the modem's.)
     select(window, "B0");
-    const int last = window.ListView->topLevelItemCount() - 1;
+    int last = window.ListView->topLevelItemCount() - 1;
+    while (last > 0 && keyOf(window.ListView->topLevelItem(last)).front() != 'q')
+        --last;
     window.ListView->setCurrentItem(window.ListView->topLevelItem(last));
     takeAway = window.ListView->topLevelItemCount();
     window.EditListItem();

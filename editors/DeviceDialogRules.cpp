@@ -1,0 +1,191 @@
+#include "editors/DeviceDialogRules.h"
+
+#include "model/QrGlob.h"
+#include "model/VProto.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t SounderBeaconDiscovery = 116;
+constexpr int32_t HighestHostAddressZephra = 120;
+
+bool among(int32_t value, std::initializer_list<int32_t> set)
+{
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// Ostara entries that only panels of the second type carry.
+bool secondTypeOnlyOstara(const RDeviceTemplateV2& entry)
+{
+    return among(entry.DeviceCode, {66, 126, 153, 252, 253, 254}) || entry.ShortName == "DEXU";
+}
+
+bool wirelessCode(int32_t code)
+{
+    return among(code, {32, 33, 37, 38, 39, 40, 41, 43, 44});
+}
+
+bool xpanderOffered(const DeviceProjectKind& kind)
+{
+    return !kind.SinglePanel && !(kind.Lite && !kind.SecondTypePanel);
+}
+
+std::optional<DevicePage> pageOf(const RDeviceTemplateV2& entry, char letter)
+{
+    if (entry.Protocol != letter)
+        return std::nullopt;
+    switch (letter) {
+    case 'H':
+        if (entry.OtherMarket == 0)
+            return DevicePage::Ostara;
+        return std::nullopt;
+    case 'A':
+        switch (entry.Family) {
+        case 1: return DevicePage::ApolloDisco;
+        case 2: return DevicePage::ApolloXP95;
+        case 3: return DevicePage::ApolloS90;
+        case 4: return DevicePage::XPlorer;
+        case 7: return DevicePage::XPander;
+        default: return std::nullopt;
+        }
+    case 'U':
+        if (entry.Family == 6)
+            return wirelessCode(entry.DeviceCode) ? DevicePage::Wireless : DevicePage::Intelligent;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool IsApolloPage(DevicePage page)
+{
+    return page == DevicePage::ApolloDisco || page == DevicePage::ApolloXP95 || page == DevicePage::ApolloS90 ||
+           page == DevicePage::XPlorer || page == DevicePage::XPander;
+}
+
+std::vector<DevicePage> VisibleDevicePages(char letter, const DeviceProjectKind& kind)
+{
+    switch (letter) {
+    case 'H':
+        return {DevicePage::Ostara};
+    case 'A': {
+        std::vector<DevicePage> pages = {DevicePage::ApolloDisco, DevicePage::ApolloXP95, DevicePage::ApolloS90,
+                                         DevicePage::XPlorer};
+        if (xpanderOffered(kind))
+            pages.push_back(DevicePage::XPander);
+        return pages;
+    }
+    case 'U':
+        return {DevicePage::Intelligent, DevicePage::Wireless};
+    default:
+        return {};
+    }
+}
+
+std::array<std::vector<int32_t>, DevicePageCount> DeviceCatalogPages(char letter, const DeviceProjectKind& kind)
+{
+    std::array<std::vector<int32_t>, DevicePageCount> pages;
+    for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+        if (!HasDeviceTemplate(index))
+            continue;
+        const RDeviceTemplateV2 entry = GetDeviceTemplate(index);
+        const std::optional<DevicePage> page = pageOf(entry, letter);
+        if (!page)
+            continue;
+        if (letter == 'A' && index == SounderBeaconDiscovery && !xpanderOffered(kind))
+            continue;
+        if (letter == 'H' && secondTypeOnlyOstara(entry) && (kind.SinglePanel || (kind.Lite && !kind.SecondTypePanel)))
+            continue;
+        pages[static_cast<std::size_t>(*page)].push_back(index);
+    }
+    return pages;
+}
+
+std::optional<DevicePage> PageOfDeviceType(int32_t catalogIndex, char letter)
+{
+    if (!HasDeviceTemplate(catalogIndex))
+        return std::nullopt;
+    return pageOf(GetDeviceTemplate(catalogIndex), letter);
+}
+
+ZoneFieldCheck ValidateZoneText(const std::string& text, bool emptyAllowed, int32_t zoneCount)
+{
+    ZoneFieldCheck check;
+    if (text.empty()) {
+        check.Valid = emptyAllowed;
+        return check;
+    }
+    const std::optional<int32_t> value = ParseDecimalInt32(text);
+    if (!value)
+        return check;
+    if (*value < 0) {
+        check.Correction = "0";
+        return check;
+    }
+    if (*value > zoneCount) {
+        check.Correction = std::to_string(zoneCount);
+        return check;
+    }
+    check.Valid = true;
+    return check;
+}
+
+bool DeviceChoiceComplete(const DeviceChoiceState& state)
+{
+    bool complete = state.SelectedType >= 0;
+    switch (state.Letter) {
+    case 'H':
+        if (complete && !IsBaseSounderAux(state.SelectedType, false))
+            complete = state.ZoneValid;
+        break;
+    case 'A':
+    case 'U':
+        complete = complete && state.OnDevicePage && state.ZoneValid;
+        break;
+    default:
+        complete = false;
+        break;
+    }
+    if (state.AddressListVisible && state.AddressListEmpty)
+        complete = false;
+    // Base sounders go beside their hosts: they need no free address of their own.
+    if (state.Letter == 'H' && among(state.SelectedType, {7, 71}))
+        complete = true;
+    if (state.Letter == 'A' && among(state.SelectedType, {74, 78}))
+        complete = true;
+    return complete;
+}
+
+std::optional<std::string> CompleteLocationText(const std::string& typed, const std::vector<std::string>& entries)
+{
+    if (typed.empty())
+        return std::nullopt;
+    for (const std::string& entry : entries)
+        if (entry.compare(0, typed.size(), typed) == 0)
+            return entry;
+    return std::nullopt;
+}
+
+bool HostCandidateAccepted(int32_t sounderType, int32_t hostType, int32_t hostAddress, bool inZephraProject)
+{
+    const int32_t family = GetDeviceTemplate(hostType).Family;
+    if (sounderType == 74) {
+        if (family == 3 || family == 4)
+            return false;
+        if (family != 1 && !among(hostType, {34, 35, 36, 37, 39, 77}))
+            return false;
+    }
+    if (sounderType == 78 && family != 4)
+        return false;
+    if (inZephraProject && hostAddress > HighestHostAddressZephra)
+        return false;
+    return true;
+}
+
+} // namespace corvex

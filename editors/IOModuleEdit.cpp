@@ -1,0 +1,343 @@
+#include "editors/IOModuleEdit.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t PlainModuleType = 1;
+
+// Channel marks of one edit: the stored direction (0, 1), changed in the editor, or refused.
+constexpr int32_t MarkChanged = 2;
+constexpr int32_t MarkRefused = 3;
+
+std::string channelLabel(int32_t channel)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d", static_cast<int>(channel));
+    return "Channel " + std::string(text);
+}
+
+template <class Table>
+void collectUsers(Table* table, const std::string& key, const std::string& prefix, const char* kind,
+                  std::vector<std::string>& lines)
+{
+    if (!table || !table->IsOpen())
+        return;
+    for (bool found = table->FindFirstReferencing(key); found;
+         found = table->FindNextReferencing(table->CurrentRecord(), key))
+        lines.push_back(prefix + " - " + kind + " - " + table->GetName());
+}
+
+// The distinct addresses of the panel's 8-zone mimics, in module order.
+std::vector<std::string> mimicAddressesOf(TIOModule& modules, int32_t node)
+{
+    std::vector<std::string> addresses;
+    for (bool more = modules.FindFirst(node); more; more = modules.FindNext(node)) {
+        if (modules.GetModuleType() != Mimic8ModuleType)
+            continue;
+        const std::string text = std::to_string(modules.GetIOAddress());
+        if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+            addresses.push_back(text);
+    }
+    return addresses;
+}
+
+// The whole part of a stored mimic address as the list shows it; empty when it names none.
+std::string mimicAddressText(float stored)
+{
+    if (!std::isfinite(stored) || stored < 0.0f || stored > 32767.0f)
+        return {};
+    return std::to_string(static_cast<int32_t>(std::trunc(stored)));
+}
+
+int32_t ledChoiceOf(int16_t mode)
+{
+    return mode >= 1 && mode <= 4 ? mode - 1 : 3;
+}
+
+} // namespace
+
+// ---- Address lists --------------------------------------------------------------------------
+
+AddressChoice FullModuleAddressList()
+{
+    AddressChoice list;
+    for (int32_t a = 1; a <= IOModuleAddressCount; ++a)
+        list.Items.push_back(std::to_string(a));
+    list.Selected = 0;
+    return list;
+}
+
+void CutForRepeater(AddressChoice& list, int32_t moduleType)
+{
+    if (moduleType != RepeaterModuleType || list.Items.size() != static_cast<std::size_t>(IOModuleAddressCount))
+        return;
+    list.Items.resize(RepeaterAddressCount);
+    if (list.Selected >= RepeaterAddressCount)
+        list.Selected = -1;
+}
+
+void SelectModuleAddress(AddressChoice& list, int32_t address, int32_t moduleType)
+{
+    CutForRepeater(list, moduleType);
+    const auto it = std::find(list.Items.begin(), list.Items.end(), std::to_string(address));
+    if (it != list.Items.end())
+        list.Selected = static_cast<int32_t>(it - list.Items.begin());
+}
+
+void RemoveModuleAddress(AddressChoice& list, int32_t address, int32_t moduleType)
+{
+    CutForRepeater(list, moduleType);
+    const auto it = std::find(list.Items.begin(), list.Items.end(), std::to_string(address));
+    if (it != list.Items.end())
+        list.Items.erase(it);
+    list.Selected = list.Items.empty() ? -1 : 0;
+}
+
+void RebuildForModuleType(AddressChoice& list, int32_t moduleType)
+{
+    if (list.Items.size() != static_cast<std::size_t>(IOModuleAddressCount))
+        return;
+    list = FullModuleAddressList();
+    CutForRepeater(list, moduleType);
+    list.Selected = 0;
+}
+
+void RemoveAvailableAddress(AddressChoice& list, int32_t address, int32_t moduleType)
+{
+    CutForRepeater(list, moduleType);
+    const auto it = std::find(list.Items.begin(), list.Items.end(), std::to_string(address));
+    if (it == list.Items.end())
+        return;
+    list.Items.erase(it);
+    list.Selected = list.Items.empty() ? -1 : 0;
+}
+
+// ---- Zone cells and channel users -------------------------------------------------------------
+
+ZoneCellCheck CheckChannelZone(const std::string& text, int32_t zoneCount)
+{
+    ZoneCellCheck check;
+    const std::optional<int32_t> value = ParseDecimalInt32(text);
+    if (!value || *value < 0)
+        check.Error = "Zone must be numeric";
+    else if (*value > zoneCount)
+        check.Error = "Zone can not be greater than " + std::to_string(zoneCount);
+    else
+        check.Zone = *value;
+    return check;
+}
+
+std::vector<std::string> ChannelUsageLines(TNetwork& network, int32_t channel, int32_t channelRecord)
+{
+    std::vector<std::string> lines;
+    const std::string key = "I" + std::to_string(channelRecord);
+    const std::string prefix = channelLabel(channel);
+    collectUsers(network.Actions.get(), key, prefix, "Action", lines);
+    collectUsers(network.Disablements.get(), key, prefix, "Disablement", lines);
+    collectUsers(network.Tests.get(), key, prefix, "Test Mode", lines);
+    // Groups, areas and mode changes hold channels too; a channel they list must keep its kind.
+    collectUsers(network.Groups.get(), key, prefix, "Group", lines);
+    collectUsers(network.Areas.get(), key, prefix, "Area", lines);
+    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
+        for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key))
+            lines.push_back(prefix + " - Mode - " + modes->HeaderBuffer.GetName());
+    return lines;
+}
+
+std::vector<std::string> MimicLedModeTexts()
+{
+    return {"Flash first activated output and subsequent to continuous",
+            "Continuous on first activated output and subsequent to flash", "Flash outputs until silenced",
+            "All outputs continuous"};
+}
+
+// ---- The common mimic address ------------------------------------------------------------------
+
+bool StoreCommonMimicAddress(TNetwork& network, int32_t module, int32_t address)
+{
+    TIOModule* modules = network.Nodes ? network.Nodes->Modules.get() : nullptr;
+    if (!modules || !modules->FindByNumber(module) || modules->GetModuleType() != Mimic16ModuleType)
+        return false;
+    const int32_t node = modules->GetNodeNumber();
+    TIOChannel& channels = *modules->Channels;
+    int16_t mode = 0;
+    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node)) {
+        if (modules->GetIOAddress() == address && modules->GetModuleType() == Mimic8ModuleType) {
+            if (channels.Find(modules->CurrentRecord(), 1))
+                mode = channels.GetMimicLedMode();
+            break;
+        }
+    }
+    if (!modules->FindByNumber(module) || !channels.Find(module, 1))
+        return false;
+    channels.SetMimicAddress(static_cast<float>(address));
+    channels.SetMimicLedMode(mode);
+    return channels.WriteCurrent() && modules->WriteCurrent();
+}
+
+// ---- The edit -----------------------------------------------------------------------------------
+
+IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEditorView& view, IOModuleEditHost& host)
+{
+    IOModuleEditOutcome outcome;
+    TNetNode* nodes = network.Nodes.get();
+    TIOModule* modules = nodes ? nodes->Modules.get() : nullptr;
+    if (!modules || !modules->Channels || !modules->FindByNumber(module))
+        return outcome;
+    const int32_t moduleType = modules->GetModuleType();
+    if (moduleType == 0)
+        return outcome;
+    const int32_t node = modules->GetNodeNumber();
+    const int32_t oldAddress = modules->GetIOAddress();
+    TIOChannel& channels = *modules->Channels;
+
+    // Preparation.
+    view.SetAddressEnabled(moduleType != ExtinguishantModuleTypeNumber);
+    view.ResetForEdit();
+    view.ArrangeForModuleType(moduleType);
+    view.SetModuleName(modules->GetModuleName());
+    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
+        if (modules->CurrentRecord() != module)
+            view.RemoveAddress(modules->GetIOAddress(), moduleType);
+    modules->FindByNumber(module);
+    view.SelectAddress(oldAddress, moduleType);
+    view.PrepareChannels();
+    if (moduleType > 1)
+        view.SetFirstChannel(0);
+
+    std::array<int32_t, IOChannelsPerModule + 1> marks{};
+    std::array<bool, IOChannelsPerModule + 1> present{};
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (!channels.Find(module, c)) {
+            view.SetChannel(c, false, std::string(), std::string());
+            view.MarkChannelMissing(c);
+            continue;
+        }
+        present[c] = true;
+        marks[c] = channels.GetDirection() != 0 ? 1 : 0;
+        view.SetChannel(c, marks[c] == 1, channels.GetChannelName(), std::to_string(channels.GetZone()));
+    }
+    if (moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType) {
+        const std::vector<std::string> addresses = mimicAddressesOf(*modules, node);
+        modules->FindByNumber(module);
+        std::string selected;
+        int32_t choice = 3;
+        if (channels.Find(module, 1)) {
+            choice = ledChoiceOf(channels.GetMimicLedMode());
+            if (moduleType == Mimic16ModuleType)
+                selected = mimicAddressText(channels.GetMimicAddress());
+        }
+        view.SetMimicLedChoice(choice);
+        view.SetMimicAddresses(moduleType == Mimic16ModuleType ? addresses : std::vector<std::string>{}, selected);
+    }
+    view.SetEditedModule(&network, module, moduleType);
+
+    outcome.Opened = true;
+    outcome.Accepted = view.ShowEditor();
+    if (outcome.Accepted) {
+        if (nodes->Read(node))
+            nodes->Touch();
+        host.SetModified(true);
+        modules->FindByNumber(module);
+        std::string name = view.ModuleName();
+        if (name.size() > IOModField::NameCapacity)
+            name.resize(IOModField::NameCapacity);
+        const int32_t chosen = view.GetAddress();
+        const int32_t address = chosen >= 1 ? chosen : oldAddress;
+        int16_t ledMode = 0;
+        if (moduleType == Mimic8ModuleType && channels.Find(module, 1)) {
+            ledMode = static_cast<int16_t>(view.MimicLedChoice() + 1);
+            channels.SetMimicLedMode(ledMode);
+            channels.SetMimicAddress(static_cast<float>(address));
+            channels.WriteCurrent();
+        }
+        if (moduleType == PlainModuleType) {
+            for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+                if (!present[c])
+                    continue;
+                if ((view.IsChannelOutput(c) ? 1 : 0) != marks[c])
+                    marks[c] = MarkChanged;
+                // The window refuses a zone cell that does not check; what it let through is kept.
+                const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), ZoneCount());
+                std::string location = view.ChannelLocation(c);
+                if (location.size() > IOChanField::NameCapacity)
+                    location.resize(IOChanField::NameCapacity);
+                if (!zone.Zone || !channels.Find(module, c))
+                    continue;
+                if (location != channels.GetChannelName() || *zone.Zone != channels.GetZone())
+                    channels.SetNameAndZone(module, c, *zone.Zone, location);
+            }
+        }
+        modules->FindByNumber(module);
+        if (name != modules->GetModuleName())
+            modules->SetModuleName(name);
+        if (address != modules->GetIOAddress())
+            modules->SetIOAddress(static_cast<int16_t>(address));
+        modules->WriteCurrent();
+
+        if (moduleType == Mimic8ModuleType) {
+            // The 16-zone mimics linked to this board, found by the address they were linked
+            // with, follow it to its new address and mode.
+            std::vector<int32_t> linked;
+            for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
+                if (modules->GetModuleType() == Mimic16ModuleType && channels.Find(modules->CurrentRecord(), 1) &&
+                    std::isfinite(channels.GetMimicAddress()) &&
+                    channels.GetMimicAddress() == static_cast<float>(oldAddress))
+                    linked.push_back(modules->CurrentRecord());
+            for (const int32_t other : linked) {
+                if (!modules->FindByNumber(other) || !channels.Find(other, 1))
+                    continue;
+                channels.SetMimicLedMode(ledMode);
+                channels.SetMimicAddress(static_cast<float>(address));
+                channels.WriteCurrent();
+                modules->WriteCurrent();
+            }
+            modules->FindByNumber(module);
+        }
+
+        for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+            if (marks[c] != MarkChanged || !channels.Find(module, c))
+                continue;
+            const std::vector<std::string> lines = ChannelUsageLines(network, c, channels.CurrentRecord());
+            if (lines.empty())
+                continue;
+            marks[c] = MarkRefused;
+            outcome.BlockedLines.insert(outcome.BlockedLines.end(), lines.begin(), lines.end());
+        }
+        if (!outcome.BlockedLines.empty())
+            host.ReportBlockedChannels(BlockedChannelsMessage, outcome.BlockedLines);
+
+        if (moduleType == PlainModuleType) {
+            for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+                if (marks[c] != MarkChanged)
+                    continue;
+                if (view.IsChannelOutput(c))
+                    channels.InitOutput(moduleType, module, c);
+                else
+                    channels.InitInput(moduleType, module, c);
+            }
+        }
+        modules->FindByNumber(module);
+    }
+    host.RebuildModuleNode(module);
+    return outcome;
+}
+
+} // namespace corvex

@@ -1,0 +1,386 @@
+// The add or change device dialog, the add I/O board dialog and the base-sounder host picker,
+// driven through their widgets as the add and change commands will drive them.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/SpinEdit.h"
+#include "editors/IOModuleEdit.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIONAC.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+void press(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QTreeWidgetItem* rowOfType(QTreeWidget* list, int32_t type)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, TfrmDevice::KeyRole).toString() == QString::number(type))
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+void pick(QTreeWidget* list, int32_t type)
+{
+    QTreeWidgetItem* row = rowOfType(list, type);
+    ASSERT_NE(row, nullptr) << type;
+    list->setCurrentItem(row);
+    row->setSelected(true);
+}
+
+// The add-device command's preparation.
+void prepareAdd(TfrmDevice& dialog, char letter, const std::vector<std::string>& addresses)
+{
+    dialog.cmbQty->setEnabled(true);
+    dialog.cmbAddress->show();
+    dialog.SetProtocol(letter);
+    dialog.SetAddressList(addresses);
+    dialog.SetLocationList({"Ground", "First floor"});
+    dialog.SetAddMode(true);
+    dialog.cmbQty->clear();
+    for (int i = 1; i <= 127; ++i)
+        dialog.cmbQty->addItem(QString::number(i));
+}
+
+class AddDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+};
+
+} // namespace
+
+// ---- Add or change device dialog ---------------------------------------------------------------
+
+TEST_F(AddDialogsTest, OstaraBaseSounderEmptiesTheFieldsAndAnotherTypeRestoresThem)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'H', {"1", "2", "3"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_EQ(d.cmdOK->text(), "&Add");
+        EXPECT_TRUE(d.PageShown(DevicePage::Ostara));
+        EXPECT_FALSE(d.PageShown(DevicePage::ApolloDisco));
+        EXPECT_FALSE(d.cmdOK->isEnabled()); // nothing selected yet
+        d.cmbAddress->setCurrentIndex(2);
+        d.speZone->setRawText(QStringLiteral("12"));
+        d.cmbLocation->setEditText(QStringLiteral("Ground"));
+        pick(d.lstOstaraDevices, 11);
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+
+        pick(d.lstOstaraDevices, 7);
+        EXPECT_EQ(d.cmbAddress->currentIndex(), -1);
+        EXPECT_EQ(d.speZone->rawText(), "");
+        EXPECT_FALSE(d.speZone->isEnabled());
+        EXPECT_FALSE(d.cmbQty->isEnabled());
+        EXPECT_EQ(d.cmbLocation->currentText(), "");
+        EXPECT_FALSE(d.cmbLocation->isEnabled());
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+
+        pick(d.lstOstaraDevices, 12);
+        EXPECT_EQ(d.cmbAddress->currentIndex(), 2);
+        EXPECT_EQ(d.speZone->rawText(), "12");
+        EXPECT_TRUE(d.speZone->isEnabled());
+        EXPECT_TRUE(d.cmbQty->isEnabled());
+        EXPECT_EQ(d.cmbLocation->currentText(), "Ground");
+        EXPECT_TRUE(d.cmbLocation->isEnabled());
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedDeviceType(), 12);
+    EXPECT_EQ(dialog.GetZone(), 12);
+    EXPECT_EQ(dialog.GetLocationText(), "Ground");
+}
+
+TEST_F(AddDialogsTest, BaseSoundersNeedNoFreeAddress)
+{
+    struct Case {
+        char letter;
+        int32_t type;
+        DevicePage page;
+        bool enabled;
+    };
+    for (const Case& c : {Case{'H', 7, DevicePage::Ostara, true}, Case{'H', 11, DevicePage::Ostara, false},
+                          Case{'A', 74, DevicePage::ApolloXP95, true}, Case{'A', 78, DevicePage::XPlorer, true},
+                          Case{'A', 34, DevicePage::ApolloXP95, false}}) {
+        SCOPED_TRACE(c.type);
+        TfrmDevice dialog;
+        prepareAdd(dialog, c.letter, {});
+        ModalScript script;
+        script.then<TfrmDevice>([&](TfrmDevice& d) {
+            d.pgcDevType->setCurrentWidget(d.pageOf(c.page));
+            pick(d.listOf(c.page), c.type);
+            EXPECT_EQ(d.cmdOK->isEnabled(), c.enabled);
+            press(d.cmdCancel);
+        });
+        ShowModal(dialog);
+    }
+}
+
+TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'U', {"1"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_TRUE(d.PageShown(DevicePage::Intelligent));
+        EXPECT_TRUE(d.PageShown(DevicePage::Wireless));
+        pick(d.lstRorez, 83);
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        d.speZone->setRawText(QStringLiteral("-3"));
+        EXPECT_EQ(d.speZone->rawText(), "0");
+        d.speZone->setRawText(QStringLiteral("501"));
+        EXPECT_EQ(d.speZone->rawText(), "500");
+        d.speZone->setRawText(QStringLiteral("abc"));
+        d.RefreshOkButton();
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        d.cmdOKClick(); // an invalid zone never closes the dialog
+        EXPECT_FALSE(d.isHidden());
+        d.speZone->setRawText(QStringLiteral("20"));
+        d.RefreshOkButton();
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetZone(), 20);
+    EXPECT_EQ(dialog.RememberedZone(), 20);
+
+    SetNetworkType(1);
+    TfrmDevice single;
+    prepareAdd(single, 'A', {"1"});
+    ModalScript singleScript;
+    singleScript.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_FALSE(d.PageShown(DevicePage::XPander));
+        EXPECT_EQ(rowOfType(d.lstApolloDevicesDisco, 116), nullptr);
+        EXPECT_NE(rowOfType(d.lstApolloDevicesDisco, 27), nullptr);
+        d.speZone->setRawText(QStringLiteral("17"));
+        EXPECT_EQ(d.speZone->rawText(), "16");
+        // Close puts back the remembered zone when the field does not check.
+        d.speZone->setRawText(QStringLiteral("x"));
+        press(d.cmdCancel);
+    });
+    EXPECT_EQ(ShowModal(single), QDialog::Rejected);
+    EXPECT_EQ(single.speZone->rawText(), "1");
+}
+
+TEST_F(AddDialogsTest, LocationTextCompletesOnCaseSensitivePrefix)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'H', {"1"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        QLineEdit* edit = d.cmbLocation->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Fi"));
+        EXPECT_EQ(edit->text(), "First floor");
+        EXPECT_EQ(edit->selectedText(), "rst floor");
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("fi"));
+        EXPECT_EQ(edit->text(), "fi");
+        press(d.cmdCancel);
+    });
+    ShowModal(dialog);
+}
+
+TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
+{
+    TempDir dir;
+    TNetwork network;
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(network, "Annexe", "A", 1, 2, &loops);
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 34, 5, 3, "Hall"));
+    TDevice& devices = *nodes.Loops->Devices;
+    const int32_t device = devices.CurrentRecord();
+    ASSERT_TRUE(devices.Read(device));
+    ASSERT_TRUE(devices.SubDevices->Find(device, 0));
+
+    TfrmDevice dialog;
+    dialog.cmbQty->setEnabled(false);
+    dialog.cmbAddress->hide();
+    dialog.SetLocationList({"Ground", "Hall"});
+    dialog.SetAddressList({"1", "7"});
+    dialog.SetProtocol('A');
+    dialog.LoadDevice(devices);
+    dialog.SetAddMode(false);
+    EXPECT_EQ(dialog.cmbAddress->count(), 3);
+    EXPECT_EQ(dialog.cmbAddress->currentText(), "5");
+    EXPECT_EQ(dialog.cmbAddress->itemText(1), "5");
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_EQ(d.cmdOK->text(), "Change");
+        EXPECT_EQ(d.pgcDevType->currentWidget(), d.tabApolloXP95);
+        EXPECT_EQ(d.GetSelectedDeviceType(), 34);
+        EXPECT_EQ(d.speZone->rawText(), "3");
+        EXPECT_EQ(d.cmbLocation->currentText(), "Hall");
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        // Another page without a selection leaves nothing chosen.
+        d.pgcDevType->setCurrentWidget(d.tabApolloS90);
+        EXPECT_EQ(d.GetSelectedDeviceType(), -1);
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        press(d.cmdCancel);
+    });
+    ShowModal(dialog);
+}
+
+TEST_F(AddDialogsTest, ViewStyleButtonsSwitchEveryList)
+{
+    TfrmDevice dialog;
+    press(dialog.cmdList);
+    EXPECT_TRUE(dialog.lstRorez->isHeaderHidden());
+    EXPECT_TRUE(dialog.lstOstaraDevices->isColumnHidden(1));
+    press(dialog.cmdDetail);
+    EXPECT_FALSE(dialog.lstApolloRadio->isHeaderHidden());
+    EXPECT_FALSE(dialog.lstOstaraDevices->isColumnHidden(2));
+}
+
+// ---- Add I/O board dialog ----------------------------------------------------------------------
+
+TEST_F(AddDialogsTest, BoardDialogOffersFreeAddressesAndProposesNames)
+{
+    TempDir dir;
+    TNetwork network;
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    const int32_t panel = AddPanel(network, "Main", "H", 1, 1);
+    ASSERT_GE(AddModule(network, panel, 1, 1), 0);
+    ASSERT_GE(AddModule(network, panel, 8, 2), 0);
+
+    TfrmNAC dialog;
+    dialog.SetPanel(&network, panel, false, false);
+    dialog.SetDefaults();
+    ModalScript script;
+    script.then<TfrmNAC>([](TfrmNAC& d) {
+        ASSERT_EQ(d.lstNAC->count(), 6);
+        EXPECT_EQ(d.lstNAC->item(1)->text(), "I/O Sounder Board");
+        EXPECT_EQ(d.GetModuleType(), 1);
+        EXPECT_EQ(d.txtName->text(), "I/O Module");
+        EXPECT_EQ(d.cmbAddress->count(), 30);
+        EXPECT_EQ(d.cmbAddress->itemText(0), "3");
+        EXPECT_EQ(d.cmbAddress->itemText(29), "32");
+        EXPECT_EQ(d.cmbAddress->currentText(), "3");
+
+        d.lstNAC->setCurrentRow(1);
+        EXPECT_EQ(d.txtName->text(), "I/O Sounder Boa");
+        EXPECT_EQ(d.GetModuleType(), 3);
+        d.txtName->setText(QStringLiteral("Plant sounders"));
+        d.lstNAC->setCurrentRow(4);
+        EXPECT_EQ(d.txtName->text(), "Mimic 08 Zone");
+        EXPECT_EQ(d.cmbAddress->currentText(), "3");
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetModuleType(), 8);
+    EXPECT_EQ(dialog.GetAddress(), 3);
+    EXPECT_EQ(dialog.GetModuleName(), "Mimic 08 Zone");
+}
+
+TEST_F(AddDialogsTest, BoardDialogOffersNothingToASecondTypePanelOfALiteProject)
+{
+    TfrmNAC dialog;
+    dialog.SetPanel(nullptr, -1, true, true);
+    ModalScript script;
+    script.then<TfrmNAC>([](TfrmNAC& d) {
+        EXPECT_EQ(d.lstNAC->count(), 0);
+        press(d.cmdOK);
+        EXPECT_FALSE(d.isHidden());
+        press(d.cmdCancel);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Rejected);
+}
+
+TEST_F(AddDialogsTest, BoardAddressListsOfTheRepeaterModule)
+{
+    TfrmNAC dialog;
+    dialog.SetDefaults();
+    dialog.SetListItemCount(RepeaterModuleType);
+    EXPECT_EQ(dialog.cmbAddress->count(), 15);
+    dialog.SetListItemCount(1); // another length: left alone
+    EXPECT_EQ(dialog.cmbAddress->count(), 15);
+    dialog.SetDefaults();
+    dialog.RemoveAvailableAddress(4, RepeaterModuleType);
+    EXPECT_EQ(dialog.cmbAddress->count(), 14);
+    EXPECT_EQ(dialog.cmbAddress->currentText(), "1");
+}
+
+// ---- Base-sounder host picker -------------------------------------------------------------------
+
+TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
+{
+    SetZephraMode(false);
+    TfrmHost dialog;
+    dialog.ClearCandidates();
+    dialog.AddCandidate(78, 34, 10, "Hall", "Ionisation Monitor XP95", 3, 4);    // refused
+    dialog.AddCandidate(78, 65, 11, "stairs", "Photoelectric Monitor XPlorer", 12, 9);
+    dialog.AddCandidate(78, 66, 12, "Lobby", "Heat Monitor XPlorer", 2, 30);
+    dialog.AddCandidate(78, 67, 13, "Attic", "High Temp Monitor XPlorer", 7, 121);
+    ASSERT_EQ(dialog.lsvSensors->topLevelItemCount(), 3);
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+
+    ModalScript script;
+    script.then<TfrmHost>([](TfrmHost& d) {
+        // Shown sorted by address.
+        EXPECT_EQ(d.lsvSensors->topLevelItem(0)->text(0), "009");
+        EXPECT_EQ(d.lsvSensors->topLevelItem(2)->text(0), "121");
+        QTreeWidgetItem* lobby = d.lsvSensors->topLevelItem(1);
+        const QRect area = d.lsvSensors->visualItemRect(lobby);
+        QTest::mouseClick(d.lsvSensors->viewport(), Qt::LeftButton, {}, area.center());
+        EXPECT_EQ(lobby->checkState(0), Qt::Checked);
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        // A click on the box itself toggles once as well.
+        QTest::mouseClick(d.lsvSensors->viewport(), Qt::LeftButton, {}, QPoint(area.left() + 6, area.center().y()));
+        EXPECT_EQ(lobby->checkState(0), Qt::Unchecked);
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        QTest::mouseClick(d.lsvSensors->viewport(), Qt::LeftButton, {}, area.center());
+
+        // Sorting by location ignores letter case.
+        d.lsvSensorsColumnClick(3);
+        EXPECT_EQ(d.lsvSensors->topLevelItem(0)->text(3), "Attic");
+        EXPECT_EQ(d.lsvSensors->topLevelItem(2)->text(3), "stairs");
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetCheckedCount(), 1);
+    EXPECT_EQ(dialog.GetCheckedAddress(1), 30);
+    EXPECT_EQ(dialog.GetCheckedZone(1), 2);
+    EXPECT_EQ(dialog.GetCheckedDeviceId(1), 12);
+    EXPECT_EQ(dialog.GetCheckedAddress(2), -1);
+    EXPECT_EQ(dialog.GetCheckedZone(0), -1);
+    EXPECT_EQ(dialog.GetCheckedDeviceId(2), -1);
+
+    press(dialog.cmdSelAll);
+    EXPECT_EQ(dialog.GetCheckedCount(), 3);
+    EXPECT_TRUE(dialog.cmdOK->isEnabled());
+
+    SetZephraMode(true);
+    dialog.ClearCandidates();
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+    dialog.AddCandidate(7, 11, 20, "Hall", "RNK/RNW Photo Sensor", 1, 121);
+    dialog.AddCandidate(7, 11, 21, "Hall", "RNK/RNW Photo Sensor", 1, 120);
+    ASSERT_EQ(dialog.lsvSensors->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.lsvSensors->topLevelItem(0)->text(0), "120");
+}

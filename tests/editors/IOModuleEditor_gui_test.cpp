@@ -1,0 +1,402 @@
+// The I/O module editor and the edit of a module on a small site in code: preparation,
+// write-back, refused direction changes, mimic links, Cancel, and the common mimic address
+// of a new 16-zone mimic.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/RadioGroup.h"
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "editors/IOModuleEdit.h"
+#include "editors/QrIOMod.h"
+#include "model/QrGlob.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class RecordingHost final : public IOModuleEditHost {
+public:
+    void SetModified(bool modified) override { this->modified = modified; }
+    void ReportBlockedChannels(const std::string& message, const std::vector<std::string>& lines) override
+    {
+        reportMessage = message;
+        reported = lines;
+    }
+    void RebuildModuleNode(int32_t module) override { rebuilt.push_back(module); }
+
+    bool modified = false;
+    std::string reportMessage;
+    std::vector<std::string> reported;
+    std::vector<int32_t> rebuilt;
+};
+
+class IOModuleEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        panel = AddPanel(network, "Main", "H", 1, 1);
+        ASSERT_GE(panel, 0);
+        editor.SetNetwork(&network);
+    }
+
+    TIOModule& modules() { return *network.Nodes->Modules; }
+    TIOChannel& channels() { return *network.Nodes->Modules->Channels; }
+
+    // Both module tables as stored.
+    std::string storedTables() const
+    {
+        return ReadFileBytes(network.TablePath(network.IOModFileName)) + "|" +
+               ReadFileBytes(network.TablePath(network.IOChanFileName));
+    }
+    std::vector<uint8_t> channelBytes(int32_t module, int32_t channel)
+    {
+        EXPECT_TRUE(channels().Find(module, channel));
+        return channels().Buffer().bytes();
+    }
+    void setMimic(int32_t module, float address, int16_t mode)
+    {
+        ASSERT_TRUE(channels().Find(module, 1));
+        channels().SetMimicAddress(address);
+        channels().SetMimicLedMode(mode);
+        ASSERT_TRUE(channels().WriteCurrent());
+    }
+    // Lets the channel's cause-and-effect entry of that kind hold it.
+    template <class Table>
+    void useChannel(Table& table, int32_t entry, const CEListField& list, int32_t channelRecord)
+    {
+        ASSERT_TRUE(EditEntry(table, entry, [&](RecordBuffer& b) {
+            SetListSlots(b, list, {static_cast<double>(channelRecord)});
+        }));
+    }
+
+    IOModuleEditOutcome edit(int32_t module) { return EditIOModule(network, module, editor, host); }
+
+    TempDir dir;
+    TNetwork network;
+    int32_t panel = -1;
+    ScriptedPrompts prompts;
+    RecordingHost host;
+    TfrmIOModule editor;
+};
+
+void press(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(IOModuleEditorTest, OperationsOfTheWindow)
+{
+    editor.Clear();
+    EXPECT_EQ(editor.cmbAddress->count(), 32);
+    EXPECT_EQ(editor.cmbAddress->currentText(), "1");
+    EXPECT_EQ(editor.stg18->item(0, 0)->text(), "Input 1");
+    EXPECT_EQ(editor.stg916->item(7, 1)->text(), "New I/0 Channel 16");
+    EXPECT_EQ(editor.stg916->item(7, 2)->text(), "0");
+
+    editor.SetChannel(12, true, "Plant room", "7");
+    EXPECT_EQ(editor.stg916->item(3, 0)->text(), " Output 12");
+    EXPECT_EQ(editor.stg916->item(3, 1)->text(), "Plant room");
+    EXPECT_EQ(editor.stg916->item(3, 2)->text(), "7");
+    EXPECT_TRUE(editor.IsChannelOutput(12));
+    EXPECT_FALSE(editor.IsChannelOutput(0));
+    EXPECT_FALSE(editor.IsChannelOutput(17));
+    editor.cmdrightinputClick();
+    EXPECT_FALSE(editor.IsChannelOutput(12));
+    EXPECT_EQ(editor.stg916->item(3, 0)->text(), " Input 12");
+    editor.cmdclear916Click();
+    EXPECT_EQ(editor.stg916->item(3, 1)->text(), "");
+    EXPECT_EQ(editor.stg916->item(3, 2)->text(), "0");
+
+    editor.SelectAddress(20, RepeaterModuleType);
+    EXPECT_EQ(editor.cmbAddress->count(), 15);
+    EXPECT_EQ(editor.GetAddress(), 1);
+    editor.RemoveAddress(5, 1);
+    EXPECT_EQ(editor.cmbAddress->findText("5"), -1);
+    EXPECT_EQ(editor.GetAddress(), 1);
+
+    EXPECT_EQ(editor.radMimicLED->items().at(3), "All outputs continuous");
+}
+
+TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
+{
+    const int32_t module = AddModule(network, panel, 1, 1, "Plant I/O");
+    ASSERT_GE(module, 0);
+    const int32_t action = AddEmptyAction(network, "Evacuate");
+    const int32_t group = AddEmptyGroup(network, "Stairs");
+    useChannel(*network.Actions, action, ActionField::InIOChannels, ChannelRecord(network, module, 3));
+    useChannel(*network.Groups, group, GroupField::InIOChannels, ChannelRecord(network, module, 5));
+    ASSERT_TRUE(channels().Find(module, 3));
+    channels().SetInputDelay(30);
+    ASSERT_TRUE(channels().WriteCurrent());
+    const std::vector<uint8_t> channel3 = channelBytes(module, 3);
+    const std::vector<uint8_t> channel5 = channelBytes(module, 5);
+
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_EQ(dialog.txtName->text(), "Plant I/O");
+        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(TfrmIOModule::MimicPage));
+        QTest::mouseClick(dialog.radOutputC[2], Qt::LeftButton);
+        QTest::mouseClick(dialog.radOutputC[3], Qt::LeftButton);
+        QTest::mouseClick(dialog.radOutputC[4], Qt::LeftButton);
+        EXPECT_EQ(dialog.stg18->item(3, 0)->text(), " Output 4");
+        press(dialog.cmdOK);
+    });
+    const IOModuleEditOutcome outcome = edit(module);
+    EXPECT_TRUE(outcome.Accepted);
+    EXPECT_EQ(host.reportMessage, BlockedChannelsMessage);
+    EXPECT_EQ(host.reported,
+              (std::vector<std::string>{"Channel 03 - Action - Evacuate", "Channel 05 - Group - Stairs"}));
+    EXPECT_EQ(channelBytes(module, 3), channel3); // still an input, with its delay
+    EXPECT_EQ(channelBytes(module, 5), channel5);
+    ASSERT_TRUE(channels().Find(module, 4));
+    EXPECT_EQ(channels().GetDirection(), 1);
+    EXPECT_EQ(channels().GetChannelName(), "New I/0 Channel 04");
+    EXPECT_TRUE(host.modified);
+    EXPECT_EQ(host.rebuilt, std::vector<int32_t>{module});
+}
+
+TEST_F(IOModuleEditorTest, OkWithoutChangesKeepsEveryRecord)
+{
+    const int32_t plain = AddModule(network, panel, 1, 1);
+    const int32_t mimic8 = AddModule(network, panel, 8, 8);
+    const int32_t mimic16 = AddModule(network, panel, 9, 9);
+    setMimic(mimic8, 8.0f, 2);
+    setMimic(mimic16, 8.0f, 2);
+    ASSERT_TRUE(channels().Find(plain, 2));
+    channels().SetLatching(1);
+    channels().SetInputDelay(20);
+    ASSERT_TRUE(channels().WriteCurrent());
+    for (const int32_t module : {plain, mimic8, mimic16}) {
+        SCOPED_TRACE(module);
+        const std::string before = storedTables();
+        ModalScript script;
+        script.then<TfrmIOModule>([](TfrmIOModule& dialog) { press(dialog.cmdOK); });
+        EXPECT_TRUE(edit(module).Accepted);
+        EXPECT_EQ(storedTables(), before);
+        EXPECT_TRUE(host.reported.empty());
+    }
+}
+
+TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
+{
+    const int32_t other = AddModule(network, panel, 1, 2);
+    const int32_t module = AddModule(network, panel, 1, 1);
+    ASSERT_GE(other, 0);
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_EQ(dialog.cmbAddress->findText("2"), -1); // the other module's address
+        EXPECT_EQ(dialog.cmbAddress->currentText(), "1");
+        dialog.txtName->setText(QStringLiteral("Basement boards"));
+        dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("6"));
+        dialog.stg916->item(3, 1)->setText(QStringLiteral("Plant room"));
+        dialog.stg916->item(3, 2)->setText(QStringLiteral("17"));
+        press(dialog.cmdOK);
+    });
+    edit(module);
+    ASSERT_TRUE(modules().FindByNumber(module));
+    EXPECT_EQ(modules().GetModuleName(), "Basement boards");
+    EXPECT_EQ(modules().GetIOAddress(), 6);
+    ASSERT_TRUE(channels().Find(module, 12));
+    EXPECT_EQ(channels().GetChannelName(), "Plant room");
+    EXPECT_EQ(channels().GetZone(), 17);
+}
+
+TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
+{
+    const int32_t module = AddModule(network, panel, 1, 1);
+    struct Case {
+        QString text;
+        QString message;
+    };
+    for (const Case& c : {Case{"abc", "Zone must be numeric"}, Case{"501", "Zone can not be greater than 500"}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::string before = storedTables();
+        ModalScript script;
+        script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
+            dialog.stg916->item(3, 2)->setText(c.text);
+            press(dialog.cmdOK);
+            EXPECT_EQ(prompts.last(), c.message);
+            EXPECT_FALSE(dialog.isHidden()); // still open
+            EXPECT_EQ(dialog.pgcIOMod->currentIndex(), 2);
+            EXPECT_EQ(dialog.stg916->currentRow(), 3);
+            EXPECT_EQ(dialog.stg916->currentColumn(), 2);
+            press(dialog.cmdCancel);
+        });
+        EXPECT_FALSE(edit(module).Accepted);
+        EXPECT_EQ(storedTables(), before);
+    }
+}
+
+TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
+{
+    const int32_t mimic8 = AddModule(network, panel, 8, 8);
+    const int32_t otherMimic8 = AddModule(network, panel, 8, 7);
+    const int32_t linked = AddModule(network, panel, 9, 9);
+    const int32_t elsewhere = AddModule(network, panel, 9, 11);
+    setMimic(mimic8, 8.0f, 1);
+    setMimic(otherMimic8, 7.0f, 1);
+    setMimic(linked, 8.0f, 1);
+    setMimic(elsewhere, 7.0f, 1);
+    const std::vector<uint8_t> untouched = channelBytes(elsewhere, 1);
+
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_TRUE(dialog.pgcIOMod->isTabVisible(TfrmIOModule::MimicPage));
+        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(0));
+        EXPECT_FALSE(dialog.grpMimic->isHidden());
+        EXPECT_TRUE(dialog.grpMimicAddrs->isHidden());
+        EXPECT_EQ(dialog.radMimicLED->itemIndex(), 0);
+        QRadioButton* flash = dialog.radMimicLED->button(2);
+        QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(6, flash->height() / 2));
+        dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("10"));
+        press(dialog.cmdOK);
+    });
+    edit(mimic8);
+    ASSERT_TRUE(channels().Find(mimic8, 1));
+    EXPECT_EQ(channels().GetMimicLedMode(), 3);
+    EXPECT_EQ(channels().GetMimicAddress(), 10.0f);
+    ASSERT_TRUE(channels().Find(linked, 1));
+    EXPECT_EQ(channels().GetMimicLedMode(), 3);
+    EXPECT_EQ(channels().GetMimicAddress(), 10.0f);
+    EXPECT_EQ(channelBytes(elsewhere, 1), untouched);
+}
+
+TEST_F(IOModuleEditorTest, SixteenZoneMimicChoosesOnOkOnlyAndCancelRebuildsTheNode)
+{
+    const int32_t mimic8 = AddModule(network, panel, 8, 8);
+    const int32_t mimic8b = AddModule(network, panel, 8, 5);
+    const int32_t mimic16 = AddModule(network, panel, 9, 9);
+    setMimic(mimic8, 8.0f, 2);
+    setMimic(mimic8b, 5.0f, 4);
+    setMimic(mimic16, 8.0f, 2);
+
+    const std::string before = storedTables();
+    ModalScript cancel;
+    cancel.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_TRUE(dialog.grpMimic->isHidden());
+        EXPECT_FALSE(dialog.grpMimicAddrs->isHidden());
+        EXPECT_EQ(dialog.cmbMimicModeAddrs->count(), 2);
+        EXPECT_EQ(dialog.cmbMimicModeAddrs->currentText(), "8");
+        dialog.cmbMimicModeAddrs->setCurrentIndex(dialog.cmbMimicModeAddrs->findText("5"));
+        press(dialog.cmdCancel);
+    });
+    EXPECT_FALSE(edit(mimic16).Accepted);
+    EXPECT_EQ(storedTables(), before);
+    EXPECT_EQ(host.rebuilt, std::vector<int32_t>{mimic16});
+    EXPECT_FALSE(host.modified);
+
+    ModalScript ok;
+    ok.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        dialog.cmbMimicModeAddrs->setCurrentIndex(dialog.cmbMimicModeAddrs->findText("5"));
+        press(dialog.cmdOK);
+    });
+    EXPECT_TRUE(edit(mimic16).Accepted);
+    ASSERT_TRUE(channels().Find(mimic16, 1));
+    EXPECT_EQ(channels().GetMimicAddress(), 5.0f);
+    EXPECT_EQ(channels().GetMimicLedMode(), 4);
+}
+
+TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
+{
+    const int32_t zoneBoard = AddModule(network, panel, 5, 3);
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_FALSE(dialog.bevName->isHidden());
+        EXPECT_TRUE(dialog.bevChanels->isHidden());
+        EXPECT_TRUE(dialog.pgcIOMod->isHidden());
+        EXPECT_EQ(dialog.cmbAddress->currentText(), "3");
+        press(dialog.cmdOK);
+    });
+    const std::string before = storedTables();
+    EXPECT_TRUE(edit(zoneBoard).Accepted);
+    EXPECT_EQ(storedTables(), before);
+
+    // The next plain module shows its channels again.
+    const int32_t plain = AddModule(network, panel, 1, 4);
+    ModalScript again;
+    again.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_FALSE(dialog.pgcIOMod->isHidden());
+        EXPECT_EQ(dialog.pgcIOMod->currentIndex(), 0);
+        press(dialog.cmdCancel);
+    });
+    edit(plain);
+}
+
+TEST_F(IOModuleEditorTest, ModuleOfTypeZeroOpensNothing)
+{
+    const int32_t module = AddModule(network, panel, 1, 1);
+    ASSERT_TRUE(modules().FindByNumber(module));
+    modules().SetModuleType(0);
+    ASSERT_TRUE(modules().WriteCurrent());
+    ModalScript script;
+    const IOModuleEditOutcome outcome = edit(module);
+    EXPECT_FALSE(outcome.Opened);
+    EXPECT_TRUE(script.titles.empty());
+    EXPECT_TRUE(host.rebuilt.empty());
+    EXPECT_FALSE(edit(999).Opened);
+}
+
+TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
+{
+    const int32_t mimic8 = AddModule(network, panel, 8, 8);
+    setMimic(mimic8, 8.0f, 2);
+    TNetNode& nodes = *network.Nodes;
+    nodes.SetMimicAddressChooser(&editor);
+
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        EXPECT_FALSE(dialog.cmdOK->isEnabled());
+        EXPECT_FALSE(dialog.cmdCancel->isEnabled());
+        EXPECT_TRUE(dialog.bevName->isHidden());
+        EXPECT_EQ(dialog.pgcIOMod->currentIndex(), TfrmIOModule::MimicPage);
+        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(0));
+        EXPECT_FALSE(dialog.grpMimicAddrs->isHidden());
+        EXPECT_EQ(dialog.cmbMimicModeAddrs->count(), 1);
+        EXPECT_EQ(dialog.cmbMimicModeAddrs->currentIndex(), -1);
+        dialog.cmbMimicModeAddrs->setCurrentIndex(0);
+        EXPECT_TRUE(dialog.cmdOK->isEnabled());
+        press(dialog.cmdOK);
+    });
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 9));
+    const int32_t added = modules().CurrentRecord();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_FALSE(editor.bevName->isHidden());
+    ASSERT_TRUE(channels().Find(added, 1));
+    EXPECT_EQ(channels().GetMimicAddress(), 8.0f);
+    EXPECT_EQ(channels().GetMimicLedMode(), 2);
+
+    // Closed without a choice, the new module still names the first 8-way mimic.
+    ModalScript closed;
+    closed.then<TfrmIOModule>([](TfrmIOModule& dialog) { dialog.close(); });
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 10));
+    const int32_t second = modules().CurrentRecord();
+    ASSERT_TRUE(channels().Find(second, 1));
+    EXPECT_EQ(channels().GetMimicAddress(), 8.0f);
+    EXPECT_TRUE(editor.cmdOK->isEnabled());
+}
