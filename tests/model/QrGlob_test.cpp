@@ -33,8 +33,9 @@ protected:
         m_saved = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, GetParam()), nullptr)
             << "the locale " << GetParam() << " is missing: run scripts/dev test, which generates it";
-        if (std::string(GetParam()).starts_with("de_DE"))
+        if (std::string(GetParam()).starts_with("de_DE")) {
             ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        }
     }
     void TearDown() override { std::setlocale(LC_ALL, m_saved.c_str()); }
     std::string m_saved;
