@@ -209,21 +209,12 @@ bool TfrmCEDis::SaveDisablement()
 {
     if (!Network || !Network->Disablements)
         return false;
-    TDisable& table = *Network->Disablements;
-    EntryTable ops;
-    ops.Kind = "disablement";
-    ops.Add = [this](const std::string& name) { return Network->AddDisablement(name); };
-    ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
-    ops.CurrentName = [&table] { return table.GetName(); };
-    ops.NameTaken = [this](const std::string& name, int32_t own) { return NameExists(name, own); };
-    ops.Read = [&table](int32_t record) { return table.Read(record); };
-    ops.Write = [&table](const std::string& name, const CEEntryState& state) {
-        table.SetName(name);
-        FillDisableRecord(state, table);
-        return table.WriteCurrent();
-    };
-    ops.Delete = [this](int32_t record) { Network->DeleteDisablement(record); };
-    return finishEntry(ops);
+    TNetwork& network = *Network;
+    return finishEntry(entryTable(
+        "disablement", *network.Disablements, [&network](const std::string& name) { return network.AddDisablement(name); },
+        [&network](const std::string& name, int32_t own) { return network.FindOtherDisablementNamed(name, own); },
+        [&network](int32_t record) { network.DeleteDisablement(record); },
+        [](const CEEntryState& state, TDisable& record) { FillDisableRecord(state, record); }));
 }
 
 } // namespace corvex

@@ -66,6 +66,28 @@ protected:
 
     TfrmCEEntryWizard(const QString& caption, QWidget* parent);
 
+    // The operations of a kind's table: its cursor, name check and writer over `fill`.
+    template <class Table, class Fill>
+    EntryTable entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
+                          std::function<int32_t(const std::string&, int32_t)> otherNamed,
+                          std::function<void(int32_t)> remove, Fill fill)
+    {
+        EntryTable ops;
+        ops.Kind = kind;
+        ops.Add = std::move(add);
+        ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
+        ops.CurrentName = [&table] { return table.GetName(); };
+        ops.NameTaken = [otherNamed](const std::string& name, int32_t own) { return otherNamed(name, own) >= 0; };
+        ops.Read = [&table](int32_t record) { return table.Read(record); };
+        ops.Write = [&table, fill](const std::string& name, const CEEntryState& state) {
+            table.SetName(name);
+            fill(state, table);
+            return table.WriteCurrent();
+        };
+        ops.Delete = std::move(remove);
+        return ops;
+    }
+
     // The operator panel (AND / OR / Coincidence) with Check All and UnCheck All of page `page`.
     QGroupBox* makeOperatorPanel(const QString& title, QWidget* parent, int page, QHBoxLayout*& row);
     // "Check All" and "UnCheck All" of page `page` at the end of `row`.

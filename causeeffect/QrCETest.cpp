@@ -214,21 +214,12 @@ bool TfrmCETestWiz::SaveTestMode()
 {
     if (!Network || !Network->Tests)
         return false;
-    TTest& table = *Network->Tests;
-    EntryTable ops;
-    ops.Kind = "test mode";
-    ops.Add = [this](const std::string& name) { return Network->AddTest(name); };
-    ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
-    ops.CurrentName = [&table] { return table.GetName(); };
-    ops.NameTaken = [this](const std::string& name, int32_t own) { return NameExists(name, own); };
-    ops.Read = [&table](int32_t record) { return table.Read(record); };
-    ops.Write = [&table](const std::string& name, const CEEntryState& state) {
-        table.SetName(name);
-        FillTestRecord(state, table);
-        return table.WriteCurrent();
-    };
-    ops.Delete = [this](int32_t record) { Network->DeleteTest(record); };
-    return finishEntry(ops);
+    TNetwork& network = *Network;
+    return finishEntry(entryTable(
+        "test mode", *network.Tests, [&network](const std::string& name) { return network.AddTest(name); },
+        [&network](const std::string& name, int32_t own) { return network.FindOtherTestNamed(name, own); },
+        [&network](int32_t record) { network.DeleteTest(record); },
+        [](const CEEntryState& state, TTest& record) { FillTestRecord(state, record); }));
 }
 
 } // namespace corvex
