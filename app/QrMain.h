@@ -58,6 +58,8 @@ class TfrmActMsg;
 class TfrmCEActionWiz;
 class TfrmCETotal;
 class TfrmCEWizard;
+class TfrmCEDis;
+class TfrmCETestWiz;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -423,6 +425,15 @@ public:
     TfrmCETotal* frmCETotal = nullptr;
     TfrmActMsg* frmActMsg = nullptr;
     std::vector<TfrmCEWizard*> CEWizards;
+
+    // ---- New disablements and test modes (QrMainCEEntries.cpp) ------------------------
+    // Run the disablement and test-mode wizards for a new entry; refresh refills the summary.
+    void NewDisablement(bool refresh);
+    void NewTestMode(bool refresh);
+    TfrmCEDis& DisablementWizard();
+    TfrmCETestWiz& TestModeWizard();
+    TfrmCEDis* frmCEDis = nullptr;
+    TfrmCETestWiz* frmCETestWiz = nullptr;
 
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.

@@ -46,6 +46,8 @@ void TfrmMain::buildCECommands()
     connect(mnuCESummary, &QAction::triggered, this,
             Guarded("TfrmMain::mnuCESummaryClick", [this] { mnuCESummaryClick(); }));
     NewCECommands['G'] = [this](bool refresh) { NewAction(refresh); };
+    NewCECommands['F'] = [this](bool refresh) { NewDisablement(refresh); };
+    NewCECommands['g'] = [this](bool refresh) { NewTestMode(refresh); };
 }
 
 TfrmCEActionWiz& TfrmMain::ActionWizard()

@@ -1,0 +1,98 @@
+// The main window's new-entry commands for disablements and test modes: each prepares its
+// wizard, warns when nothing in the project is programmed to start one, and runs the shared
+// new-entry flow.
+
+#include "app/QrMainInternal.h"
+
+#include "app/PromptService.h"
+#include "app/QrProg.h"
+#include "causeeffect/CEWizardRules.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+using namespace mainwindow;
+
+namespace {
+
+// Fills an entry wizard's lists under the progress window and the hourglass; warns with
+// `emptyWarning` when no cause can be offered.
+template <class Wizard>
+void prepareEntryWizard(Wizard& wizard, TfrmProgress& progress, TNetwork& network, bool lite, const char* emptyWarning)
+{
+    wizard.Progress.Begin = [&progress](const std::string& message, int32_t steps) {
+        progress.SetMessage(storedToQString(message));
+        progress.SetRange(steps, 1);
+    };
+    wizard.Progress.Step = [&progress] { progress.StepIt(); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress.show();
+    wizard.FillLists(network, lite);
+    progress.hide();
+    QApplication::restoreOverrideCursor();
+    if (wizard.CauseListsEmpty())
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(emptyWarning));
+    wizard.SetNameList(network.RecentTexts);
+}
+
+} // namespace
+
+TfrmCEDis& TfrmMain::DisablementWizard()
+{
+    if (!frmCEDis) {
+        frmCEDis = new TfrmCEDis(this);
+        RegisterCEWizard(frmCEDis);
+    }
+    return *frmCEDis;
+}
+
+TfrmCETestWiz& TfrmMain::TestModeWizard()
+{
+    if (!frmCETestWiz) {
+        frmCETestWiz = new TfrmCETestWiz(this);
+        RegisterCEWizard(frmCETestWiz);
+    }
+    return *frmCETestWiz;
+}
+
+void TfrmMain::NewDisablement(bool refresh)
+{
+    if (!Network)
+        return;
+    TfrmCEDis& wizard = DisablementWizard();
+    NewCEEntry entry;
+    entry.Wizard = &wizard;
+    entry.Prepare = [this, &wizard] {
+        prepareEntryWizard(wizard, *frmProgress, *Network, m_lite, "Warning! There are no items set to Disablements");
+    };
+    entry.AtLimit = [this] {
+        const int32_t limit = NetworkType() == 1 ? CESinglePanelDisablementLimit : CEEntryLimit;
+        return Network->GetDisablementCount() >= limit;
+    };
+    entry.AddNode = [this](int32_t record) { m_navigator->AddDisablementNode(record); };
+    entry.WrittenName = [this] { return Network->Disablements ? Network->Disablements->GetName() : std::string(); };
+    RunNewCEEntry(entry, refresh);
+}
+
+void TfrmMain::NewTestMode(bool refresh)
+{
+    if (!Network)
+        return;
+    TfrmCETestWiz& wizard = TestModeWizard();
+    NewCEEntry entry;
+    entry.Wizard = &wizard;
+    entry.Prepare = [this, &wizard] {
+        prepareEntryWizard(wizard, *frmProgress, *Network, m_lite, "Warning! There are no items set to Test Mode");
+    };
+    entry.AtLimit = [this] { return Network->GetTestCount() >= CEEntryLimit; };
+    entry.AddNode = [this](int32_t record) { m_navigator->AddTestModeNode(record); };
+    entry.WrittenName = [this] { return Network->Tests ? Network->Tests->GetName() : std::string(); };
+    RunNewCEEntry(entry, refresh);
+}
+
+} // namespace corvex

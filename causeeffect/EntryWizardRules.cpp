@@ -1,0 +1,391 @@
+#include "causeeffect/EntryWizardRules.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+std::string digits(int32_t value, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.*d", width, value);
+    return text;
+}
+
+void begin(const CEFillProgress& progress, const std::string& message, int32_t steps)
+{
+    if (progress.Begin)
+        progress.Begin(message, steps);
+}
+
+void step(const CEFillProgress& progress)
+{
+    if (progress.Step)
+        progress.Step();
+}
+
+void add(CEWalkRows& rows, int32_t list, CEListRow row)
+{
+    if (list >= 0 && static_cast<std::size_t>(list) < rows.Lists.size())
+        rows.Lists[static_cast<std::size_t>(list)].push_back(std::move(row));
+}
+
+} // namespace
+
+CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CEFillProgress& progress)
+{
+    CEWalkRows rows;
+    rows.Lists.resize(static_cast<std::size_t>(std::max(rules.ListCount, 0)));
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return rows;
+    TNetNode& nodes = *network.Nodes;
+    const std::vector<int32_t> panels = LivePanelRecords(nodes);
+    if (panels.empty())
+        return rows;
+    rows.HasPanel = true;
+    TLocalIO& points = *nodes.LocalIO;
+    TIOModule& modules = *nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
+    const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
+    const bool single = NetworkType() == 1;
+    for (int32_t panel : panels) {
+        if (!nodes.Read(panel))
+            continue;
+        const std::string name = nodes.GetName();
+        const std::string caption = digits(nodes.GetNetworkAddress(), 2) + " - " + name;
+        PanelIOContext context;
+        context.SecondType = nodes.IsVireoPanel();
+        context.SinglePanel = single && rules.SinglePanelItemNames;
+        context.Protocol = nodes.GetProtocol();
+        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+
+        begin(progress, name + " Panel I/O...", 24);
+        for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
+            step(progress);
+            CEPanelIOItem item{context, points.GetLioChannelType(), points.GetDirection() != 0, points.GetInputAction()};
+            item.Panel.SinglePanel = single;
+            const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
+            if (list != CENoList)
+                add(rows, list, {points.CurrentRecord(), {caption, PanelIOItemText(context, item.ChannelType), points.GetLioText()}});
+        }
+
+        for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
+            begin(progress, name + " " + modules.GetModuleName() + "...", 16);
+            const int32_t module = modules.CurrentRecord();
+            const int32_t type = modules.GetModuleType();
+            const int32_t address = modules.GetIOAddress();
+            const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
+            for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
+                step(progress);
+                const CEIOChannelItem item{type, address, channels.GetChannelNumber(), channels.GetDirection() != 0,
+                                           channels.GetInputAction(), channels.GetNotFitted() == 0};
+                const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
+                if (list == CENoList)
+                    continue;
+                const std::string number = type == 2 && rules.NoChannelNumberForType2 ? std::string() : digits(item.Channel, 2);
+                add(rows, list, {channels.CurrentRecord(), {caption, moduleText, number, channels.GetChannelName()}});
+            }
+        }
+
+        static const std::vector<int32_t> none;
+        const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
+        for (int32_t loop : panelLoops) {
+            if (!loops.Read(loop))
+                continue;
+            const std::string loopText = "Loop " + std::to_string(firstLoop + loops.GetLoopNumber() + 1);
+            if (rules.LoopList != CENoList)
+                add(rows, rules.LoopList, {loop, {caption, loopText}});
+            const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
+            if (loopDevices.empty())
+                continue;
+            begin(progress, name + " " + loopText + "...", static_cast<int32_t>(loopDevices.size()));
+            for (int32_t device : loopDevices) {
+                step(progress);
+                if (!devices.Read(device))
+                    continue;
+                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+                const int32_t first = devices.GetFirstSubDevice();
+                const int32_t deviceAddress = devices.GetAddress();
+                for (int32_t point = 0; point < tmpl.Points; ++point) {
+                    if (!SelectSubAddress(subDevices, device, first, point))
+                        continue;
+                    const CELoopPointItem item{subDevices.GetKind(), subDevices.Buffer().getInt16(SubDevField::InputAction)};
+                    const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
+                    if (list == CENoList)
+                        continue;
+                    CEListRow row{subDevices.CurrentRecord(),
+                                  {caption, loopText, digits(deviceAddress, 3) + "." + digits(point, 2)}};
+                    if (rules.ZoneColumn)
+                        row.Cells.push_back(digits(subDevices.GetZone(), 2));
+                    row.Cells.push_back(tmpl.ShortName);
+                    row.Cells.push_back(subDevices.GetLocationText());
+                    add(rows, list, std::move(row));
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+// ---- Row rules -------------------------------------------------------------------------
+
+CEWalkRules DisablementRowRules(bool singlePanel)
+{
+    CEWalkRules rules;
+    rules.ListCount = DisListCount;
+    rules.PanelIO = [singlePanel](const CEPanelIOItem& item) -> int32_t {
+        const int32_t type = item.ChannelType;
+        if (singlePanel && type >= 24)
+            return CENoList;
+        if (item.Function == DisablementFunctionCode)
+            return DisCausePanel;
+        bool offered = true;
+        if (item.Panel.Protocol == '0')
+            offered = type == 14 || type == 15 || type == 17 || type == 20 || type == 22 || type == 23 || type == 24;
+        else if (singlePanel)
+            offered = type >= 0 && type <= 23;
+        else if (item.Panel.SecondType)
+            offered = IsVireoLocalIOChannel(type);
+        return offered ? DisLocalIO : CENoList;
+    };
+    rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
+        const int32_t n = item.Channel;
+        const bool cause = !item.Output && item.Function == DisablementFunctionCode;
+        switch (item.ModuleType) {
+        case 2: return item.Output && item.Fitted ? DisIOInput : CENoList;
+        case 6: return CENoList;
+        case 3:
+            if (item.Output)
+                return DisIOOutput;
+            return cause ? DisCauseIO : (n == 15 || n == 16 ? DisIOInput : CENoList);
+        case 5:
+            if (item.Output)
+                return DisIOOutput;
+            if (cause)
+                return DisCauseIO;
+            return (n == 2 || n == 4 || n == 6 || n == 8 || n == 10 || n == 12 || n == 15 || n == 16) ? CENoList : DisIOInput;
+        case 8:
+            if (item.Output)
+                return n >= 1 && n <= 8 ? DisIOOutput : CENoList;
+            return cause ? DisCauseIO : (n >= 1 && n <= 8 ? DisIOInput : CENoList);
+        default:
+            if (item.Output)
+                return DisIOOutput;
+            return cause ? DisCauseIO : DisIOInput;
+        }
+    };
+    rules.LoopPoint = [](const CELoopPointItem& item) -> int32_t {
+        if (item.Kind >= 2 && item.Kind <= 5)
+            return item.Function == DisablementFunctionCode ? DisCauseLoop : DisInputs;
+        if (item.Kind == 6 || item.Kind == 7)
+            return DisOutputs;
+        return CENoList;
+    };
+    rules.LoopList = DisLoop;
+    rules.ZoneColumn = true;
+    rules.SinglePanelItemNames = true;
+    rules.NoChannelNumberForType2 = true;
+    return rules;
+}
+
+CEWalkRules TestModeRowRules()
+{
+    CEWalkRules rules;
+    rules.ListCount = TestListCount;
+    rules.PanelIO = [](const CEPanelIOItem& item) {
+        return item.Function == TestModeFunctionCode ? int32_t(TestCausePanel) : CENoList;
+    };
+    rules.IOChannel = [](const CEIOChannelItem& item) {
+        return item.Function == TestModeFunctionCode ? int32_t(TestCauseIO) : CENoList;
+    };
+    rules.LoopPoint = [](const CELoopPointItem& item) {
+        return item.Function == TestModeFunctionCode ? int32_t(TestCauseLoop) : CENoList;
+    };
+    rules.ZoneColumn = false;
+    rules.SinglePanelItemNames = false;
+    rules.NoChannelNumberForType2 = false;
+    return rules;
+}
+
+// ---- Records ---------------------------------------------------------------------------
+
+std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding& list)
+{
+    std::vector<int32_t> keys;
+    const int32_t usable = std::min(list.Usable, list.Field.UsableSlots());
+    for (int32_t slot = 0; slot < usable; ++slot) {
+        if (list.Field.Type == CESlotType::Double) {
+            const double value = bytes.getDouble(list.Field.SlotOffset(slot));
+            if (value >= 0.0 && value <= 2147483647.0 && std::floor(value) == value)
+                keys.push_back(static_cast<int32_t>(value));
+            continue;
+        }
+        const int64_t value = ReadIntegerSlot(bytes, list.Field, slot);
+        if (value >= 0 && value <= INT32_MAX)
+            keys.push_back(static_cast<int32_t>(value));
+    }
+    return keys;
+}
+
+int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys)
+{
+    const int32_t usable = std::min(list.Usable, list.Field.UsableSlots());
+    int32_t written = 0;
+    for (int32_t slot = 0; slot < usable; ++slot) {
+        const bool filled = static_cast<std::size_t>(slot) < keys.size();
+        const int32_t value = filled ? keys[static_cast<std::size_t>(slot)] : -1;
+        if (list.Field.Type == CESlotType::Double)
+            bytes.setDouble(list.Field.SlotOffset(slot), static_cast<double>(value));
+        else
+            WriteIntegerSlot(bytes, list.Field, slot, value);
+        written += filled ? 1 : 0;
+    }
+    return written;
+}
+
+const std::vector<CEListBinding>& DisableBindings()
+{
+    static const std::vector<CEListBinding> bindings = {
+        {DisableField::InLoopPoints, 2000},  {DisableField::InIOChannels, 512},  {DisableField::InPanelIO, 640},
+        {DisableField::DisLoopInputs, 2000}, {DisableField::DisLoopOutputs, 2000}, {DisableField::DisIOInputs, 512},
+        {DisableField::DisIOOutputs, 512},   {DisableField::DisLoops, 256},      {DisableField::DisZones, 500},
+        {DisableField::DisPanelIO, 640}};
+    return bindings;
+}
+
+const std::vector<CEListBinding>& TestBindings()
+{
+    static const std::vector<CEListBinding> bindings = {{TestField::InLoopPoints, 2000},
+                                                        {TestField::InIOChannels, 512},
+                                                        {TestField::InPanelIO, 640},
+                                                        {TestField::TestZones, 500}};
+    return bindings;
+}
+
+namespace {
+
+template <class Record>
+CESchedule scheduleOf(const Record& record)
+{
+    return {record.GetStartDay(),      record.GetStartHour(),      record.GetStartMinute(), record.GetDurationHours(),
+            record.GetDurationMinutes(), record.GetDelayHours(), record.GetDelayMinutes()};
+}
+
+template <class Record>
+void writeSchedule(const CESchedule& schedule, Record& record)
+{
+    record.SetStartDay(schedule.StartDay);
+    record.SetStartHour(schedule.StartHour);
+    record.SetStartMinute(schedule.StartMinute);
+    record.SetDurationHours(schedule.DurationHours);
+    record.SetDurationMinutes(schedule.DurationMinutes);
+    record.SetDelayHours(schedule.DelayHours);
+    record.SetDelayMinutes(schedule.DelayMinutes);
+}
+
+std::vector<std::vector<int32_t>> readLists(const RecordBuffer& bytes, const std::vector<CEListBinding>& bindings)
+{
+    std::vector<std::vector<int32_t>> lists;
+    for (const CEListBinding& binding : bindings)
+        lists.push_back(ReadListKeys(bytes, binding));
+    return lists;
+}
+
+// Writes every list into a copy of the record's bytes; the inputs and outputs written.
+template <class Record>
+std::pair<int32_t, int32_t> writeLists(const CEEntryState& state, const std::vector<CEListBinding>& bindings, Record& record)
+{
+    RecordBuffer bytes = record.Bytes();
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    static const std::vector<int32_t> empty;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const auto& keys = i < state.Lists.size() ? state.Lists[i] : empty;
+        const int32_t written = WriteListKeys(bytes, bindings[i], keys);
+        (static_cast<int32_t>(i) < CECauseListCount ? inputs : outputs) += written;
+    }
+    record.SetBytes(bytes);
+    return {inputs, outputs};
+}
+
+} // namespace
+
+CEEntryState DisableStateFromRecord(const DisableRecord& record)
+{
+    CEEntryState state;
+    state.Lists = readLists(record.Bytes(), DisableBindings());
+    state.Operator = record.GetOperator();
+    state.Schedule = scheduleOf(record);
+    return state;
+}
+
+void FillDisableRecord(const CEEntryState& state, DisableRecord& record)
+{
+    auto [inputs, outputs] = writeLists(state, DisableBindings(), record);
+    if (state.Operator == CEOperatorAnd || state.Operator == CEOperatorOr || state.Operator == CEOperatorCoincidence)
+        record.SetOperator(state.Operator);
+    writeSchedule(state.Schedule, record);
+    if (state.Schedule.StartDay > 0)
+        ++inputs;
+    record.SetInputCount(static_cast<int16_t>(inputs));
+    record.SetOutputCount(static_cast<int16_t>(outputs));
+}
+
+CEEntryState TestStateFromRecord(const TestRecord& record)
+{
+    CEEntryState state;
+    state.Lists = readLists(record.Bytes(), TestBindings());
+    state.Operator = record.GetOperator();
+    state.Schedule = scheduleOf(record);
+    state.Audible = record.GetAudible();
+    state.IncludeCallPoints = record.GetIncludeCallPoints() != 0;
+    state.SendToNetwork = (record.GetFlags() & TestFlagSendToNetwork) != 0;
+    return state;
+}
+
+void FillTestRecord(const CEEntryState& state, TestRecord& record)
+{
+    auto [inputs, outputs] = writeLists(state, TestBindings(), record);
+    if (state.Operator == CEOperatorAnd || state.Operator == CEOperatorOr || state.Operator == CEOperatorCoincidence)
+        record.SetOperator(state.Operator);
+    for (int32_t slot = 0; slot < TestField::TestLoops.UsableSlots(); ++slot)
+        record.SetTestLoops(slot, -1);
+    int16_t flags = 0;
+    if (state.Audible == 1)
+        flags |= TestFlagAudible;
+    if (state.IncludeCallPoints)
+        flags |= TestFlagIncludeCallPoints;
+    if (state.SendToNetwork)
+        flags |= TestFlagSendToNetwork;
+    record.SetFlags(flags);
+    if (state.Audible == 0 || state.Audible == 1)
+        record.SetAudible(state.Audible);
+    record.SetIncludeCallPoints(state.IncludeCallPoints ? 1 : 0);
+    writeSchedule(state.Schedule, record);
+    if (state.Schedule.StartDay > 0)
+        ++inputs;
+    record.SetInputCount(static_cast<int16_t>(inputs));
+    record.SetOutputCount(static_cast<int16_t>(outputs));
+}
+
+} // namespace corvex

@@ -1,0 +1,439 @@
+#include "causeeffect/QrCEEntryWizard.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "app/PromptService.h"
+#include "app/SlotGuard.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
+                                "Thursday", "Friday", "Saturday", "Every Day"};
+
+} // namespace
+
+TfrmCEEntryWizard::TfrmCEEntryWizard(const QString& caption, QWidget* parent) : TfrmCEWizard(caption, parent)
+{
+    m_operators = new QButtonGroup(this);
+}
+
+QGroupBox* TfrmCEEntryWizard::makeOperatorPanel(const QString& title, QWidget* parent, int page, QHBoxLayout*& row)
+{
+    pnlOperator = new QGroupBox(title, parent);
+    pnlOperator->setAutoFillBackground(true);
+    radAnd = new QRadioButton(QStringLiteral("AND / All"), pnlOperator);
+    radOr = new QRadioButton(QStringLiteral("OR / Single"), pnlOperator);
+    radConicidence = new QRadioButton(QStringLiteral("Coincidence"), pnlOperator);
+    row = new QHBoxLayout(pnlOperator);
+    row->addWidget(radAnd);
+    row->addWidget(radOr);
+    row->addWidget(radConicidence);
+    row->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlOperator));
+    row->addStretch();
+    for (QRadioButton* button : {radAnd, radOr, radConicidence}) {
+        m_operators->addButton(button);
+        connect(button, &QRadioButton::toggled, this, Guarded("TfrmCEEntryWizard::radClick", [this](bool on) {
+                    if (on)
+                        operatorClicked();
+                }));
+    }
+    addCheckButtons(pnlOperator, row, page);
+    return pnlOperator;
+}
+
+void TfrmCEEntryWizard::addCheckButtons(QWidget* parent, QHBoxLayout* row, int page)
+{
+    auto* checkAll = new QPushButton(QStringLiteral("Check All"), parent);
+    auto* uncheckAll = new QPushButton(QStringLiteral("UnCheck All"), parent);
+    row->addWidget(checkAll);
+    row->addWidget(uncheckAll);
+    connect(checkAll, &QPushButton::clicked, this, Guarded("TfrmCEEntryWizard::cmdSelAllClick", [this, page] { CheckAll(page, true); }));
+    connect(uncheckAll, &QPushButton::clicked, this,
+            Guarded("TfrmCEEntryWizard::cmdUnCheckAllClick", [this, page] { CheckAll(page, false); }));
+    checkAll->setObjectName(QStringLiteral("cmdSelAll%1").arg(page));
+    uncheckAll->setObjectName(QStringLiteral("cmdUnCheckAll%1").arg(page));
+}
+
+void TfrmCEEntryWizard::activateEntry(const std::vector<QWidget*>& highlighted, bool singlePanelTotals)
+{
+    cmdBack->setText(QStringLiteral("< Back"));
+    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setEnabled(!NewEntry);
+    cmdBack->setEnabled(CurrentPage() > 0);
+    for (QWidget* panel : highlighted)
+        setPanelHighlight(panel, NewEntry);
+    if (singlePanelTotals) {
+        lbltotalOutlbl->hide();
+        lbltotalout->hide();
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
+    } else {
+        lbltotalOutlbl->show();
+        lbltotalout->show();
+        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
+    }
+    grpDuration->hide();
+    grpDelay->hide();
+}
+
+QTabBar* TfrmCEEntryWizard::makeTabs(QWidget* page, QVBoxLayout* layout, QStackedWidget*& stack)
+{
+    auto* tabs = new QTabBar(page);
+    tabs->setDrawBase(false);
+    stack = new QStackedWidget(page);
+    layout->addWidget(tabs);
+    layout->addWidget(stack, 1);
+    connect(tabs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    m_tabLists[tabs];
+    return tabs;
+}
+
+CECheckList* TfrmCEEntryWizard::addListTab(QTabBar* tabs, QStackedWidget* stack, const QString& caption,
+                                           const QStringList& headers, int recordList)
+{
+    auto* list = new CECheckList(headers, true, stack);
+    stack->addWidget(list);
+    tabs->addTab(caption);
+    m_tabLists[tabs].push_back(list);
+    if (recordList >= 0) {
+        if (m_lists.size() <= static_cast<std::size_t>(recordList))
+            m_lists.resize(static_cast<std::size_t>(recordList) + 1, nullptr);
+        m_lists[static_cast<std::size_t>(recordList)] = list;
+    }
+    connect(list, &CECheckList::ticksChanged, this, Guarded("TfrmCEEntryWizard::lsvClick", [this] { UpdateTotals(); }));
+    connect(list, &QTreeWidget::itemDoubleClicked, this, Guarded("TfrmCEEntryWizard::lsvDblClick", [this, list] {
+                list->InvertSelected();
+                UpdateTotals();
+            }));
+    return list;
+}
+
+void TfrmCEEntryWizard::addTimeTab(QTabBar* tabs, QStackedWidget* stack, const QString& groupTitle)
+{
+    auto* page = new QWidget(stack);
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QGroupBox(groupTitle, page);
+    cmbstartday = new QComboBox(group);
+    for (const char* day : DayNames)
+        cmbstartday->addItem(QString::fromLatin1(day));
+    dtpCause = new QTimeEdit(group);
+    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
+    lblStartTime = new QLabel(QStringLiteral("Effect Start Time"), group);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("Day of Week"), group));
+    row->addWidget(cmbstartday);
+    row->addWidget(lblStartTime);
+    row->addWidget(dtpCause);
+    layout->addWidget(group);
+    layout->addStretch();
+    stack->addWidget(page);
+    tabs->addTab(QStringLiteral("Time"));
+    m_tabLists[tabs].push_back(nullptr);
+    connect(cmbstartday, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmCEEntryWizard::cmbstartdayChange", [this] { cmbstartdayChange(); }));
+    connect(dtpCause, &QTimeEdit::timeChanged, this, Guarded("TfrmCEEntryWizard::dtpCauseChange", [this](const QTime& time) {
+                if (m_loading)
+                    return;
+                m_schedule.StartHour = time.hour();
+                m_schedule.StartMinute = time.minute();
+            }));
+}
+
+QWidget* TfrmCEEntryWizard::makeEntryFinishPage(const QString& text)
+{
+    QVBoxLayout* extras = nullptr;
+    QWidget* page = makeFinishPage(extras);
+    if (!text.isEmpty())
+        for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (label->text().startsWith(QLatin1String("Enter a name")))
+                label->setText(text);
+    auto spin = [](QWidget* parent, int maximum) {
+        auto* box = new QSpinBox(parent);
+        box->setRange(0, maximum);
+        return box;
+    };
+    grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
+    cmbDurHr = spin(grpDuration, 23);
+    cmbDurMin = spin(grpDuration, 59);
+    auto* duration = new QHBoxLayout(grpDuration);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
+    duration->addWidget(cmbDurHr);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
+    duration->addWidget(cmbDurMin);
+    grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
+    cmbDelayHr = spin(grpDelay, 23);
+    cmbDelayMin = spin(grpDelay, 59);
+    auto* delay = new QHBoxLayout(grpDelay);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
+    delay->addWidget(cmbDelayHr);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Minute"), grpDelay));
+    delay->addWidget(cmbDelayMin);
+    extras->addWidget(grpDuration);
+    extras->addWidget(grpDelay);
+    grpDuration->hide();
+    grpDelay->hide();
+    // A change of a control that is never shown (by code, never by a person) replaces its value.
+    const std::pair<QSpinBox*, int32_t CESchedule::*> spins[] = {{cmbDurHr, &CESchedule::DurationHours},
+                                                                  {cmbDurMin, &CESchedule::DurationMinutes},
+                                                                  {cmbDelayHr, &CESchedule::DelayHours},
+                                                                  {cmbDelayMin, &CESchedule::DelayMinutes}};
+    for (const auto& [box, field] : spins)
+        connect(box, &QSpinBox::valueChanged, this, Guarded("TfrmCEEntryWizard::spinChange", [this, field = field](int value) {
+                    if (!m_loading)
+                        m_schedule.*field = value;
+                }));
+    return page;
+}
+
+// ---- Filling and loading ---------------------------------------------------------------------
+
+bool TfrmCEEntryWizard::fillEntryLists(TNetwork& network, const CEWalkRules& rules, int zoneList)
+{
+    m_loading = true;
+    ListsReady = false;
+    for (auto& [tabs, lists] : m_tabLists)
+        for (CECheckList* list : lists)
+            if (list)
+                list->ClearRows();
+    setOperatorCode(CEOperatorNone);
+    {
+        const QSignalBlocker quiet(cmbLocation);
+        cmbLocation->setEditText(QString());
+    }
+    OwnInputCount = OwnOutputCount = PageInputs = PageOutputs = 0;
+    RecordNo = -1;
+    m_loaded = CEEntryState{};
+    m_schedule = CESchedule{};
+    Network = &network;
+    if (zoneList >= 0 && static_cast<std::size_t>(zoneList) < m_lists.size() && m_lists[zoneList])
+        m_lists[zoneList]->SetRows(ZoneRows(ZoneCount()));
+    const CEWalkRows rows = WalkNetworkRows(network, rules, Progress);
+    if (!rows.HasPanel) {
+        m_loading = false;
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (std::size_t i = 0; i < rows.Lists.size() && i < m_lists.size(); ++i)
+        if (m_lists[i] && static_cast<int>(i) != zoneList)
+            m_lists[i]->SetRows(rows.Lists[i]);
+    syncSchedule();
+    pgcCEWiz->setCurrentIndex(0);
+    for (auto& [tabs, lists] : m_tabLists)
+        const_cast<QTabBar*>(tabs)->setCurrentIndex(0);
+    NewEntry = true;
+    m_loading = false;
+    ListsReady = true;
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void TfrmCEEntryWizard::loadEntryState(const CEEntryState& state, const std::string& name)
+{
+    m_loading = true;
+    ListsReady = false;
+    NewEntry = false;
+    {
+        const QSignalBlocker quiet(cmbLocation);
+        cmbLocation->setEditText(storedToQString(name));
+    }
+    for (std::size_t i = 0; i < state.Lists.size() && i < m_lists.size(); ++i)
+        if (m_lists[i])
+            m_lists[i]->TickKeys(state.Lists[i]);
+    setOperatorCode(state.Operator);
+    m_schedule = state.Schedule;
+    loadExtras(state);
+    syncSchedule();
+    // What Finish writes back: the stored keys that have a row, in their stored order.
+    m_loaded = state;
+    for (std::size_t i = 0; i < m_loaded.Lists.size() && i < m_lists.size(); ++i) {
+        auto& keys = m_loaded.Lists[i];
+        CECheckList* list = m_lists[i];
+        std::erase_if(keys, [list](int32_t key) { return !list || !list->RowOfKey(key); });
+    }
+    m_loading = false;
+}
+
+void TfrmCEEntryWizard::syncSchedule()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    {
+        const QSignalBlocker quiet(cmbstartday);
+        cmbstartday->setCurrentIndex(m_schedule.StartDay >= 0 && m_schedule.StartDay < cmbstartday->count() ? m_schedule.StartDay : -1);
+    }
+    dtpCause->setTime(QTime(m_schedule.StartHour >= 0 && m_schedule.StartHour < 24 ? m_schedule.StartHour : 0,
+                            m_schedule.StartMinute >= 0 && m_schedule.StartMinute < 60 ? m_schedule.StartMinute : 0));
+    cmbDurHr->setValue(m_schedule.DurationHours);
+    cmbDurMin->setValue(m_schedule.DurationMinutes);
+    cmbDelayHr->setValue(m_schedule.DelayHours);
+    cmbDelayMin->setValue(m_schedule.DelayMinutes);
+    const bool on = m_schedule.StartDay != CEDayOff;
+    dtpCause->setEnabled(on);
+    lblStartTime->setEnabled(on);
+    m_loading = wasLoading;
+}
+
+void TfrmCEEntryWizard::cmbstartdayChange()
+{
+    const int day = cmbstartday->currentIndex();
+    if (!m_loading && day >= 0)
+        m_schedule.StartDay = day;
+    const bool on = m_schedule.StartDay != CEDayOff;
+    dtpCause->setEnabled(on);
+    lblStartTime->setEnabled(on);
+    UpdateTotals();
+}
+
+// ---- Choices ---------------------------------------------------------------------------------
+
+int16_t TfrmCEEntryWizard::operatorCode() const
+{
+    if (radOr->isChecked())
+        return CEOperatorOr;
+    if (radAnd->isChecked())
+        return CEOperatorAnd;
+    if (radConicidence->isChecked())
+        return CEOperatorCoincidence;
+    return CEOperatorNone;
+}
+
+CEOperatorChoice TfrmCEEntryWizard::operatorChoice() const
+{
+    switch (operatorCode()) {
+    case CEOperatorOr: return CEOperatorChoice::Or;
+    case CEOperatorAnd: return CEOperatorChoice::And;
+    case CEOperatorCoincidence: return CEOperatorChoice::Coincidence;
+    default: return CEOperatorChoice::None;
+    }
+}
+
+void TfrmCEEntryWizard::setOperatorCode(int16_t code)
+{
+    const QSignalBlocker quietAnd(radAnd), quietOr(radOr), quietCoin(radConicidence);
+    m_operators->setExclusive(false);
+    radAnd->setChecked(code == CEOperatorAnd);
+    radOr->setChecked(code == CEOperatorOr);
+    radConicidence->setChecked(code == CEOperatorCoincidence);
+    m_operators->setExclusive(true);
+}
+
+void TfrmCEEntryWizard::operatorClicked()
+{
+    UpdateTotals();
+    setPanelHighlight(pnlOperator, false);
+}
+
+void TfrmCEEntryWizard::setPanelHighlight(QWidget* panel, bool highlighted)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, highlighted ? QToolTip::palette().color(QPalette::ToolTipBase)
+                                                   : QApplication::palette().color(QPalette::Button));
+    panel->setPalette(palette);
+    panel->setProperty("highlighted", highlighted);
+}
+
+int32_t TfrmCEEntryWizard::tickedCount(int from, int to) const
+{
+    int32_t count = 0;
+    for (int i = from; i < to && static_cast<std::size_t>(i) < m_lists.size(); ++i)
+        if (m_lists[i])
+            count += m_lists[i]->TickedCount();
+    return count;
+}
+
+void TfrmCEEntryWizard::CheckAll(int page, bool ticked)
+{
+    const QTabBar* tabs = innerTabs(page);
+    const auto found = m_tabLists.find(tabs);
+    if (!tabs || found == m_tabLists.end())
+        return;
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || static_cast<std::size_t>(tab) >= found->second.size() || !found->second[tab])
+        return;
+    CECheckList* list = found->second[tab];
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    list->setFocus();
+    list->SetAllTicked(ticked);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Finish ----------------------------------------------------------------------------------
+
+CEEntryState TfrmCEEntryWizard::stateFromControls() const
+{
+    CEEntryState state = m_loaded;
+    state.Lists.resize(m_lists.size());
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+        state.Lists[i] = m_lists[i] ? TickedKeysInStoredOrder(m_loaded.Lists.size() > i ? m_loaded.Lists[i] : std::vector<int32_t>{},
+                                                              m_lists[i]->TickedKeys())
+                                    : std::vector<int32_t>{};
+    state.Operator = operatorCode();
+    state.Schedule = m_schedule;
+    saveExtras(state);
+    return state;
+}
+
+bool TfrmCEEntryWizard::finishEntry(const EntryTable& table)
+{
+    if (!Network)
+        return false;
+    std::string name;
+    if (NewEntry) {
+        if (!table.Add(typedName())) {
+            Prompts().message(MessageKind::Warning,
+                              QStringLiteral("The %1 was not saved: the project holds the most it can, or its file could "
+                                             "not be written.")
+                                  .arg(QString::fromStdString(table.Kind)));
+            reject();
+            return false;
+        }
+        RecordNo = table.CurrentRecord();
+        name = table.CurrentName();
+    } else {
+        const int32_t own = RecordNo;
+        const std::optional<std::string> unique = UniqueEditedName(
+            typedName(), [&](const std::string& n) { return table.NameTaken(n, own); },
+            [&](const std::string& n) { return table.NameTaken(n, -1); });
+        if (!unique) {
+            Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
+            ShowPage(PageCount() - 1);
+            return false;
+        }
+        name = *unique;
+    }
+    const CEEntryState state = stateFromControls();
+    // The record Load read (or the one just appended), never the table's current one: the
+    // name check has moved the cursor.
+    if (table.Read(RecordNo) && table.Write(name, state))
+        return true;
+    Prompts().message(MessageKind::Error, QStringLiteral("The %1 could not be written to the project; nothing was changed.")
+                                              .arg(QString::fromStdString(table.Kind)));
+    if (NewEntry) {
+        table.Delete(RecordNo);
+        RecordNo = -1;
+    } else {
+        table.Read(RecordNo);
+    }
+    return false;
+}
+
+} // namespace corvex

@@ -1,0 +1,140 @@
+#pragma once
+// The pieces the disablement and test-mode wizards share on the wizard frame: the operator
+// panel, the pages of check-box lists under an inner tab bar with "Check All" and
+// "UnCheck All", the "Time" tab and the duration and delay groups that are never shown but
+// keep their values, Load by key over the record's lists, and the Finish protocol (a new
+// entry appended first, an edited one renamed uniquely; a failed write changes nothing).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "causeeffect/EntryWizardRules.h"
+#include "causeeffect/QrCEWizard.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+
+namespace corvex {
+
+class TfrmCEEntryWizard : public TfrmCEWizard {
+    Q_OBJECT
+public:
+    // Where FillLists reports its progress; none when empty.
+    CEFillProgress Progress;
+
+    // The list of each of the kind's record lists (by the kind's list order).
+    const std::vector<CECheckList*>& Lists() const { return m_lists; }
+
+    void cmbstartdayChange();
+    // The Check All / UnCheck All of a page: the list of the page's current inner tab.
+    void CheckAll(int page, bool ticked);
+
+    // ---- Shared controls ----
+    QGroupBox* pnlOperator = nullptr;
+    QRadioButton* radAnd = nullptr;
+    QRadioButton* radOr = nullptr;
+    QRadioButton* radConicidence = nullptr;
+    QComboBox* cmbstartday = nullptr;
+    QTimeEdit* dtpCause = nullptr;
+    QLabel* lblStartTime = nullptr;
+    QGroupBox* grpDuration = nullptr;
+    QSpinBox* cmbDurHr = nullptr;
+    QSpinBox* cmbDurMin = nullptr;
+    QGroupBox* grpDelay = nullptr;
+    QSpinBox* cmbDelayHr = nullptr;
+    QSpinBox* cmbDelayMin = nullptr;
+
+protected:
+    // What Finish needs of the kind's table.
+    struct EntryTable {
+        std::string Kind;                                              // "disablement", "test mode"
+        std::function<bool(const std::string&)> Add;                   // appends a new entry
+        std::function<int32_t()> CurrentRecord;
+        std::function<std::string()> CurrentName;
+        std::function<bool(const std::string& name, int32_t own)> NameTaken; // own -1: any
+        std::function<bool(int32_t)> Read;
+        std::function<bool(const std::string& name, const CEEntryState&)> Write; // fills and writes the buffer
+        std::function<void(int32_t)> Delete;
+    };
+
+    TfrmCEEntryWizard(const QString& caption, QWidget* parent);
+
+    // The operations of a kind's table: its cursor, name check and writer over `fill`.
+    template <class Table, class Fill>
+    EntryTable entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
+                          std::function<int32_t(const std::string&, int32_t)> otherNamed,
+                          std::function<void(int32_t)> remove, Fill fill)
+    {
+        EntryTable ops;
+        ops.Kind = kind;
+        ops.Add = std::move(add);
+        ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
+        ops.CurrentName = [&table] { return table.GetName(); };
+        ops.NameTaken = [otherNamed](const std::string& name, int32_t own) { return otherNamed(name, own) >= 0; };
+        ops.Read = [&table](int32_t record) { return table.Read(record); };
+        ops.Write = [&table, fill](const std::string& name, const CEEntryState& state) {
+            table.SetName(name);
+            fill(state, table);
+            return table.WriteCurrent();
+        };
+        ops.Delete = std::move(remove);
+        return ops;
+    }
+
+    // The operator panel (AND / OR / Coincidence) with Check All and UnCheck All of page `page`.
+    QGroupBox* makeOperatorPanel(const QString& title, QWidget* parent, int page, QHBoxLayout*& row);
+    // "Check All" and "UnCheck All" of page `page` at the end of `row`.
+    void addCheckButtons(QWidget* parent, QHBoxLayout* row, int page);
+    // The totals labels and buttons as a showing starts; the panels take the tooltip colour
+    // for a new entry.
+    void activateEntry(const std::vector<QWidget*>& highlighted, bool singlePanelTotals);
+    // An inner tab bar over a stack; the tabs are added with addListTab.
+    QTabBar* makeTabs(QWidget* page, QVBoxLayout* layout, QStackedWidget*& stack);
+    // A check-box list as a tab; `recordList` is its place in Lists() (-1 for none).
+    CECheckList* addListTab(QTabBar* tabs, QStackedWidget* stack, const QString& caption, const QStringList& headers,
+                            int recordList);
+    // The "Time" tab.
+    void addTimeTab(QTabBar* tabs, QStackedWidget* stack, const QString& groupTitle);
+    // The Finish page with the duration and delay groups.
+    QWidget* makeEntryFinishPage(const QString& text);
+
+    // Empties every list, the operator, the name and the counts; fills the zone list and the
+    // walked lists; new-entry mode. False when the network has no panel.
+    bool fillEntryLists(TNetwork& network, const CEWalkRules& rules, int zoneList);
+    // Ticks the state's keys, sets operator and schedule, and remembers the state for Finish.
+    void loadEntryState(const CEEntryState& state, const std::string& name);
+    // The state the controls show, loaded keys kept in their stored order.
+    CEEntryState stateFromControls() const;
+    bool finishEntry(const EntryTable& table);
+
+    int16_t operatorCode() const;
+    CEOperatorChoice operatorChoice() const;
+    void setOperatorCode(int16_t code);
+    void setPanelHighlight(QWidget* panel, bool highlighted);
+    int32_t tickedCount(int from, int to) const;
+    int32_t startDayInput() const { return m_schedule.StartDay != CEDayOff ? 1 : 0; }
+    QTabBar* pageTabs(int page) const { return innerTabs(page); }
+    virtual void operatorClicked();
+    // The state fields beyond lists, operator and schedule (test mode's options).
+    virtual void loadExtras(const CEEntryState&) {}
+    virtual void saveExtras(CEEntryState&) const {}
+
+    CEEntryState m_loaded;
+    CESchedule m_schedule;
+    bool m_loading = false;
+
+private:
+    void syncSchedule();
+    std::vector<CECheckList*> m_lists;
+    std::map<const QTabBar*, std::vector<CECheckList*>> m_tabLists; // by tab index; nullptr for other tabs
+    QButtonGroup* m_operators = nullptr;
+};
+
+} // namespace corvex

@@ -1,0 +1,291 @@
+// The disablement and test-mode wizards driven offscreen: a new entry page by page, Load and
+// Finish unchanged, names, the limit messages and a failing write.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include <fstream>
+#include <sstream>
+
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "support/FileSizeLimit.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::vector<CEListRow> syntheticRows(int32_t count)
+{
+    std::vector<CEListRow> rows;
+    for (int32_t i = 0; i < count; ++i)
+        rows.push_back({i, {"row " + std::to_string(i)}});
+    return rows;
+}
+
+class EntryWizards : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+        // One detector programmed "Disablement", one point "Test Mode".
+        setFunction(site.subDevices.at(0), DisablementFunctionCode);
+        setFunction(site.subDevices.at(1), TestModeFunctionCode);
+        setFunction(site.subDevices.at(2), TestModeFunctionCode);
+        dis = std::make_unique<TfrmCEDis>();
+        test = std::make_unique<TfrmCETestWiz>();
+    }
+    void TearDown() override
+    {
+        dis.reset();
+        test.reset();
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    void setFunction(int32_t subDevice, int32_t function)
+    {
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        ASSERT_TRUE(points.Read(subDevice));
+        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(function));
+        ASSERT_TRUE(points.WriteCurrent());
+    }
+    std::string file(const std::string& name) const
+    {
+        std::ifstream in(network.TablePath(name), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // A stored entry whose every list holds the offered keys in reverse order.
+    template <class Table, class Fill>
+    int32_t addFull(Table& table, int32_t record, const CEWalkRules& rules, int32_t zoneList, Fill fill)
+    {
+        const CEWalkRows rows = WalkNetworkRows(network, rules);
+        CEEntryState state;
+        state.Lists.resize(rows.Lists.size());
+        for (std::size_t i = 0; i < rows.Lists.size(); ++i)
+            for (auto it = rows.Lists[i].rbegin(); it != rows.Lists[i].rend(); ++it)
+                state.Lists[i].push_back(it->Key);
+        state.Lists[static_cast<std::size_t>(zoneList)] = {12, 3, 7};
+        state.Operator = CEOperatorCoincidence;
+        state.Schedule = {2, 7, 30, 1, 20, 0, 3};
+        state.Audible = 1;
+        state.SendToNetwork = true;
+        EXPECT_TRUE(table.Read(record));
+        fill(state, table);
+        EXPECT_TRUE(table.WriteCurrent());
+        return record;
+    }
+    int32_t fullDisablement()
+    {
+        return addFull(*network.Disablements, AddEmptyDisablement(network, "Full"), DisablementRowRules(false), DisZone,
+                       [](const CEEntryState& s, TDisable& t) { FillDisableRecord(s, t); });
+    }
+    int32_t fullTest(const std::string& name)
+    {
+        return addFull(*network.Tests, AddEmptyTest(network, name), TestModeRowRules(), TestZone,
+                       [](const CEEntryState& s, TTest& t) { FillTestRecord(s, t); });
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TfrmCEDis> dis;
+    std::unique_ptr<TfrmCETestWiz> test;
+};
+
+TEST_F(EntryWizards, NewDisablementPageByPage)
+{
+    dis->FillLists(network, false);
+    EXPECT_FALSE(dis->CauseListsEmpty());
+    ASSERT_EQ(dis->lsvLoopInputs->RowCount(), 1);
+    EXPECT_EQ(dis->lsvDisabZones->RowCount(), 500);
+    dis->show();
+    EXPECT_TRUE(dis->pnlOperator->property("highlighted").toBool());
+    EXPECT_FALSE(dis->cmdNext->isEnabled());
+    EXPECT_FALSE(dis->cmdNext->isDefault());
+    EXPECT_FALSE(dis->pgcDisabInputs->isTabVisible(TfrmCEDis::tabTime));
+    EXPECT_FALSE(dis->grpDuration->isVisibleTo(dis.get()));
+    dis->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(dis->cmdNext->isEnabled());
+    dis->radDisableAnd->setChecked(true);
+    EXPECT_FALSE(dis->cmdNext->isEnabled()); // AND needs two
+    dis->radDisableOr->setChecked(true);
+    EXPECT_TRUE(dis->cmdNext->isEnabled());
+    EXPECT_FALSE(dis->pnlOperator->property("highlighted").toBool());
+    dis->cmdNext->click();
+    EXPECT_FALSE(dis->cmdNext->isEnabled()); // nothing to disable yet
+    dis->pgcDisabEffects->setCurrentIndex(TfrmCEDis::tabLoop);
+    dis->findChild<QPushButton*>(QStringLiteral("cmdSelAll1"))->click();
+    EXPECT_EQ(dis->lsvDisabLoops->TickedCount(), 6);
+    EXPECT_EQ(dis->lsvDisabZones->TickedCount(), 0);
+    EXPECT_TRUE(dis->cmdNext->isEnabled());
+    dis->cmdNext->click();
+    dis->cmbLocation->setEditText(QStringLiteral("Night"));
+    dis->cmdNext->click();
+    EXPECT_EQ(dis->result(), QDialog::Accepted);
+    TDisable& table = *network.Disablements;
+    ASSERT_TRUE(table.Read(dis->RecordNumber()));
+    EXPECT_EQ(table.GetName(), "Night");
+    EXPECT_EQ(table.GetOperator(), CEOperatorOr);
+    EXPECT_EQ(table.GetInLoopPoints(0), site.subDevices.at(0));
+    EXPECT_EQ(table.GetInLoopPoints(1), -1);
+    EXPECT_EQ(table.GetDisLoops(5) >= 0, true);
+    EXPECT_EQ(table.GetDisLoops(6), -1);
+    EXPECT_EQ(table.GetInputCount(), 1);
+    EXPECT_EQ(table.GetOutputCount(), 6);
+    EXPECT_EQ(table.GetStartDay(), 0);
+    EXPECT_EQ(table.GetDurationHours(), 0);
+}
+
+TEST_F(EntryWizards, LoadThenFinishUnchangedKeepsTheBytes)
+{
+    const int32_t disablement = fullDisablement();
+    const std::string disBefore = file(network.DisabFileName);
+    dis->FillLists(network, false);
+    dis->LoadDisablement(disablement);
+    EXPECT_FALSE(dis->NewEntry);
+    EXPECT_TRUE(dis->radDisableConicidence->isChecked());
+    EXPECT_EQ(dis->lsvDisabZones->TickedCount(), 3);
+    // The stored start day counts one input.
+    EXPECT_EQ(dis->OwnInputCount, 1 + dis->lsvLoopInputs->TickedCount() + dis->lsvIOInputs->TickedCount() +
+                                      dis->lsvLocalIOInputs->TickedCount());
+    dis->ShowPage(2);
+    EXPECT_TRUE(dis->SaveDisablement());
+    EXPECT_EQ(file(network.DisabFileName), disBefore);
+
+    // Test modes: Flags is rebuilt from its options, which the stored entry already matches.
+    const int32_t weekly = fullTest("Weekly");
+    const std::string testBefore = file(network.TestFileName);
+    test->FillLists(network, false);
+    test->LoadTestMode(weekly);
+    EXPECT_TRUE(test->radAudible->isChecked());
+    EXPECT_TRUE(test->chkSendtoNet->isChecked());
+    EXPECT_EQ(test->lsvLoopInputs->TickedCount(), 2);
+    EXPECT_TRUE(test->SaveTestMode());
+    EXPECT_EQ(file(network.TestFileName), testBefore);
+}
+
+TEST_F(EntryWizards, RenamingATestModeToAnotherNameLeavesTheOtherAlone)
+{
+    const int32_t first = fullTest("Weekly");
+    const int32_t second = fullTest("Monthly");
+    ASSERT_TRUE(network.Tests->Read(first));
+    const RecordBuffer firstBytes = network.Tests->Bytes();
+    test->FillLists(network, false);
+    test->LoadTestMode(second);
+    test->cmbLocation->setEditText(QStringLiteral("WEEKLY"));
+    test->ShowPage(2);
+    EXPECT_TRUE(test->SaveTestMode());
+    ASSERT_TRUE(network.Tests->Read(second));
+    EXPECT_EQ(network.Tests->GetName(), "WEEKLY(1)");
+    ASSERT_TRUE(network.Tests->Read(first));
+    EXPECT_TRUE(network.Tests->Bytes() == firstBytes);
+}
+
+TEST_F(EntryWizards, LimitMessagesOfEveryList)
+{
+    struct Case {
+        bool disablement;
+        int page;
+        CECheckList* (*list)(TfrmCEDis&, TfrmCETestWiz&);
+        int32_t rows;
+        const char* message;
+    } cases[] = {
+        {true, 0, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvLoopInputs; }, 2001, "A maximum of 2000 Loop inputs allowed as a disablement cause"},
+        {true, 0, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvIOInputs; }, 513, "A maximum of 512 I/O Channel inputs allowed as a disablement cause"},
+        {true, 0, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvLocalIOInputs; }, 641, "A maximum of 640 Panel inputs allowed as a disablement cause"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabLoopInputs; }, 2001, "A maximum of 2000 Loop inputs can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabLoopOutputs; }, 2001, "A maximum of 2000 Loop outputs can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabIOInputs; }, 513, "A maximum of 512 I/O Channel inputs can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabIOOutputs; }, 513, "A maximum of 512 I/O Channel outputs can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabLoops; }, 257, "A maximum of 256 Loops can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvDisabZones; }, 501, "A maximum of 500 Zones can be disabled"},
+        {true, 1, [](TfrmCEDis& d, TfrmCETestWiz&) { return d.lsvLocalIODisab; }, 641, "A maximum of 640 Panel I/O can be disabled"},
+        {false, 0, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvLoopInputs; }, 2001, "A maximum of 2000 Loop inputs allowed"},
+        {false, 0, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvIOInputs; }, 513, "A maximum of 512 I/O Channel inputs allowed"},
+        {false, 0, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvLocalIOInputs; }, 641, "A maximum of 640 Panel inputs allowed"},
+        {false, 1, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvZoneOutputs; }, 501, "A maximum of 500 Output Zones allowed"},
+    };
+    dis->FillLists(network, false);
+    test->FillLists(network, false);
+    for (const Case& c : cases) {
+        TfrmCEEntryWizard& wizard = c.disablement ? static_cast<TfrmCEEntryWizard&>(*dis) : *test;
+        CECheckList* list = c.list(*dis, *test);
+        wizard.ShowPage(c.page);
+        list->SetRows(syntheticRows(c.rows - 1));
+        list->SetAllTicked(true);
+        prompts.clear();
+        list->SetRows(syntheticRows(c.rows));
+        list->SetAllTicked(true);
+        ASSERT_EQ(prompts.shown.size(), 1u) << c.message;
+        EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message));
+        EXPECT_FALSE(wizard.cmdNext->isEnabled());
+        list->SetAllTicked(false);
+    }
+}
+
+TEST_F(EntryWizards, TestModeNeedsATestTypeAndAZone)
+{
+    test->FillLists(network, false);
+    test->show();
+    EXPECT_TRUE(test->pnlTestType->property("highlighted").toBool());
+    test->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    test->radOr->setChecked(true);
+    ASSERT_TRUE(test->cmdNext->isEnabled());
+    test->cmdNext->click();
+    test->lsvZoneOutputs->topLevelItem(4)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(test->cmdNext->isEnabled());
+    test->radSilent->setChecked(true);
+    EXPECT_TRUE(test->cmdNext->isEnabled());
+    EXPECT_FALSE(test->pnlTestType->property("highlighted").toBool());
+}
+
+TEST_F(EntryWizards, AFailingWriteChangesNothing)
+{
+    const int32_t disablement = fullDisablement();
+    const std::string before = file(network.DisabFileName);
+    const int32_t count = network.GetDisablementCount();
+    dis->FillLists(network, false);
+    dis->LoadDisablement(disablement);
+    dis->show();
+    dis->lsvDisabZones->SetAllTicked(false);
+    dis->ShowPage(2);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(disablement) * DisableRecordSize);
+        dis->cmdNext->click();
+    }
+    EXPECT_FALSE(dis->isHidden());
+    EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(file(network.DisabFileName), before);
+    EXPECT_EQ(network.GetDisablementCount(), count);
+}
+
+} // namespace
