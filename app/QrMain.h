@@ -435,6 +435,28 @@ public:
     TfrmCEDis* frmCEDis = nullptr;
     TfrmCETestWiz* frmCETestWiz = nullptr;
 
+    // ---- Editing cause-and-effect entries (QrMainCEEdit.cpp) -------------------------
+    // One existing entry as the edit flow drives its wizard.
+    struct CEEditEntry {
+        TfrmCEWizard* Wizard = nullptr;
+        std::string NodeKeyPrefix;                         // "G", "F", "g", "y", "x"
+        bool TopLevelNode = false;                         // areas stand at the top level
+        std::function<bool(int32_t record)> Read;          // false when the record cannot be read
+        std::function<int32_t()> AbsentCount;              // of the record just read
+        // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u.
+        std::function<void(int32_t record, bool subDeviceRow)> Prepare;
+        std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
+        std::function<void(int32_t record)> AddNode;
+        std::function<std::string()> WrittenName;
+    };
+    // The wizard of the item's entry, on the page and tab the item stands for; after OK the
+    // entry's node is replaced and the previously selected key selected again.
+    void RunCEEdit(const CEEditEntry& entry, char letter, int32_t record);
+    // The action wizard's part of RunCEEdit.
+    CEEditEntry ActionEditEntry();
+    // Factories for the wizards that come with their own windows; empty until they exist.
+    std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
+
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.
     void ExportKavirFile(bool version1);

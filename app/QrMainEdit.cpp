@@ -188,7 +188,6 @@ void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {
 void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditIOChannel(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditPanelIOPoint(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditCEEntry(EditBranch, const std::string&, int32_t, const std::string&) {}
 
 // ---- Site ----------------------------------------------------------------------------------
 

@@ -154,7 +154,8 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
-    // The branches that open a dialog so far: site, panels, panel I/O, modem and I/O modules.
+    // The branches that open a dialog so far: site, panels, panel I/O, modem, I/O modules,
+    // the action's nodes and the "Cause & Effect" folder.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
@@ -164,15 +165,20 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
                                               {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
                                               {QStringLiteral("Modem Settings"), 1},
-                                              {QStringLiteral("Configure I/O Module"), 3}}));
-    EXPECT_EQ(bench.prompts.shown.size(), 0u);
+                                              {QStringLiteral("Configure I/O Module"), 3},
+                                              {QStringLiteral("Cause and Effect Action Wizard"), 6},
+                                              {QStringLiteral("Cause and Effect Useage"), 1}}));
+    // The only messages are the action wizard's own total checks of the small site's action.
+    const std::size_t wizardWarnings = bench.prompts.shown.size();
+    for (const QString& text : bench.prompts.texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("A maximum of"))) << text.toStdString();
     // Keys that open nothing: no branch, no message.
     reached.clear();
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 12u);
-    EXPECT_EQ(bench.prompts.shown.size(), 0u);
+    EXPECT_EQ(script.titles.size(), 19u);
+    EXPECT_EQ(bench.prompts.shown.size(), wizardWarnings);
 }
 
 TEST_F(MainEditTest, EditTreeItemSelectsTheEditedNodeAgainAfterTheNavigatorWasRebuilt)
