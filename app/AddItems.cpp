@@ -698,6 +698,20 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     return true;
 }
 
+int32_t ItemAdder::PlaceDevices(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
+                                int32_t count, HostDialogOps* hosts)
+{
+    const std::optional<DeviceKey> parsed = ParseDeviceKey(key);
+    if (!parsed)
+        return 0;
+    if (IsBaseSounderAux(parsed->Type, false))
+        count = 1;
+    int32_t placed = 0;
+    while (placed < count && PlaceDevice(loop, key, loopNode, droppedOnDevice, hosts))
+        ++placed;
+    return placed;
+}
+
 bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts)
 {
     int32_t panel = 0;

@@ -143,6 +143,10 @@ public:
     // droppedOnDevice: the entry was dropped onto a device node.
     bool PlaceDevice(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
                      HostDialogOps* hosts);
+    // The palette's "Add n New to Config": up to count placements, stopping at the first
+    // refusal; a base sounder is placed once. The number placed.
+    int32_t PlaceDevices(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
+                         int32_t count, HostDialogOps* hosts);
     // A base sounder of catalog type on the host device; false when none was placed.
     bool PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loopNode);
     // One turn of New Device on the loop; true when another turn may follow.
