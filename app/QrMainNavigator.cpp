@@ -103,7 +103,7 @@ void TfrmMain::selectQuietly(QTreeWidgetItem* item)
 void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
 {
     // The palette follows the selection; it is filled again by the palette's own rules.
-    lstPalette->clear();
+    lstAdd->clear();
     NavigatorNode* node = nodeOf(item);
     bool loadingShown = false;
     if (node && node->Letter() == 'C' && node->Children.empty() &&
@@ -303,6 +303,7 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
         options.NavigatorKey = treeKey;
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
     applyContentView(view);
+    applyPaletteOffer();
     if (view.RecordsRepaired)
         SetModified(true);
 }

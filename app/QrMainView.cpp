@@ -64,7 +64,7 @@ bool TfrmMain::FormKeyDown(int key, QWidget* focus)
 {
     auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
     const bool inNotes = within(txtnotes);
-    const bool inPalette = within(lstPalette);
+    const bool inPalette = within(lstAdd);
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -109,7 +109,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 void TfrmMain::FormResize()
 {
     if (pnlmainaddbartop->text() != AddBarFoldedTitle)
-        lstPalette->doItemsLayout();
+        lstAdd->doItemsLayout();
     if (frmTaskPane) {
         TaskPanePlace place;
         place.Left = frmTaskPane->x();
@@ -134,7 +134,7 @@ void TfrmMain::FormActivate()
 void TfrmMain::SplitterMoved()
 {
     if (pnlmainaddbartop->text() != AddBarFoldedTitle)
-        lstPalette->doItemsLayout();
+        lstAdd->doItemsLayout();
     // Dragged that narrow, the navigator counts as hidden, though it stays where it is.
     if (NavigatorWidth() < NavigatorMinWidth)
         mnuShowLoopNavigator->setChecked(false);
@@ -324,7 +324,7 @@ void TfrmMain::chkFontBoldClick()
 
 void TfrmMain::ApplyBoldFonts(bool bold)
 {
-    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstPalette}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstAdd}) {
         QFont font = list->font();
         font.setBold(bold);
         list->setFont(font);
@@ -433,11 +433,13 @@ void TfrmMain::modifiedChanged(bool modified)
 void TfrmMain::clearProjectView()
 {
     m_tree.Clear();
+    if (m_adder)
+        m_adder->ResetDeviceItems();
     m_selectedKey = NoSelectionKey;
     m_selectedRecord = 0;
     m_selKind = {};
     ListView->clear();
-    lstPalette->clear();
+    lstAdd->clear();
     txtnotes->clear();
 }
 

@@ -93,11 +93,11 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     // Nothing of a project: the start page with its two palette entries, sorted by name.
     window.show();
     EXPECT_EQ(window.ListView->headerItem()->text(0), QStringLiteral("Recent Files"));
-    ASSERT_EQ(window.lstPalette->count(), 2);
-    EXPECT_EQ(window.lstPalette->item(0)->text(), QStringLiteral("Zarvon Lite Project"));
-    EXPECT_EQ(window.lstPalette->item(0)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
-    EXPECT_EQ(window.lstPalette->item(1)->text(), QStringLiteral("Zarvon Network"));
-    EXPECT_EQ(window.lstPalette->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
+    ASSERT_EQ(window.lstAdd->count(), 2);
+    EXPECT_EQ(window.lstAdd->item(0)->text(), QStringLiteral("Zarvon Lite Project"));
+    EXPECT_EQ(window.lstAdd->item(0)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
+    EXPECT_EQ(window.lstAdd->item(1)->text(), QStringLiteral("Zarvon Network"));
+    EXPECT_EQ(window.lstAdd->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
     EXPECT_FALSE(window.actSave->isEnabled());
     EXPECT_FALSE(window.mnuSaveAs->isEnabled());
 }
