@@ -127,6 +127,7 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     applyCommandState(result.Commands);
     if (node)
         applyContentView(result.Content);
+    applyPaletteOffer();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
