@@ -86,15 +86,23 @@ PanelModules panelModules(TIOModule& modules, int32_t panel)
 
 // ---- Plain helpers ------------------------------------------------------------------------
 
-std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
+// The network addresses of the live panels, in table order; the node cursor moves.
+static std::vector<int32_t> livePanelNumbers(TNetNode& nodes)
 {
-    std::set<int32_t> used;
+    std::vector<int32_t> numbers;
     if (nodes.First()) {
         int32_t guard = 0;
         do {
-            used.insert(nodes.GetNetworkAddress());
+            numbers.push_back(nodes.GetNetworkAddress());
         } while (++guard <= 65535 && nodes.Next(nodes.CurrentRecord()));
     }
+    return numbers;
+}
+
+std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
+{
+    const std::vector<int32_t> live = livePanelNumbers(nodes);
+    const std::set<int32_t> used(live.begin(), live.end());
     std::vector<std::string> free;
     for (int32_t n = 1; n <= MaxPanelNumber; ++n)
         if (!used.count(n))
@@ -106,13 +114,7 @@ std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
 std::vector<std::string> SortedPanelNumbers(TNetNode& nodes)
 {
     const int32_t remembered = nodes.CurrentRecord();
-    std::vector<int32_t> numbers;
-    if (nodes.First()) {
-        int32_t guard = 0;
-        do {
-            numbers.push_back(nodes.GetNetworkAddress());
-        } while (++guard <= 65535 && nodes.Next(nodes.CurrentRecord()));
-    }
+    std::vector<int32_t> numbers = livePanelNumbers(nodes);
     std::stable_sort(numbers.begin(), numbers.end());
     nodes.Read(remembered);
     std::vector<std::string> texts;
