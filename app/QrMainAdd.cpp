@@ -450,7 +450,13 @@ void TfrmMain::AddFromPalette(const std::string& key, const std::string& targetK
         case 'q': AddModem(key, targetKey, targetIndex); break;
         case 'D': PlaceDevice(key, targetKey, targetIndex); break;
         case 'r': AddRepeaterFromPalette(key, targetKey, targetIndex); break;
-        default: break; // the cause-and-effect entries come with their wizards
+        case 'G':
+        case 'F':
+        case 'g':
+            if (const auto command = NewCECommands.find(key[1]); command != NewCECommands.end())
+                command->second(false);
+            break;
+        default: break;
         }
         m_tree.Sort();
         if (!lstAdd->currentItem() && lstAdd->count() > 0) {
@@ -602,8 +608,10 @@ void TfrmMain::applyPaletteOffer()
                      cmdlstXplorer->isChecked(), cmdlstStatus->isChecked(), cmdRadioDevices->isChecked()};
     state.SlideIn = m_slideIn;
     PaletteOffer offer = OfferForSelection(*Network, m_selectedKey, state);
-    // New action, disablement and test mode come with the cause-and-effect wizards.
-    std::erase_if(offer.Entries, [](const PaletteEntry& e) { return e.Key == "!G" || e.Key == "!F" || e.Key == "!g"; });
+    // New action, disablement and test mode are offered once their wizards are there.
+    std::erase_if(offer.Entries, [this](const PaletteEntry& e) {
+        return (e.Key == "!G" || e.Key == "!F" || e.Key == "!g") && !NewCECommands.count(e.Key[1]);
+    });
     if (offer.ClearSlideIn)
         m_slideIn = false;
     if (offer.PressDiscovery) {

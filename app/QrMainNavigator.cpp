@@ -128,6 +128,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     if (node)
         applyContentView(result.Content);
     applyPaletteOffer();
+    if (m_selectedKey == "J0")
+        OfferNewCEItems();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
