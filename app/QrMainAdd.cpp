@@ -608,10 +608,9 @@ void TfrmMain::applyPaletteOffer()
                      cmdlstXplorer->isChecked(), cmdlstStatus->isChecked(), cmdRadioDevices->isChecked()};
     state.SlideIn = m_slideIn;
     PaletteOffer offer = OfferForSelection(*Network, m_selectedKey, state);
-    // New action, disablement and test mode are offered once their wizards are there.
-    std::erase_if(offer.Entries, [this](const PaletteEntry& e) {
-        return (e.Key == "!G" || e.Key == "!F" || e.Key == "!g") && !NewCECommands.count(e.Key[1]);
-    });
+    // New action, disablement and test mode are put in by the cause-and-effect commands
+    // (OfferNewCEItems), with their pictures.
+    std::erase_if(offer.Entries, [](const PaletteEntry& e) { return e.Key == "!G" || e.Key == "!F" || e.Key == "!g"; });
     if (offer.ClearSlideIn)
         m_slideIn = false;
     if (offer.PressDiscovery) {
