@@ -339,6 +339,15 @@ public:
     bool ListViewDragDrop(const QMimeData* data);
     // What the selection offers; RefreshContentView shows it.
     void applyPaletteOffer();
+    // The add rules' lists and checks on the window's network (AddItems).
+    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
+    std::vector<std::string> SortedPanelNumbers();
+    std::vector<std::string> FreeLoopAddresses(int32_t loop);
+    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
+    // For the panel of the selection.
+    bool CanAddIOModuleType(int32_t type);
+    // False when a child of the selected node is captioned with that address.
+    bool IsAddressFreeInTree(int32_t address) const;
     std::string DragKey;
     QWidget* pnlApollo = nullptr;
     QToolButton* cmdlstDisco = nullptr;

@@ -631,6 +631,46 @@ void TfrmMain::applyPaletteOffer()
         cmdRadioDevicesClick();
 }
 
+// ---- Lists and checks --------------------------------------------------------------------------
+
+std::vector<std::string> TfrmMain::FreePanelNumbers(int32_t currentNode)
+{
+    return corvex::FreePanelNumbers(*Network->Nodes, currentNode);
+}
+
+std::vector<std::string> TfrmMain::SortedPanelNumbers()
+{
+    return corvex::SortedPanelNumbers(*Network->Nodes);
+}
+
+std::vector<std::string> TfrmMain::FreeLoopAddresses(int32_t loop)
+{
+    return corvex::FreeLoopAddresses(*Network->Nodes, loop);
+}
+
+bool TfrmMain::IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address)
+{
+    return m_adder->IsBaseSounderAddressFree(panelNumber, loopNumber, address);
+}
+
+bool TfrmMain::CanAddIOModuleType(int32_t type)
+{
+    return m_adder->CanAddIOModuleType(Network->Nodes->CurrentRecord(), type);
+}
+
+bool TfrmMain::IsAddressFreeInTree(int32_t address) const
+{
+    const NavigatorNode* selected = m_tree.FindByKey(m_selectedKey);
+    if (!selected)
+        return true;
+    for (const auto& child : selected->Children) {
+        const std::optional<int32_t> number = ParseDecimalInt32(child->Caption.substr(0, 3));
+        if (number && *number == address)
+            return false;
+    }
+    return true;
+}
+
 // ---- Drag and drop -----------------------------------------------------------------------------
 
 int32_t TfrmMain::nodeIndexOf(QTreeWidgetItem* item) const

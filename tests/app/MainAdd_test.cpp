@@ -135,6 +135,10 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     EXPECT_TRUE(inList);
     EXPECT_TRUE(window.Project().IsModified());
 
+    EXPECT_FALSE(window.IsAddressFreeInTree(3));
+    EXPECT_TRUE(window.IsAddressFreeInTree(4));
+    EXPECT_EQ(window.FreeLoopAddresses(loop).front(), "4");
+
     // "Add 5 New to Config" places five more, at 4 to 8.
     window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
     window.mnuAddRepeat[3]->trigger();
