@@ -86,44 +86,6 @@ PanelModules panelModules(TIOModule& modules, int32_t panel)
 
 // ---- Plain helpers ------------------------------------------------------------------------
 
-// The network addresses of the live panels, in table order; the node cursor moves.
-static std::vector<int32_t> livePanelNumbers(TNetNode& nodes)
-{
-    std::vector<int32_t> numbers;
-    if (nodes.First()) {
-        int32_t guard = 0;
-        do {
-            numbers.push_back(nodes.GetNetworkAddress());
-        } while (++guard <= 65535 && nodes.Next(nodes.CurrentRecord()));
-    }
-    return numbers;
-}
-
-std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
-{
-    const std::vector<int32_t> live = livePanelNumbers(nodes);
-    const std::set<int32_t> used(live.begin(), live.end());
-    std::vector<std::string> free;
-    for (int32_t n = 1; n <= MaxPanelNumber; ++n)
-        if (!used.count(n))
-            free.push_back(std::to_string(n));
-    nodes.Read(currentNode);
-    return free;
-}
-
-std::vector<std::string> SortedPanelNumbers(TNetNode& nodes)
-{
-    const int32_t remembered = nodes.CurrentRecord();
-    std::vector<int32_t> numbers = livePanelNumbers(nodes);
-    std::stable_sort(numbers.begin(), numbers.end());
-    nodes.Read(remembered);
-    std::vector<std::string> texts;
-    texts.reserve(numbers.size());
-    for (const int32_t n : numbers)
-        texts.push_back(std::to_string(n));
-    return texts;
-}
-
 int32_t MaxLoopAddress(char letter)
 {
     switch (letter) {

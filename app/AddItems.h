@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/PanelNumbers.h"
+
 namespace corvex {
 
 class ModelHost;
@@ -33,10 +35,6 @@ inline constexpr int32_t MaxPanelNumber = 64;
 inline constexpr int32_t MaxModulesPerPanel = 32;
 inline constexpr int32_t MaxCaddelRepeaters = 15;
 
-// "1" to "64" without the numbers of live panels; the node cursor ends on currentNode.
-std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode);
-// The numbers of all live panels, ascending by value; the node cursor is put back.
-std::vector<std::string> SortedPanelNumbers(TNetNode& nodes);
 // Highest device address of a loop protocol: A 126, H 127, U 240, any other letter 128.
 int32_t MaxLoopAddress(char letter);
 // "1" to the loop's highest address without the addresses of its live devices; empty when

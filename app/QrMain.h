@@ -357,8 +357,6 @@ public:
     // What the selection offers; RefreshContentView shows it.
     void applyPaletteOffer();
     // The add rules' lists and checks on the window's network (AddItems).
-    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
-    std::vector<std::string> SortedPanelNumbers();
     std::vector<std::string> FreeLoopAddresses(int32_t loop);
     bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
     // For the panel of the selection.
@@ -384,6 +382,7 @@ private:
     bool m_slideIn = false;
     QPoint m_paletteDragStart;
     void startPaletteDrag();
+    void newNetworkPanel();
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:

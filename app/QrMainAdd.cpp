@@ -7,9 +7,11 @@
 #include "app/ItemKey.h"
 #include "app/Palette.h"
 #include "app/QrSelNode.h"
+#include "app/RadioGroup.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "editors/QRSelPro.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -22,6 +24,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -272,8 +277,10 @@ void TfrmMain::actNewPanelExecute()
     const bool hasPanel = nodes.First();
     if ((m_lite || NetworkType() == 1) && hasPanel)
         return;
-    if (NetworkType() != 1)
-        return; // a network panel is made by the panel settings window, which is not part of this program yet
+    if (NetworkType() != 1) {
+        newNetworkPanel();
+        return;
+    }
     frmSelectProtocol->ShowLoopProtocols();
     if (ShowModal(*frmSelectProtocol) != QDialog::Accepted)
         return;
@@ -289,6 +296,78 @@ void TfrmMain::actNewPanelExecute()
         EditTreeItem();
     }
     RebuildNavigator();
+}
+
+void TfrmMain::newNetworkPanel()
+{
+    // The node letter: U in a lite project of the second kind, else the node type dialog's
+    // choice. A panel is never made without a protocol letter.
+    char letter = '\0';
+    if (m_lite && ZephraMode()) {
+        letter = 'U';
+    } else {
+        if (ZephraMode())
+            frmSelectProtocol->ShowRorezNodeTypes();
+        else
+            frmSelectProtocol->showNetworkNodeTypes();
+        if (ShowModal(*frmSelectProtocol) != QDialog::Accepted)
+            return;
+        letter = ZephraMode() ? frmSelectProtocol->GetChosenNodeType() : frmSelectProtocol->networkNodeType();
+    }
+    if (letter != 'H' && letter != 'A' && letter != 'U' && letter != 'L' && letter != '0')
+        return;
+    const QString name = storedToQString(DefaultPanelName(letter, false));
+    TNetNode& nodes = *Network->Nodes;
+    frmNode->SetNetwork(Network.get(), m_lite ? 1 : 0);
+    frmNode->radLoops->setEnabled(letter != '0');
+    frmNode->SetAddressList(FreePanelNumbers(nodes.CurrentRecord()));
+    frmNode->SetNewPanelDefaults(letter);
+    frmNode->SetLocationList(Network->RecentTexts);
+    frmNode->txtPanelName->setText(name);
+    frmNode->txtLCDName->setText(name);
+    frmNode->InitNewPanel();
+    frmNode->cmbLocation->setCurrentText(QString());
+    frmNode->cmbLCDLocation->setCurrentText(QString());
+    frmNode->chkModem->setChecked(false);
+    if (letter == 'L') {
+        frmNode->pgcPanelSettings->setCurrentIndex(1);
+        frmNode->radLoops->setItemIndex(0);
+    } else {
+        frmNode->pgcPanelSettings->setCurrentIndex(0);
+    }
+    if (ShowModal(*frmNode) != QDialog::Accepted)
+        return;
+    SetModified(true);
+    UpdateCommandState();
+    Network->AddRecentString(qStringToStored(frmNode->cmbLocation->currentText()));
+    Network->AddRecentString(qStringToStored(frmNode->cmbLCDLocation->currentText()));
+    const int32_t panel = frmNode->LoadedRecord;
+    if (panel < 0 || !nodes.Read(panel))
+        return;
+    if (letter == '0') {
+        nodes.SetLoopCountField(0);
+        nodes.WriteCurrent();
+    }
+    const int32_t loops = std::clamp<int32_t>(nodes.GetLoopCount(), 0, 8);
+    NavigatorNode* root = m_navigator->Root();
+    NavigatorNode* panelNode = m_navigator->AddPanelNode(root, panel);
+    for (int32_t n = 1; n <= loops; ++n) {
+        if (!nodes.Loops->Add(panel, "Loop " + std::to_string(n), n - 1, std::string(1, letter))) {
+            ShowMemoryError();
+            continue;
+        }
+        if (panelNode)
+            m_navigator->AddLoopNode(panelNode, nodes.Loops->CurrentRecord(), false);
+    }
+    if (QTreeWidgetItem* top = TreeItemOfKey("A0"); top && top->childCount() <= 1)
+        top->setExpanded(true);
+    if (!m_lite) {
+        RenumberNetworkLoops();
+        RefreshLoopCaptions();
+    }
+    RefreshContentView(true);
+    m_tree.Sort();
+    RefreshContentView(false);
 }
 
 void TfrmMain::actNewRepeaterExecute()
@@ -632,16 +711,6 @@ void TfrmMain::applyPaletteOffer()
 }
 
 // ---- Lists and checks --------------------------------------------------------------------------
-
-std::vector<std::string> TfrmMain::FreePanelNumbers(int32_t currentNode)
-{
-    return corvex::FreePanelNumbers(*Network->Nodes, currentNode);
-}
-
-std::vector<std::string> TfrmMain::SortedPanelNumbers()
-{
-    return corvex::SortedPanelNumbers(*Network->Nodes);
-}
 
 std::vector<std::string> TfrmMain::FreeLoopAddresses(int32_t loop)
 {

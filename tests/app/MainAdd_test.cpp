@@ -4,6 +4,7 @@
 #include "app/QrMain.h"
 #include "app/RadioGroup.h"
 #include "editors/QRSelPro.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QListWidget>
 #include <QMimeData>
@@ -229,10 +232,51 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     EXPECT_EQ(window.GetNetwork().Nodes->Loops->GetName(), "Loop");
     EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', loop)), nullptr);
 
+    // The panel editor opened on the new panel after the node type dialog.
+    ASSERT_EQ(script.titles.size(), 2u);
     // One panel only: a second New Panel shows nothing and adds nothing.
     window.actNewPanel->trigger();
-    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(script.titles.size(), 2u);
     EXPECT_FALSE(nodes.Next(nodes.CurrentRecord()));
+}
+
+TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
+{
+    TfrmMain& window = open();
+    SetZephraMode(false);
+    select(window, "A0");
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ModalScript script;
+    script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {
+              dialog.radProtocol->setItemIndex(1); // Apollo
+              dialog.accept();
+          })
+        .then<TfrmNode>([](TfrmNode& dialog) {
+            EXPECT_EQ(dialog.txtPanelName->text(), QStringLiteral("Apollo Panel"));
+            EXPECT_EQ(dialog.cmbNodeAddress->findText(QStringLiteral("1")), -1);
+            dialog.cmdOKClick();
+        });
+    window.actNewPanel->trigger();
+    ASSERT_EQ(script.titles.size(), 2u);
+    ASSERT_TRUE(nodes.FindByAddress(4));
+    const int32_t panel = nodes.CurrentRecord();
+    EXPECT_EQ(nodes.GetProtocol(), 'A');
+    const int32_t loops = nodes.GetLoopCount();
+    EXPECT_GT(loops, 0);
+    int32_t found = 0;
+    TLoop& table = *nodes.Loops;
+    for (bool more = table.FindFirst(panel); more; more = table.FindNext(panel)) {
+        ++found;
+        EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', table.CurrentRecord())), nullptr);
+    }
+    EXPECT_EQ(found, loops);
+    EXPECT_NE(window.TreeItemOfKey(MakeItemKey('B', panel)), nullptr);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // Cancel in the node type dialog adds nothing.
+    ModalScript cancel;
+    window.actNewPanel->trigger();
+    EXPECT_FALSE(nodes.FindByAddress(5));
 }
 
 } // namespace
