@@ -749,6 +749,7 @@ void TfrmMain::connectHandlers()
             }));
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
+    createBulkWindows();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
