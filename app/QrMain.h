@@ -763,6 +763,9 @@ private:
     bool startPageShown() const;
     std::string selectedRecentPath() const;
 
+    // ---- Recent files: the Reopen menu from the recent paths that still exist ----------
+    void fillReopenMenu(const std::vector<std::string>& existingPaths);
+
     MainWindowSetup m_setup;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WorkFolders> m_folders;

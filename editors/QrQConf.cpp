@@ -568,7 +568,7 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
     g_pairing = true;
     if (column == ZoneColumn) {
         pnlcharsleft->clear();
-        const ZoneCheck check = CheckZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
         switch (check.Entry) {
         case ZoneEntry::Empty:
             setCell(loop, row, column, QString());
@@ -626,7 +626,7 @@ void TfrmQConf::FillSelection(bool series)
     const int top = range.topRow();
     const QString topText = cellText(loop, top, column);
     if (column == ZoneColumn) {
-        const ZoneCheck check = CheckZoneText(qStringToStored(topText), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), ZoneCount(), NetworkType() == 1);
         if (check.Entry != ZoneEntry::Store)
             return; // an empty or unusable top cell fills nothing
         g_pairing = true;
@@ -690,7 +690,7 @@ void TfrmQConf::actCutExecute()
 void TfrmQConf::pasteInto(int32_t loop, int row, int column, const QString& text)
 {
     if (column == ZoneColumn) {
-        const ZoneCheck check = CheckZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
         if (check.Entry != ZoneEntry::Store)
             return; // the row keeps its zone and the cell its text
         storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));

@@ -176,9 +176,9 @@ std::optional<int32_t> WholeNumber(const std::string& text)
     return negative ? -value : value;
 }
 
-ZoneCheck CheckZoneText(const std::string& text, int32_t zoneCount, bool singlePanel)
+QConfZoneCheck CheckQConfZoneText(const std::string& text, int32_t zoneCount, bool singlePanel)
 {
-    ZoneCheck check;
+    QConfZoneCheck check;
     if (trimmed(text).empty())
         return check;
     const auto zone = WholeNumber(text);

@@ -65,12 +65,12 @@ enum class ZoneEntry {
     TooHigh,    // "Zone can not be greater than n": the cell's previous text comes back
     Negative,   // refused silently: the cell's previous text comes back
 };
-struct ZoneCheck {
+struct QConfZoneCheck {
     ZoneEntry Entry = ZoneEntry::Empty;
     int32_t Zone = 0;
     std::string CellText;
 };
-ZoneCheck CheckZoneText(const std::string& text, int32_t zoneCount, bool singlePanel);
+QConfZoneCheck CheckQConfZoneText(const std::string& text, int32_t zoneCount, bool singlePanel);
 // A whole decimal number (an optional sign, digits only, at most 9 digits).
 std::optional<int32_t> WholeNumber(const std::string& text);
 

@@ -102,7 +102,7 @@ TEST(QuickConfigTest, TypedZones)
         {"9999999999", false, ZoneEntry::NotNumeric, 0, ""},
     };
     for (const Case& c : cases) {
-        const ZoneCheck check = CheckZoneText(c.text, c.single ? 16 : 500, c.single);
+        const QConfZoneCheck check = CheckQConfZoneText(c.text, c.single ? 16 : 500, c.single);
         EXPECT_EQ(check.Entry, c.entry) << c.text;
         if (c.entry == ZoneEntry::Store) {
             EXPECT_EQ(check.Zone, c.zone) << c.text;
