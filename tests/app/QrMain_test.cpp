@@ -394,7 +394,7 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     emit window.mnuReopen->aboutToShow();
     EXPECT_EQ(reopenCaptions(window), both);
     EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
-    EXPECT_EQ(window.lstPalette->count(), 2);
+    EXPECT_EQ(window.lstAdd->count(), 2);
 
     // A file that fails to open is not listed anywhere.
     const std::string broken = bench.projectPath("Broken.qsn");
