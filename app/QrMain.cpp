@@ -295,6 +295,7 @@ void TfrmMain::buildUi()
     frmAboutBox->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
 
     connectHandlers();
+    buildPalette();
 }
 
 void TfrmMain::buildMenus()
@@ -586,13 +587,13 @@ void TfrmMain::buildWorkArea()
     pgcMain = new QTabWidget(pnlAddbar);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
     pgcMain->setTabPosition(QTabWidget::West);
-    lstPalette = new QListWidget(pgcMain);
-    lstPalette->setObjectName(QStringLiteral("lstPalette"));
-    lstPalette->setViewMode(QListView::IconMode);
-    lstPalette->setResizeMode(QListView::Adjust);
-    lstPalette->setMovement(QListView::Static);
-    lstPalette->setContextMenuPolicy(Qt::CustomContextMenu);
-    pgcMain->addTab(lstPalette, QStringLiteral("Items"));
+    lstAdd = new QListWidget(pgcMain);
+    lstAdd->setObjectName(QStringLiteral("lstAdd"));
+    lstAdd->setViewMode(QListView::IconMode);
+    lstAdd->setResizeMode(QListView::Adjust);
+    lstAdd->setMovement(QListView::Static);
+    lstAdd->setContextMenuPolicy(Qt::CustomContextMenu);
+    pgcMain->addTab(lstAdd, QStringLiteral("Items"));
 
     tabNotes = new QWidget(pgcMain);
     tlbnotes = new QToolBar(QStringLiteral("Notes"), tabNotes);
@@ -682,8 +683,8 @@ void TfrmMain::buildWorkArea()
     mnuPopTreeView->addSeparator();
     mnuPopTreeView->addAction(actFullExpand);
     mnuPopTreeView->addAction(actFullContract);
-    pmnuPalette = new QMenu(this);
-    mnuAddtoconfig = menuItem(pmnuPalette, "mnuAddtoconfig", QStringLiteral("Add to Config"));
+    mnupopAddbar = new QMenu(this);
+    mnuAddtoconfig = menuItem(mnupopAddbar, "mnuAddtoconfig", QStringLiteral("Add to Config"));
 }
 
 void TfrmMain::connectHandlers()
@@ -759,9 +760,9 @@ void TfrmMain::connectHandlers()
     on(mnuWhereUsed, "TfrmMain::mnuWhereUsedClick", [this] { m_whereUsed->mnuWhereUsedClick(); });
     on(mnuPopListWhereUsed, "TfrmMain::mnuPopListWhereUsedClick", [this] { m_whereUsed->mnuPopListWhereUsedClick(); });
     on(mnuPopTreeWhereUsed, "TfrmMain::mnuPopTreeWhereUsedClick", [this] { m_whereUsed->mnuPopTreeWhereUsedClick(); });
-    connect(lstPalette, &QListWidget::customContextMenuRequested, this,
-            Guarded("TfrmMain::lstPaletteContextPopup",
-                    [this](const QPoint& at) { pmnuPalette->popup(lstPalette->viewport()->mapToGlobal(at)); }));
+    connect(lstAdd, &QListWidget::customContextMenuRequested, this,
+            Guarded("TfrmMain::lstAddContextPopup",
+                    [this](const QPoint& at) { mnupopAddbar->popup(lstAdd->viewport()->mapToGlobal(at)); }));
     connect(ListView->header(), &QHeaderView::sectionResized, this,
             Guarded("TfrmMain::ListViewMouseMove", [this] { ListViewMouseMove(); }));
     connect(splNavigator, &QSplitter::splitterMoved, this, Guarded("TfrmMain::SplitterMoved", [this] { SplitterMoved(); }));
@@ -825,7 +826,7 @@ void TfrmMain::FormShow()
     mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
     mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
     mnuCreateEmulator->setVisible(!ZephraMode());
-    lstPalette->sortItems();
+    lstAdd->sortItems();
     mnuOnlineHelp->setVisible(false);
     mnuAboutOnlineHelp->setVisible(false);
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/AddItems.h"
 #include "app/CommandState.h"
 #include "app/EditDispatch.h"
 #include "app/ContentList.h"
@@ -34,6 +35,8 @@ class QActionGroup;
 class QLabel;
 class QListView;
 class QListWidget;
+class QListWidgetItem;
+class QMimeData;
 class QMenu;
 class QProgressBar;
 class QSplitter;
@@ -327,6 +330,71 @@ Q_SIGNALS:
     // Every edit request that reached a branch: the item's key, the branch and the record
     // number it edits.
     void editDispatched(const QString& key, int branch, int record);
+
+public:
+    // ---- Adding items and the item palette (QrMainAdd.cpp) ---------------------------
+    // The palette and its filter panel, built once with the work area.
+    void buildPalette();
+    ItemAdder& Adder() { return *m_adder; }
+    // New Panel: limits, then the node type dialog in a single-panel project.
+    void actNewPanelExecute();
+    void actNewRepeaterExecute();
+    void actNewItemExecute();
+    void AddPanel(const std::string& key, bool vireo, bool option);
+    void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                        int32_t repeat);
+    void FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bool status, bool xpander);
+    void FillWirelessPalette();
+    void ShowAddRepeatItems(bool visible);
+    void lstAddDblClick();
+    void mnuAddtoconfigClick(int32_t repeat);
+    void mnupopAddbarPopup();
+    void lstAddSelectItem();
+    QString lstAddInfoTip(const QListWidgetItem* item) const;
+    void cmdlstFilterClick(QToolButton* button);
+    void cmdRadioDevicesClick();
+    void cmdLoopClick();
+    void tmrslideTimer();
+    // Drops carry the drag key in the program's own format; nothing else is taken.
+    static constexpr const char* DragKeyMime = "application/x-corvex-drag-key";
+    bool TreeViewDragOver(const QMimeData* data, QTreeWidgetItem* target);
+    bool TreeViewDragDrop(const QMimeData* data, QTreeWidgetItem* target);
+    bool ListViewDragOver(const QMimeData* data) const;
+    bool ListViewDragDrop(const QMimeData* data);
+    // What the selection offers; RefreshContentView shows it.
+    void applyPaletteOffer();
+    // The add rules' lists and checks on the window's network (AddItems).
+    std::vector<std::string> FreeLoopAddresses(int32_t loop);
+    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
+    // For the panel of the selection.
+    bool CanAddIOModuleType(int32_t type);
+    // False when a child of the selected node is captioned with that address.
+    bool IsAddressFreeInTree(int32_t address) const;
+    std::string DragKey;
+    QWidget* pnlApollo = nullptr;
+    QToolButton* cmdlstDisco = nullptr;
+    QToolButton* cmdlstXP95 = nullptr;
+    QToolButton* cmdlstS90 = nullptr;
+    QToolButton* cmdlstXplorer = nullptr;
+    QToolButton* cmdlstStatus = nullptr;
+    QToolButton* cmdRadioDevices = nullptr;
+    QToolButton* cmdLoop = nullptr;
+    QTimer* tmrslide = nullptr;
+    // mnuAdd2 .. mnuAdd10 of the palette's pop-up menu.
+    std::array<QAction*, 9> mnuAddRepeat{};
+
+private:
+    std::unique_ptr<ItemAdder> m_adder;
+    std::unique_ptr<QObject> m_dropFilter;
+    bool m_slideIn = false;
+    QPoint m_paletteDragStart;
+    void startPaletteDrag();
+    void newNetworkPanel();
+    int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:
     // ---- WhereUsedWindow -------------------------------------------------------------
@@ -626,7 +694,7 @@ public:
     QLabel* pnlmainaddbartop = nullptr;
     QToolButton* cmdAddBar = nullptr;
     QTabWidget* pgcMain = nullptr;
-    QListWidget* lstPalette = nullptr;
+    QListWidget* lstAdd = nullptr;
     QWidget* tabNotes = nullptr;
     QToolBar* tlbnotes = nullptr;
     QTextEdit* txtnotes = nullptr;
@@ -646,7 +714,7 @@ public:
     QAction* mnuPopTreeWhereUsed = nullptr;
     QMenu* mnuAddtoCEInput = nullptr;
     QMenu* mnuAddtoCEOutput = nullptr;
-    QMenu* pmnuPalette = nullptr;
+    QMenu* mnupopAddbar = nullptr;
     QAction* mnuAddtoconfig = nullptr;
     std::array<QLabel*, StatusPanelCount> StatusPanels{};
     std::array<QProgressBar*, GaugeCount> Gauges{};

@@ -178,13 +178,13 @@ void TfrmMain::FillCESummary()
 
 void TfrmMain::OfferNewCEItems()
 {
-    for (int i = 0; i < lstPalette->count(); ++i)
-        if (lstPalette->item(i)->data(Qt::UserRole).toString() == QLatin1String("!G"))
+    for (int i = 0; i < lstAdd->count(); ++i)
+        if (lstAdd->item(i)->data(Qt::UserRole).toString() == QLatin1String("!G"))
             return;
     for (const NewItemOffer& offer : NewCEOffers) {
         if (QLatin1String(offer.key) == QLatin1String("!g") && NetworkType() == 1)
             continue;
-        auto* item = new QListWidgetItem(style()->standardIcon(offer.icon), QString::fromLatin1(offer.caption), lstPalette);
+        auto* item = new QListWidgetItem(style()->standardIcon(offer.icon), QString::fromLatin1(offer.caption), lstAdd);
         item->setData(Qt::UserRole, QString::fromLatin1(offer.key));
     }
 }
@@ -200,8 +200,8 @@ void TfrmMain::mnuCESummaryClick()
         OfferNewCEItems();
     TfrmCETotal& summary = CESummaryWindow();
     summary.lstCE->clear();
-    for (int i = 0; i < lstPalette->count(); ++i) {
-        const QListWidgetItem* offer = lstPalette->item(i);
+    for (int i = 0; i < lstAdd->count(); ++i) {
+        const QListWidgetItem* offer = lstAdd->item(i);
         auto* item = new QListWidgetItem(offer->icon(), offer->text(), summary.lstCE);
         item->setData(Qt::UserRole, offer->data(Qt::UserRole));
     }

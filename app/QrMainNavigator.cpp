@@ -103,7 +103,7 @@ void TfrmMain::selectQuietly(QTreeWidgetItem* item)
 void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
 {
     // The palette follows the selection; it is filled again by the palette's own rules.
-    lstPalette->clear();
+    lstAdd->clear();
     NavigatorNode* node = nodeOf(item);
     bool loadingShown = false;
     if (node && node->Letter() == 'C' && node->Children.empty() &&
@@ -127,6 +127,7 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     applyCommandState(result.Commands);
     if (node)
         applyContentView(result.Content);
+    applyPaletteOffer();
     if (m_selectedKey == "J0")
         OfferNewCEItems();
     if (result.Content.RecordsRepaired)
@@ -305,6 +306,7 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
         options.NavigatorKey = treeKey;
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
     applyContentView(view);
+    applyPaletteOffer();
     if (view.RecordsRepaired)
         SetModified(true);
 }

@@ -338,12 +338,12 @@ void TfrmMain::ShowStartPage()
 {
     if (m_project->IsOpen() || TreeView->topLevelItemCount() > 0)
         return;
-    lstPalette->clear();
+    lstAdd->clear();
     auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
-                                        lstPalette);
+                                        lstAdd);
     network->setData(Qt::UserRole, QStringLiteral("%1"));
     auto* lite = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Zarvon Lite Project"),
-                                     lstPalette);
+                                     lstAdd);
     lite->setData(Qt::UserRole, QStringLiteral("%2"));
     ListView->clear();
     ListView->setColumnCount(1);

@@ -68,7 +68,7 @@ bool TfrmMain::FormKeyDown(int key, QWidget* focus)
 {
     auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
     const bool inNotes = within(txtnotes);
-    const bool inPalette = within(lstPalette);
+    const bool inPalette = within(lstAdd);
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -113,7 +113,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 void TfrmMain::FormResize()
 {
     if (pnlmainaddbartop->text() != AddBarFoldedTitle)
-        lstPalette->doItemsLayout();
+        lstAdd->doItemsLayout();
     if (frmTaskPane) {
         TaskPanePlace place;
         place.Left = frmTaskPane->x();
@@ -138,7 +138,7 @@ void TfrmMain::FormActivate()
 void TfrmMain::SplitterMoved()
 {
     if (pnlmainaddbartop->text() != AddBarFoldedTitle)
-        lstPalette->doItemsLayout();
+        lstAdd->doItemsLayout();
     // Dragged that narrow, the navigator counts as hidden, though it stays where it is.
     if (NavigatorWidth() < NavigatorMinWidth)
         mnuShowLoopNavigator->setChecked(false);
@@ -328,7 +328,7 @@ void TfrmMain::chkFontBoldClick()
 
 void TfrmMain::ApplyBoldFonts(bool bold)
 {
-    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstPalette}) {
+    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstAdd}) {
         QFont font = list->font();
         font.setBold(bold);
         list->setFont(font);
@@ -443,11 +443,13 @@ void TfrmMain::modifiedChanged(bool modified)
 void TfrmMain::clearProjectView()
 {
     m_tree.Clear();
+    if (m_adder)
+        m_adder->ResetDeviceItems();
     m_selectedKey = NoSelectionKey;
     m_selectedRecord = 0;
     m_selKind = {};
     ListView->clear();
-    lstPalette->clear();
+    lstAdd->clear();
     txtnotes->clear();
 }
 

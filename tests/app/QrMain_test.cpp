@@ -96,11 +96,11 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     // Nothing of a project: the start page with its two palette entries, sorted by name.
     window.show();
     EXPECT_EQ(window.ListView->headerItem()->text(0), QStringLiteral("Recent Files"));
-    ASSERT_EQ(window.lstPalette->count(), 2);
-    EXPECT_EQ(window.lstPalette->item(0)->text(), QStringLiteral("Zarvon Lite Project"));
-    EXPECT_EQ(window.lstPalette->item(0)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
-    EXPECT_EQ(window.lstPalette->item(1)->text(), QStringLiteral("Zarvon Network"));
-    EXPECT_EQ(window.lstPalette->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
+    ASSERT_EQ(window.lstAdd->count(), 2);
+    EXPECT_EQ(window.lstAdd->item(0)->text(), QStringLiteral("Zarvon Lite Project"));
+    EXPECT_EQ(window.lstAdd->item(0)->data(Qt::UserRole).toString(), QStringLiteral("%2"));
+    EXPECT_EQ(window.lstAdd->item(1)->text(), QStringLiteral("Zarvon Network"));
+    EXPECT_EQ(window.lstAdd->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
     EXPECT_FALSE(window.actSave->isEnabled());
     EXPECT_FALSE(window.mnuSaveAs->isEnabled());
 }
@@ -394,7 +394,7 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     emit window.mnuReopen->aboutToShow();
     EXPECT_EQ(reopenCaptions(window), both);
     EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
-    EXPECT_EQ(window.lstPalette->count(), 2);
+    EXPECT_EQ(window.lstAdd->count(), 2);
 
     // A file that fails to open is not listed anywhere.
     const std::string broken = bench.projectPath("Broken.qsn");

@@ -89,9 +89,9 @@ TEST(TfrmMainShell, KeysReachTheCommandsExceptWhileTypingNotes)
     EXPECT_EQ(newDevices.count(), 1);
 
     // Enter in the palette adds the item once and opens no editor.
-    window.lstPalette->setCurrentRow(0);
-    window.lstPalette->setFocus();
-    QTest::keyClick(window.lstPalette, Qt::Key_Return);
+    window.lstAdd->setCurrentRow(0);
+    window.lstAdd->setFocus();
+    QTest::keyClick(window.lstAdd, Qt::Key_Return);
     EXPECT_EQ(added.count(), 1);
     EXPECT_EQ(edited.count(), 1);
 
@@ -238,7 +238,7 @@ TEST(TfrmMainShell, ViewCommandsSwitchStylesAndLooksAndAreWrittenBack)
     EXPECT_TRUE(window.statusBar()->isHidden());
     window.chkFontBold->trigger();
     EXPECT_FALSE(window.ListView->font().bold());
-    EXPECT_FALSE(window.lstPalette->font().bold());
+    EXPECT_FALSE(window.lstAdd->font().bold());
     window.mnuShowNotesToolbar->trigger();
     EXPECT_FALSE(window.tlbnotes->isHidden());
     EXPECT_EQ(window.pgcMain->currentWidget(), window.tabNotes);
