@@ -259,6 +259,7 @@ void TfrmMain::buildUi()
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
     CreateEditorWindows();
+    CreateConnectionWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -741,6 +742,7 @@ void TfrmMain::connectHandlers()
             }));
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
+    connectConnectionHandlers();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -756,6 +758,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     }
     OpenProject(*commandLine.ProjectFile, true);
     ShowStartPage();
+    if (commandLine.Action == "S")
+        actPCConnect->trigger();
 }
 
 bool TfrmMain::ExitRequested() const

@@ -58,6 +58,7 @@ void TfrmMain::RebuildNavigator()
     QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
     selectQuietly(root);
     TreeViewChange(root);
+    UpdateNavigatorCaption();
 }
 
 void TfrmMain::BuildAddToCEMenus()
