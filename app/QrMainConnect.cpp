@@ -142,7 +142,6 @@ void TfrmMain::tmrPollTimer()
             timer->start();
         }
     } restart{tmrPoll, frmPC};
-    frmPC->SelectComPort(m_settings.CommPort);
     frmPC->SetComDevices(m_settings.ComDevices);
     frmPC->SelectComPort(m_settings.CommPort);
     frmPC->frmNetFnd->StopRequested = false;

@@ -249,14 +249,16 @@ void TfrmPC::connectHandlers()
 
 void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool hideModemList, bool liteProject)
 {
+    // The modem list and dial-up come with the modem link; until then a session is always
+    // a direct cable.
     (void)hideModemList;
+    (void)dialUp;
     Commands.Network = network;
     Commands.ComPortIndex = comIndex;
     Commands.LiteProject = liteProject;
     Link.TxSequence = 0;
     Link.LastRxSequence = 0;
-    // Dial-up comes with the modem link; until then a session is always a direct cable.
-    Commands.DialUpPending() = dialUp && false;
+    Commands.DialUpPending() = false;
     Commands.PanelDataReceived = false;
     Commands.LiteNetworkCreated = false;
 }

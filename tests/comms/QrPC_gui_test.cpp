@@ -26,7 +26,9 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
 #include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/PtyTransport.h"
 
 namespace corvex {
 namespace {
@@ -218,6 +220,59 @@ TEST_F(PCWindowTest, SynchroniseShowsItsErrorsInTheInformationList)
     EXPECT_TRUE(closeShown);
     EXPECT_FALSE(cancelShown);
     EXPECT_EQ(script.unscripted, 0);
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// Through the program's own serial port, with COM1 pointed at the simulator's
+// pseudo-terminal. Every address answers, so the scan runs at the line's speed.
+TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    for (int32_t address = 1; address <= 64; ++address)
+        network.Panels.push_back(testing::SampleSimPanel(address));
+    sim::PanelSim panels{network};
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    testing::TempDir dir;
+    TNetwork site;
+    ASSERT_TRUE(site.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    testing::BuildSmallSite(site);
+    testing::ScriptedPrompts prompts;
+    {
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[0] = transport.SlavePath();
+        pc.SetComDevices(devices);
+        pc.InitSession(&site, 0, false, false, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QTreeWidget* list = pc.lsvTransfere;
+            ASSERT_EQ(list->topLevelItemCount(), 64);
+            EXPECT_FALSE(list->topLevelItem(2)->icon(0).isNull()); // the panel on the cable is 3
+            QTreeWidgetItem* first = list->topLevelItem(0);
+            const QRect rect = list->visualItemRect(first);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
+            QTest::mouseClick(pc.cmdTag, Qt::LeftButton);
+            EXPECT_EQ(first->checkState(0), Qt::Checked);
+            QTest::mouseClick(pc.cmdChange, Qt::LeftButton);
+            EXPECT_EQ(first->text(CompareColumn::Direction + 1), "<--");
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowModal(pc), QDialog::Accepted);
+        EXPECT_EQ(prompts.shown.size(), 0u);
+    }
+    transport.Stop();
+    site.CloseAll();
+    ResetEditionBlock();
 }
 
 } // namespace
