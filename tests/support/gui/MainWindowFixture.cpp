@@ -19,6 +19,10 @@ MainWindowBench::MainWindowBench()
 {
     ResetEditionBlock();
     std::filesystem::create_directories(dir.path() / "projects");
+    // No test reaches a serial device of the machine: COM1..COM8 name nothing.
+    for (int port = 1; port <= 8; ++port)
+        setSetting(QStringLiteral("Settings/ComDevice%1").arg(port),
+                   QString::fromStdString((dir.path() / "no-such-port").string()));
 }
 
 MainWindowBench::~MainWindowBench()
