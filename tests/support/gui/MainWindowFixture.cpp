@@ -19,10 +19,9 @@ MainWindowBench::MainWindowBench()
 {
     ResetEditionBlock();
     std::filesystem::create_directories(dir.path() / "projects");
-    // No test reaches a serial device of the machine: COM1..COM8 name nothing.
-    for (int port = 1; port <= 8; ++port)
-        setSetting(QStringLiteral("Settings/ComDevice%1").arg(port),
-                   QString::fromStdString((dir.path() / "no-such-port").string()));
+    // No test reaches a serial device of the machine through the default port: COM1 names
+    // nothing (the connection window and the panel detection use it).
+    setSetting(QStringLiteral("Settings/ComDevice1"), QString::fromStdString((dir.path() / "no-such-port").string()));
 }
 
 MainWindowBench::~MainWindowBench()
