@@ -693,6 +693,7 @@ void TfrmMain::connectHandlers()
     on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
     on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
     connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+    buildCECommands();
 
     connect(mnuLoadConfig, &QAction::triggered, this,
             Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));

@@ -54,6 +54,10 @@ class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
+class TfrmActMsg;
+class TfrmCEActionWiz;
+class TfrmCETotal;
+class TfrmCEWizard;
 class TfrmEditLIO;
 class TfrmEditSite;
 class TfrmModem;
@@ -359,6 +363,43 @@ public:
     void mnuWhatsNewClick();
     void mnuSearchforFilesClick();
     void actNewExecute() {}
+
+    // ---- Cause-and-effect entries, summary and action messages (QrMainCE.cpp) --------
+    // "New Cause and Effect...": the limits, then the summary, where the kind is chosen.
+    void actNewCEExecute();
+    // Runs the action wizard for a new action; refresh refills the summary afterwards.
+    void NewAction(bool refresh);
+    // One creating wizard as the new-entry flow drives it.
+    struct NewCEEntry {
+        TfrmCEWizard* Wizard = nullptr;
+        std::function<void()> Prepare;                // fill its lists, give it the recent names
+        std::function<bool()> AtLimit;                // true refuses the new entry
+        std::function<void(int32_t record)> AddNode;  // the entry's navigator node
+        std::function<std::string()> WrittenName;     // the name in the table's buffer
+    };
+    void RunNewCEEntry(const NewCEEntry& entry, bool refresh);
+    // New-entry commands of the summary's list and the palette, by the key's second letter
+    // ('G' action, 'F' disablement, 'g' test mode).
+    std::map<char, std::function<void(bool refresh)>> NewCECommands;
+    // Computes the entries and totals, shows them in the summary and hands the totals to every
+    // registered wizard; the tables stay on their records.
+    void FillCESummary();
+    void mnuCESummaryClick();
+    void actActionTextExecute();
+    // A wizard that FillCESummary hands the project's totals to.
+    void RegisterCEWizard(TfrmCEWizard* wizard);
+    // Puts "Action", "Disablement" and (network projects) "Test Mode" into the palette unless
+    // it offers them already.
+    void OfferNewCEItems();
+    TfrmCEActionWiz& ActionWizard();
+    TfrmCETotal& CESummaryWindow();
+    TfrmActMsg& ActionMessagesWindow();
+    void buildCECommands();
+    QAction* actActionText = nullptr;
+    TfrmCEActionWiz* frmCEActionWiz = nullptr;
+    TfrmCETotal* frmCETotal = nullptr;
+    TfrmActMsg* frmActMsg = nullptr;
+    std::vector<TfrmCEWizard*> CEWizards;
 
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.

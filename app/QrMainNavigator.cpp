@@ -128,6 +128,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     applyCommandState(result.Commands);
     if (node)
         applyContentView(result.Content);
+    if (m_selectedKey == "J0")
+        OfferNewCEItems();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }

@@ -450,6 +450,7 @@ void TfrmMain::projectShown(bool newProject)
     UpdateCommandState();
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
     txtnotes->setEnabled(true);
+    FillCESummary();
 }
 
 void TfrmMain::projectClosed()

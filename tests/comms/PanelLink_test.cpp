@@ -139,8 +139,9 @@ TEST_F(LinkFixture, ReceiverRebuildsRepliesFromByteStreams)
             fresh.ComRx(port.bytesWaiting());
         }
         EXPECT_EQ(fresh.RxState, c.state);
-        if (c.state == PanelLink::RxComplete)
+        if (c.state == PanelLink::RxComplete) {
             EXPECT_EQ(Bytes(fresh.ReplyBuffer.begin(), fresh.ReplyBuffer.begin() + c.replyHead.size()), c.replyHead);
+        }
         EXPECT_EQ(port.Input.size(), c.leftInPort);
     }
 }

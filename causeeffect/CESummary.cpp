@@ -1,0 +1,372 @@
+#include "causeeffect/CESummary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <unordered_set>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+std::string digits(int32_t value, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.*d", width, value);
+    return text;
+}
+
+template <class Table>
+bool usable(const std::unique_ptr<Table>& table)
+{
+    return table && table->IsOpen();
+}
+
+// Adds the rows of one single-file kind.
+template <class Table>
+void addRows(Table* table, const char* type, char letter, int32_t image, bool countOutputs, CESummaryData& data,
+             bool togetherAsInputs)
+{
+    if (!table || !table->IsOpen())
+        return;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        CESummaryRow row;
+        row.Name = table->GetName();
+        row.Type = type;
+        row.Inputs = table->GetInputCount();
+        row.Outputs = countOutputs ? table->GetOutputCount() : 0;
+        row.Absent = table->GetAbsentCount();
+        row.Key = std::string(1, letter) + std::to_string(table->CurrentRecord());
+        row.Image = image;
+        if (togetherAsInputs) {
+            data.TotalInputs += row.Inputs + row.Outputs;
+        } else {
+            data.TotalInputs += row.Inputs;
+            data.TotalOutputs += countOutputs ? row.Outputs : table->GetOutputCount();
+        }
+        data.TotalAbsent += row.Absent;
+        data.Rows.push_back(std::move(row));
+    }
+}
+
+template <class Table>
+int32_t bufferNumber(const std::unique_ptr<Table>& table)
+{
+    return usable(table) ? table->GetNumber() : -1;
+}
+
+template <class Table>
+void restore(const std::unique_ptr<Table>& table, int32_t number)
+{
+    if (usable(table) && number >= 0)
+        table->Read(number);
+}
+
+template <class Table>
+int32_t countReferencing(Table* table, const std::string& key)
+{
+    if (!table || !table->IsOpen())
+        return 0;
+    int32_t count = 0;
+    for (bool found = table->FindFirstReferencing(key); found; found = table->FindNextReferencing(table->CurrentRecord(), key))
+        ++count;
+    return count;
+}
+
+// Counts each number >= 0 in the usable slots of the lists once for this record.
+void collect(const RecordBuffer& bytes, std::initializer_list<CEListField> lists, char letter, CEItemUseCounts& uses,
+             std::vector<int64_t>& scratch)
+{
+    scratch.clear();
+    for (const CEListField& list : lists) {
+        if (list.Type == CESlotType::Double)
+            continue;
+        for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+            const int64_t value = ReadIntegerSlot(bytes, list, slot);
+            if (value >= 0)
+                scratch.push_back(value);
+        }
+    }
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    for (int64_t value : scratch)
+        uses.Add(letter, value);
+}
+
+template <class Table>
+void collectTable(Table* table, std::initializer_list<CEListField> loop, std::initializer_list<CEListField> io,
+                  std::initializer_list<CEListField> panel, CEItemUseCounts& uses, std::vector<int64_t>& scratch)
+{
+    if (!table || !table->IsOpen())
+        return;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        collect(table->Bytes(), loop, 'E', uses, scratch);
+        collect(table->Bytes(), io, 'I', uses, scratch);
+        collect(table->Bytes(), panel, 'p', uses, scratch);
+    }
+}
+
+} // namespace
+
+CESummaryData ComputeCESummary(TNetwork& network)
+{
+    const int32_t action = bufferNumber(network.Actions);
+    const int32_t disablement = bufferNumber(network.Disablements);
+    const int32_t test = bufferNumber(network.Tests);
+    const int32_t group = bufferNumber(network.Groups);
+    const int32_t area = bufferNumber(network.Areas);
+    const int32_t header = usable(network.ModeChanges) ? network.ModeChanges->HeaderBuffer.GetNumber() : -1;
+
+    CESummaryData data;
+    const bool single = NetworkType() == 1;
+    addRows(network.Actions.get(), "Action", 'G', 13, true, data, single);
+    addRows(network.Disablements.get(), "Disablement", 'F', 14, true, data, single);
+    addRows(network.Tests.get(), "Test", 'g', 20, true, data, false);
+    addRows(network.Groups.get(), "Group", 'y', 54, false, data, false);
+    addRows(network.Areas.get(), "Area", 'x', 52, true, data, false);
+    if (usable(network.ModeChanges)) {
+        TCEMode& modes = *network.ModeChanges;
+        std::vector<int32_t> headers;
+        for (bool live = modes.First(); live; live = modes.Next())
+            headers.push_back(modes.CurrentHeader());
+        for (int32_t n : headers) {
+            CESummaryRow row;
+            row.Inputs = std::max(modes.CountInputs(n), 0);
+            row.Outputs = std::max(modes.CountSensorRanges(), 0);
+            row.Name = modes.HeaderBuffer.GetName();
+            row.Absent = modes.HeaderBuffer.GetAbsentCount();
+            row.Type = "Mode";
+            row.Key = "1" + std::to_string(n);
+            row.Image = 59;
+            data.TotalInputs += row.Inputs;
+            data.TotalOutputs += row.Outputs;
+            data.TotalAbsent += row.Absent;
+            data.Rows.push_back(std::move(row));
+        }
+        data.ModeChanges = static_cast<int32_t>(headers.size());
+    }
+    data.HasPanel = network.Nodes && network.Nodes->IsOpen() && network.Nodes->First();
+
+    restore(network.Actions, action);
+    restore(network.Disablements, disablement);
+    restore(network.Tests, test);
+    restore(network.Groups, group);
+    restore(network.Areas, area);
+    if (usable(network.ModeChanges) && header >= 0)
+        network.ModeChanges->FindHeader(header);
+    data.Actions = network.GetActionCount();
+    data.Disablements = network.GetDisablementCount();
+    data.Tests = network.GetTestCount();
+    data.Groups = network.GetGroupCount();
+    data.Areas = network.GetAreaCount();
+    return data;
+}
+
+int32_t CountItemUses(TNetwork& network, const std::string& key)
+{
+    int32_t count = countReferencing(network.Actions.get(), key);
+    count += countReferencing(network.Disablements.get(), key);
+    count += countReferencing(network.Tests.get(), key);
+    count += countReferencing(network.Groups.get(), key);
+    if (usable(network.ModeChanges)) {
+        TCEMode& modes = *network.ModeChanges;
+        for (bool found = modes.FindFirstReferencing(key); found; found = modes.FindNextReferencing(key))
+            ++count;
+    }
+    return count;
+}
+
+const CEItemUseCounts::Counter* CEItemUseCounts::counterOf(char letter) const
+{
+    switch (letter) {
+    case 'E': return &m_points;
+    case 'I': return &m_channels;
+    case 'p': return &m_panelIO;
+    default: return nullptr;
+    }
+}
+
+void CEItemUseCounts::Add(char letter, int64_t number)
+{
+    Counter* counter = counterOf(letter);
+    if (!counter || number < 0)
+        return;
+    if (number < SmallLimit) {
+        if (counter->small.size() <= static_cast<std::size_t>(number))
+            counter->small.resize(static_cast<std::size_t>(number) + 1, 0);
+        ++counter->small[static_cast<std::size_t>(number)];
+    } else {
+        ++counter->large[number];
+    }
+}
+
+int32_t CEItemUseCounts::Of(char letter, int64_t number) const
+{
+    const Counter* counter = counterOf(letter);
+    if (!counter || number < 0)
+        return 0;
+    if (number < SmallLimit)
+        return static_cast<std::size_t>(number) < counter->small.size() ? counter->small[static_cast<std::size_t>(number)] : 0;
+    const auto found = counter->large.find(number);
+    return found == counter->large.end() ? 0 : found->second;
+}
+
+int32_t CEItemUseCounts::Of(const std::string& key) const
+{
+    return Of(ceKeyLetter(key), ParseItemKey(key));
+}
+
+CEItemUseCounts CountAllItemUses(TNetwork& network)
+{
+    CEItemUseCounts uses;
+    std::vector<int64_t> scratch;
+    collectTable(network.Actions.get(), {ActionField::InLoopPoints, ActionField::OutLoopPoints},
+                 {ActionField::InIOChannels, ActionField::OutIOChannels}, {ActionField::InPanelIO, ActionField::OutPanelIO},
+                 uses, scratch);
+    collectTable(network.Disablements.get(),
+                 {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs},
+                 {DisableField::InIOChannels, DisableField::DisIOInputs, DisableField::DisIOOutputs},
+                 {DisableField::InPanelIO, DisableField::DisPanelIO}, uses, scratch);
+    collectTable(network.Tests.get(), {TestField::InLoopPoints}, {TestField::InIOChannels}, {TestField::InPanelIO}, uses,
+                 scratch);
+    collectTable(network.Groups.get(), {GroupField::InLoopPoints}, {GroupField::InIOChannels}, {GroupField::InPanelIO},
+                 uses, scratch);
+    if (usable(network.ModeChanges)) {
+        TCEMode& modes = *network.ModeChanges;
+        for (bool live = modes.First(); live; live = modes.Next()) {
+            const RecordBuffer& bytes = modes.HeaderBuffer.Bytes();
+            collect(bytes, {ModeHeaderField::InLoopPoints}, 'E', uses, scratch);
+            collect(bytes, {ModeHeaderField::InIOChannels}, 'I', uses, scratch);
+            collect(bytes, {ModeHeaderField::InPanelIO}, 'p', uses, scratch);
+        }
+    }
+    return uses;
+}
+
+bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
+                  const CEItemScanOptions& options, std::vector<CEItemUse>& items)
+{
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return true;
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    TIOModule& modules = *nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    TLocalIO& points = *nodes.LocalIO;
+    auto usesOf = [&](const std::string& key) { return uses.Of(key); };
+    auto keepGoing = [&] { return !options.KeepGoing || options.KeepGoing(); };
+    const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
+    const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
+    const auto localIOByPanel = LocalIOByPanel(points, nodes.RecordCount());
+    const auto channelsByModule = ChannelsByModule(channels, modules.RecordCount());
+    for (int32_t panel : LivePanelRecords(nodes)) {
+        if (!nodes.Read(panel) || static_cast<std::size_t>(panel) >= localIOByPanel.size())
+            continue;
+        const std::string address = digits(nodes.GetNetworkAddress(), 2);
+        if (options.PanelStarted)
+            options.PanelStarted("Refreshing Panel - " + address);
+        const bool secondType = nodes.IsVireoPanel();
+        const char protocol = nodes.GetProtocol();
+        if (options.LoopDevices && static_cast<std::size_t>(panel) < loopsByPanel.size()) {
+            for (int32_t loop : loopsByPanel[panel]) {
+                if (static_cast<std::size_t>(loop) >= devicesByLoop.size() || !loops.Read(loop))
+                    continue;
+                const std::string loopName = loops.GetName();
+                for (int32_t device : devicesByLoop[loop]) {
+                    if (!devices.Read(device))
+                        continue;
+                    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+                    const int32_t deviceAddress = devices.GetAddress();
+                    const int32_t first = devices.GetFirstSubDevice();
+                    for (int32_t point = 0; point < tmpl.Points; ++point) {
+                        if (!SelectSubAddress(subDevices, device, first, point))
+                            continue;
+                        CEItemUse item;
+                        item.Family = CEItemFamily::LoopDevice;
+                        item.Key = "E" + std::to_string(subDevices.CurrentRecord());
+                        item.Uses = usesOf(item.Key);
+                        item.Type = IsInputKind(subDevices.GetKind()) ? "Device - Input" : "Device - Output";
+                        item.Panel = address;
+                        item.Address = digits(deviceAddress, 3) + "." + digits(point, 2) + " - " + tmpl.ShortName + ", " + loopName;
+                        items.push_back(std::move(item));
+                        if (!keepGoing())
+                            return false;
+                    }
+                }
+            }
+        }
+        if (options.LocalIO) {
+            for (int32_t record : localIOByPanel[static_cast<std::size_t>(panel)]) {
+                if (!points.Read(record))
+                    continue;
+                const int32_t type = points.GetLioChannelType();
+                const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
+                                    (protocol != '0' && !secondType && !options.Lite) ||
+                                    (secondType && IsVireoLocalIOChannel(type)) ||
+                                    (options.Lite && IsLiteLocalIOChannel(type));
+                if (!exists)
+                    continue;
+                CEItemUse item;
+                item.Family = CEItemFamily::LocalIO;
+                item.Key = "p" + std::to_string(points.CurrentRecord());
+                item.Uses = usesOf(item.Key);
+                item.Type = points.GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
+                item.Panel = address;
+                const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, secondType) : "";
+                item.Address = name.empty() ? "?" : name;
+                items.push_back(std::move(item));
+                if (!keepGoing())
+                    return false;
+            }
+        }
+        if (options.IOModules) {
+            for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
+                const int32_t module = modules.CurrentRecord();
+                const int32_t type = modules.GetModuleType();
+                const std::string moduleText = digits(modules.GetIOAddress(), 2) + " " + modules.GetModuleName();
+                if (static_cast<std::size_t>(module) >= channelsByModule.size())
+                    continue;
+                for (int32_t record : channelsByModule[static_cast<std::size_t>(module)]) {
+                    if (!channels.Read(record))
+                        continue;
+                    const int32_t n = channels.GetChannelNumber();
+                    if (TIOModule::TemplateChannelKind(type, n) <= 0)
+                        continue;
+                    CEItemUse item;
+                    item.Family = CEItemFamily::IOModule;
+                    item.Key = "I" + std::to_string(channels.CurrentRecord());
+                    item.Uses = usesOf(item.Key);
+                    item.Type = channels.GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
+                    item.Panel = address;
+                    item.Address = moduleText + ", " + TIOModule::TemplateChannelName(type, n);
+                    items.push_back(std::move(item));
+                    if (!keepGoing())
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace corvex

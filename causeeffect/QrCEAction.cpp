@@ -1,0 +1,1317 @@
+#include "causeeffect/QrCEAction.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "app/PromptService.h"
+#include "app/SlotGuard.h"
+#include "causeeffect/VAction.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+const QString LoopColumnCaption = QStringLiteral("Panel        |   Loop       |   Address  |   Zone");
+const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
+                                "Thursday", "Friday", "Saturday", "Every Day"};
+constexpr int NodesColumn = 1;
+
+// A key-release filter: the lists invert their selected rows on Enter.
+class ListKeys : public QObject {
+public:
+    ListKeys(TfrmCEActionWiz* wizard, CECheckList* list) : QObject(list), m_wizard(wizard), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            RunGuarded("TfrmCEActionWiz::lsvKeyUp", [&] { m_wizard->lsvKeyUp(m_list, key); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TfrmCEActionWiz* m_wizard;
+    CECheckList* m_list;
+};
+
+QComboBox* hiddenValueCombo(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    return combo;
+}
+
+QString zoneText(int32_t zone)
+{
+    return QStringLiteral("Zone %1").arg(zone, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfrmCEActionWiz::TfrmCEActionWiz(QWidget* parent) : TfrmCEWizard(QStringLiteral("Cause and Effect Action Wizard"), parent)
+{
+    buildUi();
+    connectHandlers();
+    FormCreate();
+}
+
+void TfrmCEActionWiz::FormCreate()
+{
+    // Both zone modes start global while their groups are disabled, so their handlers do not
+    // run; the tone list offers the short list with the second tone chosen.
+    rgZoneInputs->setEnabled(false);
+    rgZoneOutputs->setEnabled(false);
+    rgZoneInputsGlobal->setChecked(true);
+    rgZoneOutputsGlobal->setChecked(true);
+    rgZoneInputs->setEnabled(true);
+    rgZoneOutputs->setEnabled(true);
+    for (const std::string& tone : SounderToneList(true))
+        cmbTone->addItem(storedToQString(tone));
+    cmbTone->setCurrentIndex(1);
+    for (int32_t filter = 0; filter < DeviceFilterCount; ++filter)
+        cmbDevType->addItem(storedToQString(DeviceFilterName(filter)));
+}
+
+TfrmCEActionWiz::~TfrmCEActionWiz() = default;
+
+// ---- Building --------------------------------------------------------------------------------
+
+void TfrmCEActionWiz::buildUi()
+{
+    tabCause = buildCausePage();
+    addPage(tabCause);
+    setInnerTabs(0, pgcActionInputs);
+    tabEffect = buildEffectPage();
+    addPage(tabEffect);
+    setInnerTabs(1, pgcActionOutputs);
+    tabFinish = buildFinishPage();
+    addPage(tabFinish);
+}
+
+QWidget* TfrmCEActionWiz::buildCausePage()
+{
+    auto* page = new QWidget(pgcCEWiz);
+    page->setObjectName(QStringLiteral("tabCause"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(makePageHeader(QStringLiteral("Select the Input conditions that will cause the Action"),
+                                     QStringLiteral("Cause"), page));
+
+    pnlActionOperator = new QGroupBox(QStringLiteral("Action Operator"), page);
+    pnlActionOperator->setAutoFillBackground(true);
+    radActionAnd = new QRadioButton(QStringLiteral("AND / All"), pnlActionOperator);
+    radActionOr = new QRadioButton(QStringLiteral("OR / Single"), pnlActionOperator);
+    radActionConicidence = new QRadioButton(QStringLiteral("Coincidence"), pnlActionOperator);
+    m_operators = new QButtonGroup(this);
+    m_operators->addButton(radActionAnd);
+    m_operators->addButton(radActionOr);
+    m_operators->addButton(radActionConicidence);
+    grpCoincidence = new QGroupBox(QStringLiteral("Coincidence By Zone"), pnlActionOperator);
+    radCoinTwoDevices = new QRadioButton(QStringLiteral("Any Two In Zone"), grpCoincidence);
+    radCoinTwoDevices->setAutoExclusive(false);
+    chbCoinIncCP = new QCheckBox(QStringLiteral("Exclude Call Points"), grpCoincidence);
+    chbCoinIncCP->setToolTip(QStringLiteral("Exclude Call Points when zones are used as the input. \n"
+                                            "Adding devices to the cause entries will override this mode."));
+    chbCoinIncCP->setEnabled(false);
+    auto* coin = new QHBoxLayout(grpCoincidence);
+    coin->addWidget(radCoinTwoDevices);
+    coin->addWidget(chbCoinIncCP);
+    auto* ops = new QHBoxLayout(pnlActionOperator);
+    ops->addWidget(radActionAnd);
+    ops->addWidget(new QLabel(QStringLiteral("ALL"), pnlActionOperator));
+    ops->addWidget(radActionOr);
+    ops->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlActionOperator));
+    ops->addWidget(radActionConicidence);
+    ops->addWidget(grpCoincidence);
+    layout->addWidget(pnlActionOperator);
+
+    cmdSelAll = new QPushButton(QStringLiteral("Check"), page);
+    cmdUnCheckAll = new QPushButton(QStringLiteral("UnCheck"), page);
+    lblAll = new QLabel(QStringLiteral("ALL"), page);
+    cmbchkbox = new QComboBox(page);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(cmdSelAll);
+    checks->addWidget(cmdUnCheckAll);
+    checks->addWidget(lblAll);
+    checks->addWidget(cmbchkbox);
+    checks->addStretch();
+    layout->addLayout(checks);
+
+    pgcActionInputs = new QTabBar(page);
+    pgcActionInputs->setDrawBase(false);
+    pgcActionInputs->setShape(QTabBar::RoundedNorth);
+    auto* stack = new QStackedWidget(page);
+    layout->addWidget(pgcActionInputs);
+    layout->addWidget(stack, 1);
+
+    lsvLoopInputs = new CECheckList({LoopColumnCaption, QStringLiteral("Type"), QStringLiteral("Location Text")}, true, stack);
+    lsvLoopInputs->setColumnWidth(0, 220);
+    lsvLoopInputs->setColumnWidth(1, 88);
+    lsvLoopInputs->setColumnWidth(2, 140);
+    lsvIOInputs = new CECheckList({QStringLiteral("Panel"), QStringLiteral("I/O Module"), QStringLiteral("Channel"),
+                                   QStringLiteral("Location Text")},
+                                  true, stack);
+
+    auto* zonePage = new QWidget(stack);
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    grpZonalRange = new QGroupBox(QStringLiteral("Zonal Range"), zonePage);
+    cmbStartZ = hiddenValueCombo(grpZonalRange);
+    cmbEndZ = hiddenValueCombo(grpZonalRange);
+    auto* range = new QHBoxLayout(grpZonalRange);
+    range->addWidget(new QLabel(QStringLiteral("Starting Zone"), grpZonalRange));
+    range->addWidget(cmbStartZ);
+    range->addWidget(new QLabel(QStringLiteral("Ending Zone"), grpZonalRange));
+    range->addWidget(cmbEndZ);
+    grpZoneTypes = new QGroupBox(QStringLiteral("Included Zone Input Types"), zonePage);
+    cmbDevType = hiddenValueCombo(grpZoneTypes);
+    auto* types = new QHBoxLayout(grpZoneTypes);
+    types->addWidget(new QLabel(QStringLiteral("Device Type"), grpZoneTypes));
+    types->addWidget(cmbDevType);
+    lsvZoneInputs = new CECheckList({QStringLiteral("Individual Zones")}, true, zonePage);
+    rgZoneInputs = new QGroupBox(zonePage);
+    rgZoneInputsGlobal = new QRadioButton(QStringLiteral("Global Zones"), rgZoneInputs);
+    rgZoneInputsByNode = new QRadioButton(QStringLiteral("Zones By Node"), rgZoneInputs);
+    auto* modes = new QHBoxLayout(rgZoneInputs);
+    modes->addWidget(rgZoneInputsGlobal);
+    modes->addWidget(rgZoneInputsByNode);
+    zoneLayout->addWidget(grpZonalRange);
+    zoneLayout->addWidget(grpZoneTypes);
+    zoneLayout->addWidget(rgZoneInputs);
+    zoneLayout->addWidget(lsvZoneInputs, 1);
+
+    lsvLocalIOInputs = new CECheckList({QStringLiteral("Panel"), QStringLiteral("Item"), QStringLiteral("Text Message")},
+                                       true, stack);
+    auto* groupPage = new QWidget(stack);
+    auto* groupLayout = new QVBoxLayout(groupPage);
+    groupLayout->addWidget(new QLabel(QStringLiteral("Note : Only One Group is allowed per Action"), groupPage));
+    lstvGroups = new CECheckList({QStringLiteral("Action Group"), QStringLiteral("Name"), QStringLiteral("Operator")},
+                                 false, groupPage);
+    groupLayout->addWidget(lstvGroups, 1);
+
+    auto* timePage = new QWidget(stack);
+    auto* timeLayout = new QVBoxLayout(timePage);
+    auto* startGroup = new QGroupBox(QStringLiteral("Start Time (Action will occur at this regular time, Daily or Weekly)"),
+                                     timePage);
+    cmbstartday = hiddenValueCombo(startGroup);
+    for (const char* day : DayNames)
+        cmbstartday->addItem(QString::fromLatin1(day));
+    dtpCause = new QTimeEdit(startGroup);
+    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
+    auto* start = new QHBoxLayout(startGroup);
+    start->addWidget(new QLabel(QStringLiteral("Day of Week"), startGroup));
+    start->addWidget(cmbstartday);
+    start->addWidget(new QLabel(QStringLiteral("Effect Start Time"), startGroup));
+    start->addWidget(dtpCause);
+    timeLayout->addWidget(startGroup);
+    timeLayout->addStretch();
+
+    const std::pair<QWidget*, const char*> tabs[] = {{lsvLoopInputs, "Loop Inputs"},   {lsvIOInputs, "I/O Channel Inputs"},
+                                                     {zonePage, "Fire Zone Inputs"},  {lsvLocalIOInputs, "Panel Inputs"},
+                                                     {groupPage, "Group"},            {timePage, "Time"}};
+    for (const auto& [widget, caption] : tabs) {
+        stack->addWidget(widget);
+        pgcActionInputs->addTab(QString::fromLatin1(caption));
+    }
+    connect(pgcActionInputs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    return page;
+}
+
+QWidget* TfrmCEActionWiz::buildEffectPage()
+{
+    auto* page = new QWidget(pgcCEWiz);
+    page->setObjectName(QStringLiteral("tabEffect"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(makePageHeader(QStringLiteral("Select the outputs that will be operated by this action"),
+                                     QStringLiteral("Effect"), page));
+    pnlOutputType = new QGroupBox(QStringLiteral("Output Type"), page);
+    pnlOutputType->setAutoFillBackground(true);
+    radActionIntermittent = new QRadioButton(QStringLiteral("Intermittent"), pnlOutputType);
+    radActionContinuous = new QRadioButton(QStringLiteral("Continuous"), pnlOutputType);
+    radMarch = new QRadioButton(QStringLiteral("March"), pnlOutputType);
+    m_outputTypes = new QButtonGroup(this);
+    m_outputTypes->addButton(radActionIntermittent);
+    m_outputTypes->addButton(radActionContinuous);
+    m_outputTypes->addButton(radMarch);
+    lblOutputNote = new QLabel(pnlOutputType);
+    cmdSelAll2 = new QPushButton(QStringLiteral("Check All"), pnlOutputType);
+    cmdUnCheckAll2 = new QPushButton(QStringLiteral("UnCheck All"), pnlOutputType);
+    auto* types = new QHBoxLayout(pnlOutputType);
+    types->addWidget(radActionIntermittent);
+    types->addWidget(radActionContinuous);
+    types->addWidget(radMarch);
+    types->addWidget(lblOutputNote);
+    types->addStretch();
+    types->addWidget(cmdSelAll2);
+    types->addWidget(cmdUnCheckAll2);
+    layout->addWidget(pnlOutputType);
+
+    pgcActionOutputs = new QTabBar(page);
+    pgcActionOutputs->setDrawBase(false);
+    auto* stack = new QStackedWidget(page);
+    layout->addWidget(pgcActionOutputs);
+    layout->addWidget(stack, 1);
+    lsvLoopOutputs = new CECheckList({LoopColumnCaption, QStringLiteral("Type"), QStringLiteral("Location Text")}, true, stack);
+    lsvLoopOutputs->setColumnWidth(0, 220);
+    lsvLoopOutputs->setColumnWidth(1, 100);
+    lsvLoopOutputs->setColumnWidth(2, 130);
+    lsvIOOutputs = new CECheckList({QStringLiteral("Panel"), QStringLiteral("I/O Module"), QStringLiteral("Channel"),
+                                    QStringLiteral("Location Text")},
+                                   true, stack);
+    auto* zonePage = new QWidget(stack);
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    grpZonalRangeOut = new QGroupBox(QStringLiteral("Zonal Range"), zonePage);
+    cmbZoneStOut = hiddenValueCombo(grpZonalRangeOut);
+    cmbZoneEndOut = hiddenValueCombo(grpZonalRangeOut);
+    auto* range = new QHBoxLayout(grpZonalRangeOut);
+    range->addWidget(new QLabel(QStringLiteral("Starting Zone"), grpZonalRangeOut));
+    range->addWidget(cmbZoneStOut);
+    range->addWidget(new QLabel(QStringLiteral("Ending Zone"), grpZonalRangeOut));
+    range->addWidget(cmbZoneEndOut);
+    rgZoneOutputs = new QGroupBox(zonePage);
+    rgZoneOutputsGlobal = new QRadioButton(QStringLiteral("Global Zones"), rgZoneOutputs);
+    rgZoneOutputsByNode = new QRadioButton(QStringLiteral("Zones by Node"), rgZoneOutputs);
+    auto* modes = new QHBoxLayout(rgZoneOutputs);
+    modes->addWidget(rgZoneOutputsGlobal);
+    modes->addWidget(rgZoneOutputsByNode);
+    lsvZoneOutputs = new CECheckList({QStringLiteral("Zone")}, true, zonePage);
+    zoneLayout->addWidget(grpZonalRangeOut);
+    zoneLayout->addWidget(rgZoneOutputs);
+    zoneLayout->addWidget(lsvZoneOutputs, 1);
+    lsvLocalIOOutputs = new CECheckList({QStringLiteral("Panel"), QStringLiteral("Item"), QStringLiteral("Text Message")},
+                                        true, stack);
+    const std::pair<QWidget*, const char*> tabs[] = {{lsvLoopOutputs, "Loop Outputs"},
+                                                     {lsvIOOutputs, "I/O Channel Outputs"},
+                                                     {zonePage, "Zone Outputs"},
+                                                     {lsvLocalIOOutputs, "Panel Outputs"}};
+    for (const auto& [widget, caption] : tabs) {
+        stack->addWidget(widget);
+        pgcActionOutputs->addTab(QString::fromLatin1(caption));
+    }
+    connect(pgcActionOutputs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    return page;
+}
+
+QWidget* TfrmCEActionWiz::buildFinishPage()
+{
+    QVBoxLayout* extras = nullptr;
+    QWidget* page = makeFinishPage(extras);
+    auto spin = [](QWidget* parent, int maximum) {
+        auto* box = new QSpinBox(parent);
+        box->setRange(0, maximum);
+        return box;
+    };
+    grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
+    cmbDurHr = spin(grpDuration, 23);
+    cmbDurMin = spin(grpDuration, 59);
+    auto* duration = new QHBoxLayout(grpDuration);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
+    duration->addWidget(cmbDurHr);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
+    duration->addWidget(cmbDurMin);
+    grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
+    cmbDelayHr = spin(grpDelay, 23);
+    cmbDelayMin = spin(grpDelay, 59);
+    auto* delay = new QHBoxLayout(grpDelay);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
+    delay->addWidget(cmbDelayHr);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Minute"), grpDelay));
+    delay->addWidget(cmbDelayMin);
+    grpTone = new QGroupBox(QStringLiteral("Loop Sounder Tone (Ostara Only)"), page);
+    cmbTone = hiddenValueCombo(grpTone);
+    auto* tone = new QHBoxLayout(grpTone);
+    tone->addWidget(cmbTone);
+    extras->addWidget(grpDuration);
+    extras->addWidget(grpDelay);
+    extras->addWidget(grpTone);
+    return page;
+}
+
+void TfrmCEActionWiz::connectHandlers()
+{
+    for (QRadioButton* button : {radActionAnd, radActionOr, radActionConicidence, radCoinTwoDevices, radActionIntermittent,
+                                 radActionContinuous, radMarch})
+        connect(button, &QRadioButton::toggled, this, Guarded("TfrmCEActionWiz::radClick", [this, button](bool on) {
+                    if (on)
+                        radClick(button);
+                }));
+    connect(chbCoinIncCP, &QCheckBox::toggled, this, Guarded("TfrmCEActionWiz::chbCoinIncCPClick", [this] { UpdateTotals(); }));
+    for (CECheckList* list : {lsvLoopInputs, lsvIOInputs, lsvZoneInputs, lsvLocalIOInputs, lstvGroups, lsvLoopOutputs,
+                              lsvIOOutputs, lsvZoneOutputs, lsvLocalIOOutputs}) {
+        connect(list, &CECheckList::ticksChanged, this, Guarded("TfrmCEActionWiz::lsvClick", [this] { lsvClick(); }));
+        connect(list, &QTreeWidget::itemDoubleClicked, this,
+                Guarded("TfrmCEActionWiz::lsvDblClick", [this, list] { lsvDblClick(list); }));
+        list->installEventFilter(new ListKeys(this, list));
+    }
+    connect(lsvZoneInputs, &CECheckList::rowTicked, this, Guarded("TfrmCEActionWiz::lsvZoneInputsCheckboxClick",
+                                                                  [this](QTreeWidgetItem* row, bool ticked) {
+                                                                      lsvZoneInputsCheckboxClick(row, ticked);
+                                                                  }));
+    connect(lsvZoneOutputs, &CECheckList::rowTicked, this, Guarded("TfrmCEActionWiz::lsvZoneOutputsCheckboxClick",
+                                                                   [this](QTreeWidgetItem* row, bool ticked) {
+                                                                       lsvZoneOutputsCheckboxClick(row, ticked);
+                                                                   }));
+    // A zone unticked by a bulk change (Enter, check all) forgets its panel as a click does.
+    for (ZoneSide side : {ZoneSide::Cause, ZoneSide::Effect})
+        connect(zoneList(side), &CECheckList::ticksChanged, this, Guarded("TfrmCEActionWiz::zoneTicksChanged", [this, side] {
+                    CECheckList* list = zoneList(side);
+                    if (list->columnCount() < 2)
+                        return;
+                    const QSignalBlocker quiet(list);
+                    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* row = list->topLevelItem(i);
+                        if (row->checkState(0) != Qt::Checked && !row->text(NodesColumn).isEmpty())
+                            row->setText(NodesColumn, QString());
+                    }
+                }));
+    connect(rgZoneInputsByNode, &QRadioButton::toggled, this, Guarded("TfrmCEActionWiz::rgZoneInputsClick", [this] { rgZoneInputsClick(); }));
+    connect(rgZoneOutputsByNode, &QRadioButton::toggled, this, Guarded("TfrmCEActionWiz::rgZoneOutputsClick", [this] { rgZoneOutputsClick(); }));
+    connect(cmdSelAll, &QPushButton::clicked, this, Guarded("TfrmCEActionWiz::cmdSelAllClick", [this] { cmdSelAllClick(); }));
+    connect(cmdUnCheckAll, &QPushButton::clicked, this, Guarded("TfrmCEActionWiz::cmdUnCheckAllClick", [this] { cmdUnCheckAllClick(); }));
+    connect(cmdSelAll2, &QPushButton::clicked, this, Guarded("TfrmCEActionWiz::cmdSelAll2Click", [this] { cmdSelAll2Click(); }));
+    connect(cmdUnCheckAll2, &QPushButton::clicked, this, Guarded("TfrmCEActionWiz::cmdUnCheckAll2Click", [this] { cmdUnCheckAll2Click(); }));
+    connect(pgcActionInputs, &QTabBar::currentChanged, this, Guarded("TfrmCEActionWiz::pgcActionInputsChange", [this] { pgcActionInputsChange(); }));
+    connect(cmbstartday, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbstartdayChange", [this] { cmbstartdayChange(); }));
+    connect(cmbStartZ, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbStartZChange", [this] { cmbStartZChange(); }));
+    connect(cmbEndZ, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbEndZChange", [this] { cmbEndZChange(); }));
+    connect(cmbDevType, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbDevTypeChange", [this] { cmbEndZChange(); }));
+    connect(cmbZoneStOut, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbZoneStOutChange", [this] { cmbZoneStOutChange(); }));
+    connect(cmbZoneEndOut, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbZoneEndOutChange", [this] { cmbZoneEndOutChange(); }));
+    // The controls that are never shown: a change of one replaces the value it writes.
+    connect(dtpCause, &QTimeEdit::timeChanged, this, Guarded("TfrmCEActionWiz::dtpCauseChange", [this](const QTime& time) {
+                if (m_loading)
+                    return;
+                m_hidden.StartHour = time.hour();
+                m_hidden.StartMinute = time.minute();
+            }));
+    const std::pair<QSpinBox*, int32_t ActionWizardState::*> spins[] = {{cmbDurHr, &ActionWizardState::DurationHours},
+                                                                         {cmbDurMin, &ActionWizardState::DurationMinutes},
+                                                                         {cmbDelayHr, &ActionWizardState::DelayHours},
+                                                                         {cmbDelayMin, &ActionWizardState::DelayMinutes}};
+    for (const auto& [box, field] : spins)
+        connect(box, &QSpinBox::valueChanged, this, Guarded("TfrmCEActionWiz::spinChange", [this, field = field](int value) {
+                    if (!m_loading)
+                        m_hidden.*field = value;
+                }));
+    connect(cmbTone, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbToneChange", [this](int index) {
+                if (!m_loading && index >= 0)
+                    m_hidden.Tone = index;
+            }));
+}
+
+// ---- Filling ---------------------------------------------------------------------------------
+
+void TfrmCEActionWiz::clearOperatorButtons()
+{
+    m_operators->setExclusive(false);
+    for (QAbstractButton* button : m_operators->buttons())
+        button->setChecked(false);
+    m_operators->setExclusive(true);
+    radCoinTwoDevices->setChecked(false);
+    chbCoinIncCP->setChecked(false);
+    chbCoinIncCP->setEnabled(false);
+}
+
+void TfrmCEActionWiz::clearOutputTypeButtons()
+{
+    m_outputTypes->setExclusive(false);
+    for (QAbstractButton* button : m_outputTypes->buttons())
+        button->setChecked(false);
+    m_outputTypes->setExclusive(true);
+}
+
+void TfrmCEActionWiz::clearChoices()
+{
+    const QSignalBlocker quietAnd(radActionAnd), quietOr(radActionOr), quietCoin(radActionConicidence),
+        quietTwo(radCoinTwoDevices), quietCp(chbCoinIncCP), quietInt(radActionIntermittent),
+        quietCont(radActionContinuous), quietMarch(radMarch);
+    clearOperatorButtons();
+    clearOutputTypeButtons();
+}
+
+void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool lite)
+{
+    m_loading = true;
+    for (auto& [name, menu] : m_zoneMenusByName)
+        delete menu;
+    m_zoneMenusByName.clear();
+    ListsReady = false;
+    for (CECheckList* list : {lsvLoopInputs, lsvIOInputs, lsvZoneInputs, lsvLocalIOInputs, lstvGroups, lsvLoopOutputs,
+                              lsvIOOutputs, lsvZoneOutputs, lsvLocalIOOutputs})
+        list->ClearRows();
+    clearChoices();
+    for (QComboBox* combo : {cmbStartZ, cmbEndZ, cmbZoneStOut, cmbZoneEndOut}) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+    }
+    {
+        const QSignalBlocker quiet(cmbLocation);
+        cmbLocation->setEditText(QString());
+    }
+    cmbchkbox->clear();
+    cmbchkbox->addItem(QStringLiteral("Devices"));
+    cmbchkbox->show();
+    lblAll->show();
+    OwnInputCount = OwnOutputCount = PageInputs = PageOutputs = 0;
+    RecordNo = -1;
+    m_loaded = ActionWizardState{};
+    m_hidden = ActionWizardState{};
+
+    const bool single = SinglePanel();
+    for (int tab : {int(tabIOInputs), int(tabPanelInputs)})
+        pgcActionInputs->setTabVisible(tab, !single);
+    for (int tab : {int(tabIOOutputs), int(tabZoneOutputs)})
+        pgcActionOutputs->setTabVisible(tab, !single);
+    grpZonalRange->setVisible(!single);
+
+    Network = &network;
+    m_showLocationText = showLocationText;
+    m_lite = lite;
+    lsvLoopInputs->setColumnHidden(2, !showLocationText);
+    lsvLoopOutputs->setColumnHidden(2, !showLocationText);
+    if (showLocationText) {
+        lsvLoopInputs->setColumnWidth(2, 185);
+        lsvLoopOutputs->setColumnWidth(2, 185);
+    }
+
+    // Zone lists start in global mode for every entry.
+    for (ZoneSide side : {ZoneSide::Cause, ZoneSide::Effect})
+        setByNode(side, false, false);
+    setZoneRows();
+
+    const ActionListRows rows = FillActionListRows(network, showLocationText, lite, Progress);
+    if (!rows.HasPanel) {
+        m_loading = false;
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lsvLocalIOInputs->SetRows(rows.LocalIOInputs);
+    lsvLocalIOOutputs->SetRows(rows.LocalIOOutputs);
+    lsvIOInputs->SetRows(rows.IOInputs);
+    lsvIOOutputs->SetRows(rows.IOOutputs);
+    lsvLoopInputs->SetRows(rows.LoopInputs);
+    lsvLoopOutputs->SetRows(rows.LoopOutputs);
+    for (const std::string& kind : rows.InputKinds)
+        cmbchkbox->addItem(storedToQString(kind));
+    lstvGroups->SetRows(rows.Groups);
+    syncHiddenControls();
+    cmbstartdayChange();
+    pgcCEWiz->setCurrentIndex(0);
+    pgcActionInputs->setCurrentIndex(tabLoopInputs);
+    pgcActionOutputs->setCurrentIndex(tabLoopOutputs);
+    cmbchkbox->setCurrentIndex(0);
+    NewEntry = true;
+    m_loading = false;
+    ListsReady = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmCEActionWiz::setZoneRows()
+{
+    const std::vector<CEListRow> zones = ZoneRows(ZoneCount());
+    lsvZoneInputs->SetCheckBoxesShown(true);
+    lsvZoneOutputs->SetCheckBoxesShown(true);
+    lsvZoneInputs->SetRows(zones);
+    lsvZoneOutputs->SetRows(zones);
+    const int32_t last = static_cast<int32_t>(zones.size());
+    for (QComboBox* combo : {cmbStartZ, cmbEndZ, cmbZoneStOut, cmbZoneEndOut}) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+    }
+    for (QComboBox* combo : {cmbStartZ, cmbZoneStOut}) {
+        const QSignalBlocker quiet(combo);
+        combo->addItem(QStringLiteral("(Use Individual Zones)"));
+        for (int32_t zone = 1; zone < last; ++zone)
+            combo->addItem(zoneText(zone));
+        combo->setCurrentIndex(0);
+    }
+    for (QComboBox* combo : {cmbEndZ, cmbZoneEndOut}) {
+        const QSignalBlocker quiet(combo);
+        for (int32_t zone = 2; zone <= last; ++zone)
+            combo->addItem(zoneText(zone));
+        combo->setCurrentIndex(-1);
+    }
+    applyZoneRange(ZoneSide::Cause);
+    applyZoneRange(ZoneSide::Effect);
+}
+
+// The controls that are never shown take the values to be written, when they can show them.
+void TfrmCEActionWiz::syncHiddenControls()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    {
+        const QSignalBlocker quietDay(cmbstartday);
+        cmbstartday->setCurrentIndex(m_hidden.StartDay >= 0 && m_hidden.StartDay < cmbstartday->count() ? m_hidden.StartDay : -1);
+    }
+    dtpCause->setTime(QTime(m_hidden.StartHour >= 0 && m_hidden.StartHour < 24 ? m_hidden.StartHour : 0,
+                            m_hidden.StartMinute >= 0 && m_hidden.StartMinute < 60 ? m_hidden.StartMinute : 0));
+    cmbDurHr->setValue(m_hidden.DurationHours);
+    cmbDurMin->setValue(m_hidden.DurationMinutes);
+    cmbDelayHr->setValue(m_hidden.DelayHours);
+    cmbDelayMin->setValue(m_hidden.DelayMinutes);
+    cmbTone->setCurrentIndex(m_hidden.Tone >= 0 && m_hidden.Tone < cmbTone->count() ? m_hidden.Tone : -1);
+    cmbDevType->setCurrentIndex(m_hidden.InDeviceType >= 0 && m_hidden.InDeviceType < cmbDevType->count() ? m_hidden.InDeviceType : -1);
+    auto select = [](QComboBox* combo, int32_t index) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    };
+    select(cmbStartZ, m_hidden.InZoneFirst);
+    select(cmbEndZ, m_hidden.InZoneLast - 2);
+    select(cmbZoneStOut, m_hidden.OutZoneFirst);
+    select(cmbZoneEndOut, m_hidden.OutZoneLast - 2);
+    m_loading = wasLoading;
+}
+
+// ---- Loading ---------------------------------------------------------------------------------
+
+void TfrmCEActionWiz::LoadAction(int32_t record)
+{
+    if (!Network || !Network->Actions || !Network->Actions->Read(record))
+        return;
+    m_loading = true;
+    ListsReady = false;
+    NewEntry = false;
+    RecordNo = record;
+    const ActionRecord& action = *Network->Actions;
+    const ActionWizardState state = ActionStateFromRecord(action, ZoneCount());
+    m_loaded = state;
+    m_hidden = state;
+    {
+        const QSignalBlocker quiet(cmbLocation);
+        cmbLocation->setEditText(storedToQString(state.Name));
+    }
+    lsvLoopInputs->TickKeys(state.InLoopPoints);
+    lsvIOInputs->TickKeys(state.InIOChannels);
+    loadZones(ZoneSide::Cause, state.InZones);
+    lsvLocalIOInputs->TickKeys(state.InPanelIO);
+    if (state.Group >= 0)
+        lstvGroups->TickKeys({state.Group});
+    {
+        const QSignalBlocker quietAnd(radActionAnd), quietOr(radActionOr), quietCoin(radActionConicidence),
+            quietTwo(radCoinTwoDevices), quietCp(chbCoinIncCP), quietInt(radActionIntermittent),
+            quietCont(radActionContinuous), quietMarch(radMarch);
+        clearOperatorButtons();
+        switch (state.Operator) {
+        case CEOperatorAnd: radActionAnd->setChecked(true); break;
+        case CEOperatorOr: radActionOr->setChecked(true); break;
+        case CEOperatorCoincidence: radActionConicidence->setChecked(true); break;
+        case CEOperatorAnyTwoInZone:
+        case CEOperatorAnyTwoInZoneNoCallPoints:
+            radCoinTwoDevices->setChecked(true);
+            chbCoinIncCP->setChecked(state.Operator == CEOperatorAnyTwoInZoneNoCallPoints);
+            chbCoinIncCP->setEnabled(true);
+            break;
+        default: break;
+        }
+        clearOutputTypeButtons();
+        if (state.OutputType == IntermittentRingCode())
+            radActionIntermittent->setChecked(true);
+        else if (state.OutputType == ContinuousRingCode())
+            radActionContinuous->setChecked(true);
+        else if (state.OutputType == MarchRingCode())
+            radMarch->setChecked(true);
+    }
+    lsvLoopOutputs->TickKeys(state.OutLoopPoints);
+    lsvIOOutputs->TickKeys(state.OutIOChannels);
+    loadZones(ZoneSide::Effect, state.OutZones);
+    lsvLocalIOOutputs->TickKeys(state.OutPanelIO);
+    syncHiddenControls();
+    applyZoneRange(ZoneSide::Cause);
+    applyZoneRange(ZoneSide::Effect);
+    cmbstartdayChange();
+    m_loading = false;
+
+    // What this entry adds to the project's totals, counted as the count does, so that an
+    // entry opened and left unchanged shows the project's totals as they were.
+    const int32_t inputs = (m_hidden.StartDay != CEDayOff ? 1 : 0) + (zoneRangeChosen(ZoneSide::Cause) ? 1 : 0) +
+                           lsvLoopInputs->TickedCount() + lsvIOInputs->TickedCount() +
+                           (zoneRangeChosen(ZoneSide::Cause) ? 0 : lsvZoneInputs->TickedCount()) +
+                           lsvLocalIOInputs->TickedCount() + lstvGroups->TickedCount();
+    const int32_t outputs = (zoneRangeChosen(ZoneSide::Effect) ? 1 : 0) + lsvLoopOutputs->TickedCount() +
+                            lsvIOOutputs->TickedCount() +
+                            (zoneRangeChosen(ZoneSide::Effect) ? 0 : lsvZoneOutputs->TickedCount()) +
+                            lsvLocalIOOutputs->TickedCount();
+    OwnInputCount = inputs;
+    OwnOutputCount = outputs;
+    if (SinglePanel()) {
+        PageInputs = inputs;
+        PageOutputs = outputs;
+        OwnInputCount = inputs + outputs;
+    }
+    ListsReady = true;
+    UpdateTotals();
+}
+
+CECheckList* TfrmCEActionWiz::zoneList(ZoneSide side) const
+{
+    return side == ZoneSide::Cause ? lsvZoneInputs : lsvZoneOutputs;
+}
+
+void TfrmCEActionWiz::loadZones(ZoneSide side, const ActionZones& zones)
+{
+    CECheckList* list = zoneList(side);
+    setByNode(side, zones.ByNode, false);
+    std::vector<int32_t> keys;
+    for (const ZoneTick& tick : zones.Ticks)
+        keys.push_back(tick.Zone);
+    list->TickKeys(keys);
+    if (!zones.ByNode)
+        return;
+    for (const ZoneTick& tick : zones.Ticks)
+        if (tick.Address > 0) {
+            MakeZonePanelMenu(QPoint(), tick.Zone, false, side);
+            setZoneAddress(side, tick.Zone, tick.Address);
+        }
+}
+
+// ---- Zones by panel --------------------------------------------------------------------------
+
+void TfrmCEActionWiz::setByNode(ZoneSide side, bool byNode, bool untick)
+{
+    CECheckList* list = zoneList(side);
+    QRadioButton* global = side == ZoneSide::Cause ? rgZoneInputsGlobal : rgZoneOutputsGlobal;
+    QRadioButton* node = side == ZoneSide::Cause ? rgZoneInputsByNode : rgZoneOutputsByNode;
+    {
+        const QSignalBlocker quietGlobal(global), quietNode(node);
+        (byNode ? node : global)->setChecked(true);
+    }
+    const QString prefix = side == ZoneSide::Cause ? QStringLiteral("popupZoneInput") : QStringLiteral("popupZoneOutput");
+    for (auto it = m_zoneMenusByName.begin(); it != m_zoneMenusByName.end();) {
+        if (it->first.startsWith(prefix)) {
+            delete it->second;
+            it = m_zoneMenusByName.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (byNode) {
+        if (list->columnCount() == 1) {
+            list->setColumnCount(2);
+            list->setHeaderLabels({list->headerItem()->text(0), QStringLiteral("Nodes")});
+            list->setColumnWidth(0, 140);
+            list->setColumnWidth(NodesColumn, 100);
+        }
+        if (untick)
+            list->SetAllTicked(false);
+    } else if (list->columnCount() == 2) {
+        const QSignalBlocker quiet(list);
+        for (QTreeWidgetItem* row : list->TickedRows())
+            row->setText(NodesColumn, QString());
+        list->setColumnCount(1);
+    }
+}
+
+void TfrmCEActionWiz::rgZoneInputsClick()
+{
+    if (rgZoneInputs->isEnabled())
+        setByNode(ZoneSide::Cause, rgZoneInputsByNode->isChecked(), true);
+}
+
+void TfrmCEActionWiz::rgZoneOutputsClick()
+{
+    if (rgZoneOutputs->isEnabled())
+        setByNode(ZoneSide::Effect, rgZoneOutputsByNode->isChecked(), true);
+}
+
+std::vector<std::string> TfrmCEActionWiz::BuildZonePanelList()
+{
+    if (!Network)
+        return {};
+    return ZonePanelAddresses(*Network);
+}
+
+QMenu* TfrmCEActionWiz::ZonePanelMenu(int32_t zone, ZoneSide side) const
+{
+    const QString name = (side == ZoneSide::Cause ? QStringLiteral("popupZoneInput") : QStringLiteral("popupZoneOutput")) +
+                         QString::number(zone);
+    const auto found = m_zoneMenusByName.find(name);
+    return found == m_zoneMenusByName.end() ? nullptr : found->second;
+}
+
+QMenu* TfrmCEActionWiz::MakeZonePanelMenu(const QPoint& at, int32_t zone, bool popUp, ZoneSide side)
+{
+    const QString name = (side == ZoneSide::Cause ? QStringLiteral("popupZoneInput") : QStringLiteral("popupZoneOutput")) +
+                         QString::number(zone);
+    if (auto found = m_zoneMenusByName.find(name); found != m_zoneMenusByName.end()) {
+        delete found->second;
+        m_zoneMenusByName.erase(found);
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (const QString& address : m_zonePanels) {
+        QAction* item = menu->addAction(address);
+        item->setData(QVariantList{zone, side == ZoneSide::Cause ? 0 : 1});
+        connect(item, &QAction::triggered, this,
+                Guarded("TfrmCEActionWiz::ZonePanelChosen", [this, item] { ZonePanelChosen(item); }));
+    }
+    m_zoneMenusByName.emplace(name, menu);
+    if (popUp && !menu->isEmpty())
+        menu->popup(at);
+    return menu;
+}
+
+void TfrmCEActionWiz::DropZonePanelMenu(int32_t zone, ZoneSide side)
+{
+    setZoneAddress(side, zone, 0);
+    const QString name = (side == ZoneSide::Cause ? QStringLiteral("popupZoneInput") : QStringLiteral("popupZoneOutput")) +
+                         QString::number(zone);
+    if (auto found = m_zoneMenusByName.find(name); found != m_zoneMenusByName.end()) {
+        found->second->deleteLater();
+        m_zoneMenusByName.erase(found);
+    }
+}
+
+void TfrmCEActionWiz::ZonePanelChosen(QAction* item)
+{
+    const QVariantList data = item->data().toList();
+    if (data.size() != 2)
+        return;
+    QString text = item->text();
+    text.remove(QLatin1Char('&'));
+    setZoneAddress(data[1].toInt() == 0 ? ZoneSide::Cause : ZoneSide::Effect, data[0].toInt(), text.toInt());
+}
+
+void TfrmCEActionWiz::setZoneAddress(ZoneSide side, int32_t zone, int32_t address)
+{
+    CECheckList* list = zoneList(side);
+    QTreeWidgetItem* row = list->RowOfKey(zone);
+    if (!row || list->columnCount() < 2)
+        return;
+    const QSignalBlocker quiet(list);
+    row->setText(NodesColumn, address > 0 ? QString::number(address) : QString());
+}
+
+void TfrmCEActionWiz::zoneRowTicked(ZoneSide side, QTreeWidgetItem* row, bool ticked)
+{
+    CECheckList* list = zoneList(side);
+    if (list->columnCount() < 2)
+        return;
+    const int32_t zone = CECheckList::KeyOf(row);
+    if (ticked)
+        MakeZonePanelMenu(QCursor::pos(), zone, true, side);
+    else
+        DropZonePanelMenu(zone, side);
+}
+
+ActionZones TfrmCEActionWiz::tickedZones(ZoneSide side, const std::vector<ZoneTick>& loaded) const
+{
+    CECheckList* list = zoneList(side);
+    ActionZones zones;
+    zones.ByNode = list->columnCount() == 2;
+    std::vector<int32_t> loadedZones;
+    for (const ZoneTick& tick : loaded)
+        loadedZones.push_back(tick.Zone);
+    for (int32_t zone : TickedKeysInStoredOrder(loadedZones, list->TickedKeys())) {
+        ZoneTick tick{zone, 0};
+        if (zones.ByNode)
+            if (const QTreeWidgetItem* row = list->RowOfKey(zone))
+                tick.Address = row->text(NodesColumn).toInt();
+        zones.Ticks.push_back(tick);
+    }
+    return zones;
+}
+
+// ---- Zone ranges -----------------------------------------------------------------------------
+
+bool TfrmCEActionWiz::zoneRangeChosen(ZoneSide side) const
+{
+    return side == ZoneSide::Cause ? m_hidden.InZoneFirst > 0 : m_hidden.OutZoneFirst > 0;
+}
+
+void TfrmCEActionWiz::applyZoneRange(ZoneSide side)
+{
+    const bool chosen = zoneRangeChosen(side);
+    if (side == ZoneSide::Cause) {
+        cmbEndZ->setEnabled(chosen);
+        lsvZoneInputs->setEnabled(!chosen);
+        lsvZoneInputs->SetCheckBoxesShown(!chosen);
+    } else {
+        cmbZoneEndOut->setEnabled(chosen);
+        lsvZoneOutputs->SetCheckBoxesShown(!chosen);
+    }
+}
+
+// A starting zone chosen (index above 0) makes the range; the ending zone is then at least the
+// zone after it. "(Use Individual Zones)" clears the ending zone.
+void TfrmCEActionWiz::zoneStartChanged(ZoneSide side)
+{
+    const bool cause = side == ZoneSide::Cause;
+    QComboBox* first = cause ? cmbStartZ : cmbZoneStOut;
+    QComboBox* last = cause ? cmbEndZ : cmbZoneEndOut;
+    if (!m_loading) {
+        int32_t& firstValue = cause ? m_hidden.InZoneFirst : m_hidden.OutZoneFirst;
+        int32_t& lastValue = cause ? m_hidden.InZoneLast : m_hidden.OutZoneLast;
+        firstValue = std::max(first->currentIndex(), 0);
+        const QSignalBlocker quiet(last);
+        if (firstValue > 0) {
+            if (last->currentIndex() < first->currentIndex())
+                last->setCurrentIndex(first->currentIndex() - 1);
+        } else {
+            last->setCurrentIndex(-1);
+        }
+        lastValue = last->currentIndex() >= 0 ? last->currentIndex() + 2 : 0;
+    }
+    applyZoneRange(side);
+    UpdateTotals();
+}
+
+void TfrmCEActionWiz::zoneEndChanged(ZoneSide side)
+{
+    if (m_loading)
+        return;
+    const bool cause = side == ZoneSide::Cause;
+    QComboBox* first = cause ? cmbStartZ : cmbZoneStOut;
+    QComboBox* last = cause ? cmbEndZ : cmbZoneEndOut;
+    if (last->isEnabled() && last->currentIndex() < first->currentIndex()) {
+        const QSignalBlocker quiet(last);
+        last->setCurrentIndex(first->currentIndex() - 1);
+    }
+    (cause ? m_hidden.InZoneLast : m_hidden.OutZoneLast) = last->currentIndex() >= 0 ? last->currentIndex() + 2 : 0;
+}
+
+void TfrmCEActionWiz::cmbStartZChange()
+{
+    zoneStartChanged(ZoneSide::Cause);
+}
+
+void TfrmCEActionWiz::cmbEndZChange()
+{
+    zoneEndChanged(ZoneSide::Cause);
+    if (!m_loading && cmbDevType->currentIndex() >= 0)
+        m_hidden.InDeviceType = cmbDevType->currentIndex();
+}
+
+void TfrmCEActionWiz::cmbZoneStOutChange()
+{
+    zoneStartChanged(ZoneSide::Effect);
+}
+
+void TfrmCEActionWiz::cmbZoneEndOutChange()
+{
+    zoneEndChanged(ZoneSide::Effect);
+}
+
+void TfrmCEActionWiz::cmbstartdayChange()
+{
+    const int day = cmbstartday->currentIndex();
+    if (!m_loading && day >= 0)
+        m_hidden.StartDay = day;
+    dtpCause->setEnabled(m_hidden.StartDay != CEDayOff);
+    UpdateTotals();
+}
+
+// ---- Choices and ticks -----------------------------------------------------------------------
+
+void TfrmCEActionWiz::radClick(QRadioButton* button)
+{
+    if (button == radActionAnd || button == radActionOr || button == radActionConicidence) {
+        const QSignalBlocker quietTwo(radCoinTwoDevices), quietCp(chbCoinIncCP);
+        radCoinTwoDevices->setChecked(false);
+        chbCoinIncCP->setChecked(false);
+        chbCoinIncCP->setEnabled(false);
+    } else if (button == radCoinTwoDevices) {
+        const QSignalBlocker quietAnd(radActionAnd), quietOr(radActionOr), quietCoin(radActionConicidence);
+        m_operators->setExclusive(false);
+        for (QAbstractButton* other : m_operators->buttons())
+            other->setChecked(false);
+        m_operators->setExclusive(true);
+        chbCoinIncCP->setEnabled(true);
+    }
+    UpdateTotals();
+    if (CurrentPage() == 0)
+        setPanelHighlight(pnlActionOperator, false);
+    else if (CurrentPage() == 1)
+        setPanelHighlight(pnlOutputType, false);
+}
+
+void TfrmCEActionWiz::setPanelHighlight(QWidget* panel, bool highlighted)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, highlighted ? QToolTip::palette().color(QPalette::ToolTipBase)
+                                                   : QApplication::palette().color(QPalette::Button));
+    panel->setPalette(palette);
+    panel->setProperty("highlighted", highlighted);
+}
+
+void TfrmCEActionWiz::pgcActionInputsChange()
+{
+    const bool loopTab = pgcActionInputs->currentIndex() == tabLoopInputs;
+    cmbchkbox->setVisible(loopTab);
+    lblAll->setVisible(loopTab);
+    cmdSelAll->setText(loopTab ? QStringLiteral("Check") : QStringLiteral("Check All"));
+    cmdUnCheckAll->setText(loopTab ? QStringLiteral("UnCheck") : QStringLiteral("UnCheck All"));
+}
+
+namespace {
+
+CECheckList* causeList(TfrmCEActionWiz& wizard)
+{
+    switch (wizard.pgcActionInputs->currentIndex()) {
+    case TfrmCEActionWiz::tabLoopInputs: return wizard.lsvLoopInputs;
+    case TfrmCEActionWiz::tabIOInputs: return wizard.lsvIOInputs;
+    case TfrmCEActionWiz::tabZoneInputs: return wizard.lsvZoneInputs;
+    case TfrmCEActionWiz::tabPanelInputs: return wizard.lsvLocalIOInputs;
+    case TfrmCEActionWiz::tabGroup: return wizard.lstvGroups;
+    default: return nullptr;
+    }
+}
+
+CECheckList* effectList(TfrmCEActionWiz& wizard)
+{
+    switch (wizard.pgcActionOutputs->currentIndex()) {
+    case TfrmCEActionWiz::tabLoopOutputs: return wizard.lsvLoopOutputs;
+    case TfrmCEActionWiz::tabIOOutputs: return wizard.lsvIOOutputs;
+    case TfrmCEActionWiz::tabZoneOutputs: return wizard.lsvZoneOutputs;
+    case TfrmCEActionWiz::tabPanelOutputs: return wizard.lsvLocalIOOutputs;
+    default: return nullptr;
+    }
+}
+
+void tickWithCursor(CECheckList* list, bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which = {})
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    list->setFocus();
+    list->SetAllTicked(ticked, which);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+void TfrmCEActionWiz::cmdSelAllClick()
+{
+    CECheckList* list = causeList(*this);
+    if (!list || list == lstvGroups || !list->isEnabled())
+        return;
+    std::function<bool(const QTreeWidgetItem*)> which;
+    if (list == lsvLoopInputs && cmbchkbox->currentIndex() > 0) {
+        const QString kind = cmbchkbox->currentText();
+        which = [kind](const QTreeWidgetItem* row) { return row->text(1) == kind; };
+    }
+    tickWithCursor(list, true, which);
+}
+
+void TfrmCEActionWiz::cmdUnCheckAllClick()
+{
+    CECheckList* list = causeList(*this);
+    if (!list || !list->isEnabled())
+        return;
+    std::function<bool(const QTreeWidgetItem*)> which;
+    if (list == lsvLoopInputs && cmbchkbox->currentIndex() > 0) {
+        const QString kind = cmbchkbox->currentText();
+        which = [kind](const QTreeWidgetItem* row) { return row->text(1) == kind; };
+    }
+    tickWithCursor(list, false, which);
+}
+
+void TfrmCEActionWiz::cmdSelAll2Click()
+{
+    if (CECheckList* list = effectList(*this); list && list->isEnabled())
+        tickWithCursor(list, true);
+}
+
+void TfrmCEActionWiz::cmdUnCheckAll2Click()
+{
+    if (CECheckList* list = effectList(*this); list && list->isEnabled())
+        tickWithCursor(list, false);
+}
+
+void TfrmCEActionWiz::lsvDblClick(CECheckList* list)
+{
+    if (list != lstvGroups)
+        list->InvertSelected();
+    UpdateTotals();
+}
+
+void TfrmCEActionWiz::lsvKeyUp(CECheckList* list, int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list != lstvGroups)
+        list->InvertSelected();
+    else
+        UpdateTotals();
+}
+
+// ---- Counting --------------------------------------------------------------------------------
+
+CEOperatorChoice TfrmCEActionWiz::operatorChoice() const
+{
+    if (radActionOr->isChecked())
+        return CEOperatorChoice::Or;
+    if (radActionAnd->isChecked())
+        return CEOperatorChoice::And;
+    if (radActionConicidence->isChecked())
+        return CEOperatorChoice::Coincidence;
+    if (radCoinTwoDevices->isChecked())
+        return CEOperatorChoice::AnyTwoInZone;
+    return CEOperatorChoice::None;
+}
+
+int16_t TfrmCEActionWiz::operatorCode() const
+{
+    switch (operatorChoice()) {
+    case CEOperatorChoice::Or: return CEOperatorOr;
+    case CEOperatorChoice::And: return CEOperatorAnd;
+    case CEOperatorChoice::Coincidence: return CEOperatorCoincidence;
+    case CEOperatorChoice::AnyTwoInZone:
+    case CEOperatorChoice::None: break;
+    }
+    return chbCoinIncCP->isChecked() || !radCoinTwoDevices->isChecked() ? CEOperatorAnyTwoInZoneNoCallPoints
+                                                                         : CEOperatorAnyTwoInZone;
+}
+
+bool TfrmCEActionWiz::outputTypeChosen() const
+{
+    return radActionIntermittent->isChecked() || radActionContinuous->isChecked() || radMarch->isChecked();
+}
+
+void TfrmCEActionWiz::UpdateTotals()
+{
+    if (!ListsReady)
+        return;
+    switch (CurrentPage()) {
+    case 0: causeCount(); break;
+    case 1: effectCount(); break;
+    default: setFinishPageButtons(); break;
+    }
+}
+
+void TfrmCEActionWiz::causeCount()
+{
+    const bool range = zoneRangeChosen(ZoneSide::Cause);
+    const int32_t fixed = (m_hidden.StartDay != CEDayOff ? 1 : 0) + (range ? 1 : 0);
+    const int32_t zones = range ? 0 : lsvZoneInputs->TickedCount();
+    m_zonesTicked = zones;
+    const std::vector<CECountStep> steps = {
+        {lsvLoopInputs->TickedCount(), CEProjectPointLimit, "Loop inputs allowed per configuration"},
+        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuartion"},
+        {zones, 500, "input Zones allowed"},
+        {lsvLocalIOInputs->TickedCount(), 640, "Panel inputs allowed per configuration"},
+        {lstvGroups->TickedCount(), 1, ""}};
+    int32_t total = fixed;
+    for (const CECountStep& step : steps)
+        total += step.Count;
+    const int32_t project = SinglePanel() ? total : ProjectTotalWith(ProjectInputTotal, OwnInputCount, total);
+    const CECountResult result =
+        countAgainst(fixed, steps, CECountStep{project, CEProjectPointLimit, "Panel inputs allowed per configuration"});
+    if (!result.Passed)
+        return;
+    if (SinglePanel()) {
+        PageInputs = result.Total;
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
+    } else {
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
+    }
+    const bool next = CauseNextEnabled(operatorChoice(), result.Total, m_zonesTicked);
+    setCausePageButtons(next);
+    if (next)
+        setPanelHighlight(pnlActionOperator, false);
+}
+
+void TfrmCEActionWiz::effectCount()
+{
+    const bool range = zoneRangeChosen(ZoneSide::Effect);
+    const int32_t fixed = range ? 1 : 0;
+    const std::vector<CECountStep> steps = {
+        {lsvLoopOutputs->TickedCount(), CEProjectPointLimit, "Loop outputs allowed per configuration"},
+        {lsvIOOutputs->TickedCount(), 512, "I/O Channel outputs allowed per configuration"},
+        {range ? 0 : lsvZoneOutputs->TickedCount(), 500, "Output Zones allowed per configuration"},
+        {lsvLocalIOOutputs->TickedCount(), 640, "Panel outputs allowed per configuration"}};
+    int32_t total = fixed;
+    for (const CECountStep& step : steps)
+        total += step.Count;
+    const int32_t project = SinglePanel() ? total : ProjectTotalWith(ProjectOutputTotal, OwnOutputCount, total);
+    const CECountResult result =
+        countAgainst(fixed, steps, CECountStep{project, CEProjectPointLimit, "Panel outputs allowed per configuration"});
+    if (!result.Passed)
+        return;
+    lbltotalout->setText(QStringLiteral("%1 / 2000").arg(project));
+    if (SinglePanel()) {
+        PageOutputs = result.Total;
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
+    }
+    const bool next = EffectNextEnabled(result.Total, outputTypeChosen());
+    setEffectPageButtons(next);
+    if (next)
+        setPanelHighlight(pnlOutputType, false);
+}
+
+// ---- Showing and closing ---------------------------------------------------------------------
+
+void TfrmCEActionWiz::hideNeverShown()
+{
+    pgcActionInputs->setTabVisible(tabGroup, false);
+    pgcActionInputs->setTabVisible(tabTime, false);
+    grpZonalRange->hide();
+    grpZoneTypes->hide();
+    grpZonalRangeOut->hide();
+    grpDuration->hide();
+    grpDelay->hide();
+    grpTone->hide();
+    radMarch->hide();
+    lblOutputNote->hide();
+}
+
+void TfrmCEActionWiz::showEvent(QShowEvent* event)
+{
+    TfrmCEWizard::showEvent(event);
+    RunGuarded("TfrmCEActionWiz::FormShow", [this] {
+        FormShow();
+        FormActivate();
+    });
+}
+
+void TfrmCEActionWiz::FormShow()
+{
+    rgZoneInputs->show();
+    rgZoneOutputs->show();
+    grpCoincidence->show();
+    radCoinTwoDevices->show();
+}
+
+void TfrmCEActionWiz::FormActivate()
+{
+    cmdBack->setText(QStringLiteral("< Back"));
+    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setEnabled(!NewEntry);
+    cmdBack->setEnabled(false);
+    setPanelHighlight(pnlActionOperator, NewEntry);
+    setPanelHighlight(pnlOutputType, NewEntry);
+    lblOutputNote->hide();
+    if (SinglePanel()) {
+        lbltotalOutlbl->hide();
+        lbltotalout->hide();
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
+    } else {
+        lbltotalOutlbl->show();
+        lbltotalout->show();
+        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
+    }
+    lsvLoopInputs->headerItem()->setText(0, LoopColumnCaption);
+    lsvLoopOutputs->headerItem()->setText(0, LoopColumnCaption);
+    m_zonePanels.clear();
+    for (const std::string& address : BuildZonePanelList())
+        m_zonePanels.append(storedToQString(address));
+    hideNeverShown();
+    if (CurrentPage() > 0)
+        cmdBack->setEnabled(true);
+    cmbstartdayChange();
+}
+
+void TfrmCEActionWiz::FormClose()
+{
+    for (auto& [name, menu] : m_zoneMenusByName)
+        menu->deleteLater();
+    m_zoneMenusByName.clear();
+}
+
+void TfrmCEActionWiz::closeEvent(QCloseEvent* event)
+{
+    TfrmCEWizard::closeEvent(event);
+}
+
+void TfrmCEActionWiz::done(int result)
+{
+    RunGuarded("TfrmCEActionWiz::FormClose", [this] { FormClose(); });
+    TfrmCEWizard::done(result);
+}
+
+// ---- Finish ----------------------------------------------------------------------------------
+
+ActionWizardState TfrmCEActionWiz::stateFromControls() const
+{
+    ActionWizardState state = m_hidden;
+    state.InLoopPoints = TickedKeysInStoredOrder(m_loaded.InLoopPoints, lsvLoopInputs->TickedKeys());
+    state.InIOChannels = TickedKeysInStoredOrder(m_loaded.InIOChannels, lsvIOInputs->TickedKeys());
+    state.InZones = tickedZones(ZoneSide::Cause, m_loaded.InZones.Ticks);
+    state.InPanelIO = TickedKeysInStoredOrder(m_loaded.InPanelIO, lsvLocalIOInputs->TickedKeys());
+    state.Group = -1;
+    for (int32_t group : lstvGroups->TickedKeys())
+        state.Group = group;
+    state.Operator = operatorCode();
+    state.OutLoopPoints = TickedKeysInStoredOrder(m_loaded.OutLoopPoints, lsvLoopOutputs->TickedKeys());
+    state.OutIOChannels = TickedKeysInStoredOrder(m_loaded.OutIOChannels, lsvIOOutputs->TickedKeys());
+    state.OutZones = tickedZones(ZoneSide::Effect, m_loaded.OutZones.Ticks);
+    state.OutPanelIO = TickedKeysInStoredOrder(m_loaded.OutPanelIO, lsvLocalIOOutputs->TickedKeys());
+    if (radActionIntermittent->isChecked())
+        state.OutputType = static_cast<int16_t>(IntermittentRingCode());
+    else if (radActionContinuous->isChecked())
+        state.OutputType = static_cast<int16_t>(ContinuousRingCode());
+    return state;
+}
+
+bool TfrmCEActionWiz::NameExists(const std::string& name, int32_t record)
+{
+    return Network && Network->Actions && ActionNameExists(*Network->Actions, name, record);
+}
+
+bool TfrmCEActionWiz::SaveAction()
+{
+    if (!Network || !Network->Actions)
+        return false;
+    TVAction& actions = *Network->Actions;
+    std::string name;
+    if (NewEntry) {
+        if (!Network->AddAction(typedName())) {
+            Prompts().message(MessageKind::Warning,
+                              QStringLiteral("The action was not saved: the project holds the most actions it can, "
+                                             "or the action file could not be written."));
+            reject();
+            return false;
+        }
+        RecordNo = actions.CurrentRecord();
+        name = actions.GetName();
+    } else {
+        const int32_t own = RecordNo;
+        const std::optional<std::string> unique = UniqueEditedName(
+            typedName(), [&](const std::string& n) { return NameExists(n, own); },
+            [&](const std::string& n) { return NameExists(n, -1); });
+        if (!unique) {
+            Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
+            ShowPage(PageCount() - 1);
+            return false;
+        }
+        name = *unique;
+    }
+    const ActionWizardState state = stateFromControls();
+    if (actions.Read(RecordNo)) {
+        actions.SetName(name);
+        FillActionRecord(state, actions);
+        if (actions.WriteCurrent())
+            return true;
+    }
+    Prompts().message(MessageKind::Error,
+                      QStringLiteral("The action could not be written to the project; nothing was changed."));
+    if (NewEntry) {
+        Network->DeleteAction(RecordNo);
+        RecordNo = -1;
+    } else {
+        actions.Read(RecordNo);
+    }
+    return false;
+}
+
+} // namespace corvex

@@ -1,0 +1,380 @@
+#include "causeeffect/QrCETotal.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/ClientAreaDrag.h"
+#include "app/NavigatorImages.h"
+#include "app/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+QTreeWidget* reportList(const QStringList& headers, QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(static_cast<int>(headers.size()));
+    list->setHeaderLabels(headers);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsClickable(false);
+    return list;
+}
+
+} // namespace
+
+TfrmCETotal::TfrmCETotal(QWidget* parent) : QDialog(parent)
+{
+    buildUi();
+    ClientAreaDrag::Install(this);
+}
+
+void TfrmCETotal::buildUi()
+{
+    setWindowTitle(QStringLiteral("Cause and Effect Useage"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(720, 560);
+
+    auto* header = new QWidget(this);
+    header->setAutoFillBackground(true);
+    QPalette white = header->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    header->setPalette(white);
+    lblrefresh = new QLabel(header);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Cause and Effect Summary"), header));
+    headerLayout->addStretch();
+    headerLayout->addWidget(lblrefresh);
+
+    pgcmain = new QTabWidget(this);
+    lstvwce = reportList({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Input Total"),
+                          QStringLiteral("Output Total"), QStringLiteral("Absent")},
+                         pgcmain);
+    lstvwce->setSelectionMode(QAbstractItemView::SingleSelection);
+    pgcmain->addTab(lstvwce, QStringLiteral("Cause && Effects Entries"));
+
+    auto familyPage = [this](QTreeWidget*& list, const QStringList& headers, QCheckBox*& loop, QCheckBox*& local,
+                             QCheckBox*& modules, QPushButton*& refresh) {
+        auto* page = new QWidget(pgcmain);
+        list = reportList(headers, page);
+        loop = new QCheckBox(QStringLiteral("Loop Devices"), page);
+        local = new QCheckBox(QStringLiteral("Local I/O"), page);
+        modules = new QCheckBox(QStringLiteral("I/O Modules"), page);
+        for (QCheckBox* box : {loop, local, modules})
+            box->setChecked(true);
+        refresh = new QPushButton(QStringLiteral("Refresh"), page);
+        auto* filters = new QHBoxLayout;
+        filters->addWidget(loop);
+        filters->addWidget(local);
+        filters->addWidget(modules);
+        filters->addStretch();
+        filters->addWidget(refresh);
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(list, 1);
+        layout->addLayout(filters);
+        return page;
+    };
+    pgcmain->addTab(familyPage(lstUsed,
+                               {QStringLiteral("Type"), QStringLiteral("Panel"), QStringLiteral("Address"),
+                                QStringLiteral("No. of Times Used")},
+                               chkUsed_Loop, chkUsed_Local, chkUsed_IOm, cmdUsedRefresh),
+                    QStringLiteral("Items Used in C&&E"));
+    pgcmain->addTab(familyPage(lstNotUsed, {QStringLiteral("Type"), QStringLiteral("Panel"), QStringLiteral("Address")},
+                               chkNotUsed_Loop, chkNotUsed_Local, chkNotUsed_IOm, cmdNotUsedRefresh),
+                    QStringLiteral("Items Not Used in C&&E"));
+
+    grpTotals = new QWidget(this);
+    auto* totals = new QGridLayout(grpTotals);
+    auto line = [&](int row, const QString& caption, QLabel*& value, QLabel** captionLabel = nullptr) {
+        auto* label = new QLabel(caption, grpTotals);
+        value = new QLabel(QStringLiteral("0"), grpTotals);
+        totals->addWidget(label, row, 0);
+        totals->addWidget(value, row, 1);
+        if (captionLabel)
+            *captionLabel = label;
+    };
+    line(0, QStringLiteral("Total Inputs  :"), lblttlinput, &lblInputsCaption);
+    line(1, QStringLiteral("Total Outputs :"), lblttloutput, &lblOutputsCaption);
+    line(2, QStringLiteral("Total Entries :"), lblttlentries, &lblEntriesCaption);
+    line(3, QStringLiteral("Total Actions :"), lblActions);
+    line(4, QStringLiteral("Total Disablements :"), lblDisablements);
+    line(5, QStringLiteral("Total Test Modes :"), lblTests, &lblTestsCaption);
+    QLabel* modeCaption = nullptr;
+    QLabel* groupCaption = nullptr;
+    QLabel* areaCaption = nullptr;
+    line(6, QStringLiteral("Total Mode Changes :"), lblModeChanges, &modeCaption);
+    line(7, QStringLiteral("Total Groups :"), lblGroups, &groupCaption);
+    line(8, QStringLiteral("Total Areas :"), lblAreas, &areaCaption);
+    line(9, QStringLiteral("Total Absent Entries :"), lblabsent, &lblAbsentCaption);
+    // The group, area and mode-change totals are never shown.
+    for (QLabel* label : {modeCaption, lblModeChanges, groupCaption, lblGroups, areaCaption, lblAreas})
+        label->hide();
+
+    grpNew = new QWidget(this);
+    lstCE = new QListWidget(grpNew);
+    lstCE->setViewMode(QListView::IconMode);
+    lstCE->setMovement(QListView::Static);
+    cmdCopy = new QPushButton(QStringLiteral("Copy"), grpNew);
+    cmdCopy->setEnabled(false); // copying entries comes with its own command
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), grpNew);
+    auto* newLayout = new QVBoxLayout(grpNew);
+    newLayout->addWidget(new QLabel(QStringLiteral("New (Double Click)"), grpNew));
+    newLayout->addWidget(lstCE, 1);
+    newLayout->addWidget(cmdCopy);
+    newLayout->addWidget(cmdDelete);
+    cmdOK = new QPushButton(QStringLiteral("Close"), this);
+
+    lblNote = new QLabel(
+        QStringLiteral("Note : Maximum Cause and Effect Entries is 300 on Panel Code Versions before Version 4.00  "), this);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(grpTotals);
+    side->addWidget(grpNew, 1);
+    side->addWidget(cmdOK);
+    auto* body = new QHBoxLayout;
+    body->addWidget(pgcmain, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(header);
+    layout->addLayout(body, 1);
+    layout->addWidget(lblNote);
+
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdOKClick", [this] { cmdOKClick(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdDeleteClick", [this] { cmdDeleteClick(); }));
+    connect(lstCE, &QListWidget::itemDoubleClicked, this, Guarded("TfrmCETotal::lstCEDblClick", [this] { lstCEDblClick(); }));
+    for (QCheckBox* box : {chkUsed_Loop, chkUsed_Local, chkUsed_IOm, chkNotUsed_Loop, chkNotUsed_Local, chkNotUsed_IOm})
+        connect(box, &QCheckBox::toggled, this, Guarded("TfrmCETotal::chkUsed_LoopClick", [this] { chkUsed_LoopClick(); }));
+    for (QPushButton* button : {cmdUsedRefresh, cmdNotUsedRefresh})
+        connect(button, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdrefreshClick", [this] { cmdrefreshClick(); }));
+    connect(pgcmain, &QTabWidget::currentChanged, this, Guarded("TfrmCETotal::pgcmainChange", [this] { pgcmainChange(); }));
+}
+
+void TfrmCETotal::SetNetwork(TNetwork* network, bool lite)
+{
+    m_network = network;
+    m_lite = lite;
+}
+
+void TfrmCETotal::ShowSummary(const CESummaryData& data)
+{
+    lstvwce->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const CESummaryRow& entry : data.Rows) {
+        auto* row = new QTreeWidgetItem({storedToQString(entry.Name), QString::fromLatin1(entry.Type.c_str()),
+                                         QString::number(entry.Inputs), QString::number(entry.Outputs),
+                                         QString::number(entry.Absent)});
+        row->setData(0, Qt::UserRole, storedToQString(entry.Key));
+        row->setData(0, Qt::UserRole + 1, entry.Image);
+        row->setIcon(0, NavigatorImage(entry.Image));
+        rows.append(row);
+    }
+    lstvwce->addTopLevelItems(rows);
+    TotalInputs = data.TotalInputs;
+    TotalOutputs = data.TotalOutputs;
+    const qsizetype entries = rows.size();
+    if (NetworkType() == 1) {
+        lblttlinput->setText(QStringLiteral("%1 / 750").arg(data.TotalInputs));
+        lblttlentries->setText(QStringLiteral("%1 / 64").arg(entries));
+        lblActions->setText(QStringLiteral("%1 / 40").arg(data.Actions));
+        lblDisablements->setText(QStringLiteral("%1 / 24").arg(data.Disablements));
+        lblOutputsCaption->hide();
+        lblttloutput->hide();
+        lblTestsCaption->hide();
+        lblTests->hide();
+    } else {
+        lblttlinput->setText(QStringLiteral("%1 / 2000").arg(data.TotalInputs));
+        lblttloutput->setText(QStringLiteral("%1 / 2000").arg(data.TotalOutputs));
+        lblttlentries->setText(QStringLiteral("%1 / 500").arg(entries));
+        lblActions->setText(QString::number(data.Actions));
+        lblDisablements->setText(QString::number(data.Disablements));
+        lblTests->setText(QString::number(data.Tests));
+        lblGroups->setText(QString::number(data.Groups));
+        lblAreas->setText(QString::number(data.Areas));
+        lblModeChanges->setText(QString::number(data.ModeChanges));
+        lblOutputsCaption->show();
+        lblttloutput->show();
+        lblTestsCaption->show();
+        lblTests->show();
+    }
+    lblabsent->setText(QString::number(data.TotalAbsent));
+    grpNew->setVisible(data.HasPanel);
+    ActionCount = data.Actions;
+    DisablementCount = data.Disablements;
+    TestCount = data.Tests;
+    GroupCount = data.Groups;
+    AreaCount = data.Areas;
+    ModeChangeCount = data.ModeChanges;
+}
+
+void TfrmCETotal::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunGuarded("TfrmCETotal::FormShow", [this] { FormShow(); });
+}
+
+void TfrmCETotal::FormShow()
+{
+    const bool single = NetworkType() == 1;
+    lstvwce->setColumnHidden(4, single);
+    if (!single)
+        lstvwce->setColumnWidth(4, 50);
+    lblAbsentCaption->setVisible(!single);
+    lblabsent->setVisible(!single);
+    lblInputsCaption->setText(single ? QStringLiteral("Total Inputs/Outputs :") : QStringLiteral("Total Inputs  :"));
+    lblNote->setVisible(!single);
+    for (QCheckBox* box : {chkUsed_IOm, chkNotUsed_IOm}) {
+        if (single)
+            box->setChecked(false);
+        box->setVisible(!single);
+    }
+    pgcmain->setCurrentIndex(0);
+    Closing = false;
+    RefreshPending = true;
+    cmdDelete->setEnabled(static_cast<bool>(DeleteEntryCommand));
+}
+
+void TfrmCETotal::cmdOKClick()
+{
+    Closing = true;
+    accept();
+}
+
+void TfrmCETotal::reject()
+{
+    Closing = true;
+    QDialog::reject();
+}
+
+std::string TfrmCETotal::selectedKey() const
+{
+    const QList<QTreeWidgetItem*> selected = lstvwce->selectedItems();
+    if (selected.isEmpty())
+        return {};
+    return qStringToStored(selected.front()->data(0, Qt::UserRole).toString());
+}
+
+void TfrmCETotal::cmdDeleteClick()
+{
+    const std::string key = selectedKey();
+    if (key.empty() || !DeleteEntryCommand || Refreshing)
+        return;
+    RefreshPending = true;
+    DeleteEntryCommand(key);
+}
+
+void TfrmCETotal::lstCEDblClick()
+{
+    QListWidgetItem* item = lstCE->currentItem();
+    if (!item || Refreshing)
+        return;
+    const std::string key = qStringToStored(item->data(Qt::UserRole).toString());
+    if (key.size() < 2)
+        return;
+    if (NewEntryCommand)
+        NewEntryCommand(key);
+    RefreshPending = true;
+}
+
+void TfrmCETotal::chkUsed_LoopClick()
+{
+    if (m_network && !Refreshing)
+        RefreshSummary(*m_network);
+}
+
+void TfrmCETotal::cmdrefreshClick()
+{
+    if (m_network && !Refreshing)
+        RefreshSummary(*m_network);
+}
+
+void TfrmCETotal::pgcmainChange()
+{
+    if (pgcmain->currentIndex() != 0 && RefreshPending && m_network && !Refreshing)
+        RefreshSummary(*m_network);
+}
+
+void TfrmCETotal::setBusy(bool busy)
+{
+    Refreshing = busy;
+    lstUsed->setEnabled(!busy);
+    lstNotUsed->setEnabled(!busy);
+    lstCE->setEnabled(!busy);
+    cmdDelete->setEnabled(!busy && static_cast<bool>(DeleteEntryCommand));
+    for (QWidget* control : std::initializer_list<QWidget*>{chkUsed_Loop, chkUsed_Local, chkUsed_IOm, chkNotUsed_Loop,
+                                                            chkNotUsed_Local, chkNotUsed_IOm, cmdUsedRefresh,
+                                                            cmdNotUsedRefresh})
+        control->setEnabled(!busy);
+}
+
+void TfrmCETotal::RefreshSummary(TNetwork& network)
+{
+    lstUsed->clear();
+    lstNotUsed->clear();
+    if (!network.Nodes || !network.Nodes->IsOpen() || !network.Nodes->First())
+        return;
+    RefreshPending = false;
+    const bool usedPage = pgcmain->currentIndex() == 1;
+    CEItemScanOptions options;
+    options.LoopDevices = usedPage ? chkUsed_Loop->isChecked() : chkNotUsed_Loop->isChecked();
+    options.LocalIO = usedPage ? chkUsed_Local->isChecked() : chkNotUsed_Local->isChecked();
+    options.IOModules = usedPage ? chkUsed_IOm->isChecked() : chkNotUsed_IOm->isChecked();
+    options.Lite = m_lite;
+    options.PanelStarted = [this](const std::string& text) { lblrefresh->setText(QString::fromLatin1(text.c_str())); };
+    bool stopped = false;
+    options.KeepGoing = [this, &stopped] {
+        AppPump().pumpIfDue();
+        if (ItemScanned)
+            ItemScanned();
+        stopped = Closing || pgcmain->currentIndex() == 0;
+        return !stopped;
+    };
+    setBusy(true);
+    std::vector<CEItemUse> items;
+    const auto uses = CountAllItemUses(network);
+    ScanItemUses(network, uses, options, items);
+    if (!stopped) {
+        auto wanted = [&](const CEItemUse& item, bool used) {
+            switch (item.Family) {
+            case CEItemFamily::LoopDevice: return (used ? chkUsed_Loop : chkNotUsed_Loop)->isChecked();
+            case CEItemFamily::LocalIO: return (used ? chkUsed_Local : chkNotUsed_Local)->isChecked();
+            case CEItemFamily::IOModule: return (used ? chkUsed_IOm : chkNotUsed_IOm)->isChecked();
+            }
+            return false;
+        };
+        QList<QTreeWidgetItem*> used;
+        QList<QTreeWidgetItem*> notUsed;
+        for (const CEItemUse& item : items) {
+            QStringList cells{QString::fromLatin1(item.Type.c_str()), QString::fromLatin1(item.Panel.c_str()),
+                              storedToQString(item.Address)};
+            cells.append(QString::number(item.Uses));
+            if (item.Uses > 0 && wanted(item, true))
+                used.append(new QTreeWidgetItem(cells));
+            else if (item.Uses == 0 && wanted(item, false))
+                notUsed.append(new QTreeWidgetItem(cells));
+        }
+        lstUsed->addTopLevelItems(used);
+        lstNotUsed->addTopLevelItems(notUsed);
+    }
+    setBusy(false);
+    lblrefresh->clear();
+}
+
+} // namespace corvex

@@ -1,0 +1,414 @@
+#include "causeeffect/QrCEWizard.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/ClientAreaDrag.h"
+#include "app/PromptService.h"
+#include "causeeffect/CERecordTable.h"
+#include "app/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+// ---- CECheckList -----------------------------------------------------------------------------
+
+CECheckList::CECheckList(const QStringList& headers, bool multiSelect, QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(static_cast<int>(headers.size()));
+    setHeaderLabels(headers);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setSectionsClickable(false);
+    connect(this, &QTreeWidget::itemChanged, this, Guarded("CECheckList::itemChanged", [this](QTreeWidgetItem* row, int column) {
+                if (column != 0)
+                    return;
+                emit rowTicked(row, row->checkState(0) == Qt::Checked);
+                emit ticksChanged();
+            }));
+}
+
+void CECheckList::SetRows(const std::vector<CEListRow>& rows)
+{
+    const QSignalBlocker quiet(this);
+    setUpdatesEnabled(false);
+    clear();
+    m_rowOfKey.clear();
+    m_rowOfKey.reserve(rows.size());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    const int columns = columnCount();
+    for (const CEListRow& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < columns && static_cast<std::size_t>(c) < row.Cells.size(); ++c)
+            item->setText(c, storedToQString(row.Cells[static_cast<std::size_t>(c)]));
+        item->setData(0, KeyRole, row.Key);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        if (m_checkBoxes)
+            item->setCheckState(0, Qt::Unchecked);
+        m_rowOfKey.emplace(row.Key, item);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    setUpdatesEnabled(true);
+}
+
+void CECheckList::ClearRows()
+{
+    SetRows({});
+}
+
+QTreeWidgetItem* CECheckList::RowOfKey(int32_t key) const
+{
+    const auto found = m_rowOfKey.find(key);
+    return found == m_rowOfKey.end() ? nullptr : found->second;
+}
+
+int32_t CECheckList::KeyOf(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, KeyRole).toInt() : -1;
+}
+
+int CECheckList::TickKeys(const std::vector<int32_t>& keys)
+{
+    int ticked = 0;
+    {
+        const QSignalBlocker quiet(this);
+        for (int32_t key : keys)
+            if (QTreeWidgetItem* row = RowOfKey(key)) {
+                row->setCheckState(0, Qt::Checked);
+                ++ticked;
+            }
+    }
+    viewport()->update();
+    emit ticksChanged();
+    return ticked;
+}
+
+void CECheckList::SetAllTicked(bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which)
+{
+    {
+        const QSignalBlocker quiet(this);
+        const int count = topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* row = topLevelItem(i);
+            if (!which || which(row))
+                row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    viewport()->update();
+    emit ticksChanged();
+}
+
+void CECheckList::InvertSelected()
+{
+    if (!m_checkBoxes)
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        for (QTreeWidgetItem* row : selectedItems())
+            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    viewport()->update();
+    emit ticksChanged();
+}
+
+std::vector<QTreeWidgetItem*> CECheckList::TickedRows() const
+{
+    std::vector<QTreeWidgetItem*> rows;
+    if (!m_checkBoxes)
+        return rows;
+    const int count = topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        if (topLevelItem(i)->checkState(0) == Qt::Checked)
+            rows.push_back(topLevelItem(i));
+    return rows;
+}
+
+std::vector<int32_t> CECheckList::TickedKeys() const
+{
+    std::vector<int32_t> keys;
+    for (const QTreeWidgetItem* row : TickedRows())
+        keys.push_back(KeyOf(row));
+    return keys;
+}
+
+int CECheckList::TickedCount() const
+{
+    if (!m_checkBoxes)
+        return 0;
+    int ticked = 0;
+    const int count = topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        if (topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    return ticked;
+}
+
+void CECheckList::SetCheckBoxesShown(bool shown)
+{
+    if (shown == m_checkBoxes)
+        return;
+    m_checkBoxes = shown;
+    {
+        const QSignalBlocker quiet(this);
+        const int count = topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* row = topLevelItem(i);
+            if (shown)
+                row->setCheckState(0, Qt::Unchecked);
+            else
+                row->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+    viewport()->update();
+    emit ticksChanged();
+}
+
+// ---- TfrmCEWizard ----------------------------------------------------------------------------
+
+TfrmCEWizard::TfrmCEWizard(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    buildFrame(caption);
+    ClientAreaDrag::Install(this);
+}
+
+void TfrmCEWizard::buildFrame(const QString& caption)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(640, 520);
+
+    pgcCEWiz = new QStackedWidget(this);
+    pgcCEWiz->setObjectName(QStringLiteral("pgcCEWiz"));
+
+    pnlWizButtons = new QWidget(this);
+    pnlWizButtons->setObjectName(QStringLiteral("pnlWizButtons"));
+    lblTotalInlbl = new QLabel(QStringLiteral("Total Inputs:"), pnlWizButtons);
+    lbltotalin = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
+    lbltotalOutlbl = new QLabel(QStringLiteral("Total Outputs:"), pnlWizButtons);
+    lbltotalout = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
+    cmdBack = new QPushButton(QStringLiteral("< Back"), pnlWizButtons);
+    cmdBack->setEnabled(false);
+    cmdNext = new QPushButton(QStringLiteral("Next >"), pnlWizButtons);
+    cmdNext->setEnabled(false);
+    cmdNext->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), pnlWizButtons);
+    auto* bar = new QHBoxLayout(pnlWizButtons);
+    bar->addWidget(lblTotalInlbl);
+    bar->addWidget(lbltotalin);
+    bar->addSpacing(12);
+    bar->addWidget(lbltotalOutlbl);
+    bar->addWidget(lbltotalout);
+    bar->addStretch();
+    bar->addWidget(cmdBack);
+    bar->addWidget(cmdNext);
+    bar->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pgcCEWiz, 1);
+    layout->addWidget(pnlWizButtons);
+
+    cmbLocation = new QComboBox(this);
+    cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
+    cmbLocation->setEditable(true);
+    cmbLocation->setInsertPolicy(QComboBox::NoInsert);
+    cmbLocation->lineEdit()->setMaxLength(static_cast<int>(CENameCapacity));
+
+    connect(cmdNext, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdNextClick", [this] { cmdNextClick(); }));
+    connect(cmdBack, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdBackClick", [this] { cmdBackClick(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdCancelClick", [this] { reject(); }));
+    connect(cmbLocation, &QComboBox::editTextChanged, this,
+            Guarded("TfrmCEWizard::cmbLocationChange", [this] { cmbLocationChange(); }));
+}
+
+void TfrmCEWizard::addPage(QWidget* page)
+{
+    pgcCEWiz->addWidget(page);
+    m_innerTabs.resize(static_cast<std::size_t>(pgcCEWiz->count()), nullptr);
+}
+
+QWidget* TfrmCEWizard::makePageHeader(const QString& instruction, const QString& title, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setAutoFillBackground(true);
+    QPalette white = header->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    header->setPalette(white);
+    auto* line = new QLabel(instruction, header);
+    auto* big = new QLabel(title, header);
+    QFont font = big->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    big->setFont(font);
+    auto* layout = new QVBoxLayout(header);
+    layout->addWidget(line);
+    layout->addWidget(big);
+    return header;
+}
+
+QWidget* TfrmCEWizard::makeFinishPage(QVBoxLayout*& extras)
+{
+    auto* page = new QWidget(pgcCEWiz);
+    page->setObjectName(QStringLiteral("tabFinish"));
+    auto* layout = new QVBoxLayout(page);
+    auto* title = new QLabel(QStringLiteral("Finish"), page);
+    QFont font = title->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    auto* text1 = new QLabel(QStringLiteral("Enter a name that can be used to identify this cause and effect entry."), page);
+    text1->setWordWrap(true);
+    auto* text2 = new QLabel(QStringLiteral("The name that you choose can be up to 40 characters long and should be "
+                                            "something that will help you remember what this cause and effect entry does."),
+                             page);
+    text2->setWordWrap(true);
+    layout->addWidget(text1);
+    layout->addWidget(text2);
+    auto* nameGroup = new QGroupBox(QStringLiteral("Name"), page);
+    auto* nameLayout = new QVBoxLayout(nameGroup);
+    cmbLocation->setParent(nameGroup);
+    nameLayout->addWidget(cmbLocation);
+    layout->addWidget(nameGroup);
+    extras = new QVBoxLayout;
+    layout->addLayout(extras);
+    layout->addStretch();
+    return page;
+}
+
+void TfrmCEWizard::setInnerTabs(int page, QTabBar* tabs)
+{
+    if (page < 0)
+        return;
+    if (static_cast<std::size_t>(page) >= m_innerTabs.size())
+        m_innerTabs.resize(static_cast<std::size_t>(page) + 1, nullptr);
+    m_innerTabs[static_cast<std::size_t>(page)] = tabs;
+}
+
+QTabBar* TfrmCEWizard::innerTabs(int page) const
+{
+    if (page < 0 || static_cast<std::size_t>(page) >= m_innerTabs.size())
+        return nullptr;
+    return m_innerTabs[static_cast<std::size_t>(page)];
+}
+
+int TfrmCEWizard::PageCount() const
+{
+    return pgcCEWiz->count();
+}
+
+int TfrmCEWizard::CurrentPage() const
+{
+    return pgcCEWiz->currentIndex();
+}
+
+void TfrmCEWizard::SetNameList(const std::vector<std::string>& names)
+{
+    const QString typed = cmbLocation->currentText();
+    const QSignalBlocker quiet(cmbLocation);
+    cmbLocation->clear();
+    for (const std::string& name : names)
+        cmbLocation->addItem(storedToQString(name));
+    cmbLocation->setEditText(typed);
+}
+
+void TfrmCEWizard::ShowPage(int page, int tab)
+{
+    if (page < 0 || page >= PageCount())
+        return;
+    pgcCEWiz->setCurrentIndex(page);
+    if (QTabBar* tabs = innerTabs(page); tabs && tab >= 0 && tab < tabs->count())
+        tabs->setCurrentIndex(tab);
+    if (page > 0)
+        cmdBack->setEnabled(true);
+}
+
+void TfrmCEWizard::SetProjectTotals(int32_t inputs, int32_t outputs)
+{
+    ProjectInputTotal = inputs;
+    ProjectOutputTotal = outputs;
+}
+
+void TfrmCEWizard::cmdNextClick()
+{
+    const int page = CurrentPage();
+    if (page < PageCount() - 1) {
+        pgcCEWiz->setCurrentIndex(page + 1);
+        if (page + 1 == PageCount() - 1)
+            cmbLocation->setFocus();
+        UpdateTotals();
+        return;
+    }
+    if (Finish())
+        accept();
+}
+
+void TfrmCEWizard::cmdBackClick()
+{
+    const int page = CurrentPage();
+    if (page > 0)
+        pgcCEWiz->setCurrentIndex(page - 1);
+    UpdateTotals();
+}
+
+CECountResult TfrmCEWizard::countAgainst(int32_t fixed, const std::vector<CECountStep>& steps,
+                                         const std::optional<CECountStep>& projectStep)
+{
+    const CECountResult result = CountAgainstLimits(fixed, steps, WindowShown() ? projectStep : std::nullopt);
+    if (!result.Passed) {
+        if (!result.Message.empty())
+            Prompts().message(MessageKind::Warning, storedToQString(result.Message));
+        cmdNext->setEnabled(false);
+    }
+    return result;
+}
+
+void TfrmCEWizard::setCausePageButtons(bool nextEnabled)
+{
+    cmdNext->setEnabled(nextEnabled);
+    cmdBack->setEnabled(false);
+    cmdNext->setText(QStringLiteral("Next >"));
+}
+
+void TfrmCEWizard::setEffectPageButtons(bool nextEnabled)
+{
+    cmdNext->setEnabled(nextEnabled);
+    cmdBack->setEnabled(true);
+    cmdNext->setText(QStringLiteral("Next >"));
+}
+
+void TfrmCEWizard::setFinishPageButtons()
+{
+    cmdNext->setEnabled(!cmbLocation->currentText().isEmpty());
+    cmdBack->setEnabled(true);
+    cmdNext->setText(QStringLiteral("Finish"));
+}
+
+std::string TfrmCEWizard::typedName() const
+{
+    return qStringToStored(cmbLocation->currentText());
+}
+
+bool TfrmCEWizard::SinglePanel() const
+{
+    return NetworkType() == 1;
+}
+
+} // namespace corvex

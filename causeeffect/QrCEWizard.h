@@ -1,0 +1,166 @@
+#pragma once
+// The frame every cause-and-effect wizard is built on: a row of pages whose tabs are never
+// shown, the bottom bar with the running totals and "< Back" / "Next >" / "Cancel", the
+// check-box lists whose rows carry keys, the name box of the last page, and the state the
+// callers set before showing it (project totals, record number, new-entry mode).
+//
+// How a wizard uses it:
+// - In its constructor it builds its pages and hands each to addPage(), the last one being
+//   the page built by makeFinishPage() (which holds the name box `cmbLocation`; the wizard
+//   adds its own groups to the layout that call returns). A page with inner item tabs
+//   registers them with setInnerTabs() so that ShowPage() can select one.
+// - It implements UpdateTotals() (the count of the current page against its limits; it sets
+//   the buttons) and Finish() (writes the record; true closes the window with OK). The frame
+//   calls UpdateTotals() after every page move and name edit; the wizard calls it after
+//   every tick, choice and list change (CECheckList::ticksChanged is the usual trigger).
+// - countAgainst() runs one page's count through CountAgainstLimits and shows its limit
+//   message; setCausePageButtons() / setEffectPageButtons() / setFinishPageButtons() set
+//   the bar the way every wizard does.
+// - Its modal showing goes through ShowModal; its messages through the prompt service.
+//
+// The frame never writes to the model itself.
+
+#include <QDialog>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "causeeffect/ActionWizardRules.h"
+#include "causeeffect/CEWizardRules.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
+
+namespace corvex {
+
+class TNetwork;
+
+// A check-box report list: column 0 checkable, the row's key in Qt::UserRole, several rows
+// selectable (one for single-choice lists), no sorting by header. Bulk changes (filling,
+// ticking by keys, check all) are made with the list's signals quiet and announce one
+// ticksChanged; a user's tick of one row announces one too.
+class CECheckList : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int KeyRole = Qt::UserRole;
+
+    CECheckList(const QStringList& headers, bool multiSelect, QWidget* parent = nullptr);
+
+    // Replaces every row (stored texts; the first cell is the caption).
+    void SetRows(const std::vector<CEListRow>& rows);
+    void ClearRows();
+    int RowCount() const { return topLevelItemCount(); }
+    QTreeWidgetItem* RowOfKey(int32_t key) const;
+    static int32_t KeyOf(const QTreeWidgetItem* row);
+
+    // Ticks the rows of these keys (keys without a row are ignored); the number ticked.
+    int TickKeys(const std::vector<int32_t>& keys);
+    // Ticks or unticks every row that `which` accepts (every row when it is empty).
+    void SetAllTicked(bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which = {});
+    // Inverts the ticks of the selected rows.
+    void InvertSelected();
+    std::vector<int32_t> TickedKeys() const;
+    std::vector<QTreeWidgetItem*> TickedRows() const;
+    int TickedCount() const;
+    // Rows without check boxes (a zone range replaces the zone list) and back.
+    void SetCheckBoxesShown(bool shown);
+    bool CheckBoxesShown() const { return m_checkBoxes; }
+
+signals:
+    void ticksChanged();
+    // A row's tick changed by the user (not by a bulk change).
+    void rowTicked(QTreeWidgetItem* row, bool ticked);
+
+private:
+    std::unordered_map<int32_t, QTreeWidgetItem*> m_rowOfKey;
+    bool m_checkBoxes = true;
+};
+
+class TfrmCEWizard : public QDialog {
+    Q_OBJECT
+public:
+    // ---- State the callers set and read ---------------------------------------------------
+    TNetwork* Network = nullptr;
+    int32_t RecordNo = -1;
+    bool NewEntry = true;
+    bool ListsReady = false;
+    int32_t ProjectInputTotal = 0;
+    int32_t ProjectOutputTotal = 0;
+    int32_t OwnInputCount = 0;
+    int32_t OwnOutputCount = 0;
+    int32_t PageInputs = 0;
+    int32_t PageOutputs = 0;
+
+    // Replaces the name box's drop-down items (the network's recent texts).
+    void SetNameList(const std::vector<std::string>& names);
+    // Makes page current when 0 <= page < PageCount(); selects the inner tab when the page
+    // has that tab. On a page after the first "< Back" is enabled.
+    void ShowPage(int page, int tab = -1);
+    int32_t RecordNumber() const { return RecordNo; }
+    // The project's totals, handed over before the window is shown.
+    void SetProjectTotals(int32_t inputs, int32_t outputs);
+    int PageCount() const;
+    int CurrentPage() const;
+
+    // The count of the current page: sets the totals and the buttons.
+    virtual void UpdateTotals() = 0;
+
+    // Bar handlers, and the name box's edit.
+    void cmdNextClick();
+    void cmdBackClick();
+    void cmbLocationChange() { UpdateTotals(); }
+
+    QWidget* pnlWizButtons = nullptr;
+    QLabel* lblTotalInlbl = nullptr;
+    QLabel* lbltotalOutlbl = nullptr;
+    QLabel* lbltotalin = nullptr;
+    QLabel* lbltotalout = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QStackedWidget* pgcCEWiz = nullptr;
+    QComboBox* cmbLocation = nullptr;
+
+protected:
+    TfrmCEWizard(const QString& caption, QWidget* parent);
+
+    // Appends a page; the last page added is the Finish page.
+    void addPage(QWidget* page);
+    // The Finish page with its texts and the name box; `extras` takes the wizard's groups.
+    QWidget* makeFinishPage(QVBoxLayout*& extras);
+    // A page header: the instruction line over the page title.
+    static QWidget* makePageHeader(const QString& instruction, const QString& title, QWidget* parent);
+    void setInnerTabs(int page, QTabBar* tabs);
+    QTabBar* innerTabs(int page) const;
+
+    // Writes the entry (the Finish button). True closes the window with OK.
+    virtual bool Finish() = 0;
+
+    // Runs one page's count: shows the limit message of a failed step and disables "Next >".
+    // The project step is tested only while the window is shown.
+    CECountResult countAgainst(int32_t fixed, const std::vector<CECountStep>& steps,
+                               const std::optional<CECountStep>& projectStep);
+    void setCausePageButtons(bool nextEnabled);
+    void setEffectPageButtons(bool nextEnabled);
+    void setFinishPageButtons();
+    // The name as typed (stored text, trimmed of nothing).
+    std::string typedName() const;
+    bool WindowShown() const { return !isHidden(); }
+    bool SinglePanel() const;
+
+private:
+    void buildFrame(const QString& caption);
+
+    std::vector<QTabBar*> m_innerTabs;
+};
+
+} // namespace corvex

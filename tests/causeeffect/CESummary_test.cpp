@@ -1,0 +1,167 @@
+// The summary's entries and totals, and the counts of item uses.
+
+#include <gtest/gtest.h>
+
+#include "causeeffect/ActionMessages.h"
+#include "causeeffect/CESummary.h"
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class SummarySite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    void create(bool single = false)
+    {
+        SetNetworkType(single ? 1 : 0);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    }
+    void setCounts(TVAction& actions, int32_t record, int16_t inputs, int16_t outputs)
+    {
+        ASSERT_TRUE(EditEntry(actions, record, [&](RecordBuffer& b) {
+            b.setInt16(ActionField::InputCount, inputs);
+            b.setInt16(ActionField::OutputCount, outputs);
+        }));
+    }
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+};
+
+TEST_F(SummarySite, NetworkTotalsAddEveryEntry)
+{
+    create();
+    for (int i = 0; i < 120; ++i)
+        setCounts(*network.Actions, AddEmptyAction(network, "Action " + std::to_string(i)), 3, 1);
+    const CESummaryData data = ComputeCESummary(network);
+    EXPECT_EQ(data.Rows.size(), 120u);
+    EXPECT_EQ(data.TotalInputs, 360);
+    EXPECT_EQ(data.TotalOutputs, 120);
+    EXPECT_EQ(data.Actions, 120);
+    EXPECT_EQ(data.Rows.front().Type, "Action");
+    EXPECT_EQ(data.Rows.front().Key, "G0");
+    EXPECT_EQ(data.Rows.front().Image, 13);
+}
+
+TEST_F(SummarySite, SinglePanelCountsActionOutputsAsInputs)
+{
+    create(true);
+    setCounts(*network.Actions, AddEmptyAction(network, "One"), 3, 2);
+    const CESummaryData data = ComputeCESummary(network);
+    EXPECT_EQ(data.TotalInputs, 5);
+    EXPECT_EQ(data.TotalOutputs, 0);
+}
+
+TEST_F(SummarySite, EveryKindHasItsRowAndTablesStayPut)
+{
+    create();
+    const BuiltSite site = BuildSmallSite(network);
+    const int32_t second = AddEmptyAction(network, "Second");
+    ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableField::AbsentCount, 3); }));
+    ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::OutputCount, 0); }));
+    ASSERT_TRUE(network.Actions->Read(second));
+    ASSERT_TRUE(network.Disablements->Read(0));
+    const CESummaryData data = ComputeCESummary(network);
+    std::vector<std::string> types;
+    for (const CESummaryRow& row : data.Rows)
+        types.push_back(row.Type);
+    EXPECT_EQ(types, (std::vector<std::string>{"Action", "Action", "Disablement", "Test", "Group", "Area", "Mode"}));
+    EXPECT_EQ(data.Rows[4].Outputs, 0);
+    EXPECT_EQ(data.Rows[2].Absent, 3);
+    EXPECT_EQ(data.TotalAbsent, 3);
+    EXPECT_EQ(data.Rows[6].Key, "10");
+    EXPECT_EQ(data.Rows[6].Outputs, 1); // one sensor range
+    EXPECT_TRUE(data.HasPanel);
+    EXPECT_EQ(network.Actions->CurrentRecord(), second);
+    EXPECT_EQ(network.Actions->GetName(), "Second");
+    (void)site;
+}
+
+TEST_F(SummarySite, OnePassCountsAgreeWithTheEntryWalk)
+{
+    create();
+    const BuiltSite site = BuildSmallSite(network);
+    const auto uses = CountAllItemUses(network);
+    std::vector<CEItemUse> items;
+    ASSERT_TRUE(ScanItemUses(network, uses, {}, items));
+    ASSERT_FALSE(items.empty());
+    int32_t used = 0;
+    for (const CEItemUse& item : items) {
+        EXPECT_EQ(item.Uses, CountItemUses(network, item.Key)) << item.Key;
+        used += item.Uses > 0 ? 1 : 0;
+    }
+    EXPECT_GT(used, 0);
+    // A point that only an area uses counts as not used.
+    const int32_t point = site.subDevices.at(0);
+    ASSERT_TRUE(EditEntry(*network.Actions, 0, [](RecordBuffer& b) {
+        SetListSlots(b, ActionField::InLoopPoints, {});
+        SetListSlots(b, ActionField::OutLoopPoints, {});
+    }));
+    ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) {
+        for (const CEListField& l : {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs})
+            SetListSlots(b, l, {});
+    }));
+    ASSERT_TRUE(EditEntry(*network.Tests, 0, [](RecordBuffer& b) { SetListSlots(b, TestField::InLoopPoints, {}); }));
+    ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { SetListSlots(b, GroupField::InLoopPoints, {}); }));
+    TCEMode& modes = *network.ModeChanges;
+    ASSERT_TRUE(modes.FindHeader(0));
+    RecordBuffer header = modes.HeaderBuffer.Bytes();
+    SetListSlots(header, ModeHeaderField::InLoopPoints, {});
+    modes.HeaderBuffer.SetBytes(header);
+    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(network.Areas->Read(0));
+    ASSERT_TRUE(network.Areas->References("E" + std::to_string(point)));
+    EXPECT_EQ(CountAllItemUses(network).Of("E" + std::to_string(point)), 0);
+    EXPECT_EQ(CountItemUses(network, "E" + std::to_string(point)), 0);
+}
+
+TEST_F(SummarySite, ScanStopsWhenAsked)
+{
+    create();
+    BuildSmallSite(network);
+    int scanned = 0;
+    CEItemScanOptions options;
+    options.KeepGoing = [&] { return ++scanned < 3; };
+    std::vector<CEItemUse> items;
+    EXPECT_FALSE(ScanItemUses(network, CountAllItemUses(network), options, items));
+    EXPECT_EQ(items.size(), 3u);
+}
+
+TEST(ActionMessages, ShortListsAreCompletedWithTheDefaults)
+{
+    const std::vector<std::string> completed = CompletedActionMessages({"<None>", "Fire"});
+    ASSERT_EQ(completed.size(), 20u);
+    EXPECT_EQ(completed[2], "Fault");
+    EXPECT_EQ(completed[10], "User Message01");
+    EXPECT_EQ(completed[19], "User Message10");
+    const std::vector<std::string> replaced = WithUserMessages(completed, {"A", "B"});
+    ASSERT_EQ(replaced.size(), 12u);
+    EXPECT_EQ(replaced[9], "Reset");
+    EXPECT_EQ(replaced[10], "A");
+}
+
+} // namespace

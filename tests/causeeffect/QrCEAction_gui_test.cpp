@@ -1,0 +1,550 @@
+// The action wizard on its frame, driven offscreen: the count, Load and Finish, zones by
+// panel, names, a failing write and one creation through the keyboard and mouse.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ClientAreaDrag.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/VAction.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::vector<CEListRow> syntheticRows(int32_t count)
+{
+    std::vector<CEListRow> rows;
+    for (int32_t i = 0; i < count; ++i)
+        rows.push_back({i, {"row " + std::to_string(i), "Type", ""}});
+    return rows;
+}
+
+class ActionWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+        wizard = std::make_unique<TfrmCEActionWiz>();
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    std::string actionFile() const
+    {
+        std::ifstream in(network.TablePath(network.ActionFileName), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void open(int32_t record = -1)
+    {
+        wizard->FillLists(network, true, false);
+        if (record >= 0)
+            wizard->LoadAction(record);
+        wizard->SetNameList(network.RecentTexts);
+    }
+    // A stored action whose every list holds keys the wizard offers, in an order of its own.
+    int32_t addFullAction()
+    {
+        const ActionListRows rows = FillActionListRows(network, true, false);
+        ActionWizardState state;
+        auto keys = [](const std::vector<CEListRow>& list) {
+            std::vector<int32_t> out;
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                out.push_back(it->Key);
+            return out;
+        };
+        state.InLoopPoints = keys(rows.LoopInputs);
+        state.InIOChannels = keys(rows.IOInputs);
+        state.InPanelIO = keys(rows.LocalIOInputs);
+        state.InZones = {true, {{12, 2}, {7, 3}, {4, 0}}};
+        state.OutLoopPoints = keys(rows.LoopOutputs);
+        state.OutIOChannels = keys(rows.IOOutputs);
+        state.OutPanelIO = keys(rows.LocalIOOutputs);
+        state.OutZoneFirst = 3;
+        state.OutZoneLast = 8;
+        state.Operator = CEOperatorAnyTwoInZoneNoCallPoints;
+        state.OutputType = 2;
+        state.Group = rows.Groups.at(0).Key;
+        state.StartDay = 2;
+        state.StartHour = 7;
+        state.StartMinute = 30;
+        state.DurationHours = 1;
+        state.DurationMinutes = 20;
+        state.DelayHours = 0;
+        state.DelayMinutes = 3;
+        state.Tone = 5;
+        state.InDeviceType = 2;
+        const int32_t action = AddEmptyAction(network, "Full action");
+        TVAction& actions = *network.Actions;
+        EXPECT_TRUE(actions.Read(action));
+        FillActionRecord(state, actions);
+        EXPECT_TRUE(actions.WriteCurrent());
+        return action;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TfrmCEActionWiz> wizard;
+};
+
+TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
+{
+    open();
+    wizard->show();
+    EXPECT_EQ(wizard->CurrentPage(), 0);
+    EXPECT_FALSE(wizard->cmdBack->isEnabled());
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    EXPECT_TRUE(wizard->pnlActionOperator->property("highlighted").toBool());
+    // Every zone once, from Zone 001, and the individual-zones choice first.
+    EXPECT_EQ(wizard->lsvZoneInputs->RowCount(), 500);
+    EXPECT_EQ(wizard->lsvZoneInputs->topLevelItem(0)->text(0), QStringLiteral("Zone 001"));
+    EXPECT_EQ(wizard->cmbStartZ->itemText(0), QStringLiteral("(Use Individual Zones)"));
+
+    ASSERT_GE(wizard->lsvLoopInputs->RowCount(), 2);
+    wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->radActionOr->setChecked(true);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    EXPECT_FALSE(wizard->pnlActionOperator->property("highlighted").toBool());
+    wizard->radActionAnd->setChecked(true);
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->lsvLoopInputs->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    // "Any Two In Zone": one input and one ticked zone is enough; the box follows the button.
+    wizard->lsvLoopInputs->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    wizard->radCoinTwoDevices->setChecked(true);
+    EXPECT_FALSE(wizard->radActionAnd->isChecked());
+    EXPECT_TRUE(wizard->chbCoinIncCP->isEnabled());
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->lsvZoneInputs->topLevelItem(4)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    wizard->chbCoinIncCP->setChecked(true);
+    wizard->radActionConicidence->setChecked(true);
+    EXPECT_FALSE(wizard->radCoinTwoDevices->isChecked());
+    EXPECT_FALSE(wizard->chbCoinIncCP->isChecked());
+    EXPECT_FALSE(wizard->chbCoinIncCP->isEnabled());
+
+    // A second group disables "Next >" without a message.
+    wizard->radActionOr->setChecked(true);
+    wizard->lstvGroups->SetRows({{0, {"1", "A", "AND"}}, {1, {"2", "B", "OR"}}});
+    wizard->lstvGroups->TickKeys({0, 1});
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // The effect page wants an output and an output type; the last page a name.
+    wizard->lstvGroups->SetAllTicked(false);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    wizard->cmdNext->click();
+    EXPECT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_TRUE(wizard->cmdBack->isEnabled());
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->radActionContinuous->setChecked(true);
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    wizard->cmdNext->click();
+    EXPECT_EQ(wizard->cmdNext->text(), QStringLiteral("Finish"));
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->cmbLocation->setEditText(QStringLiteral("Lobby"));
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    wizard->cmdBack->click();
+    EXPECT_EQ(wizard->CurrentPage(), 1);
+    wizard->close();
+}
+
+TEST_F(ActionWizard, EachListIsHeldToItsLimit)
+{
+    struct Case {
+        CECheckList* TfrmCEActionWiz::*list;
+        int page;
+        int32_t limit;
+        const char* message;
+    } cases[] = {
+        {&TfrmCEActionWiz::lsvLoopInputs, 0, 2000, "A maximum of 2000 Loop inputs allowed per configuration"},
+        {&TfrmCEActionWiz::lsvIOInputs, 0, 512, "A maximum of 512 I/O Channel inputs allowed per configuartion"},
+        {&TfrmCEActionWiz::lsvLocalIOInputs, 0, 640, "A maximum of 640 Panel inputs allowed per configuration"},
+        {&TfrmCEActionWiz::lsvLoopOutputs, 1, 2000, "A maximum of 2000 Loop outputs allowed per configuration"},
+        {&TfrmCEActionWiz::lsvIOOutputs, 1, 512, "A maximum of 512 I/O Channel outputs allowed per configuration"},
+        {&TfrmCEActionWiz::lsvLocalIOOutputs, 1, 640, "A maximum of 640 Panel outputs allowed per configuration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        open();
+        wizard->radActionOr->setChecked(true);
+        wizard->radActionIntermittent->setChecked(true);
+        wizard->ShowPage(c.page);
+        CECheckList* list = (*wizard).*c.list;
+        list->SetRows(syntheticRows(c.limit + 1));
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < c.limit; ++i)
+            keys.push_back(i);
+        prompts.clear();
+        list->TickKeys(keys);
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_TRUE(wizard->cmdNext->isEnabled());
+        list->TickKeys({c.limit});
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message));
+        EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    }
+    // Zones: 500 rows at most, so the zone limit is never reached by ticking; the list holds 500.
+    open();
+    wizard->radActionOr->setChecked(true);
+    prompts.clear();
+    wizard->lsvZoneInputs->SetAllTicked(true);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("500 / 2000"));
+}
+
+TEST_F(ActionWizard, ProjectTotalIsTestedOnlyWhileShownAndCountsTheEntryOnce)
+{
+    open();
+    wizard->SetProjectTotals(1999, 10);
+    wizard->radActionOr->setChecked(true);
+    wizard->lsvLoopInputs->TickKeys({CECheckList::KeyOf(wizard->lsvLoopInputs->topLevelItem(0)),
+                                     CECheckList::KeyOf(wizard->lsvLoopInputs->topLevelItem(1))});
+    EXPECT_TRUE(prompts.shown.empty()); // not shown: 2001 is not tested
+    wizard->lsvLoopInputs->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    wizard->show();
+    EXPECT_TRUE(prompts.shown.empty()); // 2000 passes
+    wizard->lsvLoopInputs->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last(), QStringLiteral("A maximum of 2000 Panel inputs allowed per configuration"));
+    EXPECT_FALSE(wizard->cmdNext->isEnabled());
+    wizard->close();
+
+    // An existing entry opened without changes shows the project's totals as they were.
+    const int32_t action = addFullAction();
+    ASSERT_TRUE(network.Actions->Read(action));
+    const int32_t inputs = network.Actions->GetInputCount();
+    const int32_t outputs = network.Actions->GetOutputCount();
+    open(action);
+    wizard->SetProjectTotals(inputs + 100, outputs + 50);
+    prompts.clear();
+    wizard->show();
+    EXPECT_EQ(wizard->OwnInputCount, inputs);
+    EXPECT_EQ(wizard->OwnOutputCount, outputs);
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("%1 / 2000").arg(inputs + 100));
+    wizard->ShowPage(1);
+    wizard->UpdateTotals();
+    EXPECT_EQ(wizard->lbltotalout->text(), QStringLiteral("%1 / 2000").arg(outputs + 50));
+    wizard->close();
+}
+
+TEST_F(ActionWizard, SinglePanelCountsInputsAndOutputsTogether)
+{
+    network.CloseAll();
+    TNetwork single;
+    single.SetHost(&host);
+    SetNetworkType(1);
+    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
+    ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
+    wizard->FillLists(single, true, false);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowCount(), 16);
+    EXPECT_EQ(wizard->pgcActionInputs->isTabVisible(TfrmCEActionWiz::tabIOInputs), false);
+    EXPECT_EQ(wizard->pgcActionOutputs->isTabVisible(TfrmCEActionWiz::tabZoneOutputs), false);
+    wizard->SetProjectTotals(100, 0);
+    wizard->show();
+    EXPECT_TRUE(wizard->lbltotalout->isHidden());
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("100 / 750"));
+    wizard->radActionOr->setChecked(true);
+    wizard->lsvZoneInputs->TickKeys({1, 2, 3});
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("103 / 750"));
+    wizard->cmdNext->click();
+    wizard->lsvZoneOutputs->TickKeys({4, 5});
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("105 / 750"));
+    wizard->close();
+    single.CloseAll();
+}
+
+TEST_F(ActionWizard, FinishWithoutChangesWritesTheSameBytes)
+{
+    const int32_t action = addFullAction();
+    const std::string before = actionFile();
+    // Cancel after changes leaves the record as it was.
+    open(action);
+    wizard->show();
+    wizard->lsvLoopInputs->SetAllTicked(false);
+    wizard->radActionIntermittent->setChecked(true);
+    wizard->cmdCancel->click();
+    EXPECT_EQ(actionFile(), before);
+
+    open(action);
+    EXPECT_TRUE(wizard->rgZoneInputsByNode->isChecked());
+    EXPECT_FALSE(wizard->lsvZoneOutputs->CheckBoxesShown()); // a range replaces the zone outputs
+    wizard->show();
+    wizard->ShowPage(2);
+    EXPECT_TRUE(wizard->SaveAction());
+    wizard->close();
+    EXPECT_EQ(actionFile(), before);
+    EXPECT_EQ(network.GetActionCount(), 2);
+}
+
+TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
+{
+    const int32_t action = AddEmptyAction(network, "By panel");
+    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionField::InLoopPoints, {-1});
+        b.setInt16(ActionField::Operator, CEOperatorOr);
+        b.setInt16(ActionField::OutputType, 1);
+    }));
+    open(action);
+    wizard->show();
+    EXPECT_EQ(wizard->ZonePanels(), (QStringList{"1", "2", "3"}));
+    wizard->rgZoneInputsByNode->setChecked(true);
+    ASSERT_EQ(wizard->lsvZoneInputs->columnCount(), 2);
+    wizard->lsvZoneInputs->RowOfKey(7)->setCheckState(0, Qt::Checked);
+    QMenu* menu = wizard->ZonePanelMenu(7, TfrmCEActionWiz::ZoneSide::Cause);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    menu->actions().at(2)->trigger();
+    menu->close();
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->text(1), QStringLiteral("3"));
+    // A zone ticked without a panel is a plain zone.
+    wizard->lsvZoneInputs->RowOfKey(9)->setCheckState(0, Qt::Checked);
+    wizard->ZonePanelMenu(9, TfrmCEActionWiz::ZoneSide::Cause)->close();
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(wizard->SaveAction());
+    wizard->close();
+    ASSERT_TRUE(network.Actions->Read(action));
+    EXPECT_EQ(network.Actions->GetInZones(0), 1543);
+    EXPECT_EQ(network.Actions->GetInZones(1), 9);
+    EXPECT_EQ(network.Actions->GetInZones(2), -1);
+
+    open(action);
+    EXPECT_TRUE(wizard->rgZoneInputsByNode->isChecked());
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->checkState(0), Qt::Checked);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->text(1), QStringLiteral("3"));
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(9)->checkState(0), Qt::Checked);
+    // Unticked by Enter, a zone forgets its panel.
+    wizard->lsvZoneInputs->clearSelection();
+    wizard->lsvZoneInputs->RowOfKey(7)->setSelected(true);
+    wizard->lsvKeyUp(wizard->lsvZoneInputs, Qt::Key_Return);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(wizard->lsvZoneInputs->RowOfKey(7)->text(1), QString());
+    wizard->lsvKeyUp(wizard->lsvZoneInputs, Qt::Key_Return);
+    // Back to global zones: the ticks stay, the panels go.
+    wizard->rgZoneInputsGlobal->setChecked(true);
+    EXPECT_EQ(wizard->lsvZoneInputs->columnCount(), 1);
+    EXPECT_EQ(wizard->lsvZoneInputs->TickedKeys(), (std::vector<int32_t>{7, 9}));
+
+    // A panel at address 64 is never offered.
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(site.panels.at(2)));
+    nodes.SetNetworkAddress(64);
+    ASSERT_TRUE(nodes.WriteCurrent());
+    wizard->show();
+    EXPECT_EQ(wizard->ZonePanels(), (QStringList{"1", "2"}));
+    wizard->close();
+}
+
+TEST_F(ActionWizard, BadStoredValuesLoadWithoutHarmAndAreKept)
+{
+    const int32_t action = AddEmptyAction(network, "Odd values");
+    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionField::InLoopPoints, {999999, 0x7fffffff});
+        SetListSlots(b, ActionField::InZones, {-5, 3 * 512 + 510, 32767, 6});
+        b.setInt32(ActionField::Tone, 77);
+        b.setInt32(ActionField::StartDay, 12);
+        b.setInt32(ActionField::StartHour, 40);
+        b.setInt32(ActionField::InDeviceType, 9);
+        b.setInt32(ActionField::InZoneLast, 900);
+        b.setInt16(ActionField::Operator, CEOperatorOr);
+        b.setInt16(ActionField::OutputType, 3);
+    }));
+    open(action);
+    EXPECT_EQ(wizard->lsvLoopInputs->TickedCount(), 0);
+    EXPECT_EQ(wizard->lsvZoneInputs->TickedKeys(), (std::vector<int32_t>{6}));
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(wizard->SaveAction());
+    ASSERT_TRUE(network.Actions->Read(action));
+    EXPECT_EQ(network.Actions->GetInLoopPoints(0), -1); // names no row: dropped
+    EXPECT_EQ(network.Actions->GetTone(), 77);
+    EXPECT_EQ(network.Actions->GetStartDay(), 12);
+    EXPECT_EQ(network.Actions->GetStartHour(), 40);
+    EXPECT_EQ(network.Actions->GetInDeviceType(), 9);
+    EXPECT_EQ(network.Actions->GetInZoneLast(), 900);
+    EXPECT_EQ(network.Actions->GetOutputType(), 3);
+}
+
+TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
+{
+    AddEmptyAction(network, "Stair Lobby");
+    const std::string long39(39, 'n');
+    AddEmptyAction(network, long39);
+    const int32_t action = addFullAction();
+    open(action);
+    wizard->cmbLocation->setEditText(QStringLiteral("STAIR LOBBY"));
+    ASSERT_TRUE(wizard->SaveAction());
+    ASSERT_TRUE(network.Actions->Read(action));
+    EXPECT_EQ(network.Actions->GetName(), "STAIR LOBBY(1)");
+
+    const std::string before = actionFile();
+    open(action);
+    wizard->show();
+    wizard->ShowPage(2);
+    wizard->cmbLocation->setEditText(QString::fromStdString(long39));
+    wizard->cmdNext->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Enter a Unique Name"));
+    EXPECT_FALSE(wizard->isHidden());
+    EXPECT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_EQ(actionFile(), before);
+    wizard->close();
+    // A name over 40 characters cannot be typed.
+    wizard->cmbLocation->setEditText(QString());
+    QTest::keyClicks(wizard->cmbLocation->lineEdit(), QString(45, QLatin1Char('z')));
+    EXPECT_EQ(wizard->cmbLocation->currentText().size(), 40);
+
+    // A new entry under a taken name gets the first free suffix from the network.
+    open();
+    wizard->cmbLocation->setEditText(QStringLiteral("stair lobby"));
+    wizard->radActionOr->setChecked(true);
+    wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(wizard->SaveAction());
+    ASSERT_TRUE(network.Actions->Read(wizard->RecordNumber()));
+    EXPECT_EQ(network.Actions->GetName(), "stair lobby(2)");
+}
+
+TEST_F(ActionWizard, AFailingWriteChangesNothing)
+{
+    const int32_t action = addFullAction();
+    const std::string before = actionFile();
+    const int32_t count = network.GetActionCount();
+    open(action);
+    wizard->show();
+    wizard->lsvLoopInputs->SetAllTicked(false);
+    wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    wizard->ShowPage(2);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(action) * ActionRecordSize);
+        wizard->cmdNext->click();
+    }
+    EXPECT_FALSE(wizard->isHidden());
+    EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(actionFile(), before);
+    EXPECT_EQ(network.GetActionCount(), count);
+    ASSERT_TRUE(network.Actions->Read(action));
+    EXPECT_EQ(network.Actions->Bytes(), network.Actions->Bytes());
+
+    // A new entry that cannot be appended is not saved, and says so.
+    wizard->close();
+    open();
+    wizard->cmbLocation->setEditText(QStringLiteral("Never"));
+    wizard->radActionOr->setChecked(true);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        EXPECT_FALSE(wizard->SaveAction());
+    }
+    EXPECT_EQ(prompts.messages(MessageKind::Warning).size(), 1u);
+    EXPECT_EQ(actionFile(), before);
+    EXPECT_EQ(network.GetActionCount(), count);
+}
+
+TEST_F(ActionWizard, CreationThroughTheMouseAndKeyboard)
+{
+    open();
+    wizard->show();
+    QTest::mouseClick(wizard->radActionAnd, Qt::LeftButton);
+    CECheckList* inputs = wizard->lsvLoopInputs;
+    ASSERT_GE(inputs->RowCount(), 2);
+    const QRect first = inputs->visualItemRect(inputs->topLevelItem(0));
+    const QRect second = inputs->visualItemRect(inputs->topLevelItem(1));
+    QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    QTest::keyClick(inputs, Qt::Key_Return);
+    EXPECT_EQ(inputs->TickedCount(), 2);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    QTest::mouseClick(wizard->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(wizard->radActionIntermittent, Qt::LeftButton);
+    CECheckList* outputs = wizard->lsvLoopOutputs;
+    QTest::mouseClick(outputs->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      outputs->visualItemRect(outputs->topLevelItem(0)).center());
+    QTest::keyClick(outputs, Qt::Key_Enter);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    QTest::mouseClick(wizard->cmdNext, Qt::LeftButton);
+    QTest::keyClicks(wizard->cmbLocation->lineEdit(), QStringLiteral("Stairwell"));
+    QTest::mouseClick(wizard->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_TRUE(wizard->isHidden());
+
+    TVAction& actions = *network.Actions;
+    ASSERT_TRUE(actions.Read(wizard->RecordNumber()));
+    EXPECT_EQ(actions.GetName(), "Stairwell");
+    EXPECT_EQ(actions.GetOperator(), CEOperatorAnd);
+    EXPECT_EQ(actions.GetOutputType(), 1);
+    EXPECT_EQ(actions.GetInLoopPoints(0), CECheckList::KeyOf(inputs->topLevelItem(0)));
+    EXPECT_EQ(actions.GetInLoopPoints(1), CECheckList::KeyOf(inputs->topLevelItem(1)));
+    EXPECT_EQ(actions.GetInLoopPoints(2), -1);
+    EXPECT_EQ(actions.GetOutLoopPoints(0), CECheckList::KeyOf(outputs->topLevelItem(0)));
+    EXPECT_EQ(actions.GetOutLoopPoints(1), -1);
+    EXPECT_EQ(actions.GetInZones(0), -1);
+    EXPECT_EQ(actions.GetInputCount(), 2);
+    EXPECT_EQ(actions.GetOutputCount(), 1);
+    EXPECT_EQ(actions.GetGroup(), -1);
+    EXPECT_EQ(actions.GetStartDay(), 0);
+    EXPECT_EQ(actions.GetTone(), 1);
+    EXPECT_EQ(actions.GetDelayMinutes(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionWizard, AFreeSpotMovesTheWindow)
+{
+    int moves = 0;
+    ClientAreaDrag::SetMover([&moves](QWindow*) {
+        ++moves;
+        return true;
+    });
+    struct Restore {
+        ~Restore() { ClientAreaDrag::SetMover({}); }
+    } restore;
+    open();
+    wizard->show();
+    ASSERT_TRUE(wizard->windowHandle());
+    QWidget* bar = wizard->pnlWizButtons;
+    const QPoint freeSpot(wizard->cmdBack->geometry().left() - 4, wizard->cmdBack->geometry().center().y());
+    QTest::mousePress(bar, Qt::LeftButton, {}, freeSpot);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, freeSpot);
+    EXPECT_EQ(moves, 1);
+    QTest::mouseClick(wizard->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(moves, 1);
+}
+
+} // namespace
