@@ -12,29 +12,18 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "support/OpenSite.h"
 #include "support/SiteBuilder.h"
-#include "support/TempDir.h"
 
 namespace corvex {
 namespace {
 
 struct ChangeReportFixture : ::testing::Test {
-    testing::TempDir dir;
-    TNetwork network;
-    testing::BuiltSite site;
+    testing::OpenSmallSite open;
+    TNetwork& network = open.network;
+    const testing::BuiltSite& site = open.site;
 
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        SetEditionNames("Corvex");
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = testing::BuildSmallSite(network);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
+    void SetUp() override { ASSERT_TRUE(open.created); }
     int32_t firstLoopOf(int32_t nodeRecord)
     {
         EXPECT_TRUE(network.Nodes->Loops->FindFirst(nodeRecord));

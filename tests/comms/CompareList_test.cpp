@@ -9,8 +9,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/PanelSimSite.h"
-#include "support/SiteBuilder.h"
-#include "support/TempDir.h"
+#include "support/OpenSite.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {
@@ -145,25 +144,17 @@ struct ScanFixture : ::testing::Test {
     StoppingObserver observer;
     PanelLink link{&port, clock, observer};
     PanelCommands commands{link};
-    testing::TempDir dir;
-    TNetwork network;
+    testing::OpenSmallSite open; // panels at 1 (H), 2 (A), 3 (U) and 4 (L)
+    TNetwork& network = open.network;
     StoppingView view;
 
     void SetUp() override
     {
-        ResetEditionBlock();
-        SetEditionNames("Corvex");
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        testing::BuildSmallSite(network); // panels at 1 (H), 2 (A), 3 (U) and 4 (L)
+        ASSERT_TRUE(open.created);
         commands.Network = &network;
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
         port.open();
         view.observer = &observer;
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
     }
     std::vector<std::string> directions(const ScanResult& result) const
     {

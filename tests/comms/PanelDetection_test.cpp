@@ -8,8 +8,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/PanelSimSite.h"
-#include "support/SiteBuilder.h"
-#include "support/TempDir.h"
+#include "support/OpenSite.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {
@@ -113,12 +112,10 @@ TEST(PanelDetectionTest, HourRangeMask)
 
 TEST(PanelDetectionTest, UpgradeSetsEveryLiveNodesHourBitsAndTheMarker)
 {
-    ResetEditionBlock();
-    SetEditionNames("Corvex");
-    testing::TempDir dir;
-    TNetwork network;
-    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-    const testing::BuiltSite site = testing::BuildSmallSite(network);
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    TNetwork& network = open.network;
+    const testing::BuiltSite& site = open.site;
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Read(site.panels[1]));
     nodes.Buffer().setInt16(NodeField::OldDayNightTimes + 8 * 3, 6);      // Wednesday 06:00
@@ -138,8 +135,6 @@ TEST(PanelDetectionTest, UpgradeSetsEveryLiveNodesHourBitsAndTheMarker)
     EXPECT_EQ(NavigatorCaption(true, true, "6-"), "Navigator - Upgraded Panel Code");
     EXPECT_EQ(NavigatorCaption(true, false, "6-"), "Navigator");
     EXPECT_EQ(NavigatorCaption(true, true, ""), "Navigator");
-    network.CloseAll();
-    ResetEditionBlock();
 }
 
 } // namespace

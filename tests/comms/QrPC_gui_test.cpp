@@ -22,8 +22,7 @@
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
-#include "support/SiteBuilder.h"
-#include "support/TempDir.h"
+#include "support/OpenSite.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
@@ -52,29 +51,21 @@ struct PCWindowTest : ::testing::Test {
     PumpClockOverride pumpClock{AppPump(), clock};
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PipePort port{panels, clock};
-    testing::TempDir dir;
-    TNetwork network;
+    testing::OpenSmallSite open;
+    TNetwork& network = open.network;
     testing::ScriptedPrompts prompts;
     std::unique_ptr<TfrmPC> pc;
     TfrmStrings strings;
 
     void SetUp() override
     {
-        ResetEditionBlock();
-        SetEditionNames("Corvex");
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        testing::BuildSmallSite(network);
+        ASSERT_TRUE(open.created);
         pc = std::make_unique<TfrmPC>();
         pc->SetPort(&port);
         pc->frmStrings = &strings;
         pc->InitSession(&network, 0, false, false, false);
     }
-    void TearDown() override
-    {
-        pc.reset();
-        network.CloseAll();
-        ResetEditionBlock();
-    }
+    void TearDown() override { pc.reset(); }
     QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
     void clickRow(int index)
     {
@@ -239,12 +230,9 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
     sim::PanelSim panels{network};
     sim::PtyTransport transport{panels};
     ASSERT_TRUE(transport.Start());
-    ResetEditionBlock();
-    SetEditionNames("Corvex");
-    testing::TempDir dir;
-    TNetwork site;
-    ASSERT_TRUE(site.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-    testing::BuildSmallSite(site);
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    TNetwork& site = open.network;
     testing::ScriptedPrompts prompts;
     {
         TfrmPC pc;
@@ -271,8 +259,6 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
         EXPECT_EQ(prompts.shown.size(), 0u);
     }
     transport.Stop();
-    site.CloseAll();
-    ResetEditionBlock();
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/PanelSimSite.h"
-#include "support/SiteBuilder.h"
-#include "support/TempDir.h"
+#include "support/OpenSite.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {
@@ -72,26 +71,18 @@ struct SyncFixture : ::testing::Test {
     sim::PipePort port{panels, clock};
     PanelLink link{&port, clock};
     PanelCommands commands{link};
-    testing::TempDir dir;
-    TNetwork network;
+    testing::OpenSmallSite open;
+    TNetwork& network = open.network;
     RecordingTransfers transfers;
     RecordingView view;
 
     void SetUp() override
     {
-        ResetEditionBlock();
-        SetEditionNames("Corvex");
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        testing::BuildSmallSite(network);
+        ASSERT_TRUE(open.created);
         commands.Network = &network;
         transfers.commands = &commands;
         view.commands = &commands;
         port.open();
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
     }
     // Index of the first request of that command (and address) after `from`; -1 when none.
     int indexOf(int command, int address = -1, int from = 0) const
