@@ -104,6 +104,8 @@ PromptAnswer QtPromptService::ask(MessageKind kind, const QString& text, PromptB
         standard = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == PromptButtons::YesNoCancel)
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    else if (buttons == PromptButtons::OkCancel)
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(iconOf(kind), applicationTitle(), PromptText(text), standard, dialogParent());
     if (buttons == PromptButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);

@@ -19,7 +19,7 @@ class QWidget;
 
 namespace corvex {
 
-enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel };
 
 struct FileDialogRequest {

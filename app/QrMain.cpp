@@ -1,4 +1,5 @@
 #include "app/QrMain.h"
+#include "editors/QrEdit.h"
 
 #include "app/DesktopOpen.h"
 #include "app/GPanel.h"
@@ -90,6 +91,10 @@ TfrmMain::~TfrmMain()
     // The navigator and the where-used command refer to the network: they go first.
     m_tree.SetObserver(nullptr);
     m_listOptions = {};
+    if (frmEdit) {
+        frmEdit->SetWhereUsed(nullptr);
+        frmEdit->SetNetwork(nullptr);
+    }
     m_whereUsed.reset();
     m_navigator.reset();
     if (Network)
@@ -258,6 +263,7 @@ void TfrmMain::buildUi()
     frmInfoTip = new TfrmInfoTip(frmNew);
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
+    setUpDeviceEditor();
     CreateEditorWindows();
     CreateConnectionWindows();
     frmNew->SetHost(this);

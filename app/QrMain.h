@@ -27,6 +27,7 @@
 #include "app/WhereUsed.h"
 #include "comms/ChangeReport.h"
 #include "comms/PanelDetection.h"
+#include "editors/NodeRules.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -54,6 +55,7 @@ class ExportClock;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
+class TfrmEdit;
 class TfrmActMsg;
 class TfrmCEActionWiz;
 class TfrmCETotal;
@@ -61,6 +63,7 @@ class TfrmCEWizard;
 class TfrmEditLIO;
 class TfrmEditSite;
 class TfrmModem;
+class TfrmNode;
 class TfrmSelectProtocol;
 class TfrmInfo;
 class TfrmInfoTip;
@@ -294,6 +297,20 @@ public:
     TfrmEditLIO* frmEditLIO = nullptr;
     TfrmEditSite* frmEditSite = nullptr;
     TfrmModem* frmModem = nullptr;
+    // ---- Panel settings window and the panel branch (QrMainNode.cpp) -------------------
+    TfrmNode* frmNode = nullptr;
+    void CreatePanelSettingsWindow();
+    // The free panel numbers offered for the panel of that record (the cursor goes back to it).
+    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
+    std::vector<std::string> SortedPanelNumbers();
+    void RenumberNetworkLoops();
+    // Gives every loop node its caption after a renumbering: the navigator is built again.
+    void RefreshLoopCaptions();
+    // What the panel branch does after OK, with the values the panel had before.
+    void afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey, int16_t oldVolume,
+                        uint8_t oldModem, int16_t oldLoops, int16_t oldAddress, uint8_t oldOffset);
+    // A single panel's repeater nodes, one per channel of its first I/O module that has one.
+    void rebuildRepeaterNodes();
     // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
     QAction* mnuEditSettings = nullptr;
     QAction* mnuPopEditSettings = nullptr;
@@ -443,6 +460,23 @@ public:
     ChangeSnapshot tvChanges;
     // Set when a session marked a node as a panel of the second type.
     bool SessionMarkedVireo = false;
+
+    // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
+    // Hands the network's action messages to the device editor.
+    void FillEditActionMessages();
+    // What every edit does first (EditItem): no catalog type yet, and the sensor captions a
+    // branch may have changed put back.
+    void PrepareDeviceEditor();
+    // The where-used search's part for the device editor.
+    void SetUsedInCauseAndEffect() override;
+    void RestoreInputAction() override;
+    // The commands the device editor's buttons run: the action-message editor and the
+    // change-address command. Each button is disabled while its command is unset.
+    void SetEditActionTextCommand(std::function<void()> command);
+    void SetEditMoveDeviceCommand(std::function<void()> command);
+    TfrmEdit* frmEdit = nullptr;
+    // Creates the editor and connects it to the network, the where-used command and settings.
+    void setUpDeviceEditor();
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
@@ -689,6 +723,7 @@ private:
     // The navigator: the tree as data, its builder, and the tree view's item of each node.
     NavigatorTree m_tree;
     std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of this window
     std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
     std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
     NavigatorImageList m_images;

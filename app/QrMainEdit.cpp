@@ -62,6 +62,7 @@ void TfrmMain::CreateEditorWindows()
     frmEditLIO = new TfrmEditLIO(this);
     frmEditSite = new TfrmEditSite(this);
     frmModem = new TfrmModem(this);
+    CreatePanelSettingsWindow();
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -123,6 +124,7 @@ void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
 {
     EditTarget target = PlanEdit(key, ownerKey);
     IsSecondTypePanel = target.SecondTypePanel;
+    PrepareDeviceEditor();
     // Whatever is queued runs now, but no mouse or key input: a second double click waiting
     // in the queue must not start an edit inside this one.
     AppPump().pump(false);
@@ -176,8 +178,6 @@ void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
 
 // ---- Branches that come with their editors -------------------------------------------------
 
-void TfrmMain::EditPanel(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditRepeater(const std::string&, const std::string&) {}
 void TfrmMain::EditIOModule(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {}
 void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}

@@ -264,7 +264,7 @@ ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& 
 
         bool virtualNode = false;
         for (const TOEMNodesAssignedPanels& entry : assigned)
-            virtualNode = virtualNode || entry.NodeAddress == address;
+            virtualNode = virtualNode || entry.VirtualNode == address;
 
         if (std::optional<CompareRow> row = MakeCompareRow(address, configured, panel, fullCompare, virtualNode, modem)) {
             result.Rows.push_back(*row);

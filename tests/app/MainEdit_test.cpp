@@ -154,12 +154,13 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
-    // Only the site, panel I/O and modem branches open a dialog so far.
+    // The branches that open a dialog so far: site, panels, panel I/O and modem.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
-    // The site, the panel I/O of the three panels with loops and the one modem.
+    // The site, the four panels, the panel I/O of the three panels with loops and the one modem.
     EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
+                                              {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
                                               {QStringLiteral("Modem Settings"), 1}}));
     EXPECT_EQ(bench.prompts.shown.size(), 0u);
@@ -168,7 +169,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 5u);
+    EXPECT_EQ(script.titles.size(), 9u);
     EXPECT_EQ(bench.prompts.shown.size(), 0u);
 }
 

@@ -1,0 +1,497 @@
+#include "editors/NodeForm.h"
+
+#include <algorithm>
+
+#include "model/QrGlob.h"
+#include "model/RecordBuffer.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace {
+
+const char* const DatabaseErrorMessage = "Error accessing database file\n\rThe disk may be full or write protected";
+
+std::size_t dayOffset(int32_t day, int32_t field)
+{
+    return NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8 + static_cast<std::size_t>(field) * 2;
+}
+
+std::size_t toneOffset(int32_t tone)
+{
+    return tone == 0 ? NodeField::FireTone : NodeField::OtherTones + static_cast<std::size_t>(tone - 1) * 2;
+}
+
+std::size_t maskOffset(int32_t group, int32_t address)
+{
+    return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(address - 1) * 2;
+}
+
+std::array<int32_t, 4> digitsOfItems(const std::array<int32_t, 4>& items, int32_t lowest)
+{
+    std::array<int32_t, 4> digits{};
+    for (std::size_t k = 0; k < 4; ++k)
+        digits[k] = items[k] >= 0 ? items[k] + lowest : -1;
+    return digits;
+}
+
+std::optional<int16_t> listedNumber(const std::vector<std::string>& items, int32_t value)
+{
+    if (ItemOfNumber(items, value) < 0)
+        return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
+bool validAddress(int32_t address)
+{
+    return address >= 1 && address <= 64;
+}
+
+} // namespace
+
+std::vector<std::string> NodeVolumeChoices()
+{
+    return VolumeChoiceList(false);
+}
+
+std::vector<std::string> PrimoVolumeChoices()
+{
+    return {"70", "78", "81", "85", "88", "91", "93", "94", "95", "98"};
+}
+
+std::vector<std::string> PrimoDelayChoices()
+{
+    std::vector<std::string> items{"0.5"};
+    for (int32_t i = 1; i <= 10; ++i)
+        items.push_back(std::to_string(i));
+    return items;
+}
+
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
+{
+    NodeForm f;
+    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    f.Level2 = digitsOfItems(AccessCodeItems(codes.Level2, "4312", 1, 4), 1);
+    f.Level3 = digitsOfItems(AccessCodeItems(codes.Level3, "2314", 1, 4), 1);
+    f.LoopChoice = 0;
+    f.RingMode = 0;
+    f.DefaultVolume = 70;
+    const int16_t tones[7] = {1, 1, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < 7; ++i)
+        f.Tones[i] = tones[i];
+    f.ZoneButton = 0;
+    // The day/night hours a new panel record starts with: day mode from 08:00 to 17:00.
+    for (std::size_t d = 0; d < 7; ++d) {
+        f.Hours[3 * d] = 0x80;
+        f.Hours[3 * d + 1] = 0xFF;
+        f.Hours[3 * d + 2] = 0x01;
+    }
+    f.ClassBFirst = firstEnd;
+    f.ClassBLast = lastEnd;
+    f.PrimoCode = digitsOfItems(AccessCodeItems(codes.SinglePanelLevel3, "6958", 0, 9), 0);
+    f.PrimoRingMode = 0;
+    f.PrimoModeChosen = true;
+    return f;
+}
+
+NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
+{
+    NodeForm f;
+    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    f.PanelName = r.getString(NodeField::Name, NodeField::NameCapacity);
+    f.PanelText = r.getString(NodeField::LocationText, NodeField::TextCapacity);
+    const int32_t address = r.getInt16(NodeField::NetworkAddress);
+    if (validAddress(address))
+        f.Address = address;
+    f.LcdName = f.PanelName;
+    f.LcdText = f.PanelText;
+    f.LcdAddress = f.Address;
+    const std::string level2 = r.getString(NodeField::Level2Code, NodeField::CodeCapacity);
+    const std::string level3 = r.getString(NodeField::Level3Code, NodeField::CodeCapacity);
+    f.Level2 = digitsOfItems(AccessCodeItems(level2, codes.Level2, 1, 4), 1);
+    f.Level3 = digitsOfItems(AccessCodeItems(level3, codes.Level3, 1, 4), 1);
+
+    const int32_t loops = r.getInt16(NodeField::LoopCount);
+    f.LoopChoiceEnabled = loops != 0;
+    if (secondType)
+        f.LoopChoice = loops == 1 ? 0 : loops == 2 ? 1 : -1;
+    else
+        f.LoopChoice = loops == 2 ? 0 : loops == 4 ? 1 : -1;
+
+    const int32_t ring = RingModeItem(r.getInt16(NodeField::RingingMode));
+    if (ring >= 0)
+        f.RingMode = static_cast<int16_t>(ring);
+    f.DefaultVolume = listedNumber(NodeVolumeChoices(), r.getInt16(NodeField::DefaultVolume));
+    f.IntrinsicallySafe = r.getByte(NodeField::IntrinsicallySafe) != 0;
+    f.ModemFitted = r.getByte(NodeField::ModemFitted) != 0;
+    f.GraphicsFitted = r.getByte(NodeField::GraphicsFitted) != 0;
+    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && r.getChar(NodeField::Protocol) != '0';
+    f.VirtualNode = r.getByte(NodeField::OemVirtualNode) != 0;
+    f.AssignedPanel = r.getInt32(NodeField::VirtualNodeHost);
+
+    const int32_t firstLed = r.getUInt16(NodeField::FirstZoneLed);
+    const int32_t setting = r.getUInt16(NodeField::ZoneIndicatorSetting);
+    f.ZoneButton = firstLed == 16 ? 1 : firstLed == 48 ? 2 : firstLed == 96 ? 3 : 0;
+    if (*f.ZoneButton != 0 && ItemOfNumber(ZoneIndicatorChoices(), setting + 1) >= 0)
+        f.ZoneIndicatorSetting = static_cast<uint16_t>(setting);
+    f.BypassDelays = r.getByte(NodeField::AnyTwoBypassDelays) != 0;
+    f.ResoundAlarm = r.getByte(NodeField::ResoundAlarm) != 0;
+    f.DelaysActiveOnInit = r.getByte(NodeField::DelaysActiveOnInit) != 0;
+    f.HideDisablementEvent = r.getByte(NodeField::HideDelayDisablement) != 0;
+    f.DisplayInvert = r.getByte(NodeField::DisplayInvert) != 0;
+
+    for (int32_t d = 0; d < 7; ++d) {
+        DayTimes& t = f.Days[static_cast<std::size_t>(d)];
+        t.StartHour = ClampTime(r.getInt16(dayOffset(d, 0)), 23);
+        t.StartMinute = ClampTime(r.getInt16(dayOffset(d, 1)), 59);
+        t.EndHour = ClampTime(r.getInt16(dayOffset(d, 2)), 23);
+        t.EndMinute = ClampTime(r.getInt16(dayOffset(d, 3)), 59);
+    }
+    f.CalibrationHour = ClampTime(r.getInt16(NodeField::CalibrationHour), 23);
+    f.CalibrationMinute = 0;
+    for (std::size_t i = 0; i < HourlyTableSize; ++i)
+        f.Hours[i] = r.getByte(NodeField::DayNightHours + i);
+    f.ClassBFirst = r.getInt32(NodeField::ClassBFirst);
+    f.ClassBLast = r.getInt32(NodeField::ClassBLast);
+    for (int32_t i = 0; i < 7; ++i) {
+        const int16_t tone = r.getInt16(toneOffset(i));
+        if (tone >= 1)
+            f.Tones[static_cast<std::size_t>(i)] = tone;
+    }
+    f.StandbyHours = r.getInt32(NodeField::StandbyHours);
+    f.QuiescentAuxLoad = r.getInt32(NodeField::QuiescentAuxLoad);
+    f.AlarmAuxLoad = r.getInt32(NodeField::AlarmAuxLoad);
+
+    f.PrimoText = f.PanelText;
+    f.PrimoCode = digitsOfItems(AccessCodeItems(level3, codes.SinglePanelLevel3, 0, 9), 0);
+    f.PrimoRingMode = f.RingMode;
+    f.PrimoVolume = listedNumber(PrimoVolumeChoices(), r.getInt16(NodeField::DefaultVolume));
+    f.PrimoIntrinsicallySafe = f.IntrinsicallySafe;
+    f.PrimoSoundersDelayed = r.getInt16(NodeField::SoundersDelayed) == 1;
+    const int16_t delay = r.getInt16(NodeField::FireTone);
+    if (delay >= 0 && delay < static_cast<int16_t>(PrimoDelayChoices().size()))
+        f.PrimoDelay = delay;
+    f.PrimoModeChosen = r.getByte(NodeField::GraphicsFitted) == 0;
+    return f;
+}
+
+std::map<int32_t, EventCells> ReadEventMatrix(TNetwork& network, const RecordBuffer& record, int32_t ownAddress)
+{
+    std::map<int32_t, EventCells> matrix;
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->First())
+        return matrix;
+    do {
+        const int32_t address = nodes->GetNetworkAddress();
+        if (address == ownAddress || !validAddress(address) || matrix.count(address))
+            continue;
+        std::array<uint16_t, ResponseGroupCount> masks{};
+        for (int32_t g = 0; g < ResponseGroupCount; ++g)
+            masks[static_cast<std::size_t>(g)] = record.getUInt16(maskOffset(g, address));
+        matrix[address] = EventCellsOfMasks(masks);
+    } while (nodes->Next(nodes->CurrentRecord()));
+    return matrix;
+}
+
+bool ReadRepeaters(TNetwork& network, int32_t nodeRecord, NodeForm& form)
+{
+    form.RepeaterFitted.fill(false);
+    form.RepeaterText.fill(std::string());
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->Modules || !nodes->Modules->Channels || !nodes->Modules->FindFirst(nodeRecord))
+        return false;
+    const int32_t module = nodes->Modules->CurrentRecord();
+    TIOChannel& channels = *nodes->Modules->Channels;
+    for (int32_t k = 1; k <= 16; ++k) {
+        if (!channels.Find(module, k))
+            continue;
+        form.RepeaterFitted[static_cast<std::size_t>(k - 1)] = channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0;
+        form.RepeaterText[static_cast<std::size_t>(k - 1)] = channels.GetChannelName();
+    }
+    return true;
+}
+
+namespace {
+
+// Everything that can refuse, in the order the user meets it; nothing is written here.
+NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkContext& c, bool repeater,
+                        ModelHost& prompts, int32_t& address, int32_t& loopCount)
+{
+    if (!ClassBEndsValid(form.ClassBFirst, form.ClassBLast)) {
+        prompts.showMessage(MessageKind::Plain, ClassBInvalidMessage);
+        return NodeOkRefusal::ClassB;
+    }
+    if (!repeater) {
+        const std::vector<int32_t> failing = FailingDays(form.Days);
+        for (int32_t day : failing)
+            prompts.showMessage(MessageKind::Error, DayTimeMessage(day));
+        if (!failing.empty())
+            return NodeOkRefusal::DayTimes;
+    }
+    const std::optional<int32_t> chosen = repeater ? form.LcdAddress : form.Address;
+    if (!chosen || !validAddress(*chosen)) {
+        prompts.showMessage(MessageKind::Plain, InvalidAddressMessage);
+        return NodeOkRefusal::Address;
+    }
+    address = *chosen;
+    if (!c.NewPanel && address != c.LoadedAddress && !prompts.confirm(AddressChangedMessage))
+        return NodeOkRefusal::AddressKept;
+
+    TNetNode& nodes = *network.Nodes;
+    loopCount = 0;
+    if (!repeater) {
+        LoopCountInput in;
+        in.SinglePanel = c.SinglePanel;
+        in.Protocol = c.ProtocolText.empty() ? '\0' : c.ProtocolText[0];
+        in.NewPanel = c.NewPanel;
+        in.ChoiceEnabled = form.LoopChoiceEnabled;
+        in.Choice = form.LoopChoice;
+        in.PointsUsed = c.PointsUsed;
+        in.SecondType = c.SecondTypeFlag;
+        if (!c.NewPanel) {
+            if (!nodes.Read(c.NodeRecord)) {
+                prompts.showMessage(MessageKind::Error, DatabaseErrorMessage);
+                return NodeOkRefusal::WriteFailed;
+            }
+            in.OldCount = nodes.GetLoopCount();
+            in.SecondType = in.SecondType || nodes.IsVireoPanel();
+            in.DevicesOnLoop = DevicesByLoopNumber(nodes, c.NodeRecord);
+        } else {
+            in.OldCount = 2;
+        }
+        const LoopCountDecision decision = DecideLoopCount(in);
+        if (decision.Refused) {
+            prompts.showMessage(MessageKind::Information, LoopsStillInUseMessage);
+            return NodeOkRefusal::Loops;
+        }
+        loopCount = decision.Count;
+    }
+    if (c.NewPanel && network.NodeCount >= MaxNodeCount) {
+        prompts.showMessage(MessageKind::Error, PanelLimitMessage);
+        return NodeOkRefusal::PanelLimit;
+    }
+    return NodeOkRefusal::None;
+}
+
+void writeOptions(RecordBuffer& r, const NodeForm& f)
+{
+    r.setByte(NodeField::AnyTwoBypassDelays, f.BypassDelays);
+    r.setByte(NodeField::ResoundAlarm, f.ResoundAlarm);
+    r.setByte(NodeField::DisplayInvert, f.DisplayInvert);
+    r.setByte(NodeField::DelaysActiveOnInit, f.DelaysActiveOnInit);
+    r.setByte(NodeField::HideDelayDisablement, f.HideDisablementEvent);
+    if (!f.ZoneButton)
+        return;
+    static const uint16_t firstLeds[4] = {0, 16, 48, 96};
+    const int32_t button = std::clamp(*f.ZoneButton, 0, 3);
+    r.setUInt16(NodeField::FirstZoneLed, firstLeds[button]);
+    if (button == 0)
+        r.setUInt16(NodeField::ZoneIndicatorSetting, 0);
+    else if (f.ZoneIndicatorSetting)
+        r.setUInt16(NodeField::ZoneIndicatorSetting, *f.ZoneIndicatorSetting);
+}
+
+void writeDays(RecordBuffer& r, const NodeForm& f)
+{
+    for (int32_t d = 0; d < 7; ++d) {
+        const DayTimes& t = f.Days[static_cast<std::size_t>(d)];
+        r.setInt16(dayOffset(d, 0), static_cast<int16_t>(t.StartHour));
+        r.setInt16(dayOffset(d, 1), static_cast<int16_t>(t.StartMinute));
+        r.setInt16(dayOffset(d, 2), static_cast<int16_t>(t.EndHour));
+        r.setInt16(dayOffset(d, 3), static_cast<int16_t>(t.EndMinute));
+    }
+    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(f.CalibrationHour));
+    r.setInt16(NodeField::CalibrationMinute, static_cast<int16_t>(f.CalibrationMinute));
+}
+
+void writePanel(TNetNode& nodes, const NodeForm& f, const NodeOkContext& c, int32_t address, int32_t loopCount)
+{
+    RecordBuffer& r = nodes.Buffer();
+    r.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
+    r.setInt32(NodeField::ClassBLast, f.ClassBLast);
+    nodes.SetName(f.PanelName.substr(0, NodeField::NameCapacity));
+    nodes.SetLocationText(f.PanelText.substr(0, NodeField::TextCapacity));
+    nodes.SetNetworkAddress(static_cast<int16_t>(address));
+    r.setByte(NodeField::ModemFitted, f.ModemFitted);
+    if (!f.ModemFitted)
+        r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
+    r.setByte(NodeField::GraphicsFitted, f.GraphicsFitted);
+    r.setByte(NodeField::LoopsOffset, f.LoopsOffset);
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity,
+                JoinAccessCode(f.Level2, r.getString(NodeField::Level2Code, NodeField::CodeCapacity)));
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity,
+                JoinAccessCode(f.Level3, r.getString(NodeField::Level3Code, NodeField::CodeCapacity)));
+    if (f.VirtualNode) {
+        r.setByte(NodeField::OemVirtualNode, 1);
+        if (f.AssignedPanel)
+            r.setInt32(NodeField::VirtualNodeHost, *f.AssignedPanel);
+    } else {
+        r.setByte(NodeField::OemVirtualNode, 0);
+        r.setInt32(NodeField::VirtualNodeHost, -1);
+    }
+    if (c.SinglePanel) {
+        nodes.SetLocationText(f.PrimoText.substr(0, NodeField::TextCapacity));
+        r.setString(NodeField::Level3Code, NodeField::CodeCapacity,
+                    JoinAccessCode(f.PrimoCode, r.getString(NodeField::Level3Code, NodeField::CodeCapacity)));
+        if (f.PrimoRingMode)
+            r.setInt16(NodeField::RingingMode, *f.PrimoRingMode);
+        r.setInt16(NodeField::SounderPattern, 16);
+        if (f.PrimoModeChosen)
+            r.setByte(NodeField::GraphicsFitted, 0);
+        if (!c.ProtocolText.empty() && c.ProtocolText[0] == 'H' && f.PrimoVolume)
+            nodes.SetDefaultVolume(*f.PrimoVolume);
+        if (f.PrimoDelay)
+            r.setInt16(NodeField::FireTone, *f.PrimoDelay);
+        r.setInt16(NodeField::SoundersDelayed, f.PrimoSoundersDelayed ? 1 : 0);
+    }
+    if (c.SecondTypeFlag)
+        nodes.MarkVireoPanel();
+    r.setInt32(NodeField::StandbyHours, f.StandbyHours);
+    r.setInt32(NodeField::QuiescentAuxLoad, f.QuiescentAuxLoad);
+    r.setInt32(NodeField::AlarmAuxLoad, f.AlarmAuxLoad);
+    nodes.SetLoopCountField(static_cast<int16_t>(loopCount));
+    if (!c.SinglePanel && f.RingMode)
+        r.setInt16(NodeField::RingingMode, *f.RingMode);
+    writeDays(r, f);
+    if (!c.SinglePanel) {
+        if (f.DefaultVolume)
+            nodes.SetDefaultVolume(*f.DefaultVolume);
+        r.setInt16(NodeField::SoundersDelayed, 1);
+        for (int32_t i = 0; i < 7; ++i)
+            if (const auto& tone = f.Tones[static_cast<std::size_t>(i)])
+                r.setInt16(toneOffset(i), *tone);
+        r.setByte(NodeField::IntrinsicallySafe, f.IntrinsicallySafe);
+    } else {
+        r.setByte(NodeField::IntrinsicallySafe, f.PrimoIntrinsicallySafe);
+    }
+    r.setInt16(NodeField::PointsInUse, static_cast<int16_t>(c.PointsUsed));
+    r.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(c.IOModuleCount));
+    r.setChar(NodeField::Protocol, c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
+}
+
+void writeRepeater(TNetNode& nodes, const NodeForm& f, int32_t address)
+{
+    RecordBuffer& r = nodes.Buffer();
+    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    nodes.SetName(f.LcdName.substr(0, NodeField::NameCapacity));
+    nodes.SetLocationText(f.LcdText.substr(0, NodeField::TextCapacity));
+    nodes.SetNetworkAddress(static_cast<int16_t>(address));
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, codes.Level3);
+    r.setInt16(NodeField::SounderPattern, 0);
+    r.setInt16(NodeField::RingingMode, 0);
+    nodes.SetLoopCountField(0);
+    NodeForm defaults;
+    writeDays(r, defaults);
+    nodes.SetDefaultVolume(85);
+    r.setInt16(NodeField::SoundersDelayed, 1);
+    for (int32_t i = 0; i < 7; ++i)
+        r.setInt16(toneOffset(i), 1);
+    r.setByte(NodeField::IntrinsicallySafe, 0);
+    r.setInt16(NodeField::PointsInUse, 0);
+    r.setInt16(NodeField::IOModuleCount, 0);
+}
+
+bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm& f)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Modules || !nodes.Modules->Channels || !nodes.Modules->FindFirst(nodeRecord))
+        return true;
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    bool written = true;
+    for (int32_t k = 1; k <= 16; ++k) {
+        if (!channels.Find(module, k))
+            continue;
+        channels.Buffer().setByte(IOChanField::RepeaterFitted, f.RepeaterFitted[static_cast<std::size_t>(k - 1)]);
+        channels.SetChannelName(f.RepeaterText[static_cast<std::size_t>(k - 1)].substr(0, IOChanField::NameCapacity));
+        written = channels.WriteCurrent() && written;
+    }
+    return written;
+}
+
+} // namespace
+
+NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeOkContext& c,
+                            AssignedPanelList& assigned, ModelHost& prompts)
+{
+    NodeOkOutcome outcome;
+    if (!network.Nodes) {
+        outcome.Refusal = NodeOkRefusal::WriteFailed;
+        return outcome;
+    }
+    TNetNode& nodes = *network.Nodes;
+    const bool repeater = !c.ProtocolText.empty() && c.ProtocolText[0] == 'L';
+    int32_t address = 0;
+    int32_t loopCount = 0;
+    outcome.Refusal = checkForm(network, form, c, repeater, prompts, address, loopCount);
+    if (!outcome.ok())
+        return outcome;
+
+    if (c.NewPanel) {
+        const std::string name = repeater ? form.LcdName : form.PanelName;
+        if (!network.AddNode(name, c.ProtocolText, NetworkType(), false, false)) {
+            prompts.showMessage(MessageKind::Error, PanelLimitMessage);
+            outcome.Refusal = NodeOkRefusal::PanelLimit;
+            return outcome;
+        }
+    } else if (!nodes.Read(c.NodeRecord)) {
+        prompts.showMessage(MessageKind::Error, DatabaseErrorMessage);
+        outcome.Refusal = NodeOkRefusal::WriteFailed;
+        return outcome;
+    }
+    const int32_t record = nodes.CurrentRecord();
+    outcome.NodeRecord = record;
+    writeOptions(nodes.Buffer(), form);
+    if (repeater)
+        writeRepeater(nodes, form, address);
+    else
+        writePanel(nodes, form, c, address, loopCount);
+
+    RecordBuffer& r = nodes.Buffer();
+    for (const auto& [rowAddress, cells] : form.Matrix) {
+        if (!validAddress(rowAddress) || rowAddress == address)
+            continue;
+        std::array<uint16_t, ResponseGroupCount> kept{};
+        for (int32_t g = 0; g < ResponseGroupCount; ++g)
+            kept[static_cast<std::size_t>(g)] = r.getUInt16(maskOffset(g, rowAddress));
+        const auto masks = MasksOfEventCells(cells, kept);
+        for (int32_t g = 0; g < ResponseGroupCount; ++g)
+            r.setUInt16(maskOffset(g, rowAddress), masks[static_cast<std::size_t>(g)]);
+    }
+    for (std::size_t i = 0; i < HourlyTableSize; ++i)
+        r.setByte(NodeField::DayNightHours + i, form.Hours[i]);
+    r.setInt32(NodeField::ClassBFirst, form.ClassBFirst);
+    r.setInt32(NodeField::ClassBLast, form.ClassBLast);
+    bool written = nodes.WriteCurrent();
+
+    // The open-ended ends are one setting of the whole network.
+    if (nodes.First()) {
+        do {
+            if (nodes.Buffer().getInt32(NodeField::ClassBFirst) == form.ClassBFirst &&
+                nodes.Buffer().getInt32(NodeField::ClassBLast) == form.ClassBLast)
+                continue;
+            nodes.Buffer().setInt32(NodeField::ClassBFirst, form.ClassBFirst);
+            nodes.Buffer().setInt32(NodeField::ClassBLast, form.ClassBLast);
+            written = nodes.WriteCurrent() && written;
+        } while (nodes.Next(nodes.CurrentRecord()));
+    }
+    if (c.SinglePanel)
+        written = writeRepeaterChannels(network, record, form) && written;
+    nodes.Read(record);
+
+    if (!repeater && form.VirtualNode && form.AssignedPanel && VirtualNodeOf(assigned, *form.AssignedPanel) == -1 &&
+        !IsVirtualNodeAddress(assigned, address))
+        assigned.push_back({address, *form.AssignedPanel});
+    if (!written) {
+        prompts.showMessage(MessageKind::Error, DatabaseErrorMessage);
+        outcome.Refusal = NodeOkRefusal::WriteFailed;
+    }
+    return outcome;
+}
+
+} // namespace corvex

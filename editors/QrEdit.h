@@ -1,0 +1,444 @@
+#pragma once
+// The device property editor: the one modal dialog that edits a single addressable point (a
+// sub-address of a loop device, an I/O module channel or a panel I/O point). It is created
+// once with the main window and reused; each edit prepares it through the operations below
+// in a fixed order (device type, ResetControls, location list, protocol, zone/location/
+// description, page selection, action messages before SetInputAction, value setters), shows
+// it modally and reads the getters and controls back after OK.
+//
+// The window writes the model itself only where it must: the powered-output-module values
+// and the shared zone of the two-input unit, both on an OK that closes the window.
+//
+// Rules that need no widget live in editors/DeviceEditRules.h.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editors/DeviceEditRules.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace corvex {
+
+class RadioGroup;
+class SpinEdit;
+class TNetwork;
+class WhereUsedCommand;
+
+class TfrmEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEdit(QWidget* parent = nullptr);
+
+    // ---- What the editor needs of the program -------------------------------------------
+    // The open configuration, whose current records (node, loop, device, sub-device, I/O
+    // module, panel I/O point) are the item being edited.
+    void SetNetwork(TNetwork* network) { m_network = network; }
+    void SetWhereUsed(WhereUsedCommand* command) { m_whereUsed = command; }
+    // The lite flag of the main window and its auto-complete setting.
+    std::function<bool()> LiteProject;
+    std::function<bool()> AutoComplete;
+    // The action-message editor and the refill of the message list after it; the
+    // change-address command. While the editor or the move hook is unset its button is
+    // disabled.
+    void SetActionTextHook(std::function<void()> editMessages, std::function<void()> fillMessages);
+    void SetMoveDeviceHook(std::function<void()> moveDevice);
+
+    // ---- State the caller writes and reads ----------------------------------------------
+    // Catalog type of the device being edited; -1 for I/O channels and panel I/O points.
+    int32_t EditDeviceType = -1;
+    // Relay-note selector: 1 for channel 1 of an I/O module used as output, 2 for other
+    // channels and panel I/O points, 0 otherwise.
+    int32_t EditContext = 0;
+    // Set when a silent where-used search finds the item used; the caller may read it.
+    bool UsedInCauseAndEffect = false;
+
+    // ---- Page selection -----------------------------------------------------------------
+    void ShowPage(int32_t page);
+    void ResetControls();
+    void ShowInputPages(bool sensor);
+    void ShowSinglePanelInputPage(bool sensor, bool locked);
+    void ShowOutputPage();
+    void ShowSinglePanelOutputPage(bool withVolume);
+    void ShowCommonPage(bool singlePanel, uint32_t zone);
+    void ShowNacPage();
+
+    // ---- NAC page -----------------------------------------------------------------------
+    void LockNacOptions();
+    void SetNacOutputChannel(int32_t channel);
+    void SetNacCommonInputsChannel();
+    void SetNacAuxPowerChannel();
+
+    // ---- Fields shared by every kind of point -------------------------------------------
+    void SetZone(int32_t zone);
+    int32_t GetZone() const;
+    void SetLocationTexts(const std::vector<std::string>& texts);
+    void LockLocationAndZone();
+    void SetActionMessages(const std::vector<std::string>& messages);
+    int32_t GetActionMessage() const;
+    void SetInputAction(int32_t actionCode, int32_t messageIndex);
+    int32_t GetInputAction();
+    void SetInputLatch(bool latching);
+    bool GetInputLatch() const;
+    void SetBypassOutputDelay(bool bypass);
+    bool GetBypassOutputDelay() const;
+    void SetInputDelay(int32_t seconds);
+    int32_t GetInputDelay() const;
+    void LockInputAction();
+    void SetCallPointLedFlash(bool flash);
+    bool GetCallPointLedNoFlash() const;
+    void SetLedColour(int32_t colour);
+    int32_t GetLedColour() const;
+    void SetLoopSounderFitted(bool fitted);
+    void IOMimicAttributes(bool lock);
+    void RestoreInputAction();
+    void RunWhereUsed(bool show);
+    int32_t GetReservedOutputValue() const { return 0; }
+    static std::string CommaToPoint(const std::string& text) { return corvex::CommaToPoint(text); }
+    // The location text as stored: Windows-1252, at most 40 bytes.
+    std::string GetLocationText() const;
+    void SetLocationText(const std::string& stored);
+    // The selected location text as shown.
+
+    // ---- Sensor page (QrEditSensor.cpp) --------------------------------------------------
+    void SetProtocol(char protocol);
+    void SetNoProtocolSensor();
+    void SetSensitivityRange(double maximum, double minimum);
+    void SetMultiSensorModes(int32_t dayMode, int32_t nightMode, double max0, double min0, double max1,
+                             double min1, double max2, double min2, bool doubleKnock);
+    void SetApolloModes(bool pollingLed, int32_t dayMode, int32_t nightMode);
+    void SetRorezModes(int32_t catalogType, int32_t dayMode, int32_t nightMode, int32_t daySensitivity,
+                       int32_t nightSensitivity);
+    void UpdateHeatModeSensitivity();
+    void SetSinglePanelDayNight(bool on);
+    int32_t GetDaySensitivity(int32_t catalogType);
+    int32_t GetNightSensitivity(int32_t catalogType);
+    int32_t GetDayMode() const;
+    int32_t GetNightMode() const;
+    bool GetDoubleKnock() const;
+    bool GetPollLedFlash() const;
+    char Protocol() const { return m_protocol; }
+    double DayMaximum() const { return m_dayMax; }
+    double DayMinimum() const { return m_dayMin; }
+    double NightMaximum() const { return m_nightMax; }
+    double NightMinimum() const { return m_nightMin; }
+
+    // ---- Output pages (QrEditOutput.cpp) -------------------------------------------------
+    void SetOutputDelay(int32_t which, float minutes);
+    float GetOutputDelay(int32_t which) const;
+    static int32_t DelayIndex(float minutes) { return corvex::DelayIndex(minutes); }
+    void UpdateSecondDelay();
+    void SetSounderVolume(int32_t volumeCode, int32_t defaultDb, int32_t catalogType, bool singlePanel,
+                          char protocol);
+    int32_t GetSounderVolume(bool singlePanel, int32_t catalogType, char protocol) const;
+    void FillSinglePanelDelays(int32_t panelDelaySetting);
+    void ClearOtherOutputGroup(bool normalChanged);
+
+    // ---- Show, OK and close (QrEditRules.cpp) --------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void cmdOKClick();
+    void FormClose();
+    bool CheckZone(bool strict);
+    void UpdateEn54Warning();
+    // True between FormShow and FormClose.
+    bool IsShowing() const { return m_showing; }
+
+    // ---- Handlers -----------------------------------------------------------------------
+    void speZoneChange();
+    void radActionClick();
+    void radLatchClick();
+    void cmbActionMsgChange() { UpdateEn54Warning(); }
+    void cmbInputDelayChange() { UpdateEn54Warning(); }
+    void chbBypassOutDelayClick() { UpdateEn54Warning(); }
+    void radInputActClick();
+    void cmdActMsgsClick();
+    void cmdChangeClick();
+    void cmbLocationKeyUp() {}
+    void cmbplnwkChange() {}
+    void radITypeClick() {}
+    void cmbMultiModeDayChange();
+    void cmbMultiModeNightChange();
+    void cmbRQU_DChange() { UpdateHeatModeSensitivity(); }
+    void cmbDaySensChange() { UpdateEn54Warning(); }
+    void cmbNightSensChange() { UpdateEn54Warning(); }
+    void cmbDaySensKeyPress() {}
+    void cmbNightSensKeyPress() {}
+    void chkPrimoDayNightClick() { UpdateEn54Warning(); }
+    void chbAlertOutputClick();
+    void NormalChange();
+    void chbSilencableClick();
+    void ExtingChange();
+    void chkEX1stCoClick();
+    void chkEX2ndCoClick();
+    void chkEX1stAlClick();
+    void chkEX2ndAlClick();
+    void chkEXOutClick();
+    void radouttypeClick();
+    void cmbLEDColourChange();
+    void cbIOMonitorClick();
+    void cbSingleShotClick();
+    void chkprimoResetClick();
+    void chbPrimoSilClick();
+    void chkPrimoEvacClick() { chkprimoResetClick(); }
+    void chkPrimoDefRMClick() { chkprimoResetClick(); }
+
+    // ---- Controls -----------------------------------------------------------------------
+    QLabel* lblmsg = nullptr;
+    QLabel* lblmsginput = nullptr;
+    QLabel* lblmsgoutput = nullptr;
+    QLabel* lblDescription = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QTabWidget* pgcEdit = nullptr;
+    QWidget* tabInput = nullptr;
+    QWidget* tabOutput = nullptr;
+    QWidget* tabCommon = nullptr;
+    QWidget* tabNAC = nullptr;
+    QWidget* tabPrimoOutput = nullptr;
+    QWidget* tabSensor = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QGroupBox* grbLocationText = nullptr;
+    QComboBox* cmbLocation = nullptr;
+    QGroupBox* grbZone = nullptr;
+    SpinEdit* speZone = nullptr;
+    QLabel* lblEn54Glob = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // Page 0.
+    RadioGroup* radAction = nullptr;
+    QFrame* pnlcoverIActions = nullptr;
+    QFrame* pnlCoverExtActs = nullptr;
+    QComboBox* cmbActionMsg = nullptr;
+    QPushButton* cmdActMsgs = nullptr;
+    QComboBox* cmbInputDelay = nullptr;
+    QLabel* lblInputSeconds = nullptr;
+    QCheckBox* chbBypassOutDelay = nullptr;
+    RadioGroup* radLatch = nullptr;
+    QGroupBox* grbLedFlashDev = nullptr;
+    QCheckBox* chbCPLedFlash = nullptr;
+    RadioGroup* radIType = nullptr;
+    QGroupBox* pnlhideExt = nullptr;
+    QGroupBox* radPLNWK = nullptr;
+    QComboBox* cmbplnwk = nullptr;
+    QComboBox* cmbUSALatch = nullptr;
+    // Page 2.
+    QLabel* lblSubAddressZero = nullptr;
+    QLabel* lblCommon = nullptr;
+    RadioGroup* radCommonZone = nullptr;
+    // Page 3.
+    QRadioButton* rad12A = nullptr;
+    QRadioButton* rad12B = nullptr;
+    QCheckBox* chk12Temp = nullptr;
+    QRadioButton* rad34A = nullptr;
+    QRadioButton* rad34B = nullptr;
+    QCheckBox* chk34Temp = nullptr;
+    QRadioButton* radCommonYes = nullptr;
+    QRadioButton* radCommonNo = nullptr;
+    QRadioButton* radAuxon = nullptr;
+    QRadioButton* radAuxoff = nullptr;
+    QGroupBox* grpnac = nullptr;
+    // Page 4.
+    RadioGroup* radInputAct = nullptr;
+    QLabel* pnllatch = nullptr;
+    QGroupBox* radSilReset = nullptr;
+    QCheckBox* chbPrimoSil = nullptr;
+    QCheckBox* chkprimoReset = nullptr;
+    QGroupBox* grpPrimoOutput = nullptr;
+    QCheckBox* chkPrimoEvac = nullptr;
+    QCheckBox* chkPrimoDefRM = nullptr;
+    QComboBox* cmbDelay = nullptr;
+    QCheckBox* chkPrimoPulse = nullptr;
+    QFrame* pnlVol = nullptr;
+    QComboBox* cmbPrimoDB = nullptr;
+    RadioGroup* radZone = nullptr;
+    QLabel* lblPrimoNote1 = nullptr;
+    QGroupBox* grpFireContact2AC = nullptr;
+
+    // Page 5 (sensor).
+    QGroupBox* bevSensitivity = nullptr;
+    QLabel* lblUnits = nullptr;
+    QLabel* lblDay = nullptr;
+    QLabel* lblNight = nullptr;
+    QComboBox* cmbDaySens = nullptr;
+    QComboBox* cmbNightSens = nullptr;
+    QFrame* pnlMove = nullptr;
+    QLabel* lblMode = nullptr;
+    QComboBox* cmbMultiModeDay = nullptr;
+    QComboBox* cmbMultiModeNight = nullptr;
+    QFrame* pnlPrimoSens = nullptr;
+    QCheckBox* chkPrimoDayNight = nullptr;
+    QGroupBox* grpMinMax = nullptr;
+    QLabel* lblMinValue = nullptr;
+    QLabel* lblMaxValue = nullptr;
+    QGroupBox* grpRQRKMinMax = nullptr;
+    std::vector<QLabel*> lblHeatRange; // the four "C Heat" labels of the fixed range table
+    QGroupBox* bevPreAlarm = nullptr;
+    QCheckBox* chbPreAlarm = nullptr;
+    QGroupBox* bevPollLed = nullptr;
+    QCheckBox* chbFlashPollLed = nullptr;
+    QGroupBox* bevLoopSounder = nullptr;
+    QLabel* imgLoopSounderChk = nullptr;
+    QLabel* lblLoopSounder = nullptr;
+    QGroupBox* grpKnock = nullptr;
+    QCheckBox* chkKnock = nullptr;
+    QGroupBox* grpRQU = nullptr;
+    QComboBox* cmbRQU_D = nullptr;
+    QComboBox* cmbRQU_N = nullptr;
+    QGroupBox* grpRorezHeat = nullptr;
+    QComboBox* cmbRorezHeatD = nullptr;
+    QComboBox* cmbRorezHeatN = nullptr;
+    QComboBox* cmbIonLevelD = nullptr; // the two ion-chamber level combos
+    QComboBox* cmbIonLevelN = nullptr;
+    QGroupBox* pnlPlaceHolder = nullptr;
+    QComboBox* cmbModeOPA = nullptr;
+    QComboBox* cmbModeOPB = nullptr;
+    QLabel* lblHeatMode = nullptr;
+    QComboBox* cmbModeA = nullptr;
+    QComboBox* cmbModeB = nullptr;
+
+    // Page 1 (output).
+    QGroupBox* bevOptions = nullptr;
+    QCheckBox* chbDefRing = nullptr;
+    QCheckBox* chbEvacuatable = nullptr;
+    QCheckBox* chbAlertOutput = nullptr;
+    QCheckBox* chbPreAlarmOutput = nullptr;
+    QCheckBox* chbTechAlarmOutput = nullptr;
+    QCheckBox* chbFaultOutput = nullptr;
+    QCheckBox* chbSecurity = nullptr;
+    QLabel* lblclasssounder = nullptr;
+    QLabel* pnlAlertNote = nullptr;
+    QGroupBox* bevAckAlarm = nullptr;
+    QCheckBox* chbSilencable = nullptr;
+    QGroupBox* bevDelay = nullptr;
+    QComboBox* cmbStageOne = nullptr;
+    QFrame* pnlstage2 = nullptr;
+    QComboBox* cmbStageTwo = nullptr;
+    QGroupBox* bevSounder = nullptr;
+    QComboBox* cmbVolume = nullptr;
+    QLabel* lblBeacon = nullptr;
+    QGroupBox* bevLEDColour = nullptr;
+    QComboBox* cmbLEDColour = nullptr;
+    QLabel* LEDSh = nullptr;
+    QLabel* lblLED = nullptr;
+    QGroupBox* bevSounderOff = nullptr;
+    QSpinBox* speSounderOff = nullptr;
+    QGroupBox* grpPOMCurrent = nullptr;
+    QComboBox* cmbPOMCurrentLimit = nullptr;
+    QGroupBox* grpOutOn = nullptr;
+    QCheckBox* cbIOMonitor = nullptr;
+    QCheckBox* chbPomReset = nullptr;
+    QComboBox* cmbShutDown = nullptr;
+    QLabel* lblShutDown = nullptr;
+    QCheckBox* cbSingleShot = nullptr;
+    QGroupBox* grpSOM = nullptr;
+    QComboBox* cmbPattern = nullptr;
+    RadioGroup* radouttype = nullptr;
+    QGroupBox* pnlhideExt2 = nullptr;
+    QGroupBox* grpext = nullptr;
+    QCheckBox* chkEX1stCo = nullptr;
+    QCheckBox* chkEX2ndCo = nullptr;
+    QCheckBox* chkEX1stAl = nullptr;
+    QCheckBox* chkEX2ndAl = nullptr;
+    QCheckBox* chkEXOut = nullptr;
+    QComboBox* cmbExtD = nullptr;
+    QSpinBox* cmbExtD2 = nullptr;
+    std::vector<QLabel*> lblExtLabels; // the delay and duration labels and their units
+    QLabel* lblRelay1 = nullptr;
+    QLabel* lblRelay2 = nullptr;
+    QLabel* lblduct = nullptr;
+    QFrame* pnlnote = nullptr;
+    QLabel* lblnote = nullptr;
+    QGroupBox* grpStrobe = nullptr;
+    QGroupBox* radDuct = nullptr;
+
+    // Page indexes of pgcEdit.
+    static constexpr int PageInput = 0;
+    static constexpr int PageOutput = 1;
+    static constexpr int PageCommon = 2;
+    static constexpr int PageNAC = 3;
+    static constexpr int PagePrimo = 4;
+    static constexpr int PageSensor = 5;
+    static constexpr int PageHidden = 6;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildInputPage();
+    QWidget* buildCommonPage();
+    QWidget* buildNacPage();
+    QWidget* buildPrimoPage();
+    QWidget* buildSensorPage();
+    QWidget* buildOutputPage();
+    QWidget* buildHiddenPage();
+    void connectHandlers();
+    void connectSensorHandlers();
+    void connectOutputHandlers();
+    void showOnlyPage(int page);
+    void setHeading(QLabel* heading);
+    bool singlePanel() const;
+    bool liteProject() const;
+    int32_t currentIOModuleType() const;
+    int32_t currentSubAddress() const;
+    int32_t currentDeviceCatalogType() const;
+    char panelProtocol() const;
+    void resetNeutralControls();
+    void fillInputActions();
+    void setModeHandlerRanges(bool night);
+    bool checkSensitivities();
+    void loadPomSettings();
+    bool pomWritesPending() const;
+    void writePomSettings();
+    void writeSharedZone();
+    void loadSounderOffTimeout();
+    void setRelayNote();
+    void copyOptionFlagsToExtinguishant();
+    void copyExtinguishantToOptionFlags();
+    std::vector<std::pair<QCheckBox*, QCheckBox*>> extinguishantFlagPairs() const;
+    void setExtinguishantDelayEnabled(bool enabled);
+    void applySinglePanelOutputRule(bool resettableClicked);
+    void setClassifiedAsSounder();
+    bool extinguishantOutput() const;
+
+    TNetwork* m_network = nullptr;
+    WhereUsedCommand* m_whereUsed = nullptr;
+    std::function<void()> m_editMessages;
+    std::function<void()> m_fillMessages;
+    std::function<void()> m_moveDevice;
+
+    char m_protocol = '\0';
+    int32_t m_rememberedAction = -1;
+    int32_t m_initialSinglePanelAction = -1;
+    double m_dayMax = 0.0;
+    double m_dayMin = 0.0;
+    double m_nightMax = 0.0;
+    double m_nightMin = 0.0;
+    double m_modeRanges[6] = {0, 0, 0, 0, 0, 0};
+    bool m_callPointLedFlag = false;
+    bool m_couplingSuppressed = false;
+    bool m_clearing = false;
+    bool m_whereUsedRunning = false;
+    bool m_heatWarningGiven = false;
+    bool m_showing = false;
+    int32_t m_pomSubAddress = -1; // the edited sub-address of a powered output module
+};
+
+} // namespace corvex

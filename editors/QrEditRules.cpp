@@ -1,0 +1,337 @@
+// The rules that tie the device property editor's controls together: what happens when it
+// is created, shown and closed, what OK checks and writes, how the input action, latch and
+// action message follow each other, when an action change runs the where-used report, and
+// the EN54 warning.
+
+#include "editors/QrEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "app/PromptService.h"
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "app/WhereUsed.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+bool inList(int32_t type, std::initializer_list<int32_t> list)
+{
+    return std::find(list.begin(), list.end(), type) != list.end();
+}
+
+// Types whose mode panel is moved onto the sensor page.
+bool usesModePanel(int32_t type)
+{
+    return inList(type, {85, 93, 102, 106, 107}) || (type >= 109 && type <= 111);
+}
+
+void normaliseSeparators(QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    if (!text.contains(QLatin1Char(',')))
+        return;
+    QString normal = text;
+    normal.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (combo->isEditable())
+        combo->setEditText(normal);
+    else if (combo->currentIndex() >= 0)
+        combo->setItemText(combo->currentIndex(), normal);
+}
+
+} // namespace
+
+void TfrmEdit::FormCreate()
+{
+    EditContext = 0;
+    lblBeacon->hide();
+    pnlcoverIActions->hide();
+    pnlCoverExtActs->hide();
+}
+
+void TfrmEdit::FormShow()
+{
+    m_showing = true;
+    const int32_t type = EditDeviceType;
+    const bool single = singlePanel();
+
+    // 1. Call-point LED.
+    const char letter = panelProtocol();
+    if ((letter == 'H' && !inList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
+        chbCPLedFlash->hide();
+        grbLedFlashDev->hide();
+        bevSounderOff->hide();
+    }
+    if (ZephraMode() && inList(type, {86, 87, 89})) {
+        chbCPLedFlash->show();
+        grbLedFlashDev->show();
+    }
+    // 2. and 3.
+    if (type == 114)
+        loadSounderOffTimeout();
+    setRelayNote();
+    // 4. Completion of the location text follows the program's setting.
+    const bool autoComplete = AutoComplete ? AutoComplete() : true;
+    if (autoComplete && !cmbLocation->completer())
+        cmbLocation->setCompleter(new QCompleter(cmbLocation->model(), cmbLocation));
+    else if (!autoComplete && cmbLocation->completer())
+        cmbLocation->setCompleter(nullptr);
+    // 5. and 6.
+    m_heatWarningGiven = false;
+    m_couplingSuppressed = true;
+    m_whereUsedRunning = false;
+    if (cmbLocation->isEnabled() && !cmbLocation->isHidden())
+        cmbLocation->setFocus();
+    radInputAct->raise();
+    // 7. and 8.
+    if (type == 60)
+        pgcEdit->setTabVisible(PageSensor, false);
+    if (single) {
+        lblDay->hide();
+        if (cmbDaySens->currentText() == QStringLiteral("0"))
+            cmbDaySens->setEditText(QStringLiteral("55"));
+        if (m_callPointLedFlag)
+            radInputAct->setEnabled(false);
+    }
+    // 9. to 12.
+    UpdateEn54Warning();
+    if (single && m_protocol == 'A') {
+        grpMinMax->hide();
+        cmbDaySens->setEnabled(false);
+        pnlVol->hide();
+    }
+    m_initialSinglePanelAction = radInputAct->itemIndex();
+    cmbLEDColourChange();
+    if (single)
+        lblPrimoNote1->hide();
+    // 13. Output type and the extinguishant group.
+    radIType->setEnabled(radAction->isEnabled());
+    radouttypeClick();
+    chkEXOutClick();
+    if (extinguishantOutput()) {
+        copyOptionFlagsToExtinguishant();
+        m_couplingSuppressed = false;
+    }
+    // 14. A silent where-used search: the input and output type stay fixed while an entry
+    // uses the item.
+    bool used = false;
+    if (m_whereUsed) {
+        m_whereUsed->ShowWhereUsedReport = false;
+        UsedInCauseAndEffect = true;
+        used = m_whereUsed->ShowWhereUsed();
+    }
+    radIType->setEnabled(!used);
+    radouttype->setEnabled(!used);
+    // 15. and 16.
+    m_couplingSuppressed = false;
+    if (!liteProject()) {
+        radIType->setEnabled(false);
+        radouttype->setEnabled(false);
+    }
+    chbFlashPollLed->setText(type == 14 || type == 80 ? QStringLiteral("No Flash") : QStringLiteral("Flash"));
+    // 18. and 19.
+    if (m_rememberedAction == -1)
+        m_rememberedAction = 0;
+    if (m_rememberedAction < radAction->count())
+        radAction->setItemIndex(m_rememberedAction);
+    const int chosen = radAction->itemIndex();
+    {
+        const QSignalBlocker block(radAction);
+        while (radAction->count() > ShownInputActionCount)
+            radAction->removeItem(radAction->count() - 1);
+        if (chosen >= radAction->count())
+            radAction->setItemIndex(radAction->count() - 1);
+    }
+    // 17., after the cut that rebuilds the buttons: only "Fire" and "Technical Alarm" for
+    // type 99; a choice disabled for an earlier item is given back.
+    for (int i = 0; i < radAction->count(); ++i)
+        radAction->button(i)->setEnabled(type != 99 || i == 0 || i == 3);
+    // 20. and 21.
+    if (type == 95) {
+        pgcEdit->setCurrentIndex(PageInput);
+        radLatch->setItemIndex(0);
+        radLatch->setEnabled(false);
+    } else if (type == 96) {
+        pgcEdit->setCurrentIndex(PageOutput);
+    }
+    if (ZephraMode() && !inList(type, {88, 100, 101}))
+        chbAlertOutput->setEnabled(true);
+    // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
+    pnlPlaceHolder->hide();
+    if (usesModePanel(type)) {
+        if (pnlPlaceHolder->parentWidget() != bevSensitivity) {
+            pnlPlaceHolder->setParent(bevSensitivity);
+            if (bevSensitivity->layout())
+                bevSensitivity->layout()->addWidget(pnlPlaceHolder);
+        }
+        pnlPlaceHolder->show();
+    }
+    pgcEdit->setTabVisible(PageHidden, false);
+    // 24. and 25.
+    loadPomSettings();
+    if (type == 103 || type == 104) {
+        for (int i = 0; i < radAction->count(); ++i)
+            radAction->button(i)->setEnabled(false);
+        const QSignalBlocker block(radAction);
+        radAction->setItemIndex(-1);
+        cmbActionMsg->setEnabled(false);
+    }
+}
+
+void TfrmEdit::cmdOKClick()
+{
+    const int32_t type = EditDeviceType;
+    const bool loopDevice = type >= 0 && GetDeviceTemplate(type).Family != 1;
+    const bool protocolAH = m_protocol == 'A' || m_protocol == 'H';
+
+    // Every check first: the model is written only on the path that closes the window, so a
+    // refused OK followed by Cancel leaves every record as it was.
+    if (loopDevice && protocolAH && pgcEdit->isTabVisible(PageSensor) && !checkSensitivities())
+        return;
+
+    normaliseSeparators(cmbInputDelay);
+    normaliseSeparators(cmbStageOne);
+    normaliseSeparators(cmbStageTwo);
+    const std::string first = qStringToStored(cmbStageOne->currentText());
+    const std::string second = qStringToStored(cmbStageTwo->currentText());
+    if (pgcEdit->isTabVisible(PageOutput) && StageDelaysExceedLimit(first, second))
+        Prompts().message(MessageKind::Information, QStringLiteral("Combined delay values exceed the EN54 limit of 10 Minutes"));
+
+    if (!CheckZone(true)) {
+        speZone->setFocus();
+        return;
+    }
+
+    if (loopDevice && protocolAH) {
+        if (type == 115)
+            writePomSettings();
+        if (type == 19)
+            writeSharedZone();
+    }
+    if (pgcEdit->isTabVisible(PageOutput) && extinguishantOutput())
+        copyExtinguishantToOptionFlags();
+    accept();
+}
+
+void TfrmEdit::FormClose()
+{
+    m_showing = false;
+    radAction->setEnabled(true);
+    lblBeacon->hide();
+    const int32_t moduleType = currentIOModuleType();
+    if (moduleType == 8 || moduleType == 9)
+        IOMimicAttributes(false);
+}
+
+bool TfrmEdit::CheckZone(bool strict)
+{
+    const ZoneCheck check = CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount());
+    if (check.Corrected)
+        speZone->setValue(*check.Corrected);
+    return check.Passed;
+}
+
+void TfrmEdit::speZoneChange()
+{
+    if (!CheckZone(false))
+        speZone->setFocus();
+}
+
+void TfrmEdit::UpdateEn54Warning()
+{
+    En54State state;
+    state.DeviceType = EditDeviceType;
+    state.OutputPageActive = pgcEdit->currentIndex() == PageOutput;
+    state.SinglePanel = singlePanel();
+    state.DayNightMode = chkPrimoDayNight->isChecked();
+    state.SinglePanelAction = radInputAct->itemIndex();
+    state.Bypass = chbBypassOutDelay->isChecked();
+    state.ActionMessage = cmbActionMsg->currentIndex();
+    state.Action = radAction->itemIndex();
+    state.NonLatching = radLatch->itemIndex() == 1;
+    state.InputDelayText = cmbInputDelay->currentIndex() >= 0 ? qStringToStored(cmbInputDelay->currentText()) : "";
+    state.DaySensText = qStringToStored(cmbDaySens->currentText());
+    state.NightSensText = qStringToStored(cmbNightSens->currentText());
+    lblEn54Glob->setVisible(En54WarningShown(state));
+}
+
+void TfrmEdit::radActionClick()
+{
+    int index = radAction->itemIndex();
+    if (EditDeviceType == 103 || EditDeviceType == 104) {
+        const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
+        cmbUSALatch->setEnabled(bothSet);
+        if (!bothSet)
+            cmbUSALatch->setCurrentIndex(cmbUSALatch->count() > 1 ? 1 : -1);
+        const InputModuleAction rule = InputModuleActionRule(index);
+        if (rule.Action != index) {
+            const QSignalBlocker block(radAction);
+            radAction->setItemIndex(rule.Action);
+        }
+        if (rule.Message)
+            cmbActionMsg->setCurrentIndex(*rule.Message < cmbActionMsg->count() ? *rule.Message : -1);
+        return;
+    }
+
+    const int clamped = ClampActionForInputType(index, radIType->itemIndex() == 1, radAction->count());
+    if (clamped != index) {
+        const QSignalBlocker block(radAction);
+        radAction->setItemIndex(clamped);
+        index = radAction->itemIndex();
+    }
+    UsedInCauseAndEffect = false;
+    const int message = ActionMessageForAction(index);
+    if (message >= 0)
+        cmbActionMsg->setCurrentIndex(message < cmbActionMsg->count() ? message : -1);
+    if (index == ActionIndexReset && radLatch->itemIndex() == 0 && m_showing) {
+        // A latching input cannot reset: the choice goes back, and its own click sets the rest.
+        radAction->setItemIndex(m_rememberedAction);
+        return;
+    }
+    UpdateEn54Warning();
+    if (ActionChangeNeedsWhereUsed(m_rememberedAction, index) && !m_whereUsedRunning) {
+        m_whereUsedRunning = true;
+        RunWhereUsed(true);
+        m_whereUsedRunning = false;
+    }
+}
+
+void TfrmEdit::radLatchClick()
+{
+    if (radLatch->itemIndex() == 0 && radAction->itemIndex() == ActionIndexReset && m_showing)
+        radLatch->setItemIndex(1);
+    UpdateEn54Warning();
+}
+
+void TfrmEdit::radInputActClick()
+{
+    const int index = radInputAct->itemIndex();
+    pnllatch->setText(index == 0 || index == 2 || index == 5 ? QStringLiteral("Latching Input")
+                                                              : QStringLiteral("Non Latching Input"));
+    if (m_whereUsed)
+        m_whereUsed->ShowWhereUsedReport = true;
+    constexpr int Disablement = 4;
+    if (m_showing && index != m_initialSinglePanelAction
+        && ((index == Disablement) != (m_initialSinglePanelAction == Disablement)) && m_whereUsed
+        && m_whereUsed->ShowWhereUsed())
+        radInputAct->setItemIndex(m_initialSinglePanelAction);
+    UpdateEn54Warning();
+}
+
+} // namespace corvex

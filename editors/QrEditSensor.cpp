@@ -1,0 +1,537 @@
+// The "Sensor Properties" page of the device property editor: sensitivities and their
+// ranges, the mode lists of the three loop protocols, pre-alarm, polling LED, loop sounder
+// and the single-panel day/night option.
+
+#include "editors/QrEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/PromptService.h"
+#include "app/RadioGroup.h"
+#include "app/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+const char* const HeatWarningText =
+    "Ensure detectors are installed to the code of practice spacing requirements for heat detectors";
+
+// A sensitivity box as a free-text entry of at most four characters.
+void makeFreeText(QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(4);
+    combo->setEditText(text);
+}
+
+void makeFixedList(QComboBox* combo, const QStringList& items)
+{
+    const QSignalBlocker block(combo);
+    combo->setEditable(false);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+void selectIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+} // namespace
+
+QWidget* TfrmEdit::buildSensorPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+
+    bevSensitivity = new QGroupBox(QStringLiteral("Sensitivity"), page);
+    bevSensitivity->setObjectName(QStringLiteral("bevSensitivity"));
+    auto* sens = new QGridLayout(bevSensitivity);
+    lblUnits = new QLabel(QStringLiteral("Sensitivity"), bevSensitivity);
+    lblDay = new QLabel(QStringLiteral("Day"), bevSensitivity);
+    lblNight = new QLabel(QStringLiteral("Night"), bevSensitivity);
+    cmbDaySens = new QComboBox(bevSensitivity);
+    cmbDaySens->setObjectName(QStringLiteral("cmbDaySens"));
+    cmbNightSens = new QComboBox(bevSensitivity);
+    cmbNightSens->setObjectName(QStringLiteral("cmbNightSens"));
+    makeFreeText(cmbDaySens);
+    makeFreeText(cmbNightSens);
+    sens->addWidget(lblUnits, 0, 1);
+    sens->addWidget(lblDay, 1, 0);
+    sens->addWidget(cmbDaySens, 1, 1);
+    sens->addWidget(lblNight, 2, 0);
+    sens->addWidget(cmbNightSens, 2, 1);
+
+    pnlMove = new QFrame(bevSensitivity);
+    auto* move = new QVBoxLayout(pnlMove);
+    lblMode = new QLabel(QStringLiteral("Mode"), pnlMove);
+    cmbMultiModeDay = new QComboBox(pnlMove);
+    cmbMultiModeDay->setObjectName(QStringLiteral("cmbMultiModeDay"));
+    cmbMultiModeNight = new QComboBox(pnlMove);
+    cmbMultiModeNight->setObjectName(QStringLiteral("cmbMultiModeNight"));
+    move->addWidget(lblMode);
+    move->addWidget(cmbMultiModeDay);
+    move->addWidget(cmbMultiModeNight);
+    sens->addWidget(pnlMove, 0, 2, 3, 1);
+
+    pnlPrimoSens = new QFrame(bevSensitivity);
+    auto* primo = new QHBoxLayout(pnlPrimoSens);
+    chkPrimoDayNight = new QCheckBox(QStringLiteral("Day / Night Mode"), pnlPrimoSens);
+    chkPrimoDayNight->setObjectName(QStringLiteral("chkPrimoDayNight"));
+    primo->addWidget(chkPrimoDayNight);
+    sens->addWidget(pnlPrimoSens, 3, 0, 1, 3);
+    pnlPrimoSens->hide();
+
+    grpRQU = new QGroupBox(QStringLiteral("RQU-U Mode"), bevSensitivity);
+    auto* rqu = new QVBoxLayout(grpRQU);
+    cmbRQU_D = new QComboBox(grpRQU);
+    cmbRQU_N = new QComboBox(grpRQU);
+    for (QComboBox* combo : {cmbRQU_D, cmbRQU_N}) {
+        combo->addItems({QStringLiteral("Fixed temperature mode"), QStringLiteral("Combined mode (fixed temp & rate of rise)"),
+                         QStringLiteral("Rate of Rise"), QStringLiteral("Class A1 mode"), QStringLiteral("Class A1R mode"),
+                         QStringLiteral("Class A1S mode"), QStringLiteral("Class B mode"), QStringLiteral("Class BR mode"),
+                         QStringLiteral("Class BS mode"), QStringLiteral("Class C mode"), QStringLiteral("Class CR mode"),
+                         QStringLiteral("Class CS mode")});
+        rqu->addWidget(combo);
+    }
+    sens->addWidget(grpRQU, 4, 0, 1, 3);
+    grpRorezHeat = new QGroupBox(QStringLiteral("Heat Mode"), bevSensitivity);
+    auto* rorez = new QVBoxLayout(grpRorezHeat);
+    cmbRorezHeatD = new QComboBox(grpRorezHeat);
+    cmbRorezHeatN = new QComboBox(grpRorezHeat);
+    for (QComboBox* combo : {cmbRorezHeatD, cmbRorezHeatN}) {
+        combo->addItems({QStringLiteral("Rate of Rise"), QStringLiteral("Static High Temperature")});
+        rorez->addWidget(combo);
+    }
+    sens->addWidget(grpRorezHeat, 5, 0, 1, 3);
+    cmbIonLevelD = new QComboBox(bevSensitivity);
+    cmbIonLevelN = new QComboBox(bevSensitivity);
+    sens->addWidget(cmbIonLevelD, 6, 1);
+    sens->addWidget(cmbIonLevelN, 6, 2);
+    grid->addWidget(bevSensitivity, 0, 0, 2, 1);
+
+    grpMinMax = new QGroupBox(QStringLiteral("Min/Max Values"), page);
+    auto* minMax = new QGridLayout(grpMinMax);
+    lblMinValue = new QLabel(grpMinMax);
+    lblMaxValue = new QLabel(grpMinMax);
+    minMax->addWidget(new QLabel(QStringLiteral("Min:"), grpMinMax), 0, 0);
+    minMax->addWidget(lblMinValue, 0, 1);
+    minMax->addWidget(new QLabel(QStringLiteral("Max:"), grpMinMax), 1, 0);
+    minMax->addWidget(lblMaxValue, 1, 1);
+    grid->addWidget(grpMinMax, 0, 1);
+
+    grpRQRKMinMax = new QGroupBox(QStringLiteral("RQR-K Min/Max Values"), page);
+    auto* rqrk = new QGridLayout(grpRQRKMinMax);
+    const QStringList captions{QStringLiteral("%/m Min:"), QStringLiteral("1"), QStringLiteral("%/m Max:"),
+                               QStringLiteral("5.5"), QStringLiteral("C Heat Min:"), QStringLiteral("0"),
+                               QStringLiteral("C Heat Max:"), QStringLiteral("88")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* label = new QLabel(captions[i], grpRQRKMinMax);
+        rqrk->addWidget(label, i / 2, i % 2);
+        if (i >= 4)
+            lblHeatRange.push_back(label);
+    }
+    grpRQRKMinMax->hide();
+    grid->addWidget(grpRQRKMinMax, 1, 1);
+
+    bevPreAlarm = new QGroupBox(QStringLiteral("Pre Alarm"), page);
+    auto* pre = new QHBoxLayout(bevPreAlarm);
+    chbPreAlarm = new QCheckBox(QStringLiteral("Indicate Pre Alarm"), bevPreAlarm);
+    chbPreAlarm->setObjectName(QStringLiteral("chbPreAlarm"));
+    pre->addWidget(chbPreAlarm);
+    grid->addWidget(bevPreAlarm, 2, 0);
+
+    bevPollLed = new QGroupBox(QStringLiteral("Polling Led"), page);
+    auto* poll = new QHBoxLayout(bevPollLed);
+    chbFlashPollLed = new QCheckBox(QStringLiteral("Flash"), bevPollLed);
+    chbFlashPollLed->setObjectName(QStringLiteral("chbFlashPollLed"));
+    poll->addWidget(chbFlashPollLed);
+    grid->addWidget(bevPollLed, 2, 1);
+
+    bevLoopSounder = new QGroupBox(QStringLiteral("Loop Sounder"), page);
+    auto* loopSounder = new QHBoxLayout(bevLoopSounder);
+    imgLoopSounderChk = new QLabel(QStringLiteral("\u2714"), bevLoopSounder);
+    lblLoopSounder = new QLabel(QStringLiteral("Not Installed"), bevLoopSounder);
+    loopSounder->addWidget(imgLoopSounderChk);
+    loopSounder->addWidget(lblLoopSounder);
+    grid->addWidget(bevLoopSounder, 3, 0);
+
+    grpKnock = new QGroupBox(QStringLiteral("Double Knock"), page);
+    auto* knock = new QHBoxLayout(grpKnock);
+    chkKnock = new QCheckBox(QStringLiteral("Double Knock On"), grpKnock);
+    knock->addWidget(chkKnock);
+    grpKnock->hide();
+    grid->addWidget(grpKnock, 3, 1);
+    return page;
+}
+
+void TfrmEdit::connectSensorHandlers()
+{
+    auto day = [this] { cmbMultiModeDayChange(); };
+    auto night = [this] { cmbMultiModeNightChange(); };
+    connect(cmbMultiModeDay, &QComboBox::currentIndexChanged, this, Guarded("TfrmEdit::cmbMultiModeDayChange", day));
+    connect(cmbModeA, &QComboBox::currentIndexChanged, this, Guarded("TfrmEdit::cmbMultiModeDayChange", day));
+    connect(cmbMultiModeNight, &QComboBox::currentIndexChanged, this, Guarded("TfrmEdit::cmbMultiModeNightChange", night));
+    connect(cmbModeB, &QComboBox::currentIndexChanged, this, Guarded("TfrmEdit::cmbMultiModeNightChange", night));
+    for (QComboBox* combo : {cmbRQU_D, cmbRQU_N, cmbRorezHeatD, cmbRorezHeatN})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { cmbRQU_DChange(); });
+    connect(cmbDaySens, &QComboBox::currentTextChanged, this, [this] { cmbDaySensChange(); });
+    connect(cmbNightSens, &QComboBox::currentTextChanged, this, [this] { cmbNightSensChange(); });
+    connect(chkPrimoDayNight, &QCheckBox::toggled, this, [this] { chkPrimoDayNightClick(); });
+}
+
+// ---- Operations --------------------------------------------------------------------------
+
+void TfrmEdit::SetProtocol(char protocol)
+{
+    m_protocol = protocol;
+    lblBeacon->hide();
+    const int32_t type = EditDeviceType;
+    const int32_t subAddress = currentSubAddress();
+    const auto fillModes = [this](const QStringList& items) {
+        makeFixedList(cmbMultiModeDay, items);
+        makeFixedList(cmbMultiModeNight, items);
+    };
+    const auto freeSensitivities = [this] {
+        for (QComboBox* combo : {cmbDaySens, cmbNightSens}) {
+            makeFreeText(combo);
+            combo->setEnabled(true);
+            combo->show();
+        }
+        lblDay->show();
+        lblNight->show();
+    };
+
+    if (protocol == 'A') {
+        bevPollLed->show();
+        chbFlashPollLed->setEnabled(false);
+        if ((type == 116 || type == 124) && subAddress == 1) {
+            bevSounder->hide();
+            lblBeacon->show();
+            chbAlertOutput->setChecked(false);
+            chbAlertOutput->setEnabled(false);
+        } else {
+            bevSounder->show();
+        }
+        if (type == 52 || type == 74 || type == 75 || type == 77 || type == 78 || type == 124)
+            bevSounder->hide();
+        bevLoopSounder->hide();
+        fillModes({QStringLiteral("Mode 1"), QStringLiteral("Mode 2"), QStringLiteral("Mode 3"), QStringLiteral("Mode 4"),
+                   QStringLiteral("Mode 5")});
+        lblUnits->setText(QStringLiteral("Analogue Value"));
+        grpMinMax->setTitle(QStringLiteral("Analogue Value"));
+        for (QComboBox* combo : {cmbDaySens, cmbNightSens}) {
+            makeFreeText(combo);
+            combo->setEnabled(true);
+        }
+        SetSensitivityRange(70, 25);
+    } else if (protocol == 'H') {
+        bevPollLed->hide();
+        const bool beacon = (type == 113 || type == 129 || type == 130) && subAddress == 1;
+        bevSounder->setVisible(!beacon);
+        lblBeacon->setVisible(beacon);
+        bevLoopSounder->show();
+        fillModes({QStringLiteral("%/m Multi"), QStringLiteral("%/m Optical"), QStringLiteral("C Heat")});
+        freeSensitivities();
+    } else if (protocol == 'U') {
+        bevPollLed->hide();
+        bevLoopSounder->hide();
+        bevSounder->hide();
+        freeSensitivities();
+        fillModes({QStringLiteral("Mode 1"), QStringLiteral("Mode 2"), QStringLiteral("Mode 3"), QStringLiteral("Mode 4")});
+    }
+}
+
+void TfrmEdit::SetNoProtocolSensor()
+{
+    bevPollLed->hide();
+    bevSounder->hide();
+    bevLoopSounder->hide();
+    makeFreeText(cmbDaySens);
+    makeFreeText(cmbNightSens);
+}
+
+void TfrmEdit::SetSensitivityRange(double maximum, double minimum)
+{
+    // Callers may hand the limits either way round; an inverted pair would refuse every value.
+    if (maximum < minimum)
+        std::swap(maximum, minimum);
+    m_dayMax = m_nightMax = maximum;
+    m_dayMin = m_nightMin = minimum;
+    const int action = radInputAct->itemIndex();
+    if (action != 1 && action != 3 && action != 4)
+        pnllatch->setText(QStringLiteral("Latching Input"));
+}
+
+void TfrmEdit::SetMultiSensorModes(int32_t dayMode, int32_t nightMode, double max0, double min0, double max1,
+                                   double min1, double max2, double min2, bool doubleKnock)
+{
+    m_modeRanges[0] = max0;
+    m_modeRanges[1] = min0;
+    m_modeRanges[2] = max1;
+    m_modeRanges[3] = min1;
+    m_modeRanges[4] = max2;
+    m_modeRanges[5] = min2;
+    lblMode->show();
+    cmbMultiModeDay->show();
+    cmbMultiModeNight->show();
+    {
+        const QSignalBlocker blockDay(cmbMultiModeDay);
+        const QSignalBlocker blockNight(cmbMultiModeNight);
+        selectIndex(cmbMultiModeDay, dayMode);
+        selectIndex(cmbMultiModeNight, nightMode);
+    }
+    chkKnock->setChecked(doubleKnock);
+    cmbMultiModeDayChange();
+    cmbMultiModeNightChange();
+    grpRQRKMinMax->show();
+    const bool single = singlePanel();
+    for (QLabel* label : lblHeatRange)
+        label->setVisible(!single);
+    cmbMultiModeDay->setEnabled(!single);
+    grpMinMax->hide();
+}
+
+void TfrmEdit::SetApolloModes(bool pollingLed, int32_t dayMode, int32_t nightMode)
+{
+    if (dayMode >= 1 && dayMode <= 5) {
+        lblMode->show();
+        cmbMultiModeDay->show();
+        cmbMultiModeDay->setEnabled(true);
+        selectIndex(cmbMultiModeDay, dayMode - 1);
+    }
+    if (nightMode >= 1 && nightMode <= 5) {
+        lblMode->show();
+        cmbMultiModeNight->show();
+        cmbMultiModeNight->setEnabled(true);
+        selectIndex(cmbMultiModeNight, nightMode - 1);
+    }
+    chbFlashPollLed->setEnabled(true);
+    chbFlashPollLed->setChecked(pollingLed);
+}
+
+void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, int32_t daySensitivity,
+                             int32_t nightSensitivity)
+{
+    if (type == 93) {
+        lblMode->hide();
+        for (QComboBox* combo : {cmbMultiModeDay, cmbMultiModeNight}) {
+            combo->show();
+            combo->setEnabled(true);
+        }
+        grpMinMax->hide();
+        return;
+    }
+    lblUnits->setText(QStringLiteral("Smoke density"));
+    grpMinMax->setTitle(QStringLiteral("Smoke density"));
+    lblMode->show();
+    cmbMultiModeDay->show();
+    cmbMultiModeDay->setEnabled(true);
+    const bool panelModeType = type == 85 || type == 93 || type == 106 || type == 107 || (type >= 109 && type <= 111);
+    if (ZephraMode() && panelModeType) {
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
+            w->hide();
+    } else {
+        if (ZephraMode())
+            for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
+                w->show();
+        cmbMultiModeNight->show();
+        cmbMultiModeNight->setEnabled(true);
+    }
+
+    const bool step3 = (type >= 83 && type <= 85) || type == 91 || type == 102 || type == 106 || type == 107
+        || (type >= 109 && type <= 111);
+    if (step3) {
+        grpMinMax->hide();
+        selectIndex(cmbMultiModeDay, dayMode - 1);
+        selectIndex(cmbMultiModeNight, nightMode - 1);
+        const bool panelModes = type == 84 || type == 85 || type == 102 || type == 106 || type == 107
+            || (type >= 109 && type <= 111);
+        if (panelModes) {
+            selectIndex(cmbModeA, dayMode - 1);
+            selectIndex(cmbModeB, nightMode - 1);
+        }
+        for (QComboBox* combo : {cmbMultiModeDay, cmbMultiModeNight, cmbModeA, cmbModeB})
+            if (combo->currentIndex() < 0 && combo->count() > 0)
+                combo->setCurrentIndex(0);
+    }
+    if (type == 84 || type == 92) {
+        grpMinMax->hide();
+        const QStringList kinds{QStringLiteral("Multi"), QStringLiteral("Photo"), QStringLiteral("Heat")};
+        makeFixedList(cmbDaySens, kinds);
+        makeFixedList(cmbNightSens, kinds);
+        selectIndex(cmbDaySens, daySensitivity);
+        selectIndex(cmbNightSens, nightSensitivity);
+        selectIndex(cmbMultiModeDay, dayMode - 1);
+        selectIndex(cmbMultiModeNight, nightMode - 1);
+    }
+}
+
+void TfrmEdit::UpdateHeatModeSensitivity()
+{
+    cmbDaySens->setEnabled(cmbRQU_D->currentIndex() == 0 || cmbRQU_D->currentIndex() == 1);
+    cmbNightSens->setEnabled(cmbRQU_N->currentIndex() == 0 || cmbRQU_N->currentIndex() == 1);
+}
+
+void TfrmEdit::SetSinglePanelDayNight(bool on)
+{
+    pnlPrimoSens->show();
+    pnlPrimoSens->raise();
+    chkPrimoDayNight->setChecked(on);
+}
+
+// ---- Getters -----------------------------------------------------------------------------
+
+namespace {
+
+int32_t sensitivityOf(QComboBox* box, char protocol, int32_t type, QComboBox* modeCombo, QComboBox* panelMode)
+{
+    if (protocol == 'A' || protocol == 'H') {
+        if (box->currentText().isEmpty())
+            box->setEditText(QStringLiteral("0"));
+        return SensitivityToStored(qStringToStored(box->currentText()));
+    }
+    if (protocol == 'U') {
+        if (type == 83 || type == 84 || type == 91 || type == 92)
+            return modeCombo->currentIndex() + 1;
+        if (type == 85 || type == 102 || type == 106 || type == 107 || (type >= 109 && type <= 111))
+            return panelMode->currentIndex();
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t TfrmEdit::GetDaySensitivity(int32_t catalogType)
+{
+    return sensitivityOf(cmbDaySens, m_protocol, catalogType, cmbMultiModeDay, cmbModeA);
+}
+
+int32_t TfrmEdit::GetNightSensitivity(int32_t catalogType)
+{
+    return sensitivityOf(cmbNightSens, m_protocol, catalogType, cmbMultiModeNight, cmbModeB);
+}
+
+namespace {
+
+int32_t modeOf(char protocol, int32_t deviceType, const QComboBox* mode, const QComboBox* sens, const QComboBox* rqu)
+{
+    if (deviceType == 80)
+        return rqu->currentIndex();
+    switch (protocol) {
+    case 'A': return mode->currentIndex() + 1;
+    case 'H': return std::max(mode->currentIndex(), 0);
+    case 'U': return sens->currentIndex();
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int32_t TfrmEdit::GetDayMode() const
+{
+    return modeOf(m_protocol, EditDeviceType, cmbMultiModeDay, cmbDaySens, cmbRQU_D);
+}
+
+int32_t TfrmEdit::GetNightMode() const
+{
+    return modeOf(m_protocol, EditDeviceType, cmbMultiModeNight, cmbNightSens, cmbRQU_N);
+}
+
+bool TfrmEdit::GetDoubleKnock() const
+{
+    return chkKnock->isChecked() && !grpKnock->isHidden();
+}
+
+bool TfrmEdit::GetPollLedFlash() const
+{
+    return ZephraMode() ? !chbFlashPollLed->isChecked() : chbFlashPollLed->isChecked();
+}
+
+// ---- Mode handlers -----------------------------------------------------------------------
+
+void TfrmEdit::cmbMultiModeDayChange()
+{
+    setModeHandlerRanges(false);
+}
+
+void TfrmEdit::cmbMultiModeNightChange()
+{
+    setModeHandlerRanges(true);
+}
+
+void TfrmEdit::setModeHandlerRanges(bool night)
+{
+    grpKnock->hide();
+    if (m_protocol != 'H')
+        return;
+    if (EditDeviceType == 103 || EditDeviceType == 104) {
+        const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
+        cmbUSALatch->setEnabled(bothSet);
+        if (!bothSet)
+            cmbUSALatch->setCurrentIndex(cmbUSALatch->count() > 1 ? 1 : -1);
+        const bool preAlarmBlocked = cmbMultiModeDay->currentIndex() == 1 || cmbMultiModeNight->currentIndex() == 1;
+        if (preAlarmBlocked)
+            chbPreAlarm->setChecked(false);
+        chbPreAlarm->setEnabled(!preAlarmBlocked);
+        return;
+    }
+    QComboBox* mode = night ? cmbMultiModeNight : cmbMultiModeDay;
+    QComboBox* box = night ? cmbNightSens : cmbDaySens;
+    double& maximum = night ? m_nightMax : m_dayMax;
+    double& minimum = night ? m_nightMin : m_dayMin;
+    const int index = mode->currentIndex();
+    static const char* const defaults[] = {"4", "3", "60"};
+    if (index < 0 || index > 2)
+        return;
+    maximum = m_modeRanges[index * 2];
+    minimum = m_modeRanges[index * 2 + 1];
+    box->setEditText(QString::fromLatin1(defaults[index]));
+    if (index == 2 && !m_heatWarningGiven && m_showing) {
+        m_heatWarningGiven = true;
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(HeatWarningText));
+    }
+}
+
+// ---- The check OK runs -------------------------------------------------------------------
+
+bool TfrmEdit::checkSensitivities()
+{
+    for (const bool night : {false, true}) {
+        QComboBox* box = night ? cmbNightSens : cmbDaySens;
+        const std::string text = corvex::CommaToPoint(qStringToStored(box->currentText()));
+        box->setEditText(storedToQString(text));
+        const SensitivityCheck check =
+            CheckSensitivity(text, night, night ? m_nightMin : m_dayMin, night ? m_nightMax : m_dayMax,
+                             qStringToStored(lblMinValue->text()), qStringToStored(lblMaxValue->text()));
+        if (check.Verdict != SensitivityVerdict::Ok) {
+            Prompts().message(MessageKind::Error, storedToQString(check.Message));
+            pgcEdit->setCurrentIndex(PageSensor);
+            if (box->isEnabled())
+                box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace corvex

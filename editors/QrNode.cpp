@@ -1,0 +1,536 @@
+#include "editors/QrNode.h"
+
+#include "app/ClientAreaDrag.h"
+#include "app/RadioGroup.h"
+#include "app/SlotGuard.h"
+#include "app/SpinEdit.h"
+#include "app/TriStateCheck.h"
+#include "model/VProto.h"
+#include "platform/StoredText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvex {
+
+namespace {
+
+const char* const EventCaptions[EventColumnCount] = {"Fire",     "Evac",  "Alert", "PreAlarm", "Security",
+                                                     "Fault",    "Disab", "Tech",  "Test",     "Status"};
+const char* const ToneCaptions[7] = {"Fire (Def. Ring):", "Evacuate:", "Alert:", "Pre Alarm:",
+                                     "Technical Alarm:",  "Fault:",    "Security:"};
+const char* const DayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+QComboBox* digitBox(QWidget* parent, int first, int last)
+{
+    auto* box = new QComboBox(parent);
+    for (int d = first; d <= last; ++d)
+        box->addItem(QString::number(d));
+    return box;
+}
+
+QComboBox* listBox(QWidget* parent, const std::vector<std::string>& items)
+{
+    auto* box = new QComboBox(parent);
+    for (const std::string& item : items)
+        box->addItem(storedToQString(item));
+    return box;
+}
+
+SpinEdit* timeBox(QWidget* parent, int maximum)
+{
+    auto* box = new SpinEdit(parent);
+    box->setRange(0, maximum);
+    box->setMaxLength(2);
+    return box;
+}
+
+} // namespace
+
+TfrmNode::TfrmNode(QWidget* parent) : QDialog(parent)
+{
+    FormCreate();
+}
+
+void TfrmNode::FormCreate()
+{
+    AssignedPanels.clear();
+    buildUi();
+    connectHandlers();
+    pgcPanelSettings->setCurrentIndex(0);
+    lblNotConform->hide();
+    mSounderTones->hide();
+}
+
+TfrmNode::~TfrmNode() = default;
+
+void TfrmNode::SetHost(NodeWindowHost* host)
+{
+    m_host = host;
+}
+
+NodeWindowHost& TfrmNode::host() const
+{
+    static NodeWindowHost defaults;
+    return m_host ? *m_host : defaults;
+}
+
+bool TfrmNode::PageShown(QWidget* page) const
+{
+    const int index = pgcPanelSettings->indexOf(page);
+    return index >= 0 && pgcPanelSettings->isTabVisible(index);
+}
+
+void TfrmNode::SetPageShown(QWidget* page, bool shown)
+{
+    const int index = pgcPanelSettings->indexOf(page);
+    if (index >= 0)
+        pgcPanelSettings->setTabVisible(index, shown);
+}
+
+void TfrmNode::buildUi()
+{
+    setWindowTitle(QStringLiteral("Configure Node"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* band = new QWidget(this);
+    band->setAutoFillBackground(true);
+    QPalette white = band->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    band->setPalette(white);
+    auto* bandLayout = new QHBoxLayout(band);
+    lblHeader = new QLabel(QStringLiteral("Configure Panel Settings"), band);
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    lblHeader->setFont(bold);
+    lblTitle = new QLabel(QStringLiteral("Zarvon"), band);
+    imgLite = new QLabel(QStringLiteral("Lite"), band);
+    imgLite->hide();
+    bandLayout->addWidget(lblHeader);
+    bandLayout->addStretch();
+    bandLayout->addWidget(lblTitle);
+    bandLayout->addWidget(imgLite);
+    layout->addWidget(band);
+
+    pgcPanelSettings = new QTabWidget(this);
+    pgcPanelSettings->addTab(buildPanelDataPage(), QStringLiteral("Panel Data"));
+    pgcPanelSettings->addTab(buildLcdPage(), QStringLiteral("LCD Repeater (3 or 6 Button)"));
+    pgcPanelSettings->addTab(buildPrimoPage(), QStringLiteral("Primo Panel Data"));
+    pgcPanelSettings->addTab(buildTimesPage(), QStringLiteral("Times"));
+    pgcPanelSettings->addTab(buildRepeatersPage(), QStringLiteral("Primo Repeaters"));
+    pgcPanelSettings->addTab(buildNetworkPage(), QStringLiteral("Network Interface"));
+    pgcPanelSettings->addTab(buildTonesPage(), QStringLiteral("Loop Sounder Options"));
+    pgcPanelSettings->addTab(buildBatteryPage(), QStringLiteral("Battery Calculation"));
+    layout->addWidget(pgcPanelSettings, 1);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    ClientAreaDrag::Install(this);
+}
+
+QWidget* TfrmNode::buildPanelDataPage()
+{
+    tabPanelData = new QWidget;
+    auto* grid = new QGridLayout(tabPanelData);
+
+    auto* details = new QGroupBox(QStringLiteral("Details"), tabPanelData);
+    auto* detailsLayout = new QFormLayout(details);
+    txtPanelName = new QLineEdit(details);
+    txtPanelName->setMaxLength(15);
+    cmbNodeAddress = new QComboBox(details);
+    detailsLayout->addRow(QStringLiteral("Name"), txtPanelName);
+    detailsLayout->addRow(QStringLiteral("Address"), cmbNodeAddress);
+    grid->addWidget(details, 0, 0);
+
+    auto* text = new QGroupBox(QStringLiteral("Panel Text"), tabPanelData);
+    auto* textLayout = new QVBoxLayout(text);
+    cmbLocation = new QComboBox(text);
+    cmbLocation->setEditable(true);
+    cmbLocation->setInsertPolicy(QComboBox::NoInsert);
+    cmbLocation->lineEdit()->setMaxLength(40);
+    textLayout->addWidget(cmbLocation);
+    grid->addWidget(text, 0, 1);
+
+    auto codeGroup = [&](const QString& caption, std::array<QComboBox*, 4>& boxes) {
+        auto* group = new QGroupBox(caption, tabPanelData);
+        auto* row = new QHBoxLayout(group);
+        for (auto& box : boxes) {
+            box = digitBox(group, 1, 4);
+            row->addWidget(box);
+        }
+        return group;
+    };
+    grid->addWidget(codeGroup(QStringLiteral("Access Level 3 Code"), cmbA3Char), 1, 0);
+    grid->addWidget(codeGroup(QStringLiteral("Access Level 2 Code"), cmbA2Char), 1, 1);
+
+    radLoops = new RadioGroup(QStringLiteral("Number Of Loops"), tabPanelData);
+    radLoops->setItems({QStringLiteral("2 Loops"), QStringLiteral("4 Loops")});
+    grid->addWidget(radLoops, 2, 0);
+    radRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPanelData);
+    radRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
+    grid->addWidget(radRingMode, 2, 1);
+
+    grpLoopProtocol = new QGroupBox(QStringLiteral("Loop Protocol"), tabPanelData);
+    auto* protocolLayout = new QHBoxLayout(grpLoopProtocol);
+    imgOstara = new QLabel(QStringLiteral("Ostara"), grpLoopProtocol);
+    imgApollo = new QLabel(QStringLiteral("Apollo"), grpLoopProtocol);
+    imgRorez = new QLabel(QStringLiteral("Rorez"), grpLoopProtocol);
+    lblProtocol = new QLabel(QStringLiteral("None - Repeater Panel"), grpLoopProtocol);
+    for (QLabel* label : {imgOstara, imgApollo, imgRorez, lblProtocol})
+        protocolLayout->addWidget(label);
+    grid->addWidget(grpLoopProtocol, 3, 0);
+
+    grpLoopSounders = new QGroupBox(QStringLiteral("QSX/WKE -BS Loop Sounders"), tabPanelData);
+    auto* soundersLayout = new QFormLayout(grpLoopSounders);
+    cmbDefVolume = listBox(grpLoopSounders, NodeVolumeChoices());
+    soundersLayout->addRow(QStringLiteral("Default db(A)"), cmbDefVolume);
+    grpIntrinsicallySafe = new QGroupBox(QStringLiteral("Intrinsically Safe"), tabPanelData);
+    auto* safeLayout = new QVBoxLayout(grpIntrinsicallySafe);
+    chbIntrinsicallySafe = new QCheckBox(QStringLiteral("Intrinsically Safe Devices"), grpIntrinsicallySafe);
+    safeLayout->addWidget(chbIntrinsicallySafe);
+    auto* soundersOrSafe = new QWidget(tabPanelData);
+    auto* stack = new QGridLayout(soundersOrSafe);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(grpLoopSounders, 0, 0);
+    stack->addWidget(grpIntrinsicallySafe, 0, 0);
+    grid->addWidget(soundersOrSafe, 3, 1);
+
+    auto* fitted = new QGroupBox(QStringLiteral("Fitted"), tabPanelData);
+    auto* fittedLayout = new QVBoxLayout(fitted);
+    chkModem = new QCheckBox(QStringLiteral("Panel Modem"), fitted);
+    ckbGraphics = new QCheckBox(QStringLiteral("Graphics System"), fitted);
+    fittedLayout->addWidget(chkModem);
+    fittedLayout->addWidget(ckbGraphics);
+    grid->addWidget(fitted, 4, 0);
+    auto* offset = new QGroupBox(QStringLiteral("Loop Offset"), tabPanelData);
+    auto* offsetLayout = new QVBoxLayout(offset);
+    chbOffset = new QCheckBox(QStringLiteral("Loops are Offset"), offset);
+    offsetLayout->addWidget(chbOffset);
+    grid->addWidget(offset, 4, 1);
+
+    grpSubAddresses = new QGroupBox(QStringLiteral("Sub Addresses"), tabPanelData);
+    auto* subLayout = new QVBoxLayout(grpSubAddresses);
+    lblNumAdr = new QLabel(QStringLiteral("000 of 800"), grpSubAddresses);
+    progsub = new QProgressBar(grpSubAddresses);
+    progsub->setRange(0, 800);
+    lblDevTotal = new QLabel(QStringLiteral("000"), grpSubAddresses);
+    subLayout->addWidget(lblNumAdr);
+    subLayout->addWidget(progsub);
+    subLayout->addWidget(new QLabel(QStringLiteral("Total Devices"), grpSubAddresses));
+    subLayout->addWidget(lblDevTotal);
+    grid->addWidget(grpSubAddresses, 5, 0);
+
+    grpVirtualNode = new QGroupBox(QStringLiteral("OEM Virtual Node"), tabPanelData);
+    auto* virtualLayout = new QGridLayout(grpVirtualNode);
+    cbVirtualNode = new QCheckBox(QStringLiteral("Enabled"), grpVirtualNode);
+    cbVirtualNode->setToolTip(QStringLiteral("Set as OEM Virtual Node"));
+    lblConnected = new QLabel(QStringLiteral("Connected to Panel"), grpVirtualNode);
+    cmbPanels = new QComboBox(grpVirtualNode);
+    edPanels = new QLineEdit(grpVirtualNode);
+    edPanels->setReadOnly(true);
+    edPanels->hide();
+    virtualLayout->addWidget(cbVirtualNode, 0, 0, 1, 2);
+    virtualLayout->addWidget(lblConnected, 1, 0);
+    virtualLayout->addWidget(cmbPanels, 1, 1);
+    virtualLayout->addWidget(edPanels, 1, 1);
+    grid->addWidget(grpVirtualNode, 5, 1);
+
+    grpZoneIndicators = new QGroupBox(QStringLiteral("Zone Indicators"), tabPanelData);
+    auto* zoneLayout = new QHBoxLayout(grpZoneIndicators);
+    zoneLayout->addWidget(new QLabel(QStringLiteral("Zone of first LED indicator"), grpZoneIndicators));
+    const char* const zoneCaptions[4] = {"0", "16", "48", "96"};
+    for (int i = 0; i < 4; ++i) {
+        rbZone[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromLatin1(zoneCaptions[i]), grpZoneIndicators);
+        zoneLayout->addWidget(rbZone[static_cast<std::size_t>(i)]);
+    }
+    cmbZoneIndicator = new QComboBox(grpZoneIndicators);
+    zoneLayout->addWidget(cmbZoneIndicator);
+    grid->addWidget(grpZoneIndicators, 6, 0, 1, 2);
+
+    grpEN54 = new QGroupBox(QStringLiteral("Options"), tabPanelData);
+    auto* en54 = new QVBoxLayout(grpEN54);
+    cbBypassDlays = new QCheckBox(QStringLiteral("Any 2 devices to bypass OP delays"), grpEN54);
+    cbResoundAlarm = new QCheckBox(QStringLiteral("Resound alarm if fire in zone"), grpEN54);
+    cbDelayActiveOnInit = new QCheckBox(QStringLiteral("Delays active on Initialisation"), grpEN54);
+    cbShowDisableEvent = new QCheckBox(QStringLiteral("Hide Disablement Event for active delays"), grpEN54);
+    lblNotConform = new QLabel(QStringLiteral("Warning! Does not conform to EN54"), grpEN54);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbBypassDlays, cbResoundAlarm, cbDelayActiveOnInit,
+                                                      cbShowDisableEvent, lblNotConform})
+        en54->addWidget(w);
+    grid->addWidget(grpEN54, 7, 0);
+    cbDisplayInvert = new QCheckBox(QStringLiteral("Display Invert"), tabPanelData);
+    grid->addWidget(cbDisplayInvert, 7, 1);
+    return tabPanelData;
+}
+
+QWidget* TfrmNode::buildLcdPage()
+{
+    tabLCD = new QWidget;
+    auto* form = new QFormLayout(tabLCD);
+    txtLCDName = new QLineEdit(tabLCD);
+    txtLCDName->setMaxLength(15);
+    cmbLCDAdd = new QComboBox(tabLCD);
+    cmbLCDLocation = new QComboBox(tabLCD);
+    cmbLCDLocation->setEditable(true);
+    cmbLCDLocation->setInsertPolicy(QComboBox::NoInsert);
+    cmbLCDLocation->lineEdit()->setMaxLength(40);
+    form->addRow(QStringLiteral("Name"), txtLCDName);
+    form->addRow(QStringLiteral("Address"), cmbLCDAdd);
+    form->addRow(QStringLiteral("Text"), cmbLCDLocation);
+    return tabLCD;
+}
+
+QWidget* TfrmNode::buildPrimoPage()
+{
+    tabPrimo = new QWidget;
+    auto* grid = new QGridLayout(tabPrimo);
+    radPrmmode = new RadioGroup(QStringLiteral("Mode"), tabPrimo);
+    radPrmmode->setItems({QStringLiteral("Primo 1/2")});
+    grid->addWidget(radPrmmode, 0, 0);
+    chkPrimoIS = new QCheckBox(QStringLiteral("Intrinsically Safe Devices"), tabPrimo);
+    grid->addWidget(chkPrimoIS, 0, 1);
+    cmbPrimoDefaultDb = listBox(tabPrimo, PrimoVolumeChoices());
+    grid->addWidget(new QLabel(QStringLiteral("Default db(A)"), tabPrimo), 1, 0);
+    grid->addWidget(cmbPrimoDefaultDb, 1, 1);
+    txtPrimoName = new QLineEdit(tabPrimo);
+    txtPrimoName->setMaxLength(40);
+    grid->addWidget(txtPrimoName, 2, 0, 1, 2);
+    auto* code = new QWidget(tabPrimo);
+    auto* codeLayout = new QHBoxLayout(code);
+    for (auto& box : cmbPrimoA) {
+        box = digitBox(code, 0, 9);
+        codeLayout->addWidget(box);
+    }
+    grid->addWidget(code, 3, 0, 1, 2);
+    radPrimoDefRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPrimo);
+    radPrimoDefRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
+    grid->addWidget(radPrimoDefRingMode, 4, 0);
+    lblprimosub = new QLabel(QStringLiteral("000 of 200"), tabPrimo);
+    grid->addWidget(lblprimosub, 4, 1);
+    chkPrimoPnlSndDl = new QCheckBox(QStringLiteral("Panel Sounders Delayed"), tabPrimo);
+    grid->addWidget(chkPrimoPnlSndDl, 5, 0);
+    cmbPrimoDelayTime = listBox(tabPrimo, PrimoDelayChoices());
+    grid->addWidget(new QLabel(QStringLiteral("Global Delay (Min)"), tabPrimo), 6, 0);
+    grid->addWidget(cmbPrimoDelayTime, 6, 1);
+    return tabPrimo;
+}
+
+QWidget* TfrmNode::buildTimesPage()
+{
+    tabDayNight = new QWidget;
+    auto* layout = new QVBoxLayout(tabDayNight);
+    pgcTimes = new QTabWidget(tabDayNight);
+    tabOldTimes = new QWidget;
+    auto* grid = new QGridLayout(tabOldTimes);
+    grid->addWidget(new QLabel(QStringLiteral("Day Start"), tabOldTimes), 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Day End"), tabOldTimes), 0, 3, 1, 2);
+    for (int d = 0; d < 7; ++d) {
+        grid->addWidget(new QLabel(QString::fromLatin1(DayCaptions[d]), tabOldTimes), d + 1, 0);
+        for (int k = 0; k < 4; ++k) {
+            SpinEdit* box = timeBox(tabOldTimes, k % 2 ? 59 : 23);
+            updDayTimes[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)] = box;
+            grid->addWidget(box, d + 1, k + 1);
+        }
+    }
+    grpCalibration = new QGroupBox(QStringLiteral("Calibrate sensors daily at:"), tabOldTimes);
+    auto* calibration = new QHBoxLayout(grpCalibration);
+    updCalHr = timeBox(grpCalibration, 23);
+    updCalMin = timeBox(grpCalibration, 0);
+    calibration->addWidget(updCalHr);
+    calibration->addWidget(updCalMin);
+    grid->addWidget(grpCalibration, 8, 0, 1, 5);
+    pgcTimes->addTab(tabOldTimes, QStringLiteral("Panel Day/Night Times"));
+
+    tabNewTimes = new QWidget;
+    auto* hourLayout = new QVBoxLayout(tabNewTimes);
+    lstNewTimes = new QTreeWidget(tabNewTimes);
+    QStringList headers{QString()};
+    for (int c = 0; c < 24; ++c)
+        headers << QString::fromStdString(HourCaption(c));
+    headers << QStringLiteral("All");
+    lstNewTimes->setHeaderLabels(headers);
+    lstNewTimes->setRootIsDecorated(false);
+    const char* const shortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int d = 0; d < 7; ++d) {
+        auto* row = new QTreeWidgetItem(lstNewTimes, QStringList{QString::fromLatin1(shortDays[d])});
+        for (int c = 1; c <= 25; ++c)
+            SetCheckCell(row, c, "False");
+    }
+    hourLayout->addWidget(lstNewTimes);
+    pgcTimes->addTab(tabNewTimes, QStringLiteral("Panel Day/Night Times"));
+    layout->addWidget(pgcTimes);
+    return tabDayNight;
+}
+
+QWidget* TfrmNode::buildRepeatersPage()
+{
+    tabPrimoRepeaters = new QWidget;
+    auto* grid = new QGridLayout(tabPrimoRepeaters);
+    grid->addWidget(new QLabel(QStringLiteral("Fitted"), tabPrimoRepeaters), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Location Text"), tabPrimoRepeaters), 0, 2);
+    for (int n = 0; n < 16; ++n) {
+        grid->addWidget(new QLabel(QStringLiteral("Repeater %1").arg(n + 1), tabPrimoRepeaters), n + 1, 0);
+        chkRep[static_cast<std::size_t>(n)] = new QCheckBox(tabPrimoRepeaters);
+        txtRep[static_cast<std::size_t>(n)] = new QLineEdit(tabPrimoRepeaters);
+        txtRep[static_cast<std::size_t>(n)]->setMaxLength(40);
+        grid->addWidget(chkRep[static_cast<std::size_t>(n)], n + 1, 1);
+        grid->addWidget(txtRep[static_cast<std::size_t>(n)], n + 1, 2);
+    }
+    return tabPrimoRepeaters;
+}
+
+QWidget* TfrmNode::buildNetworkPage()
+{
+    tabNetwork = new QWidget;
+    auto* layout = new QVBoxLayout(tabNetwork);
+    lblName = new QLabel(tabNetwork);
+    layout->addWidget(lblName);
+    dxtNetInterface = new QTreeWidget(tabNetwork);
+    QStringList headers{QStringLiteral("Panel")};
+    for (const char* caption : EventCaptions)
+        headers << QString::fromLatin1(caption);
+    dxtNetInterface->setHeaderLabels(headers);
+    dxtNetInterface->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(dxtNetInterface, 1);
+    for (const char* note :
+         {"The panel will only respond to the checked event types from other panels on the network",
+          "Click the + button next to each network panel icon to view the event response options",
+          "NOTE - if the process box is checked for the Status event, then the panel will respond to the Reset,",
+          "Acknowledge and Re-sound controls from the selected network panel. Right click for options."})
+        layout->addWidget(new QLabel(QString::fromLatin1(note), tabNetwork));
+    grpClass = new QGroupBox(QStringLiteral("Open Ended Network Configuration"), tabNetwork);
+    auto* classLayout = new QFormLayout(grpClass);
+    cmbClassb1 = new QComboBox(grpClass);
+    cmbClassb2 = new QComboBox(grpClass);
+    classLayout->addRow(QStringLiteral("First Node :"), cmbClassb1);
+    classLayout->addRow(QStringLiteral("Last Node :"), cmbClassb2);
+    layout->addWidget(grpClass);
+    buildNetInterfaceMenu();
+    return tabNetwork;
+}
+
+void TfrmNode::buildNetInterfaceMenu()
+{
+    mnuNetInterface = new QMenu(this);
+    auto addPair = [this](QMenu* menu, int tag) {
+        for (bool uncheck : {false, true}) {
+            QAction* item = menu->addAction(uncheck ? QStringLiteral("UnCheck All") : QStringLiteral("Check All"));
+            connect(item, &QAction::triggered, this, Guarded("TfrmNode::mnuCheckClick", [this, tag, uncheck] {
+                        if (tag < 0)
+                            mnuCheckAllClick(uncheck);
+                        else
+                            mnuColCheckClick(tag, uncheck);
+                    }));
+        }
+    };
+    addPair(mnuNetInterface->addMenu(QStringLiteral("All Event Types")), -1);
+    const char* const columns[EventColumnCount] = {"Fire",  "Evacuate",     "Alert",      "Pre-Alarm", "Security",
+                                                   "Fault", "Disablements", "Tech-Alarm", "Test Mode", "Status"};
+    for (int tag = 0; tag < EventColumnCount; ++tag)
+        addPair(mnuNetInterface->addMenu(QString::fromLatin1(columns[tag])), tag);
+    connect(dxtNetInterface, &QWidget::customContextMenuRequested, this,
+            Guarded("TfrmNode::dxtNetInterfacePopup",
+                    [this](const QPoint& at) { mnuNetInterface->popup(dxtNetInterface->viewport()->mapToGlobal(at)); }));
+}
+
+QWidget* TfrmNode::buildTonesPage()
+{
+    tabOstaraOptions = new QWidget;
+    auto* layout = new QVBoxLayout(tabOstaraOptions);
+    auto* group = new QGroupBox(QStringLiteral("Loop Sounder Tones"), tabOstaraOptions);
+    auto* form = new QFormLayout(group);
+    const std::vector<std::string> tones = SounderToneList(true);
+    for (int i = 0; i < 7; ++i) {
+        cmbTone[static_cast<std::size_t>(i)] = listBox(group, tones);
+        form->addRow(QString::fromLatin1(ToneCaptions[i]), cmbTone[static_cast<std::size_t>(i)]);
+    }
+    layout->addWidget(group);
+    mSounderTones = new QLabel(tabOstaraOptions);
+    layout->addWidget(mSounderTones);
+    layout->addStretch();
+    return tabOstaraOptions;
+}
+
+QWidget* TfrmNode::buildBatteryPage()
+{
+    tabBatt = new QWidget;
+    auto* form = new QFormLayout(tabBatt);
+    cmbStandb = new SpinEdit(tabBatt);
+    cmbStandb->setRange(6, 72);
+    cmbAux = new SpinEdit(tabBatt);
+    cmbAux->setRange(0, 10000);
+    cmdAuxFire = new SpinEdit(tabBatt);
+    cmdAuxFire->setRange(0, 10000);
+    form->addRow(QStringLiteral("Standby Period"), cmbStandb);
+    form->addRow(QStringLiteral("Quiescent Auxiliary Load"), cmbAux);
+    form->addRow(QStringLiteral("Alarm Auxiliary Load"), cmdAuxFire);
+    return tabBatt;
+}
+
+void TfrmNode::connectHandlers()
+{
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmNode::cmdOKClick", [this] { cmdOKClick(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmNode::cmdCancelClick", [this] { reject(); }));
+    connect(cmbNodeAddress, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmNode::cmbNodeAddressChange", [this] { cmbNodeAddressChange(); }));
+    connect(cmbLCDAdd, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmNode::cmbNodeAddressChange", [this] { cmbNodeAddressChange(); }));
+    connect(cmbClassb1, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmNode::cmbClassb1Change", [this] { cmbClassb1Change(); }));
+    connect(cmbClassb2, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmNode::cmbClassb2Change", [this] { cmbClassb2Change(); }));
+    for (int tag = 0; tag < 4; ++tag)
+        connect(rbZone[static_cast<std::size_t>(tag)], &QRadioButton::toggled, this,
+                Guarded("TfrmNode::rbZone0Click", [this, tag](bool on) {
+                    if (on)
+                        rbZone0Click(tag);
+                }));
+    connect(cbShowDisableEvent, &QCheckBox::toggled, this,
+            Guarded("TfrmNode::cbShowDisableEventClick", [this] { cbShowDisableEventClick(); }));
+    // Releasing an assignment acts on the user's click only; OK stores a ticked box.
+    connect(cbVirtualNode, &QCheckBox::clicked, this,
+            Guarded("TfrmNode::cbVirtualNodeMouseUp", [this] { cbVirtualNodeMouseUp(); }));
+    for (int n = 1; n <= 16; ++n)
+        connect(chkRep[static_cast<std::size_t>(n - 1)], &QCheckBox::toggled, this,
+                Guarded("TfrmNode::chkRepClick", [this, n] { chkRepClick(n); }));
+    for (auto& day : updDayTimes)
+        for (SpinEdit* box : day)
+            connect(box, &SpinEdit::rawTextChanged, this,
+                    Guarded("TfrmNode::FormatChar2", [this, box] { FormatChar2(box); }));
+    connect(dxtNetInterface, &QTreeWidget::itemChanged, this,
+            Guarded("TfrmNode::dxcEventColToggleClick", [this](QTreeWidgetItem* item, int column) {
+                if (!m_matrixBusy && column > PanelColumn)
+                    dxcEventColToggleClick(item, column, CheckCellText(item, column));
+            }));
+}
+
+void TfrmNode::FormatChar2(SpinEdit* box)
+{
+    if (!box)
+        return;
+    const QString text = box->rawText();
+    if (text.size() == 1 && text[0].isDigit())
+        box->setRawText(QStringLiteral("0") + text);
+}
+
+} // namespace corvex

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "app/TriStateCheck.h"
+#include "editors/QrNode.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/ExportSite.h"
+#include "support/PanelRecords.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/ScriptedPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class TestHost : public NodeWindowHost {
+public:
+    bool SecondTypePanel() const override { return secondType; }
+    void ClearDeviceItems() override { ++cleared; }
+    bool secondType = false;
+    int cleared = 0;
+};
+
+class NodeWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetZephraMode(false); // a project of the first file type
+        window.SetHost(&host);
+    }
+    TNetwork& network() { return scratch.network; }
+    // Prepares the window as the panel branch of the edit dispatcher does and shows it.
+    void edit(int32_t record)
+    {
+        ASSERT_TRUE(network().Nodes->Read(record));
+        const int32_t address = network().Nodes->GetNetworkAddress();
+        std::vector<std::string> free;
+        for (int32_t a = 1; a <= 64; ++a)
+            if (network().Nodes->NumberOfAddress(a) < 0)
+                free.push_back(std::to_string(a));
+        window.SetLocationList(network().RecentTexts);
+        window.SetAddressList(free);
+        window.SetNetwork(&network(), 0);
+        ASSERT_TRUE(window.LoadNode(record));
+        if (NetworkType() == 1)
+            window.LoadRepeaters();
+        ASSERT_TRUE(window.SelectNodeByAddress(network(), address));
+        window.hide(); // each edit is a new modal show
+        window.show();
+    }
+    // Presses OK; true when the window closed with OK.
+    bool pressOk()
+    {
+        window.setResult(QDialog::Rejected);
+        window.cmdOK->click();
+        const bool accepted = window.result() == QDialog::Accepted;
+        window.hide();
+        return accepted;
+    }
+    QTreeWidgetItem* rowOf(int32_t address)
+    {
+        for (int i = 0; i < window.dxtNetInterface->topLevelItemCount(); ++i)
+            if (window.dxtNetInterface->topLevelItem(i)->data(0, TfrmNode::AddressRole).toInt() == address)
+                return window.dxtNetInterface->topLevelItem(i);
+        return nullptr;
+    }
+
+    ScratchNetwork scratch;
+    ScriptedPrompts prompts;
+    TestHost host;
+    TfrmNode window;
+};
+
+TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
+{
+    const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);
+    ASSERT_EQ(records.size(), EveryPanelKind().size());
+    // Ring mode 3 shows as "2 Stage" and is stored as such.
+    ASSERT_TRUE(network().Nodes->Read(records[0]));
+    network().Nodes->Buffer().setInt16(NodeField::RingingMode, 3);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+
+    edit(records[1]); // a panel shown first must leave nothing behind
+    window.hide();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const PanelKind& p = EveryPanelKind()[i];
+        host.secondType = p.secondType;
+        const auto others = AllNodeRecords(network());
+        const auto before = RecordBytes(network(), records[i]);
+        edit(records[i]);
+        if (i == 0) {
+            EXPECT_EQ(window.radRingMode->itemIndex(), 2);
+        }
+        ASSERT_TRUE(pressOk()) << p.letter << ": " << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.shown.empty()) << p.letter;
+        std::vector<Span> excepted = FieldsEveryOkSets(p);
+        if (i == 0)
+            excepted.push_back({NodeField::RingingMode, 2});
+        const auto after = RecordBytes(network(), records[i]);
+        ExpectSameExcept(before, after, excepted, p.letter);
+        if (i == 0) {
+            EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::RingingMode), 2);
+        }
+        auto othersAfter = AllNodeRecords(network());
+        othersAfter[static_cast<std::size_t>(records[i])] = others[static_cast<std::size_t>(records[i])];
+        EXPECT_EQ(othersAfter, others) << p.letter;
+    }
+}
+
+TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
+{
+    SetNetworkType(1);
+    const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
+    TNetNode& nodes = *network().Nodes;
+    ASSERT_TRUE(nodes.Modules->FindFirst(n));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    ASSERT_TRUE(channels.Find(module, 2));
+    channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
+    channels.SetChannelName("Lodge");
+    ASSERT_TRUE(channels.WriteCurrent());
+    const auto before = RecordBytes(network(), n);
+
+    window.pgcPanelSettings->setProperty("Tag", 1);
+    edit(n);
+    EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabPrimoRepeaters);
+    EXPECT_EQ(window.pgcPanelSettings->property("Tag").toInt(), 0);
+    EXPECT_TRUE(window.chkRep[1]->isChecked());
+    EXPECT_EQ(window.txtRep[1]->text(), QStringLiteral("Lodge"));
+    window.chkRep[6]->setChecked(true);
+    EXPECT_EQ(window.txtRep[6]->text(), QStringLiteral("Zarvon Brannic Repeater"));
+    ASSERT_TRUE(pressOk());
+    ExpectSameExcept(before, RecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
+                     "single panel");
+    ASSERT_TRUE(channels.Find(module, 7));
+    EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
+    EXPECT_EQ(channels.GetChannelName(), "Zarvon Brannic Repeater");
+}
+
+TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)
+{
+    for (int16_t a = 1; a <= 3; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), a == 3 ? "L" : "H", a == 3 ? 0 : 2, a), 0);
+    edit(0);
+    ASSERT_EQ(window.dxtNetInterface->topLevelItemCount(), 2);
+    QTreeWidgetItem* row = rowOf(2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), QStringLiteral("02 - P2"));
+    ASSERT_EQ(row->childCount(), 5);
+    EXPECT_EQ(CheckCellText(row, 1), "True"); // a new site's masks are all set
+
+    // Clearing Display alone re-ticks it; the row shows the mix.
+    row->child(4)->setCheckState(2, Qt::Unchecked);
+    EXPECT_EQ(CheckCellText(row, 2), "");
+    row->child(1)->setCheckState(3, Qt::Unchecked);
+    EXPECT_EQ(CheckCellText(row->child(1), 3), "True");
+    // The row's cell sets every response; the menu sets a column everywhere.
+    row->setCheckState(3, Qt::Unchecked);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(CheckCellText(row->child(c), 3), "False");
+    window.mnuColCheckClick(9, true);
+    EXPECT_EQ(CheckCellText(rowOf(3)->child(0), 10), "False");
+    window.mnuCheckAllClick(false);
+    EXPECT_EQ(CheckCellText(row->child(1), 3), "True");
+    window.mnuColCheckClick(0, true);
+    ASSERT_TRUE(pressOk());
+    ASSERT_TRUE(network().Nodes->Read(0));
+    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 2 * 1), 0x3FE); // Process, panel 2
+    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 2 * 0), 1023) << "own address untouched";
+
+    // A display-only repeater shows Process, Display and Buzz only; OK clears its Log and Print.
+    edit(2);
+    ASSERT_NE(rowOf(1), nullptr);
+    EXPECT_EQ(rowOf(1)->childCount(), 3);
+    EXPECT_EQ(rowOf(1)->child(2)->text(0), QStringLiteral("Buzz "));
+    ASSERT_TRUE(pressOk());
+    ASSERT_TRUE(network().Nodes->Read(2));
+    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 256 + 0), 0);
+    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 0), 1023);
+}
+
+TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
+{
+    for (int16_t a = 1; a <= 4; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    // Panel 4 is a virtual node of panel 1.
+    ASSERT_TRUE(network().Nodes->Read(3));
+    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
+    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 1);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+
+    edit(1); // panel 2
+    edit(1);
+    EXPECT_EQ(window.AssignedPanels, (AssignedPanelList{{4, 1}}));
+    EXPECT_FALSE(window.cmbPanels->isHidden());
+    EXPECT_EQ(window.cmbPanels->count(), 1); // panel 3; never itself, never 1 or 4
+    EXPECT_EQ(window.cmbPanels->itemText(0), QStringLiteral("3"));
+
+    edit(0); // panel 1 serves virtual node 4
+    EXPECT_FALSE(window.cbVirtualNode->isEnabled());
+    EXPECT_EQ(window.lblConnected->text(), QStringLiteral("Connected to Virtual Panel"));
+    EXPECT_EQ(window.edPanels->text(), QStringLiteral("4"));
+
+    // The list replaced by a panel's table: a flag without entry shows -1.
+    edit(3);
+    window.AssignedPanels.clear();
+    window.FormShow();
+    EXPECT_EQ(window.edPanels->text(), QStringLiteral("-1"));
+
+    // Every other panel assigned: nothing to offer.
+    ASSERT_TRUE(network().Nodes->Read(2));
+    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
+    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 2);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    edit(0);
+    EXPECT_EQ(window.cmbPanels->count(), 0);
+    EXPECT_FALSE(window.cbVirtualNode->isEnabled());
+
+    window.rbZone[1]->setChecked(true);
+    EXPECT_TRUE(window.cmbZoneIndicator->isEnabled());
+    EXPECT_EQ(window.cmbZoneIndicator->count(), 32);
+    window.rbZone[0]->setChecked(true);
+    EXPECT_FALSE(window.cmbZoneIndicator->isEnabled());
+    EXPECT_EQ(window.cmbZoneIndicator->currentText(), QStringLiteral("1"));
+    window.cbShowDisableEvent->setChecked(true);
+    EXPECT_FALSE(window.lblNotConform->isHidden());
+    window.cbShowDisableEvent->setChecked(false);
+    EXPECT_TRUE(window.lblNotConform->isHidden());
+}
+
+TEST_F(NodeWindow, AddressChangeWarnsAndCancelWritesNothing)
+{
+    for (int16_t a = 1; a <= 3; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    edit(2);
+    EXPECT_EQ(window.cmbNodeAddress->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window.lblName->text(), QStringLiteral("03 - P3"));
+    window.cmbNodeAddress->setCurrentIndex(window.cmbNodeAddress->findText(QStringLiteral("9")));
+    EXPECT_EQ(host.cleared, 1);
+    const auto all = AllNodeRecords(network());
+    prompts.answers.push_back(PromptAnswer::Cancel);
+    EXPECT_FALSE(pressOk());
+    EXPECT_EQ(prompts.last().left(25), QStringLiteral("Node Address has changed."));
+    EXPECT_EQ(prompts.shown.back().buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(window.pgcPanelSettings->currentIndex(), 0);
+    EXPECT_EQ(all, AllNodeRecords(network()));
+    window.show();
+    prompts.answers.push_back(PromptAnswer::Ok);
+    EXPECT_TRUE(pressOk());
+    ASSERT_TRUE(network().Nodes->Read(2));
+    EXPECT_EQ(network().Nodes->GetNetworkAddress(), 9);
+}
+
+TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
+{
+    for (int16_t a = 1; a <= 2; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    // A panel with options shown first must not pass them on.
+    ASSERT_TRUE(network().Nodes->Read(0));
+    DecoratePanel(*network().Nodes, 5);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    edit(0);
+    window.hide();
+
+    window.SetNetwork(&network(), 0);
+    window.SetAddressList({"3", "4", "5"});
+    window.SetNewPanelDefaults('H');
+    window.SetLocationList(network().RecentTexts);
+    window.txtPanelName->setText(QStringLiteral("Annex"));
+    window.InitNewPanel();
+    window.show();
+    EXPECT_EQ(window.cmbA2Char[0]->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(window.cmbDefVolume->currentText(), QStringLiteral("70"));
+    EXPECT_FALSE(window.cbBypassDlays->isChecked());
+    EXPECT_TRUE(window.rbZone[0]->isChecked());
+    window.updDayTimes[3][2]->setRawText(QStringLiteral("7")); // Wednesday ends before it starts
+    EXPECT_EQ(window.updDayTimes[3][2]->rawText(), QStringLiteral("07"));
+    const int32_t before = network().NodeCount;
+    EXPECT_FALSE(pressOk());
+    EXPECT_EQ(prompts.last(), QStringLiteral("Wednesday Start time must be before End time"));
+    EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabDayNight);
+    EXPECT_EQ(network().NodeCount, before);
+    window.show();
+    window.updDayTimes[3][2]->setValue(18);
+    ASSERT_TRUE(pressOk());
+    EXPECT_EQ(network().NodeCount, before + 1);
+    ASSERT_TRUE(network().Nodes->FindByAddress(3));
+    const RecordBuffer& r = network().Nodes->Buffer();
+    EXPECT_EQ(network().Nodes->GetName(), "Annex");
+    EXPECT_EQ(r.getByte(NodeField::AnyTwoBypassDelays), 0);
+    EXPECT_EQ(r.getUInt16(NodeField::FirstZoneLed), 0);
+    EXPECT_EQ(r.getByte(NodeField::DayNightHours + 1), 0xFF);
+    EXPECT_EQ(r.getInt32(NodeField::ClassBLast), 3) << "the network's open ends stay";
+    EXPECT_EQ(r.getUInt16(NodeField::EventMasks + 2), 1023);
+}
+
+TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
+{
+    std::vector<int32_t> loops;
+    const int32_t n = AddPanel(network(), "Tones", "H", 2, 1, &loops);
+    ASSERT_TRUE(network().Nodes->Read(n));
+    network().Nodes->Buffer().setInt16(NodeField::OtherTones + 2, 9); // Alert above seven
+    network().Nodes->Buffer().setInt16(NodeField::DefaultVolume, 102); // read back, not in the list
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    edit(n);
+    EXPECT_EQ(window.cmbDefVolume->currentIndex(), -1);
+    EXPECT_EQ(window.cmbTone[0]->count(), 51);
+    EXPECT_EQ(window.cmbTone[2]->currentIndex(), 8);
+
+    ASSERT_TRUE(network().Nodes->AddDevice(n, loops[0], 6, 4, 1, "Wall sounder"));
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_TRUE(window.UsesExtendedTones());
+    edit(n);
+    EXPECT_TRUE(window.CheckLoopSounderTones());
+    EXPECT_EQ(window.cmbTone[0]->count(), 7);
+    EXPECT_EQ(window.cmbTone[2]->currentIndex(), -1);
+    EXPECT_FALSE(window.mSounderTones->isHidden());
+    ASSERT_TRUE(pressOk());
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OtherTones + 2), 9) << "a tone the list lacks is kept";
+    EXPECT_EQ(network().Nodes->GetDefaultVolume(), 102) << "so is a volume";
+
+    SetZephraMode(true);
+    edit(n);
+    EXPECT_FALSE(window.CheckLoopSounderTones());
+    EXPECT_TRUE(window.mSounderTones->isHidden());
+    EXPECT_EQ(window.cmbTone[0]->count(), 3);
+}
+
+TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
+{
+    for (int16_t a = 1; a <= 3; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    ASSERT_TRUE(network().Nodes->Read(1));
+    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
+    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 3);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    window.SetNetwork(&network(), 0);
+    ASSERT_TRUE(window.LoadNode(0));
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_EQ(window.AssignedPanels, (AssignedPanelList{{2, 3}}));
+    const auto table = VirtualNodeTableOfList(window.AssignedPanels);
+    EXPECT_EQ(table[2], 2);
+}
+
+} // namespace

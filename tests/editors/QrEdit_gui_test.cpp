@@ -1,0 +1,632 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/RadioGroup.h"
+#include "app/ShowModal.h"
+#include "app/SpinEdit.h"
+#include "app/WhereUsed.h"
+#include "editors/QrEdit.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+const std::vector<std::string> Messages = {"(none)", "Fire", "Fault", "Pre Alarm", "Tech Alarm",
+                                           "Evacuate", "Alert", "Security", "Ack", "Reset"};
+
+// Prepares the editor the way an edit branch does for an input sub-address of an H device.
+void fillInput(TfrmEdit& f, int32_t type, int32_t action, bool sensor)
+{
+    f.EditDeviceType = type;
+    f.ResetControls();
+    f.SetLocationTexts({"Lobby", "Plant room"});
+    f.SetProtocol('H');
+    f.SetZone(3);
+    f.ShowInputPages(sensor);
+    f.SetActionMessages(Messages);
+    f.SetInputAction(action, action);
+    f.SetInputLatch(true);
+    f.SetBypassOutputDelay(true);
+    f.SetInputDelay(0);
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+
+    // Shows the editor modally; the step acts on it as a person would.
+    int show(std::function<void(TfrmEdit&)> step)
+    {
+        ModalScript script;
+        script.then<TfrmEdit>(std::move(step));
+        return ShowModal(editor);
+    }
+
+    TfrmEdit editor;
+    ScriptedPrompts prompts;
+};
+
+// ---- Operations without showing -------------------------------------------------------
+
+TEST_F(EditorTest, SharedSettersKeepToTheirLists)
+{
+    editor.SetZone(501);
+    EXPECT_EQ(editor.speZone->rawText(), "0");
+    editor.SetZone(500);
+    EXPECT_EQ(editor.GetZone(), 500);
+    {
+        // Typing corrects a negative zone at once; a value set behind the handler's back still
+        // reads as -1.
+        const QSignalBlocker block(editor.speZone);
+        editor.speZone->setRawText("-4");
+        EXPECT_EQ(editor.GetZone(), -1);
+    }
+    editor.speZone->setRawText("-5");
+    EXPECT_EQ(editor.speZone->rawText(), "0");
+
+    editor.SetInputDelay(125);
+    EXPECT_EQ(editor.cmbInputDelay->currentText(), "120");
+    editor.SetInputDelay(130);
+    EXPECT_EQ(editor.cmbInputDelay->currentIndex(), -1);
+    EXPECT_EQ(editor.GetInputDelay(), -10);
+
+    EXPECT_EQ(editor.GetActionMessage(), 0);
+    editor.SetLedColour(7);
+    EXPECT_EQ(editor.GetLedColour(), 0);
+
+    editor.ShowCommonPage(true, 16);
+    EXPECT_EQ(editor.radCommonZone->itemIndex(), 15);
+    editor.ShowCommonPage(true, 0);
+    EXPECT_EQ(editor.radCommonZone->itemIndex(), 15);
+    EXPECT_TRUE(editor.grbZone->isHidden());
+    EXPECT_TRUE(editor.lblmsg->isVisibleTo(&editor));
+}
+
+TEST_F(EditorTest, LocationTextIsStoredAsAtMostFortyBytes)
+{
+    editor.SetLocationTexts({"Lobby", "Plant room"});
+    EXPECT_EQ(editor.cmbLocation->count(), 2);
+    editor.SetLocationText("Caf\xe9");
+    EXPECT_EQ(editor.cmbLocation->currentText(), QString::fromUtf8("Caf\u00e9"));
+    EXPECT_EQ(editor.GetLocationText(), "Caf\xe9");
+    // A character the stored code page cannot hold becomes '?'; the text keeps 40 bytes.
+    editor.cmbLocation->setEditText(QString::fromUtf8("\u0141\u00f3d\u017a ") + QString(50, QLatin1Char('x')));
+    const std::string stored = editor.GetLocationText();
+    EXPECT_EQ(stored.size(), 40u);
+    EXPECT_EQ(stored.substr(0, 5), "?\xf3" "d? ");
+}
+
+TEST_F(EditorTest, StoredValuesOffTheListsNeverReachPastThem)
+{
+    struct Case {
+        int32_t code;
+        int32_t message;
+        int expectedAction;
+        int expectedMessage;
+    };
+    // Before the first showing the list still holds the five further actions (17 in all).
+    const std::vector<Case> cases = {{0, 99, 0, -1}, {18, 3, 16, 3}, {-5, -2, 0, -1}, {12, 12, 11, -1}};
+    for (const Case& c : cases) {
+        fillInput(editor, 11, 1, false);
+        editor.SetInputAction(c.code, c.message);
+        EXPECT_EQ(editor.radAction->itemIndex(), c.expectedAction) << c.code;
+        EXPECT_EQ(editor.cmbActionMsg->currentIndex(), c.expectedMessage) << c.code;
+    }
+    editor.SetMultiSensorModes(7, -1, 5, 1, 4, 1, 90, 50, false);
+    EXPECT_EQ(editor.cmbMultiModeDay->currentIndex(), -1);
+    EXPECT_EQ(editor.GetDayMode(), 0);
+}
+
+TEST_F(EditorTest, PageSelectionForgetsTheRememberedAction)
+{
+    fillInput(editor, 11, 3, false);
+    editor.radAction->setItemIndex(5);
+    editor.RestoreInputAction();
+    EXPECT_EQ(editor.radAction->itemIndex(), 2);
+
+    editor.ShowInputPages(false);
+    editor.radAction->setItemIndex(5);
+    editor.RestoreInputAction();
+    EXPECT_EQ(editor.radAction->itemIndex(), 5);
+    EXPECT_TRUE(editor.pgcEdit->isTabVisible(TfrmEdit::PageInput));
+    EXPECT_FALSE(editor.pgcEdit->isTabVisible(TfrmEdit::PageSensor));
+    EXPECT_TRUE(editor.lblmsginput->isVisibleTo(&editor));
+}
+
+TEST_F(EditorTest, ExtinguishantActionEndsOnTheLastShownItem)
+{
+    fillInput(editor, 11, 13, false);
+    EXPECT_EQ(editor.radIType->itemIndex(), 1);
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.radAction->count(), 12);
+        EXPECT_EQ(f.radAction->itemIndex(), 11);
+    });
+    EXPECT_EQ(editor.radAction->items().back(), "Test Mode");
+}
+
+TEST_F(EditorTest, OutputDelaysAndVolumes)
+{
+    editor.EditDeviceType = 6;
+    editor.ResetControls();
+    editor.ShowOutputPage();
+    editor.radouttype->setItemIndex(0);
+    editor.chbSilencable->setChecked(true);
+    editor.SetOutputDelay(1, 2.25f);
+    EXPECT_EQ(editor.cmbStageOne->currentText(), "0");
+    editor.SetOutputDelay(2, 1.5f);
+    EXPECT_EQ(editor.cmbStageTwo->currentText(), "1.5");
+    EXPECT_FLOAT_EQ(editor.GetOutputDelay(2), 1.5f);
+    editor.chbSilencable->setChecked(false);
+    EXPECT_EQ(editor.cmbStageTwo->currentText(), "0");
+    EXPECT_TRUE(editor.pnlstage2->isHidden());
+
+    editor.SetSounderVolume(0, 60, 6, false, 'H');
+    EXPECT_EQ(editor.cmbVolume->currentText(), "(Def.) 70");
+    EXPECT_EQ(editor.GetSounderVolume(false, 6, 'H'), 0);
+    editor.SetSounderVolume(81, 60, 6, true, 'H');
+    EXPECT_EQ(editor.cmbPrimoDB->currentText(), "81");
+    EXPECT_EQ(editor.GetSounderVolume(true, 6, 'H'), 81);
+    editor.SetSounderVolume(77, 60, 114, false, 'H');
+    EXPECT_EQ(editor.GetSounderVolume(false, 114, 'H'), 3);
+}
+
+// ---- Validation and OK ------------------------------------------------------------------
+
+TEST_F(EditorTest, CommaSensitivityIsShownWithAPointAndAccepted)
+{
+    fillInput(editor, 11, 1, true);
+    // Callers may give the limits either way round.
+    editor.SetSensitivityRange(1, 5);
+    editor.cmbDaySens->setEditText("2,5");
+    editor.cmbNightSens->setEditText("3");
+    const int result = show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(editor.cmbDaySens->currentText(), "2.5");
+    EXPECT_EQ(editor.GetDaySensitivity(11), 250);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
+{
+    struct Case {
+        const char* day;
+        const char* night;
+        const char* message;
+    };
+    const std::vector<Case> cases = {{"", "3", "Invalid day sensitivity"},
+                                     {"2", "x", "Invalid night sensitivity"},
+                                     {"6", "3", "Sensitivity to be between  1 && 5"},
+                                     {"2", "0.5", "Sensitivity to be between  1 && 5"}};
+    for (const Case& c : cases) {
+        prompts.clear();
+        fillInput(editor, 11, 1, true);
+        editor.SetSensitivityRange(5, 1);
+        editor.cmbDaySens->setEditText(c.day);
+        editor.cmbNightSens->setEditText(c.night);
+        const int result = show([](TfrmEdit& f) {
+            f.pgcEdit->setCurrentIndex(TfrmEdit::PageInput);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PageSensor);
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << c.day;
+        ASSERT_EQ(prompts.messages(MessageKind::Error).size(), 1u) << c.day;
+        EXPECT_EQ(prompts.messages(MessageKind::Error).front(), c.message);
+    }
+}
+
+TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndAnEmptyZoneKeepsTheWindowOpen)
+{
+    fillInput(editor, 11, 1, false);
+    int result = show([](TfrmEdit& f) {
+        f.speZone->setRawText(QString());
+        QTest::keyClicks(f.speZone, "501");
+        EXPECT_EQ(f.speZone->rawText(), "500");
+        f.speZone->setRawText(QString());
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(f.IsShowing());
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    SetNetworkType(1);
+    fillInput(editor, 11, 1, false);
+    {
+        const QSignalBlocker block(editor.speZone);
+        editor.speZone->setRawText("17");
+    }
+    result = show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(editor.speZone->rawText(), "16");
+}
+
+TEST_F(EditorTest, CombinedStageDelaysWarnButClose)
+{
+    editor.EditDeviceType = 6;
+    editor.ResetControls();
+    editor.SetProtocol('H');
+    editor.SetZone(1);
+    editor.ShowOutputPage();
+    editor.radouttype->setItemIndex(0);
+    editor.chbSilencable->setChecked(true);
+    editor.SetOutputDelay(1, 6.0f);
+    editor.SetOutputDelay(2, 4.5f);
+    const int result = show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_EQ(prompts.messages(MessageKind::Information).size(), 1u);
+    EXPECT_EQ(prompts.messages(MessageKind::Information).front(),
+              "Combined delay values exceed the EN54 limit of 10 Minutes");
+    // A window that opens on the output page shows no EN54 warning.
+    EXPECT_TRUE(editor.lblEn54Glob->isHidden());
+}
+
+TEST_F(EditorTest, En54WarningFollowsTheInputPage)
+{
+    fillInput(editor, 0, 1, false);
+    editor.SetBypassOutputDelay(false);
+    show([](TfrmEdit& f) {
+        EXPECT_FALSE(f.lblEn54Glob->isHidden());
+        f.chbBypassOutDelay->setChecked(true);
+        EXPECT_TRUE(f.lblEn54Glob->isHidden());
+        f.cmbInputDelay->setCurrentIndex(1);
+        EXPECT_FALSE(f.lblEn54Glob->isHidden());
+    });
+}
+
+// ---- Control rules ----------------------------------------------------------------------
+
+TEST_F(EditorTest, HeatModeWarnsOncePerShowing)
+{
+    fillInput(editor, 11, 1, true);
+    editor.SetMultiSensorModes(0, 0, 5, 1, 4, 1, 90, 50, true);
+    EXPECT_EQ(editor.cmbDaySens->currentText(), "4");
+    EXPECT_FALSE(editor.GetDoubleKnock());
+    show([](TfrmEdit& f) {
+        f.cmbMultiModeDay->setCurrentIndex(2);
+        f.cmbMultiModeNight->setCurrentIndex(2);
+        EXPECT_EQ(f.cmbDaySens->currentText(), "60");
+        EXPECT_DOUBLE_EQ(f.NightMaximum(), 90);
+    });
+    EXPECT_EQ(prompts.messages(MessageKind::Warning).size(), 1u);
+    EXPECT_EQ(prompts.last(),
+              "Ensure detectors are installed to the code of practice spacing requirements for heat detectors");
+}
+
+TEST_F(EditorTest, ResetAndLatchingExcludeEachOther)
+{
+    fillInput(editor, 11, 1, false);
+    show([](TfrmEdit& f) {
+        f.radAction->button(8)->click(); // "Reset" while "Latching"
+        EXPECT_EQ(f.radAction->itemIndex(), 0);
+        f.radLatch->button(1)->click();
+        f.radAction->button(8)->click();
+        EXPECT_EQ(f.radAction->itemIndex(), 8);
+        EXPECT_EQ(f.cmbActionMsg->currentIndex(), 9);
+        f.radLatch->button(0)->click(); // "Latching" while "Reset"
+        EXPECT_EQ(f.radLatch->itemIndex(), 1);
+    });
+}
+
+TEST_F(EditorTest, TypeSpecificActionChoicesDoNotOutliveTheirEdit)
+{
+    fillInput(editor, 99, 1, false);
+    show([](TfrmEdit& f) {
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_EQ(f.radAction->button(i)->isEnabled(), i == 0 || i == 3) << i;
+    });
+    fillInput(editor, 103, 1, false);
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.radAction->itemIndex(), -1);
+        EXPECT_FALSE(f.cmbActionMsg->isEnabled());
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_FALSE(f.radAction->button(i)->isEnabled()) << i;
+    });
+    fillInput(editor, 11, 2, false);
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.radAction->itemIndex(), 1);
+        EXPECT_TRUE(f.cmbActionMsg->isEnabled());
+        for (int i = 0; i < f.radAction->count(); ++i)
+            EXPECT_TRUE(f.radAction->button(i)->isEnabled()) << i;
+    });
+}
+
+TEST_F(EditorTest, AlertOutputAndTheTwoOptionGroups)
+{
+    editor.EditDeviceType = 6;
+    editor.ResetControls();
+    editor.ShowOutputPage();
+    editor.radouttype->setItemIndex(0);
+    show([](TfrmEdit& f) {
+        f.chbPreAlarmOutput->setChecked(true);
+        f.chbFaultOutput->setChecked(true);
+        f.chbAlertOutput->click();
+        for (QCheckBox* box : {f.chbPreAlarmOutput, f.chbTechAlarmOutput, f.chbFaultOutput, f.chbSecurity}) {
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_FALSE(box->isEnabled());
+        }
+        EXPECT_FALSE(f.pnlAlertNote->isHidden());
+        f.chbAlertOutput->click();
+        for (QCheckBox* box : {f.chbPreAlarmOutput, f.chbTechAlarmOutput, f.chbFaultOutput, f.chbSecurity}) {
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_TRUE(box->isEnabled());
+        }
+        // The groups exclude each other.
+        f.chbDefRing->click();
+        f.chkEX1stCo->click();
+        f.chkEX2ndAl->click();
+        EXPECT_FALSE(f.chbDefRing->isChecked());
+        EXPECT_FALSE(f.chkEX1stCo->isChecked());
+        EXPECT_TRUE(f.chkEX2ndAl->isChecked());
+        f.chbEvacuatable->click();
+        EXPECT_FALSE(f.chkEX2ndAl->isChecked());
+        // Evacuate and Silenceable classify the output as a sounder.
+        f.chbSilencable->click();
+        EXPECT_FALSE(f.lblclasssounder->isHidden());
+    });
+}
+
+TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
+{
+    SetNetworkType(1);
+    editor.EditDeviceType = 6;
+    editor.ResetControls();
+    editor.ShowSinglePanelOutputPage(true);
+    editor.chbPrimoSil->setChecked(true);
+    editor.chkprimoReset->setChecked(true);
+    EXPECT_FALSE(editor.chbPrimoSil->isChecked());
+    editor.chkPrimoDefRM->setChecked(true);
+    editor.chkprimoReset->setChecked(false);
+    EXPECT_TRUE(editor.chbPrimoSil->isChecked());
+}
+
+TEST_F(EditorTest, ResetLeavesEveryGetterNeutral)
+{
+    fillInput(editor, 0, 1, false);
+    editor.SetCallPointLedFlash(true);
+    editor.SetLedColour(3);
+    editor.chbDefRing->setChecked(true);
+    editor.chbPreAlarm->setChecked(true);
+    editor.cmbPattern->setCurrentIndex(1);
+    editor.chkPrimoPulse->setChecked(true);
+    editor.radZone->setItemIndex(4);
+    editor.rad12A->setChecked(true);
+    EXPECT_EQ(editor.GetLedColour(), 3);
+    EXPECT_FALSE(editor.GetCallPointLedNoFlash());
+
+    editor.ResetControls();
+    EXPECT_EQ(editor.GetLedColour(), 0);
+    EXPECT_TRUE(editor.GetCallPointLedNoFlash());
+    EXPECT_TRUE(editor.bevLEDColour->isHidden());
+    EXPECT_FALSE(editor.chbDefRing->isChecked());
+    EXPECT_FALSE(editor.chbPreAlarm->isChecked());
+    EXPECT_EQ(editor.cmbPattern->currentIndex(), -1);
+    EXPECT_FALSE(editor.chkPrimoPulse->isChecked());
+    EXPECT_EQ(editor.radZone->itemIndex(), -1);
+    EXPECT_FALSE(editor.rad12A->isChecked());
+    EXPECT_FALSE(editor.GetBypassOutputDelay());
+}
+
+TEST_F(EditorTest, NacChannelsEnableOnlyTheirOwnOption)
+{
+    editor.ResetControls();
+    editor.ShowNacPage();
+    editor.LockNacOptions();
+    EXPECT_FALSE(editor.rad12A->isEnabled());
+    EXPECT_TRUE(editor.cmbLocation->isEnabled());
+    editor.SetNacOutputChannel(11);
+    EXPECT_TRUE(editor.chk12Temp->isEnabled());
+    EXPECT_FALSE(editor.rad12A->isEnabled());
+    EXPECT_FALSE(editor.cmbLocation->isEnabled());
+    editor.SetNacAuxPowerChannel();
+    EXPECT_TRUE(editor.radAuxon->isEnabled());
+    EXPECT_FALSE(editor.chk12Temp->isEnabled());
+}
+
+// ---- With a site: where-used and the editor's own writes -------------------------------
+
+// The main window's part of the where-used command: which item is selected, and what it
+// forwards to the editor.
+class SiteWindow : public WhereUsedWindow {
+public:
+    std::string SelectedListKey() const override { return {}; }
+    std::string SelectedTreeKey() const override { return key; }
+    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
+    {
+        ++reports;
+    }
+    void SetUsedInCauseAndEffect() override
+    {
+        if (editor)
+            editor->UsedInCauseAndEffect = true;
+    }
+    void RestoreInputAction() override
+    {
+        if (editor)
+            editor->RestoreInputAction();
+    }
+    std::string key;
+    TfrmEdit* editor = nullptr;
+    int reports = 0;
+};
+
+class EditorSiteTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+        editor.SetNetwork(&network);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        EditorTest::TearDown();
+    }
+    // Adds an H device of the type on the first panel's first loop; the cursors stay on it.
+    int32_t addDevice(int32_t type, int32_t address)
+    {
+        TNetNode& nodes = *network.Nodes;
+        nodes.Read(site.panels.at(0));
+        EXPECT_TRUE(nodes.Loops->FindFirst(site.panels.at(0)));
+        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), nodes.Loops->CurrentRecord(), type, address, 7, "Unit"));
+        return nodes.Loops->Devices->CurrentRecord();
+    }
+    TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
+    std::vector<uint8_t> subDeviceBytes()
+    {
+        TSubDevice& sub = subDevices();
+        const int32_t current = sub.CurrentRecord();
+        std::vector<uint8_t> bytes;
+        for (int32_t i = 0; i < sub.RecordCount(); ++i) {
+            sub.Read(i);
+            bytes.insert(bytes.end(), sub.Buffer().bytes().begin(), sub.Buffer().bytes().end());
+        }
+        sub.Read(current);
+        return bytes;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+};
+
+TEST_F(EditorSiteTest, DisablementOnAUsedItemShowsTheReportAndKeepsTheChange)
+{
+    SiteWindow window;
+    window.editor = &editor;
+    WhereUsedCommand command(network, window);
+    editor.SetWhereUsed(&command);
+    subDevices().Read(site.subDevices.at(0));
+    window.key = "E" + std::to_string(site.subDevices.at(0));
+
+    fillInput(editor, 11, 1, false);
+    show([&](TfrmEdit& f) {
+        EXPECT_TRUE(f.UsedInCauseAndEffect);
+        f.radAction->button(10)->click();
+        EXPECT_EQ(window.reports, 1);
+        EXPECT_EQ(f.radAction->itemIndex(), 10);
+        EXPECT_EQ(f.cmbActionMsg->currentIndex(), 0);
+        // Changes between other actions than the remembered one run no report.
+        f.radAction->button(4)->click();
+    });
+    EXPECT_EQ(window.reports, 1);
+    EXPECT_FALSE(editor.radouttype->isEnabled());
+}
+
+TEST_F(EditorSiteTest, RefusedOkThenCancelLeavesTheSubDevicesUntouched)
+{
+    for (const int32_t type : {19, 115}) {
+        const int32_t device = addDevice(type, 40 + type % 10);
+        ASSERT_TRUE(subDevices().Find(device, 1));
+        const std::vector<uint8_t> before = subDeviceBytes();
+
+        fillInput(editor, type, 1, true);
+        editor.SetZone(12);
+        editor.SetSensitivityRange(5, 1);
+        editor.cmbDaySens->setEditText("9");
+        editor.cmbNightSens->setEditText("3");
+        int pressesOk = 0;
+        const int result = show([&](TfrmEdit& f) {
+            if (type == 115) {
+                ASSERT_FALSE(f.grpPOMCurrent->isHidden());
+                f.cbIOMonitor->setChecked(true);
+                f.chbPomReset->setChecked(true);
+                f.cbSingleShot->setChecked(true);
+                f.cmbShutDown->setCurrentIndex(7);
+            }
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            ++pressesOk;
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << type;
+        EXPECT_EQ(pressesOk, 1);
+        EXPECT_EQ(subDeviceBytes(), before) << type;
+    }
+}
+
+TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
+{
+    const int32_t unit = addDevice(19, 50);
+    ASSERT_TRUE(subDevices().Find(unit, 1));
+    fillInput(editor, 19, 1, false);
+    editor.SetZone(12);
+    EXPECT_EQ(show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); }), QDialog::Accepted);
+    EXPECT_EQ(subDevices().GetSubAddress(), 1);
+    ASSERT_TRUE(subDevices().Find(unit, 0));
+    EXPECT_EQ(subDevices().GetZone(), 12);
+
+    const int32_t pom = addDevice(115, 51);
+    ASSERT_TRUE(subDevices().Find(pom, 2));
+    editor.EditDeviceType = 115;
+    editor.ResetControls();
+    editor.SetProtocol('H');
+    editor.SetZone(1);
+    editor.ShowOutputPage();
+    editor.radouttype->setItemIndex(0);
+    EXPECT_EQ(show([](TfrmEdit& f) {
+                  f.cmbPOMCurrentLimit->setCurrentIndex(5);
+                  f.cbIOMonitor->setChecked(true);
+                  f.chbPomReset->setChecked(true);
+                  f.cbSingleShot->setChecked(true);
+                  f.cmbShutDown->setCurrentIndex(9);
+                  QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(subDevices().GetSubAddress(), 2);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 0);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 2), 9);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 4), 1);
+    ASSERT_TRUE(subDevices().Find(pom, 0));
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 5);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 2), 3);
+
+    // Reopening shows what was stored; a single-shot index past the list shows "Infinity".
+    ASSERT_TRUE(subDevices().Find(pom, 2));
+    subDevices().Buffer().setInt16(SubDevField::Reserved + 2, 300);
+    ASSERT_TRUE(subDevices().WriteCurrent());
+    show([](TfrmEdit& f) {
+        EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), 5);
+        EXPECT_TRUE(f.chbPomReset->isEnabled());
+        EXPECT_TRUE(f.cbSingleShot->isChecked());
+        EXPECT_EQ(f.cmbShutDown->currentText(), "Infinity");
+    });
+
+    // A current limit no list entry holds is shown as no choice and kept by OK.
+    ASSERT_TRUE(subDevices().Find(pom, 0));
+    subDevices().Buffer().setInt16(SubDevField::Reserved, 20);
+    ASSERT_TRUE(subDevices().WriteCurrent());
+    ASSERT_TRUE(subDevices().Find(pom, 2));
+    EXPECT_EQ(show([](TfrmEdit& f) {
+                  EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), -1);
+                  QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    ASSERT_TRUE(subDevices().Find(pom, 0));
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 20);
+}
+
+} // namespace
