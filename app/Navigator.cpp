@@ -370,6 +370,15 @@ RebuildReport Navigator::RebuildNavigator()
         // One pass over the device table instead of one per loop.
         m_devicesByLoop = LiveDevicesByLoop(*nodes->Loops->Devices, std::max<int64_t>(nodes->Loops->RecordCount(), 0));
         m_haveDeviceIndex = true;
+        m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
+        m_localIOByPanel.clear();
+        if (nodes->LocalIO) {
+            TLocalIO& points = *nodes->LocalIO;
+            const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
+            for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
+                m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
+            m_haveLocalIOIndex = true;
+        }
         for (const int32_t panel : LivePanelRecords(*nodes)) {
             if (!nodes->Read(panel))
                 continue;
@@ -381,6 +390,9 @@ RebuildReport Navigator::RebuildNavigator()
         }
         m_devicesByLoop.clear();
         m_haveDeviceIndex = false;
+        m_localIOByPanel.clear();
+        m_haveLocalIOIndex = false;
+        m_loopsByPanel.clear();
     }
 
     m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
@@ -399,18 +411,22 @@ RebuildReport Navigator::RebuildNavigator()
             progress("Loading Action: " + actions->GetName());
             if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
                 // Zone 1 goes into the first free slot, so that a stale count never costs an
-                // entry that the list still holds.
+                // entry that the list still holds. An action lacking both gets both at once,
+                // so one listing mends it and the next finds nothing to do.
                 const bool cause = actions->GetInputCount() <= 0;
+                const bool effect = actions->GetOutputCount() <= 0;
                 if (cause) {
                     actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
                     actions->SetInputCount(1);
-                } else {
+                }
+                if (effect) {
                     actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
                     actions->SetOutputCount(1);
                 }
                 const bool written = actions->WriteCurrent();
+                const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
                 report.RepairedEntries.push_back(actions->GetName() + " - action: "
-                                                 + (written ? std::string("zone 1 set as its ") + (cause ? "cause" : "effect")
+                                                 + (written ? "zone 1 set as its " + mended
                                                             : std::string("could not be repaired")));
                 report.ModelChanged = report.ModelChanged || written;
             }
@@ -501,7 +517,10 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
 
     if (letter != 'L') {
         int32_t added = 0;
-        for (const int32_t loop : LiveLoopRecords(*nodes.Loops, panel)) {
+        const bool indexed = m_haveDeviceIndex && panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
+        const std::vector<int32_t> loops =
+            indexed ? m_loopsByPanel[static_cast<std::size_t>(panel)] : LiveLoopRecords(*nodes.Loops, panel);
+        for (const int32_t loop : loops) {
             AddLoopNode(node, loop, m_options.QuickLoad);
             ++added;
             if (loopCount > 0 && added >= loopCount)
@@ -550,7 +569,22 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
 {
     TNetNode& nodes = *m_network.Nodes;
     TLocalIO& points = *nodes.LocalIO;
-    if (!nodes.Read(panel) || !points.FindFirst(panel))
+    static const std::vector<int32_t> NoPoints;
+    const std::vector<int32_t>* indexed = nullptr;
+    if (m_haveLocalIOIndex) {
+        const auto it = m_localIOByPanel.find(panel);
+        indexed = it == m_localIOByPanel.end() ? &NoPoints : &it->second;
+    }
+    std::size_t next = 0;
+    // The panel's first point, then each following one: from the index during a rebuild.
+    auto findFirst = [&] { return indexed ? !indexed->empty() && points.Read(indexed->front()) : points.FindFirst(panel); };
+    auto findNext = [&] {
+        if (!indexed)
+            return points.FindNext(panel);
+        ++next;
+        return next < indexed->size() && points.Read((*indexed)[next]);
+    };
+    if (!nodes.Read(panel) || !findFirst())
         return true;
     const bool secondType = nodes.IsVireoPanel();
     const char letter = nodes.GetProtocol();
@@ -562,7 +596,8 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         return false;
 
     int32_t visited = 0;
-    bool found = points.FindFirst(panel);
+    next = 0;
+    bool found = findFirst();
     while (found) {
         // A panel's points follow each other in the file; a point whose own number lies
         // before the points already seen means the records are damaged.
@@ -592,7 +627,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
             AddNavigatorNode(folder, MakeItemKey('p', record), *name);
         ++visited;
         points.Read(record);
-        found = points.FindNext(panel);
+        found = findNext();
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "app/CommandState.h"
@@ -208,6 +209,11 @@ private:
     // Live devices by loop record, gathered once per rebuild; empty outside a rebuild.
     std::vector<std::vector<int32_t>> m_devicesByLoop;
     bool m_haveDeviceIndex = false;
+    // During a rebuild: each panel's local-I/O records in file order, read in one pass (a
+    // search per panel reads the whole local-I/O file again for every panel).
+    std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
+    std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
+    bool m_haveLocalIOIndex = false;
     std::vector<int32_t> m_scratchDevices;
     // Errors shown while panels were added, collected for the rebuild's report.
     std::vector<std::string> m_errors;

@@ -10,7 +10,9 @@
 #include "app/PromptService.h"
 #include "app/RecentFiles.h"
 #include "app/ShowModal.h"
+#include "model/FileWrite.h"
 #include "model/QrGlob.h"
+#include "model/RecordFile.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -20,7 +22,6 @@
 #include "platform/WorkFolders.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@ constexpr int32_t ExtinguishantModuleType = 32;
 // A notes file far larger than this is not a notes file; it is still packed as it is.
 constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 constexpr int32_t MaxBackupNumber = 999;
+constexpr int32_t MaxRepairPasses = 4;
 
 QString pathText(const std::string& path)
 {
@@ -89,6 +91,10 @@ QString joinLines(std::initializer_list<QString> lines)
     QStringList list(lines);
     return list.join(QLatin1Char('\r'));
 }
+
+// Validation's answer for a configuration without a live panel. A new project is saved
+// that way, so it opens as an empty site, ready for its first panel.
+constexpr int32_t EmptyConfiguration = 19;
 
 bool isTableOpenFailure(int32_t code)
 {
@@ -169,9 +175,9 @@ QString ProjectFiles::OpenErrorText(int32_t code)
 
 ProjectFiles::OpenErrorPath ProjectFiles::OpenErrorPathOf(int32_t code)
 {
-    if (code == 0)
+    if (code == 0 || code == EmptyConfiguration)
         return OpenErrorPath::None;
-    if (code == 3 || code == 16 || code == 19)
+    if (code == 3 || code == 16)
         return OpenErrorPath::PlainError;
     if (code >= 7 && code <= 15)
         return OpenErrorPath::RepairOffered;
@@ -238,21 +244,24 @@ bool ProjectFiles::SaveNotes()
     // Until the notes page hands over a document, the file keeps the bytes it was opened with.
     if (!m_notesChanged && isRegularFile(path))
         return true;
-    QSaveFile file(pathText(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // Written whole beside the old notes and renamed over them: every step is checked, so a
+    // failed write can never leave an empty or cut notes file to be packed.
+    const std::string temp = temporaryPathBeside(path);
+    if (!WriteWholeFile(temp, m_notes)) {
+        std::remove(temp.c_str());
         return false;
-    file.write(m_notes.data(), static_cast<qint64>(m_notes.size()));
-    return file.commit();
+    }
+    return replaceFileAtomically(temp, path);
 }
 
 // ---- Recent files ------------------------------------------------------------------------
 
 void ProjectFiles::AddRecentFile(const std::string& fileName)
 {
-    // A file that did not open keeps the summary it had: the closed model has none to give.
-    const std::string summary = m_open ? RecentSummaryText(m_network, lite(), LastOpenedNow())
-                                       : m_settings.recentSummary(fileName);
-    m_settings.addRecentFile(fileName, summary);
+    // Only a project that is open (opened or just created) is listed.
+    if (!m_open)
+        return;
+    m_settings.addRecentFile(fileName, RecentSummaryText(m_network, lite(), LastOpenedNow()));
     m_view.loadRecentFiles(false);
 }
 
@@ -474,8 +483,9 @@ void ProjectFiles::FinishOpen(bool upgraded)
     LoadNotes();
     m_view.applyAutoSaveInterval();
     m_view.projectShown(false);
-    // An upgraded project is not yet saved in the new form.
-    SetModified(upgraded);
+    // An upgraded project is not yet saved in the new form; one whose navigator repaired
+    // entries while it was built is changed already.
+    SetModified(upgraded || m_modified);
     m_quickLoad = false;
     m_repairCounter = 0;
 }
@@ -522,20 +532,39 @@ void ProjectFiles::repair(const std::string& fileName, int32_t code, bool upgrad
     };
 
     m_open = true;
-    if (code == 15) {
-        if (!RepackProject(fileName, false) || !reopen()) {
+    // The check after a repair may mend more itself (it deletes a base sounder without its
+    // host, answering 14): the repair then runs again on what it left, until the check is
+    // clean, stops changing the file, or the passes run out.
+    std::string packed;
+    for (int32_t pass = 1;; ++pass) {
+        if (code == 15) {
+            if (!RepackProject(fileName, false) || !reopen()) {
+                fail();
+                return;
+            }
+        }
+        if (!RepairDeviceChain(fileName) || !RepackProject(fileName, true)) {
             fail();
             return;
         }
-    }
-    if (!RepairDeviceChain(fileName) || !RepackProject(fileName, true)) {
-        fail();
-        return;
-    }
-    const std::optional<int32_t> result = reopen();
-    if (!result || *result != 0 || carriesExtinguishantModule()) {
-        fail();
-        return;
+        const std::optional<int32_t> result = reopen();
+        if (!result || carriesExtinguishantModule()) {
+            fail();
+            return;
+        }
+        if (OpenErrorPathOf(*result) == OpenErrorPath::None)
+            break;
+        std::string bytes;
+        {
+            std::ifstream in(fileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (OpenErrorPathOf(*result) != OpenErrorPath::RepairOffered || pass >= MaxRepairPasses || bytes == packed) {
+            fail();
+            return;
+        }
+        packed = std::move(bytes);
+        code = *result;
     }
     openSucceeded(fileName, upgraded);
     Prompts().message(MessageKind::Information,

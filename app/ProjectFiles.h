@@ -114,7 +114,8 @@ public:
     void SetNotesBytes(std::string bytes);
     const std::string& NotesBytes() const { return m_notes; }
 
-    // Puts the file first in the recent list with the open project's summary.
+    // Puts the file first in the recent list with the open project's summary; nothing when
+    // no project is open.
     void AddRecentFile(const std::string& fileName);
 
     bool IsOpen() const { return m_open; }

@@ -158,9 +158,9 @@ void TfrmAboutBox::buildUi()
     };
     addRow(QStringLiteral("Version :"), lblVersion);
     addRow(QStringLiteral("Release Date :"), lblDate);
-    addRow(QStringLiteral("Physical Windows Memory :"), lblPhysMem);
-    addRow(QStringLiteral("Windows Memory In Use :"), lblMemLoad);
-    addRow(QStringLiteral("Current Windows Version :"), lblOSVersion);
+    addRow(QStringLiteral("Physical Memory :"), lblPhysMem);
+    addRow(QStringLiteral("Memory In Use :"), lblMemLoad);
+    addRow(QStringLiteral("Operating System :"), lblOSVersion);
     details->setColumnStretch(1, 1);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

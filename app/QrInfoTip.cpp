@@ -117,7 +117,9 @@ void TfrmInfoTip::tmrShowTimer()
 void TfrmInfoTip::cmdDelClick()
 {
     if (!Path.empty()) {
-        DeleteToRecycleBin(Path);
+        // The question is modal; the tip's timer may close it meanwhile.
+        const std::string path = Path;
+        DeleteToRecycleBin(path);
         if (m_host)
             m_host->FillStartDialogLists();
     }

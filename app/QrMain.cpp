@@ -27,9 +27,11 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
+#include "app/WindowPlacement.h"
 #include "reports/QrPrint.h"
 
 #include <QFile>
+#include <QScreen>
 
 namespace corvex {
 
@@ -146,7 +148,11 @@ void TfrmMain::readSettings()
     codes.SinglePanelLevel3 = m_settings.AccessCodeSinglePanelLevel3;
 
     m_maximiseAtShow = m_settings.maximised();
-    if (!m_settings.maximised()) {
+    if (!m_settings.maximised() && !m_store->hasWindowBounds()) {
+        // First start: a designed size that suits the screen, centred.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(FirstStartWindowRect(screen->availableGeometry()));
+    } else if (!m_settings.maximised()) {
         const int width = m_settings.frmWidth > 0 ? m_settings.frmWidth : ProgramSettings::DesignedWidth;
         const int height = m_settings.frmHeight > 0 ? m_settings.frmHeight : ProgramSettings::DesignedHeight;
         resize(width, height);
@@ -241,10 +247,18 @@ void TfrmMain::buildUi()
     // Status bar: hint, item path, modified state and two more panels.
     for (int i = 0; i < StatusPanelCount; ++i) {
         StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusBar()->addWidget(StatusPanels[i], i == StatusPanelCount - 1 ? 1 : 0);
     }
+    // Each panel keeps its own framed room. The modified state always has room for its
+    // longest text, which the path panel gives up; a long path is cut at its panel's edge
+    // instead of pushing into the next one.
+    const int modifiedWidth =
+        std::max(StatusPanelWidths[2], StatusPanels[2]->fontMetrics().horizontalAdvance(ModifiedStatusText(false, true)) + 12);
+    StatusPanels[2]->setMinimumWidth(modifiedWidth);
+    StatusPanels[1]->setFixedWidth(std::max(StatusPanelWidths[1] - (modifiedWidth - StatusPanelWidths[2]), 100));
 
     tmrSave = new QTimer(this);
 
@@ -676,6 +690,9 @@ void TfrmMain::connectHandlers()
     on(mnuClose, "TfrmMain::mnuCloseClick", [this] { mnuCloseClick(); });
     on(mnuOpen, "TfrmMain::mnuOpenClick", [this] { mnuOpenClick(); });
     on(mnuSearchforFiles, "TfrmMain::mnuSearchforFilesClick", [this] { mnuSearchforFilesClick(); });
+    // The Reopen menu is read again whenever it opens, so it shows the recent list as it is.
+    connect(mnuReopen, &QMenu::aboutToShow, this,
+            Guarded("TfrmMain::mnuReopenShow", [this] { fillReopenMenu(ExistingRecentPaths(*m_store)); }));
     on(mnuOptions, "TfrmMain::mnuOptionsClick", [this] { mnuOptionsClick(); });
     on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
     on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
@@ -750,6 +767,7 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
+    createBulkWindows();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)

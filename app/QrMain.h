@@ -73,6 +73,11 @@ class TfrmPC;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
+class TfrmQConf;
+class TfrmZone;
+class TfrmSens;
+class TfrmLoops;
+class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
@@ -478,6 +483,24 @@ public:
     // Creates the editor and connects it to the network, the where-used command and settings.
     void setUpDeviceEditor();
 
+    // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
+    void actQuickConfigExecute();
+    void RunQuickConfig();
+    // Fills the quick configuration window with the loops of the panel at that address.
+    void FillQuickConfig(int32_t panelNumber);
+    // Writes the window's rows back into the sub-devices when it reports changes.
+    void ApplyQuickConfig(bool flag);
+    TfrmQConf* frmQConf = nullptr;
+    // The zone manager; afterwards the project is marked modified.
+    void mnuZoneManagerClick();
+    TfrmZone* frmZone = nullptr;
+    // The sensitivity manager; afterwards the project is marked modified.
+    void mnuSensClick();
+    TfrmSens* frmSens = nullptr;
+    // The loop manager on the current loop (nothing for a loop without devices).
+    void cmdLoopMgrClick();
+    TfrmLoops* frmLoops = nullptr;
+
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
 
@@ -702,6 +725,9 @@ private:
     bool startPageShown() const;
     std::string selectedRecentPath() const;
 
+    // ---- Recent files: the Reopen menu from the recent paths that still exist ----------
+    void fillReopenMenu(const std::vector<std::string>& existingPaths);
+
     MainWindowSetup m_setup;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WorkFolders> m_folders;
@@ -736,6 +762,11 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
+
+    // Bulk editors (QrMainBulk.cpp).
+    void createBulkWindows();
+    std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
+    int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();

@@ -59,10 +59,9 @@ void TfrmMain::mnuCloseClick()
 {
     if (!m_project->IsOpen() && !m_project->IsModified())
         return;
-    if (m_project->CloseCommand()) {
-        lstPalette->clear();
-        ListView->clear();
-    }
+    // Closing leaves the start page as it is at start: recent files and palette entries.
+    if (m_project->CloseCommand())
+        ShowStartPage();
 }
 
 bool TfrmMain::QuerySaveProject()
@@ -120,6 +119,8 @@ void TfrmMain::mnuNewConfigClick()
 
 std::optional<StartChoice> TfrmMain::runStartDialog()
 {
+    // The start dialog takes over from the splash.
+    FreeSplash();
     const int result = ShowModal(*frmNew);
     m_exitRequested = frmNew->ExitRequested() && isHidden();
     if (result != QDialog::Accepted || frmNew->FileName.empty())
@@ -189,8 +190,8 @@ void TfrmMain::mnuOpenClick()
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())
         return;
+    // The open lists the file itself once it opened; a file that failed is not listed.
     OpenProject(*file, false);
-    AddRecentFile(*file);
     ShowStartPage();
 }
 
@@ -206,7 +207,6 @@ void TfrmMain::mnuSearchforFilesClick()
     SetZephraMode(LowerFileExt(file) == ".qsv");
     CloseProject();
     OpenProject(file, frmSearch->chkQuick->isChecked());
-    AddRecentFile(file);
     ShowStartPage();
 }
 
@@ -245,18 +245,12 @@ void TfrmMain::mnuQuickLoadConfigClick()
 
 void TfrmMain::LoadRecentFiles(bool fillList)
 {
-    mnuReopen->clear();
     const std::vector<std::string> kept = ExistingRecentPaths(*m_store);
+    fillReopenMenu(kept);
     if (m_project->IsOpen())
         fillList = false;
     if (fillList)
         ListView->clear();
-    for (const std::string& path : ReopenMenuPaths(kept)) {
-        QAction* item = new QAction(ReopenCaption(path), mnuReopen);
-        connect(item, &QAction::triggered, this,
-                Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
-        mnuReopen->addAction(item);
-    }
     if (!fillList)
         return;
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
@@ -273,6 +267,21 @@ void TfrmMain::LoadRecentFiles(bool fillList)
         row->setData(0, RowKeyRole, storedToQString(RecentRowKey(static_cast<int32_t>(index))));
         row->setData(0, RowPathRole, QByteArray::fromStdString(path));
         row->setIcon(0, icon);
+    }
+}
+
+void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
+{
+    // The item that runs a reopen is among those replaced here: it goes once its signal is done.
+    for (QAction* item : mnuReopen->actions()) {
+        mnuReopen->removeAction(item);
+        item->deleteLater();
+    }
+    for (const std::string& path : ReopenMenuPaths(existingPaths)) {
+        QAction* item = new QAction(ReopenCaption(path), mnuReopen);
+        connect(item, &QAction::triggered, this,
+                Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
+        mnuReopen->addAction(item);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
+#include "app/WindowPlacement.h"
 
 #include <QFile>
 
@@ -421,7 +422,8 @@ void TfrmMain::hideLoading()
 
 void TfrmMain::setCaption(const QString& caption)
 {
-    setWindowTitle(caption);
+    // The platform adds the application's name to the title bar itself.
+    setWindowTitle(WindowTitleFor(caption, QGuiApplication::applicationDisplayName()));
 }
 
 void TfrmMain::modifiedChanged(bool modified)

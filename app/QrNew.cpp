@@ -357,10 +357,11 @@ void TfrmNew::lsvRecentConfigMouseMove(QTreeWidgetItem* row)
     const std::string path = folder + QFile::encodeName(row->text(NameColumn)).toStdString();
     const QString text =
         FileInfoText(row->text(NameColumn), storedToQString(SummaryOfFile(path)), row->text(FullFolderColumn));
-    const QPoint listTopLeft = lsvRecentConfig->mapTo(this, QPoint(0, 0));
-    const QPoint dialogTopLeft = geometry().topLeft();
-    const QPoint at(listTopLeft.x() + dialogTopLeft.x() + lsvRecentConfig->width() + 20,
-                    listTopLeft.y() + dialogTopLeft.y() + lsvRecentConfig->height() + grpNew->height() - 10);
+    // Beside the row it describes: just right of the list, level with the row.
+    const QRect rowRect = lsvRecentConfig->visualItemRect(row);
+    const QPoint rowTopLeft = lsvRecentConfig->viewport()->mapToGlobal(rowRect.topLeft());
+    const QPoint listTopRight = lsvRecentConfig->mapToGlobal(QPoint(lsvRecentConfig->width(), 0));
+    const QPoint at(listTopRight.x() + 8, rowTopLeft.y());
     frmInfoTip->ShowTip(text, path, at);
     lsvRecentConfig->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "platform/BareName.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
+#include "platform/Trash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,7 +98,15 @@ int32_t DeleteToRecycleBin(const std::string& path)
     const QFileInfo info(file);
     if (path.empty() || (!info.exists() && !info.isSymLink()))
         return -1;
-    return QFile::moveToTrash(file) ? 0 : -1;
+    const QString question = QStringLiteral("Move \"") + file + QStringLiteral("\" to the trash?");
+    if (Prompts().ask(MessageKind::Confirmation, question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return RecycleDeclined;
+    const TrashResult moved = MoveToUserTrash(path);
+    if (moved.Moved)
+        return 0;
+    Prompts().message(MessageKind::Error, QStringLiteral("Unable to move \"") + file + QStringLiteral("\" to the trash.\r") +
+                                              pathText(moved.Error) + QStringLiteral("\rThe file was left where it is."));
+    return -1;
 }
 
 std::string FileSizeText(int64_t bytes)

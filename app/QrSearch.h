@@ -25,8 +25,10 @@ namespace corvex {
 
 class TfrmNew;
 
-// Moves a file to the desktop's trash. 0 when it was moved; -1 when the file does not exist
-// or could not be moved (it is then left where it was).
+// Moves a file to the user's trash after asking "Move ... to the trash?" (Yes/No). 0 when it
+// was moved; RecycleDeclined when the user answered No; -1 when the file does not exist or
+// could not be moved: it is then left where it was and the user is told why.
+inline constexpr int32_t RecycleDeclined = 1;
 int32_t DeleteToRecycleBin(const std::string& path);
 
 // The size column: whole kilobytes, rounded down, and " KB" ("0 KB" below 1024 bytes).

@@ -28,7 +28,9 @@ void TfrmStrings::buildUi()
     QPalette white = header->palette();
     white.setColor(QPalette::Window, Qt::white);
     header->setPalette(white);
-    header->setFixedHeight(70);
+    // At least the designed height; a long message makes the header taller instead of
+    // being cut at the top and bottom.
+    header->setMinimumHeight(70);
     auto* icon = new QLabel(header);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     lblMsg = new QLabel(QStringLiteral("Infomation"), header);

@@ -68,7 +68,6 @@ void TfrmWhatNew::buildUi()
     pnlBottom->SetBevelOuter(TBevelCut::bvNone);
     pnlBottom->SetHorizontal(false);
     chkDontShow = new QCheckBox(QStringLiteral("Dont Show This Again"), pnlBottom);
-    chkDontShow->setStyleSheet(QStringLiteral("background: transparent"));
     cmdOK = new QPushButton(QStringLiteral("OK"), pnlBottom);
     cmdOK->setDefault(true);
     auto* bottomLayout = new QHBoxLayout(pnlBottom);

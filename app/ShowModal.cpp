@@ -1,5 +1,7 @@
 #include "app/ShowModal.h"
 
+#include "app/WindowPlacement.h"
+
 #include <QApplication>
 #include <QDialog>
 
@@ -30,6 +32,7 @@ ModalScope::~ModalScope()
 int ShowModal(QDialog& dialog)
 {
     const ModalScope scope;
+    CentreOnParentOrScreen(dialog);
     if (const ModalHook& hook = installedHook())
         return hook(dialog);
     return dialog.exec();

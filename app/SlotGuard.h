@@ -19,17 +19,24 @@ void ReportHandlerException(const char* where, const std::exception* error);
 // Runs body under the guard; false when it ended with an exception.
 bool RunGuarded(const char* where, const std::function<void()>& body);
 
+// Qt hands a functor every argument of the signal; a handler that takes none gets none.
+// Both calls depend on this template's own parameters, so only the one chosen is compiled.
+template <typename F, typename... Args>
+void InvokeHandler(const F& f, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<const F&, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+
 // A callable for connect(): runs f with the signal's arguments under the guard.
 template <typename F>
 auto Guarded(const char* where, F f)
 {
-    // Qt hands a functor every argument of the signal; a handler that takes none gets none.
     return [where, f = std::move(f)](auto&&... args) {
         try {
-            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
+            InvokeHandler(f, std::forward<decltype(args)>(args)...);
         } catch (const std::exception& error) {
             ReportHandlerException(where, &error);
         } catch (...) {

@@ -1,5 +1,7 @@
 #include "model/VNetwork.h"
 
+#include "model/FileWrite.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -270,7 +272,7 @@ bool TNetwork::readHeader(int32_t& result)
         UpgradeMarker = line();
         return Tail::Done;
     }();
-    if (tail == Tail::Damaged) {
+    if (tail == Tail::Damaged || !tableFilesDistinct()) {
         result = OpenBadHeader;
         return false;
     }
@@ -278,6 +280,28 @@ bool TNetwork::readHeader(int32_t& result)
         DialTimeoutIndex = 0;
     if (DialTimeoutIndex < 0 || DialTimeoutIndex > 3)
         DialTimeoutIndex = 0;
+    return true;
+}
+
+bool TNetwork::tableFilesDistinct() const
+{
+    // Names resolve inside the working folder whatever their letter case. Two tables in one
+    // file, or a table in the header's or the notes' file, would overwrite each other, and
+    // no save could pack them.
+    std::vector<std::string> names;
+    for (const std::string* name : {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName, &IOModFileName,
+                                    &IOChanFileName, &ActionFileName, &DisabFileName, &TestFileName, &LIOFileName,
+                                    &GroupFileName, &AreaFileName, &ModeHdrFileName, &ModeDevFileName})
+        if (!name->empty())
+            names.push_back(LowerAscii(*name));
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end())
+        return false;
+    for (const std::string& own : {HeaderPath, NotesPath}) {
+        const std::string ownName = LowerAscii(own.substr(own.find_last_of('/') + 1));
+        if (!ownName.empty() && std::binary_search(names.begin(), names.end(), ownName))
+            return false;
+    }
     return true;
 }
 
@@ -442,17 +466,9 @@ bool TNetwork::WriteHeader(bool lite)
 
     const std::string text = out.str();
     const std::string tempPath = temporaryPathBeside(HeaderPath);
-    {
-        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(tempPath.c_str());
-            return false;
-        }
+    if (!WriteWholeFile(tempPath, text)) {
+        std::remove(tempPath.c_str());
+        return false;
     }
     return replaceFileAtomically(tempPath, HeaderPath);
 }

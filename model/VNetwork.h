@@ -173,6 +173,7 @@ private:
     void setTableNames(const std::string& prefix);
     bool openTables(int32_t& result);
     bool readHeader(int32_t& result);
+    bool tableFilesDistinct() const;
 
     SilentModelHost m_silentHost;
     ModelHost* m_host = &m_silentHost;

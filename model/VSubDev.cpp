@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "model/FileWrite.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDeviceTemplates.h"
@@ -35,20 +36,6 @@ bool readAll(int fd, uint8_t* data, std::size_t size)
     return true;
 }
 
-bool writeAll(int fd, const uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 // Both helpers move the whole table in one pass: a full sub-device table has over half a
@@ -63,9 +50,9 @@ bool stageRecordTable(const std::string& path, std::size_t recordSize, const std
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, table.data(), static_cast<std::size_t>(count) * recordSize);
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
+    bool ok = WriteAllBytes(fd, table.data(), static_cast<std::size_t>(count) * recordSize, temp);
+    ok = ok && SyncFile(fd, temp);
+    ok = CloseFile(fd, temp) && ok;
     if (!ok) {
         std::remove(temp.c_str());
         return false;

@@ -334,6 +334,12 @@ bool SettingsStore::write(const ProgramSettings& s)
     return finish();
 }
 
+bool SettingsStore::hasWindowBounds() const
+{
+    return m_settings->contains(settingsKey("frmWidth")) &&
+           m_settings->contains(settingsKey("frmHeight"));
+}
+
 std::vector<RecentFile> SettingsStore::recentFiles() const
 {
     m_settings->beginGroup(QStringLiteral("Recent"));

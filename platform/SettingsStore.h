@@ -122,6 +122,8 @@ public:
 
     // The Recent group, ordered by slot number (2 before 10), whatever the file's order.
     // Values whose names are not decimal numbers are ignored.
+    // Whether the main window's width and height were ever stored.
+    bool hasWindowBounds() const;
     std::vector<RecentFile> recentFiles() const;
     // Replaces the Recent group: "0" := paths[0], "1" := paths[1], ...
     bool writeRecentFiles(const std::vector<std::string>& paths);

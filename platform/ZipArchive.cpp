@@ -2,6 +2,8 @@
 
 #include "platform/BareName.h"
 
+#include "model/FileWrite.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -347,10 +349,11 @@ public:
         if (m_zip)
             zip_discard(m_zip);
     }
-    bool open(const std::string& path, std::string& error)
+    // fresh: an empty archive; otherwise the archive the file already holds, to be changed.
+    bool open(const std::string& path, bool fresh, std::string& error)
     {
         int code = 0;
-        m_zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        m_zip = zip_open(path.c_str(), fresh ? ZIP_CREATE | ZIP_TRUNCATE : 0, &code);
         if (!m_zip)
             error = "Cannot create the archive: " + zipOpenErrorText(code);
         return m_zip != nullptr;
@@ -437,14 +440,52 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         }
     }
 
+    // An entry the library cannot read, not even as its stored bytes (an encrypted one needs
+    // its password for that), is only ever copied untouched: the new archive then starts as a
+    // copy of the old one that keeps just such entries, and everything else is added to it.
+    std::set<zip_uint64_t> untouched;
+    if (old) {
+        const zip_int64_t count = zip_get_num_entries(old->get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const auto index = static_cast<zip_uint64_t>(i);
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
+            if (!name || zip_stat_index(old->get(), index, 0, &stat) != 0)
+                continue;
+            const std::optional<std::string> bare = FlattenEntryName(name);
+            if (written.count(bare ? *bare : std::string(name)))
+                continue;
+            if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+                untouched.insert(index);
+        }
+    }
+
     TemporaryFile temporary;
     if (!temporary.create(folder, target.filename().string(), error))
         return false;
+    if (!untouched.empty()) {
+        std::error_code ec;
+        std::filesystem::copy_file(target, temporary.path(), std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "Cannot copy " + archivePath + ": " + ec.message();
+            return false;
+        }
+    }
 
     WriteArchive archive;
-    if (!archive.open(temporary.path(), error))
+    if (!archive.open(temporary.path(), untouched.empty(), error))
         return false;
     zip_t* zip = archive.get();
+    if (!untouched.empty()) {
+        const zip_int64_t count = zip_get_num_entries(zip, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            if (!untouched.count(static_cast<zip_uint64_t>(i)) && zip_delete(zip, static_cast<zip_uint64_t>(i)) != 0) {
+                error = "Cannot rebuild " + archivePath + ": " + zip_strerror(zip);
+                return false;
+            }
+        }
+    }
     for (const ZipSourceFile& file : files) {
         zip_source_t* source = zip_source_file(zip, file.FilePath.c_str(), 0, 0);
         if (!source) {
@@ -471,7 +512,8 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
                 return false;
             }
             const std::optional<std::string> bare = FlattenEntryName(name);
-            if (written.count(bare ? *bare : std::string(name)) || zip_name_locate(zip, name, 0) >= 0)
+            if (untouched.count(index) || written.count(bare ? *bare : std::string(name)) ||
+                zip_name_locate(zip, name, 0) >= 0)
                 continue;
             // The stored (compressed) bytes are copied as they are.
             zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
@@ -496,13 +538,23 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         error = "Nothing to store in " + archivePath;
         return false;
     }
+    if (!FileStepAllowed(FileStep::Write, temporary.path())) {
+        error = "Cannot write the archive: " + errnoText(errno);
+        return false;
+    }
     if (!archive.close(error))
         return false;
 
-    FileDescriptor done(::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int done = ::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const mode_t mode = targetExists ? (targetStat.st_mode & 07777) : temporary.newFileMode();
-    if (!done.valid() || ::fchmod(done.get(), mode) != 0 || ::fsync(done.get()) != 0 || !done.close()) {
-        error = "Cannot finish writing " + archivePath + ": " + errnoText(errno);
+    bool finished = done >= 0 && ::fchmod(done, mode) == 0 && SyncFile(done, temporary.path());
+    std::string why = finished ? std::string() : errnoText(errno);
+    if (done >= 0 && !CloseFile(done, temporary.path()) && finished) {
+        finished = false;
+        why = errnoText(errno);
+    }
+    if (!finished) {
+        error = "Cannot finish writing " + archivePath + ": " + why;
         return false;
     }
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) {

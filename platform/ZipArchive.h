@@ -68,7 +68,8 @@ public:
 
     // Writes archivePath anew: first the given files in the given order, then, when
     // keepOtherEntries is set and archivePath already holds an archive, each of its entries
-    // whose bare name is not written here, unchanged and in its old order. The archive is
+    // whose bare name is not written here, unchanged and in its old order (an entry that can
+    // only be copied untouched, such as an encrypted one, stays ahead of the files). The archive is
     // made in a temporary file in archivePath's folder, flushed, given the old file's
     // permissions and renamed over archivePath. On failure (error set) archivePath is left
     // byte-identical and no temporary file remains.

@@ -5,7 +5,9 @@
 #include "app/QrLoad.h"
 #include "app/QrMain.h"
 #include "app/QrStrings.h"
+#include "causeeffect/VAction.h"
 #include "model/QrGlob.h"
+#include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -430,4 +432,43 @@ TEST_F(MainNavigatorTest, TheTreeViewFollowsChangesOfTheNavigatorTree)
     QApplication::processEvents();
     ASSERT_NE(window.TreeView->currentItem(), nullptr);
     EXPECT_EQ(window.SelectedKey(), keyOf(window.TreeView->currentItem()));
+}
+
+TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListingThatFindsIt)
+{
+    // A project saved with an action that has neither causes nor effects.
+    const std::string project = bench.makeProject("Site.qsn");
+    TfrmMain& window = bench.window();
+    window.show();
+    window.OpenProject(project, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    TNetwork& network = window.GetNetwork();
+    ASSERT_TRUE(network.AddAction("Empty"));
+    const int32_t empty = network.Actions->CurrentRecord();
+    ASSERT_TRUE(network.Actions->WriteCurrent());
+    window.SetModified(true);
+    window.actSave->trigger();
+    window.CloseProject();
+
+    QStringList lines;
+    ModalScript script;
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        lines = list.Lines();
+        list.accept();
+    });
+    window.OpenProject(project, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Empty - action: zone 1 set as its cause and effect"))) << lines.join('|').toStdString();
+    ASSERT_TRUE(network.Actions->Read(empty));
+    EXPECT_EQ(network.Actions->GetInZones(0), 1);
+    EXPECT_EQ(network.Actions->GetOutZones(0), 1);
+    EXPECT_EQ(network.Actions->GetInputCount(), 1);
+    EXPECT_EQ(network.Actions->GetOutputCount(), 1);
+    // Changed at once, and the next listing has nothing left to mend.
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
+    window.mnuShowLongDeviceNames->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(script.unscripted, 0);
 }

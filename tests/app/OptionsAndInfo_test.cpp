@@ -5,13 +5,18 @@
 #include "app/QrOptions.h"
 #include "app/QrSplash.h"
 #include "app/QrWhatNew.h"
+#include "app/QrStrings.h"
+#include "app/Navigator.h"
 #include "model/QrGlob.h"
 #include "platform/JpegImage.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -27,6 +32,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include <jpeglib.h>
 
@@ -414,6 +420,13 @@ TEST(TfrmAboutBox, MemoryFiguresComeFromMeminfo)
 
     TfrmAboutBox about;
     about.show();
+    // The figures are this machine's, named as such.
+    QStringList captions;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption : {"Physical Memory :", "Memory In Use :", "Operating System :"})
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(caption))) << caption;
+    EXPECT_TRUE(captions.filter(QStringLiteral("Windows")).isEmpty()) << captions.join('|').toStdString();
     EXPECT_EQ(about.lblVersion->text(), QStringLiteral("4.90"));
     EXPECT_EQ(about.lblDate->text(), QStringLiteral("19/03/2008"));
     EXPECT_TRUE(about.lblPhysMem->text().endsWith(QStringLiteral(" MB")));
@@ -423,6 +436,38 @@ TEST(TfrmAboutBox, MemoryFiguresComeFromMeminfo)
     about.OpenAddress = [&](const QString& address) { opened = address; };
     about.lblVelmoraClick();
     EXPECT_EQ(opened, MakerWebAddress());
+}
+
+TEST(SmallWindows, HeadersShowTheirWholeTextAndCheckBoxesTheirBox)
+{
+    // The information list's header grows with a long message instead of cutting it.
+    TfrmStrings list;
+    list.SetMessage(QString::fromLatin1(CERepairListHeader));
+    list.resize(429, 412);
+    list.show();
+    QApplication::processEvents();
+    const QWidget* header = list.lblMsg->parentWidget();
+    EXPECT_GE(header->height(), list.lblMsg->heightForWidth(list.lblMsg->width()));
+    EXPECT_GE(list.lblMsg->height(), list.lblMsg->heightForWidth(list.lblMsg->width()));
+    list.hide();
+
+    // The unticked box of the what's-new window is drawn: its picture differs from a ticked one
+    // and is not one flat colour.
+    TfrmWhatNew whatsNew;
+    whatsNew.show();
+    QApplication::processEvents();
+    whatsNew.chkDontShow->setChecked(false);
+    const QImage unticked = whatsNew.chkDontShow->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(whatsNew.chkDontShow);
+    const QRect box = whatsNew.chkDontShow->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
+                                                                    whatsNew.chkDontShow);
+    std::set<QRgb> colours;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            colours.insert(unticked.pixel(x, y));
+    EXPECT_GT(colours.size(), 1u);
+    whatsNew.hide();
 }
 
 TEST(TfrmWhatNew, DontShowAgainIsWrittenAsTheInverseSetting)

@@ -2,11 +2,16 @@
 
 #include "app/ProjectFiles.h"
 #include "app/ShowModal.h"
+#include "model/FileWrite.h"
 #include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VSubDev.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/OldSiteBuilder.h"
+#include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ProjectFixture.h"
@@ -164,6 +169,9 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
     const std::vector<Case> cases = {
         {"1: another edition", headerLine(1, "Other Product"), unrecoverable},
         {"2: a table name leaving the folder", headerLine(5, "../AlNode.vdb"), unrecoverable},
+        {"2: two tables in one file", headerLine(6, "AlNode.vdb"), unrecoverable},
+        {"2: two tables in one file, in other letters", headerLine(14, "ALNODE.VDB"), unrecoverable},
+        {"2: a table in the header's file", headerLine(7, "Alpha.vqr"), unrecoverable},
         {"3: panel table missing", dropEntry("Node.vdb"),
          QStringLiteral("Error! Out of memory - Increase the size Corvex uses in Options Menu")},
         {"4: action table missing", dropEntry("Action.vdb"), unrecoverable},
@@ -214,7 +222,6 @@ TEST_F(ProjectFilesTest, ValidationCodesShowTheirTextsAndPaths)
     const std::vector<Case> cases = {
         {16, ProjectFiles::OpenErrorPath::PlainError,
          QStringLiteral("Error! Out of memory - Increase the size Corvex uses in Options Menu")},
-        {19, ProjectFiles::OpenErrorPath::PlainError, QStringLiteral("Error! The File is Empty.")},
         {2, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},
         {17, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},
         {18, ProjectFiles::OpenErrorPath::Unrecoverable, QStringLiteral("Unrecoverable Errors in file:\r") + file},
@@ -281,6 +288,55 @@ TEST_F(ProjectFilesTest, RepairKeepsABackupAndFinishesOnlyAfterASuccessfulReopen
     bench.project.OpenProject(base, false);
     EXPECT_EQ(bench.project.LastBackupPath(), base + ".1.bak");
     EXPECT_EQ(ReadFileBytes(backup), original);
+}
+
+TEST_F(ProjectFilesTest, ARepairWhoseCheckDeletesAnOrphanBaseSounderEndsInOneOpen)
+{
+    // A base sounder whose host device is gone.
+    const std::string path = bench.projectPath("Orphan.qsn");
+    ASSERT_TRUE(bench.project.NewProject(path, 0));
+    std::vector<int32_t> loops;
+    const int32_t panel = AddPanel(bench.network, "Main", "H", 2, 1, &loops);
+    const int32_t hostDevice = AddLoopDevice(bench.network, panel, loops[0], 11, 1);
+    const int32_t sounder = AddLoopDevice(bench.network, panel, loops[0], 7, 128);
+    LinkBaseSounder(bench.network, hostDevice, sounder);
+    bench.network.Nodes->DeleteDevice(panel, loops[0], hostDevice);
+    bench.project.SetModified(true);
+    ASSERT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    bench.project.CloseProject();
+
+    // The first open stops at a device chain fault before the base sounders are looked at;
+    // every later open is the real full check.
+    int opens = 0;
+    std::vector<int32_t> results;
+    bench.project.setConfigurationOpener(
+        [&](TNetwork& network, const std::string& h, const std::string& p, const std::string& n, bool quick) {
+            if (++opens == 1) {
+                network.OpenConfiguration(h, p, n, true);
+                return 9;
+            }
+            results.push_back(network.OpenConfiguration(h, p, n, quick));
+            return results.back();
+        });
+    prompts.clear();
+    bench.view.reset();
+    prompts.answers = {PromptAnswer::Yes};
+    bench.project.OpenProject(path, false);
+
+    ASSERT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
+    EXPECT_EQ(results, (std::vector<int32_t>{14, 0}));
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+    EXPECT_EQ(prompts.last(), QStringLiteral("The file was repaired:\r") + q(path) +
+                                  QStringLiteral("\rThe original file was kept as:\r") + q(path + ".bak"));
+    EXPECT_FALSE(fs::exists(path + ".1.bak"));
+    EXPECT_EQ(bench.view.shownCount, 1);
+    // The file now opens cleanly.
+    bench.project.CloseProject();
+    bench.project.setConfigurationOpener({});
+    prompts.clear();
+    bench.project.OpenProject(path, false);
+    EXPECT_TRUE(bench.project.IsOpen());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ProjectFilesTest, DeviceCountRepairRecountsThenRepairsTheChain)
@@ -409,6 +465,73 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheFileTheWorkingCopyAndTheModifiedStat
     EXPECT_EQ(bench.firstPanelName(), "Changed");
 }
 
+TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsTheSave)
+{
+    struct Fault {
+        const char* file;
+        FileStep step;
+    };
+    // Which file of a save a path belongs to: the header, device and sub-device tables and
+    // notes are each written whole beside their old file; the archive beside the project.
+    auto fileOf = [&](const std::string& path) -> std::string {
+        const TNetwork& n = bench.network;
+        if (path == n.HeaderPath + ".tmp")
+            return "header";
+        if (path == n.TablePath(n.DeviceFileName) + ".tmp")
+            return "devices";
+        if (path == n.TablePath(n.SubDevFileName) + ".tmp")
+            return "sub-devices";
+        if (path == n.NotesPath + ".tmp")
+            return "notes";
+        if (path.find("/.Alpha.qsn.") != std::string::npos)
+            return "archive";
+        return "other";
+    };
+    const std::vector<Fault> faults = {
+        {"header", FileStep::Write},      {"header", FileStep::Sync},      {"header", FileStep::Close},
+        {"devices", FileStep::Write},     {"devices", FileStep::Sync},     {"devices", FileStep::Close},
+        {"sub-devices", FileStep::Write}, {"sub-devices", FileStep::Sync}, {"sub-devices", FileStep::Close},
+        {"notes", FileStep::Write},       {"notes", FileStep::Sync},       {"notes", FileStep::Close},
+        {"archive", FileStep::Write},     {"archive", FileStep::Sync},     {"archive", FileStep::Close},
+    };
+    const std::string saved = ReadFileBytes(base);
+    openAndChange(base);
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(std::string(fault.file) + " step " + std::to_string(static_cast<int>(fault.step)));
+        // Devices, sub-devices and notes changed, so that the save writes each of them.
+        TDevice& devices = *bench.network.Nodes->Loops->Devices;
+        ASSERT_TRUE(devices.Read(0));
+        ASSERT_TRUE(devices.WriteCurrent());
+        ASSERT_TRUE(devices.SubDevices->Read(0));
+        ASSERT_TRUE(devices.SubDevices->WriteCurrent());
+        bench.project.SetNotesBytes("new notes");
+        bench.project.SetModified(true);
+        int hits = 0;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            const bool fail = step == fault.step && fileOf(path) == fault.file;
+            hits += fail ? 1 : 0;
+            return fail;
+        });
+        prompts.clear();
+        const SaveOutcome outcome = bench.project.Save();
+        SetFileFaultHook({});
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(outcome, SaveOutcome::Failed);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to save file:\r") + q(base)))
+            << prompts.last().toStdString();
+        EXPECT_EQ(ReadFileBytes(base), saved);
+        EXPECT_TRUE(bench.project.IsOpen());
+        EXPECT_TRUE(bench.project.IsModified());
+        EXPECT_TRUE(fs::is_directory(bench.project.WorkFolder()));
+        EXPECT_EQ(bench.firstPanelName(), "Changed");
+    }
+    // With nothing failing, everything is kept: the notes too.
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(ArchiveContents(base).at("Notes.txt"), "new notes");
+    for (const auto& entry : fs::directory_iterator(fs::path(base).parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
 TEST_F(ProjectFilesTest, ASaveIntoAFolderThatIsGoneFailsWithoutLosingTheWork)
 {
     openAndChange(base);
@@ -500,6 +623,35 @@ TEST_F(ProjectFilesTest, SavePacksTheWorkingFolderAndCarriesOverEntriesItDoesNot
     EXPECT_NE(contents.at("AlNode.vdb"), "stray bytes");
     EXPECT_EQ(contents.at("Extra.dat"), "kept");
     EXPECT_EQ(contents.at("Notes.txt"), notes);
+}
+
+TEST_F(ProjectFilesTest, AnEncryptedEntryTheProgramCannotReadIsKeptAndNeverFailsASave)
+{
+    const std::string secret = "sealed by another tool";
+    {
+        int code = 0;
+        zip_t* zip = zip_open(base.c_str(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        const zip_int64_t index = zip_file_add(zip, "Sealed.dat", zip_source_buffer(zip, secret.data(), secret.size(), 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "word"), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    openAndChange(base);
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved) << prompts.last().toStdString();
+    EXPECT_FALSE(bench.project.IsModified());
+    // Auto-save too.
+    ASSERT_TRUE(bench.renameFirstPanel("Again"));
+    bench.project.SetModified(true);
+    bench.project.AutoSaveTick();
+    EXPECT_FALSE(bench.project.IsModified());
+    const std::vector<std::string> names = ArchiveNames(base);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Sealed.dat"), 1);
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+    bench.project.CloseProject();
+    bench.project.OpenProject(base, false);
+    ASSERT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.firstPanelName(), "Again");
 }
 
 TEST_F(ProjectFilesTest, NamesInsideTheWorkingFolderAreMatchedWhateverTheirCase)

@@ -5,6 +5,7 @@
 #include "app/QrStrings.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
+#include "app/WindowPlacement.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -79,7 +81,8 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     EXPECT_FALSE(window.tlbMain->isHidden());
     EXPECT_FALSE(window.statusBar()->isHidden());
     EXPECT_FALSE(window.pnlNavigator->isHidden());
-    EXPECT_EQ(window.size(), QSize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight));
+    // No stored bounds: about three quarters of the screen area, centred.
+    EXPECT_EQ(window.geometry(), FirstStartWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(MemorySize(), 1);
     EXPECT_EQ(window.Settings().CommPort, 0);
     EXPECT_TRUE(fs::is_directory(window.GetDefaultFolder()));
@@ -100,6 +103,46 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     EXPECT_EQ(window.lstPalette->item(1)->data(Qt::UserRole).toString(), QStringLiteral("%1"));
     EXPECT_FALSE(window.actSave->isEnabled());
     EXPECT_FALSE(window.mnuSaveAs->isEnabled());
+}
+
+TEST(TfrmMain, WindowsArePlacedAndTitledAsOnADesktop)
+{
+    // A 1600 by 1000 screen: 1386 by 866, centred.
+    EXPECT_EQ(FirstStartWindowRect(QRect(0, 0, 1600, 1000)), QRect(107, 67, 1386, 866));
+    EXPECT_EQ(FirstStartWindowRect(QRect(1600, 30, 1280, 994)), QRect(1600 + 85, 30 + 66, 1109, 861));
+    EXPECT_EQ(CentredIn(QSize(100, 50), QRect(10, 10, 300, 200)), QRect(110, 85, 100, 50));
+
+    // The platform appends the application's name to a title that does not end with it.
+    auto shown = [](const QString& title) {
+        return title.endsWith(QStringLiteral("Corvex")) ? title : title + QStringLiteral(" \u2014 Corvex");
+    };
+    struct Case {
+        QString caption;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("Corvex"), QStringLiteral("Corvex")},
+        {QStringLiteral("Corvex - /p/Harbour.qsn"), QStringLiteral("/p/Harbour.qsn")},
+        {QStringLiteral("Corvex Primo - /p/Mill.prm"), QStringLiteral("/p/Mill.prm - Primo")},
+        {QStringLiteral("Other - x"), QStringLiteral("Other - x")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowTitleFor(c.caption, QStringLiteral("Corvex")), c.title) << c.caption.toStdString();
+        EXPECT_EQ(shown(WindowTitleFor(c.caption, QStringLiteral("Corvex"))).count(QStringLiteral("Corvex")), 1);
+    }
+
+    // Through the window, with the program's display name.
+    MainWindowBench bench;
+    const std::string project = bench.makeProject("Harbour.qsn");
+    TfrmMain& window = bench.window();
+    const QString previous = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvex"));
+    window.OpenProject(project, false);
+    const QString title = window.windowTitle();
+    window.CloseProject();
+    const QString closedTitle = window.windowTitle();
+    QGuiApplication::setApplicationDisplayName(previous);
+    EXPECT_EQ(title, q(project));
+    EXPECT_EQ(closedTitle, QStringLiteral("Corvex"));
 }
 
 TEST(TfrmMain, StoredSettingsAreAppliedAndWrittenBackAtClose)
@@ -323,6 +366,61 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
     window.LoadRecentFiles(true);
     for (const QString& row : startPageRows(window))
         EXPECT_TRUE(std::find(captions.begin(), captions.end(), row) == captions.end()) << row.toStdString();
+}
+
+TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
+{
+    MainWindowBench bench;
+    const std::string alpha = bench.makeProject("Alpha.qsn");
+    const std::string beta = bench.makeProject("Beta.qsn");
+    bench.window().Store().writeRecentFiles({});
+    TfrmMain& window = bench.window();
+    window.show();
+    window.ShowStartPage();
+    EXPECT_TRUE(reopenCaptions(window).empty());
+
+    bench.prompts.files = {alpha};
+    window.mnuOpen->trigger();
+    bench.prompts.files = {beta};
+    window.mnuOpen->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+
+    // Each one put on top of the menu, so the newest is last; the start page lists the newest
+    // first, with its two palette entries, as at start.
+    const std::vector<QString> both{q(alpha), q(beta)};
+    EXPECT_EQ(reopenCaptions(window), both);
+    emit window.mnuReopen->aboutToShow();
+    EXPECT_EQ(reopenCaptions(window), both);
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(window.lstPalette->count(), 2);
+
+    // A file that fails to open is not listed anywhere.
+    const std::string broken = bench.projectPath("Broken.qsn");
+    WriteFileBytes(broken, "this is no project");
+    bench.prompts.files = {broken};
+    window.mnuOpen->trigger();
+    EXPECT_FALSE(window.Project().IsOpen());
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(window.Store().recentFiles().size(), 2u);
+    EXPECT_EQ(window.Store().recentFiles().front().Path, beta);
+    EXPECT_EQ(reopenCaptions(window), both);
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+
+    // The menu item opens its project.
+    window.mnuReopen->actions().front()->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_EQ(window.GetNetwork().ProjectPath, alpha);
+    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{q(beta), q(alpha)}));
+
+    // And after the next start.
+    window.mnuClose->trigger();
+    bench.destroyWindow();
+    TfrmMain& again = bench.window();
+    again.show();
+    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(startPageRows(again), (std::vector<QString>{q(alpha), q(beta)}));
 }
 
 TEST(TfrmMain, TheStartPageLoadsTheChosenRecentFile)

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -467,8 +468,16 @@ TEST(TfrmMainShell, StatusTextsAndTheMemoryErrorBox)
     EXPECT_EQ(window.StatusText(1), QStringLiteral("Site\\Panel 1"));
     EXPECT_EQ(window.StatusText(7), QString());
     EXPECT_EQ(window.StatusPanels[0]->minimumWidth(), 220);
-    EXPECT_EQ(window.StatusPanels[2]->minimumWidth(), 50);
     EXPECT_EQ(window.StatusPanels[3]->minimumWidth(), 190);
+    // A long path stays inside its own panel; "Saved (Auto ON)" fits its panel.
+    window.SetStatusPath(QStringLiteral("Harbour Road Depot\\Panel 01 - Main Entrance\\Loop 1\\001 - Optical Smoke Detector"));
+    window.StatusPanels[2]->setText(QStringLiteral("Saved (Auto ON)"));
+    window.resize(796, 598);
+    QApplication::processEvents();
+    window.statusBar()->layout()->activate();
+    EXPECT_LE(window.StatusPanels[1]->geometry().right(), window.StatusPanels[2]->geometry().left());
+    EXPECT_GE(window.StatusPanels[2]->width(),
+              window.StatusPanels[2]->fontMetrics().horizontalAdvance(QStringLiteral("Saved (Auto ON)")));
 
     window.ShowMemoryError();
     ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);

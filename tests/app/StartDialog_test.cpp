@@ -6,24 +6,28 @@
 #include "app/QrMain.h"
 #include "app/QrNew.h"
 #include "app/QrSearch.h"
+#include "app/QrSplash.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,34 +44,39 @@ QString q(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The desktop's trash inside the test's folder, for as long as the object lives.
+// The user's trash inside the test's folder, for as long as the object lives: XDG_DATA_HOME
+// names dataHome (made unless told otherwise), and the process works in an empty folder of
+// its own, so a test can see that nothing was created there.
 class PrivateTrash {
 public:
-    explicit PrivateTrash(const TempDir& dir) : m_home(dir.file("data"))
+    explicit PrivateTrash(const TempDir& dir, bool makeDataHome = true)
+        : m_home(dir.file("data")), m_work(dir.file("cwd")), m_oldWork(fs::current_path())
     {
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             m_previous = old;
-        fs::create_directories(m_home);
+        if (makeDataHome)
+            fs::create_directories(m_home);
         setenv("XDG_DATA_HOME", m_home.c_str(), 1);
+        fs::create_directories(m_work);
+        fs::current_path(m_work);
     }
     ~PrivateTrash()
     {
+        fs::current_path(m_oldWork);
         if (m_previous)
             setenv("XDG_DATA_HOME", m_previous->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
     }
-    // Whether a file of that name went into this trash (only where the file's folder is on the
-    // home folder's file system; elsewhere the desktop keeps a trash on that file system).
-    bool holds(const std::string& name, const std::string& from) const
-    {
-        if (QStorageInfo(q(from)) != QStorageInfo(QDir::homePath()))
-            return true;
-        return fs::exists(m_home + "/Trash/files/" + name);
-    }
+    bool holds(const std::string& name) const { return fs::exists(m_home + "/Trash/files/" + name); }
+    std::string info(const std::string& name) const { return ReadFileBytes(m_home + "/Trash/info/" + name + ".trashinfo"); }
+    const std::string& home() const { return m_home; }
+    bool workFolderEmpty() const { return fs::is_empty(m_work); }
 
 private:
     std::string m_home;
+    std::string m_work;
+    fs::path m_oldWork;
     std::optional<std::string> m_previous;
 };
 
@@ -134,6 +143,81 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     QApplication::sendEvent(&window, &activate);
     EXPECT_FALSE(window.NewProjectCreated());
     EXPECT_TRUE(window.mnuClose->isEnabled());
+}
+
+TEST(TfrmNew, ANewProjectOpensAgainWithItsNotes)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    window.show();
+    const std::string file = bench.projectPath("Harbour.qsv");
+    bench.prompts.files = {file};
+    ModalScript script;
+    script.then<TfrmNew>([](TfrmNew& start) { start.cmdOK->click(); });
+    window.mnuNewConfig->trigger();
+    ASSERT_TRUE(window.Project().IsOpen());
+
+    // Notes written, saved and closed, with no panel added yet.
+    const std::string notes = "Commissioning notes\r\nKey safe at the gate\r\n";
+    window.Project().SetNotesBytes(notes);
+    window.SetModified(true);
+    window.actSave->trigger();
+    EXPECT_FALSE(window.Project().IsModified());
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+
+    bench.prompts.clear();
+    bench.prompts.files = {file};
+    window.mnuOpen->trigger();
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty());
+    EXPECT_EQ(window.Project().NotesBytes(), notes);
+    EXPECT_EQ(window.GetNetwork().CountNodes(), 0);
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(window.TreeView->topLevelItemCount(), 1); // the site, ready for New Panel
+    EXPECT_EQ(window.Store().recentFiles().front().Path, file);
+}
+
+TEST(TfrmNew, TheStartDialogTakesOverFromTheSplashCentredAndItsTipSitsBesideTheRow)
+{
+    MainWindowBench bench;
+    const std::string project = bench.makeProject("Alpha.qsn");
+    const std::string other = bench.makeProject("Other.qsn");
+    TfrmMain& window = bench.window();
+    window.Store().addRecentFile(other, "");
+    window.Store().addRecentFile(project, "");
+    SetZephraMode(false);
+    window.ShowSplash();
+    ASSERT_NE(window.frmSplash, nullptr);
+    ASSERT_FALSE(window.frmSplash->isHidden());
+
+    bool splashGone = false;
+    QPoint centre;
+    QRect tip;
+    QRect row;
+    QRect list;
+    ModalScript script;
+    script.then<TfrmNew>([&](TfrmNew& start) {
+        splashGone = window.frmSplash == nullptr;
+        start.show();
+        centre = start.frameGeometry().center();
+        QTreeWidgetItem* second = start.lsvRecentConfig->topLevelItem(1);
+        start.lsvRecentConfigMouseMove(second);
+        tip = window.frmInfoTip->geometry();
+        const QRect rowRect = start.lsvRecentConfig->visualItemRect(second);
+        row = QRect(start.lsvRecentConfig->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
+        list = QRect(start.lsvRecentConfig->mapToGlobal(QPoint(0, 0)), start.lsvRecentConfig->size());
+        start.cmdCancel->click();
+    });
+    window.StartUp(ParseCommandLine({}), false);
+    EXPECT_TRUE(splashGone);
+    // Centred on the screen while the main window is not shown yet.
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 8);
+    // The tip starts right of the list, level with the row it describes.
+    EXPECT_GE(tip.left(), list.right());
+    EXPECT_LE(tip.left() - list.right(), 20);
+    EXPECT_EQ(tip.top(), row.top());
 }
 
 TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
@@ -321,11 +405,13 @@ TEST(TfrmNew, TheInfoTipShowsASummaryAndCanTrashTheFile)
     start.lsvRecentConfigMouseMove(row);
     EXPECT_FALSE(tip.isHidden());
 
-    // "Delete File": the file goes to the trash and the lists are read again.
+    // "Delete File": asked first, then the file goes to the trash and the lists are read again.
+    bench.prompts.answers = {PromptAnswer::Yes};
     tip.cmdDel->click();
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Move \"") + q(project) + QStringLiteral("\" to the trash?"));
     EXPECT_TRUE(tip.isHidden());
     EXPECT_FALSE(fs::exists(project));
-    EXPECT_TRUE(trash.holds("Alpha.qsn", project));
+    EXPECT_TRUE(trash.holds("Alpha.qsn"));
     EXPECT_EQ(rowTexts(*start.lsvRecentConfig), std::vector<QString>{QStringLiteral("Other.qsn")});
     start.hide();
 }
@@ -430,9 +516,13 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
 
     // "Delete File" moves it to the trash and removes the row.
     search.ListView->setCurrentItem(rowNamed(*search.ListView, QStringLiteral("Small.qsn")));
+    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    search.cmddel->click();
+    EXPECT_TRUE(fs::exists(small));
+    EXPECT_NE(rowNamed(*search.ListView, QStringLiteral("Small.qsn")), nullptr);
     search.cmddel->click();
     EXPECT_FALSE(fs::exists(small));
-    EXPECT_TRUE(trash.holds("Small.qsn", small));
+    EXPECT_TRUE(trash.holds("Small.qsn"));
     EXPECT_EQ(rowNamed(*search.ListView, QStringLiteral("Small.qsn")), nullptr);
     EXPECT_EQ(DeleteToRecycleBin(small), -1);
     EXPECT_EQ(DeleteToRecycleBin(""), -1);
@@ -446,6 +536,66 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
     search.cmdopen->click();
     EXPECT_EQ(search.result(), int(QDialog::Accepted));
     EXPECT_EQ(window.frmNew->FileName, bench.projectPath("Renamed.qsn"));
+}
+
+TEST(DeleteToRecycleBin, AsksThenMovesIntoTheUserTrashOrSaysWhyAndLeavesTheFile)
+{
+    ScriptedPrompts prompts;
+    TempDir dir;
+    const std::string project = dir.file("Harbour 1&2.qsn");
+    {
+        PrivateTrash trash(dir);
+        WriteFileBytes(project, "first");
+        // No: nothing moves and no trash is set up.
+        prompts.answers = {PromptAnswer::No};
+        EXPECT_EQ(DeleteToRecycleBin(project), RecycleDeclined);
+        EXPECT_EQ(prompts.shown.back().buttons, PromptButtons::YesNo);
+        EXPECT_TRUE(fs::exists(project));
+        EXPECT_FALSE(fs::exists(trash.home() + "/Trash"));
+
+        // Yes: into Trash/files, with where it came from; the trash is private.
+        prompts.answers = {PromptAnswer::Yes};
+        EXPECT_EQ(DeleteToRecycleBin(project), 0);
+        EXPECT_FALSE(fs::exists(project));
+        EXPECT_TRUE(trash.holds("Harbour 1&2.qsn"));
+        const std::string info = trash.info("Harbour 1&2.qsn");
+        EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
+        EXPECT_NE(info.find(QUrl::toPercentEncoding(q(project), "/").toStdString()), std::string::npos) << info;
+        EXPECT_NE(info.find("\nDeletionDate="), std::string::npos);
+        EXPECT_EQ(fs::status(trash.home() + "/Trash").permissions() & fs::perms::all, fs::perms::owner_all);
+
+        // A second file of the same name does not replace the first.
+        WriteFileBytes(project, "second");
+        prompts.answers = {PromptAnswer::Yes};
+        EXPECT_EQ(DeleteToRecycleBin(project), 0);
+        EXPECT_EQ(ReadFileBytes(trash.home() + "/Trash/files/Harbour 1&2.qsn"), "first");
+        EXPECT_EQ(ReadFileBytes(trash.home() + "/Trash/files/Harbour 1&2.qsn.2"), "second");
+
+        // A trash that cannot be set up: the user is told and the file stays.
+        fs::remove_all(trash.home() + "/Trash");
+        WriteFileBytes(trash.home() + "/Trash", "not a folder");
+        WriteFileBytes(project, "third");
+        prompts.clear();
+        prompts.answers = {PromptAnswer::Yes};
+        EXPECT_EQ(DeleteToRecycleBin(project), -1);
+        EXPECT_EQ(ReadFileBytes(project), "third");
+        ASSERT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to move \"") + q(project)));
+        EXPECT_TRUE(prompts.last().endsWith(QStringLiteral("The file was left where it is.")));
+        EXPECT_TRUE(trash.workFolderEmpty());
+    }
+    {
+        // An account without the data folder: nothing is created anywhere.
+        TempDir bare;
+        PrivateTrash trash(bare, false);
+        prompts.clear();
+        prompts.answers = {PromptAnswer::Yes};
+        EXPECT_EQ(DeleteToRecycleBin(project), -1);
+        EXPECT_TRUE(fs::exists(project));
+        EXPECT_FALSE(fs::exists(trash.home()));
+        EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
+        EXPECT_TRUE(trash.workFolderEmpty());
+    }
 }
 
 TEST(TfrmSearch, SearchingFromTheStartDialogOpensTheFileFound)

@@ -3,6 +3,7 @@
 #include "model/QrGlob.h"
 
 #include <clocale>
+#include <string>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +24,17 @@ TEST(QrGlob, ParseItemKey)
         EXPECT_EQ(ParseItemKey(c.key), c.number) << c.key;
 }
 
-// Decimal texts in headers and panel data must read the same whatever the user's locale.
+// Decimal texts in headers and panel data must read the same whatever the user's locale,
+// one with a decimal comma included (scripts/dev test generates it where it is missing).
 class LocaleTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         m_saved = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, GetParam()))
-            GTEST_SKIP() << "locale " << GetParam() << " not installed";
+        ASSERT_NE(std::setlocale(LC_ALL, GetParam()), nullptr)
+            << "the locale " << GetParam() << " is missing: run scripts/dev test, which generates it";
+        if (std::string(GetParam()).starts_with("de_DE"))
+            ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     }
     void TearDown() override { std::setlocale(LC_ALL, m_saved.c_str()); }
     std::string m_saved;

@@ -276,6 +276,47 @@ TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
     EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
 }
 
+TEST_F(ZipArchiveTest, AnEncryptedEntryIsCarriedOverUntouched)
+{
+    const fs::path archive = m_base / "site.qsn";
+    const std::string secret(5000, 's');
+    {
+        int code = 0;
+        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(zip, nullptr);
+        const std::string header = "old header";
+        ASSERT_GE(zip_file_add(zip, "Site.vqr", zip_source_buffer(zip, header.data(), header.size(), 0), 0), 0);
+        const zip_int64_t index = zip_file_add(zip, "Secret.bin", zip_source_buffer(zip, secret.data(), secret.size(), 0), 0);
+        ASSERT_EQ(zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "word"), 0);
+        const std::string extra = "extra";
+        ASSERT_GE(zip_file_add(zip, "Extra.bin", zip_source_buffer(zip, extra.data(), extra.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    const ZipExtractResult opened = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(opened.Ok);
+    ASSERT_EQ(opened.Refused.size(), 1u);
+    EXPECT_EQ(opened.Refused[0].EntryName, "Secret.bin");
+
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, true, error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Secret.bin", "Site.vqr", "Extra.bin"}));
+    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+    // The kept entry still opens with its password and holds what it held.
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    ASSERT_NE(zip, nullptr);
+    zip_file_t* entry = zip_fopen_encrypted(zip, "Secret.bin", 0, "word");
+    ASSERT_NE(entry, nullptr) << zip_strerror(zip);
+    std::string read(secret.size() + 10, '\0');
+    EXPECT_EQ(zip_fread(entry, read.data(), read.size()), static_cast<zip_int64_t>(secret.size()));
+    read.resize(secret.size());
+    EXPECT_EQ(read, secret);
+    zip_fclose(entry);
+    zip_discard(zip);
+}
+
 TEST_F(ZipArchiveTest, WriteKeepsTheFilesPermissionsAndCreatesNewOnes)
 {
     writeFile(m_base / "src" / "Site.vqr", "header");

@@ -1,0 +1,31 @@
+#pragma once
+// Where windows go and what their title bars say, as a desktop user expects: a main window
+// that has no stored place fills about three quarters of the screen area, centred; dialogs
+// open centred on their parent window (on the screen while there is none); and the window
+// title leaves the application's name to the platform, which adds it itself.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace corvex {
+
+// The main window's place on a first start: about three quarters of the available area (each
+// side scaled by the square root of 3/4), centred in it.
+QRect FirstStartWindowRect(const QRect& available);
+
+// size centred in area.
+QRect CentredIn(const QSize& size, const QRect& area);
+
+// Centres a window that is about to be shown on its parent window when that is shown, else
+// on the available area of its screen.
+void CentreOnParentOrScreen(QWidget& window);
+
+// The title to set for a caption such as "Corvex - /p/Site.qsn" when the platform appends
+// displayName by itself: "/p/Site.qsn" ("Corvex Primo - /p/x.prm" gives "/p/x.prm - Primo";
+// "Corvex" stays). A caption that does not start with displayName is left as it is.
+QString WindowTitleFor(const QString& caption, const QString& displayName);
+
+} // namespace corvex

@@ -1,0 +1,134 @@
+// The navigator of the largest site (64 panels of four full loops, 500 entries of each
+// cause-and-effect kind) rebuilt into the main window's tree view, and the content list of a
+// loop of 254 devices (127 sensors, each with its base sounder, which the list shows on its
+// host's row) filled, both offscreen.
+// Targets on a desktop machine: the rebuild within 0.3 s, the list within 16 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/QrMain.h"
+#include "app/ShowModal.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/RepairSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+
+namespace {
+
+double g_rebuildMs = 0;
+double g_listMs = 0;
+
+// A main window of its own, in a private folder, with the site that build puts into it.
+struct WindowSite {
+    corvex::testing::TempDir dir;
+    SilentModelHost quiet;
+    std::unique_ptr<TfrmMain> window;
+
+    template <typename Build>
+    explicit WindowSite(Build build)
+    {
+        MainWindowSetup setup;
+        setup.SettingsFile = QString::fromStdString(dir.file("settings.ini"));
+        setup.WorkFoldersParent = dir.file("cache");
+        window = std::make_unique<TfrmMain>(setup);
+        window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
+        window->show();
+        TNetwork& network = window->GetNetwork();
+        SetMemorySize(2);
+        // Built without the window's messages; the window is the host again for the runs.
+        network.SetHost(&quiet);
+        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
+        build(network);
+        network.ValidateAndRepair(false);
+        network.SetHost(window.get());
+    }
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The windows go before the application does.
+std::unique_ptr<WindowSite> g_largest;
+std::unique_ptr<WindowSite> g_oneLoop;
+
+void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
+{
+    if (!g_largest)
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+    TfrmMain& window = *g_largest->window;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        window.RebuildNavigator();
+    g_rebuildMs = msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["tree nodes"] = static_cast<double>(window.Tree().NodeCount());
+}
+
+void BM_FillTheListOfALoopOf254Devices(benchmark::State& state)
+{
+    static int32_t loopRecord = -1;
+    if (!g_oneLoop)
+        g_oneLoop = std::make_unique<WindowSite>([](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t panel = corvex::testing::AddPanel(network, "Main", "H", 2, 1, &loops);
+        for (int32_t address = 1; address <= 127; ++address) {
+            const int32_t host = corvex::testing::AddLoopDevice(network, panel, loops[0], 11, address);
+            const int32_t sounder = corvex::testing::AddLoopDevice(network, panel, loops[0], 7, address + 127);
+            corvex::testing::LinkBaseSounder(network, host, sounder);
+        }
+        loopRecord = loops[0];
+    });
+    TfrmMain& window = *g_oneLoop->window;
+    window.RebuildNavigator();
+    QTreeWidgetItem* loop = window.TreeItemOfKey("C" + std::to_string(loopRecord));
+    if (!loop) {
+        state.SkipWithError("the loop has no navigator node");
+        return;
+    }
+    window.TreeView->setCurrentItem(loop);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        window.RefreshContentView(true);
+    g_listMs = msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["rows"] = static_cast<double>(window.ListView->topLevelItemCount());
+    if (window.ListView->topLevelItemCount() != 127)
+        state.SkipWithError("the loop does not list its 127 sensors");
+}
+
+} // namespace
+
+BENCHMARK(BM_RebuildNavigatorIntoTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillTheListOfALoopOf254Devices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    // No window of these runs waits for a person.
+    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_largest.reset();
+    g_oneLoop.reset();
+    std::printf("navigator rebuild into the view %.1f ms (target 300 ms), list of 254 devices %.2f ms (target 16 ms)\n",
+                g_rebuildMs, g_listMs);
+    return 0;
+}

@@ -1,0 +1,932 @@
+#include "editors/QrQConf.h"
+
+#include "app/PromptService.h"
+#include "app/ShowModal.h"
+#include "app/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "platform/StoredText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace corvex {
+
+namespace {
+
+// Kept for the whole run, whichever dialog shows them.
+QConfSort g_sortOrder = QConfSort::Address;
+bool g_pairing = true;
+
+// The longest loop export file read (a full panel is some 60 kB).
+constexpr qint64 MaxImportBytes = 16 * 1024 * 1024;
+
+// The cell editor: the window sees every change of its text and the text it opened with.
+class QConfDelegate : public QStyledItemDelegate {
+public:
+    QConfDelegate(TfrmQConf* window, int32_t loop, QObject* parent)
+        : QStyledItemDelegate(parent), m_window(window), m_loop(loop)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            m_open = line;
+            const int row = index.row();
+            const int column = index.column();
+            m_window->stgActiveGetEditText(m_loop, row, column);
+            connect(line, &QLineEdit::textEdited, this,
+                    Guarded("TfrmQConf::stgActiveSetEditText", [this, row, column](const QString& text) {
+                        m_window->stgActiveSetEditText(m_loop, row, column, text);
+                    }));
+        }
+        return editor;
+    }
+
+    // The open editor (when there is one) shows text without a new edit.
+    void showInEditor(int row, int column, const QString& text)
+    {
+        // Editors carry no index: the grid's current cell is the one being edited.
+        if (QLineEdit* line = m_open)
+            if (auto* grid = qobject_cast<QTableWidget*>(parent()); grid && grid->currentRow() == row
+                                                                    && grid->currentColumn() == column)
+                line->setText(text);
+    }
+
+    QLineEdit* openEditor() const { return m_open; }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor == m_open)
+            m_open = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void commitOpen()
+    {
+        if (QLineEdit* line = m_open)
+            emit commitData(line);
+    }
+
+private:
+    TfrmQConf* m_window;
+    int32_t m_loop;
+    mutable QPointer<QLineEdit> m_open;
+};
+
+// A grid whose Tab from the Location Text column goes to the next row's Zone column, and
+// whose key presses drive the pairing switch.
+class QConfGrid : public QTableWidget {
+public:
+    QConfGrid(std::function<void(QKeyEvent*)> keyHook, QWidget* parent)
+        : QTableWidget(parent), m_keyHook(std::move(keyHook))
+    {
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        if (action == MoveNext && current.isValid() && current.column() == TfrmQConf::TextColumn) {
+            const int row = current.row() + 1 < rowCount() ? current.row() + 1 : current.row();
+            return model()->index(row, TfrmQConf::ZoneColumn);
+        }
+        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+        if (next.isValid() && next.column() < TfrmQConf::ZoneColumn)
+            return model()->index(next.row(), TfrmQConf::ZoneColumn);
+        return next;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_keyHook(event);
+        QTableWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(QKeyEvent*)> m_keyHook;
+};
+
+QConfDelegate* delegateOf(QTableWidget* grid)
+{
+    return static_cast<QConfDelegate*>(grid->itemDelegate());
+}
+
+std::string cut40(const std::string& text)
+{
+    return text.size() > QConfTextCapacity ? text.substr(0, QConfTextCapacity) : text;
+}
+
+} // namespace
+
+TfrmQConfReplace::TfrmQConfReplace(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Replace"));
+    txtFind = new QLineEdit(this);
+    txtReplace = new QLineEdit(this);
+    cmdFindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    cmdReplace = new QPushButton(QStringLiteral("Replace"), this);
+    cmdReplaceAll = new QPushButton(QStringLiteral("Replace All"), this);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Find what:"), this));
+    fields->addWidget(txtFind);
+    fields->addWidget(new QLabel(QStringLiteral("Replace with:"), this));
+    fields->addWidget(txtReplace);
+    fields->addStretch();
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdFindNext, cmdReplace, cmdReplaceAll, cmdCancel})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+    auto replace = Guarded("TfrmQConf::ReplaceReplace", [this] {
+        if (OnReplace)
+            OnReplace();
+    });
+    connect(cmdReplace, &QPushButton::clicked, this, replace);
+    connect(cmdReplaceAll, &QPushButton::clicked, this, replace);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmQConf::TfrmQConf(QWidget* parent) : QDialog(parent)
+{
+    buildUi();
+    ClearGrids();
+}
+
+QWidget* TfrmQConf::buildTab(int32_t loop)
+{
+    auto* page = new QWidget(pgcQConf);
+    auto* grid = new QConfGrid(
+        [this, loop](QKeyEvent* event) {
+            g_pairing = true;
+            QTableWidget* g = m_grids[static_cast<std::size_t>(loop)];
+            const int row = g->currentRow();
+            if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && g->currentColumn() == ZoneColumn
+                && VahPartnerRow(m_loops[static_cast<std::size_t>(loop)], row) < 0
+                && !(row >= 0 && row < static_cast<int>(m_loops[static_cast<std::size_t>(loop)].size())
+                     && m_loops[static_cast<std::size_t>(loop)][static_cast<std::size_t>(row)].TypeName == "VAH"))
+                g_pairing = false;
+        },
+        page);
+    grid->setObjectName(QStringLiteral("stgLoop%1").arg(loop + 1));
+    grid->setColumnCount(5);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Address"), QStringLiteral("Device Type"), QStringLiteral("Sub type"),
+                                     QStringLiteral("Zone"), QStringLiteral("Location Text")});
+    const int widths[] = {64, 179, 72, 59, 296};
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid->setTabKeyNavigation(true);
+    grid->setItemDelegate(new QConfDelegate(this, loop, grid));
+    grid->setMouseTracking(true);
+    connect(grid, &QTableWidget::itemSelectionChanged, this,
+            Guarded("TfrmQConf::stgActiveSelectCell", [this, grid] {
+                UpdateFillCommands();
+                const int row = grid->currentRow();
+                if (row >= 0 && grid->item(row, AddressColumn))
+                    stbPanels[2]->setText(grid->item(row, AddressColumn)->text());
+            }));
+    m_grids[static_cast<std::size_t>(loop)] = grid;
+    lblNoDevices[static_cast<std::size_t>(loop)] = new QLabel(QStringLiteral("No Devices Fitted"), page);
+    lblNoDevices[static_cast<std::size_t>(loop)]->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lblNoDevices[static_cast<std::size_t>(loop)]);
+    layout->addWidget(grid, 1);
+    return page;
+}
+
+void TfrmQConf::buildUi()
+{
+    setWindowTitle(QStringLiteral("Quick Loop Configuration"));
+    auto* menus = new QMenuBar(this);
+    auto* file = menus->addMenu(QStringLiteral("&File"));
+    auto* edit = menus->addMenu(QStringLiteral("&Edit"));
+    auto* sort = menus->addMenu(QStringLiteral("&Sort"));
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+        auto* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setStatusTip(hint);
+        item->setToolTip(hint.isEmpty() ? caption : hint);
+        return item;
+    };
+    actPrint = action(file, "actPrint", QStringLiteral("Print"), QStringLiteral("Print the current loop"));
+    actPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    mnuImportLoops = action(file, "mnuImportLoops", QStringLiteral("Import Loops for Panel..."), {});
+    mnuExportLoops = action(file, "mnuExportLoops", QStringLiteral("Export Loops for Panel..."), {});
+    mnuClose = action(file, "mnuClose", QStringLiteral("Back"), {});
+    actCopy = action(edit, "actCopy", QStringLiteral("Copy"), {});
+    actCut = action(edit, "actCut", QStringLiteral("Cut"), {});
+    actPaste = action(edit, "actPaste", QStringLiteral("Paste"), {});
+    mnuFill = action(edit, "mnuFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
+    mnuFill->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuiFill = action(edit, "mnuiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
+    cmdRep = action(edit, "cmdRep", QStringLiteral("Replace..."), {});
+    const char* sortNames[] = {"mnuSortbyAddress", "mnuSortbyType", "mnuSortbySubType", "mnuSortbyZone",
+                               "mnuSortbyLocationText"};
+    const QString sortCaptions[] = {QStringLiteral("Sort by Address"), QStringLiteral("Sort by Type"),
+                                    QStringLiteral("Sort by Sub Type"), QStringLiteral("Sort by Zone"),
+                                    QStringLiteral("Sort by Location Text")};
+    for (int i = 0; i < 5; ++i) {
+        mnuSort[static_cast<std::size_t>(i)] = action(sort, sortNames[i], sortCaptions[i], {});
+        mnuSort[static_cast<std::size_t>(i)]->setCheckable(true);
+        connect(mnuSort[static_cast<std::size_t>(i)], &QAction::triggered, this,
+                Guarded("TfrmQConf::mnuSortbyClick", [this, i] { SortBy(static_cast<QConfSort>(i)); }));
+    }
+    connect(sort, &QMenu::aboutToShow, this, Guarded("TfrmQConf::mnuSortClick", [this] {
+                for (int i = 0; i < 5; ++i)
+                    mnuSort[static_cast<std::size_t>(i)]->setChecked(static_cast<int>(g_sortOrder) == i);
+            }));
+    mnuFill->setEnabled(false);
+    mnuiFill->setEnabled(false);
+
+    tlbQConf = new QToolBar(this);
+    for (auto [item, caption] : {std::pair{actPrint, "Print List"}, {mnuImportLoops, "Import Panel"},
+                                 {mnuExportLoops, "Export Panel"}, {mnuClose, "Back"}, {actCopy, "Copy"},
+                                 {actCut, "Cut"}, {actPaste, "Paste"}, {mnuFill, "Fill"}, {mnuiFill, "Series Fill"},
+                                 {cmdRep, "Replace"}}) {
+        tlbQConf->addAction(item);
+        item->setIconText(QString::fromLatin1(caption));
+    }
+    tlbQConf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    lblTitle = new QLabel(QStringLiteral("Configure Zone and Location Text"), this);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    lblPanel = new QLabel(QStringLiteral("Panel:"), this);
+    cmbPanel = new QComboBox(this);
+    cmbPanel->setObjectName(QStringLiteral("cmbPanel"));
+    pnlcharsleft = new QLabel(QStringLiteral("40 Characters Left"), this);
+    pnlcharsleft->setFont(bold);
+
+    pgcQConf = new QTabWidget(this);
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop) {
+        tabLoops[static_cast<std::size_t>(loop)] = buildTab(loop);
+        pgcQConf->addTab(tabLoops[static_cast<std::size_t>(loop)], QStringLiteral("Loop %1").arg(loop + 1));
+    }
+
+    stbQConf = new QStatusBar(this);
+    stbQConf->setSizeGripEnabled(false);
+    const int panelWidths[] = {150, 70, 70, 50};
+    for (std::size_t i = 0; i < stbPanels.size(); ++i) {
+        stbPanels[i] = new QLabel(stbQConf);
+        stbPanels[i]->setMinimumWidth(panelWidths[i]);
+        stbQConf->addWidget(stbPanels[i]);
+    }
+
+    Replace = new TfrmQConfReplace(this);
+    Replace->OnReplace = [this] {
+        ReplaceReplace(qStringToStored(Replace->txtFind->text()), qStringToStored(Replace->txtReplace->text()));
+    };
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblTitle, 1);
+    top->addWidget(lblPanel);
+    top->addWidget(cmbPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(tlbQConf);
+    layout->addLayout(top);
+    layout->addWidget(pnlcharsleft);
+    layout->addWidget(pgcQConf, 1);
+    layout->addWidget(stbQConf);
+    resize(720, 520);
+
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
+    on(actPrint, "TfrmQConf::actPrintExecute", [this] { actPrintExecute(); });
+    on(mnuImportLoops, "TfrmQConf::mnuImportLoopsClick", [this] { mnuImportLoopsClick(); });
+    on(mnuExportLoops, "TfrmQConf::mnuExportLoopsClick", [this] { mnuExportLoopsClick(); });
+    on(mnuClose, "TfrmQConf::mnuCloseClick", [this] { mnuCloseClick(); });
+    on(actCopy, "TfrmQConf::actCopyExecute", [this] { actCopyExecute(); });
+    on(actCut, "TfrmQConf::actCutExecute", [this] { actCutExecute(); });
+    on(actPaste, "TfrmQConf::actPasteExecute", [this] { actPasteExecute(); });
+    on(mnuFill, "TfrmQConf::mnuFillClick", [this] { FillSelection(false); });
+    on(mnuiFill, "TfrmQConf::mnuiFillClick", [this] { FillSelection(true); });
+    on(cmdRep, "TfrmQConf::cmdRepClick", [this] { cmdRepClick(); });
+    connect(pgcQConf, &QTabWidget::currentChanged, this, Guarded("TfrmQConf::pgcQConfChange", [this] { pgcQConfChange(); }));
+    connect(cmbPanel, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmQConf::cmbPanelChange", [this] { cmbPanelChange(); }));
+}
+
+// ---- Filling -----------------------------------------------------------------------------
+
+void TfrmQConf::ClearGrids()
+{
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop) {
+        QTableWidget* grid = Grid(loop);
+        grid->setRowCount(0);
+        grid->hide();
+        lblNoDevices[static_cast<std::size_t>(loop)]->show();
+        m_loops[static_cast<std::size_t>(loop)].clear();
+    }
+    for (QLabel* panel : stbPanels)
+        panel->clear();
+    m_modified = false;
+    g_sortOrder = QConfSort::Address;
+    const QSignalBlocker block(pgcQConf);
+    pgcQConf->setCurrentIndex(0);
+    pgcQConfChange();
+}
+
+void TfrmQConf::SetPanel(const std::string& panelName, int32_t loops, int32_t zoneCount)
+{
+    (void)zoneCount; // the checks take the live zone count
+    setWindowTitle(QStringLiteral("Quick Loop Configuration - ") + storedToQString(panelName));
+    stbPanels[0]->setText(storedToQString(panelName));
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        pgcQConf->setTabVisible(loop, loops > loop);
+}
+
+void TfrmQConf::AddLoopDevice(int32_t loop, int32_t address, int32_t subAddress, int32_t zone,
+                              const std::string& typeName, const std::string& subType,
+                              const std::string& locationText, int32_t subDeviceId)
+{
+    if (loop < 0 || loop >= QConfLoopCount)
+        return;
+    RLoopDevice row;
+    row.Address = address;
+    row.SubAddress = subAddress;
+    row.TypeName = typeName;
+    row.SubType = subType;
+    row.Zone = zone;
+    row.LocationText = locationText;
+    row.SubDeviceId = subDeviceId;
+    m_loops[static_cast<std::size_t>(loop)].push_back(std::move(row));
+}
+
+QWidget* TfrmQConf::GetLoopTab(int32_t loop) const
+{
+    return loop >= 0 && loop < QConfLoopCount ? tabLoops[static_cast<std::size_t>(loop)] : nullptr;
+}
+
+void TfrmQConf::SetLoopTabCaption(int32_t loop, const QString& caption)
+{
+    if (loop >= 0 && loop < QConfLoopCount)
+        pgcQConf->setTabText(loop, caption);
+}
+
+bool TfrmQConf::TabShown(int32_t loop) const
+{
+    return pgcQConf->isTabVisible(loop);
+}
+
+int32_t TfrmQConf::GetRowZone(int32_t loop, int32_t subDeviceId) const
+{
+    if (loop < 0 || loop >= QConfLoopCount)
+        return 0;
+    for (const RLoopDevice& row : m_loops[static_cast<std::size_t>(loop)])
+        if (row.SubDeviceId == subDeviceId)
+            return NetworkType() == 1 && row.Zone == 0 ? 1 : row.Zone;
+    return 0;
+}
+
+std::string TfrmQConf::GetRowLocationText(int32_t loop, int32_t subDeviceId) const
+{
+    if (loop < 0 || loop >= QConfLoopCount)
+        return {};
+    for (const RLoopDevice& row : m_loops[static_cast<std::size_t>(loop)])
+        if (row.SubDeviceId == subDeviceId)
+            return row.LocationText;
+    return {};
+}
+
+bool TfrmQConf::HasRow(int32_t loop, int32_t subDeviceId) const
+{
+    if (loop < 0 || loop >= QConfLoopCount)
+        return false;
+    for (const RLoopDevice& row : m_loops[static_cast<std::size_t>(loop)])
+        if (row.SubDeviceId == subDeviceId)
+            return true;
+    return false;
+}
+
+void TfrmQConf::FillGrid(int32_t loop)
+{
+    if (loop < 0 || loop >= QConfLoopCount || !TabShown(loop) || m_loops[static_cast<std::size_t>(loop)].empty())
+        return;
+    SortLoopRows(m_loops[static_cast<std::size_t>(loop)], g_sortOrder);
+    renderGrid(loop);
+}
+
+void TfrmQConf::renderGrid(int32_t loop)
+{
+    QTableWidget* grid = Grid(loop);
+    delegateOf(grid)->commitOpen();
+    grid->setCurrentItem(nullptr);
+    const auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    const QSignalBlocker block(grid);
+    grid->clearContents();
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const RLoopDevice& row = rows[static_cast<std::size_t>(r)];
+        const QString texts[] = {QString::fromStdString(LoopAddressText(row.Address, row.SubAddress)),
+                                 storedToQString(row.TypeName), storedToQString(row.SubType),
+                                 QString::number(row.Zone), storedToQString(row.LocationText)};
+        for (int c = 0; c < 5; ++c) {
+            auto* cell = new QTableWidgetItem(texts[c]);
+            cell->setFlags(c >= ZoneColumn ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                           : Qt::ItemIsEnabled);
+            grid->setItem(r, c, cell);
+        }
+    }
+    grid->show();
+    lblNoDevices[static_cast<std::size_t>(loop)]->hide();
+}
+
+void TfrmQConf::setCell(int32_t loop, int row, int column, const QString& text)
+{
+    QTableWidget* grid = Grid(loop);
+    if (QTableWidgetItem* cell = grid->item(row, column)) {
+        const QSignalBlocker block(grid);
+        cell->setText(text);
+    }
+    delegateOf(grid)->showInEditor(row, column, text);
+}
+
+QString TfrmQConf::cellText(int32_t loop, int row, int column) const
+{
+    const QTableWidgetItem* cell = Grid(loop)->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void TfrmQConf::SetRowZone(int32_t loop, int32_t row, int32_t zone)
+{
+    auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    if (row < 1 || row > static_cast<int32_t>(rows.size()))
+        return;
+    rows[static_cast<std::size_t>(row - 1)].Zone = zone;
+    if (!g_pairing)
+        return;
+    const int32_t partner = VahPartnerRow(rows, row - 1);
+    if (partner < 0)
+        return;
+    g_pairing = false;
+    rows[static_cast<std::size_t>(partner)].Zone = zone;
+    setCell(loop, partner, ZoneColumn, QString::number(zone));
+}
+
+void TfrmQConf::SetRowText(int32_t loop, int32_t row, const std::string& text)
+{
+    auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    if (row >= 1 && row <= static_cast<int32_t>(rows.size()))
+        rows[static_cast<std::size_t>(row - 1)].LocationText = text;
+}
+
+void TfrmQConf::MarkModified()
+{
+    m_modified = true;
+    stbPanels[3]->setText(QStringLiteral("Modified"));
+}
+
+QConfSort TfrmQConf::SortOrder()
+{
+    return g_sortOrder;
+}
+
+bool TfrmQConf::PairingOn()
+{
+    return g_pairing;
+}
+
+QTableWidget* TfrmQConf::ActiveGrid() const
+{
+    return Grid(ActiveLoop());
+}
+
+int32_t TfrmQConf::ActiveLoop() const
+{
+    const int index = pgcQConf->currentIndex();
+    return index >= 0 && index < QConfLoopCount ? index : 0;
+}
+
+// ---- Editing -----------------------------------------------------------------------------
+
+void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
+{
+    m_editStartText = cellText(loop, row, column);
+    const auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    m_editStartZone = row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)].Zone : 0;
+}
+
+void TfrmQConf::revertZoneCell(int32_t loop, int row)
+{
+    // Earlier keystrokes of this edit may have stored a zone: the row (and its VAH partner)
+    // goes back to the zone it had when the editor opened, so cell and row agree.
+    setCell(loop, row, ZoneColumn, m_editStartText);
+    g_pairing = true;
+    SetRowZone(loop, row + 1, m_editStartZone);
+}
+
+void TfrmQConf::storeZoneCell(int32_t loop, int row, int zone, const QString& text)
+{
+    setCell(loop, row, ZoneColumn, text);
+    SetRowZone(loop, row + 1, zone);
+    MarkModified();
+}
+
+void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QString& text)
+{
+    if (text == m_editStartText && cellText(loop, row, column) == text)
+        return;
+    // Every keystroke in a cell editor turns the pairing of "VAH" points on again.
+    g_pairing = true;
+    if (column == ZoneColumn) {
+        pnlcharsleft->clear();
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        switch (check.Entry) {
+        case ZoneEntry::Empty:
+            setCell(loop, row, column, QString());
+            MarkModified();
+            return;
+        case ZoneEntry::Store:
+            storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
+            return;
+        case ZoneEntry::NotNumeric:
+            revertZoneCell(loop, row);
+            Prompts().message(MessageKind::Error, QStringLiteral("Zone must be numeric"));
+            return;
+        case ZoneEntry::TooHigh:
+            revertZoneCell(loop, row);
+            Prompts().message(MessageKind::Error,
+                              QStringLiteral("Zone can not be greater than %1").arg(ZoneCount()));
+            return;
+        case ZoneEntry::Negative:
+            revertZoneCell(loop, row);
+            return;
+        }
+    }
+    if (column != TextColumn)
+        return;
+    std::string stored = qStringToStored(text);
+    if (stored.size() > QConfTextCapacity) {
+        stored = cut40(stored);
+        setCell(loop, row, column, storedToQString(stored));
+    } else {
+        setCell(loop, row, column, text);
+    }
+    pnlcharsleft->setText(QStringLiteral("%1 Characters Left  ").arg(40 - static_cast<int>(stored.size())));
+    SetRowText(loop, row + 1, stored);
+    MarkModified();
+}
+
+void TfrmQConf::UpdateFillCommands()
+{
+    const auto ranges = ActiveGrid()->selectedRanges();
+    const bool column = ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].rowCount() > 1;
+    const int which = column ? ranges[0].leftColumn() : -1;
+    mnuFill->setEnabled(which == ZoneColumn || which == TextColumn);
+    mnuiFill->setEnabled(which == TextColumn);
+}
+
+void TfrmQConf::FillSelection(bool series)
+{
+    UpdateFillCommands();
+    if (!(series ? mnuiFill : mnuFill)->isEnabled())
+        return;
+    const int32_t loop = ActiveLoop();
+    QTableWidget* grid = Grid(loop);
+    const QTableWidgetSelectionRange range = grid->selectedRanges().at(0);
+    const int column = range.leftColumn();
+    const int top = range.topRow();
+    const QString topText = cellText(loop, top, column);
+    if (column == ZoneColumn) {
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), ZoneCount(), NetworkType() == 1);
+        if (check.Entry != ZoneEntry::Store)
+            return; // an empty or unusable top cell fills nothing
+        g_pairing = true;
+        for (int r = top; r <= range.bottomRow(); ++r) {
+            g_pairing = true;
+            storeZoneCell(loop, r, check.Zone, QString::fromStdString(check.CellText));
+        }
+        return;
+    }
+    std::vector<std::string> texts;
+    if (series)
+        texts = SeriesFillTexts(qStringToStored(topText), qStringToStored(cellText(loop, top + 1, column)),
+                                range.rowCount());
+    else
+        texts.assign(static_cast<std::size_t>(range.rowCount()), qStringToStored(topText));
+    for (int i = 0; i < range.rowCount(); ++i) {
+        const std::string text = cut40(texts[static_cast<std::size_t>(i)]);
+        setCell(loop, top + i, column, storedToQString(text));
+        SetRowText(loop, top + i + 1, text);
+    }
+    MarkModified();
+}
+
+void TfrmQConf::cmdRepClick()
+{
+    ShowModal(*Replace);
+}
+
+void TfrmQConf::ReplaceReplace(const std::string& find, const std::string& replacement)
+{
+    const int32_t loop = ActiveLoop();
+    auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    for (int r = 0; r < Grid(loop)->rowCount() && r < static_cast<int>(rows.size()); ++r) {
+        std::string text = qStringToStored(cellText(loop, r, TextColumn));
+        if (!ReplaceFirst(text, find, replacement))
+            continue;
+        setCell(loop, r, TextColumn, storedToQString(text));
+        rows[static_cast<std::size_t>(r)].LocationText = text;
+    }
+    MarkModified();
+}
+
+void TfrmQConf::actCopyExecute()
+{
+    QTableWidget* grid = ActiveGrid();
+    const auto ranges = grid->selectedRanges();
+    if (ranges.isEmpty() || grid->currentRow() < 0)
+        return;
+    m_clipboard.clear();
+    m_clipboard.push_back(cellText(ActiveLoop(), grid->currentRow(), ranges[0].leftColumn()));
+}
+
+void TfrmQConf::actCutExecute()
+{
+    actCopyExecute();
+    if (QLineEdit* editor = delegateOf(ActiveGrid())->openEditor())
+        editor->cut();
+    MarkModified();
+}
+
+void TfrmQConf::pasteInto(int32_t loop, int row, int column, const QString& text)
+{
+    if (column == ZoneColumn) {
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        if (check.Entry != ZoneEntry::Store)
+            return; // the row keeps its zone and the cell its text
+        storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
+        return;
+    }
+    if (column == TextColumn) {
+        const std::string stored = cut40(qStringToStored(text));
+        setCell(loop, row, column, storedToQString(stored));
+        SetRowText(loop, row + 1, stored);
+        MarkModified();
+    }
+}
+
+void TfrmQConf::actPasteExecute()
+{
+    if (m_clipboard.empty())
+        return;
+    const int32_t loop = ActiveLoop();
+    const auto ranges = Grid(loop)->selectedRanges();
+    if (ranges.isEmpty() || ranges[0].topRow() >= Grid(loop)->rowCount())
+        return;
+    pasteInto(loop, ranges[0].topRow(), ranges[0].leftColumn(), m_clipboard.front());
+}
+
+void TfrmQConf::SortBy(QConfSort order)
+{
+    g_sortOrder = order;
+    FillGrid(ActiveLoop());
+}
+
+// ---- Tabs, panels, showing and closing -----------------------------------------------------
+
+void TfrmQConf::focusFirstZone()
+{
+    if (!TabShown(0))
+        return;
+    QTableWidget* grid = ActiveGrid();
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(0, ZoneColumn);
+}
+
+void TfrmQConf::pgcQConfChange()
+{
+    stbPanels[1]->setText(pgcQConf->tabText(pgcQConf->currentIndex()));
+    stbPanels[2]->clear();
+    if (TabShown(0)) {
+        focusFirstZone();
+        cmdRep->setEnabled(ActiveGrid()->rowCount() > 0);
+    }
+    UpdateFillCommands();
+}
+
+void TfrmQConf::cmbPanelChange()
+{
+    if (!m_host)
+        return;
+    m_host->ApplyQuickConfig(false);
+    const auto number = WholeNumber(qStringToStored(cmbPanel->currentText().left(2)));
+    ClearGrids();
+    m_host->FillQuickConfig(number.value_or(-1));
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        FillGrid(loop);
+    pgcQConfChange();
+}
+
+void TfrmQConf::FormShow()
+{
+    g_pairing = true;
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        FillGrid(loop);
+    const bool single = NetworkType() == 1;
+    cmbPanel->setHidden(single);
+    lblPanel->setHidden(single);
+    pgcQConfChange();
+}
+
+void TfrmQConf::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmQConf::closeEvent(QCloseEvent* event)
+{
+    // The close box skips the zone check; an empty Zone cell keeps its row's zone.
+    QDialog::closeEvent(event);
+}
+
+void TfrmQConf::mnuCloseClick()
+{
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop) {
+        if (!TabShown(loop))
+            continue;
+        QTableWidget* grid = Grid(loop);
+        delegateOf(grid)->commitOpen();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (!cellText(loop, r, ZoneColumn).trimmed().isEmpty())
+                continue;
+            pgcQConf->setCurrentIndex(loop);
+            Prompts().message(MessageKind::Error, QStringLiteral("Please enter a Zone number or 0 for none"));
+            grid->setCurrentCell(r, ZoneColumn);
+            return;
+        }
+    }
+    accept();
+}
+
+// ---- Loop export file ----------------------------------------------------------------------
+
+std::vector<CxlSection> TfrmQConf::exportSections() const
+{
+    std::vector<CxlSection> sections;
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop) {
+        CxlSection section;
+        const auto& rows = m_loops[static_cast<std::size_t>(loop)];
+        if (TabShown(loop) && !Grid(loop)->isHidden())
+            for (int r = 0; r < Grid(loop)->rowCount() && r < static_cast<int>(rows.size()); ++r) {
+                CxlRow row;
+                row.AddressText = qStringToStored(cellText(loop, r, AddressColumn));
+                // An empty Zone cell stands for the zone its row keeps.
+                row.Zone = WholeNumber(qStringToStored(cellText(loop, r, ZoneColumn))).value_or(rows[static_cast<std::size_t>(r)].Zone);
+                row.LocationText = qStringToStored(cellText(loop, r, TextColumn));
+                section.push_back(std::move(row));
+            }
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+void TfrmQConf::mnuExportLoopsClick()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Export Loops for Panel");
+    request.Filter = QStringLiteral("Corvex Loops|*.cxl");
+    request.DefaultExt = QStringLiteral("cxl");
+    request.ConfirmOverwrite = true;
+    const auto path = Prompts().saveFileName(request);
+    if (!path)
+        return;
+    int32_t shown = 0;
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        if (TabShown(loop))
+            shown = loop + 1;
+    const std::string bytes = WriteLoopExport(exportSections(), LoopExportSectionCount(shown));
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())
+                         && file.commit();
+    if (!written) {
+        file.cancelWriting();
+        Prompts().message(MessageKind::Error, QStringLiteral("Error Exporting Loops"));
+    }
+}
+
+void TfrmQConf::mnuImportLoopsClick()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Import Loops for Panel");
+    request.Filter = QStringLiteral("Corvex Loops|*.cxl");
+    request.DefaultExt = QStringLiteral("cxl");
+    request.MustExist = true;
+    const auto path = Prompts().openFileName(request);
+    if (!path)
+        return;
+    QFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+    std::vector<CxlSection> sections;
+    CxlRead result = CxlRead::Damaged;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxImportBytes) {
+        const QByteArray bytes = file.read(MaxImportBytes + 1);
+        if (bytes.size() <= MaxImportBytes)
+            result = ReadLoopExport(bytes.toStdString(), ZoneCount(), sections);
+    }
+    if (result == CxlRead::NotLoopExport)
+        return;
+    if (result == CxlRead::Damaged) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Error Importing Loops"));
+        return;
+    }
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        if (!Grid(loop)->isHidden())
+            delegateOf(Grid(loop))->commitOpen();
+    ApplyLoopExport(m_loops, sections);
+    for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
+        if (!Grid(loop)->isHidden())
+            renderGrid(loop);
+    MarkModified();
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+void TfrmQConf::actPrintExecute()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    PrintActiveGrid(printer);
+}
+
+void TfrmQConf::PrintActiveGrid(QPrinter& printer)
+{
+    QFont font(QStringLiteral("Courier New"), 8);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(8);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    painter.setFont(font);
+    const int lineHeight = QFontMetrics(font, &printer).height();
+    const int32_t loop = ActiveLoop();
+    QTableWidget* grid = Grid(loop);
+    std::vector<std::string> lines;
+    std::array<std::string, 5> heading;
+    for (int c = 0; c < 5; ++c)
+        heading[static_cast<std::size_t>(c)] = qStringToStored(grid->horizontalHeaderItem(c)->text());
+    lines.push_back(LoopPrintLine(heading, true));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        std::array<std::string, 5> cells;
+        for (int c = 0; c < 5; ++c)
+            cells[static_cast<std::size_t>(c)] = qStringToStored(cellText(loop, r, c));
+        lines.push_back(LoopPrintLine(cells, false));
+    }
+    const std::string title = qStringToStored(QApplication::applicationDisplayName()) + " - "
+                              + qStringToStored(cmbPanel->currentText());
+    int32_t page = 0;
+    for (const PrintText& text : LayoutLoopPrint(title, pgcQConf->currentIndex() + 1, lines, lineHeight)) {
+        for (; page < text.Page; ++page)
+            printer.newPage();
+        // Printer units: the text's top-left corner, as the layout gives it.
+        painter.drawText(QRect(text.X, text.Y, printer.width(), lineHeight * 2), Qt::AlignLeft | Qt::AlignTop,
+                         storedToQString(text.Text));
+    }
+    painter.end();
+}
+
+} // namespace corvex

@@ -1,0 +1,160 @@
+#pragma once
+// Quick loop configuration: the zones and location texts of every point of one panel's loops
+// in four grids, one tab per loop. The window never writes the model: the main window fills
+// its rows and, when it reports changes, writes them back. The rules live in QuickConfig.
+
+#include "editors/QuickConfig.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+
+namespace corvex {
+
+// What the window needs of its owner when another panel is chosen.
+class QuickConfigHost {
+public:
+    virtual ~QuickConfigHost() = default;
+    virtual void ApplyQuickConfig(bool flag) = 0;
+    virtual void FillQuickConfig(int32_t panelNumber) = 0;
+};
+
+// The replace dialog of the grids: Replace and Replace All both replace once in every row;
+// Find Next does nothing.
+class TfrmQConfReplace : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmQConfReplace(QWidget* parent = nullptr);
+    QLineEdit* txtFind = nullptr;
+    QLineEdit* txtReplace = nullptr;
+    QPushButton* cmdReplace = nullptr;
+    QPushButton* cmdReplaceAll = nullptr;
+    QPushButton* cmdFindNext = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    std::function<void()> OnReplace;
+};
+
+class TfrmQConf : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int AddressColumn = 0;
+    static constexpr int ZoneColumn = 3;
+    static constexpr int TextColumn = 4;
+
+    explicit TfrmQConf(QWidget* parent = nullptr);
+
+    void SetHost(QuickConfigHost* host) { m_host = host; }
+
+    // ---- What the main window calls ----------------------------------------------------
+    void ClearGrids();
+    void SetPanel(const std::string& panelName, int32_t loops, int32_t zoneCount);
+    void AddLoopDevice(int32_t loop, int32_t address, int32_t subAddress, int32_t zone, const std::string& typeName,
+                       const std::string& subType, const std::string& locationText, int32_t subDeviceId);
+    QWidget* GetLoopTab(int32_t loop) const;
+    // Captions the tab of a loop (the tab widget holds the captions).
+    void SetLoopTabCaption(int32_t loop, const QString& caption);
+    bool IsModified() const { return m_modified; }
+    int32_t GetRowZone(int32_t loop, int32_t subDeviceId) const;
+    std::string GetRowLocationText(int32_t loop, int32_t subDeviceId) const;
+    // Whether a row of that loop holds the point (points not listed are never written back).
+    bool HasRow(int32_t loop, int32_t subDeviceId) const;
+
+    // ---- Internal operations, public for the tests ---------------------------------------
+    void FillGrid(int32_t loop);
+    void SetRowZone(int32_t loop, int32_t row, int32_t zone);
+    void SetRowText(int32_t loop, int32_t row, const std::string& text);
+    void MarkModified();
+    void FillSelection(bool series);
+    void FormShow();
+    void mnuCloseClick();
+    void mnuExportLoopsClick();
+    void mnuImportLoopsClick();
+    void cmdRepClick();
+    void ReplaceReplace(const std::string& find, const std::string& replacement);
+    void actCopyExecute();
+    void actCutExecute();
+    void actPasteExecute();
+    void actPrintExecute();
+    // Prints the active grid on a printer that is ready.
+    void PrintActiveGrid(QPrinter& printer);
+    void SortBy(QConfSort order);
+    void cmbPanelChange();
+    void pgcQConfChange();
+    // Fill and Series Fill enabled by the active grid's selection.
+    void UpdateFillCommands();
+    // The edit handler of the grids (every change of an open cell's text).
+    void stgActiveSetEditText(int32_t loop, int row, int column, const QString& text);
+    void stgActiveGetEditText(int32_t loop, int row, int column);
+
+    const QConfLoops& Rows() const { return m_loops; }
+    QTableWidget* Grid(int32_t loop) const { return m_grids[static_cast<std::size_t>(loop)]; }
+    QTableWidget* ActiveGrid() const;
+    int32_t ActiveLoop() const;
+    bool TabShown(int32_t loop) const;
+    static QConfSort SortOrder();
+    static bool PairingOn();
+
+    QComboBox* cmbPanel = nullptr;
+    QLabel* lblPanel = nullptr;
+    QLabel* lblTitle = nullptr;
+    QTabWidget* pgcQConf = nullptr;
+    std::array<QWidget*, 4> tabLoops{};
+    std::array<QLabel*, 4> lblNoDevices{};
+    QLabel* pnlcharsleft = nullptr;
+    QStatusBar* stbQConf = nullptr;
+    std::array<QLabel*, 4> stbPanels{};
+    QToolBar* tlbQConf = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* mnuImportLoops = nullptr;
+    QAction* mnuExportLoops = nullptr;
+    QAction* mnuClose = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actCut = nullptr;
+    QAction* actPaste = nullptr;
+    QAction* mnuFill = nullptr;
+    QAction* mnuiFill = nullptr;
+    QAction* cmdRep = nullptr;
+    std::array<QAction*, 5> mnuSort{};
+    TfrmQConfReplace* Replace = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildTab(int32_t loop);
+    void renderGrid(int32_t loop);
+    void setCell(int32_t loop, int row, int column, const QString& text);
+    QString cellText(int32_t loop, int row, int column) const;
+    void focusFirstZone();
+    void revertZoneCell(int32_t loop, int row);
+    void storeZoneCell(int32_t loop, int row, int zone, const QString& cellText);
+    std::vector<CxlSection> exportSections() const;
+    void pasteInto(int32_t loop, int row, int column, const QString& text);
+
+    QuickConfigHost* m_host = nullptr;
+    QConfLoops m_loops;
+    std::array<QTableWidget*, 4> m_grids{};
+    bool m_modified = false;
+    int32_t m_zoneCount = 500;
+    std::vector<QString> m_clipboard;
+    QString m_editStartText;
+    int32_t m_editStartZone = 0; // the row's zone when the editor opened
+};
+
+} // namespace corvex

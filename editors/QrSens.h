@@ -1,0 +1,68 @@
+#pragma once
+// The sensitivity manager: sets the day and night sensitivities (and modes) of every sensor
+// of one family on the chosen loops or devices. Values are written when "Set Sensitivity"
+// is pressed. The rules live in SensManager.
+
+#include "app/NavigatorImages.h"
+#include "editors/SensManager.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvex {
+
+class RadioGroup;
+class TNetwork;
+
+class TfrmSens : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSens(QWidget* parent = nullptr);
+
+    void SetNetwork(TNetwork* network);
+    void FormShow();
+    void cmbTypeChange();
+    void cmbDayChange();
+    void cmbNightChange();
+    void radSelectClick();
+    void cmdSetClick();
+
+    QTreeWidget* lsvOptions = nullptr;
+    RadioGroup* radSelect = nullptr;
+    QComboBox* cmbType = nullptr;
+    QLineEdit* txtDay = nullptr;
+    QLineEdit* txtNight = nullptr;
+    QComboBox* cmbDay = nullptr;
+    QComboBox* cmbNight = nullptr;
+    QComboBox* cmdmultiAuDay = nullptr;
+    QComboBox* cmdmultiAuNight = nullptr;
+    QLabel* lblmax = nullptr;
+    QLabel* lblmin = nullptr;
+    QWidget* pnlSecondRange = nullptr;
+    QLabel* lblrefresh = nullptr;
+    QPushButton* cmdSet = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void resetModeLists();
+    QTreeWidgetItem* addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
+                            bool checkable, bool checked);
+    bool readValue(QLineEdit* box, SensFamily family, int32_t mode, const QString& error, bool& negative);
+
+    TNetwork* m_network = nullptr;
+    NavigatorImageList m_images;
+};
+
+} // namespace corvex

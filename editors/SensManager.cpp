@@ -1,0 +1,212 @@
+#include "editors/SensManager.h"
+
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t SensorKind = 2;
+
+bool contains(const std::vector<int32_t>& list, int32_t value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+const std::vector<SensFamilyInfo>& SensFamilies()
+{
+    static const std::vector<SensFamilyInfo> families = {
+        {SensFamily::OstaraPhoto, "All Selected Ostara Photo Sensors", {11}, 'H', {0}},
+        {SensFamily::OstaraIon, "All Selected Ostara Ion Sensors", {13}, 'H', {0}},
+        {SensFamily::OstaraHeat, "All Selected Ostara Heat Sensors", {12, 80}, 'H', {0}},
+        {SensFamily::OstaraMulti, "All Selected Ostara Multi Sensors", {14}, 'H', {0}},
+        {SensFamily::ApolloDiscovery, "All Selected Apollo Discovery Sensors", {}, 'A', {1}},
+        {SensFamily::ApolloXP95, "All Selected Apollo XP95/Xplorer/S90 Sensors", {}, 'A', {2, 3, 4}},
+        {SensFamily::RorezPhoto, "All Selected Rorez Photo Sensors", {83, 91}, 'U', {6}},
+        {SensFamily::RorezHeat, "All Selected Rorez Heat Sensors", {85}, 'U', {6}},
+        {SensFamily::RorezMulti, "All Selected Rorez Multi Sensors", {84, 92}, 'U', {6}},
+    };
+    return families;
+}
+
+const SensFamilyInfo& SensFamilyOf(SensFamily family)
+{
+    return SensFamilies().at(static_cast<std::size_t>(family));
+}
+
+SensFamily SensFamilyNamed(const std::string& name)
+{
+    for (const SensFamilyInfo& info : SensFamilies())
+        if (name == info.Name)
+            return info.Family;
+    return SensFamily::OstaraPhoto;
+}
+
+std::vector<SensFamily> OfferedSensFamilies(bool hasH, bool hasA, bool hasU)
+{
+    std::vector<SensFamily> offered;
+    for (const SensFamilyInfo& info : SensFamilies())
+        if ((info.Protocol == 'H' && hasH) || (info.Protocol == 'A' && hasA) || (info.Protocol == 'U' && hasU))
+            offered.push_back(info.Family);
+    return offered;
+}
+
+bool SensTakesNumber(SensFamily family)
+{
+    return family != SensFamily::RorezPhoto && family != SensFamily::RorezHeat && family != SensFamily::RorezMulti;
+}
+
+std::optional<int32_t> SensHundredths(const std::string& text)
+{
+    std::size_t i = 0;
+    int64_t whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (++digits > 7)
+            return std::nullopt;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    int64_t fraction = 0;
+    int fractionDigits = 0;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (fractionDigits < 2)
+                fraction = fraction * 10 + (text[i] - '0');
+            ++fractionDigits;
+            ++digits;
+        }
+    }
+    if (i != text.size() || digits == 0)
+        return std::nullopt;
+    if (fractionDigits == 1)
+        fraction *= 10;
+    return static_cast<int32_t>(whole * 100 + fraction);
+}
+
+void SensRange(SensFamily family, int32_t mode, double& low, double& high)
+{
+    auto limits = [&](int32_t type, int32_t m) {
+        low = SensitivityLimit(type, false, m);
+        high = SensitivityLimit(type, true, m);
+    };
+    switch (family) {
+    case SensFamily::OstaraPhoto:
+        limits(11, 0);
+        break;
+    case SensFamily::OstaraIon:
+        limits(13, 0);
+        break;
+    case SensFamily::OstaraHeat:
+        limits(12, 0);
+        break;
+    case SensFamily::OstaraMulti:
+        if (mode == 2) {
+            low = 0;
+            high = 80;
+        } else {
+            limits(14, mode);
+        }
+        break;
+    case SensFamily::ApolloDiscovery:
+        low = 1;
+        high = 5;
+        break;
+    case SensFamily::ApolloXP95:
+        low = 25;
+        high = 75;
+        break;
+    default:
+        low = 0;
+        high = 4;
+        break;
+    }
+}
+
+int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues& values,
+                         const std::vector<int32_t>& loopRecords, const std::set<int32_t>* chosen)
+{
+    const SensFamilyInfo& info = SensFamilyOf(family);
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t dayHundredths = SensHundredths(values.DayText).value_or(0);
+    const int32_t nightHundredths = SensHundredths(values.NightText).value_or(0);
+    const auto dayValue = StrToFloatAnySep(values.DayText);
+    const auto nightValue = StrToFloatAnySep(values.NightText);
+    auto whole = [](const std::optional<double>& v) {
+        return v && std::isfinite(*v) && *v >= 0 && *v < 32768 ? static_cast<int16_t>(*v) : int16_t{0};
+    };
+    int32_t count = 0;
+    std::set<int32_t> changedNodes;
+    for (const int32_t loopRecord : loopRecords) {
+        if (!loops.Read(loopRecord) || loops.IsDeleted())
+            continue;
+        const int32_t node = loops.GetNodeNumber();
+        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
+            const int32_t type = devices.GetCatalogType();
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+            if ((!info.Types.empty() && !contains(info.Types, type)) || tmpl.Protocol != info.Protocol
+                || !contains(info.SubKinds, tmpl.Family))
+                continue;
+            if (chosen && !chosen->count(devices.CurrentRecord()))
+                continue;
+            if (tmpl.Kind != SensorKind || !subDevices.Read(devices.GetFirstSubDevice()))
+                continue;
+            RecordBuffer& b = subDevices.Buffer();
+            switch (family) {
+            case SensFamily::OstaraPhoto:
+            case SensFamily::OstaraIon:
+            case SensFamily::OstaraHeat:
+            case SensFamily::ApolloXP95:
+                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(dayHundredths));
+                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(nightHundredths));
+                break;
+            case SensFamily::OstaraMulti:
+                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(dayHundredths));
+                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(nightHundredths));
+                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(values.DayIndex));
+                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(values.NightIndex));
+                break;
+            case SensFamily::ApolloDiscovery:
+                b.setInt16(SubDevField::DayMode, whole(dayValue));
+                b.setInt16(SubDevField::NightMode, whole(nightValue));
+                break;
+            case SensFamily::RorezPhoto:
+            case SensFamily::RorezHeat:
+                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(values.DayIndex));
+                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(values.NightIndex));
+                break;
+            case SensFamily::RorezMulti:
+                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(values.DaySensor));
+                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(values.NightSensor));
+                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(values.DayIndex));
+                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(values.NightIndex));
+                break;
+            }
+            if (subDevices.WriteCurrent()) {
+                ++count;
+                changedNodes.insert(node);
+            }
+            devices.WriteCurrent();
+        }
+    }
+    // Synchronise compares stamps: every panel whose sensors changed is stamped.
+    for (const int32_t node : changedNodes)
+        if (nodes.Read(node))
+            nodes.Touch();
+    return count;
+}
+
+} // namespace corvex

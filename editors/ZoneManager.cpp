@@ -1,0 +1,415 @@
+#include "editors/ZoneManager.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t PanelIOChannels = 25;
+constexpr int32_t ModuleChannels = 16;
+constexpr int32_t StatusUnitType = 79;
+constexpr int32_t AuxSounderType = 71;
+
+bool isZone(int64_t value)
+{
+    return value >= 0 && value < ZoneManagerZones;
+}
+
+// A zone list of floating-point numbers: an entry above -1, truncated.
+int64_t truncatedZone(double value)
+{
+    if (!std::isfinite(value) || value <= -1.0 || value >= 1e9)
+        return -1;
+    return static_cast<int64_t>(value);
+}
+
+std::string threeDigits(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", value);
+    return text;
+}
+
+int32_t highestAddress(char protocol)
+{
+    return protocol == 'U' ? 240 : protocol == 'A' ? 126 : 127;
+}
+
+// Every cause-and-effect entry with its zones: visit(image, name, zones).
+void walkCauseEffect(TNetwork& network, const std::function<void(int32_t, const std::string&, const std::vector<int64_t>&)>& visit)
+{
+    std::vector<int64_t> zones;
+    if (TVAction* actions = network.Actions.get()) {
+        for (bool found = actions->First(); found; found = actions->Next(actions->CurrentRecord())) {
+            // Causes first, then effects: an action is listed once for either.
+            zones.clear();
+            for (int32_t slot = 0; slot < ActionField::InZones.Slots; ++slot)
+                zones.push_back(actions->GetInZones(slot));
+            for (int32_t slot = 0; slot < ActionField::OutZones.Slots; ++slot)
+                zones.push_back(actions->GetOutZones(slot));
+            visit(13, actions->GetName(), zones);
+        }
+    }
+    if (TDisable* disablements = network.Disablements.get()) {
+        for (bool found = disablements->First(); found; found = disablements->Next(disablements->CurrentRecord())) {
+            zones.clear();
+            for (int32_t slot = 0; slot < DisableField::DisZones.Slots; ++slot)
+                zones.push_back(truncatedZone(disablements->GetDisZones(slot)));
+            visit(14, disablements->GetName(), zones);
+        }
+    }
+    if (TTest* tests = network.Tests.get()) {
+        for (bool found = tests->First(); found; found = tests->Next(tests->CurrentRecord())) {
+            zones.clear();
+            for (int32_t slot = 0; slot < TestField::TestZones.Slots; ++slot)
+                zones.push_back(truncatedZone(tests->GetTestZones(slot)));
+            visit(20, tests->GetName(), zones);
+        }
+    }
+    if (TGroup* groups = network.Groups.get()) {
+        for (bool found = groups->First(); found; found = groups->Next(groups->CurrentRecord())) {
+            zones.clear();
+            for (int32_t slot = 0; slot < GroupField::InZones.Slots; ++slot)
+                zones.push_back(groups->GetInZones(slot));
+            visit(20, groups->GetName(), zones);
+        }
+    }
+    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
+        for (bool found = modes->First(); found; found = modes->Next()) {
+            zones.clear();
+            for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)
+                zones.push_back(truncatedZone(modes->HeaderBuffer.GetInZones(slot)));
+            visit(59, modes->HeaderBuffer.GetName(), zones);
+        }
+    }
+}
+
+struct PanelPoint {
+    int32_t loopNumber; // displayed
+    int32_t address;
+    int32_t point;
+    int32_t type;
+    bool hasBaseSounder;
+    int32_t subDevice;
+    int32_t zone;
+    std::string text;
+};
+
+// Every point of every device on every loop of the panel (current node record).
+void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(const PanelPoint&)>& visit)
+{
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node)) {
+        const int32_t loopRecord = loops.CurrentRecord();
+        const int32_t shown = loops.GetLoopNumber() + firstLoop + 1;
+        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+            for (int32_t j = 0; j < tmpl.Points; ++j) {
+                if (!subDevices.Read(devices.GetFirstSubDevice() + j))
+                    continue; // an unreadable point is skipped
+                visit({shown, devices.GetAddress(), j, devices.GetCatalogType(), devices.GetHasBaseSounder(),
+                       subDevices.CurrentRecord(), subDevices.GetZone(), subDevices.GetLocationText()});
+            }
+        }
+    }
+}
+
+bool panelIOShown(int32_t channel, char protocol, bool lite, bool vireo)
+{
+    if (lite)
+        return IsLiteLocalIOChannel(channel);
+    if (vireo && !IsVireoLocalIOChannel(channel))
+        return false;
+    if (protocol != '0')
+        return true;
+    for (const int32_t shown : {8, 9, 14, 15, 17, 20, 22, 23, 24})
+        if (channel == shown)
+            return true;
+    return false;
+}
+
+// The caption of a module channel, empty when the module type does not list it.
+std::string moduleChannelCaption(int32_t type, int32_t address, const std::string& name, int32_t channel)
+{
+    const std::string head = std::to_string(address) + " " + name;
+    switch (type) {
+    case 4:
+        return channel <= 8 ? head + "-" + " Rly " + std::to_string(channel) : std::string();
+    case 3:
+        if (channel <= 6)
+            return head + " " + "- Ch " + std::to_string(channel);
+        if (channel <= 8)
+            return head + " " + "- Output " + std::to_string(channel - 6);
+        if (channel >= 15)
+            return head + " " + "- Input " + std::to_string(channel - 14);
+        return {};
+    case 2:
+        if (channel > 4)
+            return {};
+        break;
+    case 5:
+        for (const int32_t hidden : {2, 4, 7, 8, 10, 12, 14, 16})
+            if (channel == hidden)
+                return {};
+        break;
+    case 8:
+        if (channel > 8)
+            return {};
+        break;
+    case 6:
+    case 32:
+        return {};
+    default:
+        break;
+    }
+    return head + " " + "- Ch " + std::to_string(channel);
+}
+
+int32_t pointImage(const PanelPoint& p)
+{
+    if (p.point > 0)
+        return 10;
+    if (p.hasBaseSounder)
+        return 11;
+    switch (GetDeviceTemplate(p.type).Kind) {
+    case 2:
+    case 4:
+        return 7;
+    case 3:
+        return 8;
+    case 7:
+        return 9;
+    default:
+        return 6;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ZoneViewEntries(TNetwork& network)
+{
+    std::vector<std::string> entries;
+    TNetNode& nodes = *network.Nodes;
+    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
+        if (nodes.GetProtocol() == 'L')
+            continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
+        entries.push_back(std::string(number) + " - " + nodes.GetName());
+    }
+    entries.push_back("Cause And Effects");
+    return entries;
+}
+
+int32_t ZoneViewOfEntry(const std::string& entry)
+{
+    if (entry == "Cause And Effects" || entry.size() < 2)
+        return ZoneViewCauseEffect;
+    const char a = entry[0];
+    const char b = entry[1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return ZoneViewCauseEffect;
+    return (a - '0') * 10 + (b - '0');
+}
+
+std::vector<bool> UsedZones(TNetwork& network, int32_t view)
+{
+    std::vector<bool> used(ZoneManagerZones, false);
+    auto mark = [&](int64_t zone) {
+        if (isZone(zone))
+            used[static_cast<std::size_t>(zone)] = true;
+    };
+    if (view == ZoneViewCauseEffect) {
+        walkCauseEffect(network, [&](int32_t, const std::string&, const std::vector<int64_t>& zones) {
+            for (const int64_t zone : zones)
+                mark(zone);
+        });
+        return used;
+    }
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = nodes.NumberOfAddress(view);
+    if (node < 0)
+        return used;
+    walkLoopPoints(network, node, [&](const PanelPoint& p) { mark(p.zone); });
+    for (int32_t channel = 0; channel < PanelIOChannels; ++channel)
+        if (nodes.LocalIO->Find(node, channel))
+            mark(nodes.LocalIO->GetLioZone());
+    TIOModule& modules = *nodes.Modules;
+    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
+        for (int32_t channel = 1; channel <= ModuleChannels; ++channel)
+            if (modules.Channels->Find(modules.CurrentRecord(), channel))
+                mark(modules.Channels->GetZone());
+    return used;
+}
+
+std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zone, bool lite)
+{
+    std::vector<ZoneItem> items;
+    if (view == ZoneViewCauseEffect) {
+        walkCauseEffect(network, [&](int32_t image, const std::string& name, const std::vector<int64_t>& zones) {
+            for (const int64_t z : zones)
+                if (z == zone) {
+                    items.push_back({name, {}, {}, image});
+                    return;
+                }
+        });
+        return items;
+    }
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = nodes.NumberOfAddress(view);
+    if (node < 0)
+        return items;
+    const char protocol = nodes.GetProtocol();
+    const bool vireo = nodes.IsVireoPanel();
+    walkLoopPoints(network, node, [&](const PanelPoint& p) {
+        if (p.zone != zone || (p.type == StatusUnitType && p.point > 0))
+            return;
+        if (p.address > highestAddress(protocol) && p.type != AuxSounderType)
+            return;
+        std::string caption = "L" + std::to_string(p.loopNumber) + " " + threeDigits(p.address);
+        if (p.point > 0)
+            caption += "." + std::to_string(p.point);
+        caption += " - " + GetDeviceTemplate(p.type).ShortName;
+        items.push_back({caption, p.text, "E" + std::to_string(p.subDevice), pointImage(p)});
+    });
+    nodes.Read(node);
+    for (int32_t channel = 0; channel < PanelIOChannels; ++channel) {
+        if (!panelIOShown(channel, protocol, lite, vireo) || !nodes.LocalIO->Find(node, channel)
+            || nodes.LocalIO->GetLioZone() != zone)
+            continue;
+        items.push_back({LocalIOChannelName(channel, vireo), nodes.LocalIO->GetLioText(), "p" + std::to_string(channel),
+                         channel <= 9 ? 39 : 38});
+    }
+    TIOModule& modules = *nodes.Modules;
+    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node)) {
+        for (int32_t channel = 1; channel <= ModuleChannels; ++channel) {
+            if (!modules.Channels->Find(modules.CurrentRecord(), channel) || modules.Channels->GetZone() != zone)
+                continue;
+            const std::string caption = moduleChannelCaption(modules.GetModuleType(), modules.GetIOAddress(),
+                                                             modules.GetModuleName(), channel);
+            if (caption.empty())
+                continue;
+            items.push_back({caption, modules.Channels->GetChannelName(),
+                             "I" + std::to_string(modules.Channels->CurrentRecord()),
+                             modules.Channels->GetDirection() == 1 ? 41 : 40});
+        }
+    }
+    return items;
+}
+
+bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32_t zone)
+{
+    if (key.size() < 2 || !isZone(zone) || view == ZoneViewCauseEffect)
+        return false;
+    const int64_t number = ParseItemKey(key);
+    if (number < 0 || number > INT32_MAX)
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t record = static_cast<int32_t>(number);
+    bool moved = false;
+    switch (key[0]) {
+    case 'E': {
+        if (!subDevices.Read(record))
+            return false;
+        // The base sounder of the point's device follows it, written first.
+        if (devices.Read(subDevices.GetDeviceIndex()) && devices.GetHasBaseSounder()
+            && devices.Read(devices.GetBaseSounderIndex()) && subDevices.Read(devices.GetFirstSubDevice())) {
+            subDevices.SetZone(static_cast<int16_t>(zone));
+            subDevices.WriteCurrent();
+        }
+        if (!subDevices.Read(record))
+            return false;
+        subDevices.SetZone(static_cast<int16_t>(zone));
+        moved = subDevices.WriteCurrent();
+        break;
+    }
+    case 'I': {
+        TIOChannel& channels = *nodes.Modules->Channels;
+        if (!channels.Read(record))
+            return false;
+        channels.SetZone(static_cast<int16_t>(zone));
+        moved = channels.WriteCurrent();
+        break;
+    }
+    case 'p': {
+        const int32_t node = nodes.NumberOfAddress(view);
+        if (node < 0 || !nodes.LocalIO->Find(node, record))
+            return false;
+        nodes.LocalIO->SetLioZone(static_cast<int16_t>(zone));
+        moved = nodes.LocalIO->WriteCurrent();
+        break;
+    }
+    default:
+        return false;
+    }
+    // Synchronise compares stamps: the panel whose item moved is stamped.
+    const int32_t node = nodes.NumberOfAddress(view);
+    if (moved && node >= 0)
+        nodes.Touch();
+    return moved;
+}
+
+std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string& key)
+{
+    if (key.size() < 2)
+        return {};
+    const int64_t number = ParseItemKey(key);
+    if (number < 0 || number > INT32_MAX)
+        return {};
+    const int32_t record = static_cast<int32_t>(number);
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    switch (key[0]) {
+    case 'E': {
+        if (!subDevices.Read(record) || !devices.Read(subDevices.GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord()))
+            return {};
+        const int32_t node = nodes.NumberOfAddress(view);
+        const int32_t firstLoop = node >= 0 ? nodes.Buffer().getInt16(NodeField::FirstLoopNumber) : 0;
+        return " Selected item on Loop " + std::to_string(loops.GetLoopNumber() + firstLoop + 1) + ": "
+               + GetDeviceTemplate(devices.GetCatalogType()).Name + " " + threeDigits(devices.GetAddress()) + "."
+               + std::to_string(subDevices.GetSubAddress()) + "     " + "Location Text" + ": "
+               + subDevices.GetLocationText();
+    }
+    case 'I':
+        if (!nodes.Modules->Channels->Read(record))
+            return {};
+        return "Selected I/O Channel Location Text: " + nodes.Modules->Channels->GetChannelName();
+    case 'p': {
+        const int32_t node = nodes.NumberOfAddress(view);
+        if (node < 0 || !nodes.LocalIO->Find(node, record))
+            return {};
+        return "Selected Local I/O item Location Text: " + nodes.LocalIO->GetLioText();
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace corvex

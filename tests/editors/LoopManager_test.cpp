@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "editors/LoopManager.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+TEST(LoopManagerRulesTest, PointClassesAndDelayEntries)
+{
+    const PointClass expected[] = {PointClass::Output, PointClass::Common, PointClass::Input, PointClass::Input,
+                                   PointClass::Input,  PointClass::Input,  PointClass::Output, PointClass::Output};
+    for (int kind = 0; kind < 8; ++kind)
+        EXPECT_EQ(PointClassOf(kind), expected[kind]) << kind;
+    EXPECT_EQ(PointClassOf(8), PointClass::Common);
+    EXPECT_EQ(PointClassOf(-1), PointClass::Common);
+    const auto& entries = LoopDelayEntries();
+    ASSERT_EQ(entries.size(), 21u);
+    EXPECT_EQ(entries[0], "0");
+    EXPECT_EQ(entries[3], "1.5");
+    EXPECT_EQ(entries[20], "10.0");
+    EXPECT_EQ(LoopDelayIndex(1.5f), 3);
+    EXPECT_EQ(LoopDelayIndex(7.5f), 15);
+    EXPECT_EQ(LoopDelayIndex(1.2f), -1);
+    EXPECT_EQ(LoopDelayIndex(10.5f), -1);
+}
+
+class LoopManagerWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
+        ASSERT_TRUE(network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit"));
+        output = network.Nodes->Loops->Devices->CurrentRecord();
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    TSubDevice& point(int32_t device, int32_t sub)
+    {
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.Read(device));
+        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
+        return *devices.SubDevices;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    std::vector<int32_t> loops;
+    int32_t a = -1;
+    int32_t output = -1;
+};
+
+TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
+{
+    const auto rows = LoopManagerRows(network, loops[0]);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].TypeText, "Output Unit XP95");
+    ASSERT_EQ(rows[0].Points.size(), 1u);
+    EXPECT_EQ(rows[0].Points[0].Point, 1);
+
+    // Make the second point an output with off-list delays.
+    TSubDevice& second = point(output, 1);
+    second.SetKind(6);
+    second.Buffer().setSingle(SubDevField::FirstStageDelay, 7.5f);
+    second.Buffer().setSingle(SubDevField::SecondStageDelay, 1.2f);
+    second.WriteCurrent();
+
+    LoopAttributes set;
+    set.AlertOutput = true;
+    set.Silencable = true;
+    set.StageOne = LoopDelayIndex(7.5f);
+    set.StageTwo = -1; // shown as no entry: kept
+    EXPECT_TRUE(WriteLoopPoint(point(output, 1), 50, set));
+    const LoopAttributes back = ReadLoopPoint(point(output, 1));
+    EXPECT_FALSE(back.AlertOutput); // this type has no alert output
+    EXPECT_TRUE(back.Silencable);
+    EXPECT_EQ(point(output, 1).Buffer().getSingle(SubDevField::FirstStageDelay), 7.5f);
+    EXPECT_EQ(point(output, 1).Buffer().getSingle(SubDevField::SecondStageDelay), 1.2f);
+
+    // A common point is never written.
+    TSubDevice& first = point(output, 0);
+    first.SetKind(1);
+    first.WriteCurrent();
+    const auto before = point(output, 0).Buffer();
+    EXPECT_FALSE(WriteLoopPoint(point(output, 0), 50, set));
+    EXPECT_TRUE(point(output, 0).Buffer() == before);
+}
+
+} // namespace

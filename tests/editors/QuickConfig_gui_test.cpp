@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include "app/ShowModal.h"
+#include "editors/QrQConf.h"
+#include "model/QrGlob.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class RecordingHost final : public QuickConfigHost {
+public:
+    void ApplyQuickConfig(bool) override { calls.push_back("apply"); }
+    void FillQuickConfig(int32_t panel) override
+    {
+        calls.push_back("fill " + std::to_string(panel));
+        if (window) {
+            window->SetPanel("Other", 1, 500);
+            window->AddLoopDevice(0, 9, 0, 4, "Photo", "Sensor", "Far away", 900);
+        }
+    }
+    std::vector<std::string> calls;
+    TfrmQConf* window = nullptr;
+};
+
+class QuickConfigWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        window.ClearGrids();
+        window.SetPanel("Main Panel", 2, 500);
+        // Loop 1: added out of order; a VAH device with two points. Loop 2 stays empty.
+        window.AddLoopDevice(0, 10, 0, 10, "Photo", "Sensor", "Room 10", 100);
+        window.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room 2", 101);
+        window.AddLoopDevice(0, 5, 1, 3, "VAH", "Sounder", "Hall", 103);
+        window.AddLoopDevice(0, 5, 0, 3, "VAH", "Input", "Hall", 102);
+        window.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { ResetEditionBlock(); }
+
+    QTableWidget* grid() { return window.Grid(0); }
+    QString cell(int row, int column) { return grid()->item(row, column)->text(); }
+    // Opens the cell editor and types into it as a person would.
+    QLineEdit* edit(int row, int column)
+    {
+        grid()->setCurrentCell(row, column);
+        grid()->editItem(grid()->item(row, column));
+        auto* editor = grid()->findChild<QLineEdit*>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    void type(int row, int column, const QString& text, bool clear = true)
+    {
+        QLineEdit* editor = edit(row, column);
+        if (!editor)
+            return;
+        if (clear) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(editor, text);
+        // Enter ends the edit (the grid closes its editor from a queued call, then deletes it).
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int row(int32_t subDevice)
+    {
+        const auto& rows = window.Rows()[0];
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].SubDeviceId == subDevice)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    ScriptedPrompts prompts;
+    TfrmQConf window;
+};
+
+TEST_F(QuickConfigWindowTest, ShowsTheLoopsSortedByAddressWithEmptyLoopsLabelled)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quick Loop Configuration - Main Panel"));
+    EXPECT_TRUE(window.pgcQConf->isTabVisible(1));
+    EXPECT_FALSE(window.pgcQConf->isTabVisible(2));
+    ASSERT_EQ(grid()->rowCount(), 4);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("002.00"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("005.00"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("005.01"));
+    EXPECT_EQ(cell(3, 4), QStringLiteral("Room 10"));
+    EXPECT_FALSE(grid()->isHidden());
+    EXPECT_TRUE(window.Grid(1)->isHidden());
+    EXPECT_FALSE(window.lblNoDevices[1]->isHidden());
+    EXPECT_FALSE(window.IsModified());
+    // The cursor starts on the first Zone cell; the address columns cannot be selected.
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_FALSE(grid()->item(0, 0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(window.GetRowZone(0, 999), 0);
+    EXPECT_EQ(window.GetRowLocationText(0, 999), "");
+}
+
+TEST_F(QuickConfigWindowTest, TypedZonesAreCheckedAndVahPointsShareTheirZone)
+{
+    type(row(102), TfrmQConf::ZoneColumn, QStringLiteral("7"));
+    EXPECT_EQ(window.GetRowZone(0, 102), 7);
+    EXPECT_EQ(window.GetRowZone(0, 103), 7);
+    EXPECT_EQ(cell(row(103), TfrmQConf::ZoneColumn), QStringLiteral("7"));
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(window.stbPanels[3]->text(), QStringLiteral("Modified"));
+    // The other way round.
+    type(row(103), TfrmQConf::ZoneColumn, QStringLiteral("9"));
+    EXPECT_EQ(window.GetRowZone(0, 102), 9);
+    EXPECT_EQ(window.GetRowZone(0, 103), 9);
+
+    // Above the zone count: the message, the old text back, nothing stored.
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("501"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone can not be greater than 500"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 10);
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("10"));
+    // Not a number: the cell and the row keep what they had.
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("x"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone must be numeric"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 10);
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("10"));
+    // A negative number is refused in the same way.
+    // Typed key by key, "-" alone is no number; a negative zone can only arrive whole.
+    type(row(101), TfrmQConf::ZoneColumn, QStringLiteral("-"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone must be numeric"));
+    prompts.clear();
+    QLineEdit* editor = edit(row(101), TfrmQConf::ZoneColumn);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QStringLiteral("-4"));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(window.GetRowZone(0, 101), 2);
+    EXPECT_EQ(editor->text(), QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QStringLiteral("2"));
+
+    // A 41st character stays out of the cell and the row.
+    type(row(101), TfrmQConf::TextColumn, QString(41, QLatin1Char('a')));
+    EXPECT_EQ(window.GetRowLocationText(0, 101), std::string(40, 'a'));
+    EXPECT_EQ(cell(row(101), TfrmQConf::TextColumn), QString(40, QLatin1Char('a')));
+    EXPECT_EQ(window.pnlcharsleft->text(), QStringLiteral("0 Characters Left  "));
+}
+
+TEST_F(QuickConfigWindowTest, SingleProjectZoneZeroShowsAsOne)
+{
+    SetNetworkType(1);
+    window.FormShow();
+    EXPECT_TRUE(window.cmbPanel->isHidden());
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("0"));
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("1"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 1);
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("17"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone can not be greater than 16"));
+}
+
+TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackChecksEmptyZones)
+{
+    grid()->setFocus();
+    grid()->setCurrentCell(0, TfrmQConf::TextColumn);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    // On the last row it stays on that row.
+    grid()->setCurrentCell(3, TfrmQConf::TextColumn);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+
+    type(row(101), TfrmQConf::ZoneColumn, QString());
+    EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
+    EXPECT_EQ(window.GetRowZone(0, 101), 2); // an empty cell stores nothing
+    window.mnuClose->trigger();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(grid()->currentRow(), row(101));
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    type(row(101), TfrmQConf::ZoneColumn, QStringLiteral("4"));
+    prompts.clear();
+    window.mnuClose->trigger();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(QuickConfigWindowTest, SortByZoneThenEditingChangesTheRowsOwnPoint)
+{
+    window.SortBy(QConfSort::Zone);
+    EXPECT_EQ(cell(0, TfrmQConf::ZoneColumn), QStringLiteral("2"));
+    EXPECT_EQ(cell(3, TfrmQConf::ZoneColumn), QStringLiteral("10"));
+    type(3, TfrmQConf::TextColumn, QStringLiteral("Store"));
+    EXPECT_EQ(window.GetRowLocationText(0, 100), "Store");
+    EXPECT_EQ(window.GetRowLocationText(0, 101), "Room 2");
+    window.ClearGrids();
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::Address);
+}
+
+TEST_F(QuickConfigWindowTest, FillSeriesFillReplaceAndPaste)
+{
+    // Series Fill down the Location Text column of all four rows.
+    type(0, TfrmQConf::TextColumn, QStringLiteral("Room 7"));
+    type(1, TfrmQConf::TextColumn, QStringLiteral("Room 9"));
+    grid()->setCurrentCell(0, TfrmQConf::TextColumn);
+    grid()->setRangeSelected(QTableWidgetSelectionRange(0, TfrmQConf::TextColumn, 3, TfrmQConf::TextColumn), true);
+    EXPECT_TRUE(window.mnuiFill->isEnabled());
+    EXPECT_TRUE(window.mnuFill->isEnabled());
+    window.mnuiFill->trigger();
+    EXPECT_EQ(cell(3, TfrmQConf::TextColumn), QStringLiteral("Room 13"));
+    EXPECT_EQ(window.Rows()[0][3].LocationText, "Room 13");
+
+    // Fill on the Zone column; Series Fill is not offered there.
+    grid()->clearSelection();
+    grid()->setRangeSelected(QTableWidgetSelectionRange(0, TfrmQConf::ZoneColumn, 3, TfrmQConf::ZoneColumn), true);
+    EXPECT_FALSE(window.mnuiFill->isEnabled());
+    window.mnuFill->trigger();
+    for (const auto& r : window.Rows()[0])
+        EXPECT_EQ(r.Zone, 2);
+
+    // Replace through the dialog.
+    ModalScript script;
+    script.then<TfrmQConfReplace>([](TfrmQConfReplace& dialog) {
+        dialog.txtFind->setText(QStringLiteral("Room 1"));
+        dialog.txtReplace->setText(QStringLiteral("Flat B"));
+        dialog.cmdReplace->click();
+        dialog.cmdCancel->click();
+    });
+    window.cmdRep->trigger();
+    EXPECT_EQ(cell(2, TfrmQConf::TextColumn), QStringLiteral("Flat B1"));
+    EXPECT_EQ(window.Rows()[0][3].LocationText, "Flat B3");
+
+    // Copy a zone and paste it; a pasted text that is no number leaves the zone alone.
+    type(0, TfrmQConf::ZoneColumn, QStringLiteral("12"));
+    grid()->clearSelection();
+    grid()->setCurrentCell(0, TfrmQConf::ZoneColumn);
+    window.actCopy->trigger();
+    grid()->setCurrentCell(3, TfrmQConf::ZoneColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(window.Rows()[0][3].Zone, 12);
+    EXPECT_EQ(cell(3, TfrmQConf::ZoneColumn), QStringLiteral("12"));
+    grid()->setCurrentCell(0, TfrmQConf::TextColumn);
+    window.actCopy->trigger();
+    grid()->setCurrentCell(3, TfrmQConf::ZoneColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(window.Rows()[0][3].Zone, 12);
+    EXPECT_EQ(cell(3, TfrmQConf::ZoneColumn), QStringLiteral("12"));
+}
+
+TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
+{
+    TempDir dir;
+    const std::string path = dir.file("loops.cxl");
+    prompts.files.push_back(path);
+    window.mnuExportLoopsClick();
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.rfind("[CORVEX LOOP EXPORT]\r\n2\r\n[LOOP]\r\n5\r\n002.00\r\n2\r\nRoom 2\r\n", 0), 0u);
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().request.Filter, QStringLiteral("Corvex Loops|*.cxl"));
+    EXPECT_EQ(prompts.shown.back().request.DefaultExt, QStringLiteral("cxl"));
+
+    // A damaged file: the message, no row changed, nothing marked.
+    const std::string damaged = dir.file("damaged.cxl");
+    WriteFileBytes(damaged, "[CORVEX LOOP EXPORT]\r\n1\r\n[LOOP]\r\n3\r\n002.00\r\n6\r\nNew\r\n005.00\r\n7a\r\nX\r\n");
+    prompts.files.push_back(damaged);
+    window.mnuImportLoopsClick();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Error Importing Loops"));
+    EXPECT_EQ(window.GetRowLocationText(0, 101), "Room 2");
+    EXPECT_FALSE(window.IsModified());
+    // A file that is no loop export: silently nothing.
+    WriteFileBytes(damaged, "hello\r\n");
+    prompts.clear();
+    prompts.files.push_back(damaged);
+    window.mnuImportLoopsClick();
+    EXPECT_EQ(prompts.shown.size(), 1u); // only the open dialog
+    EXPECT_FALSE(window.IsModified());
+
+    // A sound file changes the rows that line up, in the cells too.
+    WriteFileBytes(damaged, "[CORVEX LOOP EXPORT]\n2\n[LOOP]\n3\n002.00\n6\nNew\n999.00\n7\nX\n[LOOP]\n1\n");
+    prompts.files.push_back(damaged);
+    window.mnuImportLoopsClick();
+    EXPECT_EQ(window.GetRowLocationText(0, 101), "New");
+    EXPECT_EQ(window.GetRowZone(0, 101), 6);
+    EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("New"));
+    EXPECT_EQ(window.GetRowZone(0, 102), 3);
+    EXPECT_TRUE(window.IsModified());
+
+    // Exporting over a folder fails with the message and leaves nothing behind.
+    prompts.files.push_back(dir.path().string());
+    window.mnuExportLoopsClick();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Error Exporting Loops"));
+}
+
+TEST_F(QuickConfigWindowTest, PrintsTheActiveLoopToAPdfFile)
+{
+    TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("loop.pdf")));
+    window.PrintActiveGrid(printer);
+    const std::string pdf = ReadFileBytes(dir.file("loop.pdf"));
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+}
+
+TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
+{
+    RecordingHost host;
+    host.window = &window;
+    window.SetHost(&host);
+    {
+        const QSignalBlocker block(window.cmbPanel);
+        window.cmbPanel->addItem(QStringLiteral("01 - Main Panel"));
+        window.cmbPanel->addItem(QStringLiteral("07 - Other"));
+    }
+    type(0, TfrmQConf::ZoneColumn, QStringLiteral("8"));
+    window.cmbPanel->setCurrentIndex(1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"apply", "fill 7"}));
+    EXPECT_FALSE(window.IsModified());
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Far away"));
+    EXPECT_FALSE(window.pgcQConf->isTabVisible(1));
+}
+
+} // namespace

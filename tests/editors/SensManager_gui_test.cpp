@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "app/RadioGroup.h"
+#include "editors/QrSens.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class SensWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_TRUE(nodes.Loops->FindFirst(site.panels[0]));
+        ASSERT_TRUE(nodes.AddDevice(site.panels[0], nodes.Loops->CurrentRecord(), 13, 20, 1, "Ion"));
+        ion = nodes.Loops->Devices->CurrentRecord();
+        window.SetNetwork(&network);
+        window.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window.hide();
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    int16_t daySensitivity(int32_t device)
+    {
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.Read(device));
+        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
+        return devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity);
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+    int32_t ion = -1;
+    ScriptedPrompts prompts;
+    TfrmSens window;
+};
+
+TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
+{
+    ASSERT_EQ(window.cmbType->count(), 9);
+    EXPECT_EQ(window.cmbType->itemText(0), QStringLiteral("All Selected Ostara Photo Sensors"));
+    // H, A and U panels with loops; the display-only repeater has none.
+    ASSERT_EQ(window.lsvOptions->topLevelItemCount(), 3);
+    QTreeWidgetItem* main = window.lsvOptions->topLevelItem(0);
+    EXPECT_EQ(main->text(0), QStringLiteral("01 -  Main Panel"));
+    ASSERT_EQ(main->childCount(), 2);
+    EXPECT_EQ(main->child(0)->text(0), QStringLiteral("Loop 1     (3 Sensors)"));
+    EXPECT_EQ(main->child(0)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(main->flags() & Qt::ItemIsUserCheckable);
+    window.radSelect->setItemIndex(1);
+    main = window.lsvOptions->topLevelItem(0);
+    EXPECT_FALSE(main->child(0)->flags() & Qt::ItemIsUserCheckable);
+    ASSERT_EQ(main->child(0)->childCount(), 3);
+    EXPECT_TRUE(main->child(0)->child(0)->text(0).startsWith(QStringLiteral("001 - ")));
+}
+
+TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
+{
+    window.cmbType->setCurrentIndex(1);
+    EXPECT_EQ(window.txtDay->text(), QStringLiteral("0.28"));
+    window.txtDay->setText(QStringLiteral("0,3"));
+    window.cmdSet->click();
+    EXPECT_EQ(window.txtDay->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("A Total of 1 Device(s) have been set"));
+    EXPECT_EQ(daySensitivity(ion), 30);
+
+    // Out of range, then nothing ticked: refused, nothing written.
+    window.txtDay->setText(QStringLiteral("0.5"));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity"));
+    EXPECT_EQ(daySensitivity(ion), 30);
+    for (int p = 0; p < window.lsvOptions->topLevelItemCount(); ++p)
+        for (int l = 0; l < window.lsvOptions->topLevelItem(p)->childCount(); ++l)
+            window.lsvOptions->topLevelItem(p)->child(l)->setCheckState(0, Qt::Unchecked);
+    window.txtDay->setText(QStringLiteral("0.4"));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(),
+              QStringLiteral("Please select one or more loops / devices in the list to set their sensitivity."));
+    EXPECT_EQ(daySensitivity(ion), 30);
+}
+
+TEST_F(SensWindowTest, ByDevicesAnUntickedDeviceKeepsItsValues)
+{
+    window.radSelect->setItemIndex(1);
+    window.cmbType->setCurrentIndex(1);
+    QTreeWidgetItem* loop = window.lsvOptions->topLevelItem(0)->child(0);
+    for (int d = 0; d < loop->childCount(); ++d)
+        loop->child(d)->setCheckState(0, Qt::Unchecked);
+    // Tick one other device so that the run goes ahead.
+    loop->child(0)->setCheckState(0, Qt::Checked);
+    const int16_t before = daySensitivity(ion);
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("A Total of 0 Device(s) have been set"));
+    EXPECT_EQ(daySensitivity(ion), before);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "editors/SensManager.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <set>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+TEST(SensRulesTest, FamiliesFollowTheProtocolsPresent)
+{
+    EXPECT_EQ(OfferedSensFamilies(true, true, true).size(), 9u);
+    const auto onlyU = OfferedSensFamilies(false, false, true);
+    ASSERT_EQ(onlyU.size(), 3u);
+    EXPECT_EQ(onlyU.front(), SensFamily::RorezPhoto);
+    const auto noH = OfferedSensFamilies(false, true, false);
+    ASSERT_EQ(noH.size(), 2u);
+    EXPECT_EQ(noH.front(), SensFamily::ApolloDiscovery);
+    EXPECT_EQ(SensFamilyNamed("All Selected Rorez Heat Sensors"), SensFamily::RorezHeat);
+    EXPECT_EQ(SensFamilyNamed("nonsense"), SensFamily::OstaraPhoto);
+}
+
+TEST(SensRulesTest, HundredthsComeFromTheDecimalText)
+{
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {{"0.29", 29}, {"0.28", 28}, {"0.285", 28}, {"0,3", 30}, {"3", 300}, {"60", 6000},
+                          {".5", 50},   {"", std::nullopt},           {"x", std::nullopt},
+                          {"1.5.2", std::nullopt},                    {"-1", std::nullopt},
+                          {"99999999", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SensHundredths(c.text), c.value) << c.text;
+    double low = 0;
+    double high = 0;
+    SensRange(SensFamily::OstaraMulti, 2, low, high);
+    EXPECT_EQ(high, 80);
+    SensRange(SensFamily::ApolloXP95, 0, low, high);
+    EXPECT_EQ(low, 25);
+    EXPECT_EQ(high, 75);
+}
+
+class SensApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        h = AddPanel(network, "Main", "H", 1, 1, &hLoops);
+        a = AddPanel(network, "Annexe", "A", 1, 2, &aLoops);
+        TNetNode& nodes = *network.Nodes;
+        ion = addDevice(h, hLoops[0], 13, 1);
+        photo = addDevice(h, hLoops[0], 11, 2);
+        discovery = addDevice(a, aLoops[0], 28, 1);
+        xpander = addDevice(a, aLoops[0], 118, 2);
+        nodes.Read(h);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    int32_t addDevice(int32_t node, int32_t loop, int32_t type, int32_t address)
+    {
+        EXPECT_TRUE(network.Nodes->AddDevice(node, loop, type, address, 1, "x"));
+        const int32_t device = network.Nodes->Loops->Devices->CurrentRecord();
+        sub(device).setInt16(SubDevField::DaySensitivity, 11);
+        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+        return device;
+    }
+    RecordBuffer& sub(int32_t device)
+    {
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.Read(device));
+        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
+        return devices.SubDevices->Buffer();
+    }
+    int16_t field(int32_t device, std::size_t offset) { return sub(device).getInt16(offset); }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    std::vector<int32_t> hLoops, aLoops;
+    int32_t h = -1, a = -1, ion = -1, photo = -1, discovery = -1, xpander = -1;
+};
+
+TEST_F(SensApplyTest, IonValuesAreStoredInHundredthsOnMatchingSensorsOnly)
+{
+    SensValues values;
+    values.DayText = "0,3";
+    values.NightText = "0.29";
+    network.Nodes->Read(h);
+    const double stamp = network.Nodes->GetModified();
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0], aLoops[0]}, nullptr), 1);
+    EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 30);
+    EXPECT_EQ(field(ion, SubDevField::NightSensitivity), 29);
+    EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 11);
+    network.Nodes->Read(h);
+    EXPECT_NE(network.Nodes->GetModified(), stamp);
+}
+
+TEST_F(SensApplyTest, DiscoveryTakesTheWholePartAsModeAndXPanderIsLeftAlone)
+{
+    SensValues values;
+    values.DayText = "4.7";
+    values.NightText = "2";
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::ApolloDiscovery, values, {aLoops[0]}, nullptr), 1);
+    EXPECT_EQ(field(discovery, SubDevField::DayMode), 4);
+    EXPECT_EQ(field(discovery, SubDevField::NightMode), 2);
+    EXPECT_EQ(field(discovery, SubDevField::DaySensitivity), 11);
+    values.DayText = "55";
+    values.NightText = "60";
+    // The XPander sensor belongs to neither Apollo family.
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::ApolloXP95, values, {aLoops[0]}, nullptr), 0);
+    EXPECT_EQ(field(xpander, SubDevField::DaySensitivity), 11);
+}
+
+TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)
+{
+    SensValues values;
+    values.DayText = "4";
+    values.NightText = "4";
+    const std::set<int32_t> none;
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, &none), 0);
+    EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 11);
+    const std::set<int32_t> both = {ion, photo};
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraPhoto, values, {hLoops[0]}, &both), 1);
+    EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 400);
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::RorezPhoto, values, {hLoops[0], aLoops[0], 999}, nullptr), 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "editors/ZoneManager.h"
+#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/VDevice.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class ZoneManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        ResetEditionBlock();
+    }
+    // The zone of the first point of the device at an address on the panel's first loop.
+    int16_t zoneAt(int32_t panel, int32_t address)
+    {
+        TNetNode& nodes = *network.Nodes;
+        TDevice& devices = *nodes.Loops->Devices;
+        EXPECT_TRUE(nodes.Loops->FindFirst(panel));
+        EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
+        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
+        return devices.SubDevices->GetZone();
+    }
+    void setZoneAt(int32_t panel, int32_t address, int16_t zone)
+    {
+        zoneAt(panel, address);
+        network.Nodes->Loops->Devices->SubDevices->SetZone(zone);
+        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+    }
+    std::vector<std::string> keys(const std::vector<ZoneItem>& items)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : items)
+            out.push_back(item.Key);
+        return out;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+};
+
+TEST_F(ZoneManagerTest, ViewsAndUsedZones)
+{
+    EXPECT_EQ(ZoneViewEntries(network), (std::vector<std::string>{"01 - Main Panel", "02 - Annexe", "03 - Store",
+                                                                  "Cause And Effects"}));
+    EXPECT_EQ(ZoneViewOfEntry("03 - Store"), 3);
+    EXPECT_EQ(ZoneViewOfEntry("Cause And Effects"), ZoneViewCauseEffect);
+
+    const std::vector<bool> main = UsedZones(network, 1);
+    ASSERT_EQ(main.size(), 501u);
+    EXPECT_TRUE(main[1]);
+    EXPECT_TRUE(main[2]);
+    EXPECT_FALSE(main[450]);
+    EXPECT_TRUE(UsedZones(network, 2)[3]);
+    EXPECT_FALSE(UsedZones(network, 2)[1]);
+    // Cause and effect: the disablement's zones 1..3 and the action's plain zone 5; the coded
+    // zones of one panel (node x 512 + zone) name no zone of the list.
+    const std::vector<bool> ce = UsedZones(network, ZoneViewCauseEffect);
+    EXPECT_TRUE(ce[1] && ce[2] && ce[3] && ce[5]);
+    EXPECT_FALSE(ce[4]);
+    EXPECT_FALSE(ce[500]);
+    // A stored zone out of range marks nothing and indexes nothing.
+    setZoneAt(site.panels[0], 4, 700);
+    EXPECT_EQ(UsedZones(network, 1).size(), 501u);
+    EXPECT_TRUE(UsedZones(network, 99) == std::vector<bool>(501, false));
+}
+
+TEST_F(ZoneManagerTest, BaseSounderAboveTheLimitMarksItsZoneUnlisted)
+{
+    // The base sounder sits at address 128, above the H panel's highest address.
+    setZoneAt(site.panels[0], 128, 470);
+    EXPECT_TRUE(UsedZones(network, 1)[470]);
+    EXPECT_TRUE(ListZoneItems(network, 1, 470, false).empty());
+}
+
+TEST_F(ZoneManagerTest, ListsLoopPointsWithCaptionsAndTheStatusUnitsFirstPointOnly)
+{
+    const std::vector<ZoneItem> zone1 = ListZoneItems(network, 1, 1, false);
+    ASSERT_GE(zone1.size(), 2u);
+    EXPECT_EQ(zone1[0].Caption.rfind("L1 001 - ", 0), 0u);
+    EXPECT_EQ(zone1[0].SubItem, "Reception");
+    EXPECT_EQ(zone1[0].Image, 11); // carries a base sounder
+    EXPECT_EQ(zone1[1].Caption.rfind("L1 002 - ", 0), 0u);
+    EXPECT_EQ(zone1[1].Image, 7);  // a sensor
+
+    std::vector<int32_t> loops;
+    const int32_t a = AddPanel(network, "Status", "A", 1, 9, &loops);
+    network.Nodes->AddDevice(a, loops.at(0), 79, 3, 6, "Panel room");
+    const std::vector<ZoneItem> items = ListZoneItems(network, 9, 6, false);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Caption, "L1 003 - Status Unit");
+    EXPECT_EQ(items[0].Key[0], 'E');
+}
+
+TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
+{
+    const std::vector<ZoneItem> before = ListZoneItems(network, 1, 1, false);
+    std::vector<std::string> moving = keys(before);
+    ASSERT_GE(moving.size(), 2u);
+    // A panel I/O point joins the move.
+    TLocalIO& lio = *network.Nodes->LocalIO;
+    ASSERT_TRUE(lio.Find(site.panels[0], 12));
+    lio.SetLioZone(1);
+    lio.WriteCurrent();
+    moving = keys(ListZoneItems(network, 1, 1, false));
+    ASSERT_GE(moving.size(), 3u);
+    network.Nodes->Read(site.panels[0]);
+    const double stamp = network.Nodes->GetModified();
+    for (const std::string& key : moving)
+        EXPECT_TRUE(MoveZoneItem(network, 1, key, 480)) << key;
+    EXPECT_TRUE(ListZoneItems(network, 1, 1, false).empty());
+    EXPECT_FALSE(UsedZones(network, 1)[1]);
+    EXPECT_EQ(keys(ListZoneItems(network, 1, 480, false)), moving);
+    EXPECT_EQ(zoneAt(site.panels[0], 128), 480); // the base sounder went along
+    ASSERT_TRUE(lio.Find(site.panels[0], 12));
+    EXPECT_EQ(lio.GetLioZone(), 480);
+    network.Nodes->Read(site.panels[0]);
+    EXPECT_NE(network.Nodes->GetModified(), stamp);
+    // Nothing else moves: keys it cannot take are refused.
+    EXPECT_FALSE(MoveZoneItem(network, 1, "X3", 9));
+    EXPECT_FALSE(MoveZoneItem(network, ZoneViewCauseEffect, moving[0], 9));
+    EXPECT_FALSE(MoveZoneItem(network, 1, moving[0], 501));
+}
+
+TEST_F(ZoneManagerTest, CauseEffectViewListsAnActionOnce)
+{
+    const std::vector<ZoneItem> items = ListZoneItems(network, ZoneViewCauseEffect, 5, false);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Caption, "Evacuate all");
+    EXPECT_EQ(items[0].Image, 13);
+    EXPECT_TRUE(items[0].Key.empty());
+    std::set<std::string> names;
+    for (const auto& item : ListZoneItems(network, ZoneViewCauseEffect, 1, false))
+        EXPECT_TRUE(names.insert(item.Caption).second) << item.Caption;
+    EXPECT_TRUE(names.count("Night works"));
+}
+
+TEST_F(ZoneManagerTest, PanelWithoutLoopsListsItsOwnLocalChannelsOnly)
+{
+    const int32_t bare = AddPanel(network, "Bare", "0", 0, 12);
+    TLocalIO& lio = *network.Nodes->LocalIO;
+    for (bool found = lio.FindFirst(bare); found; found = lio.FindNext(bare)) {
+        lio.SetLioZone(11);
+        lio.WriteCurrent();
+    }
+    std::vector<std::string> listed = keys(ListZoneItems(network, 12, 11, false));
+    EXPECT_EQ(listed, (std::vector<std::string>{"p8", "p9", "p14", "p15", "p17", "p20", "p22", "p23", "p24"}));
+    EXPECT_EQ(DescribeZoneItem(network, 12, "p8").rfind("Selected Local I/O item Location Text: ", 0), 0u);
+}
+
+} // namespace
