@@ -287,6 +287,7 @@ void TfrmMain::buildUi()
     frmNAC = new TfrmNAC(this);
     setUpDeviceEditor();
     CreateEditorWindows();
+    CreateConnectionWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);
     frmNew->SetInfoTip(frmInfoTip);
@@ -774,6 +775,7 @@ void TfrmMain::connectHandlers()
             }));
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
+    connectConnectionHandlers();
     createBulkWindows();
 }
 
@@ -790,6 +792,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     }
     OpenProject(*commandLine.ProjectFile, true);
     ShowStartPage();
+    if (commandLine.Action == "S")
+        actPCConnect->trigger();
 }
 
 bool TfrmMain::ExitRequested() const

@@ -26,6 +26,8 @@
 #include "app/QrNew.h"
 #include "app/RecentFiles.h"
 #include "app/WhereUsed.h"
+#include "comms/ChangeReport.h"
+#include "comms/PanelDetection.h"
 #include "editors/NodeRules.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
@@ -76,6 +78,7 @@ class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
 class TfrmOptions;
+class TfrmPC;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
@@ -541,6 +544,33 @@ public:
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
+    // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
+    // ZU Dirivez: snapshot, connection window, after-work and the change report.
+    void actPCConnectExecute();
+    // Whether the snapshot of the last session holds the entry.
+    bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
+                           int32_t stateIndex) const;
+    // One detection pass of the panel on the cable.
+    void tmrPollTimer();
+    void tmrBalloonTimer();
+    // Every panel to the newer panel code's day/night hours; ask: a Yes/No question first.
+    void UpgradeNetworkCode(bool ask);
+    void UpdateNavigatorCaption();
+    void mnuupgradeClick();
+    // The connection window and its search and progress windows, created with the window.
+    void CreateConnectionWindows();
+    // Whether the window counts as the active one for detection (its own activity unless a
+    // test answers).
+    void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
+    const DetectionState& Detection() const { return m_detection; }
+    QWidget* Balloon() const { return m_balloon; }
+    TfrmPC* frmPC = nullptr;
+    QTimer* tmrPoll = nullptr;
+    QTimer* tmrBalloon = nullptr;
+    ChangeSnapshot tvChanges;
+    // Set when a session marked a node as a panel of the second type.
+    bool SessionMarkedVireo = false;
+
     // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
     void FillEditActionMessages();
@@ -854,6 +884,13 @@ private:
     bool writeExportFile(const std::string& path, const std::string& bytes);
     void reselectItemRecord();
     std::shared_ptr<ExportClock> m_exportClock;
+
+    // Panel connection and detection (QrMainConnect.cpp).
+    void connectConnectionHandlers();
+    void showChangeReport();
+    DetectionState m_detection;
+    QWidget* m_balloon = nullptr;
+    std::function<bool()> m_detectionActive;
 };
 
 } // namespace corvex

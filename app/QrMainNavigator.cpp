@@ -58,6 +58,7 @@ void TfrmMain::RebuildNavigator()
     QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
     selectQuietly(root);
     TreeViewChange(root);
+    UpdateNavigatorCaption();
 }
 
 void TfrmMain::BuildAddToCEMenus()
@@ -573,6 +574,9 @@ void TfrmMain::UpdateCommandState()
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
+    // A single-panel project connects through its own transfer window, not built yet.
+    if (NetworkType() == 1)
+        actPCConnect->setEnabled(false);
 }
 
 

@@ -66,6 +66,9 @@ void TfrmMain::mnuCloseClick()
 
 bool TfrmMain::QuerySaveProject()
 {
+    // Every save question puts the panel detection back on.
+    if (tmrPoll)
+        tmrPoll->start();
     return m_project->QuerySaveProject();
 }
 

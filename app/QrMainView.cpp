@@ -489,6 +489,7 @@ void TfrmMain::projectClosed()
     tmrSave->setInterval(0);
     for (int i = 1; i < StatusPanelCount; ++i)
         StatusPanels[i]->clear();
+    UpdateNavigatorCaption();
 }
 
 

@@ -47,8 +47,8 @@ std::vector<uint8_t> AssignedPanelTable(const std::vector<TOEMNodesAssignedPanel
 {
     std::vector<uint8_t> table(MaxNetworkAddress, 0);
     for (const TOEMNodesAssignedPanels& entry : panels) {
-        if (inNetwork(entry.NodeAddress) && inNetwork(entry.AssignedPanel))
-            table[static_cast<std::size_t>(entry.AssignedPanel - 1)] = static_cast<uint8_t>(entry.NodeAddress);
+        if (inNetwork(entry.VirtualNode) && inNetwork(entry.AssignedPanel))
+            table[static_cast<std::size_t>(entry.AssignedPanel - 1)] = static_cast<uint8_t>(entry.VirtualNode);
     }
     return table;
 }

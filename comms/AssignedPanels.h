@@ -11,7 +11,7 @@ class TNetwork;
 
 // One pair: the virtual node's own network address, then the panel it is assigned to.
 struct TOEMNodesAssignedPanels {
-    int32_t NodeAddress = 0;
+    int32_t VirtualNode = 0;
     int32_t AssignedPanel = 0;
     bool operator==(const TOEMNodesAssignedPanels&) const = default;
 };

@@ -103,6 +103,9 @@ public:
     bool& DialUpPending() { return m_link.DialUpPending; }
     bool LiteNetworkCreated = false;
     bool PanelDataReceived = false;
+    // The download of the panel on the cable was done and its restart put off to the end
+    // of the synchronise run.
+    bool RestartConnectedNode = false;
     // True once the dial-up link reports a connected modem; no modem until that exists.
     std::function<bool()> DialUpState;
 

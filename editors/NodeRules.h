@@ -4,6 +4,7 @@
 // access codes, the checks of the OK step and the loop-count decision. The window and the
 // connection window call them; tests call them directly.
 
+#include "comms/AssignedPanels.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,13 +32,7 @@ public:
 
 // ---- Virtual nodes ---------------------------------------------------------------------
 
-// One pair of the virtual-node table: the virtual node's own network address first, the
-// address of the real panel that serves it second.
-struct TOEMNodesAssignedPanels {
-    int32_t VirtualNode = 0;
-    int32_t AssignedPanel = 0;
-    bool operator==(const TOEMNodesAssignedPanels&) const = default;
-};
+// The pairs of the virtual-node table (TOEMNodesAssignedPanels) are the panel link's own.
 using AssignedPanelList = std::vector<TOEMNodesAssignedPanels>;
 
 // One entry (address, assigned panel) per live panel whose virtual-node flag is set, in

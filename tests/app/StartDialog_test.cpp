@@ -239,16 +239,21 @@ TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
     script.then<TfrmNew>(upload);
     window.mnuNewConfig->trigger();
     ASSERT_TRUE(window.Project().IsOpen());
-    EXPECT_EQ(bench.prompts.shown.back().text,
-              QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"));
+    // The question, then the connection window, which finds no port to open here.
+    const std::vector<QString> texts = bench.prompts.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ((std::vector<QString>(texts.end() - 2, texts.end())),
+              (std::vector<QString>{QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"),
+                                    QStringLiteral("Failed to open COM port - please set up in the Options menu")}));
     // The new project is not marked as freshly created: a connection follows.
     EXPECT_FALSE(window.NewProjectCreated());
     EXPECT_EQ(connected, 1);
     EXPECT_EQ(dialled, 0);
 
-    // Yes: the dial-up connection instead.
+    // Yes: the dial-up connection instead. The session left the project modified: its save
+    // question comes first.
     bench.prompts.files = {bench.projectPath("Dialled.qsv")};
-    bench.prompts.answers = {PromptAnswer::Yes};
+    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
     script.then<TfrmNew>(upload);
     window.mnuNewConfig->trigger();
     EXPECT_EQ(window.GetNetwork().ProjectPath, bench.projectPath("Dialled.qsv"));

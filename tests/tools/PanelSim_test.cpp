@@ -35,9 +35,9 @@ TEST(PanelSimTest, TheCablePanelAnswersForItselfAndRelaysTheOthers)
     PanelSim sim(corvex::testing::SampleSimNetwork());
     send(sim, {1, 65, 107, 1, 0});
     ASSERT_FALSE(sim.Output.empty());
-    // 0xDB, sequence 1, address 1 (its own), code 107.
+    // 0xDB, sequence 1, address 1 (its own), code 1 (done).
     EXPECT_EQ(sim.Output[2].Value, 1);
-    EXPECT_EQ(sim.Output[3].Value, 107);
+    EXPECT_EQ(sim.Output[3].Value, 1);
     EXPECT_EQ(sim.Output[0].AtNs, 1000 + sim.ByteNs());
     sim.Output.clear();
     send(sim, {2, 5, 2, 1, 0});

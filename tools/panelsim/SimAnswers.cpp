@@ -189,7 +189,7 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request)
         return std::nullopt;
     const int32_t address = request.Address;
     if (request.Command == 107) // who is on the cable: the reply carries its own address
-        return data(panel->Address, 107, {0});
+        return data(panel->Address, 1, {0});
     for (auto group : {identity, settingsAndTexts, loops, live})
         if (std::optional<SimReply> reply = group(*panel, address, request))
             return reply;

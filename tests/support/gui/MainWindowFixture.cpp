@@ -19,6 +19,9 @@ MainWindowBench::MainWindowBench()
 {
     ResetEditionBlock();
     std::filesystem::create_directories(dir.path() / "projects");
+    // No test reaches a serial device of the machine through the default port: COM1 names
+    // nothing (the connection window and the panel detection use it).
+    setSetting(QStringLiteral("Settings/ComDevice1"), QString::fromStdString((dir.path() / "no-such-port").string()));
 }
 
 MainWindowBench::~MainWindowBench()

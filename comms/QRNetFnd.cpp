@@ -1,0 +1,100 @@
+#include "comms/QRNetFnd.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ClientAreaDrag.h"
+#include "app/SlotGuard.h"
+
+namespace corvex {
+
+namespace {
+
+QString twoDigits(int32_t value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfrmNetFnd::TfrmNetFnd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmNetFnd"));
+    setWindowTitle(QStringLiteral("Searching..."));
+    buildUi();
+    ClientAreaDrag::Install(this);
+}
+
+void TfrmNetFnd::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Searching Panel Network..."), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Looking for Panel:"), this));
+    lblPanel = new QLabel(QStringLiteral("01"), this);
+    lblPanel->setObjectName(QStringLiteral("lblPanel"));
+    row->addWidget(lblPanel);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addWidget(new QLabel(QStringLiteral("Network Panels Found"), this));
+    lstFound = new QListWidget(this);
+    lstFound->setObjectName(QStringLiteral("lstFound"));
+    lstFound->setViewMode(QListView::IconMode);
+    layout->addWidget(lstFound);
+    auto* buttons = new QHBoxLayout;
+    cmdSkip = new QPushButton(QStringLiteral("Skip"), this);
+    cmdSkip->hide();
+    cmdStop = new QPushButton(QStringLiteral("Stop Search"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    buttons->addStretch();
+    buttons->addWidget(cmdSkip);
+    buttons->addWidget(cmdStop);
+    layout->addLayout(buttons);
+    connect(cmdStop, &QPushButton::clicked, this, Guarded("TfrmNetFnd::cmdStopClick", [this] { cmdStopClick(); }));
+}
+
+void TfrmNetFnd::SetSearchAddress(int32_t address)
+{
+    lblPanel->setText(twoDigits(address));
+}
+
+void TfrmNetFnd::AddFoundPanel(int32_t address)
+{
+    auto* item = new QListWidgetItem(twoDigits(address), lstFound);
+    lstFound->setCurrentItem(item);
+    lstFound->scrollToItem(item);
+}
+
+void TfrmNetFnd::FormShow()
+{
+    StopRequested = false;
+    SkipRequested = false;
+    lstFound->clear();
+}
+
+void TfrmNetFnd::FormHide() {}
+
+void TfrmNetFnd::cmdStopClick()
+{
+    StopRequested = true;
+}
+
+void TfrmNetFnd::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmNetFnd::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    FormHide();
+}
+
+} // namespace corvex

@@ -1,0 +1,146 @@
+#include "comms/QRTrans.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/SlotGuard.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int PacketLightMs = 50;
+const QString PanelPicture = QStringLiteral("[Panel]");
+const QString ComputerPicture = QStringLiteral("[PC]");
+
+} // namespace
+
+TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmTrans"));
+    setWindowTitle(QStringLiteral("Processing"));
+    buildUi();
+}
+
+void TfrmTrans::buildUi()
+{
+    auto* grid = new QGridLayout(this);
+    imgLeft = new QLabel(ComputerPicture, this);
+    imgRight = new QLabel(PanelPicture, this);
+    grid->addWidget(imgLeft, 0, 0);
+    grid->addWidget(imgRight, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Panel Address:"), this), 1, 0);
+    lblAddr = new QLabel(this);
+    grid->addWidget(lblAddr, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("From:"), this), 2, 0);
+    lblFrom = new QLabel(this);
+    grid->addWidget(lblFrom, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To:"), this), 3, 0);
+    lblTo = new QLabel(this);
+    grid->addWidget(lblTo, 3, 1);
+    lblTransfer = new QLabel(this);
+    grid->addWidget(lblTransfer, 4, 0, 1, 3);
+    pgbCurrentTrans = new QProgressBar(this);
+    pgbCurrentTrans->setRange(0, 100);
+    grid->addWidget(pgbCurrentTrans, 5, 0, 1, 3);
+    progtimeout = new QProgressBar(this);
+    progtimeout->setTextVisible(false);
+    grid->addWidget(progtimeout, 6, 0, 1, 2);
+    shpon = new QLabel(this);
+    shpon->setFixedSize(12, 12);
+    shpon->setAutoFillBackground(true);
+    grid->addWidget(shpon, 6, 2);
+    BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    grid->addWidget(BitBtn1, 7, 2);
+    tmrshowpkt = new QTimer(this);
+    tmrshowpkt->setSingleShot(true);
+    tmrshowpkt->setInterval(PacketLightMs);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded("TfrmTrans::BitBtn1Click", [this] { BitBtn1Click(); }));
+    connect(tmrshowpkt, &QTimer::timeout, this, Guarded("TfrmTrans::tmrshowpktTimer", [this] { tmrshowpktTimer(); }));
+}
+
+void TfrmTrans::SetPanelAddress(int32_t address)
+{
+    lblAddr->setText(QString::number(address));
+}
+
+void TfrmTrans::SetDirection(const QString& from, const QString& to)
+{
+    lblFrom->setText(from);
+    lblTo->setText(to);
+    m_panelRight = to == QStringLiteral("Panel");
+    imgRight->setText(m_panelRight ? PanelPicture : ComputerPicture);
+    imgLeft->setText(m_panelRight ? ComputerPicture : PanelPicture);
+}
+
+void TfrmTrans::SetMessage(const QString& text)
+{
+    lblTransfer->setText(text);
+}
+
+void TfrmTrans::ResetProgress(int32_t maximum)
+{
+    pgbCurrentTrans->setRange(0, std::max(maximum, 1));
+    pgbCurrentTrans->setValue(0);
+}
+
+void TfrmTrans::StepProgress()
+{
+    if (pgbCurrentTrans->value() < pgbCurrentTrans->maximum())
+        pgbCurrentTrans->setValue(pgbCurrentTrans->value() + 1);
+}
+
+void TfrmTrans::FormShow()
+{
+    raise();
+}
+
+void TfrmTrans::FormHide() {}
+
+void TfrmTrans::BitBtn1Click()
+{
+    hide();
+    if (m_cancel)
+        m_cancel();
+}
+
+void TfrmTrans::PacketSeen()
+{
+    shpon->setStyleSheet(QStringLiteral("background: lime"));
+    tmrshowpkt->start();
+}
+
+void TfrmTrans::tmrshowpktTimer()
+{
+    shpon->setStyleSheet(QString());
+}
+
+void TfrmTrans::WaitStarted(int32_t timeoutMs)
+{
+    progtimeout->setRange(0, std::max(timeoutMs / 20, 1));
+    progtimeout->setValue(0);
+}
+
+void TfrmTrans::WaitPass()
+{
+    if (progtimeout->value() < progtimeout->maximum())
+        progtimeout->setValue(progtimeout->value() + 1);
+}
+
+void TfrmTrans::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmTrans::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    FormHide();
+}
+
+} // namespace corvex

@@ -1,0 +1,64 @@
+#pragma once
+// The progress window of scans and transfers: panel address, direction, a message line,
+// the transfer bar, the reply time-out bar, the packet light and Cancel.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace corvex {
+
+class TfrmTrans : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmTrans(QWidget* parent = nullptr);
+
+    void SetPanelAddress(int32_t address);
+    // The panel picture goes right when to is "Panel", left otherwise.
+    void SetDirection(const QString& from, const QString& to);
+    void SetMessage(const QString& text);
+    void ResetProgress(int32_t maximum);
+    // Advances the transfer bar while it is below its maximum.
+    void StepProgress();
+    void FormShow();
+    void FormHide();
+    // Cancel: what the connection window does (end the wait, enable itself).
+    void BitBtn1Click();
+    void SetCancelHandler(std::function<void()> handler) { m_cancel = std::move(handler); }
+    // The packet light: on for a moment when a packet arrived.
+    void PacketSeen();
+    void tmrshowpktTimer();
+    // The time-out bar of a reply wait.
+    void WaitStarted(int32_t timeoutMs);
+    void WaitPass();
+    bool PanelOnRight() const { return m_panelRight; }
+
+    QLabel* lblAddr = nullptr;
+    QLabel* lblFrom = nullptr;
+    QLabel* lblTo = nullptr;
+    QLabel* lblTransfer = nullptr;
+    QProgressBar* pgbCurrentTrans = nullptr;
+    QProgressBar* progtimeout = nullptr;
+    QLabel* shpon = nullptr;
+    QLabel* imgLeft = nullptr;
+    QLabel* imgRight = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QTimer* tmrshowpkt = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildUi();
+    std::function<void()> m_cancel;
+    bool m_panelRight = true;
+};
+
+} // namespace corvex

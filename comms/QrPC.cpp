@@ -1,0 +1,751 @@
+#include "comms/QrPC.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/ClientAreaDrag.h"
+#include "app/PromptService.h"
+#include "app/QrStrings.h"
+#include "app/ShowModal.h"
+#include "app/SlotGuard.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
+#include "comms/Synchronise.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
+#include "platform/QtSerialPort.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+// The link waits on the program pump's clock, so a test's virtual clock reaches it.
+class PumpClock final : public Clock {
+public:
+    int64_t nowMs() const override { return AppPump().clock().nowMs(); }
+    void idleMs(int64_t ms) override { AppPump().clock().idleMs(ms); }
+};
+
+PumpClock& pumpClock()
+{
+    static PumpClock clock;
+    return clock;
+}
+
+constexpr int SubItemCountRole = Qt::UserRole;
+constexpr int AddressRole = Qt::UserRole + 1;
+constexpr int64_t FetchPauseMs = 500;
+const char* const PortFailedText = "Failed to open COM port - please set up in the Options menu";
+const char* const WrongPanelTypeText = "Incorrect panel type. Cannot transfer. Please check you configuration";
+
+QString text(const std::string& stored)
+{
+    return storedToQString(stored);
+}
+
+// What synchronise asks of the window.
+class WindowSyncView final : public SyncView {
+public:
+    explicit WindowSyncView(TfrmPC& window) : m_window(window) {}
+    void Warn(const std::string& message) override { Prompts().message(MessageKind::Warning, text(message)); }
+    void Inform(const std::string& message) override { Prompts().message(MessageKind::Information, text(message)); }
+    bool PhoneShown() override { return m_window.PhoneShown; }
+    std::vector<CompareRow> Rows() override { return m_window.Rows(); }
+    ScanResult Rescan(bool fullCompare) override
+    {
+        m_window.FullCompare = fullCompare;
+        m_window.ScanNetwork();
+        m_window.FullCompare = false;
+        return m_window.LastScan;
+    }
+    void SetBusy(bool busy) override
+    {
+        if (!busy && m_window.frmTrans)
+            m_window.frmTrans->hide();
+        m_window.setEnabled(!busy);
+    }
+    void ShowErrors(const std::vector<std::string>& lines) override
+    {
+        TfrmStrings* list = m_window.frmStrings;
+        if (!list)
+            return;
+        list->Clear();
+        list->SetMessage(QString::fromLatin1(SyncErrorsHeader));
+        for (const std::string& line : lines)
+            list->AddLine(text(line));
+        list->cmdcancel->hide();
+        list->cmdRemove->hide();
+        list->cmdOK->show();
+        ShowModal(*list);
+    }
+    void KeepAlive(bool) override {}
+
+private:
+    TfrmPC& m_window;
+};
+
+} // namespace
+
+TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *this), Commands(Link)
+{
+    setObjectName(QStringLiteral("frmPC"));
+    setWindowTitle(QStringLiteral("Communications"));
+    m_comDevices = ProgramSettings::DefaultComDevices();
+    m_ownPort = std::make_unique<QtSerialPort>();
+    Link.SetPort(m_ownPort.get());
+    frmNetFnd = new TfrmNetFnd(this);
+    frmTrans = new TfrmTrans(this);
+    frmTrans->SetCancelHandler([this] {
+        setEnabled(true);
+        Link.EndReplyWait();
+        show();
+    });
+    buildUi();
+    connectHandlers();
+    ClientAreaDrag::Install(this);
+}
+
+TfrmPC::~TfrmPC()
+{
+    Link.SetPort(nullptr);
+}
+
+void TfrmPC::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("ZU Dirivez"), this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    title->setFont(big);
+    layout->addWidget(title);
+
+    pgcPCConnect = new QTabWidget(this);
+    pgcPCConnect->setObjectName(QStringLiteral("pgcPCConnect"));
+    tabTransfer = new QWidget(pgcPCConnect);
+    tabLogo = new QWidget(pgcPCConnect);
+    pgcPCConnect->addTab(tabTransfer, QStringLiteral("Transfer"));
+    pgcPCConnect->addTab(tabLogo, QStringLiteral("Logo"));
+    pgcPCConnect->setTabVisible(1, false);
+    layout->addWidget(pgcPCConnect);
+
+    auto* transfer = new QVBoxLayout(tabTransfer);
+    lsvTransfere = new QTreeWidget(tabTransfer);
+    lsvTransfere->setObjectName(QStringLiteral("lsvTransfere"));
+    lsvTransfere->setColumnCount(8);
+    lsvTransfere->setHeaderLabels({QStringLiteral("Sync"), QStringLiteral("Node"), QStringLiteral("PC Config"),
+                                   QStringLiteral("Modified"), QString(), QStringLiteral("Panel Network"),
+                                   QStringLiteral("Modified"), QStringLiteral("Type")});
+    lsvTransfere->setRootIsDecorated(false);
+    lsvTransfere->setAllColumnsShowFocus(true);
+    lsvTransfere->setSelectionMode(QAbstractItemView::SingleSelection);
+    lsvTransfere->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvTransfere->setContextMenuPolicy(Qt::CustomContextMenu);
+    lsvTransfere->installEventFilter(this);
+    transfer->addWidget(lsvTransfere);
+
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, tabTransfer);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        return b;
+    };
+    cmdCompare = button("cmdCompare", QStringLiteral("Full Compare"), QStringLiteral("Read every panel's details"));
+    cmdTag = button("cmdTag", QStringLiteral("Tag"), QStringLiteral("Include this node in the synchronisation process"));
+    cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change direction of data transfer"));
+    cmdChangeAllL = button("cmdChangeAllL", QStringLiteral("<-- All"),
+                           QStringLiteral("Set direction of all panels to get from the connected nodes."));
+    cmdchangeallR = button("cmdchangeallR", QStringLiteral("All -->"),
+                           QStringLiteral("Set direction of all panels to send to connected nodes."));
+    cmdSync = button("cmdSync", QStringLiteral("Synchronize"),
+                     QStringLiteral("Synchronize selected panels (A checked box is Yes)"));
+    cmdSendLogo = button("cmdSendLogo", QStringLiteral("Send Logo"), QString());
+    cmdSyncTime = button("cmdSyncTime", QStringLiteral("Sync. Time"), QString());
+    cmdSendLogo->hide();
+    cmdSyncTime->hide();
+    chkviewc = new QCheckBox(QStringLiteral("View Changes After Synchronization"), tabTransfer);
+    chkviewc->setObjectName(QStringLiteral("chkviewc"));
+    chkviewc->setChecked(true);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {cmdCompare, cmdTag, cmdChange, cmdChangeAllL, cmdchangeallR, cmdSync, cmdSendLogo, cmdSyncTime})
+        row->addWidget(b);
+    transfer->addLayout(row);
+    transfer->addWidget(chkviewc);
+
+    auto* hidden = new QWidget(tabLogo);
+    hidden->hide();
+    cmbEventPanel = new QComboBox(hidden);
+    cmbVPanel = new QComboBox(hidden);
+    cmbAnalog = new QComboBox(hidden);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    bottom->addWidget(cmdClose);
+    layout->addLayout(bottom);
+
+    actCompare = new QAction(QStringLiteral("Full Compare"), this);
+    actSync = new QAction(QStringLiteral("&Synchronize"), this);
+    actTag = new QAction(QStringLiteral("Tag"), this);
+    actChangeDirection = new QAction(QStringLiteral("Change"), this);
+    pmnuTransfer = new QMenu(this);
+    mnuTag = pmnuTransfer->addAction(QStringLiteral("Ta&g (Include this node in the synchronisation process"));
+    mnuChange =
+        pmnuTransfer->addAction(QStringLiteral("C&hange (change direction of data transfer for this specific node)"));
+    setSyncEnabled(false);
+    setDirectionButtons(false);
+    cmdChange->setEnabled(false);
+    actChangeDirection->setEnabled(false);
+}
+
+void TfrmPC::connectHandlers()
+{
+    auto on = [this](auto* sender, auto signal, const char* where, auto body) {
+        connect(sender, signal, this, Guarded(where, body));
+    };
+    on(cmdCompare, &QPushButton::clicked, "TfrmPC::actCompareExecute", [this] { actCompare->trigger(); });
+    on(actCompare, &QAction::triggered, "TfrmPC::actCompareExecute", [this] { actCompareExecute(); });
+    on(cmdSync, &QPushButton::clicked, "TfrmPC::actSyncExecute", [this] { actSync->trigger(); });
+    on(actSync, &QAction::triggered, "TfrmPC::actSyncExecute", [this] { actSyncExecute(); });
+    on(cmdTag, &QPushButton::clicked, "TfrmPC::actTagExecute", [this] { actTag->trigger(); });
+    on(actTag, &QAction::triggered, "TfrmPC::actTagExecute", [this] { actTagExecute(); });
+    on(mnuTag, &QAction::triggered, "TfrmPC::actTagExecute", [this] { actTag->trigger(); });
+    on(cmdChange, &QPushButton::clicked, "TfrmPC::actChangeDirectionExecute",
+       [this] { actChangeDirection->trigger(); });
+    on(actChangeDirection, &QAction::triggered, "TfrmPC::actChangeDirectionExecute",
+       [this] { actChangeDirectionExecute(); });
+    on(mnuChange, &QAction::triggered, "TfrmPC::actChangeDirectionExecute", [this] { actChangeDirection->trigger(); });
+    on(cmdChangeAllL, &QPushButton::clicked, "TfrmPC::cmdChangeAllLClick", [this] { cmdChangeAllLClick(); });
+    on(cmdchangeallR, &QPushButton::clicked, "TfrmPC::cmdchangeallRClick", [this] { cmdchangeallRClick(); });
+    on(cmdClose, &QPushButton::clicked, "TfrmPC::cmdCloseClick", [this] { cmdCloseClick(); });
+    on(lsvTransfere, &QTreeWidget::itemSelectionChanged, "TfrmPC::lsvTransfereSelectItem",
+       [this] { lsvTransfereSelectItem(); });
+    on(lsvTransfere, &QTreeWidget::itemPressed, "TfrmPC::lsvTransfereMouseDown",
+       [this](QTreeWidgetItem* item, int) { lsvTransfereMouseDown(item); });
+    on(lsvTransfere, &QTreeWidget::itemClicked, "TfrmPC::lsvTransfereClick", [this] { lsvTransfereClick(); });
+    on(lsvTransfere, &QTreeWidget::itemDoubleClicked, "TfrmPC::lsvTransfereClick", [this] { lsvTransfereClick(); });
+    on(lsvTransfere, &QTreeWidget::customContextMenuRequested, "TfrmPC::lsvTransferePopup",
+       [this](const QPoint& at) { pmnuTransfer->popup(lsvTransfere->viewport()->mapToGlobal(at)); });
+    on(pgcPCConnect, &QTabWidget::currentChanged, "TfrmPC::pgcPCConnectChange", [this] { pgcPCConnectChange(); });
+}
+
+// ---- Session --------------------------------------------------------------------------
+
+void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool hideModemList, bool liteProject)
+{
+    // The modem list and dial-up come with the modem link; until then a session is always
+    // a direct cable.
+    (void)hideModemList;
+    (void)dialUp;
+    Commands.Network = network;
+    Commands.ComPortIndex = comIndex;
+    Commands.LiteProject = liteProject;
+    Link.TxSequence = 0;
+    Link.LastRxSequence = 0;
+    Commands.DialUpPending() = false;
+    Commands.PanelDataReceived = false;
+    Commands.LiteNetworkCreated = false;
+}
+
+void TfrmPC::SetPort(SerialPort* port)
+{
+    Link.SetPort(port ? port : m_ownPort.get());
+}
+
+void TfrmPC::SelectComPort(int32_t comIndex)
+{
+    Link.ResetSequences();
+    Link.RxState = PanelLink::RxIdle;
+    if (Link.ComPort != m_ownPort.get() || comIndex < 0 || comIndex >= static_cast<int32_t>(m_comDevices.size()))
+        return;
+    auto* own = static_cast<QtSerialPort*>(m_ownPort.get());
+    if (!own->isOpen())
+        own->setDevicePath(m_comDevices[static_cast<std::size_t>(comIndex)]);
+}
+
+bool TfrmPC::OpenPort()
+{
+    SerialPort* port = Link.ComPort;
+    if (!port)
+        return false;
+    if (!port->isOpen() && !port->open())
+        return false;
+    port->flushInput();
+    port->flushOutput();
+    return true;
+}
+
+void TfrmPC::ClosePort()
+{
+    if (Link.ComPort && Link.ComPort->isOpen())
+        Link.ComPort->close();
+}
+
+// ---- Window life ----------------------------------------------------------------------
+
+void TfrmPC::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        RunGuarded("TfrmPC::FormShow", [this] { FormShow(); });
+}
+
+void TfrmPC::FormShow()
+{
+    m_portFailed = false;
+    m_markedVireo = 0;
+    pgcPCConnect->setTabVisible(1, false);
+    cmdSendLogo->hide();
+    MonitorMode = false;
+    Link.MonitorMode = false;
+    if (CloseRequested) {
+        postClose();
+        return;
+    }
+    VirtualPanelActive = false;
+    VirtualPanelNode = -1;
+    pgcPCConnect->setCurrentWidget(tabTransfer);
+    cmbEventPanel->clear();
+    cmbVPanel->clear();
+    cmbAnalog->clear();
+    lsvTransfere->clear();
+    m_addresses.clear();
+    cmdChange->setEnabled(false);
+    actChangeDirection->setEnabled(false);
+    setSyncEnabled(false);
+    setDirectionButtons(false);
+    Link.tmrTimeout.Enabled = false;
+    Link.RxState = PanelLink::RxIdle;
+    SelectComPort(Commands.ComPortIndex);
+    if (!OpenPort()) {
+        m_portFailed = true;
+        Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+        postClose();
+        return;
+    }
+    Commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    ScanNetwork();
+    KeepAliveCount = 0;
+}
+
+void TfrmPC::FormActivate()
+{
+    CloseRequested = false;
+    if (frmTrans->isVisible())
+        frmTrans->activateWindow();
+}
+
+void TfrmPC::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunGuarded("TfrmPC::FormActivate", [this] { FormActivate(); });
+}
+
+void TfrmPC::postClose()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!isHidden())
+            done(QDialog::Accepted);
+    });
+}
+
+void TfrmPC::cmdCloseClick()
+{
+    frmTrans->hide();
+    frmNetFnd->hide();
+    Link.EndReplyWait();
+    frmNetFnd->StopRequested = true;
+    Commands.ModemConnected = false;
+    done(QDialog::Accepted);
+}
+
+void TfrmPC::FormClose()
+{
+    ClosePort();
+    Link.tmrTimeout.Enabled = false;
+    Commands.ConnectedNode = 0;
+}
+
+void TfrmPC::done(int result)
+{
+    RunGuarded("TfrmPC::FormClose", [this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TfrmPC::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+}
+
+// ---- Scan -----------------------------------------------------------------------------
+
+namespace {
+
+class WindowScanView final : public ScanView {
+public:
+    explicit WindowScanView(TfrmPC& window) : m_window(window) {}
+    void SearchAddress(int32_t address) override
+    {
+        m_window.frmNetFnd->SetSearchAddress(address);
+        m_window.frmNetFnd->raise();
+    }
+    void PanelListed(int32_t address) override { m_window.frmNetFnd->AddFoundPanel(address); }
+    bool TransferShown() override { return !m_window.frmTrans->isHidden(); }
+
+private:
+    TfrmPC& m_window;
+};
+
+} // namespace
+
+void TfrmPC::ScanNetwork()
+{
+    setSyncEnabled(false);
+    Link.ClearReply();
+    if (!Link.ComPort || !Link.ComPort->isOpen()) {
+        OpenPort();
+        return;
+    }
+    setEnabled(false);
+    lsvTransfere->clear();
+    m_addresses.clear();
+    cmbEventPanel->clear();
+    cmbVPanel->clear();
+    cmbAnalog->clear();
+    frmNetFnd->show();
+    WindowScanView view(*this);
+    LastScan = ScanNetworkRows(Commands, FullCompare, view);
+    showRows(LastScan.Rows);
+    fillChoosers(LastScan.PanelChoices);
+
+    const bool directed = AnyRowDirected(LastScan.Rows);
+    setSyncEnabled(directed);
+    setDirectionButtons(directed);
+    if (!directed) {
+        cmdChange->setEnabled(false);
+        actChangeDirection->setEnabled(false);
+    }
+    frmNetFnd->hide();
+    frmNetFnd->StopRequested = false;
+    setEnabled(true);
+}
+
+void TfrmPC::actCompareExecute()
+{
+    FullCompare = true;
+    ScanNetwork();
+    FullCompare = false;
+    setSyncEnabled(true);
+}
+
+void TfrmPC::actSyncExecute()
+{
+    if (!m_transfers)
+        return;
+    raise();
+    WindowSyncView view(*this);
+    const SyncOutcome outcome = RunSynchronise(Commands, *m_transfers, view);
+    m_markedVireo = outcome.MarkedVireoAddress;
+}
+
+void TfrmPC::fillChoosers(const std::vector<std::string>& choices)
+{
+    for (const std::string& choice : choices)
+        for (QComboBox* chooser : {cmbEventPanel, cmbVPanel, cmbAnalog})
+            chooser->addItem(text(choice));
+}
+
+void TfrmPC::setSyncEnabled(bool enabled)
+{
+    // Synchronize needs both transfers; without them it stays disabled.
+    const bool on = enabled && m_transfers != nullptr;
+    actSync->setEnabled(on);
+    cmdSync->setEnabled(on);
+    cmdSendLogo->setEnabled(enabled);
+    cmdSyncTime->setEnabled(enabled);
+}
+
+void TfrmPC::setDirectionButtons(bool directed)
+{
+    actTag->setEnabled(directed);
+    cmdTag->setEnabled(directed);
+    mnuTag->setEnabled(directed);
+}
+
+// ---- The list -------------------------------------------------------------------------
+
+void TfrmPC::showRows(const std::vector<CompareRow>& rows)
+{
+    const int selected = selectedRow();
+    m_filling = true;
+    const QSignalBlocker block(lsvTransfere);
+    lsvTransfere->clear();
+    m_addresses.clear();
+    for (const CompareRow& row : rows) {
+        auto* item = new QTreeWidgetItem(lsvTransfere);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
+        if (row.Connected)
+            item->setIcon(0, style()->standardIcon(QStyle::SP_DialogNoButton));
+        item->setData(0, SubItemCountRole, static_cast<int>(row.SubItems.size()));
+        item->setData(0, AddressRole, QString::number(row.Address));
+        for (std::size_t i = 0; i < row.SubItems.size(); ++i)
+            item->setText(static_cast<int>(i) + 1, text(row.SubItems[i]));
+        m_addresses.push_back(row.Address);
+    }
+    if (selected >= 0 && selected < lsvTransfere->topLevelItemCount())
+        lsvTransfere->setCurrentItem(lsvTransfere->topLevelItem(selected));
+    m_filling = false;
+}
+
+std::vector<CompareRow> TfrmPC::Rows() const
+{
+    std::vector<CompareRow> rows;
+    for (int i = 0; i < lsvTransfere->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lsvTransfere->topLevelItem(i);
+        CompareRow row;
+        row.Checked = item->checkState(0) == Qt::Checked;
+        row.Connected = !item->icon(0).isNull();
+        row.Address = item->data(0, AddressRole).toString().toInt();
+        const int count = item->data(0, SubItemCountRole).toInt();
+        for (int c = 0; c < count; ++c)
+            row.SubItems.push_back(qStringToStored(item->text(c + 1)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int TfrmPC::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = lsvTransfere->selectedItems();
+    return selected.isEmpty() ? -1 : lsvTransfere->indexOfTopLevelItem(selected.first());
+}
+
+void TfrmPC::lsvTransfereSelectItem()
+{
+    if (m_filling)
+        return;
+    const std::vector<CompareRow> rows = Rows();
+    const int index = selectedRow();
+    const CompareRow* row = index >= 0 ? &rows[static_cast<std::size_t>(index)] : nullptr;
+    const CompareSelection selection = SelectionOf(row);
+    if (!row) {
+        cmdChange->setEnabled(false);
+        actChangeDirection->setEnabled(false);
+        setDirectionButtons(false);
+        actTag->setText(QStringLiteral("Tag"));
+        cmdTag->setText(QStringLiteral("Tag"));
+        return;
+    }
+    cmdChange->setEnabled(selection.ChangeEnabled);
+    actChangeDirection->setEnabled(selection.ChangeEnabled);
+    setDirectionButtons(selection.TagEnabled);
+    if (selection.SyncEnabled)
+        setSyncEnabled(true);
+    actTag->setText(QString::fromStdString(selection.TagCaption));
+    cmdTag->setText(QString::fromStdString(selection.TagCaption));
+
+    if (Commands.Network && PanelTypeMismatch(*Commands.Network, *row)) {
+        Prompts().message(MessageKind::Error, QString::fromLatin1(WrongPanelTypeText));
+        lsvTransfere->topLevelItem(index)->setCheckState(0, Qt::Unchecked);
+        done(QDialog::Accepted);
+    }
+}
+
+void TfrmPC::lsvTransfereClick()
+{
+    UntickUndirectedRows();
+    cmdChange->setEnabled(true);
+    actChangeDirection->setEnabled(true);
+}
+
+void TfrmPC::lsvTransfereKeyPress()
+{
+    UntickUndirectedRows();
+}
+
+void TfrmPC::UntickUndirectedRows()
+{
+    std::vector<CompareRow> rows = Rows();
+    corvex::UntickUndirectedRows(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].Checked)
+            lsvTransfere->topLevelItem(static_cast<int>(i))->setCheckState(0, Qt::Unchecked);
+}
+
+bool TfrmPC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lsvTransfere && event->type() == QEvent::KeyPress) {
+        // The key goes to the list first (space ticks the row), then the rule runs.
+        QTimer::singleShot(0, this, Guarded("TfrmPC::lsvTransfereKeyPress", [this] { lsvTransfereKeyPress(); }));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPC::lsvTransfereMouseDown(QTreeWidgetItem* item)
+{
+    const int fetching = lsvTransfere->property("Tag").toInt();
+    if (fetching == 1) {
+        if (item) {
+            lsvTransfere->setCurrentItem(item);
+            item->setCheckState(0, Qt::Unchecked);
+        }
+        return;
+    }
+    for (int i = 0; i < lsvTransfere->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* other = lsvTransfere->topLevelItem(i);
+        if (other->data(0, SubItemCountRole).toInt() > 6)
+            for (int column : {CompareColumn::PanelNetwork + 1, CompareColumn::PanelModified + 1})
+                if (other->text(column) == QString::fromLatin1(FetchingText))
+                    other->setText(column, QString());
+    }
+    if (!item)
+        return;
+    lsvTransfere->setCurrentItem(item);
+    if (item->checkState(0) != Qt::Checked)
+        return;
+
+    for (QAction* a : {actTag, actSync, mnuTag, actCompare})
+        a->setEnabled(false);
+    for (QPushButton* b : {cmdTag, cmdSync, cmdCompare, cmdSendLogo, cmdSyncTime})
+        b->setEnabled(false);
+    lsvTransfere->setProperty("Tag", 1);
+    const int index = lsvTransfere->indexOfTopLevelItem(item);
+    auto itemAt = [this, index]() -> QTreeWidgetItem* {
+        return index >= 0 && index < lsvTransfere->topLevelItemCount() ? lsvTransfere->topLevelItem(index) : nullptr;
+    };
+    const int panelColumn = static_cast<int>(CompareColumn::PanelNetwork) + 1;
+    const int stampColumn = static_cast<int>(CompareColumn::PanelModified) + 1;
+    if (item->data(0, SubItemCountRole).toInt() >= 5) {
+        const QString panelText = item->text(panelColumn);
+        if (panelText == QString::fromLatin1(PanelFoundText) || panelText == QStringLiteral("?")) {
+            const int32_t address = item->text(1).toInt();
+            item->setText(panelColumn, QString::fromLatin1(FetchingText));
+            AppPump().waitMs(FetchPauseMs);
+            if (QTreeWidgetItem* now = itemAt())
+                now->setText(stampColumn, QString::fromLatin1(FetchingText));
+            AppPump().waitMs(FetchPauseMs);
+            const std::string name = Commands.GetPanelName(address);
+            if (QTreeWidgetItem* now = itemAt())
+                now->setText(panelColumn, name.empty() ? QStringLiteral("?)") : text(name));
+            AppPump().waitMs(FetchPauseMs);
+            const double stamp = Commands.GetConfigStamp(address);
+            AppPump().waitMs(FetchPauseMs);
+            if (QTreeWidgetItem* now = itemAt()) {
+                now->setText(stampColumn, QStringLiteral("?"));
+                if (stamp != 0) {
+                    now->setText(stampColumn, text(FormatCompareStamp(stamp)));
+                    if (now->data(0, SubItemCountRole).toInt() > 5 &&
+                        now->text(panelColumn) != QString::fromLatin1(PanelFoundText) &&
+                        now->text(CompareColumn::PcModified + 1) == now->text(stampColumn))
+                        now->setText(CompareColumn::Direction + 1, QString::fromLatin1(DirectionSame));
+                }
+            }
+        }
+    }
+    lsvTransfere->setProperty("Tag", 0);
+    for (QAction* a : {actTag, mnuTag, actCompare})
+        a->setEnabled(true);
+    for (QPushButton* b : {cmdTag, cmdCompare, cmdSendLogo, cmdSyncTime})
+        b->setEnabled(true);
+    setSyncEnabled(true);
+}
+
+void TfrmPC::actTagExecute()
+{
+    const int index = selectedRow();
+    if (index < 0)
+        return;
+    QTreeWidgetItem* item = lsvTransfere->topLevelItem(index);
+    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    lsvTransfereSelectItem();
+}
+
+void TfrmPC::actChangeDirectionExecute()
+{
+    const int index = selectedRow();
+    if (index < 0) {
+        cmdChange->setEnabled(false);
+        actChangeDirection->setEnabled(false);
+        return;
+    }
+    std::vector<CompareRow> rows = Rows();
+    ChangeRowDirection(rows[static_cast<std::size_t>(index)], Commands.IsDialUp());
+    lsvTransfere->topLevelItem(index)->setText(CompareColumn::Direction + 1,
+                                               text(rows[static_cast<std::size_t>(index)].Direction()));
+    lsvTransfereSelectItem();
+}
+
+void TfrmPC::cmdChangeAllLClick()
+{
+    std::vector<CompareRow> rows = Rows();
+    SetAllDirections(rows, ArrowFromPanel);
+    showRows(rows);
+}
+
+void TfrmPC::cmdchangeallRClick()
+{
+    std::vector<CompareRow> rows = Rows();
+    SetAllDirections(rows, ArrowToPanel);
+    showRows(rows);
+}
+
+void TfrmPC::pgcPCConnectChange()
+{
+    VirtualPanelActive = false;
+    MonitorMode = false;
+    Link.MonitorMode = false;
+}
+
+// ---- LinkObserver ---------------------------------------------------------------------
+
+void TfrmPC::ProcessMessages()
+{
+    AppPump().pump();
+}
+
+void TfrmPC::WaitStarted(int32_t timeoutMs)
+{
+    frmTrans->WaitStarted(timeoutMs);
+}
+
+void TfrmPC::WaitPass()
+{
+    frmTrans->WaitPass();
+}
+
+void TfrmPC::PacketReceived()
+{
+    frmTrans->PacketSeen();
+}
+
+bool TfrmPC::StopRequested()
+{
+    return frmNetFnd->StopRequested;
+}
+
+void TfrmPC::EndTransferUi()
+{
+    frmTrans->hide();
+    setEnabled(true);
+    unsetCursor();
+}
+
+} // namespace corvex

@@ -1,0 +1,173 @@
+#pragma once
+// The connection window ("Communications"): owns the program's panel link, scans the
+// network when it is shown over a direct cable, lists configured against found panels with
+// a direction per row, and runs synchronise. Its rules live in CompareList and Synchronise;
+// this window shows their rows and forwards its buttons to them.
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CompareList.h"
+#include "comms/LinkObserver.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelLink.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace corvex {
+
+class NodeTransfers;
+class SerialPort;
+class TNetwork;
+class TfrmNetFnd;
+class TfrmStrings;
+class TfrmTrans;
+
+class TfrmPC : public QDialog, public LinkObserver {
+    Q_OBJECT
+public:
+    explicit TfrmPC(QWidget* parent = nullptr);
+    ~TfrmPC() override;
+
+    // ---- Session ----------------------------------------------------------------------
+    void InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool hideModemList, bool liteProject);
+    bool IsLiteNetwork() const { return Commands.IsLiteNetwork(); }
+    bool ConfigurationReceived() const { return Commands.ConfigurationReceived(); }
+    void RequestClose() { CloseRequested = true; }
+    bool IsDialUp() const { return Commands.IsDialUp(); }
+
+    // The devices COM1..COM8 stand for (the settings' ComDevice values).
+    void SetComDevices(const std::array<std::string, 8>& devices) { m_comDevices = devices; }
+    // A port in place of the window's own serial port (the simulator in tests); not owned.
+    // Null goes back to the window's own port.
+    void SetPort(SerialPort* port);
+    SerialPort* Port() const { return Link.ComPort; }
+    // Points the window's own port at COM index + 1 (0..7); the link resets its sequences.
+    void SelectComPort(int32_t comIndex);
+    // Opens the link's port; false when it cannot be opened.
+    bool OpenPort();
+    void ClosePort();
+    // Sending and reading panels. Until both transfers exist, Synchronize stays disabled.
+    void SetTransfers(NodeTransfers* transfers) { m_transfers = transfers; }
+
+    // ---- Window life ------------------------------------------------------------------
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void cmdCloseClick();
+
+    // ---- Scan and list ----------------------------------------------------------------
+    void ScanNetwork();
+    void actCompareExecute();
+    void actSyncExecute();
+    void lsvTransfereSelectItem();
+    void lsvTransfereClick();
+    void lsvTransfereKeyPress();
+    void lsvTransfereMouseDown(QTreeWidgetItem* item);
+    void actTagExecute();
+    void actChangeDirectionExecute();
+    void cmdChangeAllLClick();
+    void cmdchangeallRClick();
+    void UntickUndirectedRows();
+    void pgcPCConnectChange();
+    // The rows as the list shows them (check boxes read back).
+    std::vector<CompareRow> Rows() const;
+    // The rows of the last scan ended on an error line, or a port failure closed the window.
+    bool PortFailed() const { return m_portFailed; }
+    // Rows changed by the marked-node rule of the last synchronise (0: none).
+    int32_t MarkedVireoAddress() const { return m_markedVireo; }
+
+    // ---- LinkObserver -----------------------------------------------------------------
+    void ProcessMessages() override;
+    void WaitStarted(int32_t timeoutMs) override;
+    void WaitPass() override;
+    void PacketReceived() override;
+    bool StopRequested() override;
+    void EndTransferUi() override;
+
+    // ---- Session fields ---------------------------------------------------------------
+    PanelLink Link;
+    PanelCommands Commands;
+    bool CloseRequested = false;
+    bool FullCompare = false;
+    bool VirtualPanelActive = false;
+    int32_t VirtualPanelNode = -1;
+    bool MonitorMode = false;
+    int32_t KeepAliveCount = 0;
+
+    // ---- Controls ---------------------------------------------------------------------
+    TfrmNetFnd* frmNetFnd = nullptr;
+    TfrmTrans* frmTrans = nullptr;
+    QTabWidget* pgcPCConnect = nullptr;
+    QWidget* tabTransfer = nullptr;
+    QWidget* tabLogo = nullptr;
+    QTreeWidget* lsvTransfere = nullptr;
+    QAction* actCompare = nullptr;
+    QAction* actSync = nullptr;
+    QAction* actTag = nullptr;
+    QAction* actChangeDirection = nullptr;
+    QPushButton* cmdCompare = nullptr;
+    QPushButton* cmdSync = nullptr;
+    QPushButton* cmdTag = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdChangeAllL = nullptr;
+    QPushButton* cmdchangeallR = nullptr;
+    QPushButton* cmdSendLogo = nullptr;
+    QPushButton* cmdSyncTime = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QCheckBox* chkviewc = nullptr;
+    QMenu* pmnuTransfer = nullptr;
+    QAction* mnuTag = nullptr;
+    QAction* mnuChange = nullptr;
+    QComboBox* cmbEventPanel = nullptr;
+    QComboBox* cmbVPanel = nullptr;
+    QComboBox* cmbAnalog = nullptr;
+    // The phone picture: the connection runs over the modem.
+    bool PhoneShown = false;
+    // The last scan's rows and findings.
+    ScanResult LastScan;
+    // The information list that shows the errors of a synchronise (the main window's).
+    TfrmStrings* frmStrings = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    void buildUi();
+    void connectHandlers();
+    void showRows(const std::vector<CompareRow>& rows);
+    int selectedRow() const;
+    void setDirectionButtons(bool directed);
+    void setSyncEnabled(bool enabled);
+    void fillChoosers(const std::vector<std::string>& choices);
+    void postClose();
+
+    std::unique_ptr<SerialPort> m_ownPort;
+    std::array<std::string, 8> m_comDevices;
+    NodeTransfers* m_transfers = nullptr;
+    std::vector<int32_t> m_addresses; // the address of each list row
+    bool m_portFailed = false;
+    bool m_filling = false;
+    int32_t m_markedVireo = 0;
+};
+
+} // namespace corvex

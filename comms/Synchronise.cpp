@@ -1,0 +1,128 @@
+#include "comms/Synchronise.h"
+
+#include "comms/PanelCommands.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t ConnectedNodeAttempts = 4;
+constexpr int32_t SecondPanelType = 8;
+
+bool typeIs(const CompareRow& row, const char* text)
+{
+    return row.Text(CompareColumn::Type) == text;
+}
+
+} // namespace
+
+std::vector<int32_t> FirstPassAddresses(const std::vector<CompareRow>& rows)
+{
+    std::vector<int32_t> addresses;
+    for (const CompareRow& row : rows)
+        if (row.Checked && row.Direction() != ArrowFromPanel && !typeIs(row, "Zarvon"))
+            addresses.push_back(row.Address);
+    return addresses;
+}
+
+SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, SyncView& view)
+{
+    SyncOutcome outcome;
+    PanelLink& link = commands.Link();
+    const bool modem = commands.IsDialUp();
+
+    view.KeepAlive(false);
+    view.SetBusy(true);
+    if (commands.ErrorList)
+        commands.ErrorList->clear();
+    else
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    commands.RestartConnectedNode = false;
+    link.ClearCancel();
+
+    for (int32_t attempt = 0; attempt < ConnectedNodeAttempts; ++attempt) {
+        if (const std::optional<int32_t> cable = AskConnectedNode(commands)) {
+            commands.ConnectedNode = *cable;
+            break;
+        }
+    }
+
+    const std::vector<CompareRow> rows = view.Rows();
+    if (modem) {
+        for (const CompareRow& row : rows) {
+            if (row.Checked && row.Direction() == ArrowFromPanel) {
+                view.Warn(AccessCodeWarning);
+                break;
+            }
+        }
+    }
+
+    // A Cancel ends the transfer that runs and skips every transfer after it; the restart,
+    // the rescan and the error list still follow.
+    auto cancelled = [&] {
+        if (link.Cancelled)
+            outcome.Cancelled = true;
+        return outcome.Cancelled;
+    };
+
+    if (!modem && !view.PhoneShown()) {
+        for (int32_t address : FirstPassAddresses(rows)) {
+            if (cancelled())
+                break;
+            transfers.DownloadNode(address);
+        }
+    }
+
+    for (const CompareRow& row : rows) {
+        if (cancelled())
+            break;
+        if (!row.Checked)
+            continue;
+        if (row.Direction() == ArrowToPanel) {
+            if (view.PhoneShown()) {
+                view.Inform(NoDownloadOverModem);
+                view.KeepAlive(true);
+                view.SetBusy(false);
+                view.Rescan(false);
+                outcome.EndedOverModem = true;
+                return outcome;
+            }
+            if (typeIs(row, "Zarvon") || typeIs(row, "Annun."))
+                transfers.DownloadNode(row.Address);
+        } else if (row.Direction() == ArrowFromPanel) {
+            commands.PanelDataReceived = true;
+            transfers.UploadNode(row.Address);
+        }
+    }
+    cancelled();
+    link.ClearCancel();
+
+    if (commands.RestartConnectedNode) {
+        if (!commands.RestartPanel(commands.ConnectedNode))
+            commands.AddSyncError("Node " + std::to_string(commands.ConnectedNode) + " " + SwitchSw2Text);
+        commands.RestartConnectedNode = false;
+    }
+
+    view.SetBusy(false);
+    const ScanResult final = view.Rescan(true);
+
+    if (commands.ErrorList && !commands.ErrorList->empty())
+        view.ShowErrors(*commands.ErrorList);
+    view.KeepAlive(true);
+
+    // The last panel that answered the final scan is of the second panel type: the project's
+    // node at that panel's address is marked, whatever record the node cursor holds.
+    if (commands.NodeType == SecondPanelType && final.LastFoundAddress > 0 && commands.Network) {
+        TNetNode* nodes = commands.Network->Nodes.get();
+        if (nodes && nodes->IsOpen() && nodes->FindByAddress(final.LastFoundAddress)) {
+            nodes->MarkVireoPanel();
+            nodes->WriteCurrent();
+            outcome.MarkedVireoAddress = final.LastFoundAddress;
+        }
+    }
+    return outcome;
+}
+
+} // namespace corvex

@@ -1,0 +1,141 @@
+// Detection of the panel on the cable against the simulated panels, and the code upgrade.
+
+#include <gtest/gtest.h>
+
+#include "comms/PanelCommands.h"
+#include "comms/PanelDetection.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/PanelSimSite.h"
+#include "support/OpenSite.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+struct DetectFixture : ::testing::Test {
+    VirtualClock clock;
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    DetectFixture() { port.open(); }
+};
+
+TEST_F(DetectFixture, OnePassAfterAnother)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sim::PanelSim&)> setUp;
+        bool detected;
+        const char* status;
+        BalloonKind balloon;
+        const char* text;
+    } cases[] = {
+        {"start-up without a panel", [](sim::PanelSim& s) { s.Network.Panels.clear(); }, false, "Not Connected",
+         BalloonKind::None, ""},
+        {"panel found", [](sim::PanelSim& s) { s.Network = testing::SampleSimNetwork(); }, true,
+         "Connected Node : 1 Name : Panel 1", BalloonKind::Connected,
+         "Node Name : Panel 1\nAddress : 1\nProtocol : Apollo\nReady to Recieve or Transmit"},
+        {"still there: no second balloon", [](sim::PanelSim&) {}, true, "Connected Node : 1 Name : Panel 1",
+         BalloonKind::None, ""},
+        {"a reply code other than 1", [](sim::PanelSim& s) {
+             sim::SimFault refuse;
+             refuse.Kind = sim::FaultKind::Refusal;
+             refuse.Command = PanelCommand::WhoIsConnected;
+             s.Faults = {refuse};
+         },
+         false, "Not Connected", BalloonKind::Lost, "The Panel Connection is Lost"},
+        {"back, protocol code 1", [](sim::PanelSim& s) { s.Network.Find(1)->LoopStatus[0] = {1}; }, true,
+         "Connected Node : 1 Name : Panel 1", BalloonKind::Connected,
+         "Node Name : Panel 1\nAddress : 1\nProtocol : Ostara\nReady to Recieve or Transmit"},
+        {"no reply: lost once", [](sim::PanelSim& s) { s.Network.Panels.clear(); }, false, "Not Connected",
+         BalloonKind::Lost, "The Panel Connection is Lost"},
+        {"address 0", [](sim::PanelSim& s) {
+             s.Network = testing::SampleSimNetwork();
+             s.Network.Find(1)->Address = 0;
+             s.Network.CableAddress = 0;
+         },
+         false, "Not Connected", BalloonKind::None, ""},
+        {"protocol code 2", [](sim::PanelSim& s) {
+             s.Network = testing::SampleSimNetwork();
+             s.Network.Find(1)->LoopStatus[0] = {2};
+         },
+         true, "Connected Node : 1 Name : Panel 1", BalloonKind::Connected,
+         "Node Name : Panel 1\nAddress : 1\nProtocol : Rorez\nReady to Recieve or Transmit"},
+    };
+    DetectionState state;
+    for (const Case& c : cases) {
+        c.setUp(panels);
+        const DetectedPanel panel = DetectConnectedPanel(commands);
+        panels.Faults.clear();
+        EXPECT_EQ(panel.Detected, c.detected) << c.name;
+        const DetectionBalloon balloon = ApplyDetection(state, panel);
+        EXPECT_EQ(state.StatusText, c.status) << c.name;
+        EXPECT_EQ(state.Picture, c.detected ? ConnectPictureFound : ConnectPictureNone) << c.name;
+        EXPECT_EQ(state.Address, c.detected ? 1 : 0) << c.name;
+        EXPECT_EQ(balloon.Kind, c.balloon) << c.name;
+        EXPECT_EQ(balloon.Text, c.text) << c.name;
+    }
+    EXPECT_EQ(DetectionProtocolText(0), "Apollo");
+    EXPECT_EQ(DetectionProtocolText(-1), "");
+}
+
+TEST(PanelDetectionTest, APassRunsOnlyForTheActiveUnminimisedWindowWithAProject)
+{
+    EXPECT_TRUE(DetectionPassRuns(false, true, true, true));
+    EXPECT_FALSE(DetectionPassRuns(true, true, true, true));
+    EXPECT_FALSE(DetectionPassRuns(false, false, true, true));
+    EXPECT_FALSE(DetectionPassRuns(false, true, false, true));
+    EXPECT_FALSE(DetectionPassRuns(false, true, true, false));
+}
+
+TEST(PanelDetectionTest, HourRangeMask)
+{
+    using Mask = std::array<uint8_t, 3>;
+    // 8 to 18: hours 8..17 are positions 7..16.
+    EXPECT_EQ(HourRangeMask(8, 18), (Mask{0x80, 0xFF, 0x01}));
+    EXPECT_EQ(HourRangeMask(18, 8), (Mask{0, 0, 0}));
+    EXPECT_EQ(HourRangeMask(9, 9), (Mask{0, 0, 0}));
+    EXPECT_EQ(HourRangeMask(0, 2), (Mask{0x01, 0, 0})); // start 0: no bit for hour 0
+    EXPECT_EQ(HourRangeMask(1, 25), (Mask{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(HourRangeMask(20, 40), (Mask{0, 0, 0xF8})); // positions past 23 set nothing
+    uint8_t value = 0;
+    SetHourBit(9, value, 1);
+    EXPECT_EQ(value, 0x02);
+    SetHourBit(9, value, 0); // another byte's position
+    SetHourBit(24, value, 3);
+    SetHourBit(-1, value, 0);
+    EXPECT_EQ(value, 0x02);
+}
+
+TEST(PanelDetectionTest, UpgradeSetsEveryLiveNodesHourBitsAndTheMarker)
+{
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    TNetwork& network = open.network;
+    const testing::BuiltSite& site = open.site;
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(site.panels[1]));
+    nodes.Buffer().setInt16(NodeField::OldDayNightTimes + 8 * 3, 6);      // Wednesday 06:00
+    nodes.Buffer().setInt16(NodeField::OldDayNightTimes + 8 * 3 + 4, 9);  // to 09:00
+    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.Read(site.panels[2]));
+    ASSERT_TRUE(nodes.MarkDeleted());
+
+    UpgradeNodeHours(network);
+    EXPECT_EQ(network.UpgradeMarker, "6-");
+    ASSERT_TRUE(nodes.Read(site.panels[1]));
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3 * 3), 0xE0);
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3 * 3 + 1), 0);
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 0), 0x80); // Sunday 08:00..18:00
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 2), 0x01);
+
+    EXPECT_EQ(NavigatorCaption(true, true, "6-"), "Navigator - Upgraded Panel Code");
+    EXPECT_EQ(NavigatorCaption(true, false, "6-"), "Navigator");
+    EXPECT_EQ(NavigatorCaption(true, true, ""), "Navigator");
+}
+
+} // namespace
+} // namespace corvex

@@ -1,0 +1,265 @@
+// The connection window driven as a user would, against the simulated panels in process on
+// a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/QrStrings.h"
+#include "app/ShowModal.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QrPC.h"
+#include "comms/Synchronise.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "support/PanelSimSite.h"
+#include "support/OpenSite.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/PtyTransport.h"
+
+namespace corvex {
+namespace {
+
+using testing::ModalScript;
+
+struct Recording : NodeTransfers {
+    PanelCommands* commands = nullptr;
+    std::vector<std::string> calls;
+    void DownloadNode(int32_t address) override
+    {
+        calls.push_back("D" + std::to_string(address));
+        if (address == commands->ConnectedNode)
+            commands->RestartConnectedNode = true;
+    }
+    void UploadNode(int32_t address) override { calls.push_back("U" + std::to_string(address)); }
+};
+
+struct PCWindowTest : ::testing::Test {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    testing::OpenSmallSite open;
+    TNetwork& network = open.network;
+    testing::ScriptedPrompts prompts;
+    std::unique_ptr<TfrmPC> pc;
+    TfrmStrings strings;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(open.created);
+        pc = std::make_unique<TfrmPC>();
+        pc->SetPort(&port);
+        pc->frmStrings = &strings;
+        pc->InitSession(&network, 0, false, false, false);
+    }
+    void TearDown() override { pc.reset(); }
+    QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
+    void clickRow(int index)
+    {
+        QTreeWidget* list = pc->lsvTransfere;
+        const QRect rect = list->visualItemRect(row(index));
+        const int x = list->header()->sectionPosition(3) + 4;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, rect.center().y()));
+    }
+    QString direction(int index) { return row(index)->text(CompareColumn::Direction + 1); }
+};
+
+TEST_F(PCWindowTest, ShowingScansAndTheListFollowsTheUser)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        ASSERT_EQ(pc->lsvTransfere->topLevelItemCount(), 5);
+        EXPECT_EQ(pc->windowTitle(), "Communications");
+        EXPECT_TRUE(pc->pgcPCConnect->isTabVisible(0));
+        EXPECT_FALSE(pc->pgcPCConnect->isTabVisible(1)); // the logo page
+        EXPECT_EQ(row(0)->text(5), "(Panel Found)");
+        EXPECT_FALSE(row(0)->icon(0).isNull()); // the panel on the cable
+        EXPECT_TRUE(row(1)->icon(0).isNull());
+        EXPECT_EQ(direction(2), "!");
+        // Synchronize waits for the transfers.
+        EXPECT_FALSE(pc->cmdSync->isEnabled());
+
+        clickRow(0);
+        EXPECT_TRUE(pc->cmdTag->isEnabled());
+        EXPECT_EQ(pc->cmdTag->text(), "Tag");
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+        EXPECT_EQ(pc->cmdTag->text(), "UnTag");
+        QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        EXPECT_EQ(direction(0), "<--");
+        QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        EXPECT_EQ(direction(0), "-->");
+
+        // A row without a direction cannot stay ticked.
+        clickRow(2);
+        EXPECT_FALSE(pc->cmdTag->isEnabled());
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(row(2)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+
+        QTest::mouseClick(pc->cmdChangeAllL, Qt::LeftButton);
+        EXPECT_EQ((QStringList{direction(0), direction(1), direction(2), direction(3), direction(4)}),
+                  (QStringList{"<--", "<--", "!", "!", "<--"}));
+        QTest::mouseClick(pc->cmdchangeallR, Qt::LeftButton);
+        EXPECT_EQ((QStringList{direction(0), direction(1), direction(4)}), (QStringList{"-->", "-->", "-->"}));
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(pc->Commands.ConnectedNode, 0);
+}
+
+TEST_F(PCWindowTest, FullCompareAndAFetchOfOneRow)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        // A ticked row with "(Panel Found)" fetches its panel's name and stamp when pressed.
+        clickRow(1);
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        clickRow(1);
+        EXPECT_EQ(row(1)->text(5), "Panel 2");
+        EXPECT_EQ(row(1)->text(6), "15/01/2008 12:30 PM");
+        EXPECT_EQ(pc->lsvTransfere->property("Tag").toInt(), 0);
+
+        QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
+        EXPECT_EQ(row(0)->text(5), "Panel 1");
+        EXPECT_EQ(row(4)->text(6), "15/01/2008 12:30 PM");
+        EXPECT_GT(panels.CountRequests(PanelCommand::ProtocolVersion), 0);
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+}
+
+TEST_F(PCWindowTest, AWrongPanelTypeShowsItsMessageAndClosesTheWindow)
+{
+    panels.Network.Find(2)->NodeType = 4; // an annunciator where the project has a panel
+    ModalScript script;
+    script.then([&](QDialog&) {
+        clickRow(1);
+        EXPECT_TRUE(pc->isHidden());
+    });
+    EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
+    EXPECT_EQ(prompts.messages(MessageKind::Error),
+              (std::vector<QString>{"Incorrect panel type. Cannot transfer. Please check you configuration"}));
+}
+
+TEST_F(PCWindowTest, APortThatCannotBeOpenedClosesTheWindow)
+{
+    port.Unplugged = true;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QApplication::processEvents();
+        EXPECT_TRUE(pc->isHidden());
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(prompts.messages(MessageKind::Error),
+              (std::vector<QString>{"Failed to open COM port - please set up in the Options menu"}));
+    EXPECT_EQ(pc->lsvTransfere->topLevelItemCount(), 0);
+    EXPECT_TRUE(panels.Requests.empty());
+}
+
+TEST_F(PCWindowTest, SynchroniseShowsItsErrorsInTheInformationList)
+{
+    Recording transfers;
+    transfers.commands = &pc->Commands;
+    pc->SetTransfers(&transfers);
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = PanelCommand::Restart;
+    silent.Times = 0;
+    panels.Faults = {silent};
+    QStringList shownLines;
+    QString header;
+    bool closeShown = false, cancelShown = true;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        EXPECT_TRUE(pc->cmdSync->isEnabled());
+        clickRow(0);
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        EXPECT_TRUE(pc->isEnabled());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        header = list.lblMsg->text();
+        shownLines = list.Lines();
+        closeShown = !list.cmdOK->isHidden();
+        cancelShown = !list.cmdcancel->isHidden();
+        list.accept();
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D1"}));
+    EXPECT_EQ(header, "Error!  - Syncronization Process");
+    EXPECT_EQ(shownLines, (QStringList{QStringLiteral("Node 1 ") + SwitchSw2Text}));
+    EXPECT_TRUE(closeShown);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// Through the program's own serial port, with COM1 pointed at the simulator's
+// pseudo-terminal. Every address answers, so the scan runs at the line's speed.
+TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    for (int32_t address = 1; address <= 64; ++address)
+        network.Panels.push_back(testing::SampleSimPanel(address));
+    sim::PanelSim panels{network};
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    TNetwork& site = open.network;
+    testing::ScriptedPrompts prompts;
+    {
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[0] = transport.SlavePath();
+        pc.SetComDevices(devices);
+        pc.InitSession(&site, 0, false, false, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QTreeWidget* list = pc.lsvTransfere;
+            ASSERT_EQ(list->topLevelItemCount(), 64);
+            EXPECT_FALSE(list->topLevelItem(2)->icon(0).isNull()); // the panel on the cable is 3
+            QTreeWidgetItem* first = list->topLevelItem(0);
+            const QRect rect = list->visualItemRect(first);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
+            QTest::mouseClick(pc.cmdTag, Qt::LeftButton);
+            EXPECT_EQ(first->checkState(0), Qt::Checked);
+            QTest::mouseClick(pc.cmdChange, Qt::LeftButton);
+            EXPECT_EQ(first->text(CompareColumn::Direction + 1), "<--");
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowModal(pc), QDialog::Accepted);
+        EXPECT_EQ(prompts.shown.size(), 0u);
+    }
+    transport.Stop();
+}
+
+} // namespace
+} // namespace corvex

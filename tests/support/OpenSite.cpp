@@ -1,0 +1,22 @@
+#include "support/OpenSite.h"
+
+#include "model/QrGlob.h"
+
+namespace corvex::testing {
+
+OpenSmallSite::OpenSmallSite()
+{
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    created = network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
+    if (created)
+        site = BuildSmallSite(network);
+}
+
+OpenSmallSite::~OpenSmallSite()
+{
+    network.CloseAll();
+    ResetEditionBlock();
+}
+
+} // namespace corvex::testing
