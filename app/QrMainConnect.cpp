@@ -85,6 +85,11 @@ void TfrmMain::actPCConnectExecute()
     if (frmPC->ConfigurationReceived()) {
         Network->CleanCEReferences();
         RebuildNavigator();
+        // Panels read back can bring other loop counts: first-loop numbers and loop captions
+        // follow, unless the session marked a panel of the second type.
+        RenumberNetworkLoops();
+        if (!SessionMarkedVireo)
+            RefreshLoopCaptions();
     }
     showChangeReport();
     if (const QTreeWidgetItem* current = TreeView->currentItem()) {
