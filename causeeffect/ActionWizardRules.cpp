@@ -52,26 +52,14 @@ std::string knownOrQuestion(const std::string& name)
     return name.empty() ? "?" : name;
 }
 
-void begin(const CEFillProgress& progress, const std::string& message, int32_t steps)
-{
-    if (progress.Begin)
-        progress.Begin(message, steps);
-}
-
-void step(const CEFillProgress& progress)
-{
-    if (progress.Step)
-        progress.Step();
-}
-
 void addPanelIORows(TNetNode& nodes, int32_t panel, const PanelIOContext& context, ActionListRows& rows,
                     const CEFillProgress& progress)
 {
     TLocalIO& points = *nodes.LocalIO;
-    begin(progress, std::to_string(panel + 1) + " " + nodes.GetName() + " Panel I/O", 24);
+    progress.begin(std::to_string(panel + 1) + " " + nodes.GetName() + " Panel I/O", 24);
     const std::string caption = panelCaption(nodes);
     for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
-        step(progress);
+        progress.step();
         const int32_t type = points.GetLioChannelType();
         const bool output = points.GetDirection() != 0;
         if (!PanelIOOffered(context, type, output, points.GetInputAction()))
@@ -88,7 +76,7 @@ void addIOChannelRows(TNetNode& nodes, int32_t panel, ActionListRows& rows, cons
     const std::string caption = panelCaption(nodes);
     for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
         const std::string message = nodes.GetName().substr(0, 16) + " " + modules.GetModuleName().substr(0, 15) + "...";
-        begin(progress, message, 16);
+        progress.begin(message, 16);
         const int32_t type = modules.GetModuleType();
         if (type == 6)
             continue;
@@ -96,7 +84,7 @@ void addIOChannelRows(TNetNode& nodes, int32_t panel, ActionListRows& rows, cons
         const int32_t address = modules.GetIOAddress();
         const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
         for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
-            step(progress);
+            progress.step();
             const int32_t n = channels.GetChannelNumber();
             const bool output = channels.GetDirection() != 0;
             if (!IOChannelOffered(type, address, n, output, channels.GetInputAction()))
@@ -123,11 +111,10 @@ void addLoopRows(TNetNode& nodes, int32_t panel, const std::vector<int32_t>& loo
         if (!loopTable.Read(loop))
             continue;
         const int32_t shownLoop = loopTable.GetLoopNumber() + firstLoop + 1;
-        begin(progress,
-              std::to_string(panel) + " " + nodes.GetName() + " Loop " + std::to_string(shownLoop) + "...",
+        progress.begin(std::to_string(panel) + " " + nodes.GetName() + " Loop " + std::to_string(shownLoop) + "...",
               static_cast<int32_t>(devicesByLoop[loop].size()));
         for (int32_t device : devicesByLoop[loop]) {
-            step(progress);
+            progress.step();
             if (!devices.Read(device))
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());

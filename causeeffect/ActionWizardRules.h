@@ -25,6 +25,18 @@ struct CEListRow {
 struct CEFillProgress {
     std::function<void(const std::string& message, int32_t steps)> Begin;
     std::function<void()> Step;
+
+    // Either may be unset: the fill then runs without reporting.
+    void begin(const std::string& message, int32_t steps) const
+    {
+        if (Begin)
+            Begin(message, steps);
+    }
+    void step() const
+    {
+        if (Step)
+            Step();
+    }
 };
 
 struct ActionListRows {

@@ -28,18 +28,6 @@ std::string digits(int32_t value, int width)
     return text;
 }
 
-void begin(const CEFillProgress& progress, const std::string& message, int32_t steps)
-{
-    if (progress.Begin)
-        progress.Begin(message, steps);
-}
-
-void step(const CEFillProgress& progress)
-{
-    if (progress.Step)
-        progress.Step();
-}
-
 void add(CEWalkRows& rows, int32_t list, CEListRow row)
 {
     if (list >= 0 && static_cast<std::size_t>(list) < rows.Lists.size())
@@ -79,9 +67,9 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         context.Protocol = nodes.GetProtocol();
         const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
 
-        begin(progress, name + " Panel I/O...", 24);
+        progress.begin(name + " Panel I/O...", 24);
         for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
-            step(progress);
+            progress.step();
             CEPanelIOItem item{context, points.GetLioChannelType(), points.GetDirection() != 0, points.GetInputAction()};
             item.Panel.SinglePanel = single;
             const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
@@ -90,13 +78,13 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         }
 
         for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-            begin(progress, name + " " + modules.GetModuleName() + "...", 16);
+            progress.begin(name + " " + modules.GetModuleName() + "...", 16);
             const int32_t module = modules.CurrentRecord();
             const int32_t type = modules.GetModuleType();
             const int32_t address = modules.GetIOAddress();
             const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
             for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
-                step(progress);
+                progress.step();
                 const CEIOChannelItem item{type, address, channels.GetChannelNumber(), channels.GetDirection() != 0,
                                            channels.GetInputAction(), channels.GetNotFitted() == 0};
                 const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
@@ -118,9 +106,9 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
             if (loopDevices.empty())
                 continue;
-            begin(progress, name + " " + loopText + "...", static_cast<int32_t>(loopDevices.size()));
+            progress.begin(name + " " + loopText + "...", static_cast<int32_t>(loopDevices.size()));
             for (int32_t device : loopDevices) {
-                step(progress);
+                progress.step();
                 if (!devices.Read(device))
                     continue;
                 const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
