@@ -1,6 +1,7 @@
 // Two bulk editors beside the plain model work under them, both offscreen:
 //  - quick configuration: filling and first showing the four grids of a panel with four full
-//    loops, beside a walk of the model gathering the same rows (target: at most 5 times the walk);
+//    loops, beside a walk of the model gathering the same rows (target: at most 5 times the walk),
+//    and the fill alone without the painting;
 //  - the zone manager: listing one zone in its cause-and-effect view on the largest site (500
 //    entries of each kind with full zone lists), beside a plain scan of the same lists
 //    (target: at most 2 times the scan).
@@ -86,6 +87,7 @@ double perIteration(benchmark::State& state, Run run)
 }
 
 double g_quickConfigMs = 0;
+double g_quickFillMs = 0;
 double g_walkMs = 0;
 double g_zoneListMs = 0;
 double g_zoneScanMs = 0;
@@ -119,6 +121,7 @@ void BM_QuickConfigFillAndFirstShow(benchmark::State& state)
     TfrmQConf& grids = *window.frmQConf;
     std::size_t rows = 0;
     g_quickConfigMs = perIteration(state, [&] {
+        grids.ClearGrids();
         window.FillQuickConfig(1);
         grids.show();
         for (int i = 0; i < grids.pgcQConf->count(); ++i) {
@@ -131,6 +134,17 @@ void BM_QuickConfigFillAndFirstShow(benchmark::State& state)
             rows += static_cast<std::size_t>(grids.Grid(loop)->rowCount());
     });
     state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_QuickConfigFillOnly(benchmark::State& state)
+{
+    TfrmMain& window = *fourLoops().window;
+    TfrmQConf& grids = *window.frmQConf;
+    g_quickFillMs = perIteration(state, [&] {
+        grids.ClearGrids();
+        window.FillQuickConfig(1);
+        grids.FormShow();
+    });
 }
 
 void BM_ModelWalkOfTheSameRows(benchmark::State& state)
@@ -227,6 +241,7 @@ void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QuickConfigFillAndFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickConfigFillOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelWalkOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoneManagerListsOneZoneOfTheCauseAndEffectView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainScanOfTheSameZoneLists)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -247,6 +262,8 @@ int main(int argc, char** argv)
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("quick configuration fill and first show %.2f ms, model walk %.2f ms: %.1f times (target 5)\n",
                 g_quickConfigMs, g_walkMs, ratio(g_quickConfigMs, g_walkMs));
+    std::printf("  of which filling the grids without showing them %.2f ms: %.1f times the walk\n", g_quickFillMs,
+                ratio(g_quickFillMs, g_walkMs));
     std::printf("zone manager listing of one zone %.2f ms, plain scan %.2f ms: %.1f times (target 2)\n", g_zoneListMs,
                 g_zoneScanMs, ratio(g_zoneListMs, g_zoneScanMs));
     return 0;
