@@ -22,6 +22,32 @@ void SimSinglePanel::answer(PanelSim& sim, const std::string& payload, int64_t a
     m_lineFreeNs = at;
 }
 
+void SimSinglePanel::KeepSentConfiguration()
+{
+    Replies.clear();
+    char protocol = 'H';
+    int32_t devices = 0;
+    int32_t actions = 0;
+    int32_t disablements = 0;
+    for (const std::string& line : Lines) {
+        const char letter = line[0];
+        const std::string rest = line.substr(1);
+        switch (letter) {
+        case 'Q': protocol = rest.empty() ? 'H' : rest[0]; break;
+        case 'D': ++devices; break;
+        case 'K': ++actions; break;
+        case 'J': ++disablements; break;
+        default: break;
+        }
+        if (letter == 'F' || letter == 'Q' || letter == 'X' || !std::isupper(static_cast<unsigned char>(letter)))
+            continue;
+        const char request = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        Replies[request].push_back(std::string(1, request) + rest);
+    }
+    Replies['e'] = {"e" + Version + std::string(1, protocol) + "~" + std::to_string(devices)};
+    Replies['b'] = {"b" + std::to_string(actions) + "~" + std::to_string(disablements)};
+}
+
 void SimSinglePanel::Receive(PanelSim& sim, uint8_t byte, int64_t atNs)
 {
     if (byte == '$') {
@@ -63,8 +89,15 @@ void SimSinglePanel::Receive(PanelSim& sim, uint8_t byte, int64_t atNs)
         answer(sim, "F" + Version, atNs);
         return;
     }
-    if (std::isupper(static_cast<unsigned char>(payload[0])))
+    if (std::isupper(static_cast<unsigned char>(payload[0]))) {
         answer(sim, payload.substr(0, 1), atNs);
+        return;
+    }
+    auto queued = Replies.find(payload[0]);
+    if (payload.size() == 1 && queued != Replies.end() && !queued->second.empty()) {
+        answer(sim, queued->second.front(), atNs);
+        queued->second.pop_front();
+    }
 }
 
 } // namespace corvex::sim

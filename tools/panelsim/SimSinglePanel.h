@@ -4,6 +4,8 @@
 // version. Faults: silence from a given line on, or a wrong echo to a given line.
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ public:
     int32_t BadLines = 0;
     int32_t SilentFrom = -1;             // no answer from this line (0-based) on
     int32_t WrongEchoAt = -1;            // this line is answered with "?"
+
+    // What the panel answers to each read request, in order (a request with nothing left
+    // stays unanswered).
+    std::map<char, std::deque<std::string>> Replies;
+    // Makes the configuration the panel took in its last send the one it hands out.
+    void KeepSentConfiguration();
 
     void Receive(PanelSim& sim, uint8_t byte, int64_t atNs);
 
