@@ -20,6 +20,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimSinglePanel.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -302,6 +303,66 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5)) << "no device was deleted";
     EXPECT_TRUE(fresh.Actions->First());
     fresh.CloseAll();
+}
+
+TEST_F(TextImport, RetrieveRepliesThatStopIt)
+{
+    // A panel handing out a small configuration, changed one reply at a time.
+    const std::map<char, std::deque<std::string>> good = {
+        {'e', {"e1.8H~2"}}, {'l', {"lShop"}}, {'p', {"p1234"}}, {'o', {"o20"}}, {'g', {"g1"}},
+        {'y', {"y0~0~0~0~0~0~0"}}, {'n', {"n0~0~0~0~0~0~0~"}}, {'r', {"r0"}}, {'z', {"z12"}},
+        {'t', std::deque<std::string>(16, "t1~")}, {'a', std::deque<std::string>(23, "a0~0~")},
+        {'d', {"d5~136", "d200"}}, {'s', {"s1~0~20~Hall"}}, {'b', {"b0~0"}}};
+    struct Case {
+        const char* what;
+        char letter;
+        std::deque<std::string> replies;
+        const char* error; // start of the error text; nullptr: the retrieve succeeds
+    };
+    const Case cases[] = {
+        {"the configuration as it is", 0, {}, nullptr},
+        {"no devices", 'e', {"e1.8H~0"}, "No devices, panel not configured"},
+        {"257 devices", 'e', {"e1.8H~257"}, "Missing or corrupted data"},
+        {"an unknown version", 'e', {"e2.0H~2"}, "Cannot establish a link to the panel!\r\n\r\nCheck this program"},
+        {"a 41-character repeater text", 't', std::deque<std::string>(16, "t1~" + std::string(41, 'R')), "An error occured"},
+        {"sounders delayed neither 0 nor 1", 'g', {"g2"}, "An error occured"},
+        {"a day time past midnight", 'y', {"y0~0~0~1440~0~0~0"}, "An error occured"},
+        {"a device code the catalog does not know", 'd', {"d5~77", "d200"}, "An error occured"},
+        {"a zone of 17", 's', {"s17~0~20~Hall"}, "An error occured"},
+    };
+    VirtualClock clock;
+    sim::PanelSim panel;
+    auto single = std::make_shared<sim::SimSinglePanel>();
+    panel.SinglePanel = single;
+    sim::PipePort port(panel, clock);
+    ASSERT_TRUE(port.open());
+    PrimoLine line(port, clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.CloseAll();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
+        single->Replies = good;
+        if (c.letter)
+            single->Replies[c.letter] = c.replies;
+        single->Lines.clear();
+        PrimoRetriever retriever(network, line);
+        const bool done = retriever.RetrieveConfiguration();
+        if (!c.error) {
+            ASSERT_TRUE(done) << retriever.ErrorText();
+            EXPECT_EQ(deviceAt(5) >= 0, true);
+            EXPECT_EQ(deviceAt(200), -1) << "address 200 has no host at 73: nothing is added and no s is asked";
+            EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
+            EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
+            TIOModule& modules = *network.Nodes->Modules;
+            ASSERT_TRUE(modules.FindFirst(network.Nodes->CurrentRecord()));
+            ASSERT_TRUE(modules.Channels->Find(modules.CurrentRecord(), 1));
+            EXPECT_EQ(modules.Channels->Buffer().getString(IOChanField::Name, 40), "Repeater");
+            continue;
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(retriever.ErrorText().rfind(c.error, 0), 0u) << retriever.ErrorText();
+        EXPECT_FALSE(network.Nodes->First()) << "nothing reached the project";
+    }
 }
 
 TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)
