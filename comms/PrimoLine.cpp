@@ -82,8 +82,12 @@ PrimoRead PrimoLine::ReadReply(std::string& payload, int32_t seconds)
             return PrimoRead::TimedOut;
         if (byte == '\n')
             continue;
-        if (byte == '\r')
-            return VerifyChecksum(payload) ? PrimoRead::Ok : PrimoRead::BadChecksum;
+        if (byte == '\r') {
+            if (VerifyChecksum(payload))
+                return PrimoRead::Ok;
+            CorruptionSeen = true;
+            return PrimoRead::BadChecksum;
+        }
         if (payload.size() >= PrimoMaxLine)
             return PrimoRead::TooLong;
         payload.push_back(static_cast<char>(byte));

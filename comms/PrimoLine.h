@@ -49,6 +49,9 @@ public:
     bool ExpectEcho(const std::string& letter);
 
     SerialPort& Port() { return m_port; }
+    // Set when a line arrived with a checksum that did not match: the user hears of the
+    // corruption before the transfer's own message.
+    bool CorruptionSeen = false;
 
 private:
     SerialPort& m_port;

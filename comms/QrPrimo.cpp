@@ -211,6 +211,7 @@ bool TfrmPrimo::RetrieveConfiguration()
     retriever.Progress = [this](int32_t value) { ProgRetrv->setValue(value); };
     const bool done = retriever.RetrieveConfiguration();
     m_error = retriever.ErrorText();
+    m_corruption = line.CorruptionSeen;
     return done;
 }
 
@@ -224,6 +225,7 @@ bool TfrmPrimo::SendConfiguration()
         sender.Progress = [this](int32_t value) { ProgSend->setValue(value); };
         done = sender.SendConfiguration();
         m_error = sender.ErrorText();
+        m_corruption = line.CorruptionSeen;
     }
     ClosePort();
     return done;
@@ -238,7 +240,10 @@ void TfrmPrimo::cmdretireveClick()
         enableButtons();
         return;
     }
+    m_corruption = false;
     RetrieveConfiguration();
+    if (m_corruption)
+        Prompts().message(MessageKind::Error, QStringLiteral("There was a Data corruption during transfer"));
     if (!m_error.empty())
         Prompts().message(MessageKind::Warning, QString::fromStdString(m_error));
     enableButtons();
@@ -262,6 +267,7 @@ void TfrmPrimo::cmdSendClick()
             m_automaticEnd();
         return;
     }
+    m_corruption = false;
     bool done = SendConfiguration();
     if (!done && m_automatic) {
         for (int attempt = 0; attempt < 3 && !done; ++attempt) {
@@ -274,6 +280,8 @@ void TfrmPrimo::cmdSendClick()
             done = OpenPort() && SendConfiguration();
         }
     }
+    if (!done && m_corruption)
+        Prompts().message(MessageKind::Error, QStringLiteral("There was a Data corruption during transfer"));
     if (!done)
         Prompts().message(MessageKind::Warning, QString::fromStdString(m_error));
     else if (!m_automatic)

@@ -99,6 +99,7 @@ private:
     int32_t m_retryDelay = 0;
     bool m_monitoring = false;
     std::string m_error;
+    bool m_corruption = false;
     std::function<void()> m_automaticEnd;
 };
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -305,14 +306,19 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     fresh.CloseAll();
 }
 
-TEST_F(TextImport, RetrieveRepliesThatStopIt)
+// A single panel handing out a small configuration.
+std::map<char, std::deque<std::string>> smallPanel()
 {
-    // A panel handing out a small configuration, changed one reply at a time.
-    const std::map<char, std::deque<std::string>> good = {
+    return {
         {'e', {"e1.8H~2"}}, {'l', {"lShop"}}, {'p', {"p1234"}}, {'o', {"o20"}}, {'g', {"g1"}},
         {'y', {"y0~0~0~0~0~0~0"}}, {'n', {"n0~0~0~0~0~0~0~"}}, {'r', {"r0"}}, {'z', {"z12"}},
         {'t', std::deque<std::string>(16, "t1~")}, {'a', std::deque<std::string>(23, "a0~0~")},
         {'d', {"d5~136", "d200"}}, {'s', {"s1~0~20~Hall"}}, {'b', {"b0~0"}}};
+}
+
+TEST_F(TextImport, RetrieveRepliesThatStopIt)
+{
+    const std::map<char, std::deque<std::string>> good = smallPanel();
     struct Case {
         const char* what;
         char letter;
@@ -362,6 +368,39 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
         EXPECT_FALSE(done);
         EXPECT_EQ(retriever.ErrorText().rfind(c.error, 0), 0u) << retriever.ErrorText();
         EXPECT_FALSE(network.Nodes->First()) << "nothing reached the project";
+    }
+}
+
+TEST_F(TextImport, TheLineFaultsOfAPanel)
+{
+    struct Case {
+        const char* what;
+        std::function<void(sim::SimSinglePanel&)> fault;
+        bool done;
+        bool corruption;
+    };
+    const Case cases[] = {
+        {"upper-case digits and LFs", [](sim::SimSinglePanel& p) { p.UpperCaseDigits = p.LineFeeds = true; }, true, false},
+        {"a wrong checksum", [](sim::SimSinglePanel& p) { p.BadChecksumAt = 3; }, false, true},
+        {"a pause of 1.5 s inside a line", [](sim::SimSinglePanel& p) { p.PauseAt = 2, p.PauseNs = 1'500'000'000; }, true, false},
+        {"a pause of 2.5 s inside a line", [](sim::SimSinglePanel& p) { p.PauseAt = 2, p.PauseNs = 2'500'000'000; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.CloseAll();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
+        VirtualClock clock;
+        sim::PanelSim panel;
+        auto single = std::make_shared<sim::SimSinglePanel>();
+        single->Replies = smallPanel();
+        c.fault(*single);
+        panel.SinglePanel = single;
+        sim::PipePort port(panel, clock);
+        ASSERT_TRUE(port.open());
+        PrimoLine line(port, clock);
+        PrimoRetriever retriever(network, line);
+        EXPECT_EQ(retriever.RetrieveConfiguration(), c.done) << retriever.ErrorText();
+        EXPECT_EQ(line.CorruptionSeen, c.corruption);
     }
 }
 

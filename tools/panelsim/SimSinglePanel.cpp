@@ -6,18 +6,22 @@
 
 namespace corvex::sim {
 
-void SimSinglePanel::answer(PanelSim& sim, const std::string& payload, int64_t atNs)
+void SimSinglePanel::answer(PanelSim& sim, const std::string& payload, int64_t atNs, int32_t index)
 {
     unsigned sum = 0;
     for (const char c : payload)
         sum += static_cast<uint8_t>(c);
+    if (index == BadChecksumAt)
+        ++sum;
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%.2x", sum & 0xFF);
-    const std::string line = "$" + std::string(digits, 2) + payload + "\r";
+    std::snprintf(digits, sizeof digits, UpperCaseDigits ? "%.2X" : "%.2x", sum & 0xFF);
+    const std::string line = "$" + std::string(digits, 2) + payload + (LineFeeds ? "\n\r" : "\r");
     int64_t at = std::max(atNs, m_lineFreeNs);
-    for (const char c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (index == PauseAt && i == line.size() / 2)
+            at += PauseNs;
         at += sim.ByteNs();
-        sim.Output.push_back({at, static_cast<uint8_t>(c)});
+        sim.Output.push_back({at, static_cast<uint8_t>(line[i])});
     }
     m_lineFreeNs = at;
 }
@@ -82,20 +86,20 @@ void SimSinglePanel::Receive(PanelSim& sim, uint8_t byte, int64_t atNs)
     if (SilentFrom >= 0 && index >= SilentFrom)
         return;
     if (index == WrongEchoAt) {
-        answer(sim, "?", atNs);
+        answer(sim, "?", atNs, index);
         return;
     }
     if (payload == "F") {
-        answer(sim, "F" + Version, atNs);
+        answer(sim, "F" + Version, atNs, index);
         return;
     }
     if (std::isupper(static_cast<unsigned char>(payload[0]))) {
-        answer(sim, payload.substr(0, 1), atNs);
+        answer(sim, payload.substr(0, 1), atNs, index);
         return;
     }
     auto queued = Replies.find(payload[0]);
     if (payload.size() == 1 && queued != Replies.end() && !queued->second.empty()) {
-        answer(sim, queued->second.front(), atNs);
+        answer(sim, queued->second.front(), atNs, index);
         queued->second.pop_front();
     }
 }

@@ -20,6 +20,11 @@ public:
     int32_t BadLines = 0;
     int32_t SilentFrom = -1;             // no answer from this line (0-based) on
     int32_t WrongEchoAt = -1;            // this line is answered with "?"
+    int32_t BadChecksumAt = -1;          // this line's answer carries wrong digits
+    bool UpperCaseDigits = false;        // checksum digits in upper case
+    bool LineFeeds = false;              // an LF before every CR
+    int32_t PauseAt = -1;                // this line's answer stops half-way ...
+    int64_t PauseNs = 0;                 // ... for this long
 
     // What the panel answers to each read request, in order (a request with nothing left
     // stays unanswered).
@@ -30,7 +35,7 @@ public:
     void Receive(PanelSim& sim, uint8_t byte, int64_t atNs);
 
 private:
-    void answer(PanelSim& sim, const std::string& payload, int64_t atNs);
+    void answer(PanelSim& sim, const std::string& payload, int64_t atNs, int32_t index);
 
     std::string m_line;
     bool m_inLine = false;
