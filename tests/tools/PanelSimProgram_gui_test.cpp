@@ -5,6 +5,7 @@
 
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
+#include "comms/PrimoLine.h"
 
 #include <QProcess>
 
@@ -107,6 +108,31 @@ TEST(PanelSimProgram, AsABootMonitorItTakesAFirmwareImage)
         EXPECT_EQ(program.stop(), 0);
     }
     EXPECT_EQ(testing::ReadFileBytes(received), std::string(image.begin(), image.end()));
+}
+
+TEST(PanelSimProgram, AsASinglePanelItEchoesAndHandsOutWhatItWasSent)
+{
+    testing::TempDir dir;
+    Program program({QStringLiteral("--state"), QString::fromStdString(dir.file("panels.state")),
+                     QStringLiteral("--single-panel"), QStringLiteral("1.8")});
+    ASSERT_FALSE(program.Device.empty());
+    QtSerialPort port(program.Device);
+    ASSERT_TRUE(port.open());
+    SteadyClock clock;
+    PrimoLine line(port, clock);
+    std::string reply;
+    ASSERT_TRUE(line.SendCommand("F"));
+    ASSERT_EQ(line.ReadReply(reply), PrimoRead::Ok);
+    EXPECT_EQ(reply, "F1.8");
+    for (const char* write : {"LShop", "G1", "X"}) {
+        ASSERT_TRUE(line.SendCommand(write));
+        EXPECT_TRUE(line.ExpectEcho(std::string(1, write[0]))) << write;
+    }
+    ASSERT_TRUE(line.SendCommand("l"));
+    ASSERT_EQ(line.ReadReply(reply), PrimoRead::Ok);
+    EXPECT_EQ(reply, "lShop");
+    port.close();
+    EXPECT_EQ(program.stop(), 0);
 }
 
 } // namespace

@@ -95,6 +95,10 @@ void SimSinglePanel::Receive(PanelSim& sim, uint8_t byte, int64_t atNs)
     }
     if (std::isupper(static_cast<unsigned char>(payload[0]))) {
         answer(sim, payload.substr(0, 1), atNs, index);
+        if (payload == "X" && KeepSends) {
+            KeepSentConfiguration();
+            Lines.clear();
+        }
         return;
     }
     auto queued = Replies.find(payload[0]);

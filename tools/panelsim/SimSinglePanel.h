@@ -25,6 +25,8 @@ public:
     bool LineFeeds = false;              // an LF before every CR
     int32_t PauseAt = -1;                // this line's answer stops half-way ...
     int64_t PauseNs = 0;                 // ... for this long
+    // After a send's "X" the panel hands out what it was sent (the program mode).
+    bool KeepSends = false;
 
     // What the panel answers to each read request, in order (a request with nothing left
     // stays unanswered).

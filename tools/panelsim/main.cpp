@@ -2,9 +2,12 @@
 // give the program (Options, COM Port page), serves until interrupted and keeps its panels
 // and the set commands they took in a state file. With --boot-monitor it is a panel held in
 // its boot monitor instead: it takes a firmware image from the flash window and writes what
-// it received into IMAGE when it stops.
+// it received into IMAGE when it stops. With --single-panel VERSION it is a single panel of
+// that protocol version ("1.8" or "1.9") on its line protocol, which hands out what it was
+// last sent.
 //
 //   panelsim [--state FILE] [--baud N] [--fault FAULT]... [--boot-monitor IMAGE]
+//            [--single-panel VERSION]
 //   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimBootMonitor.h"
+#include "tools/panelsim/SimSinglePanel.h"
 #include "tools/panelsim/SimState.h"
 
 namespace {
@@ -32,7 +36,7 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault FAULT]... [--boot-monitor IMAGE]\n");
+    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault FAULT]... [--boot-monitor IMAGE] [--single-panel VERSION]\n");
     return 2;
 }
 
@@ -45,6 +49,7 @@ int main(int argc, char** argv)
     int32_t baud = 19200;
     std::vector<SimFault> faults;
     std::string imagePath;
+    std::string singleVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -56,6 +61,10 @@ int main(int argc, char** argv)
             baud = std::atoi(value.c_str());
             if (baud <= 0)
                 return usage();
+        } else if (arg == "--single-panel") {
+            if (value != "1.8" && value != "1.9")
+                return usage();
+            singleVersion = value;
         } else if (arg == "--boot-monitor") {
             imagePath = value;
         } else if (arg == "--fault") {
@@ -79,6 +88,12 @@ int main(int argc, char** argv)
         return 1;
     }
     sim.Faults = faults;
+    if (!singleVersion.empty()) {
+        auto single = std::make_shared<SimSinglePanel>();
+        single->Version = singleVersion;
+        single->KeepSends = true;
+        sim.SinglePanel = single;
+    }
     std::shared_ptr<SimBootMonitor> monitor;
     if (!imagePath.empty()) {
         monitor = std::make_shared<SimBootMonitor>();
