@@ -820,6 +820,12 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
                 devices.WriteCurrent();
             }
             rebuildHostNode(loadedLoopNode(loopNode), place.host);
+            if (RemoveListRowByKey)
+                RemoveListRowByKey(MakeItemKey('D', place.host));
+            if (AddDeviceRow) {
+                AddDeviceRow(place.host);
+                AddDeviceRow(device); // listed only where the loop's list shows sounders
+            }
         } else {
             NavigatorNode* node = loadedLoopNode(loopNode);
             if (node && firstDevice)
@@ -832,6 +838,8 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
             }
             if (node)
                 m_navigator.AddDeviceNode(node, device);
+            if (AddDeviceRow)
+                AddDeviceRow(device);
             m_network.AddRecentString(place.text);
         }
     }
