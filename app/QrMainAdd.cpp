@@ -539,6 +539,10 @@ bool TfrmMain::PlaceDevice(const std::string& key, const std::string& targetKey,
                                              ItemKeyLetter(targetKey) == 'D', &hosts);
     if (placed) {
         m_tree.Sort();
+        // A host's node is rebuilt beside its new sounder: the view selects the selected
+        // item's node again, so the selection and the view agree.
+        if (QTreeWidgetItem* item = TreeItemOfKey(m_selectedKey); item && TreeView->currentItem() != item)
+            TreeView->setCurrentItem(item);
         RefreshContentView(true);
         SetModified(true);
     }
