@@ -112,8 +112,7 @@ class ItemAdder {
 public:
     ItemAdder(TNetwork& network, Navigator& navigator, ModelHost& host);
 
-    // Whether the panel uses a loop-sounder tone above 7. The panel settings window answers
-    // this once it exists; until then the panel record's tones are read.
+    // Whether the panel uses a loop-sounder tone above 7 (the panel settings' rule).
     virtual bool UsesExtendedTones(int32_t panel);
     virtual ~ItemAdder() = default;
 

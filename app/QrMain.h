@@ -387,7 +387,9 @@ public:
     void AddDeviceRow(int32_t device);
     void RemoveListRowByKey(const std::string& key);
     void SortListRows();
-    // Drags from the navigator carry the node's key (which every drop refuses).
+    // A drag from the palette carries the selected entry's key; one from the navigator the
+    // node's key (which every drop refuses).
+    void lstAddStartDrag();
     void TreeViewStartDrag();
     void TreeViewEndDrag();
     // The drag key in the program's own format.
@@ -414,8 +416,6 @@ private:
     std::unique_ptr<ItemAdder> m_adder;
     std::unique_ptr<QObject> m_dropFilter;
     bool m_slideIn = false;
-    QPoint m_paletteDragStart;
-    void startPaletteDrag();
     // The list row of a content row, as a refresh shows it.
     QTreeWidgetItem* listItemOf(const ContentRow& row);
     // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.

@@ -165,7 +165,7 @@ private:
         QListWidgetItem* item = m_window.lstAdd->currentItem();
         if (!item)
             return;
-        m_window.DragKey = keyOfItem(item);
+        m_window.lstAddStartDrag();
         auto* drag = new QDrag(m_window.lstAdd);
         drag->setMimeData(m_window.DragData());
         drag->setPixmap(item->icon().pixmap(32, 32));

@@ -197,6 +197,12 @@ QMimeData* TfrmMain::DragData() const
     return data;
 }
 
+void TfrmMain::lstAddStartDrag()
+{
+    const QListWidgetItem* item = lstAdd->currentItem();
+    DragKey = item ? qStringToStored(item->data(Qt::UserRole).toString()) : std::string();
+}
+
 void TfrmMain::TreeViewStartDrag()
 {
     DragKey = keyOf(TreeView->currentItem());
