@@ -403,6 +403,28 @@ public:
     bool CanAddIOModuleType(int32_t type);
     // False when a child of the selected node is captioned with that address.
     bool IsAddressFreeInTree(int32_t address) const;
+    // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
+    void actNewDeviceExecute();
+    // One turn of the add-device dialog on the selected loop; true when another may follow.
+    bool AddDevice();
+    void actNewIOModuleExecute();
+    // Rows of the content list added and removed one at a time while a command adds; the
+    // command sorts the list once at the end (SortListRows).
+    void AddDeviceRow(int32_t device);
+    void RemoveListRowByKey(const std::string& key);
+    void SortListRows();
+    // A drag from the palette carries the selected entry's key; one from the navigator the
+    // node's key (which every drop refuses).
+    void lstAddStartDrag();
+    void TreeViewStartDrag();
+    void TreeViewEndDrag();
+    // The drag key in the program's own format.
+    QMimeData* DragData() const;
+    void lstAddEnter();
+    void lstAddExit();
+    // Palette order: by caption without regard to case.
+    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
+    void lstAddChange();
     std::string DragKey;
     QWidget* pnlApollo = nullptr;
     QToolButton* cmdlstDisco = nullptr;
@@ -420,8 +442,11 @@ private:
     std::unique_ptr<ItemAdder> m_adder;
     std::unique_ptr<QObject> m_dropFilter;
     bool m_slideIn = false;
-    QPoint m_paletteDragStart;
-    void startPaletteDrag();
+    // The list row of a content row, as a refresh shows it.
+    QTreeWidgetItem* listItemOf(const ContentRow& row);
+    // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.
+    int32_t prepareDeviceAdd();
+    void endDeviceAdd();
     void newNetworkPanel();
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
