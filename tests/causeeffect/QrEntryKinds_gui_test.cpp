@@ -3,21 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
+#include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrGroup.h"
+#include "causeeffect/VArea.h"
 #include "causeeffect/VGroup.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -200,6 +210,184 @@ TEST_F(EntryKindWizards, GroupKindFilterTicksOnlyItsKindOnTheLoopTab)
     wizard.cmdSelAll->click();
     EXPECT_EQ(wizard.lsvZoneInputs->TickedCount(), 500);
     EXPECT_EQ(prompts.shown.size(), 0u);
+}
+
+} // namespace
+
+// ---- Areas -------------------------------------------------------------------------------------
+
+namespace {
+
+class AreaWizard : public EntryKindWizards {
+protected:
+    void setPointFunction(int32_t subDevice, int32_t function)
+    {
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        ASSERT_TRUE(points.Read(subDevice));
+        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(function));
+        ASSERT_TRUE(points.WriteCurrent());
+    }
+    // A point of one of the kinds (skipping the first `skip`), -1 when there is none.
+    int32_t pointOfKind(std::initializer_list<int> kinds, int32_t skip = 0)
+    {
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        for (int32_t n = 0; n < points.RecordCount(); ++n)
+            if (points.Read(n) && std::find(kinds.begin(), kinds.end(), points.GetKind()) != kinds.end() && skip-- == 0)
+                return n;
+        return -1;
+    }
+    int32_t callPoint(int32_t skip = 0) { return pointOfKind({3, 4, 5}, skip); }
+    // An output point made extinguishant.
+    int32_t extinguishantOutput()
+    {
+        const int32_t output = pointOfKind({6, 7});
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        EXPECT_TRUE(points.Read(output));
+        points.Buffer().setInt16(SubDevField::OutputType, 1);
+        points.Buffer().setByte(SubDevField::FollowsFire, 1);
+        EXPECT_TRUE(points.WriteCurrent());
+        return output;
+    }
+    int32_t fullArea()
+    {
+        extinguishantOutput();
+        const int32_t record = AddEmptyArea(network, "Plant");
+        TArea& areas = *network.Areas;
+        EXPECT_TRUE(areas.Read(record));
+        CEEntryState state = everyRow(AreaRowRules(false, false), network);
+        for (const CEListRow& row : AreaGroupRows(*network.Groups))
+            state.Lists[AreaInGroups].insert(state.Lists[AreaInGroups].begin(), row.Key);
+        state.HoldInputFailSafe = true;
+        EXPECT_TRUE(areas.Read(record));
+        FillAreaRecord(state, areas);
+        EXPECT_TRUE(areas.WriteCurrent());
+        return record;
+    }
+};
+
+TEST_F(AreaWizard, LoadThenFinishUnchangedKeepsTheBytes)
+{
+    const int32_t hold = callPoint();
+    ASSERT_GE(hold, 0);
+    setPointFunction(hold, 14);
+    const int32_t area = fullArea();
+    const std::string before = file(network.AreaFileName);
+    TfrmArea wizard;
+    wizard.FillLists(network, false);
+    wizard.LoadArea(area);
+    EXPECT_TRUE(wizard.chkFail->isChecked());
+    EXPECT_GT(wizard.lst_1_ActionGroups->TickedCount(), 0);
+    EXPECT_EQ(wizard.lst_1_LoopFireInputs->TickedCount(), wizard.lst_1_LoopFireInputs->RowCount());
+    // The hold call point shows its function; detectors are offered whatever theirs.
+    const QTreeWidgetItem* row = wizard.lst_1_LoopFireInputs->RowOfKey(hold);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(2), QStringLiteral("Hold"));
+    wizard.show();
+    EXPECT_TRUE(wizard.cmdNext->isEnabled());
+    wizard.cmdNext->click();
+    wizard.cmdNext->click();
+    EXPECT_EQ(wizard.CurrentPage(), 2);
+    wizard.cmdNext->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(file(network.AreaFileName), before);
+}
+
+TEST_F(AreaWizard, NextNeedsInputsOutputsAndAName)
+{
+    const int32_t output = extinguishantOutput();
+    const int32_t area = AddEmptyArea(network, "Empty");
+    TfrmArea wizard;
+    wizard.FillLists(network, false);
+    wizard.LoadArea(area);
+    wizard.show();
+    wizard.cmdNext->click();
+    EXPECT_EQ(wizard.CurrentPage(), 0);
+    EXPECT_TRUE(wizard.cmdNext->isEnabled()); // never disabled
+    ASSERT_GT(wizard.lst_1_ActionGroups->RowCount(), 0);
+    wizard.lst_1_ActionGroups->topLevelItem(0)->setCheckState(0, Qt::Checked); // one group is enough
+    wizard.cmdNext->click();
+    ASSERT_EQ(wizard.CurrentPage(), 1);
+    wizard.cmdNext->click();
+    EXPECT_EQ(wizard.CurrentPage(), 1);
+    const QTreeWidgetItem* out = wizard.lst_2_LoopOutputs->RowOfKey(output);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->text(3), QStringLiteral("-"));
+    EXPECT_EQ(out->text(4), QStringLiteral("YES")); // first-stage contact
+    for (CECheckList* list : {wizard.lst_2_LoopOutputs, wizard.lst_2_IOMod, wizard.lst_2_LocalIO})
+        list->SetAllTicked(true);
+    wizard.cmdNext->click();
+    ASSERT_EQ(wizard.CurrentPage(), 2);
+    wizard.cmbLocation->setEditText(QString());
+    wizard.cmdNext->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Enter an area name"));
+    EXPECT_FALSE(wizard.isHidden());
+    // Another area's name in other case gets "(1)".
+    AddEmptyArea(network, "North");
+    wizard.cmbLocation->setEditText(QStringLiteral("NORTH"));
+    wizard.cmdNext->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    ASSERT_TRUE(network.Areas->Read(area));
+    EXPECT_EQ(network.Areas->GetName(), "NORTH(1)");
+    EXPECT_EQ(network.Areas->GetInputCount(), 1);
+    EXPECT_GT(network.Areas->GetOutputCount(), 0);
+    EXPECT_EQ(network.Areas->GetHoldInputFailSafe(), 0);
+}
+
+TEST_F(AreaWizard, HoldFilterTicksOnlyItsRowsAndTooManyGroupsAreRefused)
+{
+    ASSERT_GE(callPoint(1), 0);
+    setPointFunction(callPoint(0), 14);
+    setPointFunction(callPoint(1), 13);
+    const int32_t area = AddEmptyArea(network, "Filtered");
+    TfrmArea wizard;
+    wizard.FillLists(network, false);
+    wizard.LoadArea(area);
+    wizard.show();
+    const int hold = wizard.cmbchkbox->findText(QStringLiteral("Hold"));
+    ASSERT_GT(hold, 0);
+    EXPECT_GE(wizard.cmbchkbox->findText(QStringLiteral("Manual Release")), 0);
+    wizard.cmbchkbox->setCurrentIndex(hold);
+    wizard.cmdSelAll->click();
+    ASSERT_EQ(wizard.lst_1_LoopFireInputs->TickedCount(), 1);
+    EXPECT_EQ(wizard.lst_1_LoopFireInputs->TickedRows().front()->text(2), QStringLiteral("Hold"));
+    // On the I/O tab the filter offers channel numbers; on the groups tab it is disabled.
+    wizard.pgsAreaIn->setCurrentIndex(TfrmArea::tabIOModInputs);
+    EXPECT_TRUE(wizard.cmbchkbox->isEnabled());
+    EXPECT_EQ(wizard.cmbchkbox->itemText(0), QStringLiteral("Items"));
+    wizard.pgsAreaIn->setCurrentIndex(TfrmArea::tabActionGroups);
+    EXPECT_FALSE(wizard.cmbchkbox->isEnabled());
+    EXPECT_EQ(wizard.cmbchkbox->currentIndex(), 0);
+
+    std::vector<CEListRow> groups;
+    for (int32_t i = 0; i < 101; ++i)
+        groups.push_back({i, {std::to_string(i + 1), "g", "OR"}});
+    wizard.lst_1_ActionGroups->SetRows(groups);
+    wizard.lst_1_ActionGroups->SetAllTicked(true);
+    wizard.lst_2_LoopOutputs->SetAllTicked(true);
+    const std::string before = file(network.AreaFileName);
+    wizard.ShowPage(2);
+    wizard.cmbLocation->setEditText(QStringLiteral("Filtered"));
+    wizard.cmdNext->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("A maximum of 100 Groups allowed in an area"));
+    EXPECT_FALSE(wizard.isHidden());
+    EXPECT_EQ(file(network.AreaFileName), before);
+}
+
+TEST_F(AreaWizard, TheChannel14OfAType32ModuleIsListedOnce)
+{
+    const int32_t module = AddModule(network, site.panels.at(0), 32, 20);
+    ASSERT_GE(module, 0);
+    const int32_t channel14 = ChannelRecord(network, module, 14);
+    ASSERT_GE(channel14, 0);
+    TIOChannel& channels = *network.Nodes->Modules->Channels;
+    ASSERT_TRUE(channels.Read(channel14));
+    channels.SetDirection(0);
+    channels.SetInputAction(15);
+    ASSERT_TRUE(channels.WriteCurrent());
+    const CEWalkRows rows = WalkNetworkRows(network, AreaRowRules(false, false));
+    EXPECT_EQ(std::count_if(rows.Lists[AreaInIO].begin(), rows.Lists[AreaInIO].end(),
+                            [&](const CEListRow& r) { return r.Key == channel14; }),
+              1);
 }
 
 } // namespace
