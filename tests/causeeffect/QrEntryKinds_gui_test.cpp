@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QTabBar>
 
 #include <algorithm>
@@ -15,7 +17,11 @@
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
+#include "app/ShowModal.h"
 #include "causeeffect/QRCEArea.h"
+#include "causeeffect/QrCEModeCh.h"
+#include "causeeffect/QrModeDlg.h"
+#include "causeeffect/VModeCh.h"
 #include "causeeffect/QrGroup.h"
 #include "causeeffect/VArea.h"
 #include "causeeffect/VGroup.h"
@@ -28,6 +34,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "support/FileSizeLimit.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -388,6 +395,177 @@ TEST_F(AreaWizard, TheChannel14OfAType32ModuleIsListedOnce)
     EXPECT_EQ(std::count_if(rows.Lists[AreaInIO].begin(), rows.Lists[AreaInIO].end(),
                             [&](const CEListRow& r) { return r.Key == channel14; }),
               1);
+}
+
+} // namespace
+
+// ---- Sensor mode changes -----------------------------------------------------------------------
+
+namespace {
+
+class ModeWizard : public EntryKindWizards {
+protected:
+    void SetUp() override
+    {
+        EntryKindWizards::SetUp();
+        // Multi-sensors of named modes at 5..9 and 12 on the main panel's first loop, one at 5
+        // on its second loop.
+        TNetNode& nodes = *network.Nodes;
+        const int32_t h = site.panels.at(0);
+        ASSERT_TRUE(nodes.Loops->Find(h, 0));
+        const int32_t loop0 = nodes.Loops->CurrentRecord();
+        ASSERT_TRUE(nodes.Loops->Find(h, 1));
+        const int32_t loop1 = nodes.Loops->CurrentRecord();
+        for (int32_t address : {5, 6, 7, 8, 9, 12})
+            ASSERT_TRUE(nodes.AddDevice(h, loop0, 14, address, 1, "Hall " + std::to_string(address)));
+        ASSERT_TRUE(nodes.AddDevice(h, loop1, 14, 5, 1, "Other loop"));
+        TSubDevice& points = *nodes.Loops->Devices->SubDevices;
+        ASSERT_TRUE(points.Find(nodes.Loops->Devices->CurrentRecord(), 0));
+        points.Buffer().setInt16(SubDevField::DaySensitivity, 550);
+        points.Buffer().setInt16(SubDevField::NightSensitivity, 29);
+        ASSERT_TRUE(points.WriteCurrent());
+        header = AddEmptyModeChange(network, "Weekend");
+        ASSERT_GE(header, 0);
+    }
+    void open(TfrmCEMode& wizard)
+    {
+        ASSERT_TRUE(network.ModeChanges->FindHeader(header));
+        wizard.FillLists(network, false, false);
+        wizard.LoadModeChange(*network.ModeChanges);
+    }
+    int availableOn(TfrmCEMode& wizard, const QString& loop, int address)
+    {
+        int found = 0;
+        for (int i = 0; i < wizard.lstAvailSen->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = wizard.lstAvailSen->topLevelItem(i);
+            found += row->text(3) == QStringLiteral("1") && row->text(4) == loop && row->text(2).toInt() == address;
+        }
+        return found;
+    }
+    int32_t header = -1;
+};
+
+TEST_F(ModeWizard, ARangeHidesItsSensorsOnItsLoopOnlyUntilRemoved)
+{
+    TfrmCEMode wizard;
+    open(wizard);
+    wizard.show();
+    EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 1"), 5), 1);
+    EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 2"), 5), 1);
+    // Through the dialog: the sensor at 5, range to 9, modes and values as offered.
+    for (int i = 0; i < wizard.lstAvailSen->topLevelItemCount(); ++i)
+        if (wizard.lstAvailSen->topLevelItem(i)->text(4) == QStringLiteral("Loop 1") &&
+            wizard.lstAvailSen->topLevelItem(i)->text(2) == QStringLiteral("005"))
+            wizard.lstAvailSen->setCurrentItem(wizard.lstAvailSen->topLevelItem(i));
+    {
+        ModalHookOverride hook([](QDialog& dialog) {
+            auto& range = static_cast<TfrmModeDlg&>(dialog);
+            range.chkRange->setChecked(true);
+            range.cmbRange->setCurrentIndex(range.cmbRange->findText(QStringLiteral("009")));
+            EXPECT_EQ(range.cmbRange->count(), 5); // 6, 7, 8, 9 and 12
+            return int(QDialog::Accepted);
+        });
+        wizard.cmdaddSens->click();
+    }
+    ASSERT_EQ(wizard.lstModeCh->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = wizard.lstModeCh->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("Address / Range (5 Devices)"));
+    EXPECT_EQ(row->text(1), QStringLiteral("Addresses 5 - 9"));
+    for (int address : {5, 6, 7, 8, 9})
+        EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 1"), address), 0) << address;
+    EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 1"), 12), 1);
+    EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 2"), 5), 1);
+    wizard.lstModeCh->setCurrentItem(wizard.lstModeCh->topLevelItem(0));
+    wizard.cmdRemove->click();
+    EXPECT_EQ(wizard.lstModeCh->topLevelItemCount(), 0);
+    for (int address : {5, 6, 7, 8, 9})
+        EXPECT_EQ(availableOn(wizard, QStringLiteral("Loop 1"), address), 1) << address;
+}
+
+TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
+{
+    AddSensorRange(network, header, 1, 0, 5, 0, 0, 550, 1, 410);
+    AddSensorRange(network, header, 1, 0, 6, 8, 2, 230, 0, 29);
+    AddSensorRange(network, header, 9, 3, 20, 0, 1, 300, 1, 300); // no panel 9 any more
+    TCEMode& modes = *network.ModeChanges;
+    ASSERT_TRUE(modes.FindHeader(header));
+    CEEntryState state = everyRow(ModeChangeRowRules(false), network);
+    state.Lists[ModeZone] = {4};
+    state.Operator = CEOperatorAnd;
+    state.Schedule = {8, 6, 30, 2, 0, 0, 0};
+    FillModeHeader(state, modes.HeaderBuffer);
+    modes.HeaderBuffer.SetRangeCount(3);
+    ASSERT_TRUE(modes.WriteCurrent(0));
+    const std::string headers = file(network.ModeHdrFileName);
+    const std::string ranges = file(network.ModeDevFileName);
+
+    TfrmCEMode wizard;
+    open(wizard);
+    EXPECT_TRUE(wizard.radActionAnd->isChecked());
+    EXPECT_EQ(wizard.cmbstartday->currentIndex(), 8);
+    EXPECT_EQ(wizard.cmbDurHr->value(), 2);
+    ASSERT_EQ(wizard.lstModeCh->topLevelItemCount(), 3);
+    EXPECT_EQ(wizard.lstModeCh->topLevelItem(0)->text(5), QStringLiteral("5.5"));
+    EXPECT_EQ(wizard.lstModeCh->topLevelItem(1)->text(7), QStringLiteral("0.29"));
+    EXPECT_EQ(wizard.lstModeCh->topLevelItem(2)->text(0), QStringLiteral("?"));
+    wizard.ShowPage(2);
+    ASSERT_TRUE(wizard.SaveModeChange());
+    EXPECT_EQ(file(network.ModeHdrFileName), headers);
+    EXPECT_EQ(file(network.ModeDevFileName), ranges);
+
+    // A range on the "A" panel (address 2) stores no values.
+    ASSERT_TRUE(modes.FindHeader(header));
+    wizard.FillLists(network, false, false);
+    wizard.LoadModeChange(modes);
+    wizard.AddSensorRange(2, 0, "Loop 3", "Discovery", "Annexe hall", 1, 0, 3, 4, 300, 300, true);
+    ASSERT_TRUE(wizard.SaveModeChange());
+    ASSERT_TRUE(modes.FindSensorRange(header, 2, 0, 1, 1));
+    EXPECT_EQ(modes.RangeBuffer.GetDayMode(), 3);
+    EXPECT_EQ(modes.RangeBuffer.GetDayValue(), 0);
+    EXPECT_EQ(modes.RangeBuffer.GetNightValue(), 0);
+    ASSERT_TRUE(modes.FindHeader(header));
+    EXPECT_EQ(modes.HeaderBuffer.GetRangeCount(), 4);
+    EXPECT_EQ(modes.CountSensorRanges(), 4);
+}
+
+TEST_F(ModeWizard, AFailingRangeWriteKeepsTheOldRanges)
+{
+    AddSensorRange(network, header, 1, 0, 5, 0, 0, 550, 1, 410);
+    const std::string headers = file(network.ModeHdrFileName);
+    const std::string ranges = file(network.ModeDevFileName);
+    TfrmCEMode wizard;
+    open(wizard);
+    wizard.show();
+    wizard.AddSensorRange(1, 0, "Loop 1", "Multi", "Hall 12", 12, 0, 1, 1, 400, 400, false);
+    wizard.ShowPage(2);
+    wizard.UpdateTotals();
+    ASSERT_TRUE(wizard.cmdNext->isEnabled());
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(ranges.size()));
+        wizard.cmdNext->click();
+    }
+    EXPECT_FALSE(wizard.isHidden());
+    EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(file(network.ModeHdrFileName), headers);
+    EXPECT_EQ(file(network.ModeDevFileName), ranges);
+}
+
+TEST_F(ModeWizard, AStartDayAloneIsACauseForOr)
+{
+    TfrmCEMode wizard;
+    open(wizard);
+    wizard.show();
+    wizard.radActionOr->setChecked(true);
+    EXPECT_FALSE(wizard.cmdNext->isEnabled());
+    wizard.cmbstartday->setCurrentIndex(8);
+    EXPECT_TRUE(wizard.cmdNext->isEnabled());
+    wizard.radActionAnd->setChecked(true);
+    EXPECT_FALSE(wizard.cmdNext->isEnabled());
+    wizard.lsvZoneInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(wizard.cmdNext->isEnabled());
+    wizard.cmdNext->click();
+    EXPECT_FALSE(wizard.cmdNext->isEnabled()); // no sensor yet
+    EXPECT_TRUE(wizard.cmdBack->isEnabled());
 }
 
 } // namespace
