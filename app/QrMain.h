@@ -65,6 +65,10 @@ class TfrmCETotal;
 class TfrmCEWizard;
 class TfrmCEDis;
 class TfrmCETestWiz;
+class TfrmGroup;
+class TfrmArea;
+class TfrmCEMode;
+struct CEFillProgress;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -527,6 +531,24 @@ public:
     CEEditEntry ActionEditEntry();
     // Factories for the wizards that come with their own windows; empty until they exist.
     std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
+
+    // ---- Editing groups, areas, mode changes, disablements and test modes (QrMainCEKinds.cpp)
+    // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
+    // wizard's fill progress, pointed at the progress window for the fill.
+    void FillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
+    // Puts the edit flows of the five entry kinds into CEEditEntries.
+    void RegisterCEEditEntries();
+    CEEditEntry DisablementEditEntry();
+    CEEditEntry TestModeEditEntry();
+    CEEditEntry GroupEditEntry();
+    CEEditEntry AreaEditEntry();
+    CEEditEntry ModeChangeEditEntry();
+    TfrmGroup& GroupWizard();
+    TfrmArea& AreaWizard();
+    TfrmCEMode& ModeChangeWizard();
+    TfrmGroup* frmGroup = nullptr;
+    TfrmArea* frmArea = nullptr;
+    TfrmCEMode* frmCEMode = nullptr;
 
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.
