@@ -69,6 +69,7 @@ class TfrmGroup;
 class TfrmArea;
 class TfrmCEMode;
 struct CEFillProgress;
+enum class CEAddHandler;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -549,6 +550,17 @@ public:
     TfrmGroup* frmGroup = nullptr;
     TfrmArea* frmArea = nullptr;
     TfrmCEMode* frmCEMode = nullptr;
+
+    // ---- Adding the selected item to an entry (QrMainCEAdd.cpp) -----------------------
+    // The handlers of the add-to-entry submenus' items (the item's data: the entry's key).
+    void mnuActInputClick(const QAction* sender);
+    void mnuActOutputClick(const QAction* sender);
+    void mnuDisInputClick(const QAction* sender);
+    void mnuDisOutputClick(const QAction* sender);
+    void mnuTstInputClick(const QAction* sender);
+    // The "Added" pop-up beside the mouse; the project is marked modified.
+    void ShowAddedInfo();
+    void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
 
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.
