@@ -562,6 +562,27 @@ public:
     void ShowAddedInfo();
     void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
 
+    // ---- Copying cause-and-effect entries (QrMainCECopy.cpp) ---------------------------
+    // Copy one entry under "name (count + 1)"; entries with absent items are refused.
+    void CopyAction(int32_t record);
+    void CopyDisablement(int32_t record);
+    void CopyTestMode(int32_t record);
+    void CopyGroup(int32_t record);
+    void CopyModeChange(int32_t header);
+    // "Copy Cause and Effect" of the tree pop-up, and the summary's Copy.
+    void mnuCopyCEClick();
+    void CopyFromSummary(const std::string& key);
+    void buildCECopyCommands();
+    template <class Table>
+    bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
+                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
+                        const std::function<void(int32_t)>& addNode);
+    void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
+    void copyByLetter(char letter, int32_t record);
+    bool copyRefused(char letter, int32_t record, bool summaryPath);
+    QMenu* mnuCauseandEffectOperations = nullptr;
+    QAction* mnuCopyCE = nullptr;
+
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.
     void ExportKavirFile(bool version1);

@@ -49,6 +49,7 @@ void TfrmMain::buildCECommands()
     NewCECommands['F'] = [this](bool refresh) { NewDisablement(refresh); };
     NewCECommands['g'] = [this](bool refresh) { NewTestMode(refresh); };
     RegisterCEEditEntries();
+    buildCECopyCommands();
 }
 
 TfrmCEActionWiz& TfrmMain::ActionWizard()
