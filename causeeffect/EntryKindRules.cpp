@@ -207,7 +207,7 @@ const std::vector<CEListBinding>& AreaBindings()
     return bindings;
 }
 
-std::vector<CEListRow> AreaGroupRows(TGroup& groups)
+std::vector<CEListRow> GroupRows(TGroup& groups)
 {
     std::vector<CEListRow> rows;
     if (!groups.IsOpen())

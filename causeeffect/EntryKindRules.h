@@ -39,6 +39,9 @@ struct GroupNumberChoice {
 GroupNumberChoice GroupNumberChoices(const std::vector<int32_t>& numbersInUse, int32_t number);
 // The numbers the live groups carry. Moves the group cursor.
 std::vector<int32_t> GroupNumbersInUse(TGroup& groups);
+// The group lists of actions and areas: key the group record; number, name, operator ("AND",
+// "OR", "Coincidence", "NOT"). Moves the group cursor.
+std::vector<CEListRow> GroupRows(TGroup& groups);
 
 // ---- Areas -----------------------------------------------------------------------------
 
@@ -55,9 +58,6 @@ enum AreaList : int32_t {
 inline constexpr int32_t AreaCauseListCount = 4;
 CEWalkRules AreaRowRules(bool lite, bool singlePanel);
 const std::vector<CEListBinding>& AreaBindings();
-// Rows of "Action Groups": key the group record; number, name, operator ("AND", "OR",
-// "Coincidence", "NOT"). Moves the group cursor.
-std::vector<CEListRow> AreaGroupRows(TGroup& groups);
 CEEntryState AreaStateFromRecord(const AreaRecord& record);
 // Every list through its spare slot, the counts and the fail-safe option; Operator, Flags and
 // AbsentCount are kept.

@@ -143,7 +143,9 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                 if (list == CENoList)
                     continue;
                 std::string number = digits(item.Channel, 2);
-                if (type == 2 && rules.NoChannelNumberForType2)
+                if (rules.ChannelText)
+                    number = rules.ChannelText(type, address, item.Channel);
+                else if (type == 2 && rules.NoChannelNumberForType2)
                     number.clear();
                 else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
                     number = digits(item.Channel - 14, 2);

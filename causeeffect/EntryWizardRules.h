@@ -70,6 +70,9 @@ struct CEWalkRules {
     bool LoopCaption = false;
     // Loop points carry their location text (else an empty cell).
     bool LoopLocationText = true;
+    // The "Channel" text of a channel (type, module address, number); when set it replaces the
+    // two rules above.
+    std::function<std::string(int32_t, int32_t, int32_t)> ChannelText;
     // Lists whose rows get the input function's name before their text column.
     std::vector<int32_t> FunctionColumnLists;
     // Lists whose rows end with the five extinguishant flags ("YES" or "-").

@@ -122,7 +122,7 @@ void TfrmArea::FillLists(TNetwork& network, bool lite)
     if (!fillEntryLists(network, AreaRowRules(lite, SinglePanel()), -1))
         return;
     if (network.Groups)
-        lst_1_ActionGroups->SetRows(AreaGroupRows(*network.Groups));
+        lst_1_ActionGroups->SetRows(GroupRows(*network.Groups));
     chkFail->setChecked(false);
     UpdateTotals();
 }

@@ -262,7 +262,7 @@ protected:
         TArea& areas = *network.Areas;
         EXPECT_TRUE(areas.Read(record));
         CEEntryState state = everyRow(AreaRowRules(false, false), network);
-        for (const CEListRow& row : AreaGroupRows(*network.Groups))
+        for (const CEListRow& row : GroupRows(*network.Groups))
             state.Lists[AreaInGroups].insert(state.Lists[AreaInGroups].begin(), row.Key);
         state.HoldInputFailSafe = true;
         EXPECT_TRUE(areas.Read(record));
