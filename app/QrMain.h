@@ -65,6 +65,11 @@ class TfrmCETotal;
 class TfrmCEWizard;
 class TfrmCEDis;
 class TfrmCETestWiz;
+class TfrmGroup;
+class TfrmArea;
+class TfrmCEMode;
+struct CEFillProgress;
+enum class CEAddHandler;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -578,6 +583,56 @@ public:
     CEEditEntry ActionEditEntry();
     // Factories for the wizards that come with their own windows; empty until they exist.
     std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
+
+    // ---- Editing groups, areas, mode changes, disablements and test modes (QrMainCEKinds.cpp)
+    // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
+    // wizard's fill progress, pointed at the progress window for the fill.
+    void FillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
+    // Puts the edit flows of the five entry kinds into CEEditEntries.
+    void RegisterCEEditEntries();
+    CEEditEntry DisablementEditEntry();
+    CEEditEntry TestModeEditEntry();
+    CEEditEntry GroupEditEntry();
+    CEEditEntry AreaEditEntry();
+    CEEditEntry ModeChangeEditEntry();
+    TfrmGroup& GroupWizard();
+    TfrmArea& AreaWizard();
+    TfrmCEMode& ModeChangeWizard();
+    TfrmGroup* frmGroup = nullptr;
+    TfrmArea* frmArea = nullptr;
+    TfrmCEMode* frmCEMode = nullptr;
+
+    // ---- Adding the selected item to an entry (QrMainCEAdd.cpp) -----------------------
+    // The handlers of the add-to-entry submenus' items (the item's data: the entry's key).
+    void mnuActInputClick(const QAction* sender);
+    void mnuActOutputClick(const QAction* sender);
+    void mnuDisInputClick(const QAction* sender);
+    void mnuDisOutputClick(const QAction* sender);
+    void mnuTstInputClick(const QAction* sender);
+    // The "Added" pop-up beside the mouse; the project is marked modified.
+    void ShowAddedInfo();
+    void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
+
+    // ---- Copying cause-and-effect entries (QrMainCECopy.cpp) ---------------------------
+    // Copy one entry under "name (count + 1)"; entries with absent items are refused.
+    void CopyAction(int32_t record);
+    void CopyDisablement(int32_t record);
+    void CopyTestMode(int32_t record);
+    void CopyGroup(int32_t record);
+    void CopyModeChange(int32_t header);
+    // "Copy Cause and Effect" of the tree pop-up, and the summary's Copy.
+    void mnuCopyCEClick();
+    void CopyFromSummary(const std::string& key);
+    void buildCECopyCommands();
+    template <class Table>
+    bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
+                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
+                        const std::function<void(int32_t)>& addNode);
+    void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
+    void copyByLetter(char letter, int32_t record);
+    bool copyRefused(char letter, int32_t record, bool summaryPath);
+    QMenu* mnuCauseandEffectOperations = nullptr;
+    QAction* mnuCopyCE = nullptr;
 
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.

@@ -61,25 +61,6 @@ void TfrmMain::RebuildNavigator()
     UpdateNavigatorCaption();
 }
 
-void TfrmMain::BuildAddToCEMenus()
-{
-    mnuAddtoCEInput->clear();
-    mnuAddtoCEOutput->clear();
-    if (!Network)
-        return;
-    const CEMenus menus = corvex::BuildAddToCEMenus(*Network);
-    // Each item carries the entry's key; what picking one does comes with the commands that
-    // add an item to an entry.
-    auto fill = [](QMenu* menu, const std::vector<CEMenuEntry>& entries) {
-        for (const CEMenuEntry& entry : entries) {
-            QAction* item = menu->addAction(storedToQString(entry.Caption));
-            item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
-        }
-    };
-    fill(mnuAddtoCEInput, menus.Inputs);
-    fill(mnuAddtoCEOutput, menus.Outputs);
-}
-
 NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
 {
     const auto found = m_nodes.find(item);
