@@ -15,7 +15,6 @@
 #include "causeeffect/VGroup.h"
 #include "causeeffect/VModeCh.h"
 #include "causeeffect/VTest.h"
-#include "editors/QrEdit.h"
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
 #include "model/LoopRules.h"
@@ -109,8 +108,7 @@ void TfrmMain::connectDeleteHandlers()
     actions.DeleteSelectedIOModule = [this] { DeleteSelectedIOModule(); };
     frmStrings->SetDeleteActions(std::move(actions));
     CESummaryWindow().DeleteEntryCommand = [this](const std::string& key) { DeleteCEByKey(key); };
-    if (frmEdit)
-        frmEdit->SetMoveDeviceHook([this] { mnuMoveDeviceClick(); });
+    SetEditMoveDeviceCommand([this] { mnuMoveDeviceClick(); });
 }
 
 void TfrmMain::actDeleteExecute()
