@@ -56,6 +56,7 @@ namespace corvex {
 
 class ExportClock;
 struct CERemovalPlan;
+class TLoopRules;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -617,6 +618,8 @@ private:
                          uint8_t kind);
     void removeItemNode(const std::string& key, const std::string& holderKey);
     void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
+    void runLoopTransfer(QAction* entry,
+                         bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
     void reselectKey(const std::string& key);
 
 public:

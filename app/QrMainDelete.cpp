@@ -165,8 +165,11 @@ void TfrmMain::DeleteSelectedItem()
     case 't':
     case 'u': removeUsingEntry(letter, id); break;
     default:
-        if (CEListOfLetter(letter) || letter == 'n')
+        if (CEListOfLetter(letter) || letter == 'n') {
+            // The entry whose list the content list shows becomes current first.
+            SelectItemRecord(*Network, pending.HolderKey);
             RemoveCEEntry(pending.Key);
+        }
         break;
     }
     UpdateCommandState();

@@ -107,19 +107,16 @@ void TfrmMain::mnuCopyLoopDevicesClick()
 
 void TfrmMain::MoveLoopDevices(QAction* entry)
 {
-    const std::string key = m_selectedKey;
-    if (!entry || !Network || ItemKeyLetter(key) != 'C')
-        return;
-    const auto source = static_cast<int32_t>(ItemKeyRecord(key));
-    const int32_t target = entry->data().toInt();
-    TLoopRules rules(*Network->Nodes, *this);
-    if (!corvex::MoveLoopDevices(*Network, rules, *this, source, target))
-        return;
-    SetModified(true);
-    rebuildPanelOfLoop(source, key);
+    runLoopTransfer(entry, corvex::MoveLoopDevices);
 }
 
 void TfrmMain::CopyLoopDevices(QAction* entry)
+{
+    runLoopTransfer(entry, corvex::CopyLoopDevices);
+}
+
+void TfrmMain::runLoopTransfer(QAction* entry,
+                               bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target))
 {
     const std::string key = m_selectedKey;
     if (!entry || !Network || ItemKeyLetter(key) != 'C')
@@ -127,7 +124,7 @@ void TfrmMain::CopyLoopDevices(QAction* entry)
     const auto source = static_cast<int32_t>(ItemKeyRecord(key));
     const int32_t target = entry->data().toInt();
     TLoopRules rules(*Network->Nodes, *this);
-    if (!corvex::CopyLoopDevices(*Network, rules, *this, source, target))
+    if (!transfer(*Network, rules, *this, source, target))
         return;
     SetModified(true);
     rebuildPanelOfLoop(source, key);

@@ -128,28 +128,45 @@ struct CleanedList {
     bool Channels; // holds I/O channel records (else loop points)
 };
 
-std::vector<CleanedList> cleanedLists(CEEntryKind kind)
+const std::vector<CleanedList>& cleanedLists(CEEntryKind kind)
 {
+    static const std::vector<CleanedList> Actions{
+        {ActionField::InLoopPoints, false, false}, {ActionField::OutLoopPoints, true, false},
+        {ActionField::InIOChannels, false, true},  {ActionField::OutIOChannels, true, true}};
+    static const std::vector<CleanedList> Disablements{
+        {DisableField::InLoopPoints, false, false}, {DisableField::DisLoopOutputs, true, false},
+        {DisableField::DisLoopInputs, true, false}, {DisableField::InIOChannels, false, true},
+        {DisableField::DisIOOutputs, true, true},   {DisableField::DisIOInputs, true, true}};
+    static const std::vector<CleanedList> Tests{{TestField::InLoopPoints, false, false},
+                                                {TestField::InIOChannels, false, true}};
+    static const std::vector<CleanedList> Modes{{ModeHeaderField::InLoopPoints, false, false},
+                                                {ModeHeaderField::InIOChannels, false, true}};
     switch (kind) {
-    case K::Action:
-        return {{ActionField::InLoopPoints, false, false}, {ActionField::OutLoopPoints, true, false},
-                {ActionField::InIOChannels, false, true},  {ActionField::OutIOChannels, true, true}};
-    case K::Disablement:
-        return {{DisableField::InLoopPoints, false, false}, {DisableField::DisLoopOutputs, true, false},
-                {DisableField::DisLoopInputs, true, false}, {DisableField::InIOChannels, false, true},
-                {DisableField::DisIOOutputs, true, true},   {DisableField::DisIOInputs, true, true}};
-    case K::Test:
-        return {{TestField::InLoopPoints, false, false}, {TestField::InIOChannels, false, true}};
-    case K::ModeChange:
-        return {{ModeHeaderField::InLoopPoints, false, false}, {ModeHeaderField::InIOChannels, false, true}};
+    case K::Action: return Actions;
+    case K::Disablement: return Disablements;
+    case K::Test: return Tests;
+    case K::ModeChange: return Modes;
     }
-    return {};
+    return Modes;
 }
 
 // Applies the set to one record's bytes. False when nothing matched.
 bool cleanRecord(CEEntryKind kind, const RecordBuffer& before, const CEItemSet& items, CERemovalPlan& plan,
                  int32_t record, const std::string& name)
 {
+    // Most entries name none of the items: look before copying the record.
+    bool any = false;
+    for (const CleanedList& cleaned : cleanedLists(kind)) {
+        const auto& set = cleaned.Channels ? items.Channels : items.LoopPoints;
+        for (int32_t slot = 0; !any && !set.empty() && slot < cleaned.List.Slots; ++slot) {
+            const int64_t value = slotValue(before, cleaned.List, slot);
+            any = value >= 0 && set.count(value) > 0;
+        }
+        if (any)
+            break;
+    }
+    if (!any)
+        return false;
     RecordBuffer after = before;
     int32_t removedIn = 0;
     int32_t removedOut = 0;

@@ -221,6 +221,36 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
     (void)p1;
 }
 
+TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    const int32_t p1 = PointOf(network, 0, 0);
+    const int32_t p2 = PointOf(network, 1, 0);
+    const int32_t p3 = PointOf(network, 2, 0);
+    // "Fire" has two inputs: one row goes.
+    select(window, "K0");
+    const std::string first = "L" + std::to_string(p1);
+    ASSERT_NE(row(window, first), nullptr);
+    row(window, first)->setSelected(true);
+    window.actDelete->trigger();
+    ASSERT_TRUE(network.Actions->Read(0));
+    EXPECT_EQ(ListValues(network.Actions->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
+    EXPECT_EQ(network.Actions->GetInputCount(), 1);
+    EXPECT_EQ(row(window, first), nullptr);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // "Only" has one: the row stays, with the warning, and the file is unchanged.
+    select(window, "K1");
+    const std::string only = "L" + std::to_string(p3);
+    ASSERT_NE(row(window, only), nullptr);
+    row(window, only)->setSelected(true);
+    const auto before = tables(window);
+    window.actDelete->trigger();
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("You Cannot Delete the Last entry in a Cause and Effect"));
+    EXPECT_EQ(tables(window), before);
+}
+
 TEST_F(MainDeleteTest, TheRadioMasterRuleRunsBeforeTheReport)
 {
     TfrmMain& window = open();
