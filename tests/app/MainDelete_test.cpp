@@ -289,6 +289,37 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
         QStringLiteral("Are you sure you want to permanently delete Cause and Effect \rOnly")));
 }
 
+TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    // The panel with devices refuses.
+    select(window, MakeItemKey('B', 0));
+    const auto before = tables(window);
+    window.actDelete->trigger();
+    EXPECT_TRUE(bench.prompts.last().startsWith(QStringLiteral("The panel you are trying to delete still has\rdevices")));
+    EXPECT_EQ(tables(window), before);
+
+    // An empty panel goes on Yes, and the loops after it are numbered again.
+    const int32_t spare = AddPanel(network, "Spare", "H", 2, 3);
+    const int32_t last = AddPanel(network, "Last", "H", 1, 4);
+    EditPanel(network, last, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
+    EditPanel(network, spare, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
+    window.RebuildNavigator();
+    select(window, MakeItemKey('B', spare));
+    bench.prompts.answers = {PromptAnswer::Yes};
+    window.actDelete->trigger();
+    EXPECT_EQ(bench.prompts.shown.back().text, QStringLiteral("Are you sure you want to permanently delete Network Node\rSpare"));
+    EXPECT_FALSE(network.Nodes->Read(spare));
+    EXPECT_EQ(window.TreeItemOfKey(MakeItemKey('B', spare)), nullptr);
+    // Panel 2 is not offset and starts again at 0: Last follows its loops, no longer Spare's.
+    ASSERT_TRUE(network.Nodes->Read(1));
+    const int16_t radioLoops = network.Nodes->GetLoopCount();
+    ASSERT_TRUE(network.Nodes->Read(last));
+    EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber), radioLoops);
+    EXPECT_TRUE(window.Project().IsModified());
+}
+
 TEST_F(MainDeleteTest, LoopPopUpOffersEmptyLoopsAndCopiesIntoThem)
 {
     TfrmMain& window = open();
