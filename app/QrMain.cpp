@@ -665,7 +665,7 @@ void TfrmMain::buildWorkArea()
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
     mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
-    mnuPopTreeView->addAction(actDelete);
+    mnuTreeDelete = menuItem(mnuPopTreeView, "mnuTreeDelete", actDelete->text(), actDelete, true);
     mnuPopTreeView->addSeparator();
     mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
     mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
@@ -776,6 +776,7 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
+    connectDeleteHandlers();
     createBulkWindows();
     createFlashWindow();
 }

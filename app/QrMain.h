@@ -55,6 +55,8 @@ class QTreeWidgetItem;
 namespace corvex {
 
 class ExportClock;
+struct CERemovalPlan;
+class TLoopRules;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -650,6 +652,83 @@ public:
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
+    // ---- Deleting items, cause-and-effect list removal (QrMainDelete.cpp) and device and
+    // ---- loop operations (QrMainLoopOps.cpp) -----------------------------------------
+    void actDeleteExecute();
+    // Deletes the selected content-list row's item, or else the selected navigator node's.
+    void DeleteSelectedItem();
+    // Continuations of the information list's Delete (a device or an I/O module whose report
+    // was shown), after RemoveDeviceFromAllCE.
+    void DeleteSelectedDevice();
+    void DeleteSelectedIOModule();
+    // The summary's Delete: the entry of that key ("G3", "x0", ...).
+    void DeleteCEByKey(const std::string& key);
+    // Removes one content-list row's item from the current entry's list named by the key's
+    // letter.
+    void RemoveCEEntry(const std::string& key);
+    // Removes the pending device's points (or the pending module's channels) from every entry:
+    // all of them, or, when an entry would lose its last input or output, none (the proceed
+    // flag then stops the deletion). True when no entry used the item.
+    bool RemoveDeviceFromAllCE(int32_t device);
+    void actChangeDevTypeExecute();
+    void mnuPopTreeViewPopup();
+    void mnuMoveLooptoClick();
+    void mnuCopyLoopDevicesClick();
+    void MoveLoopDevices(QAction* entry);
+    void CopyLoopDevices(QAction* entry);
+    void mnuClearLoopClick();
+    void mnuCopyDevClick() { CopyDevice(false); }
+    void mnuCopyDeviceNextAddressClick() { CopyDevice(true); }
+    void CopyDevice(bool nextFree);
+    // Change Address of the selected device (also the device editor's change button).
+    void mnuMoveDeviceClick();
+    // The destination address page of the panel chooser over the free addresses of the
+    // device's loop; -1 when there is none or on Cancel.
+    int32_t PickFreeAddress(int32_t device);
+    std::string PadLoopCaption(const std::string& caption);
+    QAction* mnuTreeDelete = nullptr;
+    QAction* mnuPopDelete = nullptr;
+    QMenu* mnuLoopOperations = nullptr;
+    QMenu* mnuMoveLoopto = nullptr;
+    QMenu* mnuCopyLoopDevices = nullptr;
+    QAction* mnuClearLoop = nullptr;
+    QAction* mnuMoveDevice = nullptr;
+    QAction* mnuCopyDev = nullptr;
+    QAction* mnuCopyDeviceNextAddress = nullptr;
+
+private:
+    // What the last delete command started on, for the information list's continuations.
+    struct PendingDelete {
+        std::string Key;
+        std::string HolderKey;
+        bool FromList = false;
+        int64_t Id = -1;
+        std::vector<int32_t> Modules; // the modules an I/O module deletion takes
+        std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
+    };
+    PendingDelete m_pendingDelete;
+    void connectDeleteHandlers();
+    void deleteEntry(char letter, int32_t record);
+    void deleteGroup(int32_t record);
+    void deleteModeChange(int32_t header);
+    void removeModem(int32_t panel);
+    void removeDialer(int32_t panel);
+    void clearRepeaterChannel(int32_t channel);
+    void deletePanel(int32_t panel);
+    void deleteDevice(int32_t device);
+    void deleteIOModule(int32_t module);
+    void removeUsingEntry(char rowLetter, int32_t record);
+    bool performDeviceDeletion(int32_t device);
+    bool performModuleDeletion();
+    void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,
+                         uint8_t kind);
+    void removeItemNode(const std::string& key, const std::string& holderKey);
+    void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
+    void runLoopTransfer(QAction* entry,
+                         bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
+    void reselectKey(const std::string& key);
+
+public:
     // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
     // ZU Dirivez: snapshot, connection window, after-work and the change report.
     void actPCConnectExecute();
