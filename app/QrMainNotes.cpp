@@ -551,6 +551,8 @@ int TfrmMain::addBarHeight() const
 
 void TfrmMain::setAddBarHeight(int height)
 {
+    // Folded, the bar is its title strip alone: the pages would not let it be that low.
+    pgcMain->setVisible(height > FoldedBarHeight);
     const QList<int> sizes = Splitter1->sizes();
     int total = 0;
     for (const int size : sizes)
@@ -606,6 +608,7 @@ void TfrmMain::Splitter1Moved()
     if (pnlmainaddbartop->text() != AddBarFoldedTitle && height <= FoldedBarHeight) {
         CollapseAddBar();
     } else if (height > FoldedBarHeight) {
+        pgcMain->show();
         cmdAddBar->setArrowType(Qt::DownArrow);
         // The Web page keeps the title it has.
         if (pgcMain->currentIndex() < 2)
