@@ -249,34 +249,38 @@ void TfrmMain::mnutxtSelAllClick()
     txtnotes->selectAll();
 }
 
-void TfrmMain::mnutxtBoldClick()
+// Bold, italic and underline flip one style of the selection and keep the others.
+namespace {
+void flipSelection(QTextEdit& editor, const std::function<void(QTextCharFormat& change, const QTextCharFormat& now)>& flip)
 {
-    const QTextCursor cursor = txtnotes->textCursor();
+    const QTextCursor cursor = editor.textCursor();
     if (!cursor.hasSelection())
         return;
-    QTextCharFormat format;
-    format.setFontWeight(cursor.charFormat().fontWeight() > QFont::Medium ? QFont::Normal : QFont::Bold);
-    txtnotes->mergeCurrentCharFormat(format);
+    QTextCharFormat change;
+    flip(change, cursor.charFormat());
+    editor.mergeCurrentCharFormat(change);
+}
+} // namespace
+
+void TfrmMain::mnutxtBoldClick()
+{
+    flipSelection(*txtnotes, [](QTextCharFormat& change, const QTextCharFormat& now) {
+        change.setFontWeight(now.fontWeight() > QFont::Medium ? QFont::Normal : QFont::Bold);
+    });
 }
 
 void TfrmMain::mnutxtItalicClick()
 {
-    const QTextCursor cursor = txtnotes->textCursor();
-    if (!cursor.hasSelection())
-        return;
-    QTextCharFormat format;
-    format.setFontItalic(!cursor.charFormat().fontItalic());
-    txtnotes->mergeCurrentCharFormat(format);
+    flipSelection(*txtnotes, [](QTextCharFormat& change, const QTextCharFormat& now) {
+        change.setFontItalic(!now.fontItalic());
+    });
 }
 
 void TfrmMain::mnutxtUnderlClick()
 {
-    const QTextCursor cursor = txtnotes->textCursor();
-    if (!cursor.hasSelection())
-        return;
-    QTextCharFormat format;
-    format.setFontUnderline(!cursor.charFormat().fontUnderline());
-    txtnotes->mergeCurrentCharFormat(format);
+    flipSelection(*txtnotes, [](QTextCharFormat& change, const QTextCharFormat& now) {
+        change.setFontUnderline(!now.fontUnderline());
+    });
 }
 
 void TfrmMain::mnutxtLeftJClick()

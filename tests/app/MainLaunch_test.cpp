@@ -33,14 +33,8 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open(const MainWindowBench::SiteBuild& build = {})
     {
-        SetZephraMode(false);
-        m_project = bench.makeProject("Site.qsn", build);
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(m_project, false);
-        bench.prompts.clear();
-        return window;
+        m_project = bench.projectPath("Site.qsn");
+        return bench.openShown("Site.qsn", build);
     }
     static void select(TfrmMain& window, const std::string& key)
     {
@@ -151,7 +145,6 @@ TEST_F(MainLaunchTest, QuickConfigChoosesThePanelAndListsAddressesBelowTheProtoc
         }
         AddPanel(network, "Store", "U", 1, 3);
     });
-    ASSERT_FALSE(m_project.empty());
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
     select(window, "A0");
     {

@@ -58,14 +58,8 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open(const MainWindowBench::SiteBuild& build = {})
     {
-        SetZephraMode(false);
-        m_project = bench.makeProject("Site.qsn", build);
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(m_project, false);
-        bench.prompts.clear();
-        return window;
+        m_project = bench.projectPath("Site.qsn");
+        return bench.openShown("Site.qsn", build);
     }
     void typeNotes(TfrmMain& window, const QString& text)
     {
