@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -250,4 +251,32 @@ TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)
     bench.prompts.clear();
     window.NewIOModuleFromTaskPane();
     EXPECT_TRUE(bench.prompts.shown.empty());
+}
+
+TEST(TfrmTaskPane, DraggedByAFreeSpotItStaysInsideUnlessSnapped)
+{
+    MainWindowBench bench;
+    TfrmMain& window = shown(bench);
+    TfrmTaskPane& pane = *window.frmTask;
+    window.ShowTaskPane(true);
+    pane.Restore();
+    pane.move(300, 100);
+    QWidget* spot = pane.lblwhat; // a label takes no press: it reaches the pane
+    const QPoint grab(5, 5);
+    QTest::mousePress(spot, Qt::LeftButton, {}, grab);
+    QMouseEvent away(QEvent::MouseMove, QPointF(spot->mapTo(&pane, grab) + QPoint(-2000, -2000)),
+                     QPointF(pane.mapToGlobal(spot->mapTo(&pane, grab) + QPoint(-2000, -2000))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &away);
+    QTest::mouseRelease(spot, Qt::LeftButton, {}, grab);
+    EXPECT_EQ(pane.pos(), QPoint(1, 1));
+
+    pane.cmdup->click();
+    const QPoint snapped = pane.pos();
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(50, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(QPoint(-300, 200)), QPointF(pane.mapToGlobal(QPoint(-300, 200))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &move);
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(50, 10));
+    EXPECT_EQ(pane.pos(), snapped);
 }
