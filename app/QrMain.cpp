@@ -778,6 +778,7 @@ void TfrmMain::connectHandlers()
     connectExportHandlers();
     connectConnectionHandlers();
     createBulkWindows();
+    createFlashWindow();
     buildNotesPage();
     buildWebPage();
     buildTaskPane();
