@@ -156,11 +156,8 @@ void TfrmTaskPane::buildUi()
     imgtopclick->setArrowType(Qt::UpArrow);
     imgtopclick->setAutoRaise(true);
     body->addWidget(imgtopclick, 0, Qt::AlignRight);
-    // Single-panel projects are not created from the pane; the flash window is not part of
-    // the program yet, so its section stays hidden.
+    // Single-panel projects are not created from the pane.
     lblnewprm->hide();
-    lblflash->hide();
-    pnltools->hide();
 
     auto on = [this](auto* sender, auto signal, const char* name, void (TfrmTaskPane::*handler)()) {
         connect(sender, signal, this, Guarded(name, [this, handler] { (this->*handler)(); }));
@@ -177,6 +174,7 @@ void TfrmTaskPane::buildUi()
     on(lbladddev, &QPushButton::clicked, "TfrmTaskPane::lbladddevClick", &TfrmTaskPane::lbladddevClick);
     on(lbladdiomod, &QPushButton::clicked, "TfrmTaskPane::lbladdiomodClick", &TfrmTaskPane::lbladdiomodClick);
     on(lblCe, &QPushButton::clicked, "TfrmTaskPane::lblCeClick", &TfrmTaskPane::lblCeClick);
+    on(lblflash, &QPushButton::clicked, "TfrmTaskPane::lblflashClick", &TfrmTaskPane::lblflashClick);
     on(lblSave, &QPushButton::clicked, "TfrmTaskPane::lblSaveClick", &TfrmTaskPane::lblSaveClick);
     on(lblHelp, &QPushButton::clicked, "TfrmTaskPane::lblHelpClick", &TfrmTaskPane::lblHelpClick);
     on(chkShow, &QCheckBox::toggled, "TfrmTaskPane::chkShowClick", &TfrmTaskPane::chkShowClick);
@@ -277,8 +275,8 @@ void TfrmTaskPane::cmdCloseClick()
 void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tools, bool add)
 {
     (void)flag;
-    (void)tools; // the Tools section holds only the flash link, which is not offered yet
     pnlNew->setVisible(showNew);
+    pnltools->setVisible(tools);
     pnlOpt->setVisible(options);
     pnlAdd->setVisible(add);
     lbladdiomod->setVisible(!m_main.GetLiteProject() && NetworkType() != 1);
@@ -336,6 +334,11 @@ void TfrmTaskPane::lbladdiomodClick()
 void TfrmTaskPane::lblCeClick()
 {
     m_main.actNewCEExecute();
+}
+
+void TfrmTaskPane::lblflashClick()
+{
+    m_main.mnuFlashClick();
 }
 
 void TfrmTaskPane::lblSaveClick()

@@ -55,6 +55,7 @@ public:
     void lbladddevClick();
     void lbladdiomodClick();
     void lblCeClick();
+    void lblflashClick();
     void lblSaveClick();
     void lblHelpClick();
     void chkShowClick();

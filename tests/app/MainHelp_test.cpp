@@ -3,6 +3,7 @@
 #include "app/DesktopOpen.h"
 #include "app/QrMain.h"
 #include "app/QrTask.h"
+#include "comms/QrFlash.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/TempDir.h"
@@ -189,6 +190,16 @@ TEST(TfrmTaskPane, RollsSnapsAndClosesWithTheViewMenu)
     EXPECT_TRUE(window.Settings().TaskPaneVis);
     pane.chkShow->setChecked(false);
     EXPECT_FALSE(window.Settings().TaskPaneVis);
+
+    // Without a project the pane offers the file, tools and option links; Flash opens the
+    // flash window.
+    EXPECT_TRUE(pane.pnlAdd->isHidden());
+    EXPECT_FALSE(pane.pnltools->isHidden());
+    ModalScript script;
+    script.then<TfrmFlash>([](TfrmFlash& flash) { flash.reject(); });
+    pane.lblflash->click();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(script.unscripted, 0);
 }
 
 TEST(TfrmTaskPane, ACancelledNewProjectChangesNothing)
