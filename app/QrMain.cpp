@@ -801,6 +801,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
         actPCConnect->trigger();
     else if (commandLine.Action == "P")
         actPrintExecute();
+    else if (commandLine.Action == "A")
+        SendSinglePanelAutomatically(commandLine.Third);
 }
 
 bool TfrmMain::ExitRequested() const
