@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t ExtinguishantIOAddress = 32;
 constexpr int32_t ExtinguishantModuleType = 32;
 // A notes file far larger than this is not a notes file; it is still packed as it is.
-constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 constexpr int32_t MaxBackupNumber = 999;
 constexpr int32_t MaxRepairPasses = 4;
 
@@ -683,6 +682,7 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     std::string error;
     bool written = false;
     bool reopened = true;
+    m_view.notesToSave();
     m_network.TouchAllNodes();
     const bool headerWritten = m_network.WriteHeader(lite());
     // Devices and sub-devices reach their files only here. When they cannot be written the

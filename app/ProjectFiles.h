@@ -56,6 +56,8 @@ public:
     virtual void projectClosed() {}
     // The notes file's bytes as opened (the notes page shows them).
     virtual void notesLoaded(const std::string& bytes) {}
+    // Before a save writes the notes: an edited notes page hands its document over here.
+    virtual void notesToSave() {}
     // After a save re-opened the tables: the selected item is positioned again.
     virtual void selectItemRecord() {}
     // The auto-save timer from the settings (off, 2, 5, 10, 30 or 60 minutes).
@@ -65,6 +67,9 @@ public:
 };
 
 enum class SaveOutcome { NotNeeded, Saved, Failed };
+
+// The largest notes file a project opens (and the largest file the notes page imports).
+inline constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 
 class ProjectFiles {
 public:

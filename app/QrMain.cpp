@@ -4,6 +4,7 @@
 #include "app/DesktopOpen.h"
 #include "app/GPanel.h"
 #include "app/ItemKey.h"
+#include "app/NotesEdit.h"
 #include "app/ProgramStart.h"
 #include "app/PromptService.h"
 #include "app/QrAbout.h"
@@ -602,7 +603,7 @@ void TfrmMain::buildWorkArea()
     tlbnotes->setIconSize(QSize(16, 16));
     m_controls["tlbnotes"] = tlbnotes;
     tlbnotes->hide();
-    txtnotes = new QTextEdit(tabNotes);
+    txtnotes = new TNotesEdit(tabNotes);
     txtnotes->setObjectName(QStringLiteral("txtnotes"));
     txtnotes->setAcceptRichText(true);
     txtnotes->setTabChangesFocus(false);
@@ -779,6 +780,9 @@ void TfrmMain::connectHandlers()
     connectDeleteHandlers();
     createBulkWindows();
     createFlashWindow();
+    buildNotesPage();
+    buildWebPage();
+    buildTaskPane();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -796,6 +800,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     ShowStartPage();
     if (commandLine.Action == "S")
         actPCConnect->trigger();
+    else if (commandLine.Action == "P")
+        actPrintExecute();
     else if (commandLine.Action == "A")
         SendSinglePanelAutomatically(commandLine.Third);
 }

@@ -51,6 +51,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 namespace corvex {
 
@@ -95,6 +96,7 @@ class TfrmFlash;
 class TfrmPrimo;
 class TfrmSens;
 class TfrmLoops;
+class TfrmTaskPane;
 class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
@@ -790,6 +792,130 @@ public:
     // The loop manager on the current loop (nothing for a loop without devices).
     void cmdLoopMgrClick();
     TfrmLoops* frmLoops = nullptr;
+
+    // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
+    // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp)
+    // Notes editor commands; each acts on txtnotes.
+    void mnutxtUndoClick();
+    void mnutxtCutClick();
+    void mnutxtCopyClick();
+    void mnutxtPasteClick();
+    void mnutxtSelAllClick();
+    // Bold, italic and underline flip the selection's style; nothing without a selection.
+    void mnutxtBoldClick();
+    void mnutxtItalicClick();
+    void mnutxtUnderlClick();
+    void mnutxtLeftJClick();
+    void mnutxtCentJClick();
+    void mnutxtRightJClick();
+    void mnutxtFontClick();
+    void mnuWordWrapClick();
+    // Date and time in the locale's short formats, through the clipboard.
+    void mnuInsertDateandTimeClick();
+    void mnuPrintNotesClick();
+    // Replaces the notes with a .txt or .rtf file; a failed import keeps the notes.
+    void mnuImportTextClick();
+    // Writes the notes to an .rtf file (atomically); a failure is reported.
+    void mnuexportClick();
+    void cmdExportClick() { mnuexportClick(); }
+    // An edit of the enabled editor marks the project modified.
+    void txtnotesChange();
+    void mnuShowtlbNotesClick();
+    // The drag key of a selection dragged out of the notes: "|" + its text.
+    std::string txtnotesStartDrag(const QString& selection);
+    // Writes the text of a notes drag key ("|" + text) into the item of the tree key.
+    void ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position);
+    // Whether the notes were edited since they were loaded (only then are they written).
+    bool NotesEdited() const { return m_notesEdited; }
+    // The bottom bar: folded to its title strip, opened, its title by page.
+    void CollapseAddBar();
+    void cmdAddBarClick();
+    void pgcMainChange();
+    void Splitter1Moved();
+    void cmdfullsizeClick();
+    void btnCloseHelpClick();
+    int addBarHeight() const;
+    void setAddBarHeight(int height);
+    QMenu* mnupopText = nullptr;
+    QAction* mnuShowtlbNotes = nullptr;
+    QAction* mnutxtUndo = nullptr;
+    QAction* mnutxtCut = nullptr;
+    QAction* mnutxtCopy = nullptr;
+    QAction* mnutxtPaste = nullptr;
+    QAction* mnutxtSelAll = nullptr;
+    QAction* mnuPrintNotes = nullptr;
+    QAction* mnutxtFont = nullptr;
+    QAction* mnutxtBold = nullptr;
+    QAction* mnutxtItalic = nullptr;
+    QAction* mnutxtUnderl = nullptr;
+    QAction* mnuWordWrap = nullptr;
+    QAction* mnutxtLeftJ = nullptr;
+    QAction* mnutxtCentJ = nullptr;
+    QAction* mnutxtRightJ = nullptr;
+    QAction* mnuInsertDateandTime = nullptr;
+    QAction* mnuexport = nullptr;
+    QAction* mnuImportText = nullptr;
+    QAction* cmdclosetlb = nullptr;
+
+    // Help and web page (QrMainHelp.cpp).
+    void actHelpExecute();
+    void ShowOnlineHelp();
+    void mnuContentsClick() { ShowOnlineHelp(); }
+    void AboutHelp1Click();
+    void mnuSubmitCommentBugReportClick();
+    void mnuwebstopClick();
+    void mnuwebbackClick();
+    void mnuwebforwardClick();
+    void mnuwebrefreshClick();
+    void cmdConnectWebClick();
+    // A clicked link of the web page: in-page anchors and local help pages show there; web
+    // and mail links open on the desktop after the user agrees; anything else is refused.
+    void WebBrowserAnchorClicked(const QUrl& url);
+    // The folder of the local help page (beside the program unless a test sets it).
+    QString HelpFolder() const;
+    void SetHelpFolder(const QString& folder) { m_helpFolder = folder; }
+    QToolBar* tlbWeb = nullptr;
+    QAction* cmdConnectWeb = nullptr;
+    QAction* cmdmin = nullptr;
+    QAction* tlbback = nullptr;
+    QAction* tlbforward = nullptr;
+    QAction* tlbstop = nullptr;
+    QAction* tlbrefresh = nullptr;
+    QAction* cmdHideWeb = nullptr;
+    QAction* btnCloseHelp = nullptr;
+    QMenu* mnupopWeb = nullptr;
+
+    // Task pane (QrMainHelp.cpp).
+    void ShowTaskPane(bool visible);
+    void mnuTaskPaneClick();
+    void SetShowTask(bool flag);
+    void NewDeviceFromTaskPane();
+    void NewIOModuleFromTaskPane();
+    void frmTaskcmdupClick();
+    TfrmTaskPane* frmTask = nullptr;
+
+    // Launchers (QrMainLaunch.cpp).
+    // The panel a command works on: the selected row's or node's panel, else the only (or
+    // first) panel, else the one the user picks. Nothing when cancelled or there is none.
+    std::optional<int32_t> ChoosePanel(bool includeLite);
+    void actPrintExecute();
+    void actUpdateExecute();
+    void RefreshMenuStyle() {}
+
+private:
+    void buildNotesPage();
+    void buildWebPage();
+    void buildTaskPane();
+    void clearNotes();
+    void notesLoaded(const std::string& bytes) override;
+    void notesToSave() override;
+    bool notesKeyEvent(QEvent* event);
+    QString addBarTitleOf(int page) const;
+    void showHelpPage(const QUrl& url);
+    bool m_notesEdited = false;
+    QString m_helpFolder;
+
+public:
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;

@@ -8,6 +8,7 @@
 #include "app/ItemKey.h"
 #include "app/Palette.h"
 #include "app/QrSelNode.h"
+#include "app/QrTask.h"
 #include "app/RadioGroup.h"
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
@@ -560,8 +561,19 @@ void TfrmMain::AddFromPalette(const std::string& key, const std::string& targetK
 {
     if (DragKey.empty() || key.empty())
         return;
-    // Texts dragged from the notes page are placed by the notes page.
-    if (!lstAdd->currentItem() || DragKey.front() == '|' || key.front() == '%')
+    // Texts dragged from the notes page become the text or name of the item dropped on.
+    if (DragKey.front() == '|') {
+        if (key.front() == '|')
+            ApplyDroppedText(key, targetKey, targetIndex);
+        return;
+    }
+    // The start page's entries start a new project, network ("%1") or lite ("%2").
+    if (key.front() == '%') {
+        if (frmTask && (key == "%1" || key == "%2"))
+            frmTask->NewProject(key == "%2", false);
+        return;
+    }
+    if (!lstAdd->currentItem())
         return;
     if (key.front() != '!' || key.size() < 2)
         return;

@@ -137,30 +137,11 @@ void TfrmMain::actQuickConfigExecute()
     if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
         return;
     TNetNode& nodes = *Network->Nodes;
-    std::string key = SelectedListKey();
-    if (key.empty())
-        key = SelectedTreeKey();
-    int64_t panel = -1;
-    if (!key.empty() && key[0] == 'B') {
-        panel = ParseItemKey(key);
-    } else {
-        int32_t live = 0;
-        int32_t first = -1;
-        for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-            if (nodes.GetProtocol() == 'L')
-                continue;
-            if (first < 0)
-                first = nodes.CurrentRecord();
-            ++live;
-        }
-        if (live < 2) {
-            panel = first;
-        } else {
-            if (!frmSelNode->FillPanels(*Network, false) || ShowModal(*frmSelNode) != QDialog::Accepted)
-                return;
-            panel = frmSelNode->SelectedId();
-        }
-    }
+    // Display-only repeaters have no loops to configure: they are not offered.
+    const std::optional<int32_t> chosen = ChoosePanel(false);
+    if (!chosen)
+        return;
+    const int64_t panel = *chosen;
     if (panel < 0 || panel > INT32_MAX || !nodes.Read(static_cast<int32_t>(panel)))
         return;
     if (!nodes.Loops->FindFirst(static_cast<int32_t>(panel)))
@@ -270,12 +251,13 @@ void TfrmMain::ApplyQuickConfig(bool flag)
                     rowText.resize(SubDevField::LocationTextCapacity);
                 subDevices.SetLocationText(rowText);
                 subDevices.WriteCurrent();
-                zone = subDevices.GetZone();
-                text = subDevices.GetLocationText();
                 any = true;
             }
-            if (!any || !devices.GetHasBaseSounder())
+            // The base sounder takes the zone and text of its host's first point (sub-address 0).
+            if (!any || !devices.GetHasBaseSounder() || !subDevices.Read(devices.GetFirstSubDevice()))
                 continue;
+            zone = subDevices.GetZone();
+            text = subDevices.GetLocationText();
             const int32_t sounder = devices.GetBaseSounderIndex();
             if (devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
                 && subDevices.Read(devices.GetFirstSubDevice())) {

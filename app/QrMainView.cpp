@@ -29,6 +29,9 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
+#include "app/QrTask.h"
+
+#include <QMouseEvent>
 #include "app/WindowPlacement.h"
 
 #include <QFile>
@@ -41,6 +44,17 @@ using namespace mainwindow;
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pnlmainaddbartop && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        RunGuarded("TfrmMain::cmdAddBarClick", [this] { cmdAddBarClick(); });
+        return true;
+    }
+    if (watched == txtnotes) {
+        bool handled = false;
+        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = notesKeyEvent(event); });
+        if (handled)
+            return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
@@ -131,8 +145,9 @@ void TfrmMain::FormResize()
 void TfrmMain::FormActivate()
 {
     m_newProjectCreated = false;
-    // Without a project the task pane offers its File, New, Options and Tools sections; the
-    // pane comes with the task-pane commands.
+    // Without a project the task pane offers its File, Options and Tools sections.
+    if (frmTask && !m_project->IsOpen())
+        frmTask->ShowSections(true, true, true, true, false);
 }
 
 void TfrmMain::SplitterMoved()
@@ -316,6 +331,8 @@ void TfrmMain::mnuShowNotesToolbarClick()
 {
     const bool shown = mnuShowNotesToolbar->isChecked();
     tlbnotes->setVisible(shown);
+    if (mnuShowtlbNotes)
+        mnuShowtlbNotes->setChecked(shown);
     m_settings.NotesBar = shown;
     pgcMain->setCurrentWidget(tabNotes);
 }
@@ -450,7 +467,7 @@ void TfrmMain::clearProjectView()
     m_selKind = {};
     ListView->clear();
     lstAdd->clear();
-    txtnotes->clear();
+    clearNotes();
 }
 
 void TfrmMain::projectShown(bool newProject)
@@ -466,6 +483,8 @@ void TfrmMain::projectShown(bool newProject)
     UpdateCommandState();
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
     txtnotes->setEnabled(true);
+    if (frmTask)
+        frmTask->ShowSections(true, true, true, true, true);
     FillCESummary();
 }
 
@@ -478,8 +497,10 @@ void TfrmMain::projectClosed()
     ListView->setColumnCount(0);
     mnuAddtoCEInput->clear();
     mnuAddtoCEOutput->clear();
-    txtnotes->clear();
+    clearNotes();
     txtnotes->setEnabled(false);
+    if (frmTask)
+        frmTask->ShowSections(true, true, true, true, false);
     m_selectedKey = NoSelectionKey;
     m_selectedRecord = 0;
     m_selKind = {};

@@ -5,6 +5,7 @@
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include <filesystem>
@@ -104,6 +105,19 @@ std::string MainWindowBench::makeProject(const std::string& name, const SiteBuil
     prompts.clear();
     unscriptedModals = 0;
     return saved ? path : std::string();
+}
+
+TfrmMain& MainWindowBench::openShown(const std::string& name, const SiteBuild& build)
+{
+    SetZephraMode(false);
+    const std::string project = makeProject(name, build);
+    TfrmMain& shown = window();
+    shown.show();
+    QApplication::processEvents();
+    if (!project.empty())
+        shown.OpenProject(project, false);
+    prompts.clear();
+    return shown;
 }
 
 } // namespace corvex::testing

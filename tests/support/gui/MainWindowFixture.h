@@ -38,6 +38,9 @@ public:
     // opens find nothing to repair.
     using SiteBuild = std::function<void(TNetwork&)>;
     std::string makeProject(const std::string& name, const SiteBuild& build = {});
+    // The window shown, with the project made as makeProject does and opened; the prompts
+    // shown on the way are forgotten.
+    TfrmMain& openShown(const std::string& name, const SiteBuild& build = {});
 
     TempDir dir;
     ScriptedPrompts prompts;
