@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "comms/PanelCommands.h"
+#include "comms/ProjectStage.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -102,9 +103,39 @@ bool PanelUpload::sounderToneCheck()
 
 bool PanelUpload::UploadNode(int32_t address)
 {
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes)
+        return false;
+    ProjectStage stage;
+    if (!stage.Capture(*network, m_commands, Created)) {
+        line("Node " + str(address) + " " + "The project's files could not be read; the panel was not read");
+        return false;
+    }
+    m_pendingSecondType.reset();
+    m_pendingPairs.reset();
+    const bool done = readNode(address);
+    if (!done) {
+        if (m_commands.Link().Cancelled)
+            line("Node " + str(address) + " " + CancelledText);
+        else if (LinkLost())
+            line("Node " + str(address) + " " + LinkLostText);
+        stage.Restore(Created);
+        return false;
+    }
+    // What the windows around follow is told only once the panel was read whole.
+    if (m_pendingSecondType)
+        m_host.SecondFileTypeChanged(*m_pendingSecondType);
+    if (m_pendingPairs)
+        m_host.AssignedPanelsRead(*m_pendingPairs);
+    return true;
+}
+
+bool PanelUpload::readNode(int32_t address)
+{
     m_network = m_commands.Network;
     m_address = address;
     m_silentQueries = 0;
+    m_groupReferences.clear();
     if (!m_network || !m_network->Nodes)
         return false;
     TNetNode& nodes = *m_network->Nodes;
@@ -322,7 +353,7 @@ bool PanelUpload::UploadNode(int32_t address)
         nodes.Buffer().setInt32(NodeField::VirtualNodeHost, pair.AssignedPanel);
         nodes.WriteCurrent();
     }
-    m_host.AssignedPanelsRead(pairs);
+    m_pendingPairs = pairs;
 
     nodes.Read(nodeRecord);
     if (nodeType == SecondModelNodeType) {
@@ -390,7 +421,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     const bool second = letter == 'U';
     if (second != ZephraMode()) {
         SetZephraMode(second);
-        m_host.SecondFileTypeChanged(second);
+        m_pendingSecondType = second;
     }
     ceCount = s->CauseEffectCount;
     progressCount = s->ProgressCount;
@@ -968,19 +999,5 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             modules.WriteCurrent();
     }
 }
-
-} // namespace corvex
-
-namespace corvex {
-
-void PanelUpload::UploadCauseEffect(int32_t, int32_t, double) {}
-bool PanelUpload::UploadCEEntry(int32_t, int32_t, bool, double, bool, int32_t) { return false; }
-bool PanelUpload::ResolveActionGroups() { return false; }
-int32_t PanelUpload::FindActionByName(const std::string&) { return -1; }
-int32_t PanelUpload::FindDisablementByName(const std::string&) { return -1; }
-int32_t PanelUpload::FindTestByName(const std::string&) { return -1; }
-int32_t PanelUpload::FindGroupByName(const std::string&) { return -1; }
-int32_t PanelUpload::FindModeChangeByName(const std::string&) { return -1; }
-int32_t PanelUpload::FindAreaByName(const std::string&) { return -1; }
 
 } // namespace corvex

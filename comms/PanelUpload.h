@@ -9,6 +9,7 @@
 // when UploadNode answers true.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ std::string SettingsInvalidLine(int32_t address);
 inline constexpr const char* LiteRuleLine =
     "Only Standard panels with a network can be downloaded to when using Lite Panels.";
 inline constexpr const char* LinkLostText = "Communications with the panel were lost. Nothing of it was read.";
+inline constexpr const char* CancelledText = "The read was cancelled. Nothing of the panel was read.";
 inline constexpr const char* NodeLimitText = "Unable to add Panel. The maximum number of panels are already in use";
 
 class PanelUpload {
@@ -82,13 +84,12 @@ public:
 
     // The created-record lists of one synchronise run (reset before its first read-back).
     CreatedRecordLists Created;
-    // The record number of the cause-and-effect record being filled, per the running record.
-    int32_t CurrentCERecord = -1;
     // Three queries in a row without any reply: the link is gone.
     bool LinkLost() const { return m_silentQueries >= SilentQueryLimit; }
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
+    bool readNode(int32_t address);
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();
@@ -98,6 +99,8 @@ private:
     bool adjustLoops(int32_t nodeRecord, int32_t oldCount);
     void linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address);
     bool sounderToneCheck();
+    struct CEFill;
+    bool storeSensorRange(const CEEntryFields& entry, char nodeProtocol);
 
     PanelCommands& m_commands;
     UploadHost& m_host;
@@ -105,6 +108,12 @@ private:
     int32_t m_silentQueries = 0;
     int32_t m_address = 0; // network address of the node being read
     int32_t m_nodeRecord = -1;
+    // The cause-and-effect record whose entries are being read.
+    CEFill* m_fill = nullptr;
+    // Actions whose group reference this read-back set (a panel's group number).
+    std::vector<int32_t> m_groupReferences;
+    std::optional<bool> m_pendingSecondType;
+    std::optional<std::vector<TOEMNodesAssignedPanels>> m_pendingPairs;
 };
 
 } // namespace corvex

@@ -469,8 +469,12 @@ std::optional<CERecordFields> DecodeCERecord(const std::string& text, double pro
                                  lc = fields.Number(71, 6), fe = fields.Number(77, 6), le = fields.Number(83, 6);
     const std::optional<int32_t> t1 = extended ? fields.Number(53, 6) : 0, t2 = extended ? fields.Number(89, 6) : 0,
                                  h4 = extended ? fields.Number(95, 2) : 0;
-    for (const std::optional<int32_t>& v : {kind, h1, h2, h3, id, fc, lc, fe, le, t1, t2, h4})
+    for (const std::optional<int32_t>& v : {kind, h1, h2, h3, id, fc, fe, t1, t2, h4})
         if (!v || *v < 0)
+            return std::nullopt;
+    // A last entry of -1 is an empty list.
+    for (const std::optional<int32_t>& v : {lc, le})
+        if (!v || *v < -1)
             return std::nullopt;
     CERecordFields r;
     r.Kind = *kind;

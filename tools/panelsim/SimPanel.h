@@ -64,6 +64,8 @@ struct SimPanel {
     std::map<int32_t, SimLoop> Loops;        // by loop number as the panel counts it
     // What the set commands configured, decoded field by field.
     SimConfig Config;
+    // The read-back queries answer from Config rather than from the texts above.
+    bool AnswersFromConfig = false;
 };
 
 struct SimNetwork {
