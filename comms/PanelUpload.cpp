@@ -113,12 +113,22 @@ bool PanelUpload::UploadNode(int32_t address)
     }
     m_pendingSecondType.reset();
     m_pendingPairs.reset();
+    const std::size_t linesBefore = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
     const bool done = readNode(address);
     if (!done) {
+        // Nothing of the panel stays, so neither do the lines about its records: the one
+        // line says why the read stopped.
+        std::string why;
         if (m_commands.Link().Cancelled)
-            line("Node " + str(address) + " " + CancelledText);
+            why = "Node " + str(address) + " " + CancelledText;
         else if (LinkLost())
-            line("Node " + str(address) + " " + LinkLostText);
+            why = "Node " + str(address) + " " + LinkLostText;
+        else if (m_commands.ErrorList && m_commands.ErrorList->size() > linesBefore)
+            why = m_commands.ErrorList->back();
+        if (m_commands.ErrorList)
+            m_commands.ErrorList->resize(linesBefore);
+        if (!why.empty())
+            line(why);
         stage.Restore(Created);
         return false;
     }

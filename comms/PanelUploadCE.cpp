@@ -65,6 +65,8 @@ public:
     {
         if (!m_table || !(m_network.*m_add)(name))
             return -1;
+        // The add names the record in its buffer only.
+        m_table->WriteCurrent();
         return m_table->CurrentRecord();
     }
 

@@ -149,9 +149,9 @@ std::string ceRecordText(const CEIndex& at, double protocol)
     const SimCERecord& r = *at.Record;
     const bool extended = protocol > 4.9;
     const int32_t causes = static_cast<int32_t>(r.Causes.size()), effects = static_cast<int32_t>(r.Effects.size());
-    // An empty list is a range that ends before it starts.
-    const int32_t lastCause = causes > 0 ? at.FirstCause + causes - 1 : at.FirstCause - 1;
-    const int32_t lastEffect = effects > 0 ? at.FirstEffect + effects - 1 : at.FirstEffect - 1;
+    // An empty list ends at -1.
+    const int32_t lastCause = causes > 0 ? at.FirstCause + causes - 1 : -1;
+    const int32_t lastEffect = effects > 0 ? at.FirstEffect + effects - 1 : -1;
     auto range = [](int32_t v) { return v < 0 ? std::string("-00001") : num(v, 6); };
     return num(r.Kind, 2) + field(r.Name, 40) + num(r.Logic, 2) + num(r.Setting, 2) + num(r.Options, 6) +
            num(extended ? r.Duration : 0, 6) + num(r.RecordNumber, 6) + num(at.FirstCause, 6) + range(lastCause) +
