@@ -5,6 +5,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/ProjectStage.h"
+#include "editors/NodeRules.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -97,8 +98,12 @@ bool PanelUpload::stopped() const
 
 bool PanelUpload::sounderToneCheck()
 {
-    // The check is false while the project uses the second configuration file type.
-    return !ZephraMode() && m_host.SounderToneCheck();
+    // The check looks at the node being read; it is false while the project uses the
+    // second configuration file type.
+    TNetwork* network = m_commands.Network;
+    if (ZephraMode() || !network || !network->Nodes || m_nodeRecord < 0)
+        return false;
+    return PanelHasRestrictedSounders(*network->Nodes, m_nodeRecord);
 }
 
 bool PanelUpload::UploadNode(int32_t address)
@@ -144,6 +149,7 @@ bool PanelUpload::readNode(int32_t address)
 {
     m_network = m_commands.Network;
     m_address = address;
+    m_nodeRecord = -1;
     m_silentQueries = 0;
     m_groupReferences.clear();
     if (!m_network || !m_network->Nodes)
@@ -545,6 +551,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     }
     TNetNode& nodes = *network->Nodes;
     m_network = network;
+    m_nodeRecord = nodeRecord;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     if (!loops.Find(nodeRecord, loop)) {

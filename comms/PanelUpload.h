@@ -33,8 +33,6 @@ public:
     virtual void ProgressStep() {}
     // The panel runs code 6.0 or later: the network's panels take the newer code features.
     virtual void UpgradeNetworkCode() {}
-    // The sounder-tone check of the panel settings (default volume conversion).
-    virtual bool SounderToneCheck() { return false; }
     // The panel read last decides whether the project uses the second configuration file
     // type; the main window follows with its file name and caption.
     virtual void SecondFileTypeChanged(bool /*on*/) {}
@@ -86,6 +84,7 @@ public:
     CreatedRecordLists Created;
     // Three queries in a row without any reply: the link is gone.
     bool LinkLost() const { return m_silentQueries >= SilentQueryLimit; }
+    void ResetLink() { m_silentQueries = 0; }
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
