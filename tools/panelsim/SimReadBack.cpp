@@ -285,6 +285,13 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         const std::optional<std::string> entry = maskText(panel, b(0));
         return entry ? text(address, 44, *entry) : refused;
     }
+    case 64: {
+        // The loop protocol as detection knows it: 1 for 'H', 0 for 'A', 2 for 'U'.
+        const int32_t code = c.Settings.LoopProtocolCode;
+        if (code != 256 && code != 512 && code != 768)
+            return refused;
+        return SimReply{address, 64, Bytes{static_cast<uint8_t>(code == 256 ? 1 : code == 512 ? 0 : 2)}};
+    }
     case 79: {
         const auto module = c.Modules.find(b(0));
         if (module == c.Modules.end() || !module->second.HasBoardSettings)
