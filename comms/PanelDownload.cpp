@@ -133,6 +133,8 @@ PanelDownload::Sent PanelDownload::singleWait(uint8_t command, const PayloadByte
             return Sent::Done;
         }
     }
+    if (link.Cancelled)
+        return Sent::Cancelled;
     noteAnswer(anyReply);
     return lastAnswered ? Sent::Refused : Sent::TimedOut;
 }
@@ -164,6 +166,8 @@ PanelDownload::Sent PanelDownload::doubleWait(uint8_t command, const PayloadByte
         if (last)
             result = late ? Sent::Refused : Sent::TimedOut;
     }
+    if (link.Cancelled)
+        return Sent::Cancelled;
     noteAnswer(anyReply);
     return result;
 }
@@ -180,6 +184,8 @@ PanelDownload::Sent PanelDownload::repeaterWait(uint8_t command, const PayloadBy
         link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
         answered = link.WaitForReply(RepeaterTimeoutMs) && link.LastWaitSucceeded();
     }
+    if (link.Cancelled)
+        return Sent::Cancelled;
     noteAnswer(answered);
     if (!answered)
         return Sent::TimedOut;
@@ -190,6 +196,9 @@ PanelDownload::Sent PanelDownload::repeaterWait(uint8_t command, const PayloadBy
 
 void PanelDownload::line(const std::string& text)
 {
+    // After Cancel the step that was cut short says nothing: the cancel line stands alone.
+    if (m_commands.Link().Cancelled)
+        return;
     m_commands.AddSyncError("Node " + number(m_address) + " " + text);
 }
 
@@ -202,6 +211,9 @@ bool PanelDownload::stepFailed(Sent sent, const char* refusedText, const std::st
 {
     if (sent == Sent::Done)
         return false;
+    // A step cut by Cancel says nothing of its own: the cancel line follows.
+    if (sent == Sent::Cancelled)
+        return stopped();
     stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : refusedText, record);
     return true;
 }
@@ -213,7 +225,8 @@ bool PanelDownload::stopped()
         return false;
     if (!m_stopReported) {
         m_stopReported = true;
-        stepLine(DownloadText::TimeOut, cancelled ? DownloadText::Cancelled : "(the panel stopped answering)");
+        m_commands.AddSyncError("Node " + number(m_address) + " " + DownloadText::TimeOut +
+                                (cancelled ? DownloadText::Cancelled : "(the panel stopped answering)"));
     }
     return true;
 }
@@ -290,14 +303,18 @@ void PanelDownload::DownloadNode(int32_t address)
     m_nodeRecord = nodes.GetOwnNumber();
     if (pv >= 4 && m_commands.NodeType == 3) {
         repeaterPath(kinds);
+        stopped();
         return;
     }
     if (!m_commands.EnterProgramMode(address)) {
-        line(m_commands.PanelBusy ? DownloadText::Busy : DownloadText::NoProgramMode);
+        if (!stopped())
+            line(m_commands.PanelBusy ? DownloadText::Busy : DownloadText::NoProgramMode);
         return;
     }
-    if (!sendRecords(kinds))
+    if (!sendRecords(kinds)) {
+        stopped();
         return;
+    }
     finish(linesAtStart);
 }
 

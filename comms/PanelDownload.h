@@ -111,7 +111,7 @@ public:
     // Three set commands in a row that got no reply at all end the download.
     static constexpr int32_t SilentStepLimit = 3;
 
-    enum class Sent { Done, Refused, TimedOut };
+    enum class Sent { Done, Refused, TimedOut, Cancelled };
 
 private:
     // The retry patterns of the set commands; each tells the silent-step count.
