@@ -117,7 +117,7 @@ std::size_t PointTextLength(double protocolVersion);
 Payload PointText(const TSubDevice& point, const PointSource& source, double protocolVersion, bool& sensorAction01);
 // The prefix bytes: loop, address, sub-address and, from protocol 4, the mode byte.
 PayloadBytes PointPrefix(const TSubDevice& point, const PointSource& source, double protocolVersion);
-// Mode byte 0 asks for a pause of 300 ms before each attempt.
+// Mode byte 3 (a device under a base sounder) asks for a pause of 300 ms before each attempt.
 int32_t PointMode(const TSubDevice& point, const PointSource& source);
 inline constexpr int32_t PointPauseMs = 300;
 

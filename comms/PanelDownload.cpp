@@ -701,7 +701,8 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     }
     PayloadBytes data = PointPrefix(points, source, protocolVersion);
     data.insert(data.end(), text->begin(), text->end());
-    const bool pause = protocolVersion >= 4 && PointMode(points, source) == 0;
+    // A point of a device under a base sounder waits before each attempt.
+    const bool pause = protocolVersion >= 4 && PointMode(points, source) == 3;
     const Sent sent = singleWait(Cmd::Point, data, SetAttempts, SetTimeoutMs, pause ? PointPauseMs : 0);
     if (sent == Sent::Refused)
         line("Unable to program Loop " + where);
