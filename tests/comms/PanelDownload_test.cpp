@@ -485,5 +485,121 @@ TEST_F(DownloadFixture, AnActionWithUnmatchedReferencesIsNotSentButNamed)
     EXPECT_EQ(panel().Config.Restarts, 1);
 }
 
+// ---- Cause and effect on the wire -------------------------------------------------------------
+
+std::vector<std::string> blocksOf(const sim::PanelSim& panels, int32_t command)
+{
+    std::vector<std::string> blocks;
+    for (const sim::SimRequest& r : panels.SetCommands)
+        if (r.Command == command)
+            blocks.emplace_back(r.Data.begin(), r.Data.end());
+    return blocks;
+}
+
+class ZoneCodeTest : public DownloadFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ZoneCodeTest, ZoneCode1541IsZone5OfNode3)
+{
+    usePanel(1, GetParam());
+    const bool extended = std::stod(GetParam()) > 4.9;
+    ASSERT_TRUE(network.Actions->Read(0));
+    network.Actions->SetInZones(0, 1541);
+    network.Actions->SetInDeviceType(2); // the cause-zone qualifier
+    ASSERT_TRUE(network.Actions->WriteCurrent());
+    download.DownloadNode(1);
+    const sim::SimCERecord& action = panel().Config.CauseEffect.at({1, 0});
+    sim::SimCEEntry zone{4, {0, 5, 3, 0}};
+    if (extended)
+        zone.Fields.push_back(2);
+    EXPECT_NE(std::find(action.Causes.begin(), action.Causes.end(), zone), action.Causes.end());
+    // Every zone entry of the record is the panel's five (six) fields wide.
+    for (const sim::SimCEEntry& e : action.Causes)
+        if (e.Code == 4)
+            EXPECT_EQ(e.Fields.size(), extended ? 5u : 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0"));
+
+TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
+{
+    ASSERT_TRUE(network.Tests->Read(0));
+    for (int32_t slot = 0; slot < 2000; ++slot)
+        network.Tests->SetInLoopPoints(slot, slot < 7 ? slot : -1);
+    for (int32_t slot = 0; slot < 512; ++slot)
+        network.Tests->SetInIOChannels(slot, -1);
+    for (int32_t slot = 0; slot < 640; ++slot)
+        network.Tests->SetInPanelIO(slot, -1);
+    ASSERT_TRUE(network.Tests->WriteCurrent());
+    download.DownloadNode(1); // protocol 4.9: no time-cause block
+    std::vector<std::string> counts;
+    for (const std::string& b : blocksOf(panels, 34))
+        if (b.substr(0, 2) == "03")
+            counts.push_back(b.substr(8, 2));
+    EXPECT_EQ(counts, (std::vector<std::string>{"05", "02"}));
+    EXPECT_EQ(panel().Config.CauseEffect.at({3, 0}).Causes.size(), 7u);
+}
+
+TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
+{
+    usePanel(1, "5.0");
+    ASSERT_TRUE(network.Groups->Read(0));
+    network.Groups->SetOperator(8);
+    ASSERT_TRUE(network.Groups->WriteCurrent());
+    download.DownloadNode(1);
+    const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
+    EXPECT_EQ(group.Kind, 7);
+    EXPECT_EQ(group.Logic, 8);
+    EXPECT_GT(group.CauseBlocks, 0);
+    for (const std::string& b : blocksOf(panels, 33))
+        if (b.find("Stairs") != std::string::npos)
+            EXPECT_EQ(b.substr(0, 2), "07");
+}
+
+TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
+{
+    usePanel(1, "5.0");
+    ASSERT_TRUE(network.Tests->Read(0));
+    network.Tests->SetStartDay(8);
+    network.Tests->SetStartHour(6);
+    network.Tests->SetStartMinute(30);
+    ASSERT_TRUE(network.Tests->WriteCurrent());
+    download.DownloadNode(1);
+    std::vector<std::string> blocks;
+    for (const std::string& b : blocksOf(panels, 34))
+        if (b.substr(0, 2) == "03")
+            blocks.push_back(b);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0], "03000000" "01" "58" "008006030" "000000000000000");
+}
+
+TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
+{
+    // The Discovery detector of the annexe (address 2) carries a base sounder.
+    const int32_t annexe = open.site.panels.at(1);
+    TLoop& loops = *network.Nodes->Loops;
+    ASSERT_TRUE(loops.Find(annexe, 0));
+    TDevice& devices = *loops.Devices;
+    ASSERT_TRUE(devices.Find(loops.GetOwnNumber(), 1));
+    devices.SetHasBaseSounder(true);
+    ASSERT_TRUE(devices.WriteCurrent());
+    usePanel(2, "4.0");
+    download.DownloadNode(2);
+    EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());
+    const std::vector<sim::SimRequest>& requests = panels.Requests;
+    int64_t typeAt = -1, pointAt = -1;
+    for (const sim::SimRequest& r : requests) {
+        if (r.Command == 22 && r.Data.size() == 3 && r.Data[1] == 1)
+            typeAt = r.AtNs;
+        if (r.Command == 23 && r.Data.size() > 3 && r.Data[1] == 1) {
+            pointAt = r.AtNs;
+            EXPECT_EQ(r.Data[3], 3);
+        }
+    }
+    ASSERT_GE(typeAt, 0);
+    ASSERT_GE(pointAt, 0);
+    EXPECT_GE(pointAt - typeAt, 300'000'000);
+    EXPECT_EQ(panel().Config.Loops.at(0).Devices.at(1).Points.at(0).Mode, 3);
+}
+
 } // namespace
 } // namespace corvex
