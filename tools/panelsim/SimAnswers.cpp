@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimDecode.h"
 
 namespace corvex::sim {
 
@@ -146,17 +147,22 @@ std::optional<SimReply> live(SimPanel& panel, int32_t address, const SimRequest&
     }
 }
 
-// Every other command sets something: the panel takes it and says done.
+// Every other command sets something: the panel takes it and says done. Configuration
+// records are decoded into the panel's configuration; one it cannot read is refused.
 SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& request)
 {
+    if (DecodeSetCommand(panel, request.Command, request.Data) == SetOutcome::Refused)
+        return data(address, Refused, {});
     switch (request.Command) {
     case 3:
         if (panel.FireEvent)
             return data(address, Busy, {});
         panel.InProgramMode = true;
+        ++panel.Config.ProgramModeEntries;
         break;
     case 4:
         panel.InProgramMode = false;
+        ++panel.Config.Restarts;
         break;
     case 88:
         panel.Clock = request.Data;
