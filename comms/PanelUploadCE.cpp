@@ -189,7 +189,7 @@ int32_t sideCapacity(int32_t kind, bool cause)
                             GroupField::InZones})
                      : 0;
     case CEKindArea:
-        return cause ? sum({AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels})
+        return cause ? sum({AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups})
                      : sum({AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels});
     case CEKindModeChange:
         return sum({ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels, ModeHeaderField::InZones,
@@ -398,7 +398,9 @@ bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, do
         if (!loops.Find(nodeRecord, f(2)))
             return false;
         const int32_t loopRecord = loops.CurrentRecord();
-        if (kind == CEKindModeChange)
+        // A mode change's ranges carry eight fields; a plain point among its causes goes to
+        // its list of loop points like any other cause.
+        if (kind == CEKindModeChange && (e->FieldCount >= 8 || !cause))
             return storeSensorRange(*e, nodes.GetProtocol());
         TDevice& devices = *loops.Devices;
         if (!devices.FindAndRead(loopRecord, f(3)))
@@ -421,6 +423,8 @@ bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, do
             return cause && storeReference(r, TestField::InLoopPoints, point);
         case CEKindArea:
             return storeReference(r, cause ? AreaField::InLoopPoints : AreaField::OutLoopPoints, point);
+        case CEKindModeChange:
+            return storeReference(r, ModeHeaderField::InLoopPoints, point);
         default:
             return group && cause && storeReference(r, GroupField::InLoopPoints, point);
         }

@@ -385,11 +385,12 @@ TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
     panel().Config.Loops[1].Devices[6] = panel().Config.Loops[1].Devices[5];
     lines().clear();
     commands.LoopBlockStale = true;
+    const int32_t pointQueries = panels.CountRequests(18);
     upload.UploadLoopDevice(node, 1, 4.9, 6);
     EXPECT_EQ(deviceType(node, 1, 6), -1);
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_NE(lines()[0].find("point limit"), std::string::npos);
-    EXPECT_EQ(panels.CountRequests(18), 0 + panels.CountRequests(18)); // no sub-address asked for 6
+    EXPECT_EQ(panels.CountRequests(18), pointQueries); // its sub-addresses are not asked
 }
 
 // A read-back broken at any step leaves the project as it was, with one line.
@@ -433,6 +434,78 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
         EXPECT_TRUE(takeBytes(network) == before);
         panel().Address = 1;
     }
+}
+
+TEST_F(UploadFixture, LiteRules)
+{
+    struct Case {
+        const char* name;
+        bool projectHasNode, liteProject, litePanel;
+        const char* version;
+        bool read, liteAfter;
+    };
+    const Case cases[] = {
+        {"lite project, old panel, network not empty", true, true, false, "3.0", false, true},
+        {"standard project, lite panel, network not empty", true, false, true, "4.0", false, false},
+        {"empty project, lite panel", false, false, true, "4.0", true, true},
+        {"empty project, standard panel", false, false, false, "4.0", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ReadBackProject fresh(false);
+        ASSERT_TRUE(fresh.created);
+        if (c.projectHasNode)
+            testing::AddPanel(fresh.network, "Other", "H", 1, 20);
+        commands.Network = &fresh.network;
+        commands.LiteProject = c.liteProject;
+        commands.LiteNetworkCreated = false;
+        panel().Lite = c.litePanel;
+        panel().ProtocolVersion = sim::BytesOf(c.version);
+        lines().clear();
+        EXPECT_EQ(upload.UploadNode(7), c.read);
+        EXPECT_EQ(commands.LiteProject, c.liteAfter);
+        if (!c.read) {
+            ASSERT_EQ(lines().size(), 1u);
+            EXPECT_EQ(lines()[0], LiteRuleLine);
+            EXPECT_FALSE(fresh.network.Nodes->FindByAddress(7));
+        }
+        EXPECT_EQ(commands.LiteNetworkCreated, !c.projectHasNode && c.litePanel);
+    }
+}
+
+TEST_F(UploadFixture, AnExtinguishantModuleIsLeftOutWithALineAndTheReadGoesOn)
+{
+    panel().Config.Modules[2] = panel().Config.Modules[1];
+    panel().Config.Modules[2].Type = 32;
+    ASSERT_TRUE(upload.UploadNode(7));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "Node 7 IO Module Address 2 Error - Incorrect Version of Corvex.");
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    EXPECT_FALSE(nodes.Modules->Find(nodes.CurrentRecord(), 2));
+    // Cause and effect after the modules was still read.
+    EXPECT_EQ(network.ActionCount, 1);
+}
+
+TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
+{
+    struct Host : UploadHost {
+        std::vector<bool> changes;
+        void SecondFileTypeChanged(bool on) override { changes.push_back(on); }
+    } host;
+    PanelUpload hosted{commands, host};
+    panel().Config.Settings.LoopProtocolCode = 768;
+    SetZephraMode(false);
+    ASSERT_TRUE(hosted.UploadNode(7));
+    EXPECT_TRUE(ZephraMode());
+    EXPECT_EQ(host.changes, std::vector<bool>{true});
+    // A stopped read puts it back and tells nobody.
+    SetZephraMode(false);
+    panels.Faults = {fault(FaultKind::Refusal, 44)};
+    EXPECT_FALSE(hosted.UploadNode(7));
+    EXPECT_FALSE(ZephraMode());
+    EXPECT_EQ(host.changes.size(), 1u);
+    SetZephraMode(false);
 }
 
 TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)

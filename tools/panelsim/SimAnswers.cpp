@@ -196,7 +196,7 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request)
     const int32_t address = request.Address;
     if (request.Command == 107) // who is on the cable: the reply carries its own address
         return data(panel->Address, 1, {0});
-    if (panel->AnswersFromConfig)
+    if (AnswersFromConfiguration(*panel))
         if (std::optional<SimReply> reply = AnswerFromConfig(*panel, address, request))
             return reply;
     for (auto group : {identity, settingsAndTexts, loops, live})

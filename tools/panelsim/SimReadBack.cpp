@@ -195,6 +195,11 @@ std::optional<std::string> maskText(const SimPanel& panel, int32_t index)
 
 } // namespace
 
+bool AnswersFromConfiguration(const SimPanel& panel)
+{
+    return panel.AnswersFromConfig || panel.Config.Settings.LoopCount >= 0;
+}
+
 std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request)
 {
     const SimConfig& c = panel.Config;
@@ -222,16 +227,21 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         return it == c.LocalOutputs.end() ? refused : text(address, 16, localOutputText(it->second, protocol));
     }
     case 17: {
-        const auto loop = c.Loops.find(b(0));
+        const int32_t loopNumber = b(0);
         const int32_t first = b(1);
-        if (loop == c.Loops.end() || first < 1)
+        // A loop the panel has but was sent no device for answers "no device" throughout.
+        if (loopNumber < 0 || loopNumber >= std::max(c.Settings.LoopCount, 0) || first < 1)
             return refused;
+        const auto loop = c.Loops.find(loopNumber);
         Bytes codes;
         for (int32_t a = first; a < first + LoopAddresses; ++a) {
-            const auto device = loop->second.Devices.find(a);
-            codes.push_back(a <= LoopAddresses && device != loop->second.Devices.end() && device->second.Code >= 0
-                                ? static_cast<uint8_t>(device->second.Code)
-                                : NoDevice);
+            uint8_t code = NoDevice;
+            if (loop != c.Loops.end() && a <= LoopAddresses) {
+                const auto device = loop->second.Devices.find(a);
+                if (device != loop->second.Devices.end() && device->second.Code >= 0)
+                    code = static_cast<uint8_t>(device->second.Code);
+            }
+            codes.push_back(code);
         }
         return SimReply{address, 17, codes};
     }
@@ -267,12 +277,17 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
     }
     case 39: {
         const auto module = c.Modules.find(b(0));
-        if (module == c.Modules.end())
+        const int32_t number = b(1) + 1;
+        if (module == c.Modules.end() || number < 1 || number > 16)
             return refused;
-        const auto channel = module->second.Channels.find(b(1) + 1);
-        if (channel == module->second.Channels.end())
-            return refused;
-        return text(address, 39, channelText(channel->second, protocol));
+        // A module has all its channels: one never sent answers blank, or with the circuit
+        // text it was sent.
+        const auto channel = module->second.Channels.find(number);
+        SimChannel blank;
+        if (const auto text = module->second.CircuitTexts.find(number); text != module->second.CircuitTexts.end())
+            blank.Text = text->second;
+        return text(address, 39, channelText(channel == module->second.Channels.end() ? blank : channel->second,
+                                              protocol));
     }
     case 41: {
         const auto module = c.Modules.find(b(0));
