@@ -90,33 +90,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
 
     testing::OpenSmallSite sent;
     ASSERT_TRUE(sent.created);
-    TNetwork& network = sent.network;
-    // Modules of more types, and cause logic as the wizards set it (a new record holds -1).
-    TNetNode& nodes = *network.Nodes;
-    const int32_t main = sent.site.panels.at(0);
-    for (const int32_t type : {2, 5, 4}) {
-        ASSERT_TRUE(nodes.Read(main));
-        ASSERT_TRUE(nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type));
-        nodes.Modules->Channels->ApplyModuleTemplate(type);
-    }
-    ASSERT_TRUE(network.Actions->Read(0));
-    network.Actions->SetOperator(2);
-    network.Actions->SetOutputType(1);
-    ASSERT_TRUE(network.Actions->WriteCurrent());
-    ASSERT_TRUE(network.Disablements->Read(0));
-    network.Disablements->SetOperator(2);
-    ASSERT_TRUE(network.Disablements->WriteCurrent());
-    ASSERT_TRUE(network.Tests->Read(0));
-    network.Tests->SetOperator(2);
-    network.Tests->SetAudible(1);
-    ASSERT_TRUE(network.Tests->WriteCurrent());
-    ASSERT_TRUE(network.Groups->Read(0));
-    network.Groups->SetOperator(2);
-    network.Groups->SetGroupNumber(1);
-    ASSERT_TRUE(network.Groups->WriteCurrent());
-    ASSERT_TRUE(network.ModeChanges->FindHeader(0));
-    network.ModeChanges->HeaderBuffer.SetOperator(2);
-    ASSERT_TRUE(network.ModeChanges->WriteCurrent(0));
+    ASSERT_TRUE(testing::PrepareSmallSiteForSending(sent.network, sent.site));
     commands.Network = &sent.network;
     DownloadProgress progress;
     PanelDownload download{commands, progress};

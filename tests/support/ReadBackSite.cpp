@@ -1,6 +1,14 @@
 #include "support/ReadBackSite.h"
 
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
 #include "model/VProto.h"
 
 namespace corvex::testing {
@@ -175,6 +183,35 @@ sim::SimPanel ConfiguredSimPanel(int32_t address, const std::string& protocolVer
     action.Effects = {{0, {address, 0, 130, 0, 0}}, {7, {address, 2, 0, 0, 0}}};
     c.CauseEffect[{1, 1}] = action;
     return p;
+}
+
+bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
+{
+    TNetNode& nodes = *network.Nodes;
+    const int32_t main = site.panels.at(0);
+    for (const int32_t type : {2, 5, 4}) {
+        if (!nodes.Read(main) || !nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type))
+            return false;
+        nodes.Modules->Channels->ApplyModuleTemplate(type);
+    }
+    bool ok = network.Actions->Read(0);
+    network.Actions->SetOperator(2);
+    network.Actions->SetOutputType(1);
+    ok = network.Actions->WriteCurrent() && ok;
+    ok = network.Disablements->Read(0) && ok;
+    network.Disablements->SetOperator(2);
+    ok = network.Disablements->WriteCurrent() && ok;
+    ok = network.Tests->Read(0) && ok;
+    network.Tests->SetOperator(2);
+    network.Tests->SetAudible(1);
+    ok = network.Tests->WriteCurrent() && ok;
+    ok = network.Groups->Read(0) && ok;
+    network.Groups->SetOperator(2);
+    network.Groups->SetGroupNumber(1);
+    ok = network.Groups->WriteCurrent() && ok;
+    ok = network.ModeChanges->FindHeader(0) && ok;
+    network.ModeChanges->HeaderBuffer.SetOperator(2);
+    return network.ModeChanges->WriteCurrent(0) && ok;
 }
 
 ReadBackProject::ReadBackProject(bool smallSite)

@@ -24,6 +24,11 @@ sim::SimPanel ConfiguredSimPanel(int32_t address, const std::string& protocolVer
 // One point of the read-back panel: zone, kind, text and the sensor values.
 sim::SimPoint SimPointOf(int32_t zone, int32_t kind, const std::string& text, int32_t day = 0, int32_t night = 0);
 
+// The small site made ready to send whole: I/O modules of types 2, 5 and 4 on its main panel,
+// and cause logic, output types and group number as the wizards set them (a new record
+// holds -1, which no panel takes). False when a record could not be written.
+bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site);
+
 // An empty configuration, or the small site, open in a private folder.
 struct ReadBackProject {
     explicit ReadBackProject(bool smallSite);
