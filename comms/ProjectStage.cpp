@@ -91,6 +91,7 @@ bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const Cre
     std::copy(std::begin(counts), std::end(counts), m_counts);
     m_actionMessages = network.ActionMessages;
     m_projectPath = network.ProjectPath;
+    m_upgradeMarker = network.UpgradeMarker;
     m_secondType = ZephraMode();
     m_liteProject = commands.LiteProject;
     m_liteNetworkCreated = commands.LiteNetworkCreated;
@@ -118,6 +119,7 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
     network.AreaCount = m_counts[5];
     network.ActionMessages = m_actionMessages;
     network.ProjectPath = m_projectPath;
+    network.UpgradeMarker = m_upgradeMarker;
     SetZephraMode(m_secondType);
     m_commands->LiteProject = m_liteProject;
     m_commands->LiteNetworkCreated = m_liteNetworkCreated;

@@ -33,6 +33,7 @@ private:
     int32_t m_counts[6] = {};
     std::vector<std::string> m_actionMessages;
     std::string m_projectPath;
+    std::string m_upgradeMarker;
     bool m_secondType = false;
     bool m_liteProject = false;
     bool m_liteNetworkCreated = false;

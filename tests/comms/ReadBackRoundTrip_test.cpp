@@ -117,13 +117,15 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     for (std::size_t field : {NodeField::RingingMode, NodeField::SoundersDelayed, NodeField::CalibrationHour})
         EXPECT_EQ(b.Buffer().getInt16(field), a.Buffer().getInt16(field)) << field;
     EXPECT_EQ(b.Buffer().getString(NodeField::Level2Code, 4), a.Buffer().getString(NodeField::Level2Code, 4));
-    if (pv >= 3.0)
+    if (pv >= 3.0) {
         for (std::size_t i = 0; i < 7; ++i)
             EXPECT_EQ(b.Buffer().getInt16(NodeField::FireTone + 2 * i), a.Buffer().getInt16(NodeField::FireTone + 2 * i));
-    if (pv > 4.9)
+    }
+    if (pv > 4.9) {
         EXPECT_EQ(b.Buffer().getBytes(NodeField::DayNightHours, 21), a.Buffer().getBytes(NodeField::DayNightHours, 21));
-    else
+    } else {
         EXPECT_EQ(b.Buffer().getBytes(NodeField::OldDayNightTimes, 56), a.Buffer().getBytes(NodeField::OldDayNightTimes, 56));
+    }
     for (int32_t i = 10; i < 20; ++i)
         EXPECT_EQ(read.network.ActionMessages.at(static_cast<std::size_t>(i)),
                   sent.network.ActionMessages.at(static_cast<std::size_t>(i)).substr(0, 15));
