@@ -807,34 +807,42 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }
 
-void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
+std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what)
 {
     TNetwork* network = m_commands.Network;
     if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
         line("Node not found in PC configuration. data not saved");
-        return;
+        return {};
     }
     TNetNode& nodes = *network->Nodes;
     const int32_t address = nodes.GetNetworkAddress();
-    const std::string what = "Node " + str(address) + " " + "Local Input" + " " + str(index + 1);
-    TLocalIO& lio = *nodes.LocalIO;
-    if (!lio.Find(nodeRecord, index)) {
+    const std::string kind = output ? "Local Output" : "Local Input";
+    what = "Node " + str(address) + " " + kind + " " + str(index + 1);
+    if (!nodes.LocalIO->Find(nodeRecord, output ? index + LIOFirstOutputType : index)) {
         line(what + "Not found in PC configuration. Unable to download");
-        return;
+        return {};
     }
-    m_host.ProgressMessage("Local Input " + str(index + 1));
-    const std::string text = m_commands.GetLocalInput(address, index);
+    m_host.ProgressMessage(kind + " " + str(index + 1));
+    const std::string text = output ? m_commands.GetLocalOutput(address, index) : m_commands.GetLocalInput(address, index);
     noteReply();
-    if (text.empty()) {
+    if (text.empty())
         line(what + " " + NoData);
+    return text;
+}
+
+void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
+{
+    std::string what;
+    const std::string text = localIOReply(nodeRecord, index, false, what);
+    if (text.empty())
         return;
-    }
     const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol);
     if (!f) {
         m_commands.EndTransferUi();
         line(what + " " + InvalidData);
         return;
     }
+    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
     lio.SetLioZone(static_cast<int16_t>(f->Zone));
     lio.SetLioText(f->Text.substr(0, LIOField::TextCapacity));
     lio.SetInputAction(static_cast<int16_t>(f->InputFunction));
@@ -847,32 +855,17 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
 
 void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol)
 {
-    TNetwork* network = m_commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
-        line("Node not found in PC configuration. data not saved");
+    std::string what;
+    const std::string text = localIOReply(nodeRecord, index, true, what);
+    if (text.empty())
         return;
-    }
-    TNetNode& nodes = *network->Nodes;
-    const int32_t address = nodes.GetNetworkAddress();
-    const std::string what = "Node " + str(address) + " " + "Local Output" + " " + str(index + 1);
-    TLocalIO& lio = *nodes.LocalIO;
-    if (!lio.Find(nodeRecord, index + LIOFirstOutputType)) {
-        line(what + "Not found in PC configuration. Unable to download");
-        return;
-    }
-    m_host.ProgressMessage("Local Output " + str(index + 1));
-    const std::string text = m_commands.GetLocalOutput(address, index);
-    noteReply();
-    if (text.empty()) {
-        line(what + " " + NoData);
-        return;
-    }
     const std::optional<LocalOutputFields> f = DecodeLocalOutput(text, protocol);
     if (!f) {
         m_commands.EndTransferUi();
         line(what + " " + InvalidData);
         return;
     }
+    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
     RecordBuffer& r = lio.Buffer();
     lio.SetLioZone(static_cast<int16_t>(f->Zone));
     if (f->HasTimes) {

@@ -89,6 +89,9 @@ public:
 
 private:
     bool readNode(int32_t address);
+    // The reply for one local input or output with the record made current; empty (with
+    // its line) when the record or the reply is missing. what: the line's beginning.
+    std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what);
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();

@@ -91,6 +91,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     testing::OpenSmallSite sent;
     ASSERT_TRUE(sent.created);
     ASSERT_TRUE(testing::PrepareSmallSiteForSending(sent.network, sent.site));
+    // Every reference once is enough here; the link benchmark reads the full lists.
+    testing::ThinCauseAndEffectLists(sent.network, 64);
     commands.Network = &sent.network;
     DownloadProgress progress;
     PanelDownload download{commands, progress};

@@ -1,6 +1,7 @@
 #include "support/ReadBackSite.h"
 
 #include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
 #include "causeeffect/VDisable.h"
 #include "causeeffect/VGroup.h"
 #include "causeeffect/VModeCh.h"
@@ -212,6 +213,66 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     ok = network.ModeChanges->FindHeader(0) && ok;
     network.ModeChanges->HeaderBuffer.SetOperator(2);
     return network.ModeChanges->WriteCurrent(0) && ok;
+}
+
+namespace {
+
+void thin(RecordBuffer& bytes, std::initializer_list<CEListField> lists, int32_t keep)
+{
+    for (const CEListField& list : lists)
+        for (int32_t slot = keep; slot < list.Slots; ++slot) {
+            const std::size_t at = list.SlotOffset(slot);
+            switch (list.Type) {
+            case CESlotType::Int16: bytes.setInt16(at, -1); break;
+            case CESlotType::Int32: bytes.setInt32(at, -1); break;
+            case CESlotType::Int64: bytes.setInt64(at, -1); break;
+            case CESlotType::Double: bytes.setDouble(at, -1.0); break;
+            }
+        }
+}
+
+template <class Table>
+void thinTable(Table& table, std::initializer_list<CEListField> lists, int32_t keep)
+{
+    for (bool ok = table.First(); ok; ok = table.Next(table.CurrentRecord())) {
+        RecordBuffer bytes = table.Bytes();
+        thin(bytes, lists, keep);
+        table.SetBytes(bytes);
+        table.WriteCurrent();
+    }
+}
+
+} // namespace
+
+void ThinCauseAndEffectLists(TNetwork& network, int32_t keep)
+{
+    using namespace ActionField;
+    thinTable(*network.Actions,
+              {InLoopPoints, InIOChannels, InZones, InPanelIO, OutLoopPoints, OutIOChannels, OutZones, OutPanelIO}, keep);
+    thinTable(*network.Disablements,
+              {DisableField::InLoopPoints, DisableField::InIOChannels, DisableField::InPanelIO,
+               DisableField::DisLoopInputs, DisableField::DisLoopOutputs, DisableField::DisIOInputs,
+               DisableField::DisIOOutputs, DisableField::DisLoops, DisableField::DisZones, DisableField::DisPanelIO},
+              keep);
+    thinTable(*network.Tests,
+              {TestField::InLoopPoints, TestField::InIOChannels, TestField::InPanelIO, TestField::TestZones}, keep);
+    thinTable(*network.Groups,
+              {GroupField::InLoopPoints, GroupField::InIOChannels, GroupField::InPanelIO, GroupField::InZones}, keep);
+    thinTable(*network.Areas,
+              {AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups,
+               AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels},
+              keep);
+    TCEMode& modes = *network.ModeChanges;
+    for (bool ok = modes.First(); ok; ok = modes.Next()) {
+        const int32_t header = modes.HeaderBuffer.GetNumber();
+        RecordBuffer bytes = modes.HeaderBuffer.Bytes();
+        thin(bytes, {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels, ModeHeaderField::InZones,
+                     ModeHeaderField::InPanelIO},
+             keep);
+        modes.HeaderBuffer.SetBytes(bytes);
+        modes.WriteCurrent(0);
+        modes.FindHeader(header);
+    }
 }
 
 ReadBackProject::ReadBackProject(bool smallSite)

@@ -29,6 +29,10 @@ sim::SimPoint SimPointOf(int32_t zone, int32_t kind, const std::string& text, in
 // holds -1, which no panel takes). False when a record could not be written.
 bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site);
 
+// Empties every cause-and-effect list slot from `keep` on (the small site repeats its few
+// references up to the last slot): a lighter site that still holds every reference.
+void ThinCauseAndEffectLists(TNetwork& network, int32_t keep);
+
 // An empty configuration, or the small site, open in a private folder.
 struct ReadBackProject {
     explicit ReadBackProject(bool smallSite);
