@@ -778,6 +778,7 @@ void TfrmMain::connectHandlers()
     connectExportHandlers();
     connectConnectionHandlers();
     createBulkWindows();
+    createFlashWindow();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)

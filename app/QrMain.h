@@ -85,6 +85,7 @@ class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
+class TfrmFlash;
 class TfrmSens;
 class TfrmLoops;
 class QuickConfigHost;
@@ -209,6 +210,10 @@ public:
     void ApplyAutoSaveInterval();
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
     void SetSinglePanelMode(bool singlePanel);
+
+    // ---- Firmware flash -----------------------------------------------------------------
+    void mnuFlashClick();
+    TfrmFlash* frmFlash = nullptr;
 
     // ---- Single-panel text configuration import and field codes ----------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
@@ -900,6 +905,7 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
+    void createFlashWindow();
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 

@@ -74,6 +74,19 @@ TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBes
     EXPECT_TRUE(hasDeviceAt5());
 }
 
+TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
+{
+    write(textFile, textConfiguration());
+    TfrmMain& window = bench.window();
+    StartChoice choice;
+    choice.Kind = StartChoice::Action::Open;
+    choice.File = textFile;
+    window.ApplyStartChoice(choice);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(fs::exists(projectFile));
+}
+
 TEST_F(MainTextImport, AFailedImportNamesItsLineAndLeavesNothingBehind)
 {
     write(textFile, textConfiguration("128"));
