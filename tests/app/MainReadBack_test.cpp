@@ -45,7 +45,6 @@ protected:
         QApplication::processEvents();
         window.OpenProject(project, false);
         window.frmPC->SetPort(&port);
-        window.SetDetectionActive([] { return true; });
         bench.prompts.clear();
         return window;
     }
@@ -128,6 +127,8 @@ struct GetLoopTest : MainReadBackTest {
         panels.Network.CableAddress = 1;
         panels.Network.Panels.push_back(ConfiguredSimPanel(1));
         TfrmMain& window = open(loopSite);
+        // Detection counts the window as active (a modal window would make it inactive).
+        window.SetDetectionActive([] { return true; });
         const int32_t node = nodeRecordOf(window, 1);
         TLoop& loops = *window.GetNetwork().Nodes->Loops;
         EXPECT_TRUE(loops.Find(node, 0));
@@ -190,6 +191,7 @@ TEST_F(GetLoopTest, AnotherProtocolIsRefusedBeforeAnyDeviceQuery)
     a.Config.Settings.LoopProtocolCode = 512;
     panels.Network.Panels.push_back(a);
     TfrmMain& window = open(loopSite);
+    window.SetDetectionActive([] { return true; });
     const int32_t node = nodeRecordOf(window, 1);
     TLoop& loops = *window.GetNetwork().Nodes->Loops;
     ASSERT_TRUE(loops.Find(node, 0));
