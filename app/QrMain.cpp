@@ -412,6 +412,7 @@ void TfrmMain::buildMenus()
     mnuCheckUpdates = menuItem(mnuTools, "mnuCheckUpdates", QStringLiteral("Check for updates..."), actUpdate);
     mnuCheckUpdates->setVisible(false);
     mnuFlash = menuItem(mnuTools, "mnuFlash", QStringLiteral("Flash..."));
+    mnuGetLoopFromPanel = menuItem(mnuTools, "mnuGetLoopFromPanel", QStringLiteral("Get Loop From Panel"));
     mnuSubmitCommentBugReport =
         menuItem(mnuTools, "mnuSubmitCommentBugReport", QStringLiteral("Submit Bug/Comment Report"));
 

@@ -87,6 +87,7 @@ class TfrmInfoTip;
 class TfrmLoad;
 class TfrmOptions;
 class TfrmPC;
+class UploadHost;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
@@ -751,6 +752,16 @@ public:
     void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
     const DetectionState& Detection() const { return m_detection; }
     QWidget* Balloon() const { return m_balloon; }
+
+    // ---- Reading panels back (QrMainReadBack.cpp) ----------------------------------------
+    // Get Loop From Panel: one loop of the panel on the cable into the selected loop.
+    void mnuGetLoopFromPanelClick();
+    void getLoopFromPanel(bool nested);
+    // What the project's window follows when a panel was read (handed to frmPC).
+    UploadHost* ReadBackHost();
+    QAction* mnuGetLoopFromPanel = nullptr;
+    std::shared_ptr<UploadHost> m_readBackHost;
+
     TfrmPC* frmPC = nullptr;
     QTimer* tmrPoll = nullptr;
     QTimer* tmrBalloon = nullptr;

@@ -43,6 +43,7 @@ void TfrmMain::CreateConnectionWindows()
 {
     frmPC = new TfrmPC(this);
     frmPC->frmStrings = frmStrings;
+    frmPC->ProjectHost = ReadBackHost();
     tmrPoll = new QTimer(this);
     tmrPoll->setInterval(PollIntervalMs);
     tmrBalloon = new QTimer(this);
@@ -54,6 +55,8 @@ void TfrmMain::connectConnectionHandlers()
     connect(actPCConnect, &QAction::triggered, this,
             Guarded("TfrmMain::actPCConnectExecute", [this] { actPCConnectExecute(); }));
     connect(mnuupgrade, &QAction::triggered, this, Guarded("TfrmMain::mnuupgradeClick", [this] { mnuupgradeClick(); }));
+    connect(mnuGetLoopFromPanel, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuGetLoopFromPanelClick", [this] { mnuGetLoopFromPanelClick(); }));
     connect(tmrPoll, &QTimer::timeout, this, Guarded("TfrmMain::tmrPollTimer", [this] { tmrPollTimer(); }));
     connect(tmrBalloon, &QTimer::timeout, this, Guarded("TfrmMain::tmrBalloonTimer", [this] { tmrBalloonTimer(); }));
     tmrPoll->start();

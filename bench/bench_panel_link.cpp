@@ -14,9 +14,14 @@
 
 #include "BenchSupport.h"
 #include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "comms/PanelUpload.h"
+#include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
+#include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
 
@@ -118,5 +123,54 @@ void BM_LoopRoundTripOverPseudoTerminal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoopRoundTripOverPseudoTerminal)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The whole read-back of the fixture site's largest panel (its lists filled to the last
+// slot), sent to the simulated panel first and then read into an empty project. The prescribed
+// 4 ms settle after each cause-and-effect record counts as wire time.
+void BM_FullReadBackInProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        VirtualClock clock;
+        sim::SimNetwork network;
+        sim::SimPanel panel = corvex::testing::SampleSimPanel(Panel, "5.0");
+        panel.Loops.clear();
+        network.Panels = {panel};
+        network.CableAddress = Panel;
+        sim::PanelSim panels(network, Baud);
+        sim::PipePort pipe(panels, clock);
+        CountingPort port(pipe);
+        port.open();
+        PanelLink link(&port, clock);
+        PanelCommands commands(link);
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        corvex::testing::OpenSmallSite sent;
+        corvex::testing::PrepareSmallSiteForSending(sent.network, sent.site);
+        commands.Network = &sent.network;
+        DownloadProgress progress;
+        PanelDownload(commands, progress).DownloadNode(Panel);
+
+        corvex::testing::ReadBackProject read(false);
+        commands.Network = &read.network;
+        PanelUpload upload(commands);
+        const int64_t start = clock.nowMs();
+        const int64_t bytesBefore = port.Bytes;
+        const int32_t recordsBefore = panels.CountRequests(PanelCommand::CauseEffectRecord);
+        const bool done = upload.UploadNode(Panel);
+        const double elapsed = static_cast<double>(clock.nowMs() - start) / 1000.0;
+        const int32_t records = panels.CountRequests(PanelCommand::CauseEffectRecord) - recordsBefore;
+        const double settle = records * CauseEffectSettleMs / 1000.0;
+        const int64_t bytes = port.Bytes - bytesBefore;
+        const double bound = static_cast<double>(bytes) * 10.0 / Baud + settle;
+        state.SetIterationTime(elapsed);
+        state.counters["elapsed_s"] = elapsed;
+        state.counters["wire_bound_s"] = bound;
+        state.counters["ratio"] = elapsed / bound;
+        std::printf("full read-back (virtual clock): %s, elapsed %.3f s, wire bound %.3f s (%lld bytes, %d records), "
+                    "ratio %.3f, %zu lines\n",
+                    done ? "read" : "stopped", elapsed, bound, static_cast<long long>(bytes), records, elapsed / bound,
+                    commands.ErrorList->size());
+    }
+}
+BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -101,6 +101,44 @@ private:
 
 } // namespace
 
+// The progress window shows a read-back; the project's window follows what it changed.
+class ReadBackProgress final : public UploadHost {
+public:
+    explicit ReadBackProgress(TfrmPC& window) : m_window(window) {}
+    void ProgressCaption(const std::string& caption) override
+    {
+        m_window.frmTrans->setWindowTitle(QString::fromLatin1(caption.c_str()));
+    }
+    void ProgressShow(int32_t address) override
+    {
+        m_window.frmTrans->SetPanelAddress(address);
+        m_window.frmTrans->SetDirection(QStringLiteral("Panel"), QStringLiteral("Computer"));
+        m_window.frmTrans->show();
+        m_window.frmTrans->raise();
+    }
+    void ProgressMessage(const std::string& text) override { m_window.frmTrans->SetMessage(storedToQString(text)); }
+    void ProgressRange(int32_t maximum) override { m_window.frmTrans->ResetProgress(maximum); }
+    void ProgressStep() override { m_window.frmTrans->StepProgress(); }
+    void UpgradeNetworkCode() override
+    {
+        if (m_window.ProjectHost)
+            m_window.ProjectHost->UpgradeNetworkCode();
+    }
+    void SecondFileTypeChanged(bool on) override
+    {
+        if (m_window.ProjectHost)
+            m_window.ProjectHost->SecondFileTypeChanged(on);
+    }
+    void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& pairs) override
+    {
+        if (m_window.ProjectHost)
+            m_window.ProjectHost->AssignedPanelsRead(pairs);
+    }
+
+private:
+    TfrmPC& m_window;
+};
+
 TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *this), Commands(Link)
 {
     setObjectName(QStringLiteral("frmPC"));
@@ -115,6 +153,9 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
         Link.EndReplyWait();
         show();
     });
+    m_uploadHost = std::make_unique<ReadBackProgress>(*this);
+    Transfers = std::make_unique<PanelTransfers>(Commands, *m_uploadHost);
+    SetTransfers(Transfers.get());
     buildUi();
     connectHandlers();
     ClientAreaDrag::Install(this);

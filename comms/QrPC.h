@@ -16,6 +16,7 @@
 #include "comms/LinkObserver.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelLink.h"
+#include "comms/PanelTransfers.h"
 
 class QAction;
 class QCheckBox;
@@ -90,6 +91,13 @@ public:
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
+    // ---- Reading panels back ----------------------------------------------------------
+    // Reads the panel at address into the project (synchronise's "<--" rows).
+    void UploadNode(int32_t address) { Transfers->UploadNode(address); }
+    // The project's window: what it follows once a panel was read (set by the main window).
+    UploadHost* ProjectHost = nullptr;
+    std::unique_ptr<PanelTransfers> Transfers;
+
     // ---- LinkObserver -----------------------------------------------------------------
     void ProcessMessages() override;
     void WaitStarted(int32_t timeoutMs) override;
@@ -161,6 +169,7 @@ private:
     void fillChoosers(const std::vector<std::string>& choices);
     void postClose();
 
+    std::unique_ptr<UploadHost> m_uploadHost;
     std::unique_ptr<SerialPort> m_ownPort;
     std::array<std::string, 8> m_comDevices;
     NodeTransfers* m_transfers = nullptr;

@@ -40,6 +40,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     else
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
     commands.RestartConnectedNode = false;
+    transfers.ResetReadBack();
     link.ClearCancel();
 
     for (int32_t attempt = 0; attempt < ConnectedNodeAttempts; ++attempt) {

@@ -22,6 +22,8 @@ public:
     virtual ~NodeTransfers() = default;
     virtual void DownloadNode(int32_t address) = 0;
     virtual void UploadNode(int32_t address) = 0;
+    // Before the first transfer of a run: the records created by earlier runs are forgotten.
+    virtual void ResetReadBack() {}
 };
 
 // What the run asks of the connection window.

@@ -54,9 +54,11 @@ TEST_F(PtyFixture, EveryByteValuePassesUnchangedBothWays)
     transport.WithSim([&](sim::PanelSim& s) { s.Network.Find(1)->Settings = all; });
     EXPECT_EQ(commands.GetPanelSettings(1), std::string(all.begin(), all.end()));
 
-    link.SendPacket(1, PanelCommand::SetLoopDevice, 255, all);
+    // The clock command: a set command whose bytes the panel keeps as they come.
+    constexpr uint8_t setClock = 88;
+    link.SendPacket(1, setClock, 255, all);
     ASSERT_TRUE(link.WaitForReply(ReplyTimeoutMs));
-    link.SendPacket(1, PanelCommand::SetLoopDevice, 1, {255});
+    link.SendPacket(1, setClock, 1, {255});
     ASSERT_TRUE(link.WaitForReply(ReplyTimeoutMs));
     EXPECT_TRUE(link.ReplyIs(1, ReplyCode::Done));
     transport.WithSim([&](sim::PanelSim& s) {

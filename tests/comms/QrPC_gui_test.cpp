@@ -89,8 +89,8 @@ TEST_F(PCWindowTest, ShowingScansAndTheListFollowsTheUser)
         EXPECT_FALSE(row(0)->icon(0).isNull()); // the panel on the cable
         EXPECT_TRUE(row(1)->icon(0).isNull());
         EXPECT_EQ(direction(2), "!");
-        // Synchronize waits for the transfers.
-        EXPECT_FALSE(pc->cmdSync->isEnabled());
+        // Synchronize is there once a row has a direction.
+        EXPECT_TRUE(pc->cmdSync->isEnabled());
 
         clickRow(0);
         EXPECT_TRUE(pc->cmdTag->isEnabled());

@@ -79,7 +79,7 @@ TEST(PanelSimTest, TheStateFileKeepsPanelsAndSetCommands)
 {
     PanelSim sim(corvex::testing::SampleSimNetwork());
     sim.Network.Panels[0].Loops[1] = corvex::testing::FullSimLoop();
-    send(sim, {1, 1, 23, 3, 0xDB, 0xBD, 0});
+    send(sim, {1, 1, 88, 3, 0xDB, 0xBD, 0}); // the clock: kept as it comes
     ASSERT_EQ(sim.SetCommands.size(), 1u);
     corvex::testing::TempDir dir;
     const std::string path = dir.file("panels.state");

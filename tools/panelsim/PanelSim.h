@@ -90,6 +90,12 @@ private:
 // panel answers. Records set commands into sim.SetCommands.
 std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request);
 
+// Whether the read-back queries answer from Config: when told so, or once the panel was sent
+// its settings.
+bool AnswersFromConfiguration(const SimPanel& panel);
+// The reply of a read-back query built from the panel's Config; nothing for other commands.
+std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request);
+
 // The panel that answers a request to address: 65 is the panel on the cable; a missing
 // address has none.
 SimPanel* AnsweringPanel(SimNetwork& network, int32_t address);

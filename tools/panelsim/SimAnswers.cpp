@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimDecode.h"
 
 namespace corvex::sim {
 
@@ -146,17 +147,22 @@ std::optional<SimReply> live(SimPanel& panel, int32_t address, const SimRequest&
     }
 }
 
-// Every other command sets something: the panel takes it and says done.
+// Every other command sets something: the panel takes it and says done. Configuration
+// records are decoded into the panel's configuration; one it cannot read is refused.
 SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& request)
 {
+    if (DecodeSetCommand(panel, request.Command, request.Data) == SetOutcome::Refused)
+        return data(address, Refused, {});
     switch (request.Command) {
     case 3:
         if (panel.FireEvent)
             return data(address, Busy, {});
         panel.InProgramMode = true;
+        ++panel.Config.ProgramModeEntries;
         break;
     case 4:
         panel.InProgramMode = false;
+        ++panel.Config.Restarts;
         break;
     case 88:
         panel.Clock = request.Data;
@@ -190,6 +196,9 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request)
     const int32_t address = request.Address;
     if (request.Command == 107) // who is on the cable: the reply carries its own address
         return data(panel->Address, 1, {0});
+    if (AnswersFromConfiguration(*panel))
+        if (std::optional<SimReply> reply = AnswerFromConfig(*panel, address, request))
+            return reply;
     for (auto group : {identity, settingsAndTexts, loops, live})
         if (std::optional<SimReply> reply = group(*panel, address, request))
             return reply;

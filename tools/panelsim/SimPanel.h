@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/panelsim/SimConfig.h"
+
 namespace corvex::sim {
 
 using Bytes = std::vector<uint8_t>;
@@ -60,6 +62,10 @@ struct SimPanel {
     std::map<Bytes, Bytes> AnalogueValues;   // command 62 by its three bytes
     std::map<int32_t, Bytes> EventLog;       // commands 250/251 by entry number
     std::map<int32_t, SimLoop> Loops;        // by loop number as the panel counts it
+    // What the set commands configured, decoded field by field.
+    SimConfig Config;
+    // The read-back queries answer from Config rather than from the texts above.
+    bool AnswersFromConfig = false;
 };
 
 struct SimNetwork {

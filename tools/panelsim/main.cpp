@@ -22,6 +22,7 @@
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimBootMonitor.h"
+#include "tools/panelsim/SimDecode.h"
 #include "tools/panelsim/SimSinglePanel.h"
 #include "tools/panelsim/SimState.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     if (const std::optional<SimState> state = LoadStateFile(statePath)) {
         sim.Network = state->Network;
         sim.SetCommands = state->SetCommands;
+        ReplayConfiguration(sim.Network, sim.SetCommands);
     } else if (!SaveStateFile(statePath, sim.Network, sim.SetCommands)) {
         std::fprintf(stderr, "panelsim: cannot write the state file %s\n", statePath.c_str());
         return 1;

@@ -1,0 +1,66 @@
+#include "comms/GetLoop.h"
+
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "comms/ProjectStage.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t VersionTries = 2;
+constexpr int32_t LoopAddressCount = 254;
+
+} // namespace
+
+bool LoopProtocolMatches(char nodeProtocol, int32_t detectedCode)
+{
+    return (nodeProtocol == 'H' && detectedCode == 1) || (nodeProtocol == 'A' && detectedCode == 0);
+}
+
+GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, int32_t detectedAddress,
+                                int32_t detectedCode, int32_t nodeRecord, int32_t loopNumber,
+                                const std::function<void(int32_t)>& onAddress, const std::function<void()>& clearStop)
+{
+    PanelLink& link = commands.Link();
+    std::string version;
+    for (int32_t attempt = 0; attempt < VersionTries && version.empty(); ++attempt) {
+        if (clearStop)
+            clearStop();
+        link.ClearCancel();
+        version = commands.GetProtocolVersion(detectedAddress, false);
+    }
+    if (version.empty())
+        return GetLoopResult::NoProtocolVersion;
+    commands.ProtocolVersion = StrToFloatAnySep(TrimControls(version)).value_or(0);
+
+    TNetwork* network = commands.Network;
+    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord) ||
+        !LoopProtocolMatches(network->Nodes->GetProtocol(), detectedCode))
+        return GetLoopResult::ProtocolDiffers;
+    commands.LoopBlockStale = true;
+
+    ProjectStage stage;
+    if (!stage.Capture(*network, commands, upload.Created))
+        return GetLoopResult::Stopped;
+    link.ClearCancel();
+    upload.ResetLink();
+    for (int32_t address = 1; address <= LoopAddressCount; ++address) {
+        if (onAddress)
+            onAddress(address);
+        upload.UploadLoopDevice(nodeRecord, loopNumber, commands.ProtocolVersion, address);
+        if (link.Cancelled || upload.LinkLost()) {
+            const bool cancelled = link.Cancelled;
+            stage.Restore(upload.Created);
+            commands.AddSyncError(std::string("Loop ") + std::to_string(loopNumber + 1) + " " +
+                                  (cancelled ? CancelledText : LinkLostText));
+            return GetLoopResult::Stopped;
+        }
+    }
+    return GetLoopResult::Read;
+}
+
+} // namespace corvex

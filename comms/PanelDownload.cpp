@@ -1,0 +1,713 @@
+#include "comms/PanelDownload.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "comms/PanelCommands.h"
+#include "comms/Synchronise.h"
+#include "editors/NodeRules.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "platform/Clock.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t SetTimeoutMs = ReplyTimeoutMs;
+constexpr int32_t RepeaterTimeoutMs = LongReplyTimeoutMs;
+constexpr int32_t SetAttempts = 4;
+constexpr int32_t DeviceTypeAttempts = 10;
+constexpr int32_t RepeaterAttempts = 10;
+constexpr int32_t RepeaterPeerAttempts = 11;
+constexpr int32_t LoopAddressesPerLoop = 255;
+
+namespace Cmd {
+constexpr uint8_t WiringClass = 11;
+constexpr uint8_t Settings = 19;
+constexpr uint8_t LocalInput = 20;
+constexpr uint8_t LocalOutput = 21;
+constexpr uint8_t DeviceType = 22;
+constexpr uint8_t Point = 23;
+constexpr uint8_t Stamp = 24;
+constexpr uint8_t ActionMessages = 25;
+constexpr uint8_t Channel = 40;
+constexpr uint8_t Module = 42;
+constexpr uint8_t Peer = 43;
+constexpr uint8_t Circuit = 82;
+constexpr uint8_t Options = 85;
+constexpr uint8_t ZoneIndicators = 114;
+constexpr uint8_t RepeaterText = 241;
+constexpr uint8_t RepeaterName = 245;
+} // namespace Cmd
+
+std::string number(int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string printf3(const char* format, int32_t a, int32_t b)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+} // namespace
+
+std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
+{
+    std::array<int32_t, 65> kinds{};
+    TNetNode& nodes = *network.Nodes;
+    const int32_t current = nodes.CurrentRecord();
+    for (bool ok = nodes.First(); ok; ok = nodes.Next(nodes.GetOwnNumber())) {
+        const int32_t address = nodes.GetNetworkAddress();
+        if (address < 1 || address > 64)
+            continue;
+        const RecordBuffer& r = nodes.Buffer();
+        if (std::fabs(r.getDouble(NodeField::VireoMarker) - 0.1) < 1e-9)
+            kinds[static_cast<std::size_t>(address)] = 8;
+        else if (nodes.GetProtocol() == 'L')
+            kinds[static_cast<std::size_t>(address)] = 3;
+        else
+            kinds[static_cast<std::size_t>(address)] = r.getByte(NodeField::OemVirtualNode) != 0 ? 9 : 1;
+    }
+    nodes.Read(current);
+    return kinds;
+}
+
+void GetClassSettings(PanelCommands& commands, int32_t address, int32_t& first, int32_t& last, int32_t& value3)
+{
+    first = last = value3 = 0;
+    commands.GetClassSettings(address);
+    const PanelLink& link = commands.Link();
+    if (link.ReplyIs(address, 10) && link.ReplyLength() >= 3) {
+        first = link.ReplyBuffer[3];
+        last = link.ReplyBuffer[4];
+        value3 = link.ReplyBuffer[5];
+    }
+}
+
+PanelDownload::PanelDownload(PanelCommands& commands, DownloadProgress& progress)
+    : m_commands(commands), m_progress(progress)
+{
+}
+
+// ---- Retry patterns ------------------------------------------------------------------------
+
+void PanelDownload::noteAnswer(bool anyReply)
+{
+    m_silentSteps = anyReply ? 0 : m_silentSteps + 1;
+    if (m_silentSteps >= SilentStepLimit)
+        m_linkDead = true;
+}
+
+PanelDownload::Sent PanelDownload::singleWait(uint8_t command, const PayloadBytes& data, int32_t attempts,
+                                              int32_t timeoutMs, int32_t pauseMs)
+{
+    PanelLink& link = m_commands.Link();
+    bool anyReply = false;
+    bool lastAnswered = false;
+    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+        if (link.Cancelled)
+            break;
+        if (pauseMs > 0)
+            link.LinkClock().idleMs(pauseMs);
+        link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
+        lastAnswered = link.WaitForReply(timeoutMs) && link.LastWaitSucceeded();
+        anyReply = anyReply || lastAnswered;
+        if (link.ReplyIs(m_address, ReplyCode::Done)) {
+            noteAnswer(true);
+            return Sent::Done;
+        }
+    }
+    if (link.Cancelled)
+        return Sent::Cancelled;
+    noteAnswer(anyReply);
+    return lastAnswered ? Sent::Refused : Sent::TimedOut;
+}
+
+PanelDownload::Sent PanelDownload::doubleWait(uint8_t command, const PayloadBytes& data, int32_t attempts,
+                                              int32_t timeoutMs)
+{
+    PanelLink& link = m_commands.Link();
+    bool anyReply = false;
+    Sent result = Sent::TimedOut;
+    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+        if (link.Cancelled)
+            break;
+        link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
+        const bool answered = link.WaitForReply(timeoutMs) && link.LastWaitSucceeded();
+        anyReply = anyReply || answered;
+        if (link.ReplyIs(m_address, ReplyCode::Done)) {
+            noteAnswer(true);
+            return Sent::Done;
+        }
+        const bool last = attempt + 1 == attempts;
+        if (last && answered) {
+            result = Sent::Refused;
+            break;
+        }
+        // A second wait; what arrives in it is not examined.
+        const bool late = link.WaitForReply(timeoutMs) && link.LastWaitSucceeded();
+        anyReply = anyReply || late;
+        if (last)
+            result = late ? Sent::Refused : Sent::TimedOut;
+    }
+    if (link.Cancelled)
+        return Sent::Cancelled;
+    noteAnswer(anyReply);
+    return result;
+}
+
+PanelDownload::Sent PanelDownload::repeaterWait(uint8_t command, const PayloadBytes& data, int32_t attempts)
+{
+    PanelLink& link = m_commands.Link();
+    bool answered = false;
+    for (int32_t attempt = 0; attempt < attempts && !answered; ++attempt) {
+        if (link.Cancelled)
+            break;
+        if (command == Cmd::RepeaterName)
+            m_progress.StepProgress();
+        link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
+        answered = link.WaitForReply(RepeaterTimeoutMs) && link.LastWaitSucceeded();
+    }
+    if (link.Cancelled)
+        return Sent::Cancelled;
+    noteAnswer(answered);
+    if (!answered)
+        return Sent::TimedOut;
+    return link.ReplyIs(m_address, ReplyCode::Done) ? Sent::Done : Sent::Refused;
+}
+
+// ---- Lines -----------------------------------------------------------------------------------
+
+void PanelDownload::line(const std::string& text)
+{
+    // After Cancel the step that was cut short says nothing: the cancel line stands alone.
+    if (m_commands.Link().Cancelled)
+        return;
+    m_commands.AddSyncError("Node " + number(m_address) + " " + text);
+}
+
+void PanelDownload::stepLine(const char* text, const std::string& record)
+{
+    line(std::string(text) + record);
+}
+
+bool PanelDownload::stepFailed(Sent sent, const char* refusedText, const std::string& record)
+{
+    if (sent == Sent::Done)
+        return false;
+    // A step cut by Cancel says nothing of its own: the cancel line follows.
+    if (sent == Sent::Cancelled)
+        return stopped();
+    stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : refusedText, record);
+    return true;
+}
+
+bool PanelDownload::stopped()
+{
+    const bool cancelled = m_commands.Link().Cancelled;
+    if (!cancelled && !m_linkDead)
+        return false;
+    if (!m_stopReported) {
+        m_stopReported = true;
+        m_commands.AddSyncError("Node " + number(m_address) + " " + DownloadText::TimeOut +
+                                (cancelled ? DownloadText::Cancelled : "(the panel stopped answering)"));
+    }
+    return true;
+}
+
+// ---- The whole download ----------------------------------------------------------------------
+
+void PanelDownload::DownloadNode(int32_t address)
+{
+    m_network = m_commands.Network;
+    m_address = address;
+    m_silentSteps = 0;
+    m_linkDead = false;
+    m_stopReported = false;
+    if (!m_network || !m_network->Nodes)
+        return;
+    // 1. Never over the modem.
+    if (m_commands.IsDialUp() || m_progress.PhoneShown()) {
+        m_progress.DialUpRefused();
+        return;
+    }
+    const std::size_t linesAtStart = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
+    TNetNode& nodes = *m_network->Nodes;
+    const std::array<int32_t, 65> kinds = NetworkNodeTable(*m_network);
+    if (!m_commands.GetNodeType(address, true)) {
+        line(DownloadText::NotOnNetwork);
+        return;
+    }
+    if (!nodes.FindByAddress(address)) {
+        line(DownloadText::NotInProject);
+        return;
+    }
+    m_nodeRecord = nodes.GetOwnNumber();
+    const std::string codeVersion = m_commands.GetPanelCodeVersion(address).substr(0, 5);
+    if (codeVersion.empty()) {
+        // A panel that does not say its code version is not sent anything.
+        line(DownloadText::NoProtocolVersion);
+        return;
+    }
+    const std::optional<double> code = StrToFloatAnySep(codeVersion);
+    if (code && *code >= 6) {
+        m_commands.AddSyncError("Node " + number(address) + " : Panel Code Version is " + codeVersion +
+                                ". You must upgrade the configuration in\r order to send the config to the panel. You "
+                                "can do this by closing the ZU Dirivez window,\r and then clicking File > Upgrade "
+                                "Network Code Version. Then Send this config to the panel again.");
+        return;
+    }
+    nodes.Read(m_nodeRecord);
+    m_progress.SetCaption("Syncronization Process, Panel Code : " + codeVersion);
+    m_progress.SetPanelAddress(address);
+    m_progress.SetDirection("Computer", "Panel");
+    m_progress.SetMessage("Panel Data");
+    m_progress.ResetProgress(m_network->ActionCount + (nodes.GetLoopCount() * 254 + 25) +
+                             m_network->DisablementCount + m_network->TestCount);
+    m_progress.ShowInFront();
+
+    const std::string versionText = m_commands.GetProtocolVersion(address, false);
+    if (versionText.empty()) {
+        line(DownloadText::NoProtocolVersion);
+        return;
+    }
+    const std::optional<double> version = StrToFloatAnySep(TrimControls(versionText));
+    if (!version) {
+        line(DownloadText::BadProtocolVersion);
+        return;
+    }
+    m_commands.ProtocolVersion = *version;
+    const double pv = *version;
+    if (pv > 3 && m_commands.IsLitePanel(address) && !m_commands.LiteProject) {
+        m_commands.AddSyncError(DownloadText::LitePanel);
+        return;
+    }
+    if (!nodes.Read(nodes.NumberOfAddress(address)))
+        return;
+    m_nodeRecord = nodes.GetOwnNumber();
+    if (pv >= 4 && m_commands.NodeType == 3) {
+        repeaterPath(kinds);
+        stopped();
+        return;
+    }
+    if (!m_commands.EnterProgramMode(address)) {
+        if (!stopped())
+            line(m_commands.PanelBusy ? DownloadText::Busy : DownloadText::NoProgramMode);
+        return;
+    }
+    if (!sendRecords(kinds)) {
+        stopped();
+        return;
+    }
+    finish(linesAtStart);
+}
+
+bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    m_progress.SetMessage("Net Interface");
+    Sent sent = repeaterWait(Cmd::RepeaterText, RepeaterTextPayload(nodes), RepeaterAttempts);
+    if (sent == Sent::TimedOut) {
+        stepLine(DownloadText::TimeOut, "Repeater text");
+        return false;
+    }
+    if (sent == Sent::Refused)
+        stepLine(DownloadText::Refused, "Repeater text");
+    nodes.Read(m_nodeRecord);
+    sent = repeaterWait(Cmd::RepeaterName, RepeaterNamePayload(nodes), RepeaterAttempts);
+    if (sent == Sent::TimedOut) {
+        stepLine(DownloadText::TimeOut, "Repeater name");
+        return false;
+    }
+    if (sent == Sent::Refused)
+        stepLine(DownloadText::Refused, "Repeater name");
+    for (int32_t p = 1; p <= 64; ++p) {
+        m_progress.StepProgress();
+        m_progress.StepProgress();
+        if (kinds[static_cast<std::size_t>(p)] == 0)
+            continue;
+        if (stopped())
+            return false;
+        nodes.Read(m_nodeRecord);
+        const Payload payload = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
+        const std::string record = "Network interface " + number(p);
+        if (!payload) {
+            stepLine(DownloadText::Refused, record);
+            continue;
+        }
+        sent = repeaterWait(Cmd::Peer, *payload, RepeaterPeerAttempts);
+        if (sent == Sent::TimedOut) {
+            stepLine(DownloadText::TimeOut, record);
+            return false;
+        }
+        if (sent == Sent::Refused)
+            stepLine(DownloadText::Refused, record);
+    }
+    if (stopped())
+        return false;
+    stepFailed(doubleWait(Cmd::ActionMessages, ActionMessagePayload(m_network->ActionMessages), SetAttempts,
+                          RepeaterTimeoutMs),
+               DownloadText::Refused, "Action messages");
+    return true;
+}
+
+bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    const double pv = m_commands.ProtocolVersion;
+    int32_t loopCode = 0;
+    if (nodes.Loops && nodes.Loops->FindFirst(m_nodeRecord))
+        loopCode = LoopProtocolCode(nodes.Loops->GetProtocol());
+    nodes.Read(m_nodeRecord);
+
+    // Settings.
+    const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
+    nodes.Read(m_nodeRecord);
+    const Payload settings = SettingsPayload(nodes, pv, level, loopCode);
+    if (!settings) {
+        stepLine(DownloadText::Refused, "Settings (a value does not fit its field)");
+        return false;
+    }
+    if (stepFailed(singleWait(Cmd::Settings, *settings, SetAttempts, SetTimeoutMs), DownloadText::Refused, "Settings"))
+        return false;
+    if (pv > 3.5) {
+        const Payload options = OptionsPayload(nodes);
+        if (!options) {
+            stepLine(DownloadText::Refused, " (2) Options (a value does not fit its field)");
+            return false;
+        }
+        const Sent sent = doubleWait(Cmd::Options, *options, SetAttempts, SetTimeoutMs);
+        if (sent != Sent::Done) {
+            stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : DownloadText::Refused,
+                     sent == Sent::TimedOut ? "Options" : " (2) Options");
+            return false;
+        }
+        const Payload zones = ZoneIndicatorPayload(nodes);
+        if (!zones || singleWait(Cmd::ZoneIndicators, *zones, 1, SetTimeoutMs) != Sent::Done) {
+            stepLine(DownloadText::Refused, " (3) Zone indicators");
+            return false;
+        }
+    }
+    if (pv >= 2) {
+        m_progress.SetMessage("Net Interface");
+        for (int32_t p = 1; p <= 64; ++p) {
+            if (kinds[static_cast<std::size_t>(p)] == 0)
+                continue;
+            if (stopped())
+                return false;
+            const Payload peer = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
+            const std::string record = "Network interface " + number(p);
+            if (!peer) {
+                stepLine(DownloadText::Refused, " (5) " + record + " (a value does not fit its field)");
+                return false;
+            }
+            const Sent sent = singleWait(Cmd::Peer, *peer, SetAttempts, SetTimeoutMs);
+            if (sent != Sent::Done) {
+                stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : DownloadText::Refused,
+                         sent == Sent::TimedOut ? record : " (5) " + record);
+                return false;
+            }
+        }
+    }
+    if (stopped())
+        return false;
+    const RecordBuffer& r = nodes.Buffer();
+    DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
+                  r.getInt16(NodeField::AlarmVerification));
+    if (stopped())
+        return false;
+    // The payload carries the first 15 characters; the project keeps the whole texts.
+    if (stepFailed(doubleWait(Cmd::ActionMessages, ActionMessagePayload(m_network->ActionMessages), SetAttempts,
+                              SetTimeoutMs),
+                   DownloadText::Refused, "Action messages"))
+        return false;
+
+    for (int32_t i = 0; i < 10; ++i) {
+        if (stopped())
+            return false;
+        m_progress.SetMessage("Local Input " + number(i + 1));
+        DownloadLocalInput(m_nodeRecord, i);
+        m_progress.StepProgress();
+    }
+    for (int32_t i = 0; i < 15; ++i) {
+        if (stopped())
+            return false;
+        m_progress.SetMessage("Local Output " + number(i + 1));
+        DownloadLocalOutput(m_nodeRecord, i, pv);
+        m_progress.StepProgress();
+    }
+    nodes.Read(m_nodeRecord);
+    const int32_t loops = nodes.GetLoopCount();
+    for (int32_t k = 0; k < loops; ++k) {
+        for (int32_t a = 0; a < LoopAddressesPerLoop; ++a) {
+            if (stopped())
+                return false;
+            m_progress.SetMessage(printf3("Loop %d Address %.3d", k + 1, a));
+            DownloadLoopAddress(m_nodeRecord, k, pv, a);
+            m_progress.StepProgress();
+        }
+    }
+    nodes.Read(m_nodeRecord);
+    if (nodes.GetIOModuleCount() > 0 && nodes.Modules) {
+        std::vector<int32_t> modules;
+        for (bool ok = nodes.Modules->FindFirst(m_nodeRecord); ok; ok = nodes.Modules->FindNext(m_nodeRecord))
+            if (!nodes.Modules->IsDeleted())
+                modules.push_back(nodes.Modules->GetOwnNumber());
+        for (int32_t module : modules) {
+            if (stopped())
+                return false;
+            DownloadIOModule(m_nodeRecord, module, pv);
+        }
+    }
+    if (stopped())
+        return false;
+    sendCauseAndEffect();
+    return !stopped();
+}
+
+void PanelDownload::finish(std::size_t linesAtStart)
+{
+    const std::size_t lines = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
+    TNetNode& nodes = *m_network->Nodes;
+    nodes.Read(m_nodeRecord);
+    if (lines == linesAtStart) {
+        const Payload stamp = StampPayload(nodes.GetModified());
+        if (!stamp) {
+            stepLine(DownloadText::Refused, "Configuration stamp (not a date)");
+        } else if (!stepFailed(doubleWait(Cmd::Stamp, *stamp, SetAttempts, SetTimeoutMs), DownloadText::Refused,
+                               "Configuration stamp")) {
+            m_progress.FillBar();
+            m_progress.SetMessage("Re-starting Panel");
+            if (m_address == m_commands.ConnectedNode)
+                m_commands.RestartConnectedNode = true;
+            else if (!m_commands.RestartPanel(m_address))
+                line(SwitchSw2Text);
+        }
+    } else {
+        line(std::string(DownloadText::ErrorsOccurred) + ". " + DownloadText::LeftInProgramMode);
+    }
+    for (const std::string& note : m_notes)
+        line(note);
+    m_notes.clear();
+}
+
+// ---- Panel settings and local I/O ------------------------------------------------------------
+
+void PanelDownload::DownloadClass(int32_t firstClassB, int32_t lastClassB, int32_t /*value3*/)
+{
+    // Nothing is reported: a panel may ignore the wiring class.
+    if (const Payload payload = ClassPayload(firstClassB, lastClassB))
+        singleWait(Cmd::WiringClass, *payload, SetAttempts, SetTimeoutMs);
+}
+
+void PanelDownload::DownloadLocalInput(int32_t nodeRecord, int32_t index)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index))
+        return;
+    const Payload payload = LocalInputPayload(*nodes.LocalIO, index);
+    if (!payload) {
+        line("Unable to program Local Input" + number(index + 1) + " (a value does not fit its field)");
+        return;
+    }
+    if (singleWait(Cmd::LocalInput, *payload, SetAttempts, SetTimeoutMs) != Sent::Done)
+        line("Unable to program Local Input" + number(index + 1));
+}
+
+void PanelDownload::DownloadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion)
+{
+    m_progress.SetMessage("Local Output " + number(index + 1));
+    TNetNode& nodes = *m_network->Nodes;
+    if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index + LIOFirstOutputType))
+        return;
+    const Payload payload = LocalOutputPayload(*nodes.LocalIO, index, protocolVersion);
+    if (!payload) {
+        line("Unable to program Local Output" + number(index + 1) + " (a value does not fit its field)");
+        return;
+    }
+    if (singleWait(Cmd::LocalOutput, *payload, SetAttempts, SetTimeoutMs) != Sent::Done)
+        line("Unable to program Local Output" + number(index + 1));
+}
+
+// ---- I/O modules and loop devices --------------------------------------------------------------
+
+int32_t PanelDownload::PcVolumeToPanel(int32_t decibels, int32_t context)
+{
+    bool restricted = false;
+    if (context == PanelDefaultVolumeContext && m_network && m_network->Nodes && !ZephraMode())
+        restricted = PanelHasRestrictedSounders(*m_network->Nodes, m_nodeRecord);
+    return corvex::PcVolumeToPanel(decibels, context, restricted);
+}
+
+void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, double protocolVersion)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    if (!nodes.Read(nodeRecord) || !nodes.Modules || !nodes.Modules->FindByNumber(moduleRecord))
+        return;
+    TIOModule& module = *nodes.Modules;
+    TIOChannel& channels = *module.Channels;
+    const int32_t moduleAddress = module.GetIOAddress();
+    const int32_t type = module.GetModuleType();
+    const std::string name = module.GetModuleName();
+    const std::string moduleLine = "Unable to program IO Module " + number(moduleAddress);
+    auto channelLine = [&](int32_t h) { line(moduleLine + " Channel  " + number(h)); };
+    m_progress.SetMessage("IO Module Addr: " + number(moduleAddress));
+    const Payload header = ModuleHeaderPayload(moduleAddress, type, name);
+    if (!header || singleWait(Cmd::Module, *header, SetAttempts, SetTimeoutMs) != Sent::Done) {
+        line(moduleLine + (header ? "" : " (a value does not fit its field)"));
+        return;
+    }
+    if (type == 2) {
+        std::array<int32_t, 6> board{};
+        const std::pair<int32_t, std::size_t> sources[6] = {
+            {10, IOChanField::Latching}, {12, IOChanField::Latching}, {11, IOChanField::BypassOutputDelays},
+            {13, IOChanField::BypassOutputDelays}, {14, IOChanField::Latching}, {15, IOChanField::Latching}};
+        for (std::size_t i = 0; i < 6; ++i)
+            if (channels.Find(moduleRecord, sources[i].first))
+                board[i] = channels.Buffer().getByte(sources[i].second);
+        for (int32_t l = 5; l <= 9; ++l) {
+            if (stopped())
+                return;
+            const std::string text = channels.Find(moduleRecord, l) ? channels.GetChannelName() : std::string();
+            const Payload circuit = CircuitTextPayload(moduleAddress, l, text);
+            if (!circuit || singleWait(Cmd::Circuit, *circuit, 1, SetTimeoutMs) != Sent::Done) {
+                channelLine(l);
+                return;
+            }
+        }
+        const Payload settings = BoardSettingsPayload(moduleAddress, board, type, name);
+        if (!settings || singleWait(Cmd::Channel, *settings, 1, SetTimeoutMs) != Sent::Done) {
+            line(moduleLine);
+            return;
+        }
+        for (int32_t h = 1; h <= 4; ++h) {
+            if (stopped())
+                return;
+            m_progress.SetMessage("NAC Addr: " + number(moduleAddress) + " Channel " + number(h));
+            if (!channels.Find(moduleRecord, h))
+                continue;
+            const Payload payload = BoardChannelPayload(channels, moduleAddress, h, protocolVersion);
+            if (!payload || singleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
+                channelLine(h);
+                return;
+            }
+        }
+        return;
+    }
+    const bool withChannels = type == 1 || type == 3 || type == 4 || type == 5 || type == 7 || type == 8 ||
+                              type == 9 || type == 32;
+    if (!withChannels)
+        return;
+    bool hold = false;
+    if (type == 32 && m_network->Areas && m_network->Areas->First())
+        hold = m_network->Areas->GetHoldInputFailSafe() != 0;
+    int32_t previousZone = 0;
+    std::string previousText;
+    for (int32_t h = 1; h <= 16; ++h) {
+        if (stopped())
+            return;
+        m_progress.SetMessage("I/O Module : " + number(moduleAddress) + " Channel  " + number(h));
+        if (!channels.Find(moduleRecord, h))
+            continue;
+        ChannelSource source;
+        source.ModuleAddress = moduleAddress;
+        source.ModuleType = type;
+        source.Channel = h;
+        source.HoldInputFailSafe = hold;
+        source.Carried = type == 5 && (h == 10 || h == 12 || h == 14 || h == 16);
+        source.CarriedZone = previousZone;
+        source.CarriedText = previousText;
+        previousZone = channels.GetZone();
+        previousText = channels.GetChannelName();
+        const Payload payload = ChannelPayload(channels, source, protocolVersion);
+        if (!payload || doubleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
+            channelLine(h);
+            return;
+        }
+    }
+}
+
+void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    if (!nodes.Read(nodeRecord) || !nodes.Loops || !nodes.Loops->Find(nodeRecord, loop))
+        return;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!devices.Find(nodes.Loops->GetOwnNumber(), address))
+        return;
+    const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
+    const int32_t first = devices.GetFirstSubDevice();
+    const Payload payload = DeviceTypePayload(loop, address, row.DeviceCode);
+    if (!payload || singleWait(Cmd::DeviceType, *payload, DeviceTypeAttempts, SetTimeoutMs) != Sent::Done) {
+        line("Unable to set device type for Loop " + number(loop + 1) + " Address " + printf3("%.3d", address, 0));
+        return;
+    }
+    TSubDevice& points = *devices.SubDevices;
+    for (int32_t p = 0; p < row.Points; ++p) {
+        if (stopped())
+            return;
+        if (points.Read(first + p))
+            DownloadLoopDevice(first + p, protocolVersion);
+    }
+}
+
+void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVersion)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& points = *devices.SubDevices;
+    if (!points.Read(subDeviceIndex) || !devices.Read(points.GetDeviceIndex()) ||
+        !loops.Read(devices.GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+        return;
+    const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
+    PointSource source;
+    source.CatalogType = devices.GetCatalogType();
+    source.CatalogProtocol = row.Protocol;
+    source.CatalogFamily = row.Family;
+    source.NodeProtocol = nodes.GetProtocol();
+    source.SecondFileType = ZephraMode();
+    source.CarriesBaseSounder = devices.GetHasBaseSounder();
+    source.Loop = loops.GetLoopNumber();
+    source.Address = devices.GetAddress();
+    const std::string where =
+        number(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
+    bool sensorAction01 = false;
+    const Payload text = PointText(points, source, protocolVersion, sensorAction01);
+    if (!text || text->size() != PointTextLength(protocolVersion)) {
+        line(std::string(DownloadText::PacketLength) + " Loop " + where);
+        return;
+    }
+    if (sensorAction01) {
+        // A sensor without an input action is sent as action 1 and keeps it.
+        points.Buffer().setInt16(SubDevField::InputAction, 1);
+        points.WriteCurrent();
+    }
+    PayloadBytes data = PointPrefix(points, source, protocolVersion);
+    data.insert(data.end(), text->begin(), text->end());
+    // A point of a device under a base sounder waits before each attempt.
+    const bool pause = protocolVersion >= 4 && PointMode(points, source) == 3;
+    const Sent sent = singleWait(Cmd::Point, data, SetAttempts, SetTimeoutMs, pause ? PointPauseMs : 0);
+    if (sent == Sent::Refused)
+        line("Unable to program Loop " + where);
+    else if (sent == Sent::TimedOut)
+        line("Time out " + where);
+}
+
+} // namespace corvex

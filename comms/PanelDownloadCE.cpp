@@ -1,0 +1,532 @@
+// Cause and effect on the wire: one header per record (command 33), then its cause (34)
+// and effect (35) lists in blocks of at most five entries.
+
+#include <cmath>
+#include <cstdio>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr uint8_t HeaderCommand = 33;
+constexpr uint8_t CauseCommand = 34;
+constexpr uint8_t EffectCommand = 35;
+constexpr int32_t EntriesPerBlock = 5;
+constexpr int32_t CEAttempts = 4;
+
+// Three-digit fields; an empty string when a value does not fit (the entry is left out).
+std::string fields(std::initializer_list<int64_t> values, int32_t width = 3)
+{
+    RecordText t;
+    for (int64_t v : values)
+        t.Num(v, width);
+    const Payload p = t.Done();
+    return p ? std::string(p->begin(), p->end()) : std::string();
+}
+
+std::string entry(const char* code, std::initializer_list<int64_t> values, bool extended)
+{
+    const std::string body = fields(values);
+    if (body.empty())
+        return {};
+    return code + body + (extended ? "000" : "");
+}
+
+template <class T, class Fn>
+void eachSlot(const RecordBuffer& bytes, const CEListField& list, Fn fn)
+{
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot)
+        fn(ceReadSlot<T>(bytes, list, slot));
+}
+
+} // namespace
+
+struct PanelDownload::Blocks {
+    int32_t Command = CauseCommand;
+    std::string Name;
+    int32_t KindCode = 0;
+    int32_t Record = 0;
+    std::string Text;
+    int32_t Count = 0;
+};
+
+void PanelDownload::SendListEntries(int32_t address, int32_t command, const std::string& name,
+                                    const std::string& entries, int32_t count, int32_t kindCode, int32_t record)
+{
+    const Payload head = RecordText().Num(kindCode, 2).Num(record, 6).Num(count, 2).Done();
+    if (!head) {
+        line("Failure programming Address " + std::to_string(count) + " " + name);
+        return;
+    }
+    PayloadBytes data = *head;
+    data.insert(data.end(), entries.begin(), entries.end());
+    const int32_t previous = m_address;
+    m_address = address;
+    if (singleWait(static_cast<uint8_t>(command), data, CEAttempts, ReplyTimeoutMs) != Sent::Done)
+        line("Failure programming Address " + std::to_string(count) + " " + name);
+    m_address = previous;
+}
+
+void PanelDownload::addEntry(Blocks& blocks, const std::string& text)
+{
+    // A reference that leads to no item of the project is left out of text and count.
+    if (text.empty())
+        return;
+    blocks.Text += text;
+    if (++blocks.Count == EntriesPerBlock)
+        flush(blocks);
+}
+
+void PanelDownload::flush(Blocks& blocks)
+{
+    if (blocks.Count > 0 && !stopped())
+        SendListEntries(m_address, blocks.Command, blocks.Name, blocks.Text, blocks.Count, blocks.KindCode,
+                        blocks.Record);
+    blocks.Text.clear();
+    blocks.Count = 0;
+}
+
+bool PanelDownload::sendHeader(const std::string& header, const std::string& failure)
+{
+    if (stopped())
+        return false;
+    const PayloadBytes data(header.begin(), header.end());
+    if (singleWait(HeaderCommand, data, CEAttempts, ReplyTimeoutMs) == Sent::Done)
+        return true;
+    line(failure);
+    return false;
+}
+
+// ---- Entries ---------------------------------------------------------------------------------
+
+std::string PanelDownload::EncodePointEntry(int64_t subDevice)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& points = *devices.SubDevices;
+    if (subDevice < 0 || subDevice > INT32_MAX || !points.Read(static_cast<int32_t>(subDevice)) ||
+        !devices.Read(points.GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord()) ||
+        !nodes.Read(loops.GetNodeNumber()))
+        return {};
+    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), devices.GetAddress(), points.GetSubAddress()},
+                 m_commands.ProtocolVersion > 4.9);
+}
+
+std::string PanelDownload::EncodeChannelEntry(int32_t channel)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    TIOModule& modules = *nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    if (channel < 0 || !channels.Read(channel) || !modules.FindByNumber(channels.GetModuleNumber()) ||
+        modules.IsDeleted() || !nodes.Read(modules.GetNodeNumber()))
+        return {};
+    return entry("08", {nodes.GetNetworkAddress(), modules.GetIOAddress(), channels.GetChannelNumber(), 0},
+                 m_commands.ProtocolVersion > 4.9);
+}
+
+std::string PanelDownload::EncodePanelIOEntry(int32_t localIO)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    TLocalIO& lio = *nodes.LocalIO;
+    if (localIO < 0 || !lio.Read(localIO) || !nodes.Read(lio.GetNodeNumber()))
+        return {};
+    const int32_t type = lio.GetLioChannelType();
+    if (type < 0 || type >= LIOChannelTypeCount)
+        return {};
+    const bool output = type >= LIOFirstOutputType;
+    return entry(output ? "07" : "06", {nodes.GetNetworkAddress(), output ? type - LIOFirstOutputType : type, 0, 0},
+                 m_commands.ProtocolVersion > 4.9);
+}
+
+std::string PanelDownload::EncodeZoneEntry(int32_t zoneCode, int32_t qualifier)
+{
+    if (zoneCode <= 0)
+        return {};
+    const int32_t node = zoneCode / 512, zone = zoneCode % 512;
+    const std::string body = fields({zone >> 8, zone & 255, node, 0});
+    if (body.empty())
+        return {};
+    if (m_commands.ProtocolVersion <= 4.9)
+        return "04" + body;
+    const std::string q = fields({qualifier});
+    return q.empty() ? std::string() : "04" + body + q;
+}
+
+std::string PanelDownload::EncodeZoneRangeEntry(int32_t start, int32_t end, int32_t qualifier)
+{
+    const std::string body = fields({(start >> 8) & 255, start & 255, (end >> 8) & 255, end & 255});
+    if (body.empty() || start < 0 || start > 65535 || end < 0 || end > 65535)
+        return {};
+    if (m_commands.ProtocolVersion <= 4.9)
+        return "04" + body;
+    const std::string q = fields({qualifier});
+    return q.empty() ? std::string() : "04" + body + q;
+}
+
+std::string PanelDownload::EncodeGroupEntry(int32_t group)
+{
+    TGroup* groups = m_network->Groups.get();
+    if (!groups || group < 0 || !groups->Read(group) || groups->GetDeleted())
+        return {};
+    return entry("11", {groups->GetGroupNumber(), groups->GetGroupNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+}
+
+std::string PanelDownload::EncodeLoopEntry(int32_t loop)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    TLoop& loops = *nodes.Loops;
+    if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || !nodes.Read(loops.GetNodeNumber()))
+        return {};
+    return entry("05", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+}
+
+std::string PanelDownload::EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute)
+{
+    const std::string body = fields({day, hour, minute, 0, 0, 0, 0, 0});
+    return body.empty() ? std::string() : "58" + body;
+}
+
+std::string PanelDownload::EncodeModeTimeEntry(int32_t day, int32_t hour, int32_t minute)
+{
+    const std::string body = fields({day, hour, minute, 0, 0});
+    return body.empty() ? std::string() : "58" + body;
+}
+
+std::string PanelDownload::EncodeSensorRangeEntry(int32_t node, int32_t loop, int32_t first, int32_t last,
+                                                  int32_t dayValue, int32_t nightValue, int32_t dayMode,
+                                                  int32_t nightMode)
+{
+    const bool h = m_network->Nodes->ProtocolOfAddress(node) == 'H';
+    const int32_t dayDivisor = dayMode == 2 && h ? 100 : 10;
+    const int32_t nightDivisor = nightMode == 2 && h ? 100 : 10;
+    const std::string body = fields({node, loop, first, last, dayValue / dayDivisor, nightValue / nightDivisor});
+    const std::string modes = fields({dayMode, nightMode}, 1);
+    if (body.empty() || modes.empty())
+        return {};
+    return "00" + body + modes;
+}
+
+// ---- Records ---------------------------------------------------------------------------------
+
+namespace {
+
+// Zones kept as reals: the whole part is the zone number, on no particular node.
+template <class Fn>
+void realZones(const RecordBuffer& bytes, const CEListField& list, Fn fn)
+{
+    eachSlot<double>(bytes, list, [&](double v) {
+        if (v > -1 && std::isfinite(v) && v < 65536)
+            fn(static_cast<int32_t>(std::trunc(v)));
+    });
+}
+
+} // namespace
+
+void PanelDownload::DownloadAction(int32_t address, int32_t record, double protocolVersion)
+{
+    TVAction& a = *m_network->Actions;
+    if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+        return;
+    const std::string name = a.GetName();
+    if (a.GetAbsentCount() > 0) {
+        m_notes.push_back("Action " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    const ActionRecord rec = a; // the record stays put while the entries move the cursors
+    const bool ext = protocolVersion > 4.9;
+    RecordText h;
+    h.Raw("01").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetOutputType(), 2).Num(rec.GetFlags(), 6);
+    h.Num(int64_t{rec.GetDurationHours()} * 60 + rec.GetDurationMinutes(), 6).Num(record, 6);
+    if (ext)
+        h.Num(int64_t{rec.GetDelayHours()} * 60 + rec.GetDelayMinutes(), 6).Num(rec.GetTone(), 2);
+    const std::string failure = "Failure programming Action " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, 1, record, {}, 0};
+    if (ext) {
+        addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
+        flush(b);
+    }
+    if (rec.GetGroup() >= 0 && m_network->Groups && m_network->Groups->Read(rec.GetGroup()) &&
+        !m_network->Groups->GetDeleted()) {
+        const std::string body = fields({m_network->Groups->GetGroupNumber()});
+        if (!body.empty()) {
+            std::string cause = (m_network->Groups->GetOperator() == 8 ? "59" : "57") + body;
+            cause.resize(21, '0');
+            addEntry(b, cause);
+            flush(b);
+        }
+    }
+    eachSlot<int32_t>(bytes, ActionField::InLoopPoints, [&](int32_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, ActionField::InIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    if (rec.GetInZoneFirst() >= 1) {
+        addEntry(b, EncodeZoneRangeEntry(rec.GetInZoneFirst(), rec.GetInZoneLast(), rec.GetInDeviceType()));
+        flush(b);
+    } else {
+        eachSlot<int16_t>(bytes, ActionField::InZones,
+                          [&](int16_t v) { addEntry(b, EncodeZoneEntry(v, rec.GetInDeviceType())); });
+    }
+    eachSlot<int32_t>(bytes, ActionField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+    b.Command = EffectCommand;
+    eachSlot<int32_t>(bytes, ActionField::OutLoopPoints, [&](int32_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, ActionField::OutIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    if (rec.GetOutZoneFirst() >= 1) {
+        addEntry(b, EncodeZoneRangeEntry(rec.GetOutZoneFirst(), rec.GetOutZoneLast(), 0));
+        flush(b);
+    } else {
+        eachSlot<int16_t>(bytes, ActionField::OutZones, [&](int16_t v) { addEntry(b, EncodeZoneEntry(v, 0)); });
+    }
+    eachSlot<int32_t>(bytes, ActionField::OutPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+}
+
+void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double protocolVersion)
+{
+    TDisable& d = *m_network->Disablements;
+    if (!d.Read(record) || d.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+        return;
+    const std::string name = d.GetName();
+    if (d.GetAbsentCount() > 0) {
+        m_notes.push_back("Disablement " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    const DisableRecord rec = d;
+    RecordText h;
+    h.Raw("02").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetPanelOption(), 2).Num(rec.GetFlags(), 6);
+    h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
+    const std::string failure = "Failure programming Disablement " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, 2, record, {}, 0};
+    if (protocolVersion > 4.9) {
+        addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
+        flush(b);
+    }
+    auto point = [&](int64_t v) { addEntry(b, EncodePointEntry(v)); };
+    auto channel = [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); };
+    auto panelIO = [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); };
+    eachSlot<int64_t>(bytes, DisableField::InLoopPoints, point);
+    eachSlot<int32_t>(bytes, DisableField::InIOChannels, channel);
+    eachSlot<int32_t>(bytes, DisableField::InPanelIO, panelIO);
+    flush(b);
+    b.Command = EffectCommand;
+    eachSlot<int64_t>(bytes, DisableField::DisLoopInputs, point);
+    eachSlot<int64_t>(bytes, DisableField::DisLoopOutputs, point);
+    eachSlot<int32_t>(bytes, DisableField::DisIOInputs, channel);
+    eachSlot<int32_t>(bytes, DisableField::DisIOOutputs, channel);
+    eachSlot<int32_t>(bytes, DisableField::DisLoops, [&](int32_t v) { addEntry(b, EncodeLoopEntry(v)); });
+    realZones(bytes, DisableField::DisZones, [&](int32_t z) { addEntry(b, EncodeZoneRangeEntry(z, 0, 0)); });
+    eachSlot<int32_t>(bytes, DisableField::DisPanelIO, panelIO);
+    flush(b);
+}
+
+void PanelDownload::DownloadTest(int32_t address, int32_t record, double protocolVersion)
+{
+    TTest& t = *m_network->Tests;
+    if (!t.Read(record) || t.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+        return;
+    const std::string name = t.GetName();
+    if (t.GetAbsentCount() > 0) {
+        m_notes.push_back("Test Mode " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    const TestRecord rec = t;
+    RecordText h;
+    h.Raw("03").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetAudible(), 2).Num(rec.GetFlags(), 6);
+    h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
+    const std::string failure = "Failure programming Test Mode  " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, 3, record, {}, 0};
+    if (protocolVersion > 4.9) {
+        addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
+        flush(b);
+    }
+    eachSlot<int64_t>(bytes, TestField::InLoopPoints, [&](int64_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, TestField::InIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    eachSlot<int32_t>(bytes, TestField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+    b.Command = EffectCommand;
+    realZones(bytes, TestField::TestZones, [&](int32_t z) { addEntry(b, EncodeZoneRangeEntry(z, 0, 0)); });
+    flush(b);
+}
+
+void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*protocolVersion*/)
+{
+    TGroup& g = *m_network->Groups;
+    if (!g.Read(record) || g.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+        return;
+    const std::string name = g.GetName();
+    if (g.GetAbsentCount() > 0) {
+        m_notes.push_back("Group " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    const GroupRecord rec = g;
+    const int32_t kind = rec.GetOperator() == 8 ? 7 : 4;
+    RecordText h;
+    h.Num(kind, 2).Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetGroupNumber(), 2).Num(rec.GetFlags(), 6);
+    h.Num(rec.GetAbsentCount(), 6).Num(record, 6).Num(0, 12);
+    const std::string failure = "Failure programming Group " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, kind, record, {}, 0};
+    eachSlot<int32_t>(bytes, GroupField::InLoopPoints, [&](int32_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, GroupField::InIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    eachSlot<int32_t>(bytes, GroupField::InZones, [&](int32_t v) { addEntry(b, EncodeZoneEntry(v, 0)); });
+    eachSlot<int32_t>(bytes, GroupField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+}
+
+void PanelDownload::DownloadArea(int32_t address, int32_t record, double /*protocolVersion*/)
+{
+    TArea& a = *m_network->Areas;
+    if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+        return;
+    const std::string name = a.GetName();
+    if (a.GetAbsentCount() > 0) {
+        m_notes.push_back("Area " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    const AreaRecord rec = a;
+    RecordText h;
+    h.Raw("05").Text(name, 40).Raw("02").Num(rec.GetHoldInputFailSafe(), 2).Num(rec.GetFlags(), 6);
+    h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
+    const std::string failure = "Failure programming Area " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, 5, record, {}, 0};
+    eachSlot<int32_t>(bytes, AreaField::InLoopPoints, [&](int32_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, AreaField::InIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    eachSlot<int32_t>(bytes, AreaField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    eachSlot<int32_t>(bytes, AreaField::InGroups, [&](int32_t v) { addEntry(b, EncodeGroupEntry(v)); });
+    flush(b);
+    b.Command = EffectCommand;
+    eachSlot<int32_t>(bytes, AreaField::OutLoopPoints, [&](int32_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, AreaField::OutIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    eachSlot<int32_t>(bytes, AreaField::OutPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+}
+
+void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /*protocolVersion*/)
+{
+    TCEMode& m = *m_network->ModeChanges;
+    if (!m.FindHeader(record) || !m_network->Nodes->FindByAddress(address))
+        return;
+    const ModeHeaderRecord rec = m.HeaderBuffer;
+    const std::string name = rec.GetName();
+    if (rec.GetAbsentCount() > 0) {
+        m_notes.push_back("Mode " + name + " not sent: it refers to items that are not in the project");
+        return;
+    }
+    RecordText h;
+    h.Raw("06").Text(name, 40).Num(rec.GetOperator(), 2).Raw("00000000");
+    h.Num(int64_t{rec.GetDurationHours()} * 60 + rec.GetDurationMinutes(), 6).Num(record, 6).Raw("00000000");
+    const std::string failure = "Failure programming Mode Change " + name;
+    if (!h.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return;
+    }
+    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+        return;
+    const RecordBuffer& bytes = rec.Bytes();
+    Blocks b{CauseCommand, name, 6, record, {}, 0};
+    addEntry(b, EncodeModeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
+    flush(b);
+    eachSlot<int64_t>(bytes, ModeHeaderField::InLoopPoints, [&](int64_t v) { addEntry(b, EncodePointEntry(v)); });
+    eachSlot<int32_t>(bytes, ModeHeaderField::InIOChannels, [&](int32_t v) { addEntry(b, EncodeChannelEntry(v)); });
+    realZones(bytes, ModeHeaderField::InZones, [&](int32_t z) { addEntry(b, EncodeZoneRangeEntry(z, 0, 0)); });
+    eachSlot<int32_t>(bytes, ModeHeaderField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
+    flush(b);
+    b.Command = EffectCommand;
+    std::vector<SensorRangeRecord> ranges;
+    for (bool ok = m.FirstSensorRange(record); ok; ok = m.NextSensorRange(record, m.CurrentRange()))
+        ranges.push_back(m.RangeBuffer);
+    for (const SensorRangeRecord& r : ranges)
+        addEntry(b, EncodeSensorRangeEntry(r.GetNode(), r.GetLoop(), r.GetFirstAddress(), r.GetLastAddress(),
+                                           r.GetDayValue(), r.GetNightValue(), r.GetDayMode(), r.GetNightMode()));
+    flush(b);
+}
+
+void PanelDownload::sendCauseAndEffect()
+{
+    const double pv = m_commands.ProtocolVersion;
+    auto each = [&](auto& table, const char* label, auto send) {
+        if (!table)
+            return;
+        std::vector<std::pair<int32_t, std::string>> records;
+        for (bool ok = table->First(); ok; ok = table->Next(table->CurrentRecord()))
+            records.emplace_back(table->CurrentRecord(), table->GetName());
+        for (const auto& [record, name] : records) {
+            if (stopped())
+                return;
+            m_progress.SetMessage(std::string(label) + name);
+            (this->*send)(m_address, record, pv);
+            m_progress.StepProgress();
+        }
+    };
+    each(m_network->Actions, "Action : ", &PanelDownload::DownloadAction);
+    each(m_network->Disablements, "Disablement : ", &PanelDownload::DownloadDisablement);
+    each(m_network->Tests, "Test Mode : ", &PanelDownload::DownloadTest);
+    if (pv <= 4.9)
+        return;
+    each(m_network->Groups, "Group : ", &PanelDownload::DownloadGroup);
+    if (TCEMode* modes = m_network->ModeChanges.get()) {
+        std::vector<std::pair<int32_t, std::string>> records;
+        for (bool ok = modes->First(); ok; ok = modes->Next())
+            records.emplace_back(modes->CurrentHeader(), modes->HeaderBuffer.GetName());
+        for (const auto& [record, name] : records) {
+            if (stopped())
+                return;
+            m_progress.SetMessage("Mode : " + name);
+            DownloadModeChange(m_address, record, pv);
+            m_progress.StepProgress();
+        }
+    }
+    each(m_network->Areas, "Area : ", &PanelDownload::DownloadArea);
+}
+
+} // namespace corvex

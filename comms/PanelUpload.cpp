@@ -1,0 +1,1013 @@
+#include "comms/PanelUpload.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "comms/PanelCommands.h"
+#include "comms/ProjectStage.h"
+#include "editors/NodeRules.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t MaxLoops = 4;
+constexpr int32_t LoopAddressCount = 254;
+constexpr int32_t ModuleAddressCount = 32;
+constexpr int32_t RepeaterNodeType = 3;
+constexpr int32_t SecondModelNodeType = 8;
+constexpr int32_t OptionNodeType = 9;
+constexpr int32_t ExtinguishantModuleType = 32;
+constexpr int32_t MaskSlots = 64;
+constexpr int32_t RepeaterMaskBound = 127;
+constexpr int32_t CEProgressIndex = 35;
+constexpr const char* NoData = "No data sent from panel";
+constexpr const char* InvalidData = "Invalid data from panel";
+
+std::string str(int32_t v)
+{
+    return std::to_string(v);
+}
+
+std::string format(const char* pattern, int32_t a, int32_t b)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+std::string formatReal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::optional<double> parseReal(const std::string& text)
+{
+    return StrToFloatAnySep(TrimControls(text));
+}
+
+class NullHost final : public UploadHost {};
+
+} // namespace
+
+UploadHost& NullUploadHost()
+{
+    static NullHost host;
+    return host;
+}
+
+std::string NodeNotFoundLine(int32_t address)
+{
+    return "Node " + str(address) + " " + " not found on panel network";
+}
+
+std::string SettingsInvalidLine(int32_t address)
+{
+    return "Node " + str(address) + " " + " Panel configuration invalid, Programming errors occurred";
+}
+
+PanelUpload::PanelUpload(PanelCommands& commands, UploadHost& host) : m_commands(commands), m_host(host) {}
+
+void PanelUpload::line(const std::string& text)
+{
+    m_commands.AddSyncError(text);
+}
+
+void PanelUpload::noteReply()
+{
+    if (m_commands.Link().LastWaitSucceeded())
+        m_silentQueries = 0;
+    else
+        ++m_silentQueries;
+}
+
+bool PanelUpload::stopped() const
+{
+    return m_commands.Link().Cancelled || LinkLost();
+}
+
+bool PanelUpload::sounderToneCheck()
+{
+    // The check looks at the node being read; it is false while the project uses the
+    // second configuration file type.
+    TNetwork* network = m_commands.Network;
+    if (ZephraMode() || !network || !network->Nodes || m_nodeRecord < 0)
+        return false;
+    return PanelHasRestrictedSounders(*network->Nodes, m_nodeRecord);
+}
+
+bool PanelUpload::UploadNode(int32_t address)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes)
+        return false;
+    ProjectStage stage;
+    if (!stage.Capture(*network, m_commands, Created)) {
+        line("Node " + str(address) + " " + "The project's files could not be read; the panel was not read");
+        return false;
+    }
+    m_pendingSecondType.reset();
+    m_pendingPairs.reset();
+    const std::size_t linesBefore = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
+    const bool done = readNode(address);
+    if (!done) {
+        // Nothing of the panel stays, so neither do the lines about its records: the one
+        // line says why the read stopped.
+        std::string why;
+        if (m_commands.Link().Cancelled)
+            why = "Node " + str(address) + " " + CancelledText;
+        else if (LinkLost())
+            why = "Node " + str(address) + " " + LinkLostText;
+        else if (m_commands.ErrorList && m_commands.ErrorList->size() > linesBefore)
+            why = m_commands.ErrorList->back();
+        if (m_commands.ErrorList)
+            m_commands.ErrorList->resize(linesBefore);
+        if (!why.empty())
+            line(why);
+        stage.Restore(Created);
+        return false;
+    }
+    // What the windows around follow is told only once the panel was read whole.
+    if (m_pendingSecondType)
+        m_host.SecondFileTypeChanged(*m_pendingSecondType);
+    if (m_pendingPairs)
+        m_host.AssignedPanelsRead(*m_pendingPairs);
+    return true;
+}
+
+bool PanelUpload::readNode(int32_t address)
+{
+    m_network = m_commands.Network;
+    m_address = address;
+    m_nodeRecord = -1;
+    m_silentQueries = 0;
+    m_groupReferences.clear();
+    if (!m_network || !m_network->Nodes)
+        return false;
+    TNetNode& nodes = *m_network->Nodes;
+
+    if (!m_commands.GetNodeType(address, true)) {
+        line(NodeNotFoundLine(address));
+        return false;
+    }
+    const int32_t nodeType = m_commands.NodeType;
+    const double codeVersion = parseReal(m_commands.GetPanelCodeVersion(address)).value_or(0);
+    noteReply();
+    if (stopped())
+        return false;
+    if (codeVersion >= 6.0)
+        m_host.UpgradeNetworkCode();
+    m_host.ProgressCaption("Syncronization Process, Panel Code : " + formatReal(codeVersion));
+    m_host.ProgressShow(address);
+    m_host.ProgressMessage("Panel Data");
+
+    const std::string protocolText = m_commands.GetProtocolVersion(address, false);
+    if (protocolText.empty()) {
+        line("Node " + str(address) + " " + "Time out retrieving comms version");
+        return false;
+    }
+    const std::optional<double> protocol = parseReal(protocolText);
+    if (!protocol) {
+        line("Node " + str(address) + "Invalid Comms Protocol.");
+        return false;
+    }
+    m_commands.ProtocolVersion = *protocol;
+
+    const bool emptyNetwork = m_network->CountNodes() == 0;
+    if (!emptyNetwork && *protocol <= 3.0 && m_commands.LiteProject) {
+        line(LiteRuleLine);
+        return false;
+    }
+    if (*protocol > 3.0) {
+        const bool lite = m_commands.IsLitePanel(address);
+        noteReply();
+        if (stopped())
+            return false;
+        if (!emptyNetwork && lite && !m_commands.LiteProject) {
+            line(LiteRuleLine);
+            return false;
+        }
+        if (emptyNetwork) {
+            m_commands.LiteNetworkCreated = lite;
+            if (lite)
+                m_commands.LiteProject = true;
+        }
+    }
+
+    int32_t oldLoopCount = 0;
+    if (nodes.FindByAddress(address)) {
+        oldLoopCount = nodes.GetLoopCount();
+    } else {
+        const std::string name = m_commands.GetPanelName(address);
+        noteReply();
+        if (stopped())
+            return false;
+        if (!m_network->AddNode(name, "H", NetworkType(), nodeType == SecondModelNodeType,
+                                nodeType == OptionNodeType)) {
+            line("Node " + str(address) + " " + NodeLimitText);
+            return false;
+        }
+        nodes.SetNetworkAddress(static_cast<int16_t>(address));
+        nodes.WriteCurrent();
+    }
+    const int32_t nodeRecord = nodes.CurrentRecord();
+    m_nodeRecord = nodeRecord;
+
+    // Class data: Global Class B node addresses 1 and 2 and the verification count.
+    const std::string classData = m_commands.GetClassSettings(address);
+    noteReply();
+    if (stopped())
+        return false;
+    nodes.Read(nodeRecord);
+    auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
+    nodes.Buffer().setInt32(NodeField::ClassBFirst, classByte(0));
+    nodes.Buffer().setInt32(NodeField::ClassBLast, classByte(1));
+    nodes.Buffer().setInt16(NodeField::AlarmVerification, classByte(2));
+    nodes.WriteCurrent();
+
+    const double stamp = m_commands.GetConfigStamp(address);
+    noteReply();
+    if (stopped())
+        return false;
+    nodes.Read(nodeRecord);
+    if (stamp != 0)
+        nodes.Buffer().setTime(NodeField::Modified, stamp);
+    nodes.WriteCurrent();
+
+    if (nodeType == RepeaterNodeType && *protocol >= 4.0) {
+        m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
+        const std::string text = m_commands.GetRepeaterText(address);
+        const std::string name = m_commands.GetRepeaterName(address);
+        noteReply();
+        if (stopped())
+            return false;
+        nodes.Read(nodeRecord);
+        nodes.SetLocationText(text.substr(0, NodeField::TextCapacity));
+        nodes.SetName(name.substr(0, NodeField::NameCapacity));
+        if (!readMasks(address, nodeRecord, true))
+            return false;
+        nodes.Read(nodeRecord);
+        nodes.Buffer().setChar(NodeField::Protocol, 'L');
+        nodes.SetLoopCountField(0);
+        nodes.WriteCurrent();
+        return !stopped();
+    }
+
+    int32_t ceCount = 0;
+    int32_t progressCount = 0;
+    if (!readSettings(address, nodeRecord, ceCount, progressCount))
+        return false;
+
+    if (*protocol >= 2.0) {
+        const std::string version = m_commands.GetPanelCodeVersion(address);
+        noteReply();
+        if (stopped())
+            return false;
+        if (version.empty()) {
+            line("Node " + str(address) + " " + "Time out retrieving comms version");
+            return false;
+        }
+        const std::optional<double> value = parseReal(version);
+        if (!value) {
+            line(SettingsInvalidLine(address));
+            m_commands.EndTransferUi();
+            return false;
+        }
+        if (*value < 1.0)
+            line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
+        nodes.Read(nodeRecord);
+        if (!readMasks(address, nodeRecord, false))
+            return false;
+    }
+
+    if (!m_commands.LiteProject && *protocol > 3.5) {
+        const std::string options = m_commands.GetPanelOptions(address);
+        noteReply();
+        if (stopped())
+            return false;
+        nodes.Read(nodeRecord);
+        const int32_t offset = LoopOffsetOfOptions(options, nodes.GetProtocol());
+        nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
+        nodes.Buffer().setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
+        nodes.WriteCurrent();
+    }
+
+    const std::string texts = m_commands.GetPanelTexts(address);
+    noteReply();
+    if (stopped())
+        return false;
+    if (!texts.empty()) {
+        if (m_network->ActionMessages.size() < 20)
+            m_network->ActionMessages.resize(20);
+        const std::array<std::string, 10> userTexts = DecodePanelTexts(texts);
+        for (std::size_t i = 0; i < userTexts.size(); ++i)
+            m_network->ActionMessages[10 + i] = userTexts[i];
+    }
+    m_network->WriteHeader(m_commands.LiteProject);
+
+    nodes.Read(nodeRecord);
+    const int32_t loopCount = std::min<int32_t>(nodes.GetLoopCount(), MaxLoops);
+    m_host.ProgressRange(loopCount * LoopAddressCount + 25 + 32 + progressCount * 16);
+
+    for (int32_t k = 0; k < 10 && !stopped(); ++k) {
+        UploadLocalInput(nodeRecord, k, *protocol);
+        m_host.ProgressStep();
+    }
+    for (int32_t k = 0; k < 15 && !stopped(); ++k) {
+        UploadLocalOutput(nodeRecord, k, *protocol);
+        m_host.ProgressStep();
+    }
+    if (stopped())
+        return false;
+
+    if (!adjustLoops(nodeRecord, oldLoopCount))
+        return false;
+
+    for (int32_t m = 1; m <= ModuleAddressCount && !stopped(); ++m) {
+        UploadIOModules(nodeRecord, address, *protocol, m);
+        m_host.ProgressStep();
+    }
+    if (stopped())
+        return false;
+
+    if (ceCount > 0) {
+        for (int32_t r = 0; r < ceCount && !stopped(); ++r) {
+            UploadCauseEffect(address, r, *protocol);
+            if (r == CEProgressIndex)
+                m_host.ProgressStep();
+        }
+        if (stopped())
+            return false;
+        if (*protocol > 4.9)
+            ResolveActionGroups();
+    }
+
+    const std::string table = m_commands.GetAssignedPanelTable(address);
+    noteReply();
+    if (stopped())
+        return false;
+    const std::vector<TOEMNodesAssignedPanels> pairs = DecodeAssignedPanelTable(table);
+    // The panel settings window rebuilds its list from the node records: the pairs go there
+    // too, for the virtual nodes the project holds.
+    for (const TOEMNodesAssignedPanels& pair : pairs) {
+        if (pair.VirtualNode < 1 || pair.VirtualNode > MaskSlots || pair.AssignedPanel < 1 ||
+            pair.AssignedPanel > MaskSlots)
+            continue;
+        if (!nodes.FindByAddress(pair.VirtualNode))
+            continue;
+        nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
+        nodes.Buffer().setInt32(NodeField::VirtualNodeHost, pair.AssignedPanel);
+        nodes.WriteCurrent();
+    }
+    m_pendingPairs = pairs;
+
+    nodes.Read(nodeRecord);
+    if (nodeType == SecondModelNodeType) {
+        nodes.MarkVireoPanel();
+        nodes.WriteCurrent();
+    }
+    return !stopped();
+}
+
+bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    const std::string text = m_commands.GetPanelSettings(address);
+    noteReply();
+    if (stopped())
+        return false;
+    nodes.Read(nodeRecord);
+    const bool secondModel = nodes.Buffer().getDouble(NodeField::VireoMarker) != 0;
+    const double protocol = m_commands.ProtocolVersion;
+    const std::optional<PanelSettingsFields> s =
+        DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel);
+    if (!s) {
+        line(SettingsInvalidLine(address));
+        m_commands.EndTransferUi();
+        return false;
+    }
+    RecordBuffer& r = nodes.Buffer();
+    nodes.SetName(s->Name.substr(0, NodeField::NameCapacity));
+    nodes.SetLocationText(s->LocationText.substr(0, NodeField::TextCapacity));
+    if (s->HourBits) {
+        for (std::size_t i = 0; i < s->DayNightHourBytes.size(); ++i)
+            r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(s->DayNightHourBytes[i]));
+    } else {
+        for (std::size_t i = 0; i < s->DayNightTimes.size(); ++i)
+            r.setInt16(NodeField::OldDayNightTimes + 2 * i, static_cast<int16_t>(s->DayNightTimes[i]));
+    }
+    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(s->CalibrationHour));
+    r.setInt16(NodeField::CalibrationMinute, 0);
+    r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255, sounderToneCheck())));
+    r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
+    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(s->RingingMode));
+    const char letter = ProtocolLetterOfCode(s->ProtocolCode);
+    r.setChar(NodeField::Protocol, letter);
+    r.setByte(NodeField::IntrinsicallySafe, s->IntrinsicallySafe ? 1 : 0);
+    r.setInt16(NodeField::LoopCount, static_cast<int16_t>(std::min(s->LoopCount, 255)));
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, s->Level2Code.substr(0, NodeField::CodeCapacity));
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, s->Level3Code.substr(0, NodeField::CodeCapacity));
+    if (s->HasTones) {
+        r.setInt16(NodeField::FireTone, static_cast<int16_t>(s->Tones[0]));
+        for (std::size_t i = 1; i < s->Tones.size(); ++i)
+            r.setInt16(NodeField::OtherTones + 2 * (i - 1), static_cast<int16_t>(s->Tones[i]));
+    }
+    if (s->HasOptionFlags) {
+        r.setByte(NodeField::ModemFitted, s->ModemFitted);
+        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
+        r.setByte(NodeField::AnyTwoBypassDelays, s->AnyTwoBypassDelays);
+        r.setByte(NodeField::ResoundAlarm, s->ResoundAlarm);
+        r.setByte(NodeField::DisplayInvert, s->DisplayInvert);
+        r.setByte(NodeField::DelaysActiveOnInit, s->DelaysActiveOnInit);
+        r.setByte(NodeField::HideDelayDisablement, s->HideDelayDisablement);
+    } else if (s->HasGraphicsOnly) {
+        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
+    }
+    nodes.WriteCurrent();
+    const bool second = letter == 'U';
+    if (second != ZephraMode()) {
+        SetZephraMode(second);
+        m_pendingSecondType = second;
+    }
+    ceCount = s->CauseEffectCount;
+    progressCount = s->ProgressCount;
+    return true;
+}
+
+bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterForm)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    m_host.ProgressMessage("Net Interface");
+    const std::string invalid = "Node " + str(address) + " Panel configuration invalid, Programming errors occurred";
+    std::string entry = m_commands.GetRepeaterBlock(address, 0);
+    noteReply();
+    if (stopped())
+        return false;
+    if (entry.empty()) {
+        line(invalid);
+        return false;
+    }
+    // Process, Display, Log, Print, Buzz in the record; the repeater sends Display and Buzz
+    // the other way round.
+    static constexpr std::size_t panelOrder[] = {0, 1, 2, 3, 4};
+    static constexpr std::size_t repeaterOrder[] = {0, 4, 2, 3, 1};
+    const std::size_t* order = repeaterForm ? repeaterOrder : panelOrder;
+    // The masks are gathered in a copy of the record (which holds a repeater's new name and
+    // location) and written once the loop ends normally.
+    RecordBuffer masks = nodes.Buffer();
+    while (!entry.empty()) {
+        const std::optional<MaskEntry> e = DecodeMaskEntry(entry);
+        if (!e) {
+            line(invalid);
+            return false;
+        }
+        const int32_t slot = repeaterForm ? e->Index : e->Index + 1;
+        if (slot >= 1 && slot <= MaskSlots) {
+            for (std::size_t g = 0; g < 5; ++g)
+                masks.setUInt16(NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2,
+                                static_cast<uint16_t>(e->Values[g]));
+        }
+        if (repeaterForm)
+            m_host.ProgressStep();
+        const int32_t next = e->Index + 1;
+        if (next > (repeaterForm ? RepeaterMaskBound : MaskSlots))
+            break;
+        entry = m_commands.GetNextRepeaterBlock(address, next);
+        if (entry.empty())
+            break;
+        noteReply();
+        if (stopped())
+            return false;
+    }
+    nodes.Read(nodeRecord);
+    RecordBuffer& r = nodes.Buffer();
+    for (std::size_t i = 0; i < 5 * MaskSlots; ++i)
+        r.setUInt16(NodeField::EventMasks + i * 2, masks.getUInt16(NodeField::EventMasks + i * 2));
+    if (repeaterForm) {
+        nodes.SetName(masks.getString(NodeField::Name, NodeField::NameCapacity));
+        nodes.SetLocationText(masks.getString(NodeField::LocationText, NodeField::TextCapacity));
+    }
+    nodes.WriteCurrent();
+    return true;
+}
+
+bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    nodes.Read(nodeRecord);
+    int32_t count = nodes.GetLoopCount();
+    const std::string letter(1, nodes.GetProtocol() ? nodes.GetProtocol() : 'H');
+    if (count != oldCount) {
+        if (count > MaxLoops) {
+            // Loop records are kept to what the panel can be given: four.
+            line("Node " + str(m_address) + " reports " + str(count) + " loops; only " + str(MaxLoops) + " are read");
+            nodes.SetLoopCountField(static_cast<int16_t>(MaxLoops));
+            nodes.WriteCurrent();
+            count = MaxLoops;
+        }
+        if (count != oldCount)
+            nodes.SetLoopCount(oldCount, letter);
+    }
+    count = std::min(count, MaxLoops);
+    nodes.Read(nodeRecord);
+    nodes.SetLoopCountField(static_cast<int16_t>(count));
+    nodes.WriteCurrent();
+    TLoop& loops = *nodes.Loops;
+    for (int32_t d = 0; d < count; ++d) {
+        nodes.Read(nodeRecord);
+        const char protocolLetter = nodes.GetProtocol();
+        if (loops.Find(nodeRecord, d)) {
+            // The node's letter stands for its code: 'H', 'A' or 'U' stay, others become '0'.
+            const int32_t code = protocolLetter == 'H' ? 256 : protocolLetter == 'A' ? 512 : protocolLetter == 'U' ? 768 : 0;
+            loops.Buffer().setChar(LoopField::Protocol, ProtocolLetterOfCode(code));
+            loops.WriteCurrent();
+        }
+        for (int32_t e = 1; e <= LoopAddressCount && !stopped(); ++e) {
+            UploadLoopDevice(nodeRecord, d, m_commands.ProtocolVersion, e);
+            m_host.ProgressStep();
+        }
+        if (stopped())
+            return false;
+    }
+    return true;
+}
+
+void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocol, int32_t address)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
+        line("Node not found in PC configuration. data not saved");
+        return;
+    }
+    TNetNode& nodes = *network->Nodes;
+    m_network = network;
+    m_nodeRecord = nodeRecord;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    if (!loops.Find(nodeRecord, loop)) {
+        line("Loop not found in PC configuration. Data not saved");
+        return;
+    }
+    const int32_t loopRecord = loops.CurrentRecord();
+    const char loopLetter = loops.GetProtocol();
+    const int32_t nodeAddress = nodes.GetNetworkAddress();
+    const char nodeLetter = nodes.GetProtocol();
+    m_host.ProgressMessage(format("Loop %d Address %.3d", loop + 1, address));
+    m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
+
+    const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
+    noteReply();
+    auto deviceAt = [&](int32_t a) { return a >= 1 && devices.FindAndRead(loopRecord, a); };
+    if (answer.Kind == LoopDeviceKind::Failed) {
+        // A refused or unanswered query says nothing about the device: it stays.
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) + NoData);
+        return;
+    }
+    if (answer.Kind == LoopDeviceKind::NoDevice) {
+        if (deviceAt(address))
+            nodes.DeleteDevice(nodeRecord, loopRecord, devices.CurrentRecord());
+        return;
+    }
+    int32_t c = FindTemplateByPanelCode(answer.Type, loopLetter);
+    if (c == -1) {
+        line(format("Loop %d Address %.3d Unknown Device Type", loop + 1, address));
+        return;
+    }
+    if (c == 6 && address > 127)
+        c = 7;
+    if (c == 74 && deviceAt(address - 126) && GetDeviceTemplate(devices.GetCatalogType()).Kind == 4)
+        c = 78;
+
+    if (deviceAt(address)) {
+        if (devices.GetCatalogType() != c)
+            nodes.ChangeDeviceType(nodeRecord, loopRecord, devices.CurrentRecord(), c);
+    } else if (!nodes.AddDevice(nodeRecord, loopRecord, c, address, 1, "")) {
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) +
+             "Unable to add the device: the panel's point limit is reached");
+        return;
+    }
+    if (!deviceAt(address))
+        return;
+    const int32_t device = devices.CurrentRecord();
+    auto typeNow = [&] { return devices.Read(device) ? devices.GetCatalogType() : -1; };
+    auto subWord = [&](std::size_t offset) -> int32_t {
+        TSubDevice& subs = *devices.SubDevices;
+        return subs.Find(device, 0) ? subs.Buffer().getInt16(offset) : 0;
+    };
+    auto retype = [&](int32_t type) {
+        if (devices.Read(device) && devices.GetCatalogType() != type)
+            devices.ChangeType(device, type);
+    };
+    auto addPoints = [&](int32_t delta) {
+        if (nodes.Read(nodeRecord)) {
+            nodes.SetPointsInUse(static_cast<int16_t>(nodes.GetPointsInUse() + delta));
+            nodes.WriteCurrent();
+        }
+    };
+
+    static constexpr int32_t refined[] = {33, 35, 36, 37, 43, 51, 64, 112, 113, 118, 119, 120, 121, 122, 126};
+    if (protocol >= 4.0 && std::find(std::begin(refined), std::end(refined), c) != std::end(refined)) {
+        UploadLoopAddress(nodeRecord, loopRecord, protocol, 0, device);
+        c = typeNow();
+        if (c == 113 && address < 128)
+            retype(c = 130);
+        else if (c == 112 && address < 128)
+            retype(c = 129);
+        if ((c == 33 || c == 35 || c == 36 || c == 37) && subWord(SubDevField::DayMode) == 1) {
+            c = c == 35 ? 118 : c == 36 ? 120 : c == 33 ? 122 : 121;
+            retype(c);
+        }
+        const int32_t variant = subWord(SubDevField::DeviceVariant);
+        if (c == 51 && variant != 1) {
+            c = 64;
+            addPoints(3);
+            retype(c);
+            if (variant == 2) {
+                c = 51;
+                addPoints(-3);
+                retype(c);
+            }
+        }
+        if (variant > 0) {
+            if (variant == 1 && c == 51) {
+                addPoints(-2);
+                c = 69;
+            }
+            switch (c) {
+            case 35: c = 65; break;
+            case 36: c = 66; break;
+            case 33: c = 68; break;
+            case 37: c = 67; break;
+            case 43: c = 70; break;
+            default: break;
+            }
+            retype(c);
+        }
+    }
+
+    const int32_t points = GetDeviceTemplate(c).Points;
+    for (int32_t i = 0; i < points && !stopped(); ++i) {
+        UploadLoopAddress(nodeRecord, loopRecord, protocol, i, device);
+        c = typeNow();
+        if (c == 9 && i == 0 && (subWord(SubDevField::DayMode) & 3) != 0 && points > 9) {
+            for (int32_t j = 1; j <= 8 && !stopped(); ++j)
+                UploadLoopAddress(nodeRecord, loopRecord, protocol, j, device);
+            break;
+        }
+    }
+    c = typeNow();
+    if (c == 9 && subWord(SubDevField::DayMode) == 1)
+        retype(c = 126);
+
+    linkBaseSounder(loopRecord, device, c, address);
+    if (nodeLetter == 'A' && address > 126 && deviceAt(address - 126)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
+        devices.WriteCurrent();
+    }
+}
+
+void PanelUpload::linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address)
+{
+    TDevice& devices = *m_network->Nodes->Loops->Devices;
+    int32_t host = 0;
+    if (type == 7 || type == 71 || type == 112 || type == 113)
+        host = address - 127;
+    else if (type == 90 || type == 101)
+        host = address - 120;
+    else if (type == 129 || type == 130)
+        host = address - 126;
+    if (host == 0) {
+        if (devices.Read(device) && devices.GetHasBaseSounder()) {
+            devices.SetHasBaseSounder(false);
+            devices.WriteCurrent();
+        }
+        return;
+    }
+    if (host >= 1 && devices.FindAndRead(loopRecord, host)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
+        devices.WriteCurrent();
+    }
+}
+
+void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t subAddress,
+                                    int32_t device)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
+        line("Node not found in PC configuration. data not saved");
+        return;
+    }
+    TNetNode& nodes = *network->Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    if (!loops.Read(loopRecord)) {
+        line("Loop not found in PC configuration. Data not saved");
+        return;
+    }
+    if (!devices.Read(device)) {
+        line("Device not found in PC configuration. Address data not saved");
+        return;
+    }
+    if (!subs.Find(device, subAddress)) {
+        line("Sub Device not found in PC configuration. Address data not saved");
+        return;
+    }
+    const int32_t nodeAddress = nodes.GetNetworkAddress();
+    const int32_t loopNumber = loops.GetLoopNumber();
+    const int32_t deviceAddress = devices.GetAddress();
+    const int32_t t = devices.GetCatalogType();
+    const std::string where = format("%.03d.%.02d", deviceAddress, subAddress);
+    const std::string text = m_commands.GetSubAddress(nodeAddress, loopNumber, deviceAddress, subAddress);
+    noteReply();
+    if (text.empty()) {
+        line("Node " + str(nodeAddress) + " " + "Loop" + " " + str(loopNumber + 1) + " " + "Address" + " " + where + " " +
+             NoData);
+        return;
+    }
+    const std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
+    const bool delayCase = f && !(f->IOType == 2 || f->IOType == 3 || f->IOType == 5 || t == 1 || t == 2);
+    std::optional<ScaledSubAddressValues> scaled;
+    if (f)
+        scaled = ScaleSubAddressValues(t, *f, sounderToneCheck());
+    int64_t a82 = scaled ? scaled->Value82 : 0, b84 = scaled ? scaled->Value84 : 0;
+    const bool aProtocol = GetDeviceTemplate(t).Protocol == 'A';
+    if (f && aProtocol) {
+        if (f->A > 0)
+            a82 = int64_t{f->A} * 100;
+        if (f->B > 0)
+            b84 = int64_t{f->B} * 100;
+    }
+    if (!f || !scaled || (delayCase && !f->D) || a82 > INT16_MAX || b84 > INT16_MAX) {
+        m_commands.EndTransferUi();
+        line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
+        return;
+    }
+    RecordBuffer& r = subs.Buffer();
+    r.setInt16(SubDevField::Zone, static_cast<int16_t>(f->Zone));
+    r.setInt16(SubDevField::Kind, static_cast<int16_t>(f->IOType));
+    r.setInt16(SubDevField::InputAction, static_cast<int16_t>(f->InputFunction));
+    r.setInt16(SubDevField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
+    if (delayCase) {
+        r.setInt16(SubDevField::InputDelay, 0);
+        r.setSingle(SubDevField::FirstStageDelay, static_cast<float>(f->V / 60.0));
+        r.setSingle(SubDevField::SecondStageDelay, static_cast<float>(*f->D / 60.0));
+    } else {
+        r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f->V));
+    }
+    int32_t w86 = scaled->Word86, w88 = f->Word88;
+    if (t == 80) {
+        w86 -= 3;
+        w88 -= 3;
+    }
+    r.setInt16(SubDevField::DayMode, static_cast<int16_t>(w86));
+    r.setInt16(SubDevField::NightMode, static_cast<int16_t>(w88));
+    r.setInt16(SubDevField::ExtraOption, static_cast<int16_t>(f->Word90));
+    r.setByte(SubDevField::LedFlash, f->Word90 > 0 ? 1 : 0);
+    if (scaled->WriteValues || aProtocol) {
+        if (scaled->WriteValues || f->A > 0)
+            r.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(a82));
+        if (scaled->WriteValues || f->B > 0)
+            r.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(b84));
+    }
+    for (std::size_t i = 0; i < f->Options60.size(); ++i)
+        r.setByte(SubDevField::Latching + i, f->Options60[i] ? 1 : 0);
+    r.setInt16(SubDevField::OutputType, static_cast<int16_t>(f->OutputType));
+    r.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity,
+                f->Text.substr(0, SubDevField::LocationTextCapacity));
+    if (f->HasOptions68)
+        for (std::size_t i = 0; i < f->Options68.size(); ++i)
+            r.setByte(SubDevField::FollowsAlert + i, f->Options68[i] ? 1 : 0);
+    if (f->HasVariant)
+        r.setInt16(SubDevField::DeviceVariant, static_cast<int16_t>(f->Variant));
+    if (f->OutputType == 1) {
+        const uint8_t old63 = r.getByte(63), old64 = r.getByte(64);
+        r.setByte(64, r.getByte(60));
+        r.setByte(63, r.getByte(61));
+        r.setByte(68, r.getByte(66));
+        r.setByte(66, old63);
+        r.setByte(69, old64);
+        r.setSingle(SubDevField::FirstStageDelay, delayCase ? static_cast<float>(f->V) : 0.0f);
+        r.setSingle(SubDevField::SecondStageDelay, delayCase ? static_cast<float>(*f->D) : 0.0f);
+    }
+    subs.WriteCurrent();
+    if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
+        devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
+}
+
+std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
+        line("Node not found in PC configuration. data not saved");
+        return {};
+    }
+    TNetNode& nodes = *network->Nodes;
+    const int32_t address = nodes.GetNetworkAddress();
+    const std::string kind = output ? "Local Output" : "Local Input";
+    what = "Node " + str(address) + " " + kind + " " + str(index + 1);
+    if (!nodes.LocalIO->Find(nodeRecord, output ? index + LIOFirstOutputType : index)) {
+        line(what + "Not found in PC configuration. Unable to download");
+        return {};
+    }
+    m_host.ProgressMessage(kind + " " + str(index + 1));
+    const std::string text = output ? m_commands.GetLocalOutput(address, index) : m_commands.GetLocalInput(address, index);
+    noteReply();
+    if (text.empty())
+        line(what + " " + NoData);
+    return text;
+}
+
+void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
+{
+    std::string what;
+    const std::string text = localIOReply(nodeRecord, index, false, what);
+    if (text.empty())
+        return;
+    const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol);
+    if (!f) {
+        m_commands.EndTransferUi();
+        line(what + " " + InvalidData);
+        return;
+    }
+    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
+    lio.SetLioZone(static_cast<int16_t>(f->Zone));
+    lio.SetLioText(f->Text.substr(0, LIOField::TextCapacity));
+    lio.SetInputAction(static_cast<int16_t>(f->InputFunction));
+    lio.SetActionMessage(static_cast<int16_t>(f->ActionMessage));
+    lio.SetInputDelay(static_cast<int16_t>(f->InputDelay));
+    lio.SetLatching(f->Latching);
+    lio.SetBypassOutputDelays(f->BypassDelays);
+    lio.WriteCurrent();
+}
+
+void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol)
+{
+    std::string what;
+    const std::string text = localIOReply(nodeRecord, index, true, what);
+    if (text.empty())
+        return;
+    const std::optional<LocalOutputFields> f = DecodeLocalOutput(text, protocol);
+    if (!f) {
+        m_commands.EndTransferUi();
+        line(what + " " + InvalidData);
+        return;
+    }
+    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
+    RecordBuffer& r = lio.Buffer();
+    lio.SetLioZone(static_cast<int16_t>(f->Zone));
+    if (f->HasTimes) {
+        r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
+        r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
+    }
+    if (f->HasWord67)
+        r.setInt16(67, static_cast<int16_t>(f->Word67));
+    const std::size_t flags = f->HasFlags63to65 ? 8 : 5;
+    for (std::size_t i = 0; i < flags; ++i)
+        r.setByte(58 + i, f->Flags[i] ? 1 : 0);
+    r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
+    r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
+    lio.WriteCurrent();
+}
+
+void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
+        line("Node not found in PC configuration. data not saved");
+        return;
+    }
+    TNetNode& nodes = *network->Nodes;
+    TIOModule& modules = *nodes.Modules;
+    const std::string what = "Node " + str(address) + " " + "IO Module Address" + " " + str(module);
+    const std::string text = m_commands.GetIOModule(address, module);
+    noteReply();
+    if (text.empty()) {
+        line(what + " " + NoData);
+        return;
+    }
+    const std::optional<IOModuleFields> f = DecodeIOModule(text);
+    if (!f || f->Type < 0 || f->Type > IOModuleTypeMax) {
+        m_commands.EndTransferUi();
+        line(what + InvalidData);
+        return;
+    }
+    m_host.ProgressMessage("IO Module Address " + str(module));
+    if (f->Type == ExtinguishantModuleType) {
+        // This program cannot hold that module: it is left out and the read goes on.
+        line(what + " " + "Error - Incorrect Version of Corvex.");
+        m_host.ExtinguishantModuleReported();
+        return;
+    }
+    if (f->Type == 0) {
+        if (modules.Find(nodeRecord, module))
+            nodes.DeleteIOModule(modules.CurrentRecord());
+        return;
+    }
+    const std::string name = f->Name.substr(0, IOModField::NameCapacity);
+    if (modules.Find(nodeRecord, module)) {
+        modules.SetModuleName(name);
+        modules.SetModuleType(static_cast<int16_t>(f->Type));
+        modules.WriteCurrent();
+    } else {
+        if (!modules.Add(nodeRecord, name, NetworkType() == 1, f->Type, module)) {
+            line(what + " " + "Unable to add the module");
+            return;
+        }
+        if (nodes.Read(nodeRecord)) {
+            nodes.Buffer().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(nodes.GetIOModuleCount() + 1));
+            nodes.WriteCurrent();
+        }
+    }
+    if (!modules.Find(nodeRecord, module))
+        return;
+    const int32_t moduleRecord = modules.CurrentRecord();
+    TIOChannel& channels = *modules.Channels;
+    const int32_t lastChannel = f->Type == 6 ? 0 : f->Type == 4 ? 8 : IOChannelsPerModule;
+    for (int32_t c = 1; c <= lastChannel && !stopped(); ++c) {
+        m_host.ProgressMessage("IO Module Addr: " + str(module) + " Channel " + str(c));
+        const std::string channelText = m_commands.GetIOChannel(address, module, c - 1);
+        noteReply();
+        const std::string where = "Node " + str(address) + "IO Module Address" + " " + str(module);
+        if (channelText.empty()) {
+            line(where + " " + "Channel " + " " + str(c) + " " + NoData);
+            return;
+        }
+        const std::optional<IOChannelFields> ch = DecodeIOChannel(channelText, protocol);
+        if (!ch || ch->Zone > IOChannelZoneMax) {
+            m_commands.EndTransferUi();
+            line(where + "Channel " + " " + str(c) + InvalidData);
+            return;
+        }
+        if (ch->Output)
+            channels.InitOutput(f->Type, moduleRecord, c);
+        else
+            channels.InitInput(f->Type, moduleRecord, c);
+        if (!channels.Find(moduleRecord, c))
+            continue;
+        RecordBuffer& r = channels.Buffer();
+        r.setInt16(IOChanField::Zone, static_cast<int16_t>(ch->Zone));
+        r.setString(IOChanField::Name, IOChanField::NameCapacity, ch->Name.substr(0, IOChanField::NameCapacity));
+        r.setInt16(IOChanField::InputAction, static_cast<int16_t>(ch->InputFunction));
+        r.setInt16(IOChanField::ActionMessage, static_cast<int16_t>(ch->ActionMessage));
+        if (ch->Output)
+            r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch->U / 60.0));
+        else
+            r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch->U));
+        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V / 60.0));
+        if ((f->Type == 8 || f->Type == 9) && c == 1 && ch->Word78) {
+            r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch->Word78));
+            r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
+        }
+        static constexpr std::size_t flagBytes[] = {56, 57, 60, 59, 58, 62, 61, 63, 64, 65};
+        for (std::size_t i = 0; i < 10; ++i)
+            r.setByte(flagBytes[i], ch->Flags[i] ? 1 : 0);
+        r.setInt16(IOChanField::OutputType, static_cast<int16_t>(ch->OutputType));
+        r.setInt16(67, 0);
+        r.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(c));
+        if (ch->OutputType == 1) {
+            const bool b56 = ch->Flags[0], b57 = ch->Flags[1], b61 = ch->Flags[6], b58 = ch->Flags[4],
+                       b59 = ch->Flags[3];
+            r.setByte(59, b56);
+            r.setByte(58, b57);
+            r.setByte(63, b61);
+            r.setByte(61, b58);
+            r.setByte(64, b59);
+            r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch->U));
+            r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
+        }
+        channels.WriteCurrent();
+        m_host.ProgressStep();
+    }
+    if (f->Type == 2 && !stopped()) {
+        const bool ok = m_commands.Once(address, 79, {static_cast<uint8_t>(module)}, ReplyTimeoutMs, 79);
+        noteReply();
+        if (ok && m_commands.Link().ReplyLength() >= 6) {
+            const auto& b = m_commands.Link().ReplyBuffer;
+            const std::pair<int32_t, std::size_t> targets[] = {{10, 56}, {11, 57}, {12, 56}, {13, 57}, {14, 56}, {15, 56}};
+            const std::size_t source[] = {0, 2, 1, 3, 5, 4};
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (!channels.Find(moduleRecord, targets[i].first))
+                    continue;
+                channels.Buffer().setByte(targets[i].second, b[3 + source[i]]);
+                channels.WriteCurrent();
+            }
+        }
+        if (modules.FindByNumber(moduleRecord))
+            modules.WriteCurrent();
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,121 @@
+#pragma once
+// Reading a panel back into the open project: the node record and its settings, masks,
+// panel texts, local I/O, loops with devices and sub-addresses, I/O modules with channels,
+// cause and effect and the assigned-panel table. Plain C++ over the command layer; the
+// connection window forwards its UploadNode and the decoders' entry points here.
+//
+// A read-back that stops (the failure lines of the orchestration), is cancelled or loses the
+// link leaves the project as it was: the caller stages it (ProjectStage) and commits only
+// when UploadNode answers true.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comms/AssignedPanels.h"
+#include "comms/UploadDecoders.h"
+
+namespace corvex {
+
+class PanelCommands;
+class TNetwork;
+
+// What the read-back asks of the windows around it. Every operation may do nothing.
+class UploadHost {
+public:
+    virtual ~UploadHost() = default;
+    // Progress window.
+    virtual void ProgressCaption(const std::string& /*caption*/) {}
+    virtual void ProgressShow(int32_t /*address*/) {}
+    virtual void ProgressMessage(const std::string& /*text*/) {}
+    virtual void ProgressRange(int32_t /*maximum*/) {}
+    virtual void ProgressStep() {}
+    // The panel runs code 6.0 or later: the network's panels take the newer code features.
+    virtual void UpgradeNetworkCode() {}
+    // The panel read last decides whether the project uses the second configuration file
+    // type; the main window follows with its file name and caption.
+    virtual void SecondFileTypeChanged(bool /*on*/) {}
+    // The assigned-panel list the panel settings window serves.
+    virtual void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& /*pairs*/) {}
+    // An I/O module of the extinguishant type was reported.
+    virtual void ExtinguishantModuleReported() {}
+};
+
+UploadHost& NullUploadHost();
+
+// Lines of the orchestration.
+std::string NodeNotFoundLine(int32_t address);
+std::string SettingsInvalidLine(int32_t address);
+inline constexpr const char* LiteRuleLine =
+    "Only Standard panels with a network can be downloaded to when using Lite Panels.";
+inline constexpr const char* LinkLostText = "Communications with the panel were lost. Nothing of it was read.";
+inline constexpr const char* CancelledText = "The read was cancelled. Nothing of the panel was read.";
+inline constexpr const char* NodeLimitText = "Unable to add Panel. The maximum number of panels are already in use";
+
+class PanelUpload {
+public:
+    PanelUpload(PanelCommands& commands, UploadHost& host = NullUploadHost());
+
+    // Reads the panel at address (1..64) into Commands.Network. False when it stopped
+    // (a failure line, Cancel, a lost link, no node record): the caller puts the project
+    // back as it was.
+    bool UploadNode(int32_t address);
+
+    // Decoders over the model; each writes its own lines and never stops the read.
+    void UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocol, int32_t address);
+    void UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t subAddress,
+                           int32_t device);
+    void UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol);
+    void UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol);
+    void UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module);
+    void UploadCauseEffect(int32_t address, int32_t index, double protocol);
+    bool UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause, int32_t entry);
+    bool ResolveActionGroups();
+
+    int32_t FindActionByName(const std::string& name);
+    int32_t FindDisablementByName(const std::string& name);
+    int32_t FindTestByName(const std::string& name);
+    int32_t FindGroupByName(const std::string& name);
+    int32_t FindModeChangeByName(const std::string& name);
+    int32_t FindAreaByName(const std::string& name);
+
+    // The created-record lists of one synchronise run (reset before its first read-back).
+    CreatedRecordLists Created;
+    // Three queries in a row without any reply: the link is gone.
+    bool LinkLost() const { return m_silentQueries >= SilentQueryLimit; }
+    void ResetLink() { m_silentQueries = 0; }
+    static constexpr int32_t SilentQueryLimit = 3;
+
+private:
+    bool readNode(int32_t address);
+    // The reply for one local input or output with the record made current; empty (with
+    // its line) when the record or the reply is missing. what: the line's beginning.
+    std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what);
+    bool stopped() const;
+    // Records whether the last query heard anything at all.
+    void noteReply();
+    void line(const std::string& text);
+    bool readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount);
+    bool readMasks(int32_t address, int32_t nodeRecord, bool repeaterForm);
+    bool adjustLoops(int32_t nodeRecord, int32_t oldCount);
+    void linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address);
+    bool sounderToneCheck();
+    struct CEFill;
+    bool storeSensorRange(const CEEntryFields& entry, char nodeProtocol);
+
+    PanelCommands& m_commands;
+    UploadHost& m_host;
+    TNetwork* m_network = nullptr;
+    int32_t m_silentQueries = 0;
+    int32_t m_address = 0; // network address of the node being read
+    int32_t m_nodeRecord = -1;
+    // The cause-and-effect record whose entries are being read.
+    CEFill* m_fill = nullptr;
+    // Actions whose group reference this read-back set (a panel's group number).
+    std::vector<int32_t> m_groupReferences;
+    std::optional<bool> m_pendingSecondType;
+    std::optional<std::vector<TOEMNodesAssignedPanels>> m_pendingPairs;
+};
+
+} // namespace corvex

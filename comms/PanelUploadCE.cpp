@@ -1,0 +1,613 @@
+// Reading a panel's cause and effect back: records by index with their cause and effect
+// entries, resolved against the project's panels, loops, devices, local I/O and channels.
+
+#include <algorithm>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t ZoneLimit = 500;
+constexpr int32_t NodeLimit = 64;
+constexpr int32_t Int16Limit = 32767;
+
+// One kind's table, behind one face.
+class CETable {
+public:
+    virtual ~CETable() = default;
+    virtual int32_t FindByName(const std::string& name) = 0;
+    virtual bool Read(int32_t record) = 0;
+    virtual RecordBuffer Bytes() = 0;
+    virtual bool Store(int32_t record, const RecordBuffer& bytes) = 0;
+    // The new record's number, or -1 when the kind is full or the file refuses.
+    virtual int32_t Add(const std::string& name) = 0;
+};
+
+template <class Table>
+class EntryTable final : public CETable {
+public:
+    using AddFn = bool (TNetwork::*)(const std::string&);
+    EntryTable(TNetwork& network, Table* table, AddFn add) : m_network(network), m_table(table), m_add(add) {}
+    int32_t FindByName(const std::string& name) override
+    {
+        if (!m_table || !m_table->First())
+            return -1;
+        const std::string key = UpperAscii(name);
+        do {
+            if (UpperAscii(m_table->GetName()) == key)
+                return m_table->CurrentRecord();
+        } while (m_table->Next(m_table->CurrentRecord()));
+        return -1;
+    }
+    bool Read(int32_t record) override { return m_table && m_table->Read(record); }
+    RecordBuffer Bytes() override { return m_table->Bytes(); }
+    bool Store(int32_t record, const RecordBuffer& bytes) override
+    {
+        return m_table && m_table->Read(record) && m_table->SetBytes(bytes) && m_table->WriteCurrent();
+    }
+    int32_t Add(const std::string& name) override
+    {
+        if (!m_table || !(m_network.*m_add)(name))
+            return -1;
+        // The add names the record in its buffer only.
+        m_table->WriteCurrent();
+        return m_table->CurrentRecord();
+    }
+
+private:
+    TNetwork& m_network;
+    Table* m_table;
+    AddFn m_add;
+};
+
+class ModeTable final : public CETable {
+public:
+    explicit ModeTable(TCEMode* modes) : m_modes(modes) {}
+    int32_t FindByName(const std::string& name) override
+    {
+        if (!m_modes || !m_modes->First())
+            return -1;
+        const std::string key = UpperAscii(name);
+        do {
+            if (UpperAscii(m_modes->HeaderBuffer.GetName()) == key)
+                return m_modes->HeaderBuffer.GetNumber();
+        } while (m_modes->Next());
+        return -1;
+    }
+    bool Read(int32_t record) override { return m_modes && m_modes->FindHeader(record); }
+    RecordBuffer Bytes() override { return m_modes->HeaderBuffer.Bytes(); }
+    bool Store(int32_t record, const RecordBuffer& bytes) override
+    {
+        return m_modes && m_modes->FindHeader(record) && m_modes->HeaderBuffer.SetBytes(bytes) &&
+               m_modes->WriteCurrent(0);
+    }
+    int32_t Add(const std::string& name) override
+    {
+        if (!m_modes || !m_modes->AppendHeader(name))
+            return -1;
+        return m_modes->HeaderBuffer.GetNumber();
+    }
+
+private:
+    TCEMode* m_modes;
+};
+
+std::unique_ptr<CETable> tableOf(TNetwork& network, int32_t kind)
+{
+    switch (kind) {
+    case CEKindAction:
+        return std::make_unique<EntryTable<TVAction>>(network, network.Actions.get(), &TNetwork::AddAction);
+    case CEKindDisablement:
+        return std::make_unique<EntryTable<TDisable>>(network, network.Disablements.get(), &TNetwork::AddDisablement);
+    case CEKindTest:
+        return std::make_unique<EntryTable<TTest>>(network, network.Tests.get(), &TNetwork::AddTest);
+    case CEKindGroup:
+    case CEKindGroup2:
+        return std::make_unique<EntryTable<TGroup>>(network, network.Groups.get(), &TNetwork::AddGroup);
+    case CEKindArea:
+        return std::make_unique<EntryTable<TArea>>(network, network.Areas.get(), &TNetwork::AddArea);
+    case CEKindModeChange:
+        return std::make_unique<ModeTable>(network.ModeChanges.get());
+    default:
+        return nullptr;
+    }
+}
+
+void setHoursMinutes(RecordBuffer& r, std::size_t hours, std::size_t minutes, int32_t total)
+{
+    r.setInt32(hours, total / 60);
+    r.setInt32(minutes, total % 60);
+}
+
+// Stores a reference in a list: the slot that holds it already, or the first empty one.
+bool storeReference(RecordBuffer& r, const CEListField& list, double value)
+{
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+        const std::size_t at = list.SlotOffset(slot);
+        double held = -1;
+        switch (list.Type) {
+        case CESlotType::Int16: held = r.getInt16(at); break;
+        case CESlotType::Int32: held = r.getInt32(at); break;
+        case CESlotType::Int64: held = static_cast<double>(r.getInt64(at)); break;
+        case CESlotType::Double: held = r.getDouble(at); break;
+        }
+        if (held == value || held < 0) {
+            switch (list.Type) {
+            case CESlotType::Int16: r.setInt16(at, static_cast<int16_t>(value)); break;
+            case CESlotType::Int32: r.setInt32(at, static_cast<int32_t>(value)); break;
+            case CESlotType::Int64: r.setInt64(at, static_cast<int64_t>(value)); break;
+            case CESlotType::Double: r.setDouble(at, value); break;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The usable slots of every list a kind keeps on one side: a longer entry range cannot be a
+// record of that kind.
+int32_t sideCapacity(int32_t kind, bool cause)
+{
+    auto sum = [](std::initializer_list<CEListField> lists) {
+        int32_t total = 0;
+        for (const CEListField& l : lists)
+            total += l.UsableSlots();
+        return total + 8; // group and time causes
+    };
+    using namespace ActionField;
+    switch (kind) {
+    case CEKindAction:
+        return cause ? sum({InLoopPoints, InIOChannels, InZones, InPanelIO})
+                     : sum({OutLoopPoints, OutIOChannels, OutZones, OutPanelIO});
+    case CEKindDisablement:
+        return cause ? sum({DisableField::InLoopPoints, DisableField::InIOChannels, DisableField::InPanelIO,
+                            DisableField::DisZones})
+                     : sum({DisableField::DisLoopInputs, DisableField::DisLoopOutputs, DisableField::DisIOInputs,
+                            DisableField::DisIOOutputs, DisableField::DisLoops, DisableField::DisZones,
+                            DisableField::DisPanelIO});
+    case CEKindTest:
+        return sum({TestField::InLoopPoints, TestField::InIOChannels, TestField::InPanelIO, TestField::TestZones});
+    case CEKindGroup:
+    case CEKindGroup2:
+        return cause ? sum({GroupField::InLoopPoints, GroupField::InIOChannels, GroupField::InPanelIO,
+                            GroupField::InZones})
+                     : 0;
+    case CEKindArea:
+        return cause ? sum({AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups})
+                     : sum({AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels});
+    case CEKindModeChange:
+        return sum({ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels, ModeHeaderField::InZones,
+                    ModeHeaderField::InPanelIO}) +
+               2000;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+// The record being filled while its entries are read.
+struct PanelUpload::CEFill {
+    int32_t Kind = 0;
+    int32_t Record = -1;
+    bool Existing = false;
+    RecordBuffer Bytes{1};
+};
+
+int32_t PanelUpload::FindActionByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindAction)->FindByName(name) : -1;
+}
+int32_t PanelUpload::FindDisablementByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindDisablement)->FindByName(name) : -1;
+}
+int32_t PanelUpload::FindTestByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindTest)->FindByName(name) : -1;
+}
+int32_t PanelUpload::FindGroupByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindGroup)->FindByName(name) : -1;
+}
+int32_t PanelUpload::FindModeChangeByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindModeChange)->FindByName(name) : -1;
+}
+int32_t PanelUpload::FindAreaByName(const std::string& name)
+{
+    return m_commands.Network ? tableOf(*m_commands.Network, CEKindArea)->FindByName(name) : -1;
+}
+
+void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double protocol)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network)
+        return;
+    const std::string where = "Node " + std::to_string(address);
+    const std::string text = m_commands.GetCauseEffectRecord(address, index);
+    noteReply();
+    if (text.empty()) {
+        line(where + " CE " + std::to_string(index) + ". " + "No data sent from panel");
+        return;
+    }
+    const std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
+    const bool rangesSound = f && (f->LastCause >= f->FirstCause || f->LastCause == -1) &&
+                             (f->LastEffect >= f->FirstEffect || f->LastEffect == -1) &&
+                             f->LastCause - f->FirstCause < sideCapacity(f->Kind, true) + 1 &&
+                             f->LastEffect - f->FirstEffect < sideCapacity(f->Kind, false) + 1;
+    const bool headerFits = f && f->H1 <= Int16Limit && f->H2 <= Int16Limit && f->H3 <= Int16Limit;
+    if (!f || !rangesSound || !headerFits) {
+        m_commands.EndTransferUi();
+        line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
+        return;
+    }
+    std::unique_ptr<CETable> table = tableOf(*network, f->Kind);
+    if (!table)
+        return;
+    m_host.ProgressMessage("C&E : " + f->Name);
+
+    CEFill fill;
+    fill.Kind = f->Kind;
+    fill.Record = table->FindByName(f->Name);
+    fill.Existing = fill.Record >= 0;
+    if (fill.Existing) {
+        table->Read(fill.Record);
+    } else {
+        if (Created.Contains(f->Kind, f->Id))
+            return;
+        const int32_t record = table->Add(f->Name);
+        if (record < 0) {
+            line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name +
+                 ": the project holds the most records of this kind; it was not read");
+            return;
+        }
+        Created.Remember(f->Kind, f->Id);
+        fill.Record = record;
+        table->Read(record);
+    }
+    fill.Bytes = table->Bytes();
+    RecordBuffer& r = fill.Bytes;
+    std::size_t absentOffset = 0;
+    bool absent32 = false;
+    switch (f->Kind) {
+    case CEKindAction:
+        absentOffset = ActionField::AbsentCount;
+        if (!fill.Existing) {
+            r.setInt16(ActionField::Operator, static_cast<int16_t>(f->H1));
+            r.setInt16(ActionField::OutputType, static_cast<int16_t>(f->H2));
+            r.setInt16(ActionField::Flags, static_cast<int16_t>(f->H3));
+            setHoursMinutes(r, ActionField::DurationHours, ActionField::DurationMinutes, f->T1);
+            setHoursMinutes(r, ActionField::DelayHours, ActionField::DelayMinutes, f->T2);
+            r.setInt32(ActionField::Tone, f->H4);
+        }
+        break;
+    case CEKindDisablement:
+        absentOffset = DisableField::AbsentCount;
+        if (!fill.Existing) {
+            r.setInt16(DisableField::Operator, static_cast<int16_t>(f->H1));
+            r.setInt16(DisableField::PanelOption, static_cast<int16_t>(f->H2));
+            r.setInt16(DisableField::Flags, static_cast<int16_t>(f->H3));
+            setHoursMinutes(r, DisableField::DurationHours, DisableField::DurationMinutes, f->T1);
+            setHoursMinutes(r, DisableField::DelayHours, DisableField::DelayMinutes, f->T2);
+        }
+        break;
+    case CEKindTest:
+        absentOffset = TestField::AbsentCount;
+        if (!fill.Existing) {
+            r.setInt16(TestField::Operator, static_cast<int16_t>(f->H1));
+            r.setInt16(TestField::Audible, static_cast<int16_t>(f->H2));
+            r.setInt16(TestField::Flags, static_cast<int16_t>(f->H3));
+            setHoursMinutes(r, TestField::DurationHours, TestField::DurationMinutes, f->T1);
+            setHoursMinutes(r, TestField::DelayHours, TestField::DelayMinutes, f->T2);
+        }
+        break;
+    case CEKindGroup:
+    case CEKindGroup2:
+        absentOffset = GroupField::AbsentCount;
+        if (!fill.Existing) {
+            r.setInt16(GroupField::Operator, static_cast<int16_t>(f->H1));
+            r.setInt16(GroupField::GroupNumber, static_cast<int16_t>(f->H2));
+            r.setInt16(GroupField::Flags, static_cast<int16_t>(f->H3));
+        }
+        break;
+    case CEKindArea:
+        absentOffset = AreaField::AbsentCount;
+        if (!fill.Existing) {
+            r.setInt16(AreaField::Operator, 2);
+            r.setInt16(AreaField::HoldInputFailSafe, static_cast<int16_t>(f->H2));
+            r.setInt16(AreaField::Flags, static_cast<int16_t>(f->H3));
+        }
+        break;
+    case CEKindModeChange:
+        absentOffset = ModeHeaderField::AbsentCount;
+        absent32 = true;
+        if (!fill.Existing) {
+            r.setInt32(ModeHeaderField::Operator, f->H1);
+            setHoursMinutes(r, ModeHeaderField::DurationHours, ModeHeaderField::DurationMinutes, f->T1);
+            r.setInt32(ModeHeaderField::StartDay, 0);
+            r.setInt32(ModeHeaderField::StartHour, 0);
+            r.setInt32(ModeHeaderField::StartMinute, 0);
+        }
+        break;
+    default:
+        return;
+    }
+    m_fill = &fill;
+    int32_t tried = 0, stored = 0;
+    for (int32_t n = f->FirstCause; n <= f->LastCause && !stopped(); ++n, ++tried)
+        stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, true, n) ? 1 : 0;
+    for (int32_t n = f->FirstEffect; n <= f->LastEffect && !stopped(); ++n, ++tried)
+        stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, false, n) ? 1 : 0;
+    m_fill = nullptr;
+    if (stopped())
+        return;
+    if (absent32)
+        r.setInt32(absentOffset, tried - stored);
+    else
+        r.setInt16(absentOffset, static_cast<int16_t>(tried - stored));
+    table->Store(fill.Record, r);
+}
+
+bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause,
+                                int32_t entry)
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !m_fill)
+        return false;
+    const std::string text = m_commands.QueryNumberedRecord(address, entry, cause ? 37 : 38);
+    noteReply();
+    if (text.empty()) {
+        m_commands.EndTransferUi();
+        line("Node " + std::to_string(address) + "No data sent from panel");
+        return false;
+    }
+    const std::optional<CEEntryFields> e = DecodeCEEntry(text, protocol);
+    if (!e) {
+        m_commands.EndTransferUi();
+        line("Invalid CE Address data sent from panel.");
+        return false;
+    }
+    RecordBuffer& r = m_fill->Bytes;
+    const auto f = [&](int32_t i) { return e->F[static_cast<std::size_t>(i - 1)]; };
+    TNetNode& nodes = *network->Nodes;
+    const bool group = kind == CEKindGroup || kind == CEKindGroup2;
+
+    switch (e->Kind) {
+    case 0: { // a device point
+        if (!nodes.FindByAddress(f(1)))
+            return false;
+        const int32_t nodeRecord = nodes.CurrentRecord();
+        TLoop& loops = *nodes.Loops;
+        if (!loops.Find(nodeRecord, f(2)))
+            return false;
+        const int32_t loopRecord = loops.CurrentRecord();
+        // A mode change's ranges carry eight fields; a plain point among its causes goes to
+        // its list of loop points like any other cause.
+        if (kind == CEKindModeChange && (e->FieldCount >= 8 || !cause))
+            return storeSensorRange(*e, nodes.GetProtocol());
+        TDevice& devices = *loops.Devices;
+        if (!devices.FindAndRead(loopRecord, f(3)))
+            return false;
+        TSubDevice& subs = *devices.SubDevices;
+        if (!subs.Find(devices.CurrentRecord(), f(4)))
+            return false;
+        const double point = subs.CurrentRecord();
+        const int16_t ioType = subs.GetKind();
+        switch (kind) {
+        case CEKindAction:
+            return storeReference(r, cause ? ActionField::InLoopPoints : ActionField::OutLoopPoints, point);
+        case CEKindDisablement:
+            if (cause)
+                return storeReference(r, DisableField::InLoopPoints, point);
+            return storeReference(r, ioType == 6 || ioType == 7 ? DisableField::DisLoopOutputs
+                                                                : DisableField::DisLoopInputs,
+                                  point);
+        case CEKindTest:
+            return cause && storeReference(r, TestField::InLoopPoints, point);
+        case CEKindArea:
+            return storeReference(r, cause ? AreaField::InLoopPoints : AreaField::OutLoopPoints, point);
+        case CEKindModeChange:
+            return storeReference(r, ModeHeaderField::InLoopPoints, point);
+        default:
+            return group && cause && storeReference(r, GroupField::InLoopPoints, point);
+        }
+    }
+    case 4: { // a zone
+        int32_t node = f(3), zone = f(1) * 256 + f(2);
+        if (protocol < 2.0) {
+            node = f(1);
+            zone = f(2);
+            if (!nodes.FindByAddress(node))
+                return false;
+        }
+        if (node < 0 || node > NodeLimit || zone < 1 || zone > ZoneLimit)
+            return false;
+        bool done = false;
+        switch (kind) {
+        case CEKindAction: {
+            const int32_t code = node * 512 + zone;
+            if (code > Int16Limit)
+                return false;
+            done = storeReference(r, cause ? ActionField::InZones : ActionField::OutZones, code);
+            if (done && cause && protocol > 4.9)
+                r.setInt32(ActionField::InDeviceType, f(5));
+            break;
+        }
+        case CEKindDisablement:
+            done = storeReference(r, DisableField::DisZones, zone);
+            break;
+        case CEKindTest:
+            done = storeReference(r, TestField::TestZones, zone);
+            break;
+        case CEKindModeChange:
+            done = cause && storeReference(r, ModeHeaderField::InZones, zone);
+            break;
+        default:
+            done = group && cause && storeReference(r, GroupField::InZones, zone);
+            break;
+        }
+        // A record the project held already counts a zone as stored.
+        return existing || done;
+    }
+    case 5: { // a loop
+        if (kind != CEKindDisablement || !nodes.FindByAddress(f(1)))
+            return false;
+        if (!nodes.Loops->Find(nodes.CurrentRecord(), f(2)))
+            return false;
+        return storeReference(r, DisableField::DisLoops, nodes.Loops->CurrentRecord());
+    }
+    case 6:
+    case 7: { // a local input or output
+        if (!nodes.FindByAddress(f(1)))
+            return false;
+        const int32_t channel = e->Kind == 6 ? f(2) : f(2) + LIOFirstOutputType;
+        if (!nodes.LocalIO->Find(nodes.CurrentRecord(), channel))
+            return false;
+        const double io = nodes.LocalIO->CurrentRecord();
+        const bool input = e->Kind == 6;
+        switch (kind) {
+        case CEKindAction:
+            return storeReference(r, input ? ActionField::InPanelIO : ActionField::OutPanelIO, io);
+        case CEKindDisablement:
+            return storeReference(r, input && cause ? DisableField::InPanelIO : DisableField::DisPanelIO, io);
+        case CEKindTest:
+            return input && storeReference(r, TestField::InPanelIO, io);
+        case CEKindArea:
+            return storeReference(r, input ? AreaField::InPanelIO : AreaField::OutPanelIO, io);
+        case CEKindModeChange:
+            return input && storeReference(r, ModeHeaderField::InPanelIO, io);
+        default:
+            return group && input && storeReference(r, GroupField::InPanelIO, io);
+        }
+    }
+    case 8: { // an I/O channel
+        if (!nodes.FindByAddress(f(1)) || !nodes.Modules->Find(nodes.CurrentRecord(), f(2)))
+            return false;
+        TIOChannel& channels = *nodes.Modules->Channels;
+        if (!channels.Find(nodes.Modules->CurrentRecord(), f(3)))
+            return false;
+        const double ch = channels.CurrentRecord();
+        const bool output = channels.Buffer().getByte(IOChanField::Direction) != 0;
+        switch (kind) {
+        case CEKindAction:
+            return storeReference(r, cause ? ActionField::InIOChannels : ActionField::OutIOChannels, ch);
+        case CEKindDisablement:
+            if (cause)
+                return storeReference(r, DisableField::InIOChannels, ch);
+            return storeReference(r, output ? DisableField::DisIOOutputs : DisableField::DisIOInputs, ch);
+        case CEKindTest:
+            return storeReference(r, TestField::InIOChannels, ch);
+        case CEKindArea:
+            return storeReference(r, cause ? AreaField::InIOChannels : AreaField::OutIOChannels, ch);
+        case CEKindModeChange:
+            return cause && storeReference(r, ModeHeaderField::InIOChannels, ch);
+        default:
+            return group && cause && storeReference(r, GroupField::InIOChannels, ch);
+        }
+    }
+    case 57:
+    case 59:
+        if (kind != CEKindAction)
+            return false;
+        r.setInt32(ActionField::Group, f(1));
+        m_groupReferences.push_back(m_fill->Record);
+        return true;
+    case 58: {
+        std::size_t day = 0;
+        switch (kind) {
+        case CEKindAction: day = ActionField::StartDay; break;
+        case CEKindDisablement: day = DisableField::StartDay; break;
+        case CEKindTest: day = TestField::StartDay; break;
+        case CEKindModeChange: day = ModeHeaderField::StartDay; break;
+        default: return false;
+        }
+        r.setInt32(day, f(1));
+        r.setInt32(day + 4, f(2));
+        r.setInt32(day + 8, f(3));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PanelUpload::storeSensorRange(const CEEntryFields& e, char nodeProtocol)
+{
+    TCEMode* modes = m_commands.Network ? m_commands.Network->ModeChanges.get() : nullptr;
+    if (!modes || !m_fill || e.FieldCount < 8)
+        return false;
+    const auto f = [&](int32_t i) { return e.F[static_cast<std::size_t>(i - 1)]; };
+    const int32_t header = m_fill->Record;
+    if (modes->FindSensorRange(header, f(1), f(2), f(3), f(4)))
+        return true;
+    if (!modes->AppendSensorRange(header))
+        return false;
+    SensorRangeRecord& range = modes->RangeBuffer;
+    range.SetNode(f(1));
+    range.SetLoop(f(2));
+    range.SetFirstAddress(f(3));
+    range.SetLastAddress(f(4));
+    const int32_t dayMode = f(7), nightMode = f(8);
+    range.SetDayValue(f(5) * (nodeProtocol == 'H' && dayMode == 2 ? 100 : 10));
+    range.SetNightValue(f(6) * (nodeProtocol == 'H' && nightMode == 2 ? 100 : 10));
+    range.SetDayMode(dayMode);
+    range.SetNightMode(nightMode);
+    modes->WriteCurrent(1);
+    modes->FindHeader(header);
+    return true;
+}
+
+bool PanelUpload::ResolveActionGroups()
+{
+    TNetwork* network = m_commands.Network;
+    if (!network || !network->Actions || !network->Groups)
+        return false;
+    TVAction& actions = *network->Actions;
+    TGroup& groups = *network->Groups;
+    // Only references this read-back set are group numbers; older ones are record numbers.
+    std::sort(m_groupReferences.begin(), m_groupReferences.end());
+    m_groupReferences.erase(std::unique(m_groupReferences.begin(), m_groupReferences.end()), m_groupReferences.end());
+    for (int32_t record : m_groupReferences) {
+        if (!actions.Read(record) || actions.GetGroup() <= 0)
+            continue;
+        const int32_t number = actions.GetGroup();
+        int32_t found = -1;
+        bool anyGroup = false;
+        if (groups.First()) {
+            anyGroup = true;
+            do {
+                if (groups.GetGroupNumber() == number) {
+                    found = groups.CurrentRecord();
+                    break;
+                }
+            } while (groups.Next(groups.CurrentRecord()));
+        }
+        if (found < 0 && anyGroup)
+            line("Action " + actions.GetName() + ": group " + std::to_string(number) +
+                 " is not in the project; the action refers to no group");
+        actions.Read(record);
+        actions.SetGroup(found);
+        actions.WriteCurrent();
+    }
+    m_groupReferences.clear();
+    return false;
+}
+
+} // namespace corvex

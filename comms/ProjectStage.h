@@ -1,0 +1,43 @@
+#pragma once
+// A copy of everything reading a panel back can change in the open project, taken before
+// the read and put back when it stops, so that a broken read-back leaves the project byte
+// for byte as it was: every table file and the header file, the devices and sub-devices
+// held in memory, the header's counters and action messages, the project path, the second
+// file type and the session's lite flags and created-record lists. Plain C++.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comms/UploadDecoders.h"
+
+namespace corvex {
+
+class PanelCommands;
+class TNetwork;
+
+class ProjectStage {
+public:
+    // False when a file could not be read: the read-back must then not run.
+    bool Capture(TNetwork& network, PanelCommands& commands, const CreatedRecordLists& created);
+    // Puts every captured thing back; false when a file could not be written.
+    bool Restore(CreatedRecordLists& created);
+
+private:
+    TNetwork* m_network = nullptr;
+    PanelCommands* m_commands = nullptr;
+    std::map<std::string, std::vector<char>> m_files;
+    std::vector<uint8_t> m_devices;
+    std::vector<uint8_t> m_subDevices;
+    int32_t m_counts[6] = {};
+    std::vector<std::string> m_actionMessages;
+    std::string m_projectPath;
+    std::string m_upgradeMarker;
+    bool m_secondType = false;
+    bool m_liteProject = false;
+    bool m_liteNetworkCreated = false;
+    CreatedRecordLists m_created;
+};
+
+} // namespace corvex

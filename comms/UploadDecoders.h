@@ -1,0 +1,231 @@
+#pragma once
+// Decoders of the text replies a panel gives when it is read back: each turns one reply into
+// the fields of one model record, checking every position against the reply's length and
+// every number against the field it goes to. A decoder that answers nothing means the reply
+// is not usable ("Invalid data from panel"); nothing of it may be stored. Plain C++.
+//
+// Positions in the comments count from 1, as the panels document them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comms/AssignedPanels.h"
+
+namespace corvex {
+
+// The fixed-width fields of a reply text.
+class ReplyFields {
+public:
+    explicit ReplyFields(const std::string& text) : m_text(text) {}
+    // The number at 1-based position `from`, `width` characters, blanks trimmed; nothing when
+    // the field does not lie wholly inside the text or is not a whole number.
+    std::optional<int32_t> Number(std::size_t from, std::size_t width) const;
+    // Number, or `fallback` when it is not one.
+    int32_t NumberOr(std::size_t from, std::size_t width, int32_t fallback) const;
+    // The text at `from`, cut at the reply's end, blanks trimmed.
+    std::string Text(std::size_t from, std::size_t width) const;
+    bool Has(std::size_t from, std::size_t width) const;
+    std::size_t Size() const { return m_text.size(); }
+
+private:
+    const std::string& m_text;
+};
+
+// 256 'H', 512 'A', 768 'U', anything else '0'.
+char ProtocolLetterOfCode(int32_t code);
+
+// A panel's sounder volume code as the stored volume code, by catalog type; type 255 asks
+// for the panel's default volume, which follows the sounder-tone check.
+int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck);
+
+// ---- Panel settings (command 5) ---------------------------------------------------------
+struct PanelSettingsFields {
+    std::string Name;
+    std::string LocationText;
+    // Protocol up to 4.9: per day Sunday..Saturday day start hour, minute, night start hour,
+    // minute. Above 4.9: per day three bytes of hour bits.
+    bool HourBits = false;
+    std::array<int32_t, 28> DayNightTimes{};
+    std::array<int32_t, 21> DayNightHourBytes{};
+    int32_t CalibrationHour = -1;
+    int32_t DefaultVolume = -1; // the panel's code, not yet converted
+    int32_t SoundersDelayed = -1;
+    int32_t RingingMode = -1;
+    int32_t ProtocolCode = -1;
+    bool IntrinsicallySafe = false;
+    int32_t LoopCount = 0;
+    int32_t ProgressCount = 0; // N
+    std::string Level2Code;
+    std::string Level3Code;
+    int32_t CauseEffectCount = 0; // C
+    bool HasTones = false;
+    std::array<int32_t, 7> Tones{}; // Fire, Evacuate, Alert, Pre-alarm, Technical alarm, Fault, Security
+    bool HasOptionFlags = false;
+    bool ModemFitted = false;
+    bool GraphicsFitted = false;
+    bool AnyTwoBypassDelays = false;
+    bool ResoundAlarm = false;
+    bool DisplayInvert = false;
+    bool DelaysActiveOnInit = false;
+    bool HideDelayDisablement = false;
+    bool HasGraphicsOnly = false; // protocol 3.5: only the graphics flag
+};
+// Nothing when the reply cannot configure a panel: the record count C, the loop count or the
+// progress count is not a number, C exceeds what the six kinds can hold together, or a time
+// is not a valid time.
+std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
+                                                       bool secondModel);
+// Where C stands: 143 with the two-digit times, 150 with the hour bits.
+std::size_t CauseEffectCountPosition(double protocol);
+
+// ---- Network-interface masks (command 44) -----------------------------------------------
+struct MaskEntry {
+    int32_t Index = 0;
+    std::array<int32_t, 5> Values{}; // in reply order
+};
+std::optional<MaskEntry> DecodeMaskEntry(const std::string& text);
+
+// ---- Panel texts (command 32): ten texts of 15 characters --------------------------------
+std::array<std::string, 10> DecodePanelTexts(const std::string& text);
+
+// ---- Loop-number offset (command 115) ---------------------------------------------------
+// The offset from the options text; 0 for none.
+int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol);
+
+// ---- Assigned panels (command 210) ------------------------------------------------------
+// Position k (1..61) holding a code other than 0 and 127: virtual node := that code,
+// assigned panel := k.
+std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string& text);
+
+// ---- Local input (command 9) and local output (command 16) ------------------------------
+struct LocalInputFields {
+    int32_t Zone = 0;
+    std::string Text;
+    int32_t InputFunction = 0;
+    int32_t ActionMessage = 0;
+    int32_t InputDelay = 0;
+    bool Latching = false;   // byte 56
+    bool BypassDelays = false; // byte 57
+};
+std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol);
+
+struct LocalOutputFields {
+    int32_t Zone = 0;
+    bool HasTimes = false;
+    double Delay = 0;    // minutes, or seconds for output type 1
+    double Duration = 0;
+    bool HasWord67 = false;
+    int32_t Word67 = 0;
+    int32_t OutputType = 0;
+    int32_t Word77 = 0;
+    // Bytes 58..65 (index 0 is byte 58); bytes 63..65 only from protocol 3.0 or type 1.
+    std::array<bool, 8> Flags{};
+    bool HasFlags63to65 = false;
+};
+std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol);
+
+// ---- Loop device sub-address (command 18) -----------------------------------------------
+struct SubAddressFields {
+    int32_t Zone = 0;
+    int32_t IOType = 0;
+    int32_t InputFunction = 0;
+    int32_t ActionMessage = 0;
+    int32_t V = 0;
+    std::optional<int32_t> D;
+    int32_t A = 0;
+    int32_t B = 0;
+    int32_t Word86 = 0;
+    int32_t Word88 = 0;
+    int32_t Word90 = 0;
+    std::array<bool, 8> Options60{}; // bytes 60..67
+    int32_t OutputType = 0;
+    std::string Text;
+    bool HasOptions68 = false;
+    std::array<bool, 3> Options68{}; // bytes 68..70
+    bool HasVariant = false;
+    int32_t Variant = 0;
+};
+std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double protocol, int32_t subAddress);
+
+// The two scaled values (offsets 82 and 84) and the word at 86 as the catalog type stores
+// them. Nothing when a scaled value does not fit 16 bits.
+struct ScaledSubAddressValues {
+    bool WriteValues = true;
+    int32_t Value82 = 0;
+    int32_t Value84 = 0;
+    int32_t Word86 = 0;
+};
+std::optional<ScaledSubAddressValues> ScaleSubAddressValues(int32_t catalogType, const SubAddressFields& fields,
+                                                            bool sounderToneCheck);
+
+// ---- I/O modules (command 41) and channels (command 39) ---------------------------------
+struct IOModuleFields {
+    int32_t Type = 0;
+    std::string Name;
+};
+std::optional<IOModuleFields> DecodeIOModule(const std::string& text);
+
+struct IOChannelFields {
+    int32_t Zone = 0;
+    bool Output = false;
+    std::string Name;
+    int32_t InputFunction = 0;
+    int32_t ActionMessage = 0;
+    int32_t U = 0;
+    int32_t V = 0;
+    std::optional<int32_t> Word78; // positions 62..63
+    // Flags by reply order: bytes 56, 57, 60, 59, 58, 62, 61, then 63, 64, 65.
+    std::array<bool, 10> Flags{};
+    int32_t OutputType = 0;
+};
+std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol);
+
+// ---- Cause and effect (commands 36, 37, 38) ---------------------------------------------
+struct CERecordFields {
+    int32_t Kind = 0;
+    std::string Name;
+    int32_t H1 = 0, H2 = 0, H3 = 0, H4 = 0;
+    int32_t T1 = 0, T2 = 0; // minutes
+    int32_t Id = 0;
+    int32_t FirstCause = 0, LastCause = 0, FirstEffect = 0, LastEffect = 0;
+};
+std::optional<CERecordFields> DecodeCERecord(const std::string& text, double protocol);
+
+struct CEEntryFields {
+    int32_t Kind = 0;
+    std::array<int32_t, 8> F{}; // f1..f8; f5 from protocol 4.9 up, f6..f8 when present
+    int32_t FieldCount = 4;
+};
+std::optional<CEEntryFields> DecodeCEEntry(const std::string& text, double protocol);
+
+// Record kinds and their list sizes.
+inline constexpr int32_t CEKindAction = 1;
+inline constexpr int32_t CEKindDisablement = 2;
+inline constexpr int32_t CEKindTest = 3;
+inline constexpr int32_t CEKindGroup = 4;
+inline constexpr int32_t CEKindArea = 5;
+inline constexpr int32_t CEKindModeChange = 6;
+inline constexpr int32_t CEKindGroup2 = 7;
+// A record count above this cannot be held by the six kinds together.
+inline constexpr int32_t MaxPanelCERecords = 5 * 500 + 100;
+
+// The panel record identifiers created in one synchronise run, per kind: 500 slots, 100 for
+// groups (kinds 4 and 7 share one list).
+class CreatedRecordLists {
+public:
+    CreatedRecordLists() { Reset(); }
+    void Reset();
+    bool Contains(int32_t kind, int32_t id) const;
+    // Takes the first free slot; false when none is free (the identifier is then not kept).
+    bool Remember(int32_t kind, int32_t id);
+
+private:
+    std::vector<int32_t>* listOf(int32_t kind);
+    const std::vector<int32_t>* listOf(int32_t kind) const;
+    std::array<std::vector<int32_t>, 6> m_lists;
+};
+
+} // namespace corvex

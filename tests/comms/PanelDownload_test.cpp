@@ -1,0 +1,605 @@
+// Sending a panel's configuration to the simulated panels, in process on a virtual clock:
+// the order of the commands, what the panel decoded from them, and the failures.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+using sim::FaultKind;
+using sim::SimFault;
+
+struct RecordingProgress : DownloadProgress {
+    std::vector<std::string> messages;
+    int32_t steps = 0;
+    bool phone = false;
+    int32_t dialUpBoxes = 0;
+    void SetMessage(const std::string& text) override { messages.push_back(text); }
+    void StepProgress() override { ++steps; }
+    bool PhoneShown() override { return phone; }
+    void DialUpRefused() override { ++dialUpBoxes; }
+};
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    std::string out = text.substr(0, width);
+    out.resize(width, ' ');
+    return out;
+}
+
+SimFault fault(FaultKind kind, int32_t command, int32_t times = 1, int32_t frame = -1)
+{
+    SimFault f;
+    f.Kind = kind;
+    f.Command = command;
+    f.Times = times;
+    f.Frame = frame;
+    return f;
+}
+
+// The small site with I/O modules of types 2, 5 and 32 added to the main panel, and one
+// simulated panel at the main panel's address 1 (not on the cable, so it is restarted).
+struct DownloadFixture : ::testing::Test {
+    VirtualClock clock;
+    sim::PanelSim panels{sim::SimNetwork{}};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    testing::OpenSmallSite open;
+    TNetwork& network = open.network;
+    RecordingProgress progress;
+    PanelDownload download{commands, progress};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(open.created);
+        TNetNode& nodes = *network.Nodes;
+        const int32_t main = open.site.panels.at(0);
+        for (const int32_t type : {2, 5, 32}) {
+            ASSERT_TRUE(nodes.Read(main));
+            ASSERT_TRUE(nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type));
+            nodes.Modules->Channels->ApplyModuleTemplate(type);
+        }
+        // Every channel carries its own zone and text, so a shifted field shows.
+        for (bool ok = nodes.Modules->FindFirst(main); ok; ok = nodes.Modules->FindNext(main)) {
+            TIOChannel& ch = *nodes.Modules->Channels;
+            for (int32_t c = 1; c <= 16; ++c)
+                if (ch.Find(nodes.Modules->CurrentRecord(), c))
+                    ch.SetNameAndZone(nodes.Modules->CurrentRecord(), c, c + nodes.Modules->GetIOAddress(),
+                                      "Chan " + std::to_string(nodes.Modules->GetIOAddress()) + "." +
+                                          std::to_string(c));
+        }
+        // Cause logic and output type as the wizards set them (a new record holds -1).
+        ASSERT_TRUE(network.Actions->Read(0));
+        network.Actions->SetOperator(2);
+        network.Actions->SetOutputType(1);
+        ASSERT_TRUE(network.Actions->WriteCurrent());
+        ASSERT_TRUE(network.Disablements->Read(0));
+        network.Disablements->SetOperator(2);
+        ASSERT_TRUE(network.Disablements->WriteCurrent());
+        ASSERT_TRUE(network.Tests->Read(0));
+        network.Tests->SetOperator(2);
+        network.Tests->SetAudible(1);
+        ASSERT_TRUE(network.Tests->WriteCurrent());
+        ASSERT_TRUE(network.Groups->Read(0));
+        network.Groups->SetOperator(2);
+        network.Groups->SetGroupNumber(1);
+        ASSERT_TRUE(network.Groups->WriteCurrent());
+        ASSERT_TRUE(network.ModeChanges->FindHeader(0));
+        network.ModeChanges->HeaderBuffer.SetOperator(2);
+        ASSERT_TRUE(network.ModeChanges->WriteCurrent(0));
+        commands.Network = &network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        port.open();
+        usePanel(1, "4.9");
+    }
+
+    sim::SimPanel& usePanel(int32_t address, const std::string& version, int32_t nodeType = 1)
+    {
+        sim::SimPanel panel = testing::SampleSimPanel(address, version);
+        panel.NodeType = nodeType;
+        panel.Loops.clear();
+        panels.Network.Panels = {panel};
+        panels.Network.CableAddress = address;
+        return panels.Network.Panels[0];
+    }
+    sim::SimPanel& panel() { return panels.Network.Panels[0]; }
+    std::vector<std::string>& lines() { return *commands.ErrorList; }
+
+    std::vector<int32_t> commandOrder() const
+    {
+        std::vector<int32_t> order;
+        for (const sim::SimRequest& r : panels.Requests)
+            if (order.empty() || order.back() != r.Command)
+                order.push_back(r.Command);
+        return order;
+    }
+};
+
+// Everything the panel decoded equals the project, field by field.
+void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimPanel& panel, double pv)
+{
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(nodeRecord));
+    const sim::SimConfig& c = panel.Config;
+    EXPECT_EQ(c.Settings.Name, padded(nodes.GetName(), 15));
+    EXPECT_EQ(c.Settings.LoopCount, nodes.GetLoopCount());
+    EXPECT_EQ(c.Settings.ModuleCount, nodes.GetIOModuleCount());
+    EXPECT_EQ(c.Settings.PointsInUse, nodes.GetPointsInUse());
+    EXPECT_EQ(c.Settings.AccessCode2, nodes.Buffer().getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(c.Settings.FixedField, 96);
+    EXPECT_EQ(c.Settings.HourBits, pv > 4.9);
+    EXPECT_EQ(c.Settings.Tones[0], nodes.Buffer().getInt16(NodeField::FireTone));
+    if (pv > 3.5) {
+        EXPECT_EQ(c.Settings.FirstLedZone, nodes.Buffer().getUInt16(NodeField::FirstZoneLed));
+        EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
+    }
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(c.ActionMessages[static_cast<std::size_t>(i)], padded(network.ActionMessages.at(10 + i), 15));
+
+    TLocalIO& lio = *nodes.LocalIO;
+    for (int32_t t = 0; t < LIOChannelTypeCount; ++t) {
+        ASSERT_TRUE(lio.Find(nodeRecord, t));
+        if (t < LIOFirstOutputType) {
+            ASSERT_TRUE(c.LocalInputs.count(t)) << t;
+            const sim::SimLocalInput& in = c.LocalInputs.at(t);
+            EXPECT_EQ(in.Zone, lio.GetLioZone());
+            EXPECT_EQ(in.Text, padded(lio.GetLioText(), 40));
+            EXPECT_EQ(in.InputAction, lio.GetInputAction());
+            EXPECT_EQ(in.InputDelay, lio.GetInputDelay());
+            EXPECT_EQ(in.Latching, lio.GetLatching());
+        } else {
+            ASSERT_TRUE(c.LocalOutputs.count(t - 10)) << t;
+            const sim::SimLocalOutput& out = c.LocalOutputs.at(t - 10);
+            EXPECT_EQ(out.Zone, lio.GetLioZone());
+            EXPECT_EQ(out.OutputType, lio.GetOutputType());
+            EXPECT_EQ(out.FirstDelay, static_cast<int32_t>(std::trunc(lio.GetFirstStageDelay() * 60.0)));
+            EXPECT_EQ(out.Silenceable, lio.GetSilenceable());
+            EXPECT_EQ(out.DefRingMode, lio.GetFollowsFire());
+            EXPECT_EQ(out.Evacuate, lio.GetFollowsEvacuate());
+            EXPECT_EQ(out.Strobe, lio.GetOutputMode());
+            EXPECT_EQ(out.Security, pv >= 3 ? lio.GetFollowsSecurity() : -1);
+        }
+    }
+
+    // Every device and point of every loop.
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& points = *devices.SubDevices;
+    int32_t devicesSeen = 0;
+    for (bool ok = loops.FindFirst(nodeRecord); ok; ok = loops.FindNext(nodeRecord)) {
+        const int32_t loop = loops.GetLoopNumber();
+        for (bool d = devices.FindFirst(loops.GetOwnNumber()); d; d = devices.FindNext(loops.GetOwnNumber())) {
+            ++devicesSeen;
+            const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
+            ASSERT_TRUE(c.Loops.count(loop));
+            ASSERT_TRUE(c.Loops.at(loop).Devices.count(devices.GetAddress())) << devices.GetAddress();
+            const sim::SimDevice& device = c.Loops.at(loop).Devices.at(devices.GetAddress());
+            EXPECT_EQ(device.Code, row.DeviceCode);
+            EXPECT_EQ(static_cast<int32_t>(device.Points.size()), row.Points);
+            for (int32_t p = 0; p < row.Points; ++p) {
+                ASSERT_TRUE(points.Read(devices.GetFirstSubDevice() + p));
+                ASSERT_TRUE(device.Points.count(points.GetSubAddress()));
+                const sim::SimPoint& point = device.Points.at(points.GetSubAddress());
+                const RecordBuffer& r = points.Buffer();
+                EXPECT_EQ(point.Zone, points.GetZone());
+                EXPECT_EQ(point.PointKind, points.GetKind());
+                EXPECT_EQ(point.InputAction, r.getInt16(SubDevField::InputAction));
+                EXPECT_EQ(point.Text, padded(points.GetLocationText(), 40));
+                EXPECT_EQ(point.Latching, r.getByte(SubDevField::Latching));
+                EXPECT_EQ(point.Fault, r.getByte(SubDevField::FollowsFault));
+                EXPECT_EQ(point.Mode >= 0, pv >= 4);
+            }
+        }
+    }
+    EXPECT_GT(devicesSeen, 0);
+
+    // Every I/O module with its channels.
+    TIOModule& modules = *nodes.Modules;
+    for (bool ok = modules.FindFirst(nodeRecord); ok; ok = modules.FindNext(nodeRecord)) {
+        const int32_t address = modules.GetIOAddress(), type = modules.GetModuleType();
+        ASSERT_TRUE(c.Modules.count(address)) << address;
+        const sim::SimModule& m = c.Modules.at(address);
+        EXPECT_EQ(m.Type, type);
+        EXPECT_EQ(m.Name, padded(modules.GetModuleName(), 15));
+        TIOChannel& ch = *modules.Channels;
+        const int32_t last = type == 2 ? 4 : type == 6 ? 0 : 16;
+        EXPECT_EQ(static_cast<int32_t>(m.Channels.size()), last) << type;
+        for (int32_t h = 1; h <= last; ++h) {
+            ASSERT_TRUE(ch.Find(modules.GetOwnNumber(), h));
+            ASSERT_TRUE(m.Channels.count(h));
+            const sim::SimChannel& s = m.Channels.at(h);
+            const bool carried = type == 5 && h % 2 == 0 && h >= 10;
+            int32_t zone = type == 32 ? 0 : ch.GetZone();
+            std::string text = ch.GetChannelName();
+            if (carried) {
+                ASSERT_TRUE(ch.Find(modules.GetOwnNumber(), h - 1));
+                zone = ch.GetZone();
+                text = ch.GetChannelName();
+                ch.Find(modules.GetOwnNumber(), h);
+            }
+            EXPECT_EQ(s.Zone, zone) << type << "." << h;
+            EXPECT_EQ(s.Text, padded(text, 40)) << type << "." << h;
+            EXPECT_EQ(s.OutputFlag, ch.GetDirection());
+            EXPECT_EQ(s.Fault, ch.GetOutputType() == 0 ? ch.GetFollowsFault() : -1);
+        }
+        if (type == 2) {
+            EXPECT_TRUE(m.HasBoardSettings);
+            EXPECT_EQ(m.CircuitTexts.size(), 5u);
+        }
+    }
+}
+
+struct VersionCase {
+    const char* version;
+    bool groupsSent;
+};
+
+class TranscriptTest : public DownloadFixture, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(TranscriptTest, TheWholeNodeArrivesFieldByFieldInTheRightOrder)
+{
+    const VersionCase v = GetParam();
+    usePanel(1, v.version);
+    const double pv = std::stod(v.version);
+    download.DownloadNode(1);
+    EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());
+
+    // 2 node type, 45 code, 46 protocol, [26 lite], 3 program mode, 19 settings, [85, 114],
+    // [43 per peer], 11 class, 25 messages, 20, 21, 22/23 devices, 42/40 modules, 33.. cause
+    // and effect, 24 stamp, 4 restart.
+    std::vector<int32_t> expected = {2, 45, 46};
+    if (pv > 3)
+        expected.push_back(26);
+    expected.insert(expected.end(), {3, 19});
+    if (pv > 3.5)
+        expected.insert(expected.end(), {85, 114});
+    expected.insert(expected.end(), {43, 11, 25, 20, 21, 22, 23});
+    std::vector<int32_t> order = commandOrder();
+    ASSERT_GE(order.size(), expected.size());
+    EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 2], 24);
+    EXPECT_EQ(order.back(), 4);
+    EXPECT_FALSE(panel().InProgramMode);
+    EXPECT_EQ(panel().Config.Restarts, 1);
+    EXPECT_EQ(panel().Config.Refusals, 0);
+    // Peers: the four nodes of the project, with their kinds.
+    EXPECT_EQ(panel().Config.Peers.size(), 4u);
+    EXPECT_EQ(panel().Config.Peers.at(4).Kind, 3);
+    EXPECT_EQ(panel().Config.Peers.at(2).Kind, 1);
+
+    ExpectPanelHoldsNode(network, open.site.panels.at(0), panel(), pv);
+
+    // Cause and effect: actions, disablements and test modes always; the rest above 4.9.
+    const auto& ce = panel().Config.CauseEffect;
+    EXPECT_TRUE(ce.count({1, 0}));
+    EXPECT_TRUE(ce.count({2, 0}));
+    EXPECT_TRUE(ce.count({3, 0}));
+    EXPECT_EQ(ce.count({4, 0}) == 1, v.groupsSent);
+    EXPECT_EQ(ce.count({5, 0}) == 1, v.groupsSent);
+    EXPECT_EQ(ce.count({6, 0}) == 1, v.groupsSent);
+    ASSERT_TRUE(ce.count({1, 0}));
+    const sim::SimCERecord& action = ce.at({1, 0});
+    EXPECT_EQ(action.Name, padded("Evacuate all", 40));
+    EXPECT_FALSE(action.Causes.empty());
+    EXPECT_FALSE(action.Effects.empty());
+    EXPECT_EQ(panel().Config.Stamp.size(), 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, TranscriptTest,
+                         ::testing::Values(VersionCase{"3.0", false}, VersionCase{"3.5", false},
+                                           VersionCase{"4.0", false}, VersionCase{"4.9", false},
+                                           VersionCase{"5.0", true}));
+
+TEST_F(DownloadFixture, AnLcdRepeaterReceivesOnlyItsFourCommands)
+{
+    ASSERT_TRUE(network.Nodes->FindByAddress(4));
+    usePanel(4, "4.0", 3);
+    download.DownloadNode(4);
+    EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());
+    std::vector<int32_t> sets;
+    for (const sim::SimRequest& r : panels.SetCommands)
+        sets.push_back(r.Command);
+    std::vector<int32_t> expected = {241, 245, 43, 43, 43, 43, 25};
+    EXPECT_EQ(sets, expected);
+    EXPECT_EQ(panel().Config.RepeaterName, network.Nodes->GetName());
+    EXPECT_EQ(panel().Config.Restarts, 0);
+    EXPECT_FALSE(panel().InProgramMode);
+}
+
+TEST_F(DownloadFixture, ActionMessagesGoOutAs15CharactersAndStayWholeInTheProject)
+{
+    network.ActionMessages.resize(20);
+    network.ActionMessages[12] = "Twenty characters!!!";
+    download.DownloadNode(1);
+    EXPECT_EQ(panel().Config.ActionMessages[2], "Twenty characte");
+    EXPECT_EQ(network.ActionMessages[12], "Twenty characters!!!");
+}
+
+TEST_F(DownloadFixture, APanelOnTheCableGetsTheDeferredRestart)
+{
+    commands.ConnectedNode = 1;
+    download.DownloadNode(1);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(commands.RestartConnectedNode);
+    EXPECT_EQ(panels.CountRequests(4), 0);
+    EXPECT_TRUE(panel().InProgramMode);
+    EXPECT_EQ(panel().Config.Stamp.size(), 12u);
+}
+
+TEST_F(DownloadFixture, AZoneThatDoesNotFitItsFieldIsNotSentAndNamed)
+{
+    TLocalIO& lio = *network.Nodes->LocalIO;
+    ASSERT_TRUE(lio.Find(open.site.panels.at(0), 2));
+    lio.SetLioZone(1000);
+    ASSERT_TRUE(lio.WriteCurrent());
+    download.DownloadNode(1);
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0], "Node 1 Unable to program Local Input3 (a value does not fit its field)");
+    EXPECT_EQ(lines()[1], std::string("Node 1 ") + DownloadText::ErrorsOccurred + ". " +
+                              DownloadText::LeftInProgramMode);
+    EXPECT_FALSE(panel().Config.LocalInputs.count(2));
+    EXPECT_TRUE(panel().Config.LocalInputs.count(3));
+    EXPECT_EQ(panels.CountRequests(24), 0);
+    EXPECT_EQ(panels.CountRequests(4), 0);
+    EXPECT_TRUE(panel().InProgramMode);
+}
+
+// ---- Failures --------------------------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    std::function<void(DownloadFixture&)> arrange;
+    std::vector<std::string> lines;
+    bool programMode; // the panel is left in program mode
+};
+
+class FailureTest : public DownloadFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+const std::string errorsLine =
+    std::string("Node 1 ") + DownloadText::ErrorsOccurred + ". " + DownloadText::LeftInProgramMode;
+
+TEST_P(FailureTest, ReportsTheRecordAndNeverStampsOrRestarts)
+{
+    const FailureCase& c = GetParam();
+    c.arrange(*this);
+    download.DownloadNode(1);
+    EXPECT_EQ(lines(), c.lines);
+    EXPECT_EQ(panels.CountRequests(24), 0);
+    EXPECT_EQ(panels.CountRequests(4), 0);
+    EXPECT_EQ(panel().Config.Restarts, 0);
+    EXPECT_EQ(panel().InProgramMode, c.programMode);
+    EXPECT_FALSE(commands.RestartConnectedNode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    ::testing::Values(
+        FailureCase{"Busy",
+                    [](DownloadFixture& f) { f.panel().FireEvent = true; },
+                    {std::string("Node 1 ") + DownloadText::Busy},
+                    false},
+        FailureCase{"CodeVersionTooNew",
+                    [](DownloadFixture& f) { f.panel().CodeVersion = sim::BytesOf("6.00"); },
+                    {"Node 1 : Panel Code Version is 6.00. You must upgrade the configuration in\r order to send the "
+                     "config to the panel. You can do this by closing the ZU Dirivez window,\r and then clicking File "
+                     "> Upgrade Network Code Version. Then Send this config to the panel again."},
+                    false},
+        FailureCase{"NoCodeVersion",
+                    [](DownloadFixture& f) { f.panel().CodeVersion.clear(); },
+                    {"Node 1 Time out retrieving comms version"},
+                    false},
+        FailureCase{"LitePanel",
+                    [](DownloadFixture& f) { f.panel().Lite = true; },
+                    {DownloadText::LitePanel},
+                    false},
+        FailureCase{"SettingsRefused",
+                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 19, 0)}; },
+                    {"Node 1 Unable to program panel data Settings"},
+                    true},
+        FailureCase{"OneLocalOutputRefused",
+                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 21, 4)}; },
+                    {"Node 1 Unable to program Local Output1", errorsLine},
+                    true},
+        FailureCase{"OnePointRefused",
+                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 23, 4)}; },
+                    {"Node 1 Unable to program Loop 1 Address 001.00", errorsLine},
+                    true},
+        FailureCase{"DeadLinkInTheLoopStep",
+                    [](DownloadFixture& f) {
+                        f.panels.Faults = {fault(FaultKind::Silence, 22, 0), fault(FaultKind::Silence, 23, 0)};
+                    },
+                    {"Node 1 Unable to set device type for Loop 1 Address 001",
+                     "Node 1 Unable to set device type for Loop 1 Address 002",
+                     "Node 1 Unable to set device type for Loop 1 Address 003",
+                     "Node 1 Time out programming panel data (the panel stopped answering)"},
+                    true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFixture, CancelStopsAtTheNextStepWithoutStampOrRestart)
+{
+    // Cancel as the first local output is sent.
+    struct CancellingProgress : RecordingProgress {
+        PanelLink* link = nullptr;
+        void SetMessage(const std::string& text) override
+        {
+            if (text == "Local Output 1")
+                link->EndReplyWait();
+        }
+    } cancelling;
+    cancelling.link = &link;
+    PanelDownload cancelled(commands, cancelling);
+    cancelled.DownloadNode(1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Node 1 Time out programming panel data Cancelled"}));
+    EXPECT_EQ(panels.CountRequests(22), 0);
+    EXPECT_EQ(panels.CountRequests(24), 0);
+    EXPECT_EQ(panels.CountRequests(4), 0);
+    EXPECT_TRUE(panel().InProgramMode);
+}
+
+TEST_F(DownloadFixture, OverTheModemNothingIsSent)
+{
+    progress.phone = true;
+    download.DownloadNode(1);
+    EXPECT_EQ(progress.dialUpBoxes, 1);
+    EXPECT_TRUE(panels.Requests.empty());
+}
+
+TEST_F(DownloadFixture, AnActionWithUnmatchedReferencesIsNotSentButNamed)
+{
+    ASSERT_TRUE(network.Actions->Read(0));
+    network.Actions->SetAbsentCount(1);
+    ASSERT_TRUE(network.Actions->WriteCurrent());
+    download.DownloadNode(1);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "Node 1 Action Evacuate all not sent: it refers to items that are not in the project");
+    EXPECT_FALSE(panel().Config.CauseEffect.count({1, 0}));
+    // The note follows the stamp test: the panel was stamped and restarted.
+    EXPECT_EQ(panels.CountRequests(24), 1);
+    EXPECT_EQ(panel().Config.Restarts, 1);
+}
+
+// ---- Cause and effect on the wire -------------------------------------------------------------
+
+std::vector<std::string> blocksOf(const sim::PanelSim& panels, int32_t command)
+{
+    std::vector<std::string> blocks;
+    for (const sim::SimRequest& r : panels.SetCommands)
+        if (r.Command == command)
+            blocks.emplace_back(r.Data.begin(), r.Data.end());
+    return blocks;
+}
+
+class ZoneCodeTest : public DownloadFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ZoneCodeTest, ZoneCode1541IsZone5OfNode3)
+{
+    usePanel(1, GetParam());
+    const bool extended = std::stod(GetParam()) > 4.9;
+    ASSERT_TRUE(network.Actions->Read(0));
+    network.Actions->SetInZones(0, 1541);
+    network.Actions->SetInDeviceType(2); // the cause-zone qualifier
+    ASSERT_TRUE(network.Actions->WriteCurrent());
+    download.DownloadNode(1);
+    const sim::SimCERecord& action = panel().Config.CauseEffect.at({1, 0});
+    sim::SimCEEntry zone{4, {0, 5, 3, 0}};
+    if (extended)
+        zone.Fields.push_back(2);
+    EXPECT_NE(std::find(action.Causes.begin(), action.Causes.end(), zone), action.Causes.end());
+    // Every zone entry of the record is the panel's five (six) fields wide.
+    for (const sim::SimCEEntry& e : action.Causes)
+        if (e.Code == 4)
+            EXPECT_EQ(e.Fields.size(), extended ? 5u : 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0"));
+
+TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
+{
+    ASSERT_TRUE(network.Tests->Read(0));
+    for (int32_t slot = 0; slot < 2000; ++slot)
+        network.Tests->SetInLoopPoints(slot, slot < 7 ? slot : -1);
+    for (int32_t slot = 0; slot < 512; ++slot)
+        network.Tests->SetInIOChannels(slot, -1);
+    for (int32_t slot = 0; slot < 640; ++slot)
+        network.Tests->SetInPanelIO(slot, -1);
+    ASSERT_TRUE(network.Tests->WriteCurrent());
+    download.DownloadNode(1); // protocol 4.9: no time-cause block
+    std::vector<std::string> counts;
+    for (const std::string& b : blocksOf(panels, 34))
+        if (b.substr(0, 2) == "03")
+            counts.push_back(b.substr(8, 2));
+    EXPECT_EQ(counts, (std::vector<std::string>{"05", "02"}));
+    EXPECT_EQ(panel().Config.CauseEffect.at({3, 0}).Causes.size(), 7u);
+}
+
+TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
+{
+    usePanel(1, "5.0");
+    ASSERT_TRUE(network.Groups->Read(0));
+    network.Groups->SetOperator(8);
+    ASSERT_TRUE(network.Groups->WriteCurrent());
+    download.DownloadNode(1);
+    const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
+    EXPECT_EQ(group.Kind, 7);
+    EXPECT_EQ(group.Logic, 8);
+    EXPECT_GT(group.CauseBlocks, 0);
+    for (const std::string& b : blocksOf(panels, 33))
+        if (b.find("Stairs") != std::string::npos)
+            EXPECT_EQ(b.substr(0, 2), "07");
+}
+
+TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
+{
+    usePanel(1, "5.0");
+    ASSERT_TRUE(network.Tests->Read(0));
+    network.Tests->SetStartDay(8);
+    network.Tests->SetStartHour(6);
+    network.Tests->SetStartMinute(30);
+    ASSERT_TRUE(network.Tests->WriteCurrent());
+    download.DownloadNode(1);
+    std::vector<std::string> blocks;
+    for (const std::string& b : blocksOf(panels, 34))
+        if (b.substr(0, 2) == "03")
+            blocks.push_back(b);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0], "03000000" "01" "58" "008006030" "000000000000000");
+}
+
+TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
+{
+    // The Discovery detector of the annexe (address 2) carries a base sounder.
+    const int32_t annexe = open.site.panels.at(1);
+    TLoop& loops = *network.Nodes->Loops;
+    ASSERT_TRUE(loops.Find(annexe, 0));
+    TDevice& devices = *loops.Devices;
+    ASSERT_TRUE(devices.Find(loops.GetOwnNumber(), 1));
+    devices.SetHasBaseSounder(true);
+    ASSERT_TRUE(devices.WriteCurrent());
+    usePanel(2, "4.0");
+    download.DownloadNode(2);
+    EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());
+    const std::vector<sim::SimRequest>& requests = panels.Requests;
+    int64_t typeAt = -1, pointAt = -1;
+    for (const sim::SimRequest& r : requests) {
+        if (r.Command == 22 && r.Data.size() == 3 && r.Data[1] == 1)
+            typeAt = r.AtNs;
+        if (r.Command == 23 && r.Data.size() > 3 && r.Data[1] == 1) {
+            pointAt = r.AtNs;
+            EXPECT_EQ(r.Data[3], 3);
+        }
+    }
+    ASSERT_GE(typeAt, 0);
+    ASSERT_GE(pointAt, 0);
+    EXPECT_GE(pointAt - typeAt, 300'000'000);
+    EXPECT_EQ(panel().Config.Loops.at(0).Devices.at(1).Points.at(0).Mode, 3);
+}
+
+} // namespace
+} // namespace corvex

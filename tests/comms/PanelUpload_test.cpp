@@ -1,0 +1,529 @@
+// Reading panels back into the project against the simulated panels in process, on a
+// virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VGroup.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "support/ReadBackSite.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+using sim::FaultKind;
+using sim::SimFault;
+
+SimFault fault(FaultKind kind, int32_t command, int32_t times = 0)
+{
+    SimFault f;
+    f.Kind = kind;
+    f.Command = command;
+    f.Times = times;
+    return f;
+}
+
+// Ends the reply wait of the first query of one command, as Cancel does.
+struct CancelAt : LinkObserver {
+    PanelLink* link = nullptr;
+    sim::PanelSim* panels = nullptr;
+    int32_t command = -1;
+    void WaitStarted(int32_t) override
+    {
+        if (command >= 0 && !panels->Requests.empty() && panels->Requests.back().Command == command) {
+            command = -1;
+            link->EndReplyWait();
+        }
+    }
+};
+
+// Everything a read-back may change, to compare before and after.
+struct ProjectBytes {
+    std::map<std::string, std::string> files;
+    std::vector<std::vector<uint8_t>> devices;
+    std::vector<std::vector<uint8_t>> subDevices;
+    std::vector<std::string> messages;
+    int32_t nodeCount = 0;
+    bool operator==(const ProjectBytes&) const = default;
+};
+
+ProjectBytes takeBytes(TNetwork& network)
+{
+    ProjectBytes b;
+    std::vector<std::string> names = network.TableFileNames();
+    names.push_back(network.HeaderPath.substr(network.Folder.size()));
+    for (const std::string& name : names) {
+        std::ifstream in(network.TablePath(name), std::ios::binary);
+        b.files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    for (int32_t i = 0; i < devices.RecordCount(); ++i)
+        if (devices.Goto(i))
+            b.devices.push_back(devices.Buffer().getBytes(0, DeviceRecordSize));
+    TSubDevice& subs = *devices.SubDevices;
+    for (int32_t i = 0; i < subs.RecordCount(); ++i)
+        if (subs.Read(i))
+            b.subDevices.push_back(subs.Buffer().getBytes(0, SubDevRecordSize));
+    b.messages = network.ActionMessages;
+    b.nodeCount = network.NodeCount;
+    return b;
+}
+
+struct UploadFixture : ::testing::Test {
+    explicit UploadFixture(bool smallSite = false) : project(smallSite) {}
+    VirtualClock clock;
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    CancelAt observer;
+    PanelLink link{&port, clock, observer};
+    PanelCommands commands{link};
+    testing::ReadBackProject project;
+    TNetwork& network = project.network;
+    PanelUpload upload{commands};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(project.created);
+        observer.link = &link;
+        observer.panels = &panels;
+        commands.Network = &network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        panels.Network.CableAddress = 7;
+        panels.Network.Panels.push_back(testing::ConfiguredSimPanel(7));
+        port.open();
+    }
+    sim::SimPanel& panel() { return panels.Network.Panels.front(); }
+    std::vector<std::string>& lines() { return *commands.ErrorList; }
+    // The live device at an address of the node's loop; -1 when none.
+    int32_t deviceType(int32_t node, int32_t loop, int32_t address)
+    {
+        TLoop& loops = *network.Nodes->Loops;
+        if (!loops.Find(node, loop) || !loops.Devices->FindAndRead(loops.CurrentRecord(), address))
+            return -1;
+        return loops.Devices->GetCatalogType();
+    }
+};
+
+struct ExistingSiteUpload : UploadFixture {
+    ExistingSiteUpload() : UploadFixture(true) {}
+};
+
+TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
+{
+    // Above 4.9: hour-bit times, action times and tone, group references resolved.
+    panel().ProtocolVersion = sim::BytesOf("5.0");
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    EXPECT_EQ(nodes.GetName(), "Read Panel 7");
+    EXPECT_EQ(nodes.GetLocationText(), "Boiler house");
+    EXPECT_EQ(nodes.GetProtocol(), 'H');
+    EXPECT_EQ(nodes.GetLoopCount(), 2);
+    EXPECT_EQ(nodes.GetDefaultVolume(), 85);
+    const RecordBuffer& r = nodes.Buffer();
+    EXPECT_EQ(r.getByte(NodeField::DayNightHours + 2), 0x03);
+    EXPECT_EQ(r.getInt16(NodeField::RingingMode), 2);
+    EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1357");
+    EXPECT_EQ(r.getInt16(NodeField::OtherTones + 10), 7);
+    EXPECT_EQ(r.getByte(NodeField::ModemFitted), 1);
+    EXPECT_EQ(r.getByte(NodeField::DelaysActiveOnInit), 1);
+    EXPECT_EQ(r.getInt32(NodeField::ClassBFirst), 3);
+    // Panel form: entry i fills peer i + 1 in every group.
+    EXPECT_EQ(r.getUInt16(NodeField::EventMasks), 11);
+    EXPECT_EQ(r.getUInt16(NodeField::EventMasks + (4 * 64 + 1) * 2), 25);
+    EXPECT_DOUBLE_EQ(nodes.GetModified(), ParseConfigStamp("201203041530"));
+    EXPECT_EQ(network.ActionMessages[10], "User text 1");
+    EXPECT_EQ(network.ActionMessages[19], "User text 10");
+
+    TLocalIO& lio = *nodes.LocalIO;
+    ASSERT_TRUE(lio.Find(node, 3));
+    EXPECT_EQ(lio.Buffer().getInt16(LIOField::Zone), 13);
+    EXPECT_EQ(lio.Buffer().getInt16(LIOField::ActionMessage), 12);
+    ASSERT_TRUE(lio.Find(node, 10 + 14));
+    EXPECT_EQ(lio.Buffer().getInt16(LIOField::Zone), 34);
+    EXPECT_FLOAT_EQ(lio.Buffer().getSingle(LIOField::FirstStageDelay), 2.0f);
+
+    EXPECT_EQ(deviceType(node, 0, 1), 14);
+    EXPECT_EQ(deviceType(node, 0, 3), 1);
+    EXPECT_EQ(deviceType(node, 1, 5), 11);
+    // An H wall sounder above 127 is the base sounder of the device 127 below it.
+    EXPECT_EQ(deviceType(node, 0, 130), 7);
+    TDevice& devices = *nodes.Loops->Devices;
+    const int32_t sounder = devices.CurrentRecord();
+    deviceType(node, 0, 3);
+    EXPECT_TRUE(devices.GetHasBaseSounder());
+    EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
+    // Heat sensor values x10; the point's text and zone.
+    deviceType(node, 1, 5);
+    TSubDevice& subs = *devices.SubDevices;
+    ASSERT_TRUE(subs.Find(devices.CurrentRecord(), 0));
+    EXPECT_EQ(subs.GetLocationText(), "Kitchen heat");
+    EXPECT_EQ(subs.GetZone(), 2);
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::DaySensitivity), 70);
+
+    TIOModule& modules = *nodes.Modules;
+    ASSERT_TRUE(modules.Find(node, 1));
+    EXPECT_EQ(modules.GetModuleName(), "Relay Board");
+    ASSERT_TRUE(modules.Channels->Find(modules.CurrentRecord(), 12));
+    EXPECT_EQ(modules.Channels->Buffer().getByte(IOChanField::Direction), 1);
+    EXPECT_FLOAT_EQ(modules.Channels->Buffer().getSingle(IOChanField::FirstStageDelay), 1.0f);
+
+    // The group and the action were created; the action's group number became the group.
+    ASSERT_EQ(network.GroupCount, 1);
+    ASSERT_EQ(network.ActionCount, 1);
+    const int32_t group = upload.FindGroupByName("panel group");
+    ASSERT_GE(group, 0);
+    TVAction& actions = *network.Actions;
+    ASSERT_TRUE(actions.Read(upload.FindActionByName("SOUND ALARM")));
+    EXPECT_EQ(actions.GetGroup(), group);
+    EXPECT_EQ(actions.GetDurationHours(), 1);
+    EXPECT_EQ(actions.GetDurationMinutes(), 30);
+    EXPECT_EQ(actions.GetAbsentCount(), 0);
+    EXPECT_EQ(ceReadSlot<int16_t>(actions.Bytes(), ActionField::InZones, 0), 7 * 512 + 5);
+    EXPECT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutLoopPoints, 0), 0);
+    EXPECT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, 0), 0);
+}
+
+TEST_F(UploadFixture, ARecordSharedByTwoPanelsIsCreatedOnceAndAnExistingOneGetsTheEntries)
+{
+    panel().ProtocolVersion = sim::BytesOf("5.0");
+    panels.Network.Panels.push_back(testing::ConfiguredSimPanel(8, "5.0"));
+    ASSERT_TRUE(upload.UploadNode(7));
+    ASSERT_TRUE(upload.UploadNode(8));
+    // Same names: the second panel's records are found by name (case aside) and only
+    // receive entries; nothing is created twice.
+    EXPECT_EQ(network.ActionCount, 1);
+    EXPECT_EQ(network.GroupCount, 1);
+    TVAction& actions = *network.Actions;
+    ASSERT_TRUE(actions.Read(upload.FindActionByName("sound alarm")));
+    EXPECT_EQ(ceReadSlot<int16_t>(actions.Bytes(), ActionField::InZones, 1), 8 * 512 + 5);
+    // The header kept what the first panel gave it.
+    EXPECT_EQ(actions.GetTone(), 3);
+
+    // A new record listed twice in one run (same identifier) is created once.
+    panel().Config.CauseEffect[{4, 5}] = panel().Config.CauseEffect[{4, 0}];
+    panel().Config.CauseEffect[{4, 5}].Name = "Another Group";
+    panel().Config.CauseEffect[{4, 6}] = panel().Config.CauseEffect[{4, 5}];
+    panel().Config.CauseEffect[{4, 6}].Name = "Another Group Too";
+    upload.Created.Reset();
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_EQ(network.GroupCount, 2);
+}
+
+TEST_F(UploadFixture, NoCauseAndEffectQueryWhenThePanelHasNone)
+{
+    panel().Config.CauseEffect.clear();
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_EQ(panels.CountRequests(36), 0);
+    EXPECT_EQ(network.ActionCount, 0);
+}
+
+TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
+{
+    sim::SimPanel& p = panel();
+    p.NodeType = 3;
+    p.ProtocolVersion = sim::BytesOf("4.0");
+    p.Config.RepeaterName = "Desk Repeater";
+    p.Config.RepeaterText = "Front desk";
+    // The repeater form fills peer i from entry i and sends Display and Buzz swapped.
+    p.Config.Peers[1] = {3, {1, 2, 3, 4, 5}};
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    EXPECT_EQ(nodes.GetName(), "Desk Repeater");
+    EXPECT_EQ(nodes.GetLocationText(), "Front desk");
+    EXPECT_EQ(nodes.GetProtocol(), 'L');
+    EXPECT_EQ(nodes.GetLoopCount(), 0);
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks), 1);
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
+    EXPECT_EQ(panels.CountRequests(5), 0);
+    EXPECT_EQ(panels.CountRequests(17), 0);
+}
+
+TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
+{
+    panel().Config.Settings.LoopCount = 6;
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    EXPECT_EQ(nodes.GetLoopCount(), 4);
+    const int32_t node = nodes.CurrentRecord();
+    int32_t loops = 0;
+    if (nodes.Loops->FindFirst(node))
+        do
+            ++loops;
+        while (nodes.Loops->FindNext(node));
+    EXPECT_EQ(loops, 4);
+    ASSERT_FALSE(lines().empty());
+    EXPECT_NE(lines()[0].find("6 loops"), std::string::npos);
+}
+
+TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDevices)
+{
+    panel().Address = 1;
+    panels.Network.CableAddress = 1;
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(1));
+    const int32_t node = nodes.CurrentRecord();
+    nodes.SetLoopCountField(4);
+    nodes.WriteCurrent();
+    nodes.SetLoopCount(2, "H");
+    ASSERT_TRUE(nodes.Loops->Find(node, 3));
+    ASSERT_TRUE(nodes.AddDevice(node, nodes.Loops->CurrentRecord(), 14, 9, 1, ""));
+    const int16_t pointsBefore = (nodes.Read(node), nodes.GetPointsInUse());
+
+    ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(lines());
+    EXPECT_FALSE(nodes.Loops->Find(node, 2));
+    EXPECT_FALSE(nodes.Loops->Find(node, 3));
+    EXPECT_EQ(deviceType(node, 3, 9), -1);
+    // Devices where the panel has none were deleted; the panel's were added.
+    EXPECT_EQ(deviceType(node, 0, 1), 14);
+    nodes.Read(node);
+    EXPECT_LT(nodes.GetPointsInUse(), pointsBefore);
+}
+
+TEST_F(UploadFixture, UploadLoopDeviceDeletesOnlyWhenThePanelSaysNoDevice)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    ASSERT_EQ(deviceType(node, 1, 5), 11);
+
+    struct Case {
+        const char* name;
+        std::optional<FaultKind> fault;
+        int32_t code; // the panel's code at address 5 (255: no device)
+        int32_t typeAfter;
+        bool line;
+    };
+    const Case cases[] = {
+        {"refused", FaultKind::Refusal, testing::PanelCodeOf(11, 'H'), 11, true},
+        {"silent", FaultKind::Silence, testing::PanelCodeOf(11, 'H'), 11, true},
+        {"unknown code", std::nullopt, 3, 11, true},
+        {"retyped", std::nullopt, testing::PanelCodeOf(12, 'H'), 12, false},
+        {"no device", std::nullopt, 255, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines().clear();
+        panels.Faults.clear();
+        if (c.fault)
+            panels.Faults = {fault(*c.fault, 17)};
+        sim::SimDevice& device = panel().Config.Loops[1].Devices[5];
+        device.Code = c.code;
+        commands.LoopBlockStale = true;
+        upload.UploadLoopDevice(node, 1, 4.9, 5);
+        EXPECT_EQ(deviceType(node, 1, 5), c.typeAfter);
+        EXPECT_EQ(!lines().empty(), c.line) << ::testing::PrintToString(lines());
+    }
+}
+
+TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
+{
+    sim::SimPanel& p = panel();
+    p.ProtocolVersion = sim::BytesOf("4.0");
+    p.Config.Settings.LoopProtocolCode = 512;
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    ASSERT_TRUE(nodes.Loops->Find(node, 0));
+    ASSERT_EQ(nodes.Loops->GetProtocol(), 'A');
+
+    // A type 51 unit by its variant: 0 becomes 64 (3 points more), 1 becomes 69 (2 fewer),
+    // 2 stays 51.
+    struct Case {
+        int32_t variant, type, pointDelta;
+    };
+    for (const Case c : {Case{0, 64, 3}, Case{1, 69, -2}, Case{2, 51, 0}}) {
+        SCOPED_TRACE(c.variant);
+        sim::SimDevice& unit = p.Config.Loops[0].Devices[20];
+        unit.Code = testing::PanelCodeOf(51, 'A');
+        unit.Points.clear();
+        for (int s = 0; s < 7; ++s)
+            unit.Points[s] = testing::SimPointOf(3, 5, "Unit");
+        unit.Points[0].Mode = c.variant;
+        // Start from no device at 20.
+        if (deviceType(node, 0, 20) >= 0)
+            nodes.DeleteDevice(node, nodes.Loops->CurrentRecord(), nodes.Loops->Devices->CurrentRecord());
+        nodes.Read(node);
+        const int32_t before = nodes.GetPointsInUse();
+        commands.LoopBlockStale = true;
+        upload.UploadLoopDevice(node, 0, 4.0, 20);
+        EXPECT_EQ(deviceType(node, 0, 20), c.type);
+        nodes.Read(node);
+        EXPECT_EQ(nodes.GetPointsInUse() - before, GetDeviceTemplate(51).Points + c.pointDelta);
+    }
+}
+
+TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    nodes.SetPointsInUse(static_cast<int16_t>(NetworkPointLimit));
+    nodes.WriteCurrent();
+    panel().Config.Loops[1].Devices[6] = panel().Config.Loops[1].Devices[5];
+    lines().clear();
+    commands.LoopBlockStale = true;
+    const int32_t pointQueries = panels.CountRequests(18);
+    upload.UploadLoopDevice(node, 1, 4.9, 6);
+    EXPECT_EQ(deviceType(node, 1, 6), -1);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].find("point limit"), std::string::npos);
+    EXPECT_EQ(panels.CountRequests(18), pointQueries); // its sub-addresses are not asked
+}
+
+// A read-back broken at any step leaves the project as it was, with one line.
+TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
+{
+    panel().Address = 1;
+    panels.Network.CableAddress = 1;
+    struct Case {
+        const char* name;
+        std::vector<SimFault> faults;
+        int32_t cancelCommand;
+        bool fullNetwork;
+        const char* lineHas;
+    };
+    const Case cases[] = {
+        {"settings invalid", {fault(FaultKind::Refusal, 5)}, -1, false, "Panel configuration invalid"},
+        {"masks invalid", {fault(FaultKind::Refusal, 44)}, -1, false, "Panel configuration invalid"},
+        {"silence in the loops", {fault(FaultKind::Silence, 17), fault(FaultKind::Silence, 18)}, -1, false,
+         "were lost"},
+        {"cancel in cause and effect", {}, 37, false, "cancelled"},
+        {"64 panels", {}, -1, true, "maximum number of panels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t address = 1;
+        if (c.fullNetwork) {
+            // A panel the project does not hold, with the network full.
+            network.NodeCount = MaxNodeCount;
+            network.WriteHeader(false);
+            address = 7;
+            panel().Address = 7;
+        }
+        const ProjectBytes before = takeBytes(network);
+        lines().clear();
+        panels.Faults = c.faults;
+        observer.command = c.cancelCommand;
+        link.ClearCancel();
+        EXPECT_FALSE(upload.UploadNode(address));
+        ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+        EXPECT_NE(lines()[0].find(c.lineHas), std::string::npos) << lines()[0];
+        EXPECT_TRUE(takeBytes(network) == before);
+        panel().Address = 1;
+    }
+}
+
+TEST_F(UploadFixture, LiteRules)
+{
+    struct Case {
+        const char* name;
+        bool projectHasNode, liteProject, litePanel;
+        const char* version;
+        bool read, liteAfter;
+    };
+    const Case cases[] = {
+        {"lite project, old panel, network not empty", true, true, false, "3.0", false, true},
+        {"standard project, lite panel, network not empty", true, false, true, "4.0", false, false},
+        {"empty project, lite panel", false, false, true, "4.0", true, true},
+        {"empty project, standard panel", false, false, false, "4.0", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ReadBackProject fresh(false);
+        ASSERT_TRUE(fresh.created);
+        if (c.projectHasNode)
+            testing::AddPanel(fresh.network, "Other", "H", 1, 20);
+        commands.Network = &fresh.network;
+        commands.LiteProject = c.liteProject;
+        commands.LiteNetworkCreated = false;
+        panel().Lite = c.litePanel;
+        panel().ProtocolVersion = sim::BytesOf(c.version);
+        lines().clear();
+        EXPECT_EQ(upload.UploadNode(7), c.read);
+        EXPECT_EQ(commands.LiteProject, c.liteAfter);
+        if (!c.read) {
+            ASSERT_EQ(lines().size(), 1u);
+            EXPECT_EQ(lines()[0], LiteRuleLine);
+            EXPECT_FALSE(fresh.network.Nodes->FindByAddress(7));
+        }
+        EXPECT_EQ(commands.LiteNetworkCreated, !c.projectHasNode && c.litePanel);
+    }
+}
+
+TEST_F(UploadFixture, AnExtinguishantModuleIsLeftOutWithALineAndTheReadGoesOn)
+{
+    panel().Config.Modules[2] = panel().Config.Modules[1];
+    panel().Config.Modules[2].Type = 32;
+    ASSERT_TRUE(upload.UploadNode(7));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "Node 7 IO Module Address 2 Error - Incorrect Version of Corvex.");
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    EXPECT_FALSE(nodes.Modules->Find(nodes.CurrentRecord(), 2));
+    // Cause and effect after the modules was still read.
+    EXPECT_EQ(network.ActionCount, 1);
+}
+
+TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
+{
+    struct Host : UploadHost {
+        std::vector<bool> changes;
+        void SecondFileTypeChanged(bool on) override { changes.push_back(on); }
+    } host;
+    PanelUpload hosted{commands, host};
+    panel().Config.Settings.LoopProtocolCode = 768;
+    SetZephraMode(false);
+    ASSERT_TRUE(hosted.UploadNode(7));
+    EXPECT_TRUE(ZephraMode());
+    EXPECT_EQ(host.changes, std::vector<bool>{true});
+    // A stopped read puts it back and tells nobody.
+    SetZephraMode(false);
+    panels.Faults = {fault(FaultKind::Refusal, 44)};
+    EXPECT_FALSE(hosted.UploadNode(7));
+    EXPECT_FALSE(ZephraMode());
+    EXPECT_EQ(host.changes.size(), 1u);
+    SetZephraMode(false);
+}
+
+TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
+{
+    // Peer 9 is a virtual node assigned to panel 7: byte 7 of the table holds 9.
+    ASSERT_TRUE(upload.UploadNode(7));
+    panel().AssignedTable[6] = 9;
+    panel().Config.Peers[9] = {9, {1, 1, 1, 1, 1}};
+    sim::SimPanel nine = testing::ConfiguredSimPanel(9);
+    nine.Config.CauseEffect.clear();
+    panels.Network.Panels.push_back(nine);
+    ASSERT_TRUE(upload.UploadNode(9));
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(9));
+    EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
+    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 7);
+}
+
+} // namespace
+} // namespace corvex

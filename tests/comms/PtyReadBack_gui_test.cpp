@@ -1,0 +1,54 @@
+// A panel read back through the program's serial port class, with the simulator on a
+// pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Clock.h"
+#include "platform/QtSerialPort.h"
+#include "support/ReadBackSite.h"
+#include "tools/panelsim/PtyTransport.h"
+
+namespace corvex {
+namespace {
+
+TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    network.Panels.push_back(testing::ConfiguredSimPanel(3, "5.0"));
+    // A fast line keeps the test short; the pacing is the simulator's own.
+    sim::PanelSim panels{network, 115200};
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    SteadyClock clock;
+    QtSerialPort port;
+    port.setDevicePath(transport.SlavePath());
+    ASSERT_TRUE(port.open());
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    testing::ReadBackProject project(false);
+    ASSERT_TRUE(project.created);
+    commands.Network = &project.network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    PanelUpload upload{commands};
+
+    EXPECT_TRUE(upload.UploadNode(3));
+    EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+    TNetNode& nodes = *project.network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(3));
+    EXPECT_EQ(nodes.GetName(), "Read Panel 3");
+    ASSERT_TRUE(nodes.Loops->Find(nodes.CurrentRecord(), 0));
+    EXPECT_TRUE(nodes.Loops->Devices->FindAndRead(nodes.Loops->CurrentRecord(), 130));
+    EXPECT_EQ(nodes.Loops->Devices->GetCatalogType(), 7);
+    EXPECT_EQ(project.network.ActionCount, 1);
+    port.close();
+    transport.Stop();
+}
+
+} // namespace
+} // namespace corvex

@@ -1,0 +1,201 @@
+// A panel sent to the simulator and read back into an empty project: every field both ways
+// carry comes back equal, at each protocol version.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "comms/PanelUpload.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+// "address:type" then "zone/text" per sub-address, one line a device.
+std::vector<std::string> devicesOf(TNetwork& network, int32_t node, int32_t loopNumber)
+{
+    std::vector<std::string> out;
+    TLoop& loops = *network.Nodes->Loops;
+    if (!loops.Find(node, loopNumber))
+        return out;
+    const int32_t loop = loops.CurrentRecord();
+    TDevice& devices = *loops.Devices;
+    for (bool ok = devices.FindFirst(loop); ok; ok = devices.FindNext(loop)) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%03d:%d", devices.GetAddress(), devices.GetCatalogType());
+        std::string d = head;
+        const int32_t index = devices.CurrentRecord();
+        // The sub-addresses the device's type uses travel; the rest of a unit's records do not.
+        const int32_t points = GetDeviceTemplate(devices.GetCatalogType()).Points;
+        for (int32_t s = 0; s < points && devices.SubDevices->Find(index, s); ++s)
+            d += " " + std::to_string(devices.SubDevices->GetZone()) + "/" + devices.SubDevices->GetLocationText();
+        devices.Read(index);
+        out.push_back(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+template <class Table>
+std::vector<std::string> namesOf(Table* table)
+{
+    std::vector<std::string> names;
+    for (bool ok = table->First(); ok; ok = table->Next(table->CurrentRecord()))
+        names.push_back(table->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, ThePanelSentComesBackEqual)
+{
+    const std::string version = GetParam();
+    const double pv = std::stod(version);
+    VirtualClock clock;
+    sim::PanelSim panels{sim::SimNetwork{}};
+    sim::SimPanel simPanel = testing::SampleSimPanel(1, version);
+    simPanel.Loops.clear();
+    panels.Network.Panels = {simPanel};
+    panels.Network.CableAddress = 1;
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    port.open();
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+
+    testing::OpenSmallSite sent;
+    ASSERT_TRUE(sent.created);
+    ASSERT_TRUE(testing::PrepareSmallSiteForSending(sent.network, sent.site));
+    // Every reference once is enough here; the link benchmark reads the full lists.
+    testing::ThinCauseAndEffectLists(sent.network, 64);
+    commands.Network = &sent.network;
+    DownloadProgress progress;
+    PanelDownload download{commands, progress};
+    download.DownloadNode(1);
+    ASSERT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+
+    testing::ReadBackProject read(false);
+    ASSERT_TRUE(read.created);
+    commands.Network = &read.network;
+    PanelUpload upload{commands};
+    ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(*commands.ErrorList);
+    EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+
+    TNetNode& a = *sent.network.Nodes;
+    TNetNode& b = *read.network.Nodes;
+    ASSERT_TRUE(a.FindByAddress(1));
+    ASSERT_TRUE(b.FindByAddress(1));
+    const int32_t na = a.CurrentRecord(), nb = b.CurrentRecord();
+    EXPECT_EQ(b.GetName(), a.GetName());
+    EXPECT_EQ(b.GetLocationText(), a.GetLocationText());
+    EXPECT_EQ(b.GetProtocol(), a.GetProtocol());
+    EXPECT_EQ(b.GetLoopCount(), a.GetLoopCount());
+    EXPECT_EQ(b.GetDefaultVolume(), a.GetDefaultVolume());
+    for (std::size_t field : {NodeField::RingingMode, NodeField::SoundersDelayed, NodeField::CalibrationHour})
+        EXPECT_EQ(b.Buffer().getInt16(field), a.Buffer().getInt16(field)) << field;
+    EXPECT_EQ(b.Buffer().getString(NodeField::Level2Code, 4), a.Buffer().getString(NodeField::Level2Code, 4));
+    if (pv >= 3.0) {
+        for (std::size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(b.Buffer().getInt16(NodeField::FireTone + 2 * i), a.Buffer().getInt16(NodeField::FireTone + 2 * i));
+    }
+    if (pv > 4.9) {
+        EXPECT_EQ(b.Buffer().getBytes(NodeField::DayNightHours, 21), a.Buffer().getBytes(NodeField::DayNightHours, 21));
+    } else {
+        EXPECT_EQ(b.Buffer().getBytes(NodeField::OldDayNightTimes, 56), a.Buffer().getBytes(NodeField::OldDayNightTimes, 56));
+    }
+    for (int32_t i = 10; i < 20; ++i)
+        EXPECT_EQ(read.network.ActionMessages.at(static_cast<std::size_t>(i)),
+                  sent.network.ActionMessages.at(static_cast<std::size_t>(i)).substr(0, 15));
+
+    for (int32_t t = 0; t < LIOChannelTypeCount; ++t) {
+        SCOPED_TRACE("local I/O " + std::to_string(t));
+        ASSERT_TRUE(a.LocalIO->Find(na, t));
+        const RecordBuffer ra = a.LocalIO->Buffer();
+        ASSERT_TRUE(b.LocalIO->Find(nb, t));
+        const RecordBuffer& rb = b.LocalIO->Buffer();
+        EXPECT_EQ(rb.getInt16(LIOField::Zone), ra.getInt16(LIOField::Zone));
+        if (t < LIOFirstOutputType) {
+            EXPECT_EQ(rb.getString(LIOField::Text, 40), ra.getString(LIOField::Text, 40));
+            EXPECT_EQ(rb.getInt16(LIOField::InputAction), ra.getInt16(LIOField::InputAction));
+            EXPECT_EQ(rb.getInt16(LIOField::InputDelay), ra.getInt16(LIOField::InputDelay));
+            EXPECT_EQ(rb.getByte(LIOField::Latching), ra.getByte(LIOField::Latching));
+        } else {
+            EXPECT_EQ(rb.getInt16(LIOField::OutputType), ra.getInt16(LIOField::OutputType));
+            EXPECT_EQ(rb.getByte(LIOField::Silenceable), ra.getByte(LIOField::Silenceable));
+        }
+    }
+
+    for (int32_t loop = 0; loop < a.GetLoopCount(); ++loop) {
+        SCOPED_TRACE("loop " + std::to_string(loop));
+        EXPECT_EQ(devicesOf(read.network, nb, loop), devicesOf(sent.network, na, loop));
+    }
+
+    // Modules the program can hold, with their channels.
+    for (bool ok = a.Modules->FindFirst(na); ok; ok = a.Modules->FindNext(na)) {
+        const int32_t type = a.Modules->GetModuleType(), address = a.Modules->GetIOAddress();
+        if (type == 32)
+            continue;
+        SCOPED_TRACE("module " + std::to_string(address));
+        const std::string name = a.Modules->GetModuleName();
+        const int32_t ma = a.Modules->CurrentRecord();
+        ASSERT_TRUE(b.Modules->Find(nb, address));
+        EXPECT_EQ(b.Modules->GetModuleType(), type);
+        EXPECT_EQ(b.Modules->GetModuleName(), name);
+        const int32_t mb = b.Modules->CurrentRecord();
+        for (int32_t c = 1; c <= (type == 4 ? 8 : type == 6 ? 0 : 16); ++c) {
+            ASSERT_TRUE(a.Modules->Channels->Find(ma, c));
+            const RecordBuffer ca = a.Modules->Channels->Buffer();
+            ASSERT_TRUE(b.Modules->Channels->Find(mb, c));
+            EXPECT_EQ(b.Modules->Channels->Buffer().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
+            // Names travel as fixed fields and come back trimmed; a zone board's names are the
+            // board's own, and the type-2 board's last channels carry its settings only.
+            if (type == 5 || (type == 2 && c >= 10))
+                continue;
+            EXPECT_EQ(b.Modules->Channels->Buffer().getString(IOChanField::Name, 40),
+                      trimmed(ca.getString(IOChanField::Name, 40)))
+                << c;
+        }
+        a.Modules->FindByNumber(ma);
+    }
+
+    // Cause and effect: the same records of each kind the protocol carries (groups, areas
+    // and mode changes above 4.9), with every entry found again.
+    EXPECT_EQ(namesOf(read.network.Actions.get()), namesOf(sent.network.Actions.get()));
+    EXPECT_EQ(namesOf(read.network.Disablements.get()), namesOf(sent.network.Disablements.get()));
+    EXPECT_EQ(namesOf(read.network.Tests.get()), namesOf(sent.network.Tests.get()));
+    if (pv > 4.9) {
+        EXPECT_EQ(namesOf(read.network.Groups.get()), namesOf(sent.network.Groups.get()));
+        EXPECT_EQ(namesOf(read.network.Areas.get()), namesOf(sent.network.Areas.get()));
+        EXPECT_EQ(read.network.CountModeHeaders(), sent.network.CountModeHeaders());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtocolVersions, RoundTrip, ::testing::Values("3.0", "3.5", "4.0", "4.9", "5.0"));
+
+} // namespace
+} // namespace corvex
