@@ -153,13 +153,13 @@ void BM_FullReadBackInProcess(benchmark::State& state)
         commands.Network = &read.network;
         PanelUpload upload(commands);
         const int64_t start = clock.nowMs();
-        const int64_t bytesBefore = port.Bytes;
+        const int64_t bytesBefore = port.Bytes();
         const int32_t recordsBefore = panels.CountRequests(PanelCommand::CauseEffectRecord);
         const bool done = upload.UploadNode(Panel);
         const double elapsed = static_cast<double>(clock.nowMs() - start) / 1000.0;
         const int32_t records = panels.CountRequests(PanelCommand::CauseEffectRecord) - recordsBefore;
         const double settle = records * CauseEffectSettleMs / 1000.0;
-        const int64_t bytes = port.Bytes - bytesBefore;
+        const int64_t bytes = port.Bytes() - bytesBefore;
         const double bound = static_cast<double>(bytes) * 10.0 / Baud + settle;
         state.SetIterationTime(elapsed);
         state.counters["elapsed_s"] = elapsed;

@@ -1,6 +1,9 @@
 #include "comms/QrPrimo.h"
 
 #include <QCloseEvent>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +21,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
+#include "platform/QtRtf.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 
@@ -94,8 +98,10 @@ void TfrmPrimo::buildUi()
     auto* buttons = new QHBoxLayout;
     cmdStartMonitor = new QPushButton(QStringLiteral("Start"), monitor);
     cmdClear = new QPushButton(QStringLiteral("Clear"), monitor);
+    cmdSavemonitor = new QPushButton(QStringLiteral("Save"), monitor);
     buttons->addWidget(cmdStartMonitor);
     buttons->addWidget(cmdClear);
+    buttons->addWidget(cmdSavemonitor);
     buttons->addStretch(1);
     m->addLayout(buttons);
     pgcmain->addTab(monitor, QStringLiteral("Monitor Mode"));
@@ -116,6 +122,8 @@ void TfrmPrimo::buildUi()
     connect(cmdStartMonitor, &QPushButton::clicked, this,
             Guarded("TfrmPrimo::cmdStartMonitorClick", [this] { cmdStartMonitorClick(); }));
     connect(cmdClear, &QPushButton::clicked, this, Guarded("TfrmPrimo::cmdClearClick", [this] { cmdClearClick(); }));
+    connect(cmdSavemonitor, &QPushButton::clicked, this,
+            Guarded("TfrmPrimo::cmdSavemonitorClick", [this] { cmdSavemonitorClick(); }));
     connect(TimerMonitor, &QTimer::timeout, this, Guarded("TfrmPrimo::TimerMonitorTimer", [this] { TimerMonitorTimer(); }));
     connect(pgcmain, &QTabWidget::currentChanged, this, Guarded("TfrmPrimo::pgcmainChange", [this] { pgcmainChange(); }));
 }
@@ -346,6 +354,29 @@ void TfrmPrimo::TimerMonitorTimer()
 void TfrmPrimo::cmdClearClick()
 {
     txtcom->clear();
+}
+
+void TfrmPrimo::cmdSavemonitorClick()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Save Monitor");
+    request.Filter = QStringLiteral("Rich Text (*.rtf)|*.rtf");
+    request.DefaultExt = QStringLiteral("rtf");
+    request.FileName = QStringLiteral("Monitor.rtf");
+    request.ConfirmOverwrite = true;
+    const std::optional<std::string> file = Prompts().saveFileName(request);
+    if (!file)
+        return;
+    // Written in black: white text on a white page would be unreadable.
+    std::unique_ptr<QTextDocument> copy(txtcom->document()->clone());
+    QTextCursor all(copy.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat black;
+    black.setForeground(Qt::black);
+    all.mergeCharFormat(black);
+    QSaveFile out(QString::fromStdString(*file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(DocumentToRtf(*copy)) < 0 || !out.commit())
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to save file:\r") + QString::fromStdString(*file));
 }
 
 void TfrmPrimo::pgcmainChange()

@@ -51,6 +51,7 @@ public:
     void cmdStartMonitorClick();
     void TimerMonitorTimer();
     void cmdClearClick();
+    void cmdSavemonitorClick();
     void pgcmainChange();
 
     bool OpenPort();
@@ -74,6 +75,7 @@ public:
     QTextEdit* txtcom = nullptr;
     QPushButton* cmdStartMonitor = nullptr;
     QPushButton* cmdClear = nullptr;
+    QPushButton* cmdSavemonitor = nullptr;
     QTimer* TimerMonitor = nullptr;
     QTextEdit* txtHelp = nullptr;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <memory>
 #include <sstream>
@@ -107,6 +109,28 @@ TEST_F(PrimoWindow, TheAutomaticSendRetriesThreeTimesThenTheProgramEnds)
     window.FormShow();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(PrimoWindow, TheMonitorShowsWhatArrivesAndSavesItAsRichText)
+{
+    window.Prepare(&network, 0, false);
+    window.cmdStartMonitor->click();
+    ASSERT_TRUE(window.Monitoring());
+    const std::string text = "$67g1";
+    for (const char c : text)
+        panel.Output.push_back({clock.nowMs() * 1'000'000, static_cast<uint8_t>(c)});
+    clock.advanceMs(10);
+    window.TimerMonitorTimer();
+    EXPECT_TRUE(window.txtcom->toPlainText().contains(QStringLiteral("$67g1")));
+    window.pgcmain->setCurrentIndex(2);
+    EXPECT_FALSE(window.Monitoring()) << "changing the tab stops the monitor";
+
+    const std::string file = dir.file("Monitor.rtf");
+    prompts.files.push_back(file);
+    window.cmdSavemonitor->click();
+    const std::string saved = testing::ReadFileBytes(file);
+    EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(saved.find("$67g1"), std::string::npos);
 }
 
 } // namespace
