@@ -43,6 +43,9 @@ void TfrmMain::CreateConnectionWindows()
 {
     frmPC = new TfrmPC(this);
     frmPC->frmStrings = frmStrings;
+    // Sending a panel's configuration; Synchronize is offered once reading back joins it.
+    frmPC->Transfers.Download = [pc = frmPC](int32_t address) { pc->DownloadNode(address); };
+    frmPC->SetTransfers(&frmPC->Transfers);
     tmrPoll = new QTimer(this);
     tmrPoll->setInterval(PollIntervalMs);
     tmrBalloon = new QTimer(this);

@@ -13,6 +13,12 @@
 #include <cstdio>
 
 #include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "support/RepairSite.h"
+#include "support/TempDir.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
 #include "support/PanelSimSite.h"
@@ -150,5 +156,56 @@ void BM_LoopRoundTripOverPseudoTerminal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoopRoundTripOverPseudoTerminal)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The whole configuration of the largest panel the tables hold (four loops of 127 sensors)
+// with five records of each cause-and-effect kind full of its points, sent to the simulated
+// panel. The wire bound adds the prescribed pauses (300 ms before each attempt of a point
+// under a base sounder).
+void BM_FullSendInProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        corvex::testing::TempDir dir;
+        SilentModelHost host;
+        TNetwork network;
+        SetMemorySize(2);
+        network.SetHost(&host);
+        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
+        corvex::testing::BuildLargestSite(network, 1, 5);
+
+        VirtualClock clock;
+        sim::SimNetwork simNetwork;
+        simNetwork.Panels.push_back(corvex::testing::SampleSimPanel(Panel, "5.0"));
+        simNetwork.Panels[0].Loops.clear();
+        sim::PanelSim panels(simNetwork, Baud);
+        sim::PipePort pipe(panels, clock);
+        CountingPort port(pipe);
+        port.open();
+        PanelLink link(&port, clock);
+        PanelCommands commands(link);
+        commands.Network = &network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        DownloadProgress progress;
+        PanelDownload download(commands, progress);
+        download.DownloadNode(Panel);
+
+        int64_t pausedMs = 0;
+        for (const sim::SimRequest& r : panels.Requests)
+            if (r.Command == PanelCommand::SetLoopDevice && r.Data.size() > 3 && r.Data[3] == 3)
+                pausedMs += PointPauseMs;
+        const double elapsed = static_cast<double>(clock.nowMs()) / 1000.0;
+        const double bound = static_cast<double>(port.Bytes) * 10.0 / Baud + static_cast<double>(pausedMs) / 1000.0;
+        state.SetIterationTime(elapsed);
+        state.counters["elapsed_s"] = elapsed;
+        state.counters["wire_bound_s"] = bound;
+        state.counters["ratio"] = elapsed / bound;
+        state.counters["frames"] = static_cast<double>(panels.Requests.size());
+        std::printf("full send in process: elapsed %.3f s, wire bound %.3f s (%lld bytes, %lld ms of pauses), "
+                    "ratio %.3f, %zu frames, %zu lines\n",
+                    elapsed, bound, static_cast<long long>(port.Bytes), static_cast<long long>(pausedMs),
+                    elapsed / bound, panels.Requests.size(), commands.ErrorList->size());
+        ResetEditionBlock();
+    }
+}
+BENCHMARK(BM_FullSendInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

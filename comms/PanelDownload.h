@@ -128,7 +128,8 @@ private:
     bool repeaterPath(const std::array<int32_t, 65>& kinds);
     bool sendRecords(const std::array<int32_t, 65>& kinds);
     void sendCauseAndEffect();
-    void finish(std::size_t linesAtStart);
+    void finish();
+    void addLine(const std::string& text);
     // Cause and effect: the block being filled and its flush.
     struct Blocks;
     void addEntry(Blocks& blocks, const std::string& entry);
@@ -143,6 +144,7 @@ private:
     int32_t m_silentSteps = 0;
     bool m_linkDead = false;
     bool m_stopReported = false;
+    int32_t m_linesAdded = 0;
     // Lines that follow the stamp test (records that were not sent and why).
     std::vector<std::string> m_notes;
 };

@@ -5,6 +5,7 @@
 // connection window supplies the transfers and its view.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,27 @@ public:
     virtual ~NodeTransfers() = default;
     virtual void DownloadNode(int32_t address) = 0;
     virtual void UploadNode(int32_t address) = 0;
+    // Synchronize is offered only when both directions can run.
+    virtual bool CanSynchronise() const { return true; }
+};
+
+// The connection window's transfers, each given by the unit that builds it; Synchronize
+// stays unavailable until both are there.
+class PanelTransfers final : public NodeTransfers {
+public:
+    std::function<void(int32_t)> Download;
+    std::function<void(int32_t)> Upload;
+    void DownloadNode(int32_t address) override
+    {
+        if (Download)
+            Download(address);
+    }
+    void UploadNode(int32_t address) override
+    {
+        if (Upload)
+            Upload(address);
+    }
+    bool CanSynchronise() const override { return Download && Upload; }
 };
 
 // What the run asks of the connection window.
