@@ -261,5 +261,23 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
     transport.Stop();
 }
 
+TEST_F(PCWindowTest, SynchronizeWaitsUntilReadingBackJoinsTheDownload)
+{
+    pc->Transfers.Download = [this](int32_t address) { pc->DownloadNode(address); };
+    pc->SetTransfers(&pc->Transfers);
+    bool withDownloadOnly = true, withBoth = false;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        withDownloadOnly = pc->cmdSync->isEnabled();
+        pc->Transfers.Upload = [](int32_t) {};
+        pc->actCompareExecute();
+        withBoth = pc->cmdSync->isEnabled();
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_FALSE(withDownloadOnly);
+    EXPECT_TRUE(withBoth);
+}
+
 } // namespace
 } // namespace corvex
