@@ -777,6 +777,7 @@ void TfrmMain::connectHandlers()
     connectExportHandlers();
     connectConnectionHandlers();
     createBulkWindows();
+    createFlashWindow();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
