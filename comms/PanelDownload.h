@@ -134,7 +134,8 @@ private:
     struct Blocks;
     void addEntry(Blocks& blocks, const std::string& entry);
     void flush(Blocks& blocks);
-    bool sendHeader(const std::string& header, const std::string& failure);
+    bool worthSending(const char* kind, const std::string& name, int32_t absentCount);
+    bool sendHeader(const RecordText& header, const std::string& failure);
 
     PanelCommands& m_commands;
     DownloadProgress& m_progress;
