@@ -85,6 +85,7 @@ class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
 class TfrmFlash;
+class TfrmPrimo;
 class TfrmSens;
 class TfrmLoops;
 class QuickConfigHost;
@@ -210,9 +211,16 @@ public:
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
     void SetSinglePanelMode(bool singlePanel);
 
-    // ---- Firmware flash -----------------------------------------------------------------
+    // ---- Firmware flash and the single-panel transfer --------------------------------
     void mnuFlashClick();
     TfrmFlash* frmFlash = nullptr;
+    TfrmPrimo* frmPrimo = nullptr;
+    // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
+    void RunSinglePanelTransfer();
+    // Command line "A": sends the open single-panel project to the COM port given and ends
+    // the program through the quit hook.
+    void SendSinglePanelAutomatically(const std::string& portText);
+    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
 
     // ---- Single-panel text configuration import and field codes ----------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
@@ -895,6 +903,7 @@ private:
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
     void createFlashWindow();
+    std::function<void()> m_quitHook;
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 

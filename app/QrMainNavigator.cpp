@@ -574,9 +574,6 @@ void TfrmMain::UpdateCommandState()
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
-    // A single-panel project connects through its own transfer window, not built yet.
-    if (NetworkType() == 1)
-        actPCConnect->setEnabled(false);
 }
 
 

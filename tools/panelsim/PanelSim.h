@@ -38,6 +38,7 @@ struct SimReply {
 };
 
 class SimBootMonitor;
+class SimSinglePanel;
 
 class PanelSim {
 public:
@@ -62,6 +63,8 @@ public:
     // A panel held in its boot monitor for a firmware upload takes every byte instead of
     // the network.
     std::shared_ptr<SimBootMonitor> BootMonitor;
+    // A single panel on its own line protocol in place of the network.
+    std::shared_ptr<SimSinglePanel> SinglePanel;
 
     // How many requests carried this command (and this address, unless -1).
     int32_t CountRequests(int32_t command, int32_t address = -1) const;
