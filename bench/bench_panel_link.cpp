@@ -193,7 +193,7 @@ void BM_FullSendInProcess(benchmark::State& state)
             if (r.Command == PanelCommand::SetLoopDevice && r.Data.size() > 3 && r.Data[3] == 3)
                 pausedMs += PointPauseMs;
         const double elapsed = static_cast<double>(clock.nowMs()) / 1000.0;
-        const double bound = static_cast<double>(port.Bytes) * 10.0 / Baud + static_cast<double>(pausedMs) / 1000.0;
+        const double bound = static_cast<double>(port.Bytes()) * 10.0 / Baud + static_cast<double>(pausedMs) / 1000.0;
         state.SetIterationTime(elapsed);
         state.counters["elapsed_s"] = elapsed;
         state.counters["wire_bound_s"] = bound;
@@ -201,7 +201,7 @@ void BM_FullSendInProcess(benchmark::State& state)
         state.counters["frames"] = static_cast<double>(panels.Requests.size());
         std::printf("full send in process: elapsed %.3f s, wire bound %.3f s (%lld bytes, %lld ms of pauses), "
                     "ratio %.3f, %zu frames, %zu lines\n",
-                    elapsed, bound, static_cast<long long>(port.Bytes), static_cast<long long>(pausedMs),
+                    elapsed, bound, static_cast<long long>(port.Bytes()), static_cast<long long>(pausedMs),
                     elapsed / bound, panels.Requests.size(), commands.ErrorList->size());
         ResetEditionBlock();
     }
