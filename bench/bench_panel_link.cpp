@@ -14,9 +14,17 @@
 
 #include "BenchSupport.h"
 #include "comms/PanelCommands.h"
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VTest.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "support/RepairSite.h"
+#include "support/TempDir.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
 #include "support/OpenSite.h"
@@ -137,6 +145,54 @@ void BM_FullReadBackInProcess(benchmark::State& state)
         network.Panels = {panel};
         network.CableAddress = Panel;
         sim::PanelSim panels(network, Baud);
+// Cause logic, output type and group numbers as the wizards set them (a new record holds -1,
+// which no header field can carry).
+void giveEntriesTheirSettings(TNetwork& network)
+{
+    for (bool ok = network.Actions->First(); ok; ok = network.Actions->Next(network.Actions->CurrentRecord())) {
+        network.Actions->SetOperator(2);
+        network.Actions->SetOutputType(1);
+        network.Actions->WriteCurrent();
+    }
+    for (bool ok = network.Disablements->First(); ok;
+         ok = network.Disablements->Next(network.Disablements->CurrentRecord())) {
+        network.Disablements->SetOperator(2);
+        network.Disablements->WriteCurrent();
+    }
+    for (bool ok = network.Tests->First(); ok; ok = network.Tests->Next(network.Tests->CurrentRecord())) {
+        network.Tests->SetOperator(2);
+        network.Tests->SetAudible(0);
+        network.Tests->WriteCurrent();
+    }
+    int16_t number = 0;
+    for (bool ok = network.Groups->First(); ok; ok = network.Groups->Next(network.Groups->CurrentRecord())) {
+        network.Groups->SetOperator(2);
+        network.Groups->SetGroupNumber(++number);
+        network.Groups->WriteCurrent();
+    }
+}
+
+// The whole configuration of the largest panel the tables hold (four loops of 127 sensors)
+// with five records of each cause-and-effect kind full of its points, sent to the simulated
+// panel. The wire bound adds the prescribed pauses (300 ms before each attempt of a point
+// under a base sounder).
+void BM_FullSendInProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        corvex::testing::TempDir dir;
+        SilentModelHost host;
+        TNetwork network;
+        SetMemorySize(2);
+        network.SetHost(&host);
+        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
+        corvex::testing::BuildLargestSite(network, 1, 5);
+        giveEntriesTheirSettings(network);
+
+        VirtualClock clock;
+        sim::SimNetwork simNetwork;
+        simNetwork.Panels.push_back(corvex::testing::SampleSimPanel(Panel, "5.0"));
+        simNetwork.Panels[0].Loops.clear();
+        sim::PanelSim panels(simNetwork, Baud);
         sim::PipePort pipe(panels, clock);
         CountingPort port(pipe);
         port.open();
@@ -161,6 +217,18 @@ void BM_FullReadBackInProcess(benchmark::State& state)
         const double settle = records * CauseEffectSettleMs / 1000.0;
         const int64_t bytes = port.Bytes() - bytesBefore;
         const double bound = static_cast<double>(bytes) * 10.0 / Baud + settle;
+        commands.Network = &network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        DownloadProgress progress;
+        PanelDownload download(commands, progress);
+        download.DownloadNode(Panel);
+
+        int64_t pausedMs = 0;
+        for (const sim::SimRequest& r : panels.Requests)
+            if (r.Command == PanelCommand::SetLoopDevice && r.Data.size() > 3 && r.Data[3] == 3)
+                pausedMs += PointPauseMs;
+        const double elapsed = static_cast<double>(clock.nowMs()) / 1000.0;
+        const double bound = static_cast<double>(port.Bytes()) * 10.0 / Baud + static_cast<double>(pausedMs) / 1000.0;
         state.SetIterationTime(elapsed);
         state.counters["elapsed_s"] = elapsed;
         state.counters["wire_bound_s"] = bound;
@@ -172,5 +240,14 @@ void BM_FullReadBackInProcess(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+        state.counters["frames"] = static_cast<double>(panels.Requests.size());
+        std::printf("full send in process: elapsed %.3f s, wire bound %.3f s (%lld bytes, %lld ms of pauses), "
+                    "ratio %.3f, %zu frames, %zu lines\n",
+                    elapsed, bound, static_cast<long long>(port.Bytes()), static_cast<long long>(pausedMs),
+                    elapsed / bound, panels.Requests.size(), commands.ErrorList->size());
+        ResetEditionBlock();
+    }
+}
+BENCHMARK(BM_FullSendInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

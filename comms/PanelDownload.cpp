@@ -199,7 +199,13 @@ void PanelDownload::line(const std::string& text)
     // After Cancel the step that was cut short says nothing: the cancel line stands alone.
     if (m_commands.Link().Cancelled)
         return;
-    m_commands.AddSyncError("Node " + number(m_address) + " " + text);
+    addLine("Node " + number(m_address) + " " + text);
+}
+
+void PanelDownload::addLine(const std::string& text)
+{
+    ++m_linesAdded;
+    m_commands.AddSyncError(text);
 }
 
 void PanelDownload::stepLine(const char* text, const std::string& record)
@@ -225,7 +231,7 @@ bool PanelDownload::stopped()
         return false;
     if (!m_stopReported) {
         m_stopReported = true;
-        m_commands.AddSyncError("Node " + number(m_address) + " " + DownloadText::TimeOut +
+        addLine("Node " + number(m_address) + " " + DownloadText::TimeOut +
                                 (cancelled ? DownloadText::Cancelled : "(the panel stopped answering)"));
     }
     return true;
@@ -240,6 +246,8 @@ void PanelDownload::DownloadNode(int32_t address)
     m_silentSteps = 0;
     m_linkDead = false;
     m_stopReported = false;
+    m_linesAdded = 0;
+    m_notes.clear();
     if (!m_network || !m_network->Nodes)
         return;
     // 1. Never over the modem.
@@ -247,7 +255,6 @@ void PanelDownload::DownloadNode(int32_t address)
         m_progress.DialUpRefused();
         return;
     }
-    const std::size_t linesAtStart = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
     TNetNode& nodes = *m_network->Nodes;
     const std::array<int32_t, 65> kinds = NetworkNodeTable(*m_network);
     if (!m_commands.GetNodeType(address, true)) {
@@ -267,7 +274,7 @@ void PanelDownload::DownloadNode(int32_t address)
     }
     const std::optional<double> code = StrToFloatAnySep(codeVersion);
     if (code && *code >= 6) {
-        m_commands.AddSyncError("Node " + number(address) + " : Panel Code Version is " + codeVersion +
+        addLine("Node " + number(address) + " : Panel Code Version is " + codeVersion +
                                 ". You must upgrade the configuration in\r order to send the config to the panel. You "
                                 "can do this by closing the ZU Dirivez window,\r and then clicking File > Upgrade "
                                 "Network Code Version. Then Send this config to the panel again.");
@@ -295,7 +302,7 @@ void PanelDownload::DownloadNode(int32_t address)
     m_commands.ProtocolVersion = *version;
     const double pv = *version;
     if (pv > 3 && m_commands.IsLitePanel(address) && !m_commands.LiteProject) {
-        m_commands.AddSyncError(DownloadText::LitePanel);
+        addLine(DownloadText::LitePanel);
         return;
     }
     if (!nodes.Read(nodes.NumberOfAddress(address)))
@@ -315,7 +322,7 @@ void PanelDownload::DownloadNode(int32_t address)
         stopped();
         return;
     }
-    finish(linesAtStart);
+    finish();
 }
 
 bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
@@ -481,12 +488,12 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     return !stopped();
 }
 
-void PanelDownload::finish(std::size_t linesAtStart)
+void PanelDownload::finish()
 {
-    const std::size_t lines = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
     TNetNode& nodes = *m_network->Nodes;
     nodes.Read(m_nodeRecord);
-    if (lines == linesAtStart) {
+    // A clean download added no line of its own.
+    if (m_linesAdded == 0) {
         const Payload stamp = StampPayload(nodes.GetModified());
         if (!stamp) {
             stepLine(DownloadText::Refused, "Configuration stamp (not a date)");

@@ -128,12 +128,14 @@ private:
     bool repeaterPath(const std::array<int32_t, 65>& kinds);
     bool sendRecords(const std::array<int32_t, 65>& kinds);
     void sendCauseAndEffect();
-    void finish(std::size_t linesAtStart);
+    void finish();
+    void addLine(const std::string& text);
     // Cause and effect: the block being filled and its flush.
     struct Blocks;
     void addEntry(Blocks& blocks, const std::string& entry);
     void flush(Blocks& blocks);
-    bool sendHeader(const std::string& header, const std::string& failure);
+    bool worthSending(const char* kind, const std::string& name, int32_t absentCount);
+    bool sendHeader(const RecordText& header, const std::string& failure);
 
     PanelCommands& m_commands;
     DownloadProgress& m_progress;
@@ -143,6 +145,7 @@ private:
     int32_t m_silentSteps = 0;
     bool m_linkDead = false;
     bool m_stopReported = false;
+    int32_t m_linesAdded = 0;
     // Lines that follow the stamp test (records that were not sent and why).
     std::vector<std::string> m_notes;
 };

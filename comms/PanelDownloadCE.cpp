@@ -103,12 +103,24 @@ void PanelDownload::flush(Blocks& blocks)
     blocks.Count = 0;
 }
 
-bool PanelDownload::sendHeader(const std::string& header, const std::string& failure)
+bool PanelDownload::worthSending(const char* kind, const std::string& name, int32_t absentCount)
 {
+    // Said after the stamp test, so it does not hold the stamp back; but a send must not
+    // look complete while cause and effect is missing.
+    if (absentCount > 0)
+        m_notes.push_back(std::string(kind) + " " + name + " not sent: it refers to items that are not in the project");
+    return absentCount <= 0;
+}
+
+bool PanelDownload::sendHeader(const RecordText& header, const std::string& failure)
+{
+    if (!header.Fits()) {
+        line(failure + " (a value does not fit its field)");
+        return false;
+    }
     if (stopped())
         return false;
-    const PayloadBytes data(header.begin(), header.end());
-    if (singleWait(HeaderCommand, data, CEAttempts, ReplyTimeoutMs) == Sent::Done)
+    if (singleWait(HeaderCommand, header.Bytes(), CEAttempts, ReplyTimeoutMs) == Sent::Done)
         return true;
     line(failure);
     return false;
@@ -246,10 +258,8 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
     if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
         return;
     const std::string name = a.GetName();
-    if (a.GetAbsentCount() > 0) {
-        m_notes.push_back("Action " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Action", name, a.GetAbsentCount()))
         return;
-    }
     const ActionRecord rec = a; // the record stays put while the entries move the cursors
     const bool ext = protocolVersion > 4.9;
     RecordText h;
@@ -258,11 +268,7 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
     if (ext)
         h.Num(int64_t{rec.GetDelayHours()} * 60 + rec.GetDelayMinutes(), 6).Num(rec.GetTone(), 2);
     const std::string failure = "Failure programming Action " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 1, record, {}, 0};
@@ -310,20 +316,14 @@ void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double 
     if (!d.Read(record) || d.GetDeleted() || !m_network->Nodes->FindByAddress(address))
         return;
     const std::string name = d.GetName();
-    if (d.GetAbsentCount() > 0) {
-        m_notes.push_back("Disablement " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Disablement", name, d.GetAbsentCount()))
         return;
-    }
     const DisableRecord rec = d;
     RecordText h;
     h.Raw("02").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetPanelOption(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
     const std::string failure = "Failure programming Disablement " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 2, record, {}, 0};
@@ -355,20 +355,14 @@ void PanelDownload::DownloadTest(int32_t address, int32_t record, double protoco
     if (!t.Read(record) || t.GetDeleted() || !m_network->Nodes->FindByAddress(address))
         return;
     const std::string name = t.GetName();
-    if (t.GetAbsentCount() > 0) {
-        m_notes.push_back("Test Mode " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Test Mode", name, t.GetAbsentCount()))
         return;
-    }
     const TestRecord rec = t;
     RecordText h;
     h.Raw("03").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetAudible(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
     const std::string failure = "Failure programming Test Mode  " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 3, record, {}, 0};
@@ -391,21 +385,15 @@ void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*prot
     if (!g.Read(record) || g.GetDeleted() || !m_network->Nodes->FindByAddress(address))
         return;
     const std::string name = g.GetName();
-    if (g.GetAbsentCount() > 0) {
-        m_notes.push_back("Group " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Group", name, g.GetAbsentCount()))
         return;
-    }
     const GroupRecord rec = g;
     const int32_t kind = rec.GetOperator() == 8 ? 7 : 4;
     RecordText h;
     h.Num(kind, 2).Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetGroupNumber(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6).Num(0, 12);
     const std::string failure = "Failure programming Group " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, kind, record, {}, 0};
@@ -422,20 +410,14 @@ void PanelDownload::DownloadArea(int32_t address, int32_t record, double /*proto
     if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
         return;
     const std::string name = a.GetName();
-    if (a.GetAbsentCount() > 0) {
-        m_notes.push_back("Area " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Area", name, a.GetAbsentCount()))
         return;
-    }
     const AreaRecord rec = a;
     RecordText h;
     h.Raw("05").Text(name, 40).Raw("02").Num(rec.GetHoldInputFailSafe(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
     const std::string failure = "Failure programming Area " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 5, record, {}, 0};
@@ -458,19 +440,13 @@ void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /
         return;
     const ModeHeaderRecord rec = m.HeaderBuffer;
     const std::string name = rec.GetName();
-    if (rec.GetAbsentCount() > 0) {
-        m_notes.push_back("Mode " + name + " not sent: it refers to items that are not in the project");
+    if (!worthSending("Mode", name, rec.GetAbsentCount()))
         return;
-    }
     RecordText h;
     h.Raw("06").Text(name, 40).Num(rec.GetOperator(), 2).Raw("00000000");
     h.Num(int64_t{rec.GetDurationHours()} * 60 + rec.GetDurationMinutes(), 6).Num(record, 6).Raw("00000000");
     const std::string failure = "Failure programming Mode Change " + name;
-    if (!h.Fits()) {
-        line(failure + " (a value does not fit its field)");
-        return;
-    }
-    if (!sendHeader(std::string(h.Bytes().begin(), h.Bytes().end()), failure))
+    if (!sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 6, record, {}, 0};

@@ -18,6 +18,8 @@ public:
     void UploadNode(int32_t address) override { Upload.UploadNode(address); }
     // A new synchronise run: no record was created by it yet.
     void ResetReadBack() override { Upload.Created.Reset(); }
+    // Synchronize is offered once the download side is plugged in.
+    bool CanSynchronise() const override { return static_cast<bool>(Download); }
 
     // Sending one node's configuration (the download side sets it).
     std::function<void(int32_t)> Download;

@@ -498,7 +498,7 @@ void TfrmPC::actCompareExecute()
 
 void TfrmPC::actSyncExecute()
 {
-    if (!m_transfers)
+    if (!m_transfers || !m_transfers->CanSynchronise())
         return;
     raise();
     WindowSyncView view(*this);
@@ -516,7 +516,7 @@ void TfrmPC::fillChoosers(const std::vector<std::string>& choices)
 void TfrmPC::setSyncEnabled(bool enabled)
 {
     // Synchronize needs both transfers; without them it stays disabled.
-    const bool on = enabled && m_transfers != nullptr;
+    const bool on = enabled && m_transfers != nullptr && m_transfers->CanSynchronise();
     actSync->setEnabled(on);
     cmdSync->setEnabled(on);
     cmdSendLogo->setEnabled(enabled);

@@ -15,8 +15,10 @@
 #include "comms/CompareList.h"
 #include "comms/LinkObserver.h"
 #include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
 #include "comms/PanelLink.h"
 #include "comms/PanelTransfers.h"
+#include "comms/Synchronise.h"
 
 class QAction;
 class QCheckBox;
@@ -63,6 +65,36 @@ public:
     void ClosePort();
     // Sending and reading panels. Until both transfers exist, Synchronize stays disabled.
     void SetTransfers(NodeTransfers* transfers) { m_transfers = transfers; }
+
+    // ---- Sending a panel's configuration (QrPCDownload.cpp) -----------------------------
+    void DownloadNode(int32_t address);
+    void DownloadClass(int32_t firstClassB, int32_t lastClassB, int32_t value3);
+    void GetClassSettings(int32_t address, int32_t& first, int32_t& last, int32_t& value3);
+    void DownloadLocalInput(int32_t nodeRecord, int32_t index);
+    void DownloadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion);
+    void DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, double protocolVersion);
+    void DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address);
+    void DownloadLoopDevice(int32_t subDeviceIndex, double protocolVersion);
+    int32_t PcVolumeToPanel(int32_t decibels, int32_t context);
+    void DownloadAction(int32_t address, int32_t record, double protocolVersion);
+    void DownloadDisablement(int32_t address, int32_t record, double protocolVersion);
+    void DownloadTest(int32_t address, int32_t record, double protocolVersion);
+    void DownloadGroup(int32_t address, int32_t record, double protocolVersion);
+    void DownloadModeChange(int32_t address, int32_t record, double protocolVersion);
+    void DownloadArea(int32_t address, int32_t record, double protocolVersion);
+    void SendListEntries(int32_t address, int32_t command, const std::string& name, const std::string& entries,
+                         int32_t count, int32_t kindCode, int32_t record);
+    std::string EncodePointEntry(int64_t subDevice);
+    std::string EncodeChannelEntry(int32_t channel);
+    std::string EncodePanelIOEntry(int32_t localIO);
+    std::string EncodeZoneEntry(int32_t zoneCode, int32_t qualifier);
+    std::string EncodeZoneRangeEntry(int32_t start, int32_t end, int32_t qualifier);
+    std::string EncodeGroupEntry(int32_t group);
+    std::string EncodeLoopEntry(int32_t loop);
+    std::string EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute);
+    std::string EncodeModeTimeEntry(int32_t day, int32_t hour, int32_t minute);
+    std::string EncodeSensorRangeEntry(int32_t node, int32_t loop, int32_t first, int32_t last, int32_t dayValue,
+                                       int32_t nightValue, int32_t dayMode, int32_t nightMode);
 
     // ---- Window life ------------------------------------------------------------------
     void FormShow();
@@ -173,6 +205,10 @@ private:
     std::unique_ptr<SerialPort> m_ownPort;
     std::array<std::string, 8> m_comDevices;
     NodeTransfers* m_transfers = nullptr;
+    // The download runs on the link with the transfer window as its progress.
+    PanelDownload& download();
+    std::unique_ptr<DownloadProgress> m_downloadProgress;
+    std::unique_ptr<PanelDownload> m_download;
     std::vector<int32_t> m_addresses; // the address of each list row
     bool m_portFailed = false;
     bool m_filling = false;

@@ -5,6 +5,7 @@
 // connection window supplies the transfers and its view.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     virtual void UploadNode(int32_t address) = 0;
     // Before the first transfer of a run: the records created by earlier runs are forgotten.
     virtual void ResetReadBack() {}
+    // Synchronize is offered only when both directions can run.
+    virtual bool CanSynchronise() const { return true; }
 };
 
 // What the run asks of the connection window.

@@ -13,6 +13,7 @@
 #include "causeeffect/VTest.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
+#include "comms/Synchronise.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -599,6 +600,70 @@ TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
     ASSERT_GE(pointAt, 0);
     EXPECT_GE(pointAt - typeAt, 300'000'000);
     EXPECT_EQ(panel().Config.Loops.at(0).Devices.at(1).Points.at(0).Mode, 3);
+}
+
+// ---- Synchronise runs the download ---------------------------------------------------------------
+
+struct SyncRunView : SyncView, ScanView {
+    PanelCommands* commands = nullptr;
+    std::vector<CompareRow> rows;
+    std::vector<std::string> errors;
+    void Warn(const std::string&) override {}
+    void Inform(const std::string&) override {}
+    bool PhoneShown() override { return false; }
+    std::vector<CompareRow> Rows() override { return rows; }
+    ScanResult Rescan(bool full) override { return ScanNetworkRows(*commands, full, *this); }
+    void SetBusy(bool) override {}
+    void ShowErrors(const std::vector<std::string>& lines) override { errors = lines; }
+    void KeepAlive(bool) override {}
+};
+
+CompareRow sendRow(int32_t address)
+{
+    CompareRow r;
+    r.Checked = true;
+    r.Address = address;
+    r.SubItems = {std::to_string(address), "n", "", "-->", "(Panel Found)", "", "Zarvon"};
+    return r;
+}
+
+TEST_F(DownloadFixture, SynchroniseSendsThePanelOnTheCableAndRestartsItLast)
+{
+    PanelTransfers transfers;
+    transfers.Download = [this](int32_t address) { download.DownloadNode(address); };
+    EXPECT_FALSE(transfers.CanSynchronise()); // reading back is not wired here
+    SyncRunView view;
+    view.commands = &commands;
+    view.rows = {sendRow(1)};
+    RunSynchronise(commands, transfers, view);
+    EXPECT_TRUE(view.errors.empty()) << (view.errors.empty() ? "" : view.errors.front());
+    // The stamp, then the restart that synchronise sends itself, then the rescan.
+    int stamp = -1, restart = -1;
+    for (int i = 0; i < static_cast<int>(panels.Requests.size()); ++i) {
+        if (panels.Requests[static_cast<std::size_t>(i)].Command == 24)
+            stamp = i;
+        if (panels.Requests[static_cast<std::size_t>(i)].Command == 4)
+            restart = i;
+    }
+    ASSERT_GE(stamp, 0);
+    EXPECT_GT(restart, stamp);
+    EXPECT_EQ(panel().Config.Restarts, 1);
+    EXPECT_FALSE(panel().InProgramMode);
+    EXPECT_EQ(panel().Config.Stamp, std::string(panel().ConfigStamp.begin(), panel().ConfigStamp.end()));
+}
+
+TEST_F(DownloadFixture, SynchroniseShowsTheLinesAndLeavesAFailedPanelInProgramMode)
+{
+    panels.Faults = {fault(FaultKind::Refusal, 20, 4)};
+    PanelTransfers transfers;
+    transfers.Download = [this](int32_t address) { download.DownloadNode(address); };
+    SyncRunView view;
+    view.commands = &commands;
+    view.rows = {sendRow(1)};
+    RunSynchronise(commands, transfers, view);
+    EXPECT_EQ(view.errors, (std::vector<std::string>{"Node 1 Unable to program Local Input1", errorsLine}));
+    EXPECT_EQ(panels.CountRequests(4), 0);
+    EXPECT_TRUE(panel().InProgramMode);
 }
 
 } // namespace

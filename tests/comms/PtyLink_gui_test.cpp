@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/OpenSite.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
 #include "support/PanelSimSite.h"
@@ -96,6 +103,48 @@ TEST(QtSerialPortTest, ADeviceThatCannotBeOpenedOnlyReportsFailure)
     EXPECT_EQ(port.bytesWaiting(), 0);
     QtSerialPort unnamed;
     EXPECT_FALSE(unnamed.open());
+}
+
+TEST_F(PtyFixture, APanelSentThroughTheSerialPortArrivesFieldForField)
+{
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    // Without its cause and effect (whose full lists cost minutes at 19200 baud).
+    ASSERT_TRUE(open.network.Actions->Read(0) && open.network.Actions->DeleteCurrent());
+    ASSERT_TRUE(open.network.Disablements->Read(0) && open.network.Disablements->DeleteCurrent());
+    ASSERT_TRUE(open.network.Tests->Read(0) && open.network.Tests->DeleteCurrent());
+    transport.WithSim([](sim::PanelSim& s) {
+        sim::SimPanel store = testing::SampleSimPanel(3, "4.9");
+        store.Loops.clear();
+        s.Network.Panels.push_back(store);
+    });
+    commands.Network = &open.network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    DownloadProgress progress;
+    PanelDownload download(commands, progress);
+    download.DownloadNode(3);
+    EXPECT_TRUE(commands.ErrorList->empty()) << (commands.ErrorList->empty() ? "" : commands.ErrorList->front());
+    ASSERT_TRUE(open.network.Nodes->FindByAddress(3));
+    std::string name = open.network.Nodes->GetName();
+    name.resize(15, ' ');
+    transport.WithSim([&](sim::PanelSim& s) {
+        const sim::SimPanel* store = s.Network.Find(3);
+        ASSERT_NE(store, nullptr);
+        const sim::SimConfig& c = store->Config;
+        EXPECT_EQ(c.Settings.Name, name);
+        EXPECT_EQ(c.Settings.LoopProtocolCode, 768);
+        EXPECT_FALSE(c.Settings.HourBits);
+        ASSERT_TRUE(c.Loops.count(1));
+        ASSERT_TRUE(c.Loops.at(1).Devices.count(10));
+        const sim::SimDevice& device = c.Loops.at(1).Devices.at(10);
+        ASSERT_FALSE(device.Points.empty());
+        EXPECT_EQ(device.Points.at(0).Zone, 4);
+        EXPECT_EQ(device.Points.at(0).Text.substr(0, 10), "Store room");
+        EXPECT_TRUE(c.CauseEffect.empty());
+        EXPECT_EQ(c.Restarts, 1);
+        EXPECT_EQ(c.Refusals, 0);
+        EXPECT_FALSE(store->InProgramMode);
+    });
 }
 
 } // namespace

@@ -261,5 +261,22 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
     transport.Stop();
 }
 
+TEST_F(PCWindowTest, SynchronizeWaitsUntilTheDownloadJoinsTheReadBack)
+{
+    pc->Transfers->Download = nullptr;
+    bool withReadBackOnly = true, withBoth = false;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        withReadBackOnly = pc->cmdSync->isEnabled();
+        pc->Transfers->Download = [this](int32_t address) { pc->DownloadNode(address); };
+        pc->actCompareExecute();
+        withBoth = pc->cmdSync->isEnabled();
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_FALSE(withReadBackOnly);
+    EXPECT_TRUE(withBoth);
+}
+
 } // namespace
 } // namespace corvex

@@ -458,27 +458,16 @@ bool ceHeader(SimPanel& panel, const Bytes& data, double pv)
         break;
     case 2:
     case 3:
-        r.Logic = f.Num(2);
-        r.Setting = f.Num(2);
-        r.Options = f.Num(6);
-        r.AbsentCount = f.Num(6);
-        r.RecordNumber = f.Num(6);
-        break;
     case 4:
+    case 5:
     case 7:
         r.Logic = f.Num(2);
         r.Setting = f.Num(2);
         r.Options = f.Num(6);
         r.AbsentCount = f.Num(6);
         r.RecordNumber = f.Num(6);
-        f.Expect("000000000000");
-        break;
-    case 5:
-        r.Logic = f.Num(2);
-        r.Setting = f.Num(2);
-        r.Options = f.Num(6);
-        r.AbsentCount = f.Num(6);
-        r.RecordNumber = f.Num(6);
+        if (r.Kind == 4 || r.Kind == 7)
+            f.Expect("000000000000");
         break;
     case 6:
         r.Logic = f.Num(2);
