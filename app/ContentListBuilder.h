@@ -59,6 +59,8 @@ public:
                   ContentView& view);
 
     void run();
+    // The rows of one item of the list (BuildItemRows).
+    void addItemRows(const std::string& itemKey, bool details);
 
 private:
     ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);

@@ -329,26 +329,29 @@ void TfrmMain::applyContentView(const ContentView& view)
             for (std::size_t i = 0; i < view.Columns->size(); ++i)
                 ListView->setColumnWidth(static_cast<int>(i), (*view.Columns)[i].Width);
         }
-        const int columns = ListView->columnCount();
-        // The large-icon style has no pictures of its own.
-        const bool pictures = m_viewStyle != TViewStyle::vsIcon;
         QList<QTreeWidgetItem*> rows;
         rows.reserve(static_cast<qsizetype>(view.Rows.size()));
-        for (const ContentRow& row : view.Rows) {
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, storedToQString(row.Caption));
-            for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
-                item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
-            if (pictures && row.ImageIndex >= 0)
-                item->setIcon(0, m_images.image(row.ImageIndex));
-            if (!row.Key.empty())
-                item->setData(0, ItemKeyRole, storedToQString(row.Key));
-            rows.append(item);
-        }
+        for (const ContentRow& row : view.Rows)
+            rows.append(makeListItem(row));
         ListView->addTopLevelItems(rows);
         ListView->setUpdatesEnabled(true);
     }
     placeGauges(view.Bars);
+}
+
+QTreeWidgetItem* TfrmMain::makeListItem(const ContentRow& row)
+{
+    const int columns = ListView->columnCount();
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, storedToQString(row.Caption));
+    for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
+        item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
+    // The large-icon style has no pictures of its own.
+    if (m_viewStyle != TViewStyle::vsIcon && row.ImageIndex >= 0)
+        item->setIcon(0, m_images.image(row.ImageIndex));
+    if (!row.Key.empty())
+        item->setData(0, ItemKeyRole, storedToQString(row.Key));
+    return item;
 }
 
 void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)
