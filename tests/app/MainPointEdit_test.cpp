@@ -20,9 +20,12 @@
 
 #include "app/Navigator.h"
 #include "app/QrMain.h"
+#include "app/RadioGroup.h"
 #include "app/SpinEdit.h"
 #include "editors/QrEdit.h"
 #include "model/QrGlob.h"
+#include "model/VProto.h"
+#include "support/SiteBuilder.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -42,6 +45,7 @@ namespace {
 
 class MainPointEditTest : public ::testing::Test {
 protected:
+    ~MainPointEditTest() override { ResetEditionBlock(); }
     TfrmMain& open()
     {
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork&) {});
@@ -225,7 +229,60 @@ TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInv
         }));
         EXPECT_EQ(point(window, key("multi")).getByte(SubDevField::LedFlash), stored ? 0 : 1);
     }
-    SetZephraMode(false);
+}
+
+TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
+{
+    int32_t callPoint = -1;
+    int32_t sounder = -1;
+    const std::string project = bench.makeProject("Single.qsn", [&](TNetwork& network) {
+        SetNetworkType(1);
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, "Primo", "H", 1, 1, &loops);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 0, 1, 3, "Exit"));
+        callPoint = nodes.Loops->Devices->CurrentRecord();
+        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 6, 2, 4, "Hall"));
+        sounder = nodes.Loops->Devices->CurrentRecord();
+    });
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    SetNetworkType(1);
+    window.OpenProject(project, false);
+    ASSERT_EQ(NetworkType(), 1);
+    const std::string callKey = "D" + std::to_string(callPoint);
+    const std::string sounderKey = "D" + std::to_string(sounder);
+    TSubDevice& points = subs(window);
+    ASSERT_TRUE(points.Read(point(window, callKey).getInt32(SubDevField::OwnIndex)));
+    points.Buffer().setInt16(SubDevField::InputAction, TransparentFunctionCode);
+    points.WriteCurrent();
+
+    // Unchanged: every byte stays.
+    for (const std::string& itemKey : {callKey, sounderKey, callKey}) {
+        const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+        ASSERT_TRUE(edit(window, itemKey, [&](TfrmEdit& f) {
+            if (itemKey == callKey)
+                EXPECT_EQ(f.radInputAct->itemIndex(), 3); // the transparent action
+            EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PagePrimo);
+        })) << itemKey;
+        EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+    }
+
+    // The action and the zone come back from the single-panel choices.
+    ASSERT_TRUE(edit(window, callKey, [](TfrmEdit& f) {
+        f.radInputAct->setItemIndex(5);
+        f.radZone->setItemIndex(6);
+    }));
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::InputAction), 4);
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::Zone), 7);
+    const bool evacuate = point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0;
+    ASSERT_TRUE(edit(window, sounderKey, [&](TfrmEdit& f) {
+        EXPECT_EQ(f.radZone->itemIndex(), 3);
+        EXPECT_EQ(f.chkPrimoEvac->isChecked(), evacuate);
+        f.chkPrimoEvac->setChecked(!evacuate);
+    }));
+    EXPECT_EQ(point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0, !evacuate);
 }
 
 TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
