@@ -115,7 +115,7 @@ protected:
 };
 
 const char* const EditedRoles[] = {"photo",   "multi",      "callPoint",  "contactMonitor", "host",
-                                   "hostSounder", "pomOutput", "ion",     "u85",           "u93",
+                                   "hostSounder", "sounderOff", "pomOutput", "ion",     "u85",           "u93",
                                    "u102",    "channelOut", "channelIn",  "nac3",          "nac10",
                                    "nac14",   "nac15",      "zone3",      "mimic5",        "panelOut14",
                                    "panelOut22", "panelIn"};

@@ -86,7 +86,16 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     const int32_t multi = addDevice(network, h, hLoop, 14, 5, 2, "Multi");
     setModesAndSensitivities(network, pointOf(network, multi, 0), 1, 0, 350, 200);
     s.keys["multi"] = key('D', multi);
-    s.keys["callPoint"] = key('D', addDevice(network, h, hLoop, 0, 6, 3, "Exit"));
+    // Stored values no list of the editor can show: a 130 s input delay, a volume code and a
+    // sounder-off time beyond the lists, a 2.25 min output delay (below).
+    const int32_t callPoint = addDevice(network, h, hLoop, 0, 6, 3, "Exit");
+    editPoint(network, pointOf(network, callPoint, 0),
+              [](RecordBuffer& b) { b.setInt16(SubDevField::InputDelay, 130); });
+    s.keys["callPoint"] = key('D', callPoint);
+    const int32_t sounderOff = addDevice(network, h, hLoop, 114, 10, 5, "Yard");
+    editPoint(network, pointOf(network, sounderOff, 0),
+              [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 90); });
+    s.keys["sounderOff"] = key('D', sounderOff);
     const int32_t monitor = addDevice(network, h, hLoop, 104, 7, 3, "Sprinkler");
     const int32_t monitorPoint = pointOf(network, monitor, 1);
     editPoint(network, monitorPoint, [](RecordBuffer& b) {
@@ -106,6 +115,7 @@ PointEditSite BuildPointEditSite(TNetwork& network)
         devices.SetBaseSounderIndex(static_cast<uint16_t>(hostSounder));
         devices.WriteCurrent();
     }
+    editPoint(network, pointOf(network, hostSounder, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DayMode, 99); });
     editPoint(network, pointOf(network, hostSounder, 1), [](RecordBuffer& b) {
         b.setInt16(SubDevField::Zone, 4);
         b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Stores");
@@ -140,6 +150,10 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     channels.InitOutput(1, boards, 1);
     channels.InitInput(1, boards, 2);
     s.keys["channelOut"] = key('I', ChannelRecord(network, boards, 1));
+    if (channels.Find(boards, 1)) {
+        channels.Buffer().setSingle(IOChanField::FirstStageDelay, 2.25f);
+        channels.WriteCurrent();
+    }
     s.keys["channelIn"] = key('I', ChannelRecord(network, boards, 2));
     const int32_t nac = AddModule(network, h, 2, 2, "NAC");
     for (const int32_t channel : {3, 10, 14, 15})
@@ -209,8 +223,14 @@ std::vector<std::string> SnapshotDifferences(const TableSnapshot& before, const 
     for (const auto& [name, records] : after) {
         const auto it = before.find(name);
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (it == before.end() || i >= it->second.size() || it->second[i] != records[i])
-                differences.push_back(name + " " + std::to_string(i));
+            if (it == before.end() || i >= it->second.size() || it->second[i] != records[i]) {
+                std::string where = name + " " + std::to_string(i);
+                if (it != before.end() && i < it->second.size())
+                    for (std::size_t b = 0; b < records[i].size() && b < it->second[i].size(); ++b)
+                        if (records[i][b] != it->second[i][b])
+                            where += " @" + std::to_string(b) + ":" + std::to_string(it->second[i][b]) + ">" + std::to_string(records[i][b]);
+                differences.push_back(where);
+            }
     }
     return differences;
 }

@@ -17,7 +17,7 @@ namespace corvex::testing {
 struct PointEditSite {
     BuiltSite site;
     // Item keys by role ("photo", "multi", "callPoint", "contactMonitor", "host",
-    // "hostSounder", "pomOutput", "u85", "u93", "u102", "statusUnit1", "ion", "channelOut",
+    // "hostSounder", "sounderOff", "pomOutput", "u85", "u93", "u102", "statusUnit1", "ion", "channelOut",
     // "channelIn", "nac3", "nac10", "nac14", "nac15", "zone3", "zone4", "mimic5",
     // "panelOut14", "panelOut22", "panelIn").
     std::map<std::string, std::string> keys;
