@@ -202,9 +202,7 @@ std::string LoopPointDescription(const std::string& longName, int32_t address, i
 
 int32_t IOChannelEditContext(int32_t channelNumber, bool output)
 {
-    if (channelNumber == 1 && output)
-        return 1;
-    return channelNumber >= 1 && channelNumber <= IOChannelsPerModule ? 2 : 0;
+    return channelNumber == 1 && output ? 1 : 2;
 }
 
 bool IOChannelOpens(int32_t moduleType, int32_t channelNumber)

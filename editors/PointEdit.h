@@ -91,8 +91,8 @@ std::string LoopPointDescription(const std::string& longName, int32_t address, i
 
 // ---- I/O channels and panel I/O points ---------------------------------------------------
 
-// Relay-note context: 1 for channel 1 used as output, 2 for channels 1 to 16 otherwise, 0
-// for a channel number outside them.
+// Relay-note context: 1 for channel 1 used as output, 2 for every other channel (a damaged
+// channel number too).
 int32_t IOChannelEditContext(int32_t channelNumber, bool output);
 // A zone board (module type 5) opens no editor for its channels 2, 4, 7, 8, 10, 12, 14, 16.
 bool IOChannelOpens(int32_t moduleType, int32_t channelNumber);

@@ -208,6 +208,22 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     EXPECT_EQ(u93.getInt16(SubDevField::DaySensitivity), 2);
     EXPECT_EQ(u93.getInt16(SubDevField::NightSensitivity), 3);
 
+    // Names are stored in Windows-1252, cut to 40 bytes.
+    ASSERT_TRUE(edit(window, key("channelIn"), [](TfrmEdit& f) {
+        f.cmbLocation->setEditText(QString(45, QChar(0x00C4)));
+    }));
+    EXPECT_EQ(channel(window, key("channelIn")).getString(IOChanField::Name, 40), std::string(40, '\xC4'));
+
+    // A loop-sounder link to a device that is not there skips the copy; the edit stands.
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("host")))));
+    devices.SetBaseSounderIndex(60000);
+    devices.WriteCurrent();
+    ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
+    EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Dock");
+    ASSERT_TRUE(points.Find(site.hostSounderDevice, 0));
+    EXPECT_EQ(points.GetLocationText(), "Goods in");
+
     // The LED colour of a panel output with an LED.
     ASSERT_TRUE(edit(window, key("panelOut22"), [](TfrmEdit& f) { f.cmbLEDColour->setCurrentIndex(0); }));
     EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
@@ -340,10 +356,32 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     EXPECT_EQ(editor.EditContext, 1);
     EXPECT_TRUE(edit(window, key("channelIn")));
     EXPECT_EQ(editor.EditContext, 2);
+    // A channel number no module has: no description and nothing read past a table.
+    TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
+    ASSERT_TRUE(channels.Read(static_cast<int32_t>(ParseItemKey(key("channelOut")))));
+    channels.Buffer().setInt16(IOChanField::ChannelNumber, 40);
+    channels.WriteCurrent();
+    EXPECT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), ""); }));
+    EXPECT_EQ(editor.EditContext, 2);
+    EXPECT_TRUE(edit(window, key("ion"), [](TfrmEdit& f) { EXPECT_EQ(f.EditDeviceType, 28); }));
     EXPECT_TRUE(edit(window, key("photo"), [](TfrmEdit& f) {
         EXPECT_EQ(f.lblDescription->text(), "RNK/RNW Photo Sensor at Address 001.00");
         EXPECT_EQ(f.EditDeviceType, 11);
     }));
+
+    // Links that point nowhere: a device's first sub-device, a sub-device's device.
+    const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("callPoint")))));
+    devices.Buffer().setInt32(DeviceField::FirstSubDevice, 9999999);
+    devices.WriteCurrent();
+    EXPECT_FALSE(edit(window, key("callPoint")));
+    TSubDevice& points = subs(window);
+    ASSERT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(key("contactMonitor")))));
+    points.Buffer().setUInt16(SubDevField::DeviceIndex, 65000);
+    points.WriteCurrent();
+    EXPECT_FALSE(edit(window, key("contactMonitor")));
+    EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 2u);
 }
 
 QTreeWidgetItem* listRow(TfrmMain& window, const std::string& key)

@@ -135,8 +135,8 @@ TEST(PointEditMappings, ChannelContextsDescriptionsAndZoneBoards)
     EXPECT_EQ(IOChannelEditContext(1, true), 1);
     EXPECT_EQ(IOChannelEditContext(1, false), 2);
     EXPECT_EQ(IOChannelEditContext(16, true), 2);
-    EXPECT_EQ(IOChannelEditContext(0, false), 0);
-    EXPECT_EQ(IOChannelEditContext(17, true), 0);
+    EXPECT_EQ(IOChannelEditContext(0, false), 2);
+    EXPECT_EQ(IOChannelEditContext(17, true), 2);
 
     for (const int32_t closed : {2, 4, 7, 8, 10, 12, 14, 16})
         EXPECT_FALSE(IOChannelOpens(ZoneBoardModuleType, closed)) << closed;

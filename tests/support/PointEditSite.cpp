@@ -125,7 +125,9 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     s.hostSounderDevice = hostSounder;
     s.keys["pomOutput"] = key('E', pointOf(network, addDevice(network, h, hLoop, 115, 9, 5, "Plant"), 1));
 
-    s.keys["ion"] = key('D', 5); // the small site's A-protocol sensor (type 28)
+    // The small site's A-protocol sensor (type 28).
+    if (devices.Find(aLoop, 1))
+        s.keys["ion"] = key('D', devices.CurrentRecord());
     s.keys["statusUnit1"] = key('E', pointOf(network, addDevice(network, a, aLoop, 79, 2, 3, "Status"), 1));
 
     // `U` sensors with the mode panel, each value different.

@@ -32,7 +32,8 @@ PointEditSite BuildPointEditSite(TNetwork& network);
 // sub-devices, modules, channels, panel I/O) as bytes, by table name and record number.
 using TableSnapshot = std::map<std::string, std::vector<std::vector<uint8_t>>>;
 TableSnapshot TakeTableSnapshot(TNetwork& network);
-// The records that differ: "SubDevice 12", ...
+// The records that differ, with the bytes that changed: "SubDevice 12 @57:130>246" (offset,
+// old value, new value).
 std::vector<std::string> SnapshotDifferences(const TableSnapshot& before, const TableSnapshot& after);
 
 } // namespace corvex::testing
