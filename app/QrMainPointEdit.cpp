@@ -53,6 +53,26 @@ ContentRow rowOf(const QTreeWidgetItem* item, int columns)
 
 // ---- Branches --------------------------------------------------------------------------------
 
+namespace {
+
+// Shows the filled editor; after OK the panel is stamped, the project marked modified and the
+// point written back. True when the editor was left with OK.
+template <class Edit>
+bool runPointEdit(TfrmMain& main, Edit& edit, PointEditStart start, const std::string& key)
+{
+    if (start != PointEditStart::Ready || ShowModal(*main.frmEdit) != QDialog::Accepted)
+        return false;
+    SelectItemRecord(*main.Network, key);
+    bool written = main.Network->Nodes->Touch();
+    main.SetModified(true);
+    written = edit.WriteBack() && written;
+    if (!written)
+        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
+    return true;
+}
+
+} // namespace
+
 void TfrmMain::EditLoopDevice(const std::string& key, int32_t record, const std::string&)
 {
     editLoopPoint('D', key, record);
@@ -68,15 +88,8 @@ void TfrmMain::editLoopPoint(char letter, const std::string& key, int32_t record
     if (!frmEdit || !Network || !Network->Nodes)
         return;
     LoopPointEdit edit(*Network, *frmEdit);
-    if (edit.Prepare(letter, record) != PointEditStart::Ready || ShowModal(*frmEdit) != QDialog::Accepted)
-        return;
-    SelectItemRecord(*Network, key);
-    bool written = Network->Nodes->Touch();
-    SetModified(true);
-    written = edit.WriteBack() && written;
-    if (!written)
-        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
-    showEditedPoint(key, false);
+    if (runPointEdit(*this, edit, edit.Prepare(letter, record), key))
+        showEditedPoint(key, false);
 }
 
 void TfrmMain::EditIOChannel(const std::string& key, int32_t record, const std::string&)
@@ -84,15 +97,8 @@ void TfrmMain::EditIOChannel(const std::string& key, int32_t record, const std::
     if (!frmEdit || !Network || !Network->Nodes)
         return;
     IOChannelEdit edit(*Network, *frmEdit);
-    if (edit.Prepare(record) != PointEditStart::Ready || ShowModal(*frmEdit) != QDialog::Accepted)
-        return;
-    SelectItemRecord(*Network, key);
-    bool written = Network->Nodes->Touch();
-    SetModified(true);
-    written = edit.WriteBack() && written;
-    if (!written)
-        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
-    showEditedPoint(key, ItemKeyLetter(SelectedTreeKey()) == 'H');
+    if (runPointEdit(*this, edit, edit.Prepare(record), key))
+        showEditedPoint(key, ItemKeyLetter(SelectedTreeKey()) == 'H');
 }
 
 void TfrmMain::EditPanelIOPoint(const std::string& key, int32_t record, const std::string&)
@@ -100,16 +106,8 @@ void TfrmMain::EditPanelIOPoint(const std::string& key, int32_t record, const st
     if (!frmEdit || !Network || !Network->Nodes)
         return;
     PanelIOPointEdit edit(*Network, *frmEdit);
-    const PointEditStart start = edit.Prepare(record);
-    if (start != PointEditStart::Ready || ShowModal(*frmEdit) != QDialog::Accepted)
-        return;
-    SelectItemRecord(*Network, key);
-    bool written = Network->Nodes->Touch();
-    SetModified(true);
-    written = edit.WriteBack() && written;
-    if (!written)
-        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
-    showEditedPoint(key, ItemKeyLetter(SelectedTreeKey()) == 'o');
+    if (runPointEdit(*this, edit, edit.Prepare(record), key))
+        showEditedPoint(key, ItemKeyLetter(SelectedTreeKey()) == 'o');
 }
 
 // ---- The content list after an edit ----------------------------------------------------------

@@ -167,6 +167,21 @@ void PointEditBase::rememberTypedText()
         m_recent = m_editor.GetLocationText();
 }
 
+void PointEditBase::startPanelPoint(int32_t zone, const std::string& name)
+{
+    m_editor.ResetControls();
+    m_editor.SetNoProtocolSensor();
+    m_editor.SetZone(zone);
+    m_editor.SetLocationTexts(m_network.RecentTexts);
+    m_editor.SetLocationText(name);
+}
+
+void PointEditBase::rememberName()
+{
+    m_recent = m_editor.GetLocationText();
+    m_network.AddRecentString(*m_recent);
+}
+
 // ==== Loop devices and their sub-addresses ==================================================
 
 bool LoopPointEdit::readRecords(char letter, int32_t record)
@@ -662,11 +677,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
         return PointEditStart::Nothing;
 
     const RecordBuffer& b = channels.Buffer();
-    e.ResetControls();
-    e.SetNoProtocolSensor();
-    e.SetZone(channels.GetZone());
-    e.SetLocationTexts(m_network.RecentTexts);
-    e.SetLocationText(channels.GetChannelName());
+    startPanelPoint(channels.GetZone(), channels.GetChannelName());
     const std::optional<std::string> description = IOChannelDescription(
         m_moduleType, modules.GetModuleName(), channels.GetChannelName(), m_number, modules.GetIOAddress());
     e.lblDescription->setText(description ? storedToQString(*description) : QString());
@@ -756,8 +767,7 @@ bool IOChannelEdit::WriteBack()
     ApplyChangedFields(channels.Buffer(), m_shown, values);
     if (m_moduleType == NacModuleType && channels.GetChannelName().empty())
         channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, EmptyNacChannelName);
-    m_recent = m_editor.GetLocationText();
-    m_network.AddRecentString(*m_recent);
+    rememberName();
     const bool written = channels.WriteCurrent();
     modules.FindByNumber(channels.GetModuleNumber());
     return written;
@@ -786,11 +796,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     RecordBuffer& b = points.Buffer();
 
     e.EditContext = 2;
-    e.ResetControls();
-    e.SetNoProtocolSensor();
-    e.SetZone(points.GetLioZone());
-    e.SetLocationTexts(m_network.RecentTexts);
-    e.SetLocationText(points.GetLioText());
+    startPanelPoint(points.GetLioZone(), points.GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
                                       : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
     e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
@@ -869,8 +875,7 @@ bool PanelIOPointEdit::WriteBack()
         return false;
     const PointFields values = read();
     ApplyChangedFields(points.Buffer(), m_shown, values);
-    m_recent = m_editor.GetLocationText();
-    m_network.AddRecentString(*m_recent);
+    rememberName();
     return points.WriteCurrent();
 }
 

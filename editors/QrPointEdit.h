@@ -35,6 +35,11 @@ public:
 
 protected:
     void rememberTypedText();
+    // I/O channels and panel I/O points: the editor reset for a point without a loop
+    // protocol, with its zone and name.
+    void startPanelPoint(int32_t zone, const std::string& name);
+    // The name as the user left it, remembered in the recent texts.
+    void rememberName();
     TNetwork& m_network;
     TfrmEdit& m_editor;
     // The values the editor showed when it opened, and the values written whatever the
