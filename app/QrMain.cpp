@@ -777,6 +777,7 @@ void TfrmMain::connectHandlers()
     connectExportHandlers();
     connectConnectionHandlers();
     createBulkWindows();
+    createFlashWindow();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
@@ -794,6 +795,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     ShowStartPage();
     if (commandLine.Action == "S")
         actPCConnect->trigger();
+    else if (commandLine.Action == "A")
+        SendSinglePanelAutomatically(commandLine.Third);
 }
 
 bool TfrmMain::ExitRequested() const

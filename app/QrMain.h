@@ -84,6 +84,8 @@ class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
+class TfrmFlash;
+class TfrmPrimo;
 class TfrmSens;
 class TfrmLoops;
 class QuickConfigHost;
@@ -208,6 +210,30 @@ public:
     void ApplyAutoSaveInterval();
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
     void SetSinglePanelMode(bool singlePanel);
+
+    // ---- Firmware flash and the single-panel transfer --------------------------------
+    void mnuFlashClick();
+    TfrmFlash* frmFlash = nullptr;
+    TfrmPrimo* frmPrimo = nullptr;
+    // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
+    void RunSinglePanelTransfer();
+    // Command line "A": sends the open single-panel project to the COM port given and ends
+    // the program through the quit hook.
+    void SendSinglePanelAutomatically(const std::string& portText);
+    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
+
+    // ---- Single-panel text configuration import and field codes ----------------------
+    // A single panel's text configuration file becomes a new single-panel project beside it
+    // (same name, extension "prm"); false, with a message naming the line, when it fails.
+    bool ImportTextConfig(const std::string& fileName);
+    // The field codes on the open project's single panel (its first node and loop).
+    std::string SounderVolumeToCode(int32_t dba);
+    int32_t EncodeInputFunction(int32_t subAddress);
+    int32_t ParseDeviceCode(const std::string& line, bool whole);
+    bool ParseDeviceLine(const std::string& line, int32_t subAddress, int32_t mode);
+    uint8_t EncodeDeviceFlags(int32_t deviceRecord, int32_t subAddress);
+    bool ParseLocalIOLine(int32_t point, const std::string& line, int32_t mode);
+    uint8_t EncodeLocalIOFlags(int32_t record);
 
     // ---- Recent files and project commands -------------------------------------------
     void mnuNewConfigClick();
@@ -377,6 +403,28 @@ public:
     bool CanAddIOModuleType(int32_t type);
     // False when a child of the selected node is captioned with that address.
     bool IsAddressFreeInTree(int32_t address) const;
+    // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
+    void actNewDeviceExecute();
+    // One turn of the add-device dialog on the selected loop; true when another may follow.
+    bool AddDevice();
+    void actNewIOModuleExecute();
+    // Rows of the content list added and removed one at a time while a command adds; the
+    // command sorts the list once at the end (SortListRows).
+    void AddDeviceRow(int32_t device);
+    void RemoveListRowByKey(const std::string& key);
+    void SortListRows();
+    // A drag from the palette carries the selected entry's key; one from the navigator the
+    // node's key (which every drop refuses).
+    void lstAddStartDrag();
+    void TreeViewStartDrag();
+    void TreeViewEndDrag();
+    // The drag key in the program's own format.
+    QMimeData* DragData() const;
+    void lstAddEnter();
+    void lstAddExit();
+    // Palette order: by caption without regard to case.
+    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
+    void lstAddChange();
     std::string DragKey;
     QWidget* pnlApollo = nullptr;
     QToolButton* cmdlstDisco = nullptr;
@@ -394,8 +442,11 @@ private:
     std::unique_ptr<ItemAdder> m_adder;
     std::unique_ptr<QObject> m_dropFilter;
     bool m_slideIn = false;
-    QPoint m_paletteDragStart;
-    void startPaletteDrag();
+    // The list row of a content row, as a refresh shows it.
+    QTreeWidgetItem* listItemOf(const ContentRow& row);
+    // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.
+    int32_t prepareDeviceAdd();
+    void endDeviceAdd();
     void newNetworkPanel();
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
@@ -591,15 +642,11 @@ public:
     // ---- Editing loop points, I/O channels and panel I/O points (QrMainPointEdit.cpp) ---
     // One content-list row built again: the row a full refresh of the listed item shows for
     // the item, with the where-used rows listed with it, added at the end of the list (the
-    // rows they replace are deleted first); SortContentList puts them in place.
-    void AddDeviceRow(int32_t device);
+    // rows they replace are deleted first); SortListRows puts them in place. AddDeviceRow is
+    // the adding commands' (QrMainAddDevice.cpp).
     void AddSubDeviceRow(int32_t subDevice);
     void AddIOChannelRow(int32_t channel, bool details);
     void AddLocalIORow(int32_t point, bool details);
-    // Puts the list's rows in the order a refresh lists them.
-    void SortContentList();
-    // The list item of a content row (QrMainNavigator.cpp).
-    QTreeWidgetItem* makeListItem(const ContentRow& row);
     // After a point edit's OK: the selected list row of the item is built again, or the
     // whole list refreshed when the item was edited from the tree.
     void showEditedPoint(const std::string& key, bool details);
@@ -894,6 +941,8 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
+    void createFlashWindow();
+    std::function<void()> m_quitHook;
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 

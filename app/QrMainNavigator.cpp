@@ -332,26 +332,11 @@ void TfrmMain::applyContentView(const ContentView& view)
         QList<QTreeWidgetItem*> rows;
         rows.reserve(static_cast<qsizetype>(view.Rows.size()));
         for (const ContentRow& row : view.Rows)
-            rows.append(makeListItem(row));
+            rows.append(listItemOf(row));
         ListView->addTopLevelItems(rows);
         ListView->setUpdatesEnabled(true);
     }
     placeGauges(view.Bars);
-}
-
-QTreeWidgetItem* TfrmMain::makeListItem(const ContentRow& row)
-{
-    const int columns = ListView->columnCount();
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, storedToQString(row.Caption));
-    for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
-        item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
-    // The large-icon style has no pictures of its own.
-    if (m_viewStyle != TViewStyle::vsIcon && row.ImageIndex >= 0)
-        item->setIcon(0, m_images.image(row.ImageIndex));
-    if (!row.Key.empty())
-        item->setData(0, ItemKeyRole, storedToQString(row.Key));
-    return item;
 }
 
 void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)
@@ -577,9 +562,6 @@ void TfrmMain::UpdateCommandState()
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
-    // A single-panel project connects through its own transfer window, not built yet.
-    if (NetworkType() == 1)
-        actPCConnect->setEnabled(false);
 }
 
 

@@ -38,17 +38,6 @@ bool isWhereUsedLetter(char letter)
     }
 }
 
-// The row's key, caption and shown cells: enough to put it in list order again.
-ContentRow rowOf(const QTreeWidgetItem* item, int columns)
-{
-    ContentRow row;
-    row.Caption = qStringToStored(item->text(0));
-    for (int i = 1; i < columns; ++i)
-        row.Cells.push_back(qStringToStored(item->text(i)));
-    row.Key = keyOf(item);
-    return row;
-}
-
 } // namespace
 
 // ---- Branches --------------------------------------------------------------------------------
@@ -125,13 +114,16 @@ void TfrmMain::showEditedPoint(const std::string& key, bool details)
     const int64_t number = ParseItemKey(key);
     const auto record = static_cast<int32_t>(number);
     switch (ItemKeyLetter(key)) {
-    case 'D': AddDeviceRow(record); break;
+    case 'D':
+        RemoveListRowByKey(key);
+        AddDeviceRow(record);
+        break;
     case 'E': AddSubDeviceRow(record); break;
     case 'I': AddIOChannelRow(record, details); break;
     case 'p': AddLocalIORow(record, details); break;
     default: RefreshContentView(false); return;
     }
-    SortContentList();
+    SortListRows();
     const QString wanted = storedToQString(key);
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListView->topLevelItem(i);
@@ -141,11 +133,6 @@ void TfrmMain::showEditedPoint(const std::string& key, bool details)
             break;
         }
     }
-}
-
-void TfrmMain::AddDeviceRow(int32_t device)
-{
-    addItemRows(MakeItemKey('D', device), false);
 }
 
 void TfrmMain::AddSubDeviceRow(int32_t subDevice)
@@ -181,33 +168,9 @@ void TfrmMain::addItemRows(const std::string& itemKey, bool details)
             delete ListView->takeTopLevelItem(i);
     }
     for (const ContentRow& row : view.Rows)
-        ListView->addTopLevelItem(makeListItem(row));
+        ListView->addTopLevelItem(listItemOf(row));
     if (view.RecordsRepaired)
         SetModified(true);
-}
-
-void TfrmMain::SortContentList()
-{
-    const int count = ListView->topLevelItemCount();
-    const int columns = ListView->columnCount();
-    std::vector<ContentRow> rows;
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        rows.push_back(rowOf(ListView->topLevelItem(i), columns));
-    std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
-        return ListViewCompare(rows[static_cast<std::size_t>(a)], rows[static_cast<std::size_t>(b)]);
-    });
-    const QSignalBlocker quiet(ListView);
-    QList<QTreeWidgetItem*> items;
-    for (int i = count - 1; i >= 0; --i)
-        items.prepend(ListView->takeTopLevelItem(i));
-    QList<QTreeWidgetItem*> sorted;
-    for (const int at : order)
-        sorted.append(items[at]);
-    ListView->addTopLevelItems(sorted);
 }
 
 } // namespace corvex

@@ -1,4 +1,6 @@
 #include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimBootMonitor.h"
+#include "tools/panelsim/SimSinglePanel.h"
 
 #include <algorithm>
 
@@ -78,6 +80,14 @@ int32_t PanelSim::CountRequests(int32_t command, int32_t address) const
 
 void PanelSim::Receive(uint8_t byte, int64_t atNs)
 {
+    if (BootMonitor) {
+        BootMonitor->Receive(*this, byte, atNs);
+        return;
+    }
+    if (SinglePanel) {
+        SinglePanel->Receive(*this, byte, atNs);
+        return;
+    }
     if (byte == Start) {
         m_in = In::Sequence;
         m_escape = false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SimReply {
     Bytes Data;
 };
 
+class SimBootMonitor;
+class SimSinglePanel;
+
 class PanelSim {
 public:
     explicit PanelSim(SimNetwork network = {}, int32_t baud = 19200);
@@ -56,6 +60,11 @@ public:
     std::vector<SimRequest> SetCommands;
     // Time a panel takes before it starts a reply.
     int64_t ReplyDelayNs = 0;
+    // A panel held in its boot monitor for a firmware upload takes every byte instead of
+    // the network.
+    std::shared_ptr<SimBootMonitor> BootMonitor;
+    // A single panel on its own line protocol in place of the network.
+    std::shared_ptr<SimSinglePanel> SinglePanel;
 
     // How many requests carried this command (and this address, unless -1).
     int32_t CountRequests(int32_t command, int32_t address = -1) const;
