@@ -212,6 +212,21 @@ void ContentLister::run()
     }
 }
 
+void ContentLister::addItemRows(const std::string& itemKey, bool details)
+{
+    const int64_t number = ParseItemKey(itemKey);
+    if (number < 0 || number > INT32_MAX)
+        return;
+    const auto record = static_cast<int32_t>(number);
+    switch (ItemKeyLetter(itemKey)) {
+    case 'D': AddDeviceRow(record); break;
+    case 'E': AddSubDeviceRow(record); break;
+    case 'I': AddIOChannelRow(record, details); break;
+    case 'p': AddLocalIORow(record, details); break;
+    default: break;
+    }
+}
+
 ContentRow& ContentLister::addRow(const std::string& caption, const std::string& key, int32_t image)
 {
     ContentRow row;
@@ -811,6 +826,18 @@ ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey
         return view;
     contentlist::ContentLister(network, selectedKey, rebuildColumns, options, view).run();
     std::stable_sort(view.Rows.begin(), view.Rows.end(), ListViewCompare);
+    return view;
+}
+
+ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const std::string& itemKey, bool details,
+                          const ContentOptions& options)
+{
+    ContentView view;
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
+        return view;
+    contentlist::ContentLister(network, listedKey, false, options, view).addItemRows(itemKey, details);
+    SelectItemRecord(network, itemKey);
     return view;
 }
 

@@ -59,6 +59,8 @@ public:
                   ContentView& view);
 
     void run();
+    // The rows of one item of the list (BuildItemRows).
+    void addItemRows(const std::string& itemKey, bool details);
     // The row a loop's list shows for one of its devices; none where the list leaves it out.
     void listLoopDevice(int32_t device);
 

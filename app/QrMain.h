@@ -786,6 +786,20 @@ public:
     // Creates the editor and connects it to the network, the where-used command and settings.
     void setUpDeviceEditor();
 
+    // ---- Editing loop points, I/O channels and panel I/O points (QrMainPointEdit.cpp) ---
+    // One content-list row built again: the row a full refresh of the listed item shows for
+    // the item, with the where-used rows listed with it, added at the end of the list (the
+    // rows they replace are deleted first); SortListRows puts them in place. AddDeviceRow is
+    // the adding commands' (QrMainAddDevice.cpp).
+    void AddSubDeviceRow(int32_t subDevice);
+    void AddIOChannelRow(int32_t channel, bool details);
+    void AddLocalIORow(int32_t point, bool details);
+    // After a point edit's OK: the selected list row of the item is built again, or the
+    // whole list refreshed when the item was edited from the tree.
+    void showEditedPoint(const std::string& key, bool details);
+    void editLoopPoint(char letter, const std::string& key, int32_t record);
+    void addItemRows(const std::string& itemKey, bool details);
+
     // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
     void actQuickConfigExecute();
     void RunQuickConfig();

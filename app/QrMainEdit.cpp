@@ -184,10 +184,7 @@ void TfrmMain::EditIOModule(const std::string& key, int32_t record, const std::s
     EditIOModuleItem(*this, key, record, ownerKey);
 }
 
-void TfrmMain::EditLoopDevice(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditSubDevice(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditIOChannel(const std::string&, int32_t, const std::string&) {}
-void TfrmMain::EditPanelIOPoint(const std::string&, int32_t, const std::string&) {}
+// The device editor's branches (D, E, I, p) are in QrMainPointEdit.cpp.
 
 // ---- Site ----------------------------------------------------------------------------------
 

@@ -52,10 +52,11 @@ double numberOf(const QString& text)
     return StrToFloatAnySep(qStringToStored(text)).value_or(0.0);
 }
 
-// The three value words of a sub-device record.
+// The three value words of a sub-device record: the words the sensitivities use on a sensor
+// (the device templates store a powered output module's current limit there too).
 constexpr std::size_t ValueWord(int n)
 {
-    return SubDevField::Reserved + 2 * static_cast<std::size_t>(n);
+    return SubDevField::DaySensitivity + 2 * static_cast<std::size_t>(n);
 }
 
 const QString DefRingNote = QStringLiteral("Note : Uncheck Def. Ring Mode if Output is to be controlled by Cause and Effects");

@@ -74,7 +74,7 @@ TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMes
     window.frmEdit->EditDeviceType = 11;
     window.frmEdit->lblDay->setText("Low");
     window.frmEdit->bevSensitivity->setTitle("Threshold");
-    window.EditItem("E34", "D2");
+    window.EditItem("C0", "B0");
     EXPECT_EQ(window.frmEdit->EditDeviceType, -1);
     EXPECT_EQ(window.frmEdit->lblDay->text(), "Day");
     EXPECT_EQ(window.frmEdit->bevSensitivity->title(), "Sensitivity");

@@ -143,8 +143,10 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     QObject::connect(&window, &TfrmMain::editDispatched,
                      [&reached](const QString& key, int branch, int) { reached.emplace_back(key.toStdString(), branch); });
     ModalScript script; // every dialog is cancelled
+    int devicePoints = 0; // loop devices, sub-addresses, channels, panel I/O points
     for (const auto& [key, parent] : nodes) {
         reached.clear();
+        devicePoints += std::string("DEIp").find(key.front()) != std::string::npos;
         SelectItemRecord(window.GetNetwork(), key);
         window.EditItem(key, parent);
         const EditBranch branch = EditRouteOf(key.front()).Branch;
@@ -157,11 +159,13 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
     // Every branch opens its dialog: the site, the four panels, the panel I/O of the three
-    // panels with loops, the one modem, the three modules and every cause-and-effect kind.
+    // panels with loops, the one modem, the three modules, every point in the device editor
+    // and every cause-and-effect kind.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
     EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
+                                              {QStringLiteral("Configure Settings"), devicePoints},
                                               {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
                                               {QStringLiteral("Modem Settings"), 1},
@@ -184,7 +188,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 33u);
+    EXPECT_EQ(script.titles.size(), 33u + static_cast<std::size_t>(devicePoints));
     EXPECT_EQ(bench.prompts.shown.size(), wizardWarnings);
 }
 

@@ -597,16 +597,16 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
               }),
               QDialog::Accepted);
     EXPECT_EQ(subDevices().GetSubAddress(), 2);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 0);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 2), 9);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 4), 1);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 0);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 2), 9);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 4), 1);
     ASSERT_TRUE(subDevices().Find(pom, 0));
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 5);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved + 2), 3);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 5);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 2), 3);
 
     // Reopening shows what was stored; a single-shot index past the list shows "Infinity".
     ASSERT_TRUE(subDevices().Find(pom, 2));
-    subDevices().Buffer().setInt16(SubDevField::Reserved + 2, 300);
+    subDevices().Buffer().setInt16(SubDevField::DaySensitivity + 2, 300);
     ASSERT_TRUE(subDevices().WriteCurrent());
     show([](TfrmEdit& f) {
         EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), 5);
@@ -617,7 +617,7 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 
     // A current limit no list entry holds is shown as no choice and kept by OK.
     ASSERT_TRUE(subDevices().Find(pom, 0));
-    subDevices().Buffer().setInt16(SubDevField::Reserved, 20);
+    subDevices().Buffer().setInt16(SubDevField::DaySensitivity, 20);
     ASSERT_TRUE(subDevices().WriteCurrent());
     ASSERT_TRUE(subDevices().Find(pom, 2));
     EXPECT_EQ(show([](TfrmEdit& f) {
@@ -626,7 +626,7 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
               }),
               QDialog::Accepted);
     ASSERT_TRUE(subDevices().Find(pom, 0));
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::Reserved), 20);
+    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 20);
 }
 
 } // namespace

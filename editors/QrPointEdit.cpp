@@ -1,0 +1,882 @@
+#include "editors/QrPointEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+#include "app/RadioGroup.h"
+#include "app/SpinEdit.h"
+#include "editors/DeviceEditRules.h"
+#include "editors/QrEdit.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+bool inList(int32_t value, std::initializer_list<int32_t> list)
+{
+    for (const int32_t entry : list)
+        if (entry == value)
+            return true;
+    return false;
+}
+
+void selectIndex(QComboBox* combo, int32_t index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void fillList(QComboBox* combo, const QStringList& items)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+void setRadioPair(QRadioButton* yes, QRadioButton* no, bool value)
+{
+    yes->setChecked(value);
+    no->setChecked(!value);
+}
+
+QString sensitivityText(int32_t stored, double scale)
+{
+    return QString::fromStdString(FloatToStr(stored / scale));
+}
+
+// A threshold typed as a decimal, stored × 10; none when the text is no number.
+std::optional<int32_t> tenthsOf(const QString& text)
+{
+    const std::optional<double> value = StrToFloatAnySep(qStringToStored(text));
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > 3000.0)
+        return std::nullopt;
+    return static_cast<int32_t>(std::nearbyint(*value * 10.0));
+}
+
+// The eight option boxes and the two delays of an output, shared by every record kind.
+struct OutputFields {
+    std::size_t Evacuate, DefaultRing, Silenceable, PreAlarm, Fault, Alert, TechAlarm, Security, FirstDelay,
+        SecondDelay, OutputType;
+};
+
+constexpr OutputFields SubDeviceOutput{SubDevField::FollowsEvacuate,  SubDevField::FollowsFire,
+                                       SubDevField::Silenceable,      SubDevField::FollowsPreAlarm,
+                                       SubDevField::FollowsFault,     SubDevField::FollowsAlert,
+                                       SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity,
+                                       SubDevField::FirstStageDelay,  SubDevField::SecondStageDelay,
+                                       SubDevField::OutputType};
+constexpr OutputFields ChannelOutput{IOChanField::FollowsEvacuate,  IOChanField::FollowsFire,
+                                     IOChanField::Silenceable,      IOChanField::FollowsPreAlarm,
+                                     IOChanField::FollowsFault,     IOChanField::FollowsAlert,
+                                     IOChanField::FollowsTechAlarm, IOChanField::FollowsSecurity,
+                                     IOChanField::FirstStageDelay,  IOChanField::SecondStageDelay,
+                                     IOChanField::OutputType};
+constexpr OutputFields LocalIOOutput{LIOField::FollowsEvacuate,  LIOField::FollowsFire,      LIOField::Silenceable,
+                                     LIOField::FollowsPreAlarm,  LIOField::FollowsFault,     LIOField::FollowsAlert,
+                                     LIOField::FollowsTechAlarm, LIOField::FollowsSecurity,  LIOField::FirstStageDelay,
+                                     LIOField::SecondStageDelay, LIOField::OutputType};
+
+void fillOutputBoxes(TfrmEdit& e, const RecordBuffer& b, const OutputFields& f)
+{
+    e.radouttype->setItemIndex(b.getInt16(f.OutputType));
+    e.chbEvacuatable->setChecked(b.getByte(f.Evacuate) != 0);
+    e.chbPreAlarmOutput->setChecked(b.getByte(f.PreAlarm) != 0);
+    e.chbFaultOutput->setChecked(b.getByte(f.Fault) != 0);
+    e.chbDefRing->setChecked(b.getByte(f.DefaultRing) != 0);
+    e.chbAlertOutput->setChecked(b.getByte(f.Alert) != 0);
+    e.chbTechAlarmOutput->setChecked(b.getByte(f.TechAlarm) != 0);
+    e.chbSecurity->setChecked(b.getByte(f.Security) != 0);
+    e.chbSilencable->setChecked(b.getByte(f.Silenceable) != 0);
+}
+
+void fillOutputDelays(TfrmEdit& e, const RecordBuffer& b, const OutputFields& f)
+{
+    e.SetOutputDelay(1, b.getSingle(f.FirstDelay));
+    e.SetOutputDelay(2, b.getSingle(f.SecondDelay));
+}
+
+void readOutputBoxes(TfrmEdit& e, PointFields& v, const OutputFields& f)
+{
+    v.int16(f.OutputType, e.radouttype->itemIndex());
+    v.flag(f.Evacuate, e.chbEvacuatable->isChecked());
+    v.flag(f.PreAlarm, e.chbPreAlarmOutput->isChecked());
+    v.flag(f.Fault, e.chbFaultOutput->isChecked());
+    v.flag(f.DefaultRing, e.chbDefRing->isChecked());
+    v.flag(f.Alert, e.chbAlertOutput->isChecked());
+    v.flag(f.TechAlarm, e.chbTechAlarmOutput->isChecked());
+    v.flag(f.Security, e.chbSecurity->isChecked());
+    v.flag(f.Silenceable, e.chbSilencable->isChecked());
+    v.single(f.FirstDelay, e.GetOutputDelay(1));
+    v.single(f.SecondDelay, e.GetOutputDelay(2));
+}
+
+// The input settings of a network input: action, message, delay, latch and bypass.
+struct InputFields {
+    std::size_t Action, Message, Delay, Latching, Bypass;
+};
+constexpr InputFields SubDeviceInput{SubDevField::InputAction, SubDevField::ActionMessage, SubDevField::InputDelay,
+                                     SubDevField::Latching, SubDevField::BypassOrDelayed};
+constexpr InputFields ChannelInput{IOChanField::InputAction, IOChanField::ActionMessage, IOChanField::InputDelay,
+                                   IOChanField::Latching, IOChanField::BypassOutputDelays};
+constexpr InputFields LocalIOInput{LIOField::InputAction, LIOField::ActionMessage, LIOField::InputDelay,
+                                   LIOField::Latching, LIOField::BypassOutputDelays};
+
+void fillInput(TfrmEdit& e, const TNetwork& network, const RecordBuffer& b, const InputFields& f)
+{
+    e.SetActionMessages(network.ActionMessages);
+    e.SetInputAction(b.getInt16(f.Action), b.getInt16(f.Message));
+    e.SetInputDelay(b.getInt16(f.Delay));
+    e.SetInputLatch(b.getByte(f.Latching) != 0);
+    e.SetBypassOutputDelay(b.getByte(f.Bypass) != 0);
+}
+
+void readInput(TfrmEdit& e, PointFields& v, const InputFields& f)
+{
+    v.int16(f.Action, e.GetInputAction());
+    v.int16(f.Message, e.GetActionMessage());
+    v.int16(f.Delay, e.GetInputDelay());
+    v.flag(f.Latching, e.GetInputLatch());
+    v.flag(f.Bypass, e.GetBypassOutputDelay());
+}
+
+} // namespace
+
+void PointEditBase::rememberTypedText()
+{
+    m_recent.reset();
+    if (m_editor.cmbLocation->isEnabled())
+        m_recent = m_editor.GetLocationText();
+}
+
+void PointEditBase::startPanelPoint(int32_t zone, const std::string& name)
+{
+    m_editor.ResetControls();
+    m_editor.SetNoProtocolSensor();
+    m_editor.SetZone(zone);
+    m_editor.SetLocationTexts(m_network.RecentTexts);
+    m_editor.SetLocationText(name);
+}
+
+void PointEditBase::rememberName()
+{
+    m_recent = m_editor.GetLocationText();
+    m_network.AddRecentString(*m_recent);
+}
+
+// ==== Loop devices and their sub-addresses ==================================================
+
+bool LoopPointEdit::readRecords(char letter, int32_t record)
+{
+    TNetNode* nodes = m_network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
+        return false;
+    TLoop& loops = *nodes->Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    if (letter == 'D') {
+        if (!devices.Read(record))
+            return false;
+        m_device = record;
+        m_subDevice = devices.GetFirstSubDevice();
+        // A first sub-device that is not this device's record is a link that points nowhere.
+        if (subs.DeviceIndexAt(m_subDevice) != m_device || !subs.Read(m_subDevice))
+            return false;
+    } else {
+        if (!subs.Read(record))
+            return false;
+        m_subDevice = record;
+        m_device = subs.GetDeviceIndex();
+        if (!devices.Read(m_device))
+            return false;
+    }
+    if (!loops.Read(devices.GetLoopRecord()) || !nodes->Read(loops.GetNodeNumber()))
+        return false;
+    return true;
+}
+
+PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
+{
+    if (!readRecords(letter, record))
+        return PointEditStart::Nothing;
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    const RecordBuffer& b = subs.Buffer();
+    m_type = devices.GetCatalogType();
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_type);
+    m_kind = subs.GetKind();
+    m_subAddress = subs.GetSubAddress();
+    m_deviceCode = tmpl.DeviceCode;
+    m_panelProtocol = nodes.GetProtocol();
+    m_single = NetworkType() == 1;
+    m_graphicsModeZero = nodes.Buffer().getByte(NodeField::GraphicsFitted) == 0;
+    m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
+    m_sensorPage = m_kind == 2 || m_contactMonitor;
+    m_sensitivityShown = m_sensorPage;
+
+    TfrmEdit& e = m_editor;
+    e.EditDeviceType = m_type;
+    e.ResetControls();
+    e.SetLocationTexts(m_network.RecentTexts);
+    e.SetProtocol(nodes.Loops->GetProtocol());
+    e.cmdChange->show();
+    e.lblDescription->setText(storedToQString(LoopPointDescription(tmpl.Name, devices.GetAddress(), m_subAddress)));
+    e.SetZone(subs.GetZone());
+    e.SetLocationText(subs.GetLocationText());
+    for (QComboBox* box : {e.cmbDaySens, e.cmbNightSens}) {
+        box->setEnabled(true);
+        box->show();
+    }
+    e.lblDay->show();
+    e.lblNight->show();
+
+    if (m_kind > 7) {
+        m_network.Host().showMessage(MessageKind::Error, "The device is invalid, it will be repaired");
+        subs.SetKind(static_cast<int16_t>(tmpl.Kind));
+        subs.WriteCurrent();
+        devices.WriteCurrent();
+        return PointEditStart::Repaired;
+    }
+    e.chkPrimoDayNight->setChecked(false);
+
+    if (m_kind == 1) {
+        e.ShowCommonPage(m_single, static_cast<uint32_t>(std::max<int32_t>(subs.GetZone(), 0)));
+    } else if (m_kind >= 2 && m_kind <= 5) {
+        e.lblInputSeconds->show();
+        if (inList(m_type, {22, 23, 24, 25, 135}))
+            e.cmbInputDelay->setEnabled(false);
+        if (m_kind == 2)
+            prepareSensor();
+        else
+            prepareOtherInput();
+        prepareAllInputs();
+    } else if (m_kind == 6 || m_kind == 7) {
+        prepareOutput();
+    }
+
+    if (m_type == 79 && m_subAddress > 0)
+        return PointEditStart::Nothing;
+
+    if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
+        selectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
+        selectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
+        selectIndex(e.cmbModeA, b.getInt16(SubDevField::DaySensitivity));
+        selectIndex(e.cmbModeB, b.getInt16(SubDevField::NightSensitivity));
+    }
+    // The sounder-off time shows as the editor will show it, so a value beyond its range is
+    // not taken for a change.
+    if (m_type == 114)
+        e.speSounderOff->setValue(b.getInt16(SubDevField::DaySensitivity));
+    m_shown = read();
+    return PointEditStart::Ready;
+}
+
+void LoopPointEdit::prepareSensor()
+{
+    TfrmEdit& e = m_editor;
+    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
+    const TDevice& devices = *m_network.Nodes->Loops->Devices;
+    const int32_t dayMode = b.getInt16(SubDevField::DayMode);
+    const int32_t nightMode = b.getInt16(SubDevField::NightMode);
+    const int32_t daySens = b.getInt16(SubDevField::DaySensitivity);
+    const int32_t nightSens = b.getInt16(SubDevField::NightSensitivity);
+    const int32_t t = m_type;
+
+    e.grpMinMax->show();
+    e.LockInputAction();
+    e.chbPreAlarm->setChecked(b.getByte(SubDevField::ShowPreAlarm) != 0);
+    e.SetLoopSounderFitted(devices.GetHasBaseSounder());
+    e.SetSensitivityRange(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, nightMode));
+
+    auto units = [&e](const char* text) {
+        e.lblUnits->setText(QString::fromLatin1(text));
+        e.grpMinMax->setTitle(QString::fromLatin1(text));
+    };
+    auto range = [&e](double maximum, double minimum, const char* maxText, const char* minText) {
+        e.SetSensitivityRange(maximum, minimum);
+        e.lblMaxValue->setText(QString::fromLatin1(maxText));
+        e.lblMinValue->setText(QString::fromLatin1(minText));
+    };
+    if (t == 11 || t == 135) {
+        units("%m Smoke density");
+        range(5.0, 1.0, "5.0", "1.0");
+    } else if (t == 12 || t == 80) {
+        units("deg. C. Temp");
+        range(88, 0, "88", "0");
+    } else if (t == 13) {
+        units("Smoke Threshold");
+        range(0.45, 0.1, "0.45", "0.1");
+    } else if (t == 17) {
+        units("%/ft Smoke density");
+        range(2.75, 0.88, "2.75", "0.88");
+    } else if (t == 14) {
+        e.lblUnits->setText(QStringLiteral("Level"));
+        e.chbFlashPollLed->setEnabled(true);
+        const QStringList modes{QStringLiteral("%/m Multi"), QStringLiteral("%/m Optical"), QStringLiteral("C Heat")};
+        fillList(e.cmbMultiModeDay, modes);
+        fillList(e.cmbMultiModeNight, modes);
+        e.SetMultiSensorModes(dayMode, nightMode, 5.0, 1.0, 5.0, 1.0, 88, 0,
+                              b.getInt16(SubDevField::ExtraOption) > 0);
+    } else if ((t >= 28 && t <= 31) || t == 63) {
+        e.lblUnits->clear();
+        e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, dayMode, nightMode);
+        e.cmbDaySens->hide();
+        e.cmbNightSens->hide();
+        e.grpMinMax->hide();
+        m_sensitivityShown = false;
+        m_pollingLed = true;
+    } else if ((t >= 83 && t <= 85) || (t >= 91 && t <= 93) || t == 106 || t == 107 || (t >= 109 && t <= 111)) {
+        e.SetRorezModes(t, dayMode, nightMode, daySens, nightSens);
+    } else if (t == 125) {
+        e.bevSensitivity->hide();
+        e.grpMinMax->hide();
+        e.bevLoopSounder->hide();
+        m_sensitivityShown = false;
+    }
+
+    if (inList(t, {14, 80, 83, 84, 85, 86, 89, 109, 110})) {
+        e.bevPollLed->show();
+        if (!ZephraMode() && !m_single && t != 14) {
+            e.grpRQU->show();
+            selectIndex(e.cmbRQU_D, dayMode);
+            selectIndex(e.cmbRQU_N, nightMode);
+            e.UpdateHeatModeSensitivity();
+        }
+        const bool flash = b.getByte(SubDevField::LedFlash) != 0;
+        e.chbFlashPollLed->setChecked(ZephraMode() ? !flash : flash);
+        m_pollingLed = true;
+    }
+    e.cmbDaySens->setEditText(sensitivityText(daySens, 100.0));
+    e.cmbNightSens->setEditText(sensitivityText(nightSens, 100.0));
+    if (e.grpMinMax->title() == QStringLiteral("Analogue Value")) {
+        e.lblMaxValue->setText(QStringLiteral("70"));
+        e.lblMinValue->setText(QStringLiteral("25"));
+    }
+    if (m_single && m_graphicsModeZero)
+        e.SetSinglePanelDayNight(b.getByte(SubDevField::DayNightSwitching) != 0);
+}
+
+void LoopPointEdit::prepareOtherInput()
+{
+    TfrmEdit& e = m_editor;
+    TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
+    const RecordBuffer& b = subs.Buffer();
+    if (m_kind == 3 || m_kind == 4)
+        e.radLatch->setEnabled(false);
+    if (m_kind == 3) {
+        e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
+        m_callPointLed = true;
+    }
+    if (m_deviceCode == 6) {
+        e.radAction->show();
+        e.radLatch->setItemIndex(0);
+        e.radLatch->setEnabled(false);
+        m_forced.flag(SubDevField::Latching, true);
+        m_forced.flag(SubDevField::BypassOrDelayed, true);
+    } else if (m_contactMonitor) {
+        const QStringList modes{QStringLiteral("Fire"), QStringLiteral("Pre-Alarm"), QStringLiteral("Trouble"),
+                                QStringLiteral("Supervisory"), QStringLiteral("Auxiliary")};
+        fillList(e.cmbMultiModeDay, modes);
+        fillList(e.cmbMultiModeNight, modes);
+        e.radPLNWK->show();
+        e.radLatch->hide();
+        e.cmbUSALatch->show();
+        e.radAction->show();
+        fillList(e.cmbplnwk, {QStringLiteral("General Purpose"), QStringLiteral("General Supervision"),
+                              QStringLiteral("Alarm"), QStringLiteral("Aspirating Smoke Detector"),
+                              QStringLiteral("CO Detector"), QStringLiteral("Methane Detector"),
+                              QStringLiteral("Gas Detector"), QStringLiteral("Pressure"), QStringLiteral("Level"),
+                              QStringLiteral("Position"), QStringLiteral("Temperature")});
+        const int16_t option = b.getInt16(SubDevField::ExtraOption);
+        if (option < 0 || option > ContactMonitorTypeMax) {
+            // Repaired at once, also when the edit is then cancelled.
+            subs.Buffer().setInt16(SubDevField::ExtraOption, 0);
+            subs.WriteCurrent();
+        }
+        selectIndex(e.cmbplnwk, b.getInt16(SubDevField::ExtraOption));
+        e.SetSensitivityRange(24, 3);
+        e.lblMaxValue->setText(QStringLiteral("23"));
+        e.lblMinValue->setText(QStringLiteral("3"));
+        e.cmbDaySens->setEditText(sensitivityText(b.getInt16(SubDevField::DaySensitivity), 10.0));
+        e.cmbNightSens->setEditText(sensitivityText(b.getInt16(SubDevField::NightSensitivity), 10.0));
+        for (QComboBox* mode : {e.cmbMultiModeDay, e.cmbMultiModeNight}) {
+            mode->show();
+            mode->setEnabled(true);
+        }
+        selectIndex(e.cmbMultiModeDay, ContactMonitorModeIndex(b.getInt16(SubDevField::DayMode)));
+        selectIndex(e.cmbMultiModeNight, ContactMonitorModeIndex(b.getInt16(SubDevField::NightMode)));
+        e.lblDay->setText(QStringLiteral("Max"));
+        e.lblNight->setText(QStringLiteral("Min"));
+        e.bevSensitivity->setTitle(QStringLiteral("Alarm Threshold"));
+        e.lblUnits->setText(QStringLiteral("Settings"));
+        e.grpRQRKMinMax->hide();
+    } else if (m_deviceCode == 191) {
+        e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, b.getInt16(SubDevField::DaySensitivity),
+                         b.getInt16(SubDevField::NightSensitivity));
+    }
+}
+
+void LoopPointEdit::prepareAllInputs()
+{
+    TfrmEdit& e = m_editor;
+    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
+    if (ZephraMode() && inList(m_deviceCode, {86, 87, 89})) {
+        e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
+        m_callPointLed = true;
+    }
+    e.ShowInputPages(m_sensorPage);
+    if (m_single) {
+        e.ShowSinglePanelInputPage(m_sensorPage, false);
+        if (m_kind == 4)
+            e.ShowSinglePanelInputPage(m_sensorPage, true);
+        e.radInputAct->setItemIndex(SinglePanelActionIndex(b.getInt16(SubDevField::InputAction)));
+        e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
+    } else {
+        RecordBuffer shown = b;
+        for (const PointField& value : m_forced.values())
+            StorePointField(shown, value);
+        fillInput(e, m_network, shown, SubDeviceInput);
+        if (m_type == 47 || m_type == 61)
+            e.radLatch->setEnabled(false);
+    }
+    if (inList(m_type, {3, 4, 48})) {
+        e.radLatch->setItemIndex(0);
+        e.radLatch->setEnabled(false);
+    }
+}
+
+void LoopPointEdit::prepareOutput()
+{
+    TfrmEdit& e = m_editor;
+    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
+    const TNetNode& nodes = *m_network.Nodes;
+    const int32_t t = m_type;
+    if (m_single) {
+        e.pnlVol->hide();
+        e.chkPrimoPulse->hide();
+        e.ShowSinglePanelOutputPage(m_kind == 7 && t != 76);
+        if (m_panelProtocol == 'H')
+            e.chkPrimoPulse->hide();
+        if (m_panelProtocol == 'A' && m_kind != 7)
+            e.chkPrimoPulse->show();
+        e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
+        e.chbPrimoSil->setChecked(b.getByte(SubDevField::Silenceable) != 0);
+        e.chkPrimoEvac->setChecked(b.getByte(SubDevField::FollowsEvacuate) != 0);
+        e.chkPrimoDefRM->setChecked(b.getByte(SubDevField::FollowsFire) != 0);
+        e.FillSinglePanelDelays(nodes.Buffer().getInt16(NodeField::SoundersDelayed));
+        selectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
+        e.chkPrimoPulse->setChecked(b.getByte(SubDevField::Pulsed) != 0);
+        e.chkprimoReset->setChecked(b.getByte(SubDevField::Resettable) != 0);
+    } else {
+        e.ShowOutputPage();
+        fillOutputBoxes(e, b, SubDeviceOutput);
+        if (inList(t, {46, 50, 51, 57, 58, 64, 74, 77, 78}))
+            e.chbAlertOutput->setEnabled(false);
+        if (b.getInt16(SubDevField::OutputType) == 0)
+            e.chbAlertOutput->setChecked(false);
+        fillOutputDelays(e, b, SubDeviceOutput);
+        e.cmbVolume->show();
+        if (inList(t, {19, 105, 71, 72})) {
+            e.bevSounder->hide();
+            e.bevDelay->hide();
+            e.grpSOM->show();
+            selectIndex(e.cmbPattern, b.getInt16(SubDevField::DayMode) - 1);
+        }
+        if (t == 81 || t == 76)
+            e.bevSounder->hide();
+        if (t == 17)
+            e.lblduct->show();
+    }
+    if (m_kind == 6 && inList(t, {49, 56, 127}))
+        e.chkPrimoPulse->hide();
+    if (m_kind == 7) {
+        e.SetSounderVolume(b.getInt16(SubDevField::DayMode), nodes.GetDefaultVolume(), t, m_single, m_panelProtocol);
+        if (t == 16 || t == 81) {
+            e.cmbVolume->hide();
+            e.pnlVol->hide();
+        }
+        if (IsBaseSounderAux(t, true))
+            e.LockLocationAndZone();
+        else
+            e.bevSounder->hide();
+    }
+}
+
+PointFields LoopPointEdit::read()
+{
+    TfrmEdit& e = m_editor;
+    PointFields v;
+    v.int16(SubDevField::Zone, e.GetZone());
+    v.text(SubDevField::LocationText, SubDevField::LocationTextCapacity, e.GetLocationText());
+    if (m_kind == 1 && m_single)
+        v.int16(SubDevField::Zone, e.radCommonZone->itemIndex() + 1);
+    else if (m_kind >= 2 && m_kind <= 5)
+        readInputs(v);
+    else if (m_kind == 6 || m_kind == 7)
+        readOutputs(v);
+    // The mode panel of the `U` types: each value comes back from the list that showed it.
+    if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
+        v.int16(SubDevField::DayMode, e.cmbModeOPA->currentIndex());
+        v.int16(SubDevField::NightMode, e.cmbModeOPB->currentIndex());
+        v.int16(SubDevField::DaySensitivity, e.cmbModeA->currentIndex());
+        v.int16(SubDevField::NightSensitivity, e.cmbModeB->currentIndex());
+    }
+    return v;
+}
+
+void LoopPointEdit::readInputs(PointFields& v)
+{
+    TfrmEdit& e = m_editor;
+    if (!m_single)
+        readInput(e, v, SubDeviceInput);
+    if (m_kind == 2) {
+        if (m_sensitivityShown) {
+            v.int16(SubDevField::DaySensitivity, e.GetDaySensitivity(m_type));
+            v.int16(SubDevField::NightSensitivity, e.GetNightSensitivity(m_type));
+        }
+        v.flag(SubDevField::ShowPreAlarm, e.chbPreAlarm->isChecked());
+        if (m_panelProtocol != 'U') {
+            v.int16(SubDevField::DayMode, e.GetDayMode());
+            v.int16(SubDevField::NightMode, e.GetNightMode());
+            v.int16(SubDevField::ExtraOption, e.GetDoubleKnock() ? 1 : 0);
+        }
+        if (m_pollingLed)
+            v.flag(SubDevField::LedFlash, e.GetPollLedFlash());
+        if (m_single && m_graphicsModeZero)
+            v.flag(SubDevField::DayNightSwitching, e.chkPrimoDayNight->isChecked());
+    } else if (m_contactMonitor) {
+        v.int16(SubDevField::ExtraOption, e.cmbplnwk->currentIndex());
+        if (const auto day = tenthsOf(e.cmbDaySens->currentText()))
+            v.int16(SubDevField::DaySensitivity, *day);
+        if (const auto night = tenthsOf(e.cmbNightSens->currentText()))
+            v.int16(SubDevField::NightSensitivity, *night);
+        if (const auto mode = ContactMonitorModeCode(e.cmbMultiModeDay->currentIndex()))
+            v.int16(SubDevField::DayMode, *mode);
+        if (const auto mode = ContactMonitorModeCode(e.cmbMultiModeNight->currentIndex()))
+            v.int16(SubDevField::NightMode, *mode);
+    } else if (m_callPointLed && !m_single) {
+        v.int16(SubDevField::ExtraOption, e.GetCallPointLedNoFlash() ? 1 : 0);
+    }
+    if (m_single) {
+        if (m_kind != 2)
+            if (const auto code = SinglePanelActionCode(e.radInputAct->itemIndex()))
+                v.int16(SubDevField::InputAction, *code);
+        v.int16(SubDevField::Zone, e.radZone->itemIndex() + 1);
+    }
+}
+
+void LoopPointEdit::readOutputs(PointFields& v)
+{
+    TfrmEdit& e = m_editor;
+    if (m_single) {
+        v.flag(SubDevField::FollowsEvacuate, e.chkPrimoEvac->isChecked());
+        v.flag(SubDevField::FollowsFire, e.chkPrimoDefRM->isChecked());
+        v.flag(SubDevField::Silenceable, e.chbPrimoSil->isChecked());
+        v.int16(SubDevField::Zone, e.radZone->itemIndex() + 1);
+        v.flag(SubDevField::BypassOrDelayed, e.cmbDelay->currentIndex() != 0);
+        v.flag(SubDevField::Pulsed, e.chkPrimoPulse->isChecked());
+        v.flag(SubDevField::Resettable, e.chkprimoReset->isChecked());
+        if (m_kind == 7)
+            v.int16(SubDevField::DayMode, e.GetSounderVolume(true, 0, m_panelProtocol));
+        return;
+    }
+    readOutputBoxes(e, v, SubDeviceOutput);
+    if (m_kind == 7 && m_type != 115)
+        v.int16(SubDevField::DayMode, e.GetSounderVolume(false, m_type, m_panelProtocol));
+    if (m_type == 114)
+        v.int16(SubDevField::DaySensitivity, e.speSounderOff->value());
+    if (inList(m_type, {19, 105, 71, 72}))
+        v.int16(SubDevField::DayMode, e.cmbPattern->currentIndex() + 1);
+}
+
+bool LoopPointEdit::WriteBack()
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    // The editor's own OK step may have stored neighbouring records: the point is read afresh.
+    if (!devices.Read(m_device) || !subs.Read(m_subDevice))
+        return false;
+    const PointFields values = read();
+    for (const PointField& value : m_forced.values())
+        StorePointField(subs.Buffer(), value);
+    ApplyChangedFields(subs.Buffer(), m_shown, values);
+    rememberTypedText();
+    if (m_recent)
+        m_network.AddRecentString(*m_recent);
+    bool written = subs.WriteCurrent();
+    if (devices.GetHasBaseSounder())
+        written = copyToLoopSounder(subs.GetZone(), subs.GetLocationText()) && written;
+    devices.Read(m_device);
+    subs.Read(m_subDevice);
+    return written;
+}
+
+bool LoopPointEdit::copyToLoopSounder(int16_t zone, const std::string& text)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    const int32_t sounder = devices.GetBaseSounderIndex();
+    // A link to a device that is gone skips the copy; the edit itself stands.
+    if (sounder == m_device || !devices.Read(sounder) || devices.IsDeleted())
+        return true;
+    const int32_t type = devices.GetCatalogType();
+    const int32_t first = devices.GetFirstSubDevice();
+    bool written = true;
+    auto copyInto = [&] {
+        subs.SetZone(zone);
+        subs.SetLocationText(text);
+        written = subs.WriteCurrent() && written;
+    };
+    if (IsBaseSounderAux(type, true) && subs.DeviceIndexAt(first) == sounder && subs.Read(first))
+        copyInto();
+    if (type == 113 && subs.Find(sounder, 1))
+        copyInto();
+    return written;
+}
+
+// ==== I/O channels ==========================================================================
+
+PointEditStart IOChannelEdit::Prepare(int32_t channel)
+{
+    TNetNode* nodes = m_network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Modules || !nodes->Modules->Channels)
+        return PointEditStart::Nothing;
+    TIOModule& modules = *nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    if (!channels.Read(channel) || !modules.FindByNumber(channels.GetModuleNumber())
+        || !nodes->Read(modules.GetNodeNumber()))
+        return PointEditStart::Nothing;
+    m_channel = channel;
+    m_module = modules.CurrentRecord();
+    m_moduleType = modules.GetModuleType();
+    m_number = channels.GetChannelNumber();
+    m_output = channels.GetDirection() != 0;
+    TfrmEdit& e = m_editor;
+    e.EditContext = IOChannelEditContext(m_number, m_output);
+    if (!IOChannelOpens(m_moduleType, m_number))
+        return PointEditStart::Nothing;
+
+    const RecordBuffer& b = channels.Buffer();
+    startPanelPoint(channels.GetZone(), channels.GetChannelName());
+    const std::optional<std::string> description = IOChannelDescription(
+        m_moduleType, modules.GetModuleName(), channels.GetChannelName(), m_number, modules.GetIOAddress());
+    e.lblDescription->setText(description ? storedToQString(*description) : QString());
+    if (m_moduleType == 8 || m_moduleType == 9) {
+        e.bevAckAlarm->hide();
+        e.IOMimicAttributes(true);
+    }
+
+    if (m_moduleType == NacModuleType) {
+        e.ShowNacPage();
+        if (m_number < 5) {
+            e.ShowOutputPage();
+            fillOutputBoxes(e, b, ChannelOutput);
+            e.bevDelay->hide();
+            fillOutputDelays(e, b, ChannelOutput);
+        } else {
+            e.lblmsginput->setVisible(!m_output);
+            e.lblmsgoutput->setVisible(m_output);
+            e.lblmsg->hide();
+            e.grpnac->show();
+            const bool latching = channels.GetLatching() != 0;
+            const bool bypass = channels.GetBypassOutputDelays() != 0;
+            if (m_number <= 8) {
+                e.LockNacOptions();
+            } else if (m_number >= 10 && m_number <= 13) {
+                e.SetNacOutputChannel(m_number);
+                if (m_number == 10)
+                    setRadioPair(e.rad12A, e.rad12B, latching);
+                else if (m_number == 11)
+                    e.chk12Temp->setChecked(bypass);
+                else if (m_number == 12)
+                    setRadioPair(e.rad34A, e.rad34B, latching);
+                else
+                    e.chk34Temp->setChecked(bypass);
+            } else if (m_number == 14) {
+                e.SetNacCommonInputsChannel();
+                setRadioPair(e.radCommonYes, e.radCommonNo, latching);
+            } else if (m_number == 15) {
+                e.SetNacAuxPowerChannel();
+                setRadioPair(e.radAuxon, e.radAuxoff, latching);
+            }
+        }
+    } else if (m_output) {
+        e.ShowOutputPage();
+        fillOutputBoxes(e, b, ChannelOutput);
+        fillOutputDelays(e, b, ChannelOutput);
+    } else {
+        e.ShowInputPages(false);
+        fillInput(e, m_network, b, ChannelInput);
+    }
+    m_shown = read();
+    return PointEditStart::Ready;
+}
+
+PointFields IOChannelEdit::read()
+{
+    TfrmEdit& e = m_editor;
+    PointFields v;
+    v.text(IOChanField::Name, IOChanField::NameCapacity, e.GetLocationText());
+    if (m_moduleType != NacModuleType || m_number < 5) {
+        v.int16(IOChanField::Zone, e.GetZone());
+        if (m_output || m_moduleType == NacModuleType)
+            readOutputBoxes(e, v, ChannelOutput);
+        else
+            readInput(e, v, ChannelInput);
+        return v;
+    }
+    switch (m_number) {
+    case 10: v.flag(IOChanField::Latching, e.rad12A->isChecked()); break;
+    case 11: v.flag(IOChanField::BypassOutputDelays, e.chk12Temp->isChecked()); break;
+    case 12: v.flag(IOChanField::Latching, e.rad34A->isChecked()); break;
+    case 13: v.flag(IOChanField::BypassOutputDelays, e.chk34Temp->isChecked()); break;
+    case 14: v.flag(IOChanField::Latching, e.radCommonYes->isChecked()); break;
+    case 15: v.flag(IOChanField::Latching, e.radAuxon->isChecked()); break;
+    default: break;
+    }
+    return v;
+}
+
+bool IOChannelEdit::WriteBack()
+{
+    TIOModule& modules = *m_network.Nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    if (!channels.Read(m_channel))
+        return false;
+    const PointFields values = read();
+    ApplyChangedFields(channels.Buffer(), m_shown, values);
+    if (m_moduleType == NacModuleType && channels.GetChannelName().empty())
+        channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, EmptyNacChannelName);
+    rememberName();
+    const bool written = channels.WriteCurrent();
+    modules.FindByNumber(channels.GetModuleNumber());
+    return written;
+}
+
+std::string IOChannelEdit::ChannelName() const
+{
+    return m_network.Nodes->Modules->Channels->GetChannelName();
+}
+
+// ==== Panel I/O points ======================================================================
+
+PointEditStart PanelIOPointEdit::Prepare(int32_t point)
+{
+    TNetNode* nodes = m_network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->LocalIO)
+        return PointEditStart::Nothing;
+    TLocalIO& points = *nodes->LocalIO;
+    if (!points.Read(point) || !nodes->Read(points.GetNodeNumber()))
+        return PointEditStart::Nothing;
+    m_point = point;
+    m_channelType = points.GetLioChannelType();
+    m_output = points.GetDirection() != 0;
+    m_single = NetworkType() == 1;
+    TfrmEdit& e = m_editor;
+    RecordBuffer& b = points.Buffer();
+
+    e.EditContext = 2;
+    startPanelPoint(points.GetLioZone(), points.GetLioText());
+    const std::string name = m_single ? SinglePanelIONames(m_channelType)
+                                      : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
+    e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
+
+    if (m_output) {
+        e.ShowOutputPage();
+        if (m_single) {
+            e.FillSinglePanelDelays(nodes->Buffer().getInt16(NodeField::SoundersDelayed));
+            e.ShowSinglePanelOutputPage(false);
+            e.chkPrimoEvac->setChecked(b.getByte(LIOField::FollowsEvacuate) != 0);
+            e.chkPrimoDefRM->setChecked(b.getByte(LIOField::FollowsFire) != 0);
+            e.chbEvacuatable->setChecked(true);
+            e.radInputActClick();
+            e.chbPrimoSil->setChecked(b.getByte(LIOField::Silenceable) != 0);
+            selectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
+            e.chkprimoReset->setChecked(b.getByte(LIOField::Resettable) != 0);
+            e.radZone->setItemIndex(points.GetLioZone() - 1);
+            if (nodes->GetProtocol() == 'A') {
+                e.chkPrimoPulse->setChecked(b.getByte(LIOField::FollowsPreAlarm) != 0);
+                e.chkPrimoPulse->show();
+            }
+        } else {
+            fillOutputBoxes(e, b, LocalIOOutput);
+            fillOutputDelays(e, b, LocalIOOutput);
+            e.lblRelay1->setVisible(m_channelType == 14);
+            e.lblRelay2->setVisible(m_channelType == 15);
+            e.pnlnote->show();
+            const int16_t colour = b.getInt16(LIOField::OutputMode);
+            if (LocalIOHasLedColour(m_channelType) && colour != 0) {
+                e.pnlnote->hide();
+                e.SetLedColour(colour);
+                m_ledColour = true;
+            } else if (colour != 0) {
+                // An output without an LED keeps no colour: repaired at once, also when the
+                // edit is then cancelled.
+                b.setInt16(LIOField::OutputMode, 0);
+                points.WriteCurrent();
+            }
+        }
+    } else {
+        e.ShowInputPages(false);
+        fillInput(e, m_network, b, LocalIOInput);
+    }
+    m_shown = read();
+    return PointEditStart::Ready;
+}
+
+PointFields PanelIOPointEdit::read()
+{
+    TfrmEdit& e = m_editor;
+    PointFields v;
+    v.text(LIOField::Text, LIOField::TextCapacity, e.GetLocationText());
+    v.int16(LIOField::Zone, e.GetZone());
+    if (!m_output) {
+        readInput(e, v, LocalIOInput);
+    } else if (m_single) {
+        v.flag(LIOField::FollowsEvacuate, e.chkPrimoEvac->isChecked());
+        v.flag(LIOField::FollowsFire, e.chkPrimoDefRM->isChecked());
+        v.flag(LIOField::Silenceable, e.chbPrimoSil->isChecked());
+        v.flag(LIOField::BypassOutputDelays, e.cmbDelay->currentIndex() != 0);
+        v.flag(LIOField::Resettable, e.chkprimoReset->isChecked());
+        v.flag(LIOField::FollowsPreAlarm, e.chkPrimoPulse->isChecked());
+        v.int16(LIOField::Zone, e.radZone->itemIndex() + 1);
+    } else {
+        readOutputBoxes(e, v, LocalIOOutput);
+        if (m_ledColour)
+            v.int16(LIOField::OutputMode, e.GetLedColour());
+    }
+    return v;
+}
+
+bool PanelIOPointEdit::WriteBack()
+{
+    TLocalIO& points = *m_network.Nodes->LocalIO;
+    if (!points.Read(m_point))
+        return false;
+    const PointFields values = read();
+    ApplyChangedFields(points.Buffer(), m_shown, values);
+    rememberName();
+    return points.WriteCurrent();
+}
+
+} // namespace corvex

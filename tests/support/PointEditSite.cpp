@@ -1,0 +1,240 @@
+#include "support/PointEditSite.h"
+
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/ListSite.h"
+
+namespace corvex::testing {
+
+namespace {
+
+// Adds a device and answers its record, -1 on failure.
+int32_t addDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
+                  const std::string& text)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Read(panel) || !nodes.AddDevice(panel, loop, type, address, zone, text))
+        return -1;
+    return nodes.Loops->Devices->CurrentRecord();
+}
+
+// The record of the device's sub-address, -1 when it has none.
+int32_t pointOf(TNetwork& network, int32_t device, int32_t subAddress)
+{
+    TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
+    return device >= 0 && subs.Find(device, subAddress) ? subs.CurrentRecord() : -1;
+}
+
+// Lets `edit` change the sub-address record and stores it.
+template <class Edit>
+void editPoint(TNetwork& network, int32_t point, Edit edit)
+{
+    TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
+    if (point >= 0 && subs.Read(point)) {
+        edit(subs.Buffer());
+        subs.WriteCurrent();
+    }
+}
+
+int32_t loopOf(TNetwork& network, int32_t panel, int32_t loopNumber)
+{
+    TLoop& loops = *network.Nodes->Loops;
+    return loops.Find(panel, loopNumber) ? loops.CurrentRecord() : -1;
+}
+
+void setModesAndSensitivities(TNetwork& network, int32_t point, int16_t dayMode, int16_t nightMode, int16_t day,
+                              int16_t night)
+{
+    editPoint(network, point, [&](RecordBuffer& b) {
+        b.setInt16(SubDevField::DayMode, dayMode);
+        b.setInt16(SubDevField::NightMode, nightMode);
+        b.setInt16(SubDevField::DaySensitivity, day);
+        b.setInt16(SubDevField::NightSensitivity, night);
+    });
+}
+
+} // namespace
+
+PointEditSite BuildPointEditSite(TNetwork& network)
+{
+    PointEditSite s;
+    s.site = BuildSmallSite(network);
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    const int32_t h = s.site.panels.at(0);
+    const int32_t a = s.site.panels.at(1);
+    const int32_t u = s.site.panels.at(2);
+    const int32_t hLoop = loopOf(network, h, 0);
+    const int32_t aLoop = loopOf(network, a, 0);
+    const int32_t uLoop = loopOf(network, u, 1);
+    auto key = [](char letter, int32_t record) { return std::string(1, letter) + std::to_string(record); };
+
+    // The small site's photo sensor at address 1 carries a base sounder.
+    const int32_t photo = 0;
+    editPoint(network, pointOf(network, photo, 0), [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DaySensitivity, 300);
+        b.setInt16(SubDevField::NightSensitivity, 200);
+    });
+    s.keys["photo"] = key('D', photo);
+
+    const int32_t multi = addDevice(network, h, hLoop, 14, 5, 2, "Multi");
+    setModesAndSensitivities(network, pointOf(network, multi, 0), 1, 0, 350, 200);
+    s.keys["multi"] = key('D', multi);
+    // Stored values no list of the editor can show: a 130 s input delay, a volume code and a
+    // sounder-off time beyond the lists, a 2.25 min output delay (below).
+    const int32_t callPoint = addDevice(network, h, hLoop, 0, 6, 3, "Exit");
+    editPoint(network, pointOf(network, callPoint, 0),
+              [](RecordBuffer& b) { b.setInt16(SubDevField::InputDelay, 130); });
+    s.keys["callPoint"] = key('D', callPoint);
+    const int32_t sounderOff = addDevice(network, h, hLoop, 114, 10, 5, "Yard");
+    editPoint(network, pointOf(network, sounderOff, 0),
+              [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 90); });
+    s.keys["sounderOff"] = key('D', sounderOff);
+    const int32_t monitor = addDevice(network, h, hLoop, 104, 7, 3, "Sprinkler");
+    const int32_t monitorPoint = pointOf(network, monitor, 1);
+    editPoint(network, monitorPoint, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::ExtraOption, 4);
+        b.setInt16(SubDevField::DayMode, 3);
+        b.setInt16(SubDevField::NightMode, 6);
+        b.setInt16(SubDevField::DaySensitivity, 160);
+        b.setInt16(SubDevField::NightSensitivity, 80);
+    });
+    s.keys["contactMonitor"] = key('E', monitorPoint);
+
+    // A host with a base sounder beacon: both of the sounder's points follow the host.
+    const int32_t host = addDevice(network, h, hLoop, 11, 8, 4, "Stores");
+    const int32_t hostSounder = addDevice(network, h, hLoop, 113, 8 + 127, 4, "Stores");
+    if (devices.Read(host)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(hostSounder));
+        devices.WriteCurrent();
+    }
+    editPoint(network, pointOf(network, hostSounder, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DayMode, 99); });
+    editPoint(network, pointOf(network, hostSounder, 1), [](RecordBuffer& b) {
+        b.setInt16(SubDevField::Zone, 4);
+        b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Stores");
+    });
+    s.keys["host"] = key('D', host);
+    s.keys["hostSounder"] = key('D', hostSounder);
+    s.hostSounderDevice = hostSounder;
+    s.keys["pomOutput"] = key('E', pointOf(network, addDevice(network, h, hLoop, 115, 9, 5, "Plant"), 1));
+
+    // The small site's A-protocol sensor (type 28).
+    if (devices.Find(aLoop, 1))
+        s.keys["ion"] = key('D', devices.CurrentRecord());
+    s.keys["statusUnit1"] = key('E', pointOf(network, addDevice(network, a, aLoop, 79, 2, 3, "Status"), 1));
+
+    // `U` sensors with the mode panel, each value different.
+    for (const auto& [name, type, address] : {std::tuple{"u85", 85, 11}, {"u93", 93, 12}, {"u102", 102, 13}}) {
+        const int32_t device = addDevice(network, u, uLoop, 85, address, 6, name);
+        if (type != 85 && devices.Read(device)) {
+            devices.Buffer().setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
+            devices.WriteCurrent();
+        }
+        setModesAndSensitivities(network, pointOf(network, device, 0), 3, 1, 2, 0);
+        s.keys[name] = key('D', device);
+    }
+
+    // I/O modules: the small site's type-1 module, a notification-output module, a zone board
+    // and a mimic at address 21.
+    TIOModule& modules = *nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    int32_t boards = -1;
+    for (bool found = modules.FindFirst(h); found && boards < 0; found = modules.FindNext(h))
+        if (modules.GetModuleType() == 1)
+            boards = modules.CurrentRecord();
+    channels.InitOutput(1, boards, 1);
+    channels.InitInput(1, boards, 2);
+    s.keys["channelOut"] = key('I', ChannelRecord(network, boards, 1));
+    if (channels.Find(boards, 1)) {
+        channels.Buffer().setSingle(IOChanField::FirstStageDelay, 2.25f);
+        channels.WriteCurrent();
+    }
+    s.keys["channelIn"] = key('I', ChannelRecord(network, boards, 2));
+    const int32_t nac = AddModule(network, h, 2, 2, "NAC");
+    for (const int32_t channel : {3, 10, 14, 15})
+        s.keys["nac" + std::to_string(channel)] = key('I', ChannelRecord(network, nac, channel));
+    if (channels.Find(nac, 10)) {
+        channels.Buffer().setByte(IOChanField::Latching, 1);
+        channels.WriteCurrent();
+    }
+    const int32_t zoneBoard = AddModule(network, h, 5, 5, "Zones");
+    s.keys["zone3"] = key('I', ChannelRecord(network, zoneBoard, 3));
+    s.keys["zone4"] = key('I', ChannelRecord(network, zoneBoard, 4));
+    const int32_t mimic = AddModule(network, h, 7, 21, "Mimic");
+    s.keys["mimic5"] = key('I', ChannelRecord(network, mimic, 5));
+
+    // Panel I/O: outputs of types 14 and 22 (with an LED colour) and an input.
+    TLocalIO& points = *nodes.LocalIO;
+    const int32_t led = LocalIORecord(network, h, 22);
+    if (points.Read(led)) {
+        points.Buffer().setInt16(LIOField::OutputMode, 2);
+        points.WriteCurrent();
+    }
+    s.keys["panelOut14"] = key('p', LocalIORecord(network, h, 14));
+    s.keys["panelOut22"] = key('p', led);
+    s.keys["panelIn"] = key('p', LocalIORecord(network, h, 0));
+    nodes.Read(h);
+    return s;
+}
+
+TableSnapshot TakeTableSnapshot(TNetwork& network)
+{
+    TableSnapshot snapshot;
+    TNetNode& nodes = *network.Nodes;
+    auto take = [&snapshot](const std::string& name, int64_t count, auto read, auto bytes) {
+        auto& records = snapshot[name];
+        for (int64_t i = 0; i < count; ++i)
+            records.push_back(read(static_cast<int32_t>(i)) ? bytes() : std::vector<uint8_t>{});
+    };
+    take("Node", nodes.RecordCount(), [&](int32_t i) { return nodes.Read(i); },
+         [&] {
+             RecordBuffer b = nodes.Buffer();
+             b.setDouble(NodeField::Modified, 0.0);
+             return b.bytes();
+         });
+    TLoop& loops = *nodes.Loops;
+    take("Loop", loops.RecordCount(), [&](int32_t i) { return loops.Read(i); }, [&] { return loops.Buffer().bytes(); });
+    TDevice& devices = *loops.Devices;
+    take("Device", devices.RecordCount(), [&](int32_t i) { return devices.Read(i); },
+         [&] { return devices.Buffer().bytes(); });
+    TSubDevice& subs = *devices.SubDevices;
+    take("SubDevice", subs.RecordCount(), [&](int32_t i) { return subs.Read(i); },
+         [&] { return subs.Buffer().bytes(); });
+    TIOModule& modules = *nodes.Modules;
+    take("Module", modules.RecordCount(), [&](int32_t i) { return modules.FindByNumber(i); },
+         [&] { return modules.Buffer().bytes(); });
+    TIOChannel& channels = *modules.Channels;
+    take("Channel", channels.RecordCount(), [&](int32_t i) { return channels.Read(i); },
+         [&] { return channels.Buffer().bytes(); });
+    TLocalIO& points = *nodes.LocalIO;
+    take("LocalIO", points.RecordCount(), [&](int32_t i) { return points.Read(i); },
+         [&] { return points.Buffer().bytes(); });
+    return snapshot;
+}
+
+std::vector<std::string> SnapshotDifferences(const TableSnapshot& before, const TableSnapshot& after)
+{
+    std::vector<std::string> differences;
+    for (const auto& [name, records] : after) {
+        const auto it = before.find(name);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (it == before.end() || i >= it->second.size() || it->second[i] != records[i]) {
+                std::string where = name + " " + std::to_string(i);
+                if (it != before.end() && i < it->second.size())
+                    for (std::size_t b = 0; b < records[i].size() && b < it->second[i].size(); ++b)
+                        if (records[i][b] != it->second[i][b])
+                            where += " @" + std::to_string(b) + ":" + std::to_string(it->second[i][b]) + ">" + std::to_string(records[i][b]);
+                differences.push_back(where);
+            }
+    }
+    return differences;
+}
+
+} // namespace corvex::testing
