@@ -13,18 +13,18 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "comms/PanelCommands.h"
 #include "causeeffect/VAction.h"
 #include "causeeffect/VDisable.h"
 #include "causeeffect/VGroup.h"
 #include "causeeffect/VTest.h"
-#include "comms/PanelDownload.h"
-#include "comms/PanelUpload.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/VNetwork.h"
 #include "support/RepairSite.h"
 #include "support/TempDir.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
+#include "comms/PanelUpload.h"
+#include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
 #include "support/OpenSite.h"
@@ -145,6 +145,42 @@ void BM_FullReadBackInProcess(benchmark::State& state)
         network.Panels = {panel};
         network.CableAddress = Panel;
         sim::PanelSim panels(network, Baud);
+        sim::PipePort pipe(panels, clock);
+        CountingPort port(pipe);
+        port.open();
+        PanelLink link(&port, clock);
+        PanelCommands commands(link);
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        corvex::testing::OpenSmallSite sent;
+        corvex::testing::PrepareSmallSiteForSending(sent.network, sent.site);
+        commands.Network = &sent.network;
+        DownloadProgress progress;
+        PanelDownload(commands, progress).DownloadNode(Panel);
+
+        corvex::testing::ReadBackProject read(false);
+        commands.Network = &read.network;
+        PanelUpload upload(commands);
+        const int64_t start = clock.nowMs();
+        const int64_t bytesBefore = port.Bytes();
+        const int32_t recordsBefore = panels.CountRequests(PanelCommand::CauseEffectRecord);
+        const bool done = upload.UploadNode(Panel);
+        const double elapsed = static_cast<double>(clock.nowMs() - start) / 1000.0;
+        const int32_t records = panels.CountRequests(PanelCommand::CauseEffectRecord) - recordsBefore;
+        const double settle = records * CauseEffectSettleMs / 1000.0;
+        const int64_t bytes = port.Bytes() - bytesBefore;
+        const double bound = static_cast<double>(bytes) * 10.0 / Baud + settle;
+        state.SetIterationTime(elapsed);
+        state.counters["elapsed_s"] = elapsed;
+        state.counters["wire_bound_s"] = bound;
+        state.counters["ratio"] = elapsed / bound;
+        std::printf("full read-back (virtual clock): %s, elapsed %.3f s, wire bound %.3f s (%lld bytes, %d records), "
+                    "ratio %.3f, %zu lines\n",
+                    done ? "read" : "stopped", elapsed, bound, static_cast<long long>(bytes), records, elapsed / bound,
+                    commands.ErrorList->size());
+    }
+}
+BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // Cause logic, output type and group numbers as the wizards set them (a new record holds -1,
 // which no header field can carry).
 void giveEntriesTheirSettings(TNetwork& network)
@@ -198,25 +234,6 @@ void BM_FullSendInProcess(benchmark::State& state)
         port.open();
         PanelLink link(&port, clock);
         PanelCommands commands(link);
-        commands.ErrorList = std::make_unique<std::vector<std::string>>();
-        corvex::testing::OpenSmallSite sent;
-        corvex::testing::PrepareSmallSiteForSending(sent.network, sent.site);
-        commands.Network = &sent.network;
-        DownloadProgress progress;
-        PanelDownload(commands, progress).DownloadNode(Panel);
-
-        corvex::testing::ReadBackProject read(false);
-        commands.Network = &read.network;
-        PanelUpload upload(commands);
-        const int64_t start = clock.nowMs();
-        const int64_t bytesBefore = port.Bytes();
-        const int32_t recordsBefore = panels.CountRequests(PanelCommand::CauseEffectRecord);
-        const bool done = upload.UploadNode(Panel);
-        const double elapsed = static_cast<double>(clock.nowMs() - start) / 1000.0;
-        const int32_t records = panels.CountRequests(PanelCommand::CauseEffectRecord) - recordsBefore;
-        const double settle = records * CauseEffectSettleMs / 1000.0;
-        const int64_t bytes = port.Bytes() - bytesBefore;
-        const double bound = static_cast<double>(bytes) * 10.0 / Baud + settle;
         commands.Network = &network;
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
         DownloadProgress progress;
@@ -233,13 +250,6 @@ void BM_FullSendInProcess(benchmark::State& state)
         state.counters["elapsed_s"] = elapsed;
         state.counters["wire_bound_s"] = bound;
         state.counters["ratio"] = elapsed / bound;
-        std::printf("full read-back (virtual clock): %s, elapsed %.3f s, wire bound %.3f s (%lld bytes, %d records), "
-                    "ratio %.3f, %zu lines\n",
-                    done ? "read" : "stopped", elapsed, bound, static_cast<long long>(bytes), records, elapsed / bound,
-                    commands.ErrorList->size());
-    }
-}
-BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
         state.counters["frames"] = static_cast<double>(panels.Requests.size());
         std::printf("full send in process: elapsed %.3f s, wire bound %.3f s (%lld bytes, %lld ms of pauses), "
                     "ratio %.3f, %zu frames, %zu lines\n",
@@ -248,6 +258,7 @@ BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchm
         ResetEditionBlock();
     }
 }
+
 BENCHMARK(BM_FullSendInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -627,9 +629,17 @@ CompareRow sendRow(int32_t address)
     return r;
 }
 
+// Synchronise with only the sending side of the transfers.
+struct DownloadOnly final : NodeTransfers {
+    std::function<void(int32_t)> Download;
+    void DownloadNode(int32_t address) override { Download(address); }
+    void UploadNode(int32_t) override {}
+    bool CanSynchronise() const override { return false; }
+};
+
 TEST_F(DownloadFixture, SynchroniseSendsThePanelOnTheCableAndRestartsItLast)
 {
-    PanelTransfers transfers;
+    DownloadOnly transfers;
     transfers.Download = [this](int32_t address) { download.DownloadNode(address); };
     EXPECT_FALSE(transfers.CanSynchronise()); // reading back is not wired here
     SyncRunView view;
@@ -655,7 +665,7 @@ TEST_F(DownloadFixture, SynchroniseSendsThePanelOnTheCableAndRestartsItLast)
 TEST_F(DownloadFixture, SynchroniseShowsTheLinesAndLeavesAFailedPanelInProgramMode)
 {
     panels.Faults = {fault(FaultKind::Refusal, 20, 4)};
-    PanelTransfers transfers;
+    DownloadOnly transfers;
     transfers.Download = [this](int32_t address) { download.DownloadNode(address); };
     SyncRunView view;
     view.commands = &commands;
