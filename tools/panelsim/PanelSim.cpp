@@ -78,6 +78,8 @@ int32_t PanelSim::CountRequests(int32_t command, int32_t address) const
 
 void PanelSim::Receive(uint8_t byte, int64_t atNs)
 {
+    if (Intercept && Intercept(byte, atNs))
+        return;
     if (byte == Start) {
         m_in = In::Sequence;
         m_escape = false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     // Time a panel takes before it starts a reply.
     int64_t ReplyDelayNs = 0;
 
+    // A device in front of the panels (the modem) sees each byte first; true when it took
+    // the byte for itself.
+    std::function<bool(uint8_t, int64_t)> Intercept;
+    // Queues bytes for the program from startNs on, after what is queued already.
+    void QueueBytes(const Bytes& bytes, int64_t startNs) { queueBytes(bytes, startNs); }
+
     // How many requests carried this command (and this address, unless -1).
     int32_t CountRequests(int32_t command, int32_t address = -1) const;
 
@@ -80,6 +87,10 @@ private:
 // The reply a panel of the network gives to a request, without faults; nothing when no
 // panel answers. Records set commands into sim.SetCommands.
 std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request);
+
+// The live commands (keep-alive, display, LEDs, event log, analogue values); nothing for
+// any other command.
+std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRequest& request);
 
 // The panel that answers a request to address: 65 is the panel on the cable; a missing
 // address has none.

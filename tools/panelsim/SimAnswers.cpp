@@ -86,6 +86,8 @@ std::optional<SimReply> settingsAndTexts(SimPanel& panel, int32_t address, const
         return fromTable(address, 41, panel.Modules, b0);
     case 44:
         return fromTable(address, 44, panel.RepeaterBlocks, b0);
+    case 79:
+        return fromTable(address, 79, panel.ModuleLists, b0);
     case 115:
         return data(address, 115, panel.Options);
     case 210:
@@ -118,29 +120,6 @@ std::optional<SimReply> loops(SimPanel& panel, int32_t address, const SimRequest
         if (it == panel.Loops.end())
             return data(address, Refused, {});
         return fromTable(address, 18, it->second.Points, std::make_pair(first, byteAt(request.Data, 2)));
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<SimReply> live(SimPanel& panel, int32_t address, const SimRequest& request)
-{
-    const int32_t b0 = byteAt(request.Data, 0);
-    switch (request.Command) {
-    case 62:
-        return fromTable(address, 62, panel.AnalogueValues, request.Data);
-    case 64:
-        return fromTable(address, 64, panel.LoopStatus, b0);
-    case 79:
-        return fromTable(address, 79, panel.ModuleLists, b0);
-    case 247:
-        return data(address, 247, panel.Leds);
-    case 249:
-        return data(address, 249, panel.Display);
-    case 250:
-    case 251:
-        return fromTable(address, request.Command, panel.EventLog,
-                         request.Data.size() >= 2 ? wordAt(request.Data, 0) : b0);
     default:
         return std::nullopt;
     }
@@ -190,7 +169,7 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request)
     const int32_t address = request.Address;
     if (request.Command == 107) // who is on the cable: the reply carries its own address
         return data(panel->Address, 1, {0});
-    for (auto group : {identity, settingsAndTexts, loops, live})
+    for (auto group : {identity, settingsAndTexts, loops, AnswerLive})
         if (std::optional<SimReply> reply = group(*panel, address, request))
             return reply;
     return set(sim, *panel, address, request);
