@@ -135,7 +135,7 @@ const std::array<std::string, EventColumn::Count>& EventColumnCaptions()
     return captions;
 }
 
-std::optional<EventRow> DecodeEventRecord(const std::string& data, const EventRecordContext& context)
+std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const EventRecordContext& context)
 {
     const std::optional<int32_t> type = parseInt(field(data, 83, 84));
     if (!type)
@@ -144,7 +144,7 @@ std::optional<EventRow> DecodeEventRecord(const std::string& data, const EventRe
     if (context.ZephraProject && (*type == 0 || *type == 1 || *type == 6 || *type == 8) && record.size() >= 98)
         record.erase(97, 1);
 
-    EventRow row;
+    EventLogRow row;
     row[EventColumn::Event] = trimmedField(record, 1, 40);
     row[EventColumn::Type] = trimmedField(record, 41, 80);
     row[EventColumn::Node] = trimmedField(record, 81, 82);
@@ -253,7 +253,7 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
         return result;
     if (*reported < 1) {
         result.Outcome = EventFetchOutcome::NoEvents;
-        EventRow none;
+        EventLogRow none;
         none[EventColumn::Event] = "No Events";
         result.Rows.push_back(none);
         return result;
@@ -269,7 +269,7 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
         if (!commands.Repeat(EventAttempts, node, LiveCommand::EventRecord, payload, EventReplyTimeoutMs,
                              LiveCommand::EventRecord))
             return result;
-        std::optional<EventRow> row = DecodeEventRecord(link.DataText(), context);
+        std::optional<EventLogRow> row = DecodeEventRecord(link.DataText(), context);
         if (!row)
             return result;
         result.Rows.push_back(std::move(*row));
@@ -448,14 +448,14 @@ std::string CsvField(const std::string& value)
     return quoted;
 }
 
-std::string EventLogCsv(const std::vector<EventRow>& rows)
+std::string EventLogCsv(const std::vector<EventLogRow>& rows)
 {
     const auto& captions = EventColumnCaptions();
     std::string out = CsvField(captions[0]);
     for (std::size_t c = 1; c < captions.size(); ++c)
         out += "," + CsvField(captions[c]);
     out += "\r\n";
-    for (const EventRow& row : rows) {
+    for (const EventLogRow& row : rows) {
         out += CsvField(row[0]);
         for (std::size_t c = 1; c < row.size(); ++c)
             out += "," + CsvField(row[c]);

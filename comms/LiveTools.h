@@ -76,7 +76,7 @@ namespace EventColumn {
 inline constexpr int Event = 0, Type = 1, Node = 2, AddressType = 3, Address = 4, Loop = 5, Zone = 6,
                      ActionText = 7, LocationText = 8, TimeStamp = 9, Status = 10, Count = 11;
 }
-using EventRow = std::array<std::string, EventColumn::Count>;
+using EventLogRow = std::array<std::string, EventColumn::Count>;
 // The captions of the event list (the last, Status, is empty).
 const std::array<std::string, EventColumn::Count>& EventColumnCaptions();
 
@@ -86,7 +86,7 @@ struct EventRecordContext {
     bool SecondPanelType = false; // panel-output names of the second panel type
 };
 // One 250 reply's data as a list row; nothing when its address type is not a number.
-std::optional<EventRow> DecodeEventRecord(const std::string& record, const EventRecordContext& context);
+std::optional<EventLogRow> DecodeEventRecord(const std::string& record, const EventRecordContext& context);
 // The event number as command 250 carries it: one byte (its low 8 bits) up to protocol 4.9,
 // else two bytes, high byte first.
 std::vector<uint8_t> EventNumberPayload(int32_t number, double protocolVersion);
@@ -111,7 +111,7 @@ public:
 };
 struct EventFetchResult {
     EventFetchOutcome Outcome = EventFetchOutcome::CountMissing;
-    std::vector<EventRow> Rows;
+    std::vector<EventLogRow> Rows;
 };
 // Commands 251 then 250 for each event, three attempts each; a record is taken only from a
 // reply of the node with code 250.
@@ -171,7 +171,7 @@ std::vector<uint8_t> SetTimePayload(int32_t year, int32_t month, int32_t day, in
 // a comma, a quote or a line break.
 std::string CsvField(const std::string& value);
 // Header "Event,Type,...,Time Stamp," and one line a row, CR LF line ends.
-std::string EventLogCsv(const std::vector<EventRow>& rows);
+std::string EventLogCsv(const std::vector<EventLogRow>& rows);
 // Header "Sensor Type,Node,...,Fire Point, " and one line a row without the catalog index.
 std::string AnalogueCsv(const std::vector<AnalogueRow>& rows);
 

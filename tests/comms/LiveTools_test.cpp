@@ -112,7 +112,7 @@ TEST(EventRecord, ColumnsFollowTheAddressType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        const std::optional<EventRow> row = DecodeEventRecord(record(c.type, 12, 1, 2, 7), now);
+        const std::optional<EventLogRow> row = DecodeEventRecord(record(c.type, 12, 1, 2, 7), now);
         ASSERT_TRUE(row);
         EXPECT_EQ((*row)[EventColumn::Event], "FIRE");
         EXPECT_EQ((*row)[EventColumn::Type], "Alarm");
@@ -126,28 +126,28 @@ TEST(EventRecord, ColumnsFollowTheAddressType)
 TEST(EventRecord, CodeVersionZephraAndDamage)
 {
     // Up to 3.96 the stamp starts one place earlier and a panel input's action text too.
-    const std::optional<EventRow> old = DecodeEventRecord(record(6, 2, 0, 0, 1, "200803051407", false),
+    const std::optional<EventLogRow> old = DecodeEventRecord(record(6, 2, 0, 0, 1, "200803051407", false),
                                                           EventRecordContext{3.96, false, false});
     ASSERT_TRUE(old);
     EXPECT_EQ((*old)[EventColumn::TimeStamp], "05/03/2008 14:07");
     EXPECT_EQ((*old)[EventColumn::ActionText], "Evacuate"); // position 97 is a blank
-    const std::optional<EventRow> newer =
+    const std::optional<EventLogRow> newer =
         DecodeEventRecord(record(0, 2, 0, 0, 1), EventRecordContext{3.97, false, false});
     EXPECT_EQ((*newer)[EventColumn::TimeStamp], "05/03/2008 14:07");
 
     // In a second-type project the character at 98 goes before the fields are read.
     std::string withExtra = record(0, 2, 0, 0, 1);
     withExtra.insert(97, "*");
-    const std::optional<EventRow> zephra = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
+    const std::optional<EventLogRow> zephra = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
     EXPECT_EQ((*zephra)[EventColumn::ActionText], "Evacuate");
     EXPECT_EQ((*zephra)[EventColumn::LocationText], "Kitchen, east");
-    const std::optional<EventRow> panel = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
+    const std::optional<EventLogRow> panel = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
     EXPECT_EQ((*panel)[EventColumn::AddressType], "Device");
 
     // Short, unparsable and typeless records.
     EXPECT_FALSE(DecodeEventRecord(pad("FIRE", 82) + "xx", EventRecordContext{}));
     EXPECT_FALSE(DecodeEventRecord("", EventRecordContext{}));
-    const std::optional<EventRow> cut = DecodeEventRecord(record(0, 2, 0, 0, 1).substr(0, 89), EventRecordContext{});
+    const std::optional<EventLogRow> cut = DecodeEventRecord(record(0, 2, 0, 0, 1).substr(0, 89), EventRecordContext{});
     ASSERT_TRUE(cut);
     EXPECT_EQ((*cut)[EventColumn::Address], "2.0");
     EXPECT_EQ((*cut)[EventColumn::Loop], "");
@@ -234,10 +234,10 @@ TEST(AnalogueBlock, WalksWholeEntriesOfSensors)
 
 TEST(LiveFiles, CsvKeepsElevenFieldsAndQuotesOnlyWhenNeeded)
 {
-    EventRow plain{};
+    EventLogRow plain{};
     plain[0] = "FIRE";
     plain[EventColumn::AddressType] = "Device";
-    EventRow comma = plain;
+    EventLogRow comma = plain;
     comma[EventColumn::LocationText] = "Kitchen, \"east\"";
     const std::string csv = EventLogCsv({plain, comma});
     EXPECT_EQ(csv, "Event,Type,Node,Address Type,Address,Loop,Zone,Action Text,Location Text,Time Stamp,\r\n"
