@@ -776,16 +776,17 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
+    connectDialUpHandlers();
     createBulkWindows();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
 {
     SetDialUpOnlyMode(dialUpOnly);
-    // The dial-up tool comes with the panel-link windows; until then such a start shows the
-    // main window with its start page.
-    if (dialUpOnly)
+    if (dialUpOnly) {
+        RunDialUpOnly();
         return;
+    }
     if (!commandLine.ProjectFile) {
         mnuNewConfigClick();
         return;

@@ -376,9 +376,11 @@ void TfrmPC::FormShow()
         frmDialer->lblnum->setText(frmDialer->lstvwModem->topLevelItem(0)->text(1));
         OpenModemLink();
     }
-    if (CloseRequested) {
+    // A dial that was cancelled or failed ends the session (as activating the window would).
+    if (CloseRequested || (Commands.DialUpPending() && !Commands.ModemConnected)) {
         postClose();
-        return;
+        if (CloseRequested)
+            return;
     }
     drawLeds(true);
     setPhoneShown(false);

@@ -116,6 +116,7 @@ void TfrmPC::OpenModemLink()
         ClosePort();
         Prompts().message(MessageKind::Error, QString::fromLatin1(ModemPortFailedText));
         CloseRequested = true;
+        m_portFailed = true;
         return;
     }
     frmDialer->repaint();
@@ -123,6 +124,7 @@ void TfrmPC::OpenModemLink()
         CreateModem();
     if (!m_modem || !m_modem->Initialize()) {
         Prompts().message(MessageKind::Plain, QStringLiteral("Error in Initialization"));
+        m_portFailed = true;
         return;
     }
     while (!Commands.ModemConnected && !CloseRequested && Link.ComPort && Link.ComPort->isOpen()) {
