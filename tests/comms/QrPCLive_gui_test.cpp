@@ -24,6 +24,7 @@
 #include "comms/QrDialing.h"
 #include "comms/QrLedShape.h"
 #include "comms/QrPC.h"
+#include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/HayesModem.h"
@@ -211,6 +212,7 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
 TEST_F(LivePages, EventLogFetchAndSave)
 {
     const std::string path = files.file("events.csv");
+    SetZephraMode(false);
     shown([&] {
         pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
         QTest::mouseClick(pc->cmdSave, Qt::LeftButton);
@@ -268,8 +270,10 @@ TEST_F(LivePages, AnalogueValuesFetchRateAndSave)
         EXPECT_EQ(pc->lblmintag->text(), "Cold");
         EXPECT_EQ(pc->lblDev->text(), "02 - RJM/RJW Heat Sensor");
         pc->lstvwAnalog->setCurrentItem(pc->lstvwAnalog->topLevelItem(0));
-        EXPECT_EQ(pc->lblsens->text(), "Sensor Health 100%");
-        EXPECT_EQ(pc->pgbDev->value(), 100);
+        // A photo sensor whose fire point byte is 20 needs replacing.
+        EXPECT_EQ(pc->lblsens->text(), "Sensor Health 0%");
+        EXPECT_EQ(pc->pgbDev->value(), 0);
+        EXPECT_EQ(pc->lblmintag->text(), "Replace");
 
         // An A loop hides the points but the file keeps them.
         panel.LoopStatus[0] = sim::Bytes{0};
