@@ -101,7 +101,8 @@ void TfrmPC::SetDialUpOnlyLayout()
     for (QWidget* page : {tabTransfer, tabLogo, tabMonitor})
         pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(page), false);
     pgcPCConnect->tabBar()->moveTab(pgcPCConnect->indexOf(tabVirtualPanel), 0);
-    resize(595, height());
+    // The dial-up tool's narrower window.
+    setFixedWidth(595);
 }
 
 void TfrmPC::OpenModemLink()
