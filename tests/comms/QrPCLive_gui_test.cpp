@@ -34,7 +34,9 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
 #include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimModem.h"
 
 namespace corvex {
@@ -565,6 +567,70 @@ TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
     EXPECT_FALSE(dialerShown);
     EXPECT_EQ(prompts.last(), "There are No Modems attached to any panels on the Network");
     EXPECT_TRUE(far.Commands.empty());
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// Through the program's own serial port on COM1, with the simulated modem and panels on a
+// pseudo-terminal. Every address answers, so the scan runs at the line's speed.
+TEST(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    for (int32_t address = 1; address <= 64; ++address)
+        network.Panels.push_back(testing::SampleSimPanel(address));
+    sim::PanelSim panels{network};
+    sim::SimModem far{panels};
+    far.AnswerDelayMs = 100;
+    far.GuardMs = 100;
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    testing::ScriptedPrompts prompts;
+    {
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[0] = transport.SlavePath();
+        pc.SetComDevices(devices);
+        pc.InitSession(&open.network, 0, true, true, false);
+        ASSERT_NE(pc.Modem(), nullptr);
+        pc.Modem()->GuardTimeMs = 150;
+        QString readyStatus;
+        QTimer robot;
+        robot.setInterval(1);
+        QObject::connect(&robot, &QTimer::timeout, [&] {
+            TfrmDialer& dialer = *pc.frmDialer;
+            if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+                return;
+            robot.stop();
+            readyStatus = dialer.lblstatus->text();
+            QTest::keyClicks(dialer.txtNewnum, "123");
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        });
+        robot.start();
+        ModalScript script;
+        script.then([&](QDialog&) {
+            EXPECT_EQ(readyStatus, "Modem Using COM 1");
+            ASSERT_TRUE(pc.IsDialUp());
+            EXPECT_EQ(pc.lsvTransfere->topLevelItemCount(), 64);
+            EXPECT_FALSE(pc.imgPhone->isHidden());
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowModal(pc), QDialog::Accepted);
+        EXPECT_FALSE(pc.IsDialUp());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+    transport.WithSim([&](sim::PanelSim&) {
+        EXPECT_EQ(far.Dialled, (std::vector<std::string>{"123"}));
+        EXPECT_EQ(far.HangUps, 1);
+        EXPECT_FALSE(far.InCall());
+    });
+    transport.Stop();
 }
 
 } // namespace
