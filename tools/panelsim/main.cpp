@@ -2,10 +2,12 @@
 // give the program (Options, COM Port page), serves until interrupted and keeps its panels
 // and the set commands they took in a state file.
 //
-//   panelsim [--state FILE] [--baud N] [--fault FAULT]...
+//   panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]...
+//   --modem: a Hayes modem answers first; a dial connects after three seconds.
 //   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PtyTransport.h"
+#include "tools/panelsim/SimModem.h"
 #include "tools/panelsim/SimState.h"
 
 namespace {
@@ -26,7 +29,7 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault FAULT]...\n");
+    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]...\n");
     return 2;
 }
 
@@ -38,8 +41,13 @@ int main(int argc, char** argv)
     std::string statePath = "panelsim.state";
     int32_t baud = 19200;
     std::vector<SimFault> faults;
+    bool modem = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--modem") {
+            modem = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
@@ -70,6 +78,9 @@ int main(int argc, char** argv)
         return 1;
     }
     sim.Faults = faults;
+    std::unique_ptr<SimModem> farModem;
+    if (modem)
+        farModem = std::make_unique<SimModem>(sim);
 
     PtyTransport transport(sim);
     std::size_t saved = sim.SetCommands.size();
