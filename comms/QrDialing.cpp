@@ -244,20 +244,29 @@ void TfrmDialer::cmdCancelClick()
 bool TfrmDialer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtNewnum && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            RunGuarded("TfrmDialer::cmdDialClick", [this] { cmdDialClick(); });
+        bool taken = false;
+        RunGuarded("TfrmDialer::txtNewnumKeyPress",
+                   [&] { taken = txtNewnumKeyPress(static_cast<QKeyEvent*>(event)); });
+        if (taken)
             return true;
-        }
-        const QString text = key->text();
-        const bool control = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!control && text.size() == 1 && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9')) {
-            // Only digits and blanks make a number: every other key types a blank.
-            txtNewnum->insert(QStringLiteral(" "));
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmDialer::txtNewnumKeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        cmdDialClick();
+        return true;
+    }
+    const QString text = key->text();
+    const bool control = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!control && text.size() == 1 && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9')) {
+        // Only digits and blanks make a number: every other key types a blank.
+        txtNewnum->insert(QStringLiteral(" "));
+        return true;
+    }
+    return false;
 }
 
 void TfrmDialer::txtNewnumChange()

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -43,6 +44,9 @@ public:
     void cmdSaveClick();
     void mnuDelClick();
     void lstvwModemSelectItem();
+    // Digits and Backspace pass, Enter dials, any other character key types a blank; true
+    // when the key was taken.
+    bool txtNewnumKeyPress(QKeyEvent* key);
     void txtNewnumChange();
     void Timer1Timer();
     void LoadPhoneBook();

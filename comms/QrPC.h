@@ -138,7 +138,12 @@ public:
     void cmdVFunc1MouseUp();
     void cmdVFunc2MouseDown();
     void cmdVFunc2MouseUp();
+    // The display cannot be edited: entering it, a key in it or a change of its selection
+    // gives the focus to the page control.
     void txtLCDEnter();
+    void txtLCDKeyDown();
+    void txtLCDKeyPress();
+    void txtLCDSelectionChange();
     // The eight display lines as shown.
     QStringList DisplayText() const;
 

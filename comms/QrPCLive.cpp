@@ -369,6 +369,7 @@ void TfrmPC::connectLiveHandlers()
     on(cmdVFunc2, &QPushButton::pressed, "TfrmPC::cmdVFunc2MouseDown", [this] { cmdVFunc2MouseDown(); });
     on(cmdVFunc2, &QPushButton::released, "TfrmPC::cmdVFunc2MouseUp", [this] { cmdVFunc2MouseUp(); });
 
+    on(txtLCD, &QTextEdit::selectionChanged, "TfrmPC::txtLCDSelectionChange", [this] { txtLCDSelectionChange(); });
     on(cmdGetEvents, &QPushButton::clicked, "TfrmPC::cmdGetEventsClick", [this] { cmdGetEventsClick(); });
     on(cmdSave, &QPushButton::clicked, "TfrmPC::cmdSaveClick", [this] { cmdSaveClick(); });
     on(cmdGetValues, &QPushButton::clicked, "TfrmPC::cmdGetValuesClick", [this] { cmdGetValuesClick(); });
@@ -670,6 +671,21 @@ void TfrmPC::cmdVLampTestMouseDown()
 void TfrmPC::txtLCDEnter()
 {
     pgcPCConnect->setFocus();
+}
+
+void TfrmPC::txtLCDKeyDown()
+{
+    txtLCDEnter();
+}
+
+void TfrmPC::txtLCDKeyPress()
+{
+    txtLCDEnter();
+}
+
+void TfrmPC::txtLCDSelectionChange()
+{
+    txtLCDEnter();
 }
 
 // ---- Event log ---------------------------------------------------------------------------
