@@ -474,6 +474,26 @@ void ProjectFiles::openSucceeded(const std::string& fileName, bool upgraded)
     m_view.setCaption(title() + QStringLiteral(" - ") + pathText(m_currentPath));
     m_view.rebuildNavigator();
     FinishOpen(upgraded);
+    warnUnkeptEntries(fileName);
+}
+
+void ProjectFiles::warnUnkeptEntries(const std::string& fileName)
+{
+    // A save keeps the entries of the file that the program does not use; one it cannot
+    // carry over in any form is left out then, and the user hears of it now, not never.
+    std::vector<std::string> written{fileNameOf(m_network.HeaderPath), fileNameOf(m_network.NotesPath)};
+    for (const std::string& name : m_network.TableFileNames())
+        written.push_back(name);
+    std::vector<ZipRefusal> dropped;
+    std::string error;
+    if (!ZipArchive::unkeptEntries(fileName, written, dropped, error) || dropped.empty())
+        return;
+    QStringList lines{QStringLiteral("These entries of the file:"), pathText(fileName),
+                      QStringLiteral("cannot be kept and will be left out when the project is saved:")};
+    for (const ZipRefusal& entry : dropped)
+        lines << QString::fromStdString(entry.EntryName) + QStringLiteral(" (") + QString::fromStdString(entry.Reason) +
+                     QStringLiteral(")");
+    Prompts().message(MessageKind::Warning, lines.join(QLatin1Char('\r')));
 }
 
 void ProjectFiles::FinishOpen(bool upgraded)

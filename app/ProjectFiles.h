@@ -153,6 +153,7 @@ private:
     std::optional<int32_t> unpackAndOpen(const std::string& fileName, bool quickLoad, bool& upgraded);
     void handleOpenResult(const std::string& fileName, int32_t result, bool upgraded);
     void openSucceeded(const std::string& fileName, bool upgraded);
+    void warnUnkeptEntries(const std::string& fileName);
     void repair(const std::string& fileName, int32_t code, bool upgraded);
     void failOpen();
     bool carriesExtinguishantModule();

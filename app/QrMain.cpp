@@ -778,6 +778,7 @@ void TfrmMain::connectHandlers()
     connectConnectionHandlers();
     connectDialUpHandlers();
     createBulkWindows();
+    createFlashWindow();
 }
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)

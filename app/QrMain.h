@@ -84,6 +84,7 @@ class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
+class TfrmFlash;
 class TfrmSens;
 class TfrmLoops;
 class QuickConfigHost;
@@ -208,6 +209,23 @@ public:
     void ApplyAutoSaveInterval();
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
     void SetSinglePanelMode(bool singlePanel);
+
+    // ---- Firmware flash -----------------------------------------------------------------
+    void mnuFlashClick();
+    TfrmFlash* frmFlash = nullptr;
+
+    // ---- Single-panel text configuration import and field codes ----------------------
+    // A single panel's text configuration file becomes a new single-panel project beside it
+    // (same name, extension "prm"); false, with a message naming the line, when it fails.
+    bool ImportTextConfig(const std::string& fileName);
+    // The field codes on the open project's single panel (its first node and loop).
+    std::string SounderVolumeToCode(int32_t dba);
+    int32_t EncodeInputFunction(int32_t subAddress);
+    int32_t ParseDeviceCode(const std::string& line, bool whole);
+    bool ParseDeviceLine(const std::string& line, int32_t subAddress, int32_t mode);
+    uint8_t EncodeDeviceFlags(int32_t deviceRecord, int32_t subAddress);
+    bool ParseLocalIOLine(int32_t point, const std::string& line, int32_t mode);
+    uint8_t EncodeLocalIOFlags(int32_t record);
 
     // ---- Recent files and project commands -------------------------------------------
     void mnuNewConfigClick();
@@ -886,6 +904,7 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
+    void createFlashWindow();
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 

@@ -28,6 +28,7 @@
 #include "app/QrMainInternal.h"
 
 #include <QFile>
+#include <filesystem>
 
 namespace corvex {
 
@@ -42,7 +43,21 @@ void TfrmMain::NewProject(const std::string& fileName, int32_t lite)
 
 void TfrmMain::OpenProject(const std::string& fileName, bool quickLoad)
 {
-    m_project->OpenProject(fileName, quickLoad);
+    if (LowerFileExt(fileName) != ".vkq") {
+        m_project->OpenProject(fileName, quickLoad);
+        return;
+    }
+    // A single panel's text configuration opens as a new single-panel project made from it.
+    m_project->CloseProject();
+    Network->Host().SetLiteProject(false);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        return;
+    SetNetworkType(1);
+    ImportTextConfig(fileName);
+    RebuildNavigator();
+    if (m_project->IsOpen())
+        m_project->FinishOpen(false);
 }
 
 void TfrmMain::actSaveExecute()
@@ -143,6 +158,11 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
         SetNetworkType(0);
     else if (ext == ".vkq" || ext == ".prm")
         SetNetworkType(1);
+    if (ext == ".vkq") {
+        ImportTextConfig(choice.File);
+        RebuildNavigator();
+        return;
+    }
     if (choice.Kind == StartChoice::Action::New) {
         NewProject(choice.File, choice.SinglePanelPage ? 0 : (choice.Lite ? 1 : 0));
         if (!m_project->IsOpen())

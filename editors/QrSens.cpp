@@ -403,7 +403,12 @@ void TfrmSens::cmdSetClick()
     cmdSet->setEnabled(false);
     lblrefresh->setText(QStringLiteral("0 Device(s) Processed..."));
     const int32_t count =
-        m_network ? ApplySensitivity(*m_network, family, values, loopRecords, byDevices ? &devices : nullptr) : 0;
+        m_network ? ApplySensitivity(*m_network, family, values, loopRecords, byDevices ? &devices : nullptr,
+                                     [this](int32_t counter) {
+                                         lblrefresh->setText(QStringLiteral("%1 Device(s) Processed...").arg(counter));
+                                         lblrefresh->repaint();
+                                     })
+                  : 0;
     lblrefresh->clear();
     cmdSet->setEnabled(true);
     Prompts().message(MessageKind::Information, QStringLiteral("A Total of %1 Device(s) have been set").arg(count));

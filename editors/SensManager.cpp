@@ -134,7 +134,8 @@ void SensRange(SensFamily family, int32_t mode, double& low, double& high)
 }
 
 int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues& values,
-                         const std::vector<int32_t>& loopRecords, const std::set<int32_t>* chosen)
+                         const std::vector<int32_t>& loopRecords, const std::set<int32_t>* chosen,
+                         const std::function<void(int32_t)>& progress)
 {
     const SensFamilyInfo& info = SensFamilyOf(family);
     TNetNode& nodes = *network.Nodes;
@@ -160,6 +161,8 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
             if ((!info.Types.empty() && !contains(info.Types, type)) || tmpl.Protocol != info.Protocol
                 || !contains(info.SubKinds, tmpl.Family))
                 continue;
+            if (progress)
+                progress(count);
             if (chosen && !chosen->count(devices.CurrentRecord()))
                 continue;
             if (tmpl.Kind != SensorKind || !subDevices.Read(devices.GetFirstSubDevice()))

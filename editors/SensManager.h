@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,8 +62,10 @@ struct SensValues {
 
 // Writes the values into the first point of every matching sensor on the loops (in the
 // given order); with devices given, only those devices. Answers the number of sensors set;
-// every panel changed is stamped.
+// every panel changed is stamped. progress hears the running count of sensors set each time
+// a device of the family is reached, before it is set.
 int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues& values,
-                         const std::vector<int32_t>& loops, const std::set<int32_t>* devices);
+                         const std::vector<int32_t>& loops, const std::set<int32_t>* devices,
+                         const std::function<void(int32_t)>& progress = {});
 
 } // namespace corvex

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -379,7 +380,93 @@ bool syncFolder(const std::filesystem::path& folder)
     return dir.valid() && ::fsync(dir.get()) == 0;
 }
 
+// What a rewrite does with each entry of the old archive that the new files do not replace.
+struct KeepPlan {
+    std::set<zip_uint64_t> untouched;   // only copyable with the whole old file (encrypted)
+    std::vector<zip_uint64_t> copied;   // copied as their stored bytes, in archive order
+    std::vector<ZipRefusal> dropped;    // cannot be carried over in any form
+};
+
+// An entry whose stored bytes cannot be read to their declared end would make the whole new
+// archive fail when it is written, so it is found here and left out instead.
+std::optional<std::string> storedBytesProblem(zip_t* zip, zip_uint64_t index, const zip_stat_t& stat)
+{
+    zip_file_t* entry = zip_fopen_index(zip, index, ZIP_FL_COMPRESSED);
+    if (!entry)
+        return std::string("its stored data cannot be read: ") + zip_strerror(zip);
+    std::vector<char> buffer(CopyChunkBytes);
+    uint64_t total = 0;
+    std::optional<std::string> problem;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
+        if (got < 0) {
+            problem = std::string("its stored data is damaged: ") + zip_file_strerror(entry);
+            break;
+        }
+        if (got == 0)
+            break;
+        total += static_cast<uint64_t>(got);
+    }
+    zip_fclose(entry);
+    if (!problem && (stat.valid & ZIP_STAT_COMP_SIZE) && total != stat.comp_size)
+        problem = "its stored data is shorter or longer than declared";
+    return problem;
+}
+
+KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written)
+{
+    KeepPlan plan;
+    std::set<std::string> keptNames;
+    const zip_int64_t count = zip_get_num_entries(old, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* name = zip_get_name(old, index, ZIP_FL_ENC_GUESS);
+        if (!name) {
+            plan.dropped.push_back({"entry " + std::to_string(i + 1), "its name cannot be read"});
+            continue;
+        }
+        const std::optional<std::string> bare = FlattenEntryName(name);
+        if (written.count(bare ? *bare : std::string(name)))
+            continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(old, index, 0, &stat) != 0) {
+            plan.dropped.push_back({name, "its details cannot be read"});
+            continue;
+        }
+        // An archive holds one entry of a name; the first one is the one the program shows.
+        if (written.count(name) || !keptNames.insert(name).second) {
+            plan.dropped.push_back({name, "an earlier entry has the same name"});
+            continue;
+        }
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+            plan.untouched.insert(index);
+            continue;
+        }
+        if (std::optional<std::string> problem = storedBytesProblem(old, index, stat)) {
+            plan.dropped.push_back({name, std::move(*problem)});
+            continue;
+        }
+        plan.copied.push_back(index);
+    }
+    return plan;
+}
+
 } // namespace
+
+bool ZipArchive::unkeptEntries(const std::string& archivePath, const std::vector<std::string>& writtenNames,
+                               std::vector<ZipRefusal>& dropped, std::string& error)
+{
+    dropped.clear();
+    error.clear();
+    ReadArchive old(archivePath);
+    if (!old.get()) {
+        error = "The archive " + archivePath + " cannot be read: " + old.error();
+        return false;
+    }
+    dropped = planKeptEntries(old.get(), std::set<std::string>(writtenNames.begin(), writtenNames.end())).dropped;
+    return true;
+}
 
 bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
                        bool keepOtherEntries, std::string& error)
@@ -443,23 +530,9 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
     // An entry the library cannot read, not even as its stored bytes (an encrypted one needs
     // its password for that), is only ever copied untouched: the new archive then starts as a
     // copy of the old one that keeps just such entries, and everything else is added to it.
-    std::set<zip_uint64_t> untouched;
-    if (old) {
-        const zip_int64_t count = zip_get_num_entries(old->get(), 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const auto index = static_cast<zip_uint64_t>(i);
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
-            if (!name || zip_stat_index(old->get(), index, 0, &stat) != 0)
-                continue;
-            const std::optional<std::string> bare = FlattenEntryName(name);
-            if (written.count(bare ? *bare : std::string(name)))
-                continue;
-            if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-                untouched.insert(index);
-        }
-    }
+    // Entries that cannot be carried over in any form are left out (the open named them).
+    const KeepPlan plan = old ? planKeptEntries(old->get(), written) : KeepPlan{};
+    const std::set<zip_uint64_t>& untouched = plan.untouched;
 
     TemporaryFile temporary;
     if (!temporary.create(folder, target.filename().string(), error))
@@ -502,36 +575,24 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         // large site for a few percent of size.
         zip_set_file_compression(zip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, ZipDeflateLevel);
     }
-    if (old) {
-        const zip_int64_t count = zip_get_num_entries(old->get(), 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const auto index = static_cast<zip_uint64_t>(i);
-            const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
-            if (!name) {
-                error = "Entry " + std::to_string(i) + " of " + archivePath + " cannot be read";
-                return false;
-            }
-            const std::optional<std::string> bare = FlattenEntryName(name);
-            if (untouched.count(index) || written.count(bare ? *bare : std::string(name)) ||
-                zip_name_locate(zip, name, 0) >= 0)
-                continue;
-            // The stored (compressed) bytes are copied as they are.
-            zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
-            if (!source) {
-                error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
-                return false;
-            }
-            const zip_int64_t added = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
-            if (added < 0) {
-                zip_source_free(source);
-                error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
-                return false;
-            }
-            zip_uint8_t opsys = 0;
-            zip_uint32_t attributes = 0;
-            if (zip_file_get_external_attributes(old->get(), index, 0, &opsys, &attributes) == 0)
-                zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(added), 0, opsys, attributes);
+    for (const zip_uint64_t index : plan.copied) {
+        const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
+        // The stored (compressed) bytes are copied as they are.
+        zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
+        if (!source) {
+            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+            return false;
         }
+        const zip_int64_t added = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
+        if (added < 0) {
+            zip_source_free(source);
+            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+            return false;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(old->get(), index, 0, &opsys, &attributes) == 0)
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(added), 0, opsys, attributes);
     }
     // An archive without entries would be removed by the library instead of written.
     if (zip_get_num_entries(zip, 0) <= 0) {

@@ -75,6 +75,14 @@ public:
     // byte-identical and no temporary file remains.
     static bool write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
                       bool keepOtherEntries, std::string& error);
+
+    // The entries of archivePath that a write keeping other entries would have to leave out
+    // because they cannot be carried over in any form (a second entry of one name, an
+    // entry whose name, details or stored bytes cannot be read). writtenNames are the bare
+    // names the write replaces; those entries are never listed. False with error set when
+    // the archive cannot be read.
+    static bool unkeptEntries(const std::string& archivePath, const std::vector<std::string>& writtenNames,
+                              std::vector<ZipRefusal>& dropped, std::string& error);
 };
 
 } // namespace corvex

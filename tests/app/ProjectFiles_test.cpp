@@ -14,6 +14,7 @@
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/ZipDamage.h"
 #include "support/gui/ProjectFixture.h"
 #include "support/gui/ScriptedPrompts.h"
 
@@ -652,6 +653,36 @@ TEST_F(ProjectFilesTest, AnEncryptedEntryTheProgramCannotReadIsKeptAndNeverFails
     bench.project.OpenProject(base, false);
     ASSERT_TRUE(bench.project.IsOpen());
     EXPECT_EQ(bench.firstPanelName(), "Again");
+}
+
+TEST_F(ProjectFilesTest, AnEntryThatCannotBeCarriedOverIsNamedAtOpenAndNeverFailsASave)
+{
+    const std::string extra = "another tool's attachment";
+    {
+        int code = 0;
+        zip_t* zip = zip_open(base.c_str(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        for (const char* name : {"Attached.dat", "Broken.dat"})
+            ASSERT_GE(zip_file_add(zip, name, zip_source_buffer(zip, extra.data(), extra.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    ASSERT_TRUE(corvex::testing::DamageZipEntry(base, "Broken.dat", true));
+    openAndChange(base);
+    const std::vector<QString> warnings = prompts.messages(MessageKind::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Broken.dat"))) << warnings[0].toStdString();
+    EXPECT_FALSE(warnings[0].contains(QStringLiteral("Attached.dat")));
+
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+    const std::vector<std::string> names = ArchiveNames(base);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Attached.dat"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Broken.dat"), 0);
+    bench.project.CloseProject();
+    bench.project.OpenProject(base, false);
+    ASSERT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.firstPanelName(), "Changed");
+    EXPECT_EQ(prompts.messages(MessageKind::Warning).size(), 1u) << "the second open finds nothing to leave out";
 }
 
 TEST_F(ProjectFilesTest, NamesInsideTheWorkingFolderAreMatchedWhateverTheirCase)

@@ -112,6 +112,20 @@ TEST_F(SensApplyTest, IonValuesAreStoredInHundredthsOnMatchingSensorsOnly)
     EXPECT_NE(network.Nodes->GetModified(), stamp);
 }
 
+TEST_F(SensApplyTest, TheRunningCountIsReportedAtEachSensorOfTheFamily)
+{
+    const int32_t second = addDevice(h, hLoops[0], 13, 3);
+    SensValues values;
+    values.DayText = "0.5";
+    values.NightText = "0.5";
+    std::vector<int32_t> shown;
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0], aLoops[0]}, nullptr,
+                               [&](int32_t counter) { shown.push_back(counter); }),
+              2);
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(field(second, SubDevField::DaySensitivity), 50);
+}
+
 TEST_F(SensApplyTest, DiscoveryTakesTheWholePartAsModeAndXPanderIsLeftAlone)
 {
     SensValues values;
@@ -137,7 +151,11 @@ TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, &none), 0);
     EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 11);
     const std::set<int32_t> both = {ion, photo};
-    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraPhoto, values, {hLoops[0]}, &both), 1);
+    std::vector<int32_t> shown;
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraPhoto, values, {hLoops[0]}, &both,
+                               [&](int32_t counter) { shown.push_back(counter); }),
+              1);
+    EXPECT_EQ(shown, std::vector<int32_t>{0}) << "the running count is shown for the one photo sensor";
     EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 400);
     EXPECT_EQ(ApplySensitivity(network, SensFamily::RorezPhoto, values, {hLoops[0], aLoops[0], 999}, nullptr), 0);
 }

@@ -8,6 +8,7 @@
 #include "model/VSubDev.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -99,7 +100,8 @@ public:
     {
         ResetEditionBlock();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / (std::string("corvex_device_") + info->name());
+        // The process id keeps runs of the suite in other clones on this machine apart.
+        m_dir = fs::temp_directory_path() / (std::string("corvex_device_") + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

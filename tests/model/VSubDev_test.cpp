@@ -7,6 +7,7 @@
 #include "model/VSubDev.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -31,7 +32,8 @@ protected:
     {
         ResetEditionBlock();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / (std::string("corvex_subdev_") + info->name());
+        // The process id keeps runs of the suite in other clones on this machine apart.
+        m_dir = fs::temp_directory_path() / (std::string("corvex_subdev_") + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         ASSERT_TRUE(sub.CreateFile(path()));

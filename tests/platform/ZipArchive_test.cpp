@@ -2,6 +2,7 @@
 
 #include "platform/BareName.h"
 #include "platform/ZipArchive.h"
+#include "support/ZipDamage.h"
 
 #include <zip.h>
 
@@ -68,6 +69,25 @@ std::vector<std::string> entryNames(const fs::path& archive)
     for (const ZipEntryInfo& e : entries)
         names.push_back(e.Name);
     return names;
+}
+
+// An entry's bytes as the archive stores them (still compressed).
+std::string storedBytes(const fs::path& archive, const std::string& name)
+{
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    EXPECT_NE(zip, nullptr);
+    if (!zip)
+        return {};
+    std::string data;
+    if (zip_file_t* entry = zip_fopen(zip, name.c_str(), ZIP_FL_COMPRESSED)) {
+        char buffer[4096];
+        for (zip_int64_t got; (got = zip_fread(entry, buffer, sizeof buffer)) > 0;)
+            data.append(buffer, static_cast<std::size_t>(got));
+        zip_fclose(entry);
+    }
+    zip_discard(zip);
+    return data;
 }
 
 class ZipArchiveTest : public ::testing::Test {
@@ -376,4 +396,49 @@ TEST_F(ZipArchiveTest, FailedWriteLeavesTheOldArchiveByteIdentical)
     std::string error;
     EXPECT_FALSE(ZipArchive::write((m_base / "folder.qsn").string(), {{"Site.vqr", header}}, false, error));
     EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src", "folder.qsn"}));
+}
+
+TEST_F(ZipArchiveTest, EntriesThatCannotBeCarriedOverAreNamedAndLeftOutInsteadOfFailingTheWrite)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Site.vqr", "old header"},
+                      {"Keep.txt", "kept as it is"},
+                      {"Twin.txt", "first twin"},
+                      {"Twim.txt", "second twin"},
+                      {"Odd.bin", "unknown method, stored bytes intact"},
+                      {"Lost.bin", "unknown method, stored bytes unreadable"}});
+    // A second entry of one name, as some tools write it.
+    std::string bytes = readFile(archive);
+    for (std::size_t at = bytes.find("Twim.txt"); at != std::string::npos; at = bytes.find("Twim.txt", at))
+        bytes.replace(at, 8, "Twin.txt");
+    writeFile(archive, bytes);
+    ASSERT_TRUE(corvex::testing::DamageZipEntry(archive.string(), "Odd.bin", false));
+    ASSERT_TRUE(corvex::testing::DamageZipEntry(archive.string(), "Lost.bin", true));
+    const std::string oddStored = storedBytes(archive, "Odd.bin");
+    ASSERT_FALSE(oddStored.empty());
+
+    std::vector<ZipRefusal> dropped;
+    std::string error;
+    ASSERT_TRUE(ZipArchive::unkeptEntries(archive.string(), {"Site.vqr"}, dropped, error)) << error;
+    ASSERT_EQ(dropped.size(), 2u) << (dropped.empty() ? "" : dropped[0].EntryName + ": " + dropped[0].Reason);
+    EXPECT_EQ(dropped[0].EntryName, "Twin.txt");
+    EXPECT_EQ(dropped[1].EntryName, "Lost.bin");
+    // Entries the write replaces are never listed, whatever state they are in.
+    ASSERT_TRUE(ZipArchive::unkeptEntries(archive.string(), {"Site.vqr", "Twin.txt", "Lost.bin"}, dropped, error));
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_FALSE(ZipArchive::unkeptEntries((m_base / "none.qsn").string(), {}, dropped, error));
+    EXPECT_FALSE(error.empty());
+
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, true, error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr", "Keep.txt", "Twin.txt", "Odd.bin"}));
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(readFile(m_base / "work" / "Twin.txt"), "first twin");
+    EXPECT_EQ(readFile(m_base / "work" / "Keep.txt"), "kept as it is");
+    // The entry of the unknown method is carried over as its stored bytes, still unreadable to us.
+    ASSERT_EQ(result.Refused.size(), 1u);
+    EXPECT_EQ(result.Refused[0].EntryName, "Odd.bin");
+    EXPECT_EQ(storedBytes(archive, "Odd.bin"), oddStored);
 }

@@ -1,4 +1,5 @@
 #include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimBootMonitor.h"
 
 #include <algorithm>
 
@@ -80,6 +81,10 @@ void PanelSim::Receive(uint8_t byte, int64_t atNs)
 {
     if (Intercept && Intercept(byte, atNs))
         return;
+    if (BootMonitor) {
+        BootMonitor->Receive(*this, byte, atNs);
+        return;
+    }
     if (byte == Start) {
         m_in = In::Sequence;
         m_escape = false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct SimReply {
     Bytes Data;
 };
 
+class SimBootMonitor;
+
 class PanelSim {
 public:
     explicit PanelSim(SimNetwork network = {}, int32_t baud = 19200);
@@ -57,6 +60,9 @@ public:
     std::vector<SimRequest> SetCommands;
     // Time a panel takes before it starts a reply.
     int64_t ReplyDelayNs = 0;
+    // A panel held in its boot monitor for a firmware upload takes every byte instead of
+    // the network.
+    std::shared_ptr<SimBootMonitor> BootMonitor;
 
     // A device in front of the panels (the modem) sees each byte first; true when it took
     // the byte for itself.

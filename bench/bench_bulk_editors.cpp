@@ -1,0 +1,270 @@
+// Two bulk editors beside the plain model work under them, both offscreen:
+//  - quick configuration: filling and first showing the four grids of a panel with four full
+//    loops, beside a walk of the model gathering the same rows (target: at most 5 times the walk),
+//    and the fill alone without the painting;
+//  - the zone manager: listing one zone in its cause-and-effect view on the largest site (500
+//    entries of each kind with full zone lists), beside a plain scan of the same lists
+//    (target: at most 2 times the scan).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/QrMain.h"
+#include "app/ShowModal.h"
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "editors/QrQConf.h"
+#include "editors/QrZones.h"
+#include "editors/ZoneManager.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/RepairSite.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+
+namespace {
+
+// A main window of its own, in a private folder, with the site that build puts into it.
+struct WindowSite {
+    corvex::testing::TempDir dir;
+    SilentModelHost quiet;
+    std::unique_ptr<TfrmMain> window;
+
+    template <typename Build>
+    explicit WindowSite(Build build)
+    {
+        MainWindowSetup setup;
+        setup.SettingsFile = QString::fromStdString(dir.file("settings.ini"));
+        setup.WorkFoldersParent = dir.file("cache");
+        window = std::make_unique<TfrmMain>(setup);
+        window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
+        window->show();
+        TNetwork& network = window->GetNetwork();
+        SetMemorySize(2);
+        network.SetHost(&quiet);
+        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
+        build(network);
+        network.ValidateAndRepair(false);
+        network.SetHost(window.get());
+    }
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Run>
+double perIteration(benchmark::State& state, Run run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        run();
+    return msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+double g_quickConfigMs = 0;
+double g_quickFillMs = 0;
+double g_walkMs = 0;
+double g_zoneListMs = 0;
+double g_zoneScanMs = 0;
+
+// The windows go before the application does.
+std::unique_ptr<WindowSite> g_fourLoops;
+std::unique_ptr<WindowSite> g_largest;
+
+WindowSite& fourLoops()
+{
+    if (!g_fourLoops)
+        g_fourLoops = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 1, 0); });
+    return *g_fourLoops;
+}
+
+WindowSite& largest()
+{
+    if (!g_largest)
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+    return *g_largest;
+}
+
+struct QuickRow {
+    int32_t loop, address, subAddress, zone, record;
+    std::string type, kind, text;
+};
+
+void BM_QuickConfigFillAndFirstShow(benchmark::State& state)
+{
+    TfrmMain& window = *fourLoops().window;
+    TfrmQConf& grids = *window.frmQConf;
+    std::size_t rows = 0;
+    g_quickConfigMs = perIteration(state, [&] {
+        grids.ClearGrids();
+        window.FillQuickConfig(1);
+        grids.show();
+        for (int i = 0; i < grids.pgcQConf->count(); ++i) {
+            grids.pgcQConf->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+        grids.hide();
+        rows = 0;
+        for (int32_t loop = 0; loop < 4; ++loop)
+            rows += static_cast<std::size_t>(grids.Grid(loop)->rowCount());
+    });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_QuickConfigFillOnly(benchmark::State& state)
+{
+    TfrmMain& window = *fourLoops().window;
+    TfrmQConf& grids = *window.frmQConf;
+    g_quickFillMs = perIteration(state, [&] {
+        grids.ClearGrids();
+        window.FillQuickConfig(1);
+        grids.FormShow();
+    });
+}
+
+void BM_ModelWalkOfTheSameRows(benchmark::State& state)
+{
+    TNetwork& network = fourLoops().window->GetNetwork();
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    std::vector<QuickRow> rows;
+    g_walkMs = perIteration(state, [&] {
+        rows.clear();
+        const int32_t node = nodes.NumberOfAddress(1);
+        int32_t index = 0;
+        for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
+            const int32_t loopRecord = loops.CurrentRecord();
+            for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
+                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+                for (int32_t j = 0; j < tmpl.Points && subDevices.Read(devices.GetFirstSubDevice() + j); ++j)
+                    rows.push_back({index, devices.GetAddress(), subDevices.GetSubAddress(), subDevices.GetZone(),
+                                    subDevices.CurrentRecord(), tmpl.Name, SubDeviceKindName(subDevices.GetKind()),
+                                    subDevices.GetLocationText()});
+            }
+        }
+        benchmark::DoNotOptimize(rows.data());
+    });
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
+// The zone the listing and the scan look for: every entry's zone lists hold it.
+constexpr int32_t ListedZone = 7;
+
+void BM_ZoneManagerListsOneZoneOfTheCauseAndEffectView(benchmark::State& state)
+{
+    WindowSite& site = largest();
+    TfrmZone& zones = *site.window->frmZone;
+    zones.SetNetwork(&site.window->GetNetwork());
+    zones.FillPanelList();
+    for (int i = 0; i < zones.cmbViewPnls->count(); ++i)
+        if (ZoneViewOfEntry(zones.cmbViewPnls->itemText(i).toStdString()) == ZoneViewCauseEffect)
+            zones.cmbViewPnls->setCurrentIndex(i);
+    if (zones.View() != ZoneViewCauseEffect) {
+        state.SkipWithError("the zone manager offers no cause-and-effect view");
+        return;
+    }
+    g_zoneListMs = perIteration(state, [&] { zones.ShowZoneItems(ListedZone); });
+    state.counters["items"] = static_cast<double>(zones.lstZoneItm->topLevelItemCount());
+}
+
+// The same lists read record by record, keeping the name of every entry naming the zone.
+template <typename Table, typename Zones>
+void scanTable(Table* table, int32_t slotCount, Zones zonesOf, std::vector<std::string>& names)
+{
+    if (!table)
+        return;
+    for (bool found = table->First(); found; found = table->Next(table->CurrentRecord()))
+        for (int32_t slot = 0; slot < slotCount; ++slot)
+            if (zonesOf(*table, slot) == ListedZone) {
+                names.push_back(table->GetName());
+                break;
+            }
+}
+
+void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
+{
+    TNetwork& network = largest().window->GetNetwork();
+    std::vector<std::string> names;
+    g_zoneScanMs = perIteration(state, [&] {
+        names.clear();
+        scanTable(network.Actions.get(), ActionField::InZones.Slots + ActionField::OutZones.Slots,
+                  [](TVAction& a, int32_t slot) {
+                      return slot < ActionField::InZones.Slots ? a.GetInZones(slot)
+                                                               : a.GetOutZones(slot - ActionField::InZones.Slots);
+                  },
+                  names);
+        scanTable(network.Disablements.get(), DisableField::DisZones.Slots,
+                  [](TDisable& d, int32_t slot) { return static_cast<int64_t>(d.GetDisZones(slot)); }, names);
+        scanTable(network.Tests.get(), TestField::TestZones.Slots,
+                  [](TTest& t, int32_t slot) { return static_cast<int64_t>(t.GetTestZones(slot)); }, names);
+        scanTable(network.Groups.get(), GroupField::InZones.Slots,
+                  [](TGroup& g, int32_t slot) { return static_cast<int64_t>(g.GetInZones(slot)); }, names);
+        if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
+            for (bool found = modes->First(); found; found = modes->Next())
+                for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)
+                    if (static_cast<int64_t>(modes->HeaderBuffer.GetInZones(slot)) == ListedZone) {
+                        names.push_back(modes->HeaderBuffer.GetName());
+                        break;
+                    }
+        benchmark::DoNotOptimize(names.data());
+    });
+    state.counters["items"] = static_cast<double>(names.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_QuickConfigFillAndFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickConfigFillOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelWalkOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoneManagerListsOneZoneOfTheCauseAndEffectView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainScanOfTheSameZoneLists)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    // No window of these runs waits for a person.
+    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fourLoops.reset();
+    g_largest.reset();
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("quick configuration fill and first show %.2f ms, model walk %.2f ms: %.1f times (target 5)\n",
+                g_quickConfigMs, g_walkMs, ratio(g_quickConfigMs, g_walkMs));
+    std::printf("  of which filling the grids without showing them %.2f ms: %.1f times the walk\n", g_quickFillMs,
+                ratio(g_quickFillMs, g_walkMs));
+    std::printf("zone manager listing of one zone %.2f ms, plain scan %.2f ms: %.1f times (target 2)\n", g_zoneListMs,
+                g_zoneScanMs, ratio(g_zoneListMs, g_zoneScanMs));
+    return 0;
+}

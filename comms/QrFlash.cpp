@@ -1,0 +1,380 @@
+#include "comms/QrFlash.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/PromptService.h"
+#include "app/RadioGroup.h"
+#include "app/SlotGuard.h"
+#include "comms/FlashImage.h"
+#include "comms/FlashSession.h"
+#include "platform/Pump.h"
+#include "platform/QtSerialPort.h"
+#include "platform/SettingsStore.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int NormalHeight = 540;
+constexpr int FlashingHeight = 600;
+
+const char* const GeneralInstructions =
+    "Before you flash a panel, save a copy of the site configuration: read it from the panel if the project "
+    "does not hold it.\n\n"
+    "Choose the firmware file with File / Open BIN File or the \"Bin File for Upload:\" button. Use the file "
+    "that suits the panel and its display card: EN-compatible files; version 5 files for panels with the "
+    "write-enable switch on the D417EN display card; version 4 or older files only for D417 cards without "
+    "that switch; Zarvon Vireo files only for Zarvon Vireo panels.";
+
+const char* const PanelInstructions =
+    "1. Connect the programming lead to the PC port of the panel's display card.\n"
+    "2. Fit the firmware-memory-enable jumper.\n"
+    "3. Select the COM port: it must read OPEN.\n"
+    "4. Switch the enable control off.\n"
+    "5. Hold ENTER and RESET while you press the processor reset: the display goes blank.\n"
+    "6. Press Start and wait until the window closes.\n"
+    "7. Restart the panel, auto-configure it and send the site configuration again.\n\n"
+    "Older display hardware that does not go blank: choose 19.2K and hold FUNCTION 1 and RESET instead.";
+
+const char* const VireoInstructions =
+    "This file is for Zarvon Vireo panels.\n\n"
+    "1. Connect the programming lead to the PC port of the panel's display card.\n"
+    "2. Select the COM port: it must read OPEN.\n"
+    "3. Hold ENTER and RESET while you press the processor reset: the display goes blank.\n"
+    "4. Press Start and wait until the window closes.\n"
+    "5. Restart the panel, auto-configure it and send the site configuration again.";
+
+QTextEdit* instructions(const char* text, QWidget* parent)
+{
+    auto* box = new QTextEdit(parent);
+    box->setReadOnly(true);
+    box->setPlainText(QString::fromUtf8(text));
+    return box;
+}
+
+// Progress on the window's bars and the window's messages while a reply is awaited.
+class WindowFlashObserver final : public FlashObserver {
+public:
+    explicit WindowFlashObserver(TfrmFlash& window) : m_window(window) {}
+    void Pump() override { AppPump().pump(); }
+    void Progress(int32_t total, int32_t segmentBlocks) override
+    {
+        m_window.pbTotal->setValue(total);
+        m_window.pbSegment->setValue(segmentBlocks);
+    }
+
+private:
+    TfrmFlash& m_window;
+};
+
+} // namespace
+
+TfrmFlash::TfrmFlash(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFlash"));
+    setWindowTitle(QStringLiteral("Flash Upgrade"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_comDevices = ProgramSettings::DefaultComDevices();
+    buildUi();
+    FormCreate();
+}
+
+TfrmFlash::~TfrmFlash()
+{
+    if (m_port)
+        m_port->setDataAvailable({});
+}
+
+void TfrmFlash::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    mnuMain = new QMenuBar(this);
+    QMenu* file = mnuMain->addMenu(QStringLiteral("&File"));
+    cmdGetBIN = file->addAction(QStringLiteral("Open BIN File"));
+    Exit1 = file->addAction(QStringLiteral("Close"));
+    layout->setMenuBar(mnuMain);
+
+    auto* ports = new QHBoxLayout;
+    radComm = new RadioGroup(QStringLiteral("COM Port"), this);
+    radComm->setItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
+                       QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8")});
+    radComm->setColumns(4);
+    radBaud = new RadioGroup(QStringLiteral("Baudrate"), this);
+    radBaud->setItems({QStringLiteral("19.2K"), QStringLiteral("115K")});
+    lblopen = new QLabel(QStringLiteral("CLOSED"), this);
+    ports->addWidget(radComm, 1);
+    ports->addWidget(radBaud);
+    ports->addWidget(lblopen);
+    layout->addLayout(ports);
+
+    auto* fileRow = new QHBoxLayout;
+    cmdopen = new QPushButton(QStringLiteral("Bin File for Upload:"), this);
+    txtBin = new QLineEdit(this);
+    txtBin->setReadOnly(true);
+    fileRow->addWidget(cmdopen);
+    fileRow->addWidget(txtBin, 1);
+    layout->addLayout(fileRow);
+
+    txtDefault = instructions(GeneralInstructions, this);
+    txt = instructions(PanelInstructions, this);
+    txtZarvonVireo = instructions(VireoInstructions, this);
+    layout->addWidget(txtDefault, 1);
+    layout->addWidget(txt, 1);
+    layout->addWidget(txtZarvonVireo, 1);
+    txt->hide();
+    txtZarvonVireo->hide();
+
+    lblmsgbx = new QLabel(this);
+    lblmsgbx->setWordWrap(true);
+    layout->addWidget(lblmsgbx);
+    pbSegment = new QProgressBar(this);
+    pbSegment->setRange(0, FlashBlocksPerSegment);
+    pbTotal = new QProgressBar(this);
+    pbTotal->setRange(0, 100);
+    layout->addWidget(pbSegment);
+    layout->addWidget(pbTotal);
+    cmdFlash = new QPushButton(QStringLiteral("Start "), this);
+    layout->addWidget(cmdFlash, 0, Qt::AlignRight);
+    resize(560, NormalHeight);
+
+    connect(cmdGetBIN, &QAction::triggered, this, Guarded("TfrmFlash::cmdGetBINClick", [this] { cmdGetBINClick(); }));
+    connect(cmdopen, &QPushButton::clicked, this, Guarded("TfrmFlash::cmdopenClick", [this] { cmdopenClick(); }));
+    connect(cmdFlash, &QPushButton::clicked, this, Guarded("TfrmFlash::cmdFlashClick", [this] { cmdFlashClick(); }));
+    connect(Exit1, &QAction::triggered, this, Guarded("TfrmFlash::Exit1Click", [this] { Exit1Click(); }));
+    connect(radComm, &RadioGroup::itemIndexChanged, this, Guarded("TfrmFlash::radCommClick", [this] { radCommClick(); }));
+    connect(radBaud, &RadioGroup::itemIndexChanged, this, Guarded("TfrmFlash::radBaudClick", [this] { radBaudClick(); }));
+}
+
+void TfrmFlash::FormCreate()
+{
+    if (m_port)
+        m_port->setDataAvailable({});
+    m_ownPort = std::make_unique<QtSerialPort>();
+    UsePort(nullptr);
+}
+
+void TfrmFlash::UsePort(SerialPort* port)
+{
+    if (m_port)
+        m_port->setDataAvailable({});
+    m_port = port ? port : m_ownPort.get();
+    m_port->setDataAvailable([this](int64_t) { portDataArrived(); });
+}
+
+void TfrmFlash::portDataArrived()
+{
+    // While a flash runs its reply waits read the port; otherwise the start-up texts are
+    // looked for in what arrives.
+    if (m_flashing || !port().isOpen())
+        return;
+    uint8_t buffer[256];
+    for (int64_t got; (got = port().read(buffer, sizeof buffer)) > 0;)
+        for (const int32_t handle : m_triggers.Feed(buffer, got))
+            PortTriggerData(handle);
+}
+
+void TfrmFlash::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    FormActivate();
+}
+
+void TfrmFlash::closeEvent(QCloseEvent* event)
+{
+    if (m_flashing) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TfrmFlash::FormShow()
+{
+    SetPort(radBaud->itemIndex() == 0 ? "19200" : "115200");
+    resize(width(), NormalHeight);
+    txtDefault->show();
+}
+
+void TfrmFlash::FormActivate()
+{
+    if (m_comNumber == 0)
+        m_comNumber = 1;
+    txtBin->clear();
+    lblmsgbx->clear();
+    m_fileName.clear();
+    m_image.clear();
+    {
+        const QSignalBlocker block(radComm);
+        radComm->setItemIndex(m_comNumber - 1);
+    }
+    if (!port().isOpen())
+        OpenPort(m_comNumber);
+    txtZarvonVireo->hide();
+    txt->hide();
+    txtDefault->show();
+    {
+        const QSignalBlocker block(radBaud);
+        radBaud->setItemIndex(1);
+    }
+    SetPort("115200");
+    radCommClick();
+}
+
+void TfrmFlash::radCommClick()
+{
+    const int index = radComm->itemIndex();
+    if (index >= 0)
+        OpenPort(index + 1);
+}
+
+void TfrmFlash::radBaudClick()
+{
+    SetPort(radBaud->itemIndex() == 0 ? "19200" : "115200");
+}
+
+bool TfrmFlash::OpenPort(int32_t number)
+{
+    port().close();
+    m_comNumber = number;
+    if (auto* own = dynamic_cast<QtSerialPort*>(m_port); own && number >= 1 && number <= 8)
+        own->setDevicePath(m_comDevices[static_cast<std::size_t>(number - 1)]);
+    if (!port().open()) {
+        port().close();
+        lblopen->setText(QStringLiteral("CLOSED"));
+        return false;
+    }
+    port().flushInput();
+    port().flushOutput();
+    lblopen->setText(QStringLiteral("OPEN"));
+    return true;
+}
+
+void TfrmFlash::SetPort(const std::string& baudText)
+{
+    port().setBaudRate(baudText == "19200" ? 19200 : 115200);
+    if (m_comNumber == 0)
+        return;
+    if (!port().isOpen() && !port().open()) {
+        lblopen->setText(QStringLiteral("CLOSED"));
+        return;
+    }
+    m_triggers.Clear();
+    m_vmon = m_triggers.Add("VMon");
+    m_vmulti = m_triggers.Add("VMulti");
+}
+
+void TfrmFlash::PortTriggerData(int32_t handle)
+{
+    if (handle == m_vmon)
+        lblmsgbx->setText(QStringLiteral("Transfer Mode Selected. You may start the flashing procedure."));
+    else if (handle == m_vmulti)
+        lblmsgbx->setText(QStringLiteral("The Panel has been reset. Follow the instructions to Flash it."));
+    else
+        return;
+    m_triggers.Remove(handle);
+    m_triggers.Clear();
+    m_vmon = m_triggers.Add("VMon");
+    m_vmulti = m_triggers.Add("VMulti");
+}
+
+void TfrmFlash::cmdGetBINClick()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Open BIN File");
+    request.Filter = QStringLiteral("Zarvon BIN (*.bin)|*.BIN");
+    request.Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.MustExist = true;
+    const std::optional<std::string> chosen = Prompts().openFileName(request);
+    if (!chosen)
+        return;
+    std::optional<std::vector<uint8_t>> image = LoadFlashImage(*chosen);
+    if (!image) {
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The Selected File is NOT a valid file for use with the Panel"));
+        return;
+    }
+    txtDefault->hide();
+    const bool vireo = static_cast<int64_t>(image->size()) == FlashLargeImageBytes;
+    txt->setVisible(!vireo);
+    txtZarvonVireo->setVisible(vireo);
+    m_fileName = *chosen;
+    m_image = std::move(*image);
+    txtBin->setText(QString::fromStdString(m_fileName));
+}
+
+void TfrmFlash::cmdFlashClick()
+{
+    // One flash at a time: the button is off while one runs, and a press that still
+    // arrives is ignored.
+    if (m_fileName.empty() || m_flashing)
+        return;
+    resize(width(), FlashingHeight);
+    AppPump().pump();
+    FlashFile(m_fileName);
+}
+
+void TfrmFlash::Exit1Click()
+{
+    close();
+}
+
+void TfrmFlash::FormClose()
+{
+    port().close();
+}
+
+void TfrmFlash::ResetControls()
+{
+    resize(width(), NormalHeight);
+    cmdFlash->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    pbTotal->setValue(0);
+    pbSegment->setValue(0);
+    txtBin->setEnabled(true);
+    radComm->setEnabled(true);
+    mnuMain->setEnabled(true);
+    mnuMain->setVisible(true);
+    cmdopen->setEnabled(true);
+}
+
+void TfrmFlash::FlashFile(const std::string& fileName)
+{
+    if (fileName.empty())
+        return;
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        Prompts().message(MessageKind::Error, QStringLiteral("The file ") + QString::fromStdString(fileName) +
+                                                  QStringLiteral(" was not found. Ensure the file is present."));
+        return;
+    }
+    m_flashing = true;
+    cmdFlash->setEnabled(false);
+    WindowFlashObserver observer(*this);
+    FlashSession session(port(), observer);
+    // The bytes sent are the ones checked when the file was chosen.
+    const FlashResult result = session.Run(m_image, std::to_string(m_comNumber));
+    m_flashing = false;
+    if (!result.Message.empty())
+        Prompts().message(result.Information ? MessageKind::Information : MessageKind::Error,
+                          QString::fromStdString(result.Message));
+    ResetControls();
+    port().close();
+    lblopen->setText(QStringLiteral("CLOSED"));
+    done(result.Outcome == FlashOutcome::Done ? QDialog::Accepted : QDialog::Rejected);
+}
+
+} // namespace corvex

@@ -1,0 +1,496 @@
+#include "comms/TextConfigImport.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "comms/SinglePanelCodes.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t MaxSinglePanelDevices = 127;
+constexpr int32_t RepeaterCount = 16;
+constexpr int32_t PanelIOPoints = 24;
+constexpr int32_t MinutesPerDay = 24 * 60;
+// The most causes or effects any list of an entry holds.
+constexpr int32_t MaxEntryItems = 2000;
+
+// Fails the import at the line being read.
+struct ImportError {
+    std::string Reason;
+};
+
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : m_in(in) {}
+
+    std::string next()
+    {
+        std::string line;
+        ++m_number;
+        // A line longer than any record can be is read no further than needed to say so.
+        char c = 0;
+        while (m_in.get(c) && c != '\n') {
+            if (line.size() > TextConfigMaxLine)
+                throw ImportError{"the line is longer than any line of a configuration file"};
+            line.push_back(c);
+        }
+        if (!m_in && line.empty() && c != '\n')
+            throw ImportError{"the file ends early"};
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return line;
+    }
+    int32_t number() const { return m_number; }
+
+private:
+    std::istream& m_in;
+    int32_t m_number = 0;
+};
+
+int32_t number(const std::string& field, const char* what)
+{
+    const std::optional<int32_t> value = FieldNumber(field);
+    if (!value)
+        throw ImportError{std::string(what) + " is not a number"};
+    return *value;
+}
+
+int32_t numberIn(const std::string& field, const char* what, int32_t low, int32_t high)
+{
+    const int32_t value = number(field, what);
+    if (value < low || value > high)
+        throw ImportError{std::string(what) + " is out of range"};
+    return value;
+}
+
+// The text that ends a line, without the one extra character the files put after it.
+std::string trailingText(const std::string& line)
+{
+    std::string text = LastField(line);
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at = line.find('~'); at != std::string::npos; at = line.find('~', start)) {
+        fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+struct EntryHeader {
+    int32_t Type = 0;
+    int32_t Causes = 0;
+    int32_t Effects = 0;
+    std::string Name;
+};
+
+EntryHeader readHeader(const std::string& line)
+{
+    EntryHeader header;
+    header.Type = number(FirstField(line), "the entry type");
+    header.Causes = numberIn(SecondField(line), "the cause count", 0, MaxEntryItems);
+    header.Effects = numberIn(ThirdField(line), "the effect count", 0, MaxEntryItems);
+    header.Name = trailingText(line).substr(0, 40);
+    return header;
+}
+
+class Importer {
+public:
+    Importer(TNetwork& network, std::istream& in) : m_network(network), m_nodes(*network.Nodes), m_lines(in) {}
+
+    TextImportResult run()
+    {
+        TextImportResult result;
+        try {
+            import();
+            result.Ok = true;
+        } catch (const ImportError& error) {
+            result.Line = m_lines.number();
+            result.Reason = error.Reason;
+        }
+        return result;
+    }
+
+private:
+    SinglePanelPlace place() { return {m_network, m_node, m_loop}; }
+
+    void writeNode()
+    {
+        if (!m_nodes.WriteCurrent())
+            throw ImportError{"the panel could not be written"};
+    }
+    void readNode()
+    {
+        if (!m_nodes.Read(m_node))
+            throw ImportError{"the panel could not be read"};
+    }
+
+    void import()
+    {
+        m_lines.next();
+        const std::string protocolLine = m_lines.next();
+        if (protocolLine == "0" || protocolLine == "H")
+            m_protocol = 'H';
+        else if (protocolLine == "1" || protocolLine == "A")
+            m_protocol = 'A';
+        else
+            throw ImportError{"the loop protocol is neither 0 nor 1"};
+        const std::string name = trailingText(m_lines.next());
+        const std::string letter(1, m_protocol);
+        if (!m_network.AddNode("Primo", letter, 1, false, false))
+            throw ImportError{"the panel could not be added"};
+        // The project was empty: its first panel is the one just added.
+        if (!m_nodes.First())
+            throw ImportError{"the panel could not be read"};
+        m_node = m_nodes.CurrentRecord();
+        readNode();
+        m_nodes.SetLocationText(name.substr(0, NodeField::TextCapacity));
+        m_nodes.SetLoopCountField(1);
+        m_nodes.Buffer().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
+        writeNode();
+        if (!m_nodes.Loops->Add(m_node, "Loop", 0, letter) || !m_nodes.Loops->WriteCurrent())
+            throw ImportError{"the loop could not be added"};
+        m_loop = m_nodes.Loops->CurrentRecord();
+        readNode();
+
+        m_nodes.Buffer().setString(NodeField::Level3Code, NodeField::CodeCapacity, m_lines.next().substr(0, 4));
+        if (m_protocol == 'A')
+            m_nodes.Buffer().setByte(NodeField::IntrinsicallySafe, m_lines.next() == "1" ? 1 : 0);
+        if (!ParseDelayLine(m_network, m_lines.next()))
+            throw ImportError{"the delay line is not valid"};
+        writeNode();
+        if (!ParseDayTimesLine(m_network, m_lines.next()))
+            throw ImportError{"the day-mode times are not 14 times of day"};
+        const std::string ring = m_lines.next();
+        m_nodes.Buffer().setInt16(NodeField::RingingMode, ring == "1" ? 1 : ring == "2" ? 2 : 0);
+        if (!ParseVolumeLine(m_network, m_lines.next()))
+            throw ImportError{"the volume line is not valid"};
+        // The settings read so far are kept also when the file ends with the panel's default
+        // volume.
+        writeNode();
+        if (m_nodes.Buffer().getInt16(NodeField::DefaultVolume) == 0)
+            return;
+
+        for (int32_t channel = 1; channel <= RepeaterCount; ++channel)
+            if (!ParseRepeaterLine(place(), channel, m_lines.next()))
+                throw ImportError{"the repeater line is not valid"};
+        for (int32_t point = 1; point <= PanelIOPoints; ++point)
+            if (!ParseLocalIOLine(place(), point, m_lines.next(), FieldMode::File))
+                throw ImportError{"the panel I/O line is not valid"};
+
+        const int32_t devices = numberIn(m_lines.next(), "the device count", 0, MaxSinglePanelDevices);
+        for (int32_t i = 0; i < devices; ++i)
+            readDevice();
+
+        const std::string actionCount = m_lines.next();
+        const int32_t actions = numberIn(actionCount, "the action count", 0, MaxCEEntryCount);
+        std::optional<std::string> disablementLine;
+        for (int32_t i = 0; i < actions && !disablementLine; ++i) {
+            const std::string line = m_lines.next();
+            const EntryHeader header = readHeader(line);
+            if (header.Causes == 0 || header.Effects == 0)
+                disablementLine = m_lines.next();
+            else
+                readAction(header);
+        }
+        const int32_t disablements =
+            numberIn(disablementLine ? *disablementLine : m_lines.next(), "the disablement count", -32768, MaxCEEntryCount);
+        for (int32_t i = 0; i < disablements; ++i) {
+            const EntryHeader header = readHeader(m_lines.next());
+            if (header.Causes == 0 || header.Effects == 0)
+                break;
+            readDisablement(header);
+        }
+        readNode();
+        writeNode();
+    }
+
+    void readDevice()
+    {
+        TDevice& devices = *m_nodes.Loops->Devices;
+        TSubDevice& subDevices = *devices.SubDevices;
+        const std::string line = m_lines.next();
+        const int32_t address = numberIn(FirstField(line), "the device address", 1, MaxSinglePanelDevices);
+        const std::optional<int32_t> catalog = ParseDeviceCode(line, false, m_protocol);
+        if (!catalog)
+            throw ImportError{"the device code is not a number"};
+        if (*catalog < 0) {
+            // A device this program does not know: its one line of settings is passed over.
+            m_lines.next();
+            return;
+        }
+        const std::string volumeField = ThirdField(line);
+        const int32_t volume = volumeField.empty() ? 255 : SounderVolumeFromCode(volumeField);
+        const int32_t points = GetDeviceTemplate(*catalog).Points;
+        if (!m_nodes.AddDevice(m_node, m_loop, *catalog, address, 1, "")) {
+            // Refused (the panel's point limit, an address in use): its lines are read
+            // without touching any other device.
+            for (int32_t n = 1; n <= points; ++n)
+                m_lines.next();
+            return;
+        }
+        const int32_t device = devices.CurrentRecord();
+        auto setDayMode = [&](int32_t record, int32_t value) {
+            if (!devices.Read(record) || !subDevices.Find(record, 0))
+                throw ImportError{"the device could not be read"};
+            subDevices.Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(value));
+            if (!subDevices.WriteCurrent())
+                throw ImportError{"the device could not be written"};
+        };
+        if (*catalog == 6) {
+            setDayMode(device, volume);
+        } else if (volume < 255) {
+            if (m_nodes.AddDevice(m_node, m_loop, 7, address + 127, 1, "")) {
+                const int32_t sounder = devices.CurrentRecord();
+                setDayMode(sounder, volume);
+                if (!devices.Read(device))
+                    throw ImportError{"the device could not be read"};
+                devices.SetHasBaseSounder(true);
+                devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+                if (!devices.WriteCurrent())
+                    throw ImportError{"the device could not be written"};
+            }
+        }
+        for (int32_t n = 1; n <= points; ++n) {
+            const std::string subLine = m_lines.next();
+            if (!devices.Read(device) || !ParseDeviceLine(place(), subLine, n, FieldMode::File).Ok)
+                throw ImportError{"the sub-address line is not valid"};
+        }
+    }
+
+    // The sub-device record of the loop point a cause or effect line names; none when the
+    // address holds no device or the device no such sub-address.
+    std::optional<int32_t> loopPoint(const std::string& line, int32_t address)
+    {
+        const int32_t sub = number(SecondField(line), "the sub-address");
+        TDevice& devices = *m_nodes.Loops->Devices;
+        if (!devices.FindAndRead(m_loop, address) || !devices.SubDevices->Find(devices.CurrentRecord(), sub))
+            return std::nullopt;
+        return devices.SubDevices->CurrentRecord();
+    }
+    std::optional<int32_t> panelPoint(int32_t index)
+    {
+        if (!m_nodes.LocalIO->Find(m_node, index))
+            return std::nullopt;
+        return m_nodes.LocalIO->CurrentRecord();
+    }
+    static void checkSlot(const CEListField& list, int32_t slot)
+    {
+        if (slot >= list.UsableSlots())
+            throw ImportError{"the entry has more items than its list holds"};
+    }
+
+    void readAction(const EntryHeader& header)
+    {
+        TVAction& actions = *m_network.Actions;
+        if (!m_network.AddAction(header.Name))
+            throw ImportError{"the action could not be added"};
+        // The name stays as the add made it unique.
+        const int32_t record = actions.CurrentRecord();
+        auto write = [&] {
+            if (!actions.WriteCurrent())
+                throw ImportError{"the action could not be written"};
+        };
+        actions.SetInputCount(static_cast<int16_t>(header.Causes));
+        actions.SetOutputCount(static_cast<int16_t>(header.Effects));
+        actions.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
+        actions.SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeRingPattern, 1, false)));
+        write();
+        for (int32_t k = 0; k < header.Causes; ++k) {
+            const std::string line = m_lines.next();
+            const int32_t first = number(FirstField(line), "the cause");
+            if (first == 0) {
+                checkSlot(ActionField::InZones, k);
+                const int32_t zone = numberIn(SecondField(line), "the zone", 0, IOChannelZoneMax);
+                if (!actions.Read(record))
+                    throw ImportError{"the action could not be read"};
+                actions.SetInZones(k, static_cast<int16_t>(zone));
+            } else {
+                checkSlot(ActionField::InLoopPoints, k);
+                const std::optional<int32_t> point = loopPoint(line, first);
+                if (!actions.Read(record))
+                    throw ImportError{"the action could not be read"};
+                if (point)
+                    actions.SetInLoopPoints(k, *point);
+            }
+            write();
+        }
+        for (int32_t k = 0; k < header.Effects; ++k) {
+            const std::string line = m_lines.next();
+            const int32_t first = number(FirstField(line), "the effect");
+            std::optional<int32_t> value;
+            if (first == 0) {
+                checkSlot(ActionField::OutPanelIO, k);
+                value = panelPoint(number(SecondField(line), "the panel I/O point") - 17);
+            } else {
+                checkSlot(ActionField::OutLoopPoints, k);
+                value = loopPoint(line, first);
+            }
+            if (!actions.Read(record))
+                throw ImportError{"the action could not be read"};
+            if (value)
+                first == 0 ? actions.SetOutPanelIO(k, *value) : actions.SetOutLoopPoints(k, *value);
+            write();
+        }
+    }
+
+    void readDisablement(const EntryHeader& header)
+    {
+        TDisable& disablements = *m_network.Disablements;
+        if (!m_network.AddDisablement(header.Name))
+            throw ImportError{"the disablement could not be added"};
+        const int32_t record = disablements.CurrentRecord();
+        auto write = [&] {
+            if (!disablements.WriteCurrent())
+                throw ImportError{"the disablement could not be written"};
+        };
+        auto reread = [&] {
+            if (!disablements.Read(record))
+                throw ImportError{"the disablement could not be read"};
+        };
+        disablements.SetInputCount(static_cast<int16_t>(header.Causes));
+        disablements.SetOutputCount(static_cast<int16_t>(header.Effects));
+        disablements.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
+        write();
+        for (int32_t k = 0; k < header.Causes; ++k) {
+            const std::string line = m_lines.next();
+            checkSlot(DisableField::InLoopPoints, k);
+            const std::optional<int32_t> point = loopPoint(line, number(FirstField(line), "the cause"));
+            reread();
+            if (point)
+                disablements.SetInLoopPoints(k, *point);
+            write();
+        }
+        for (int32_t k = 0; k < header.Effects; ++k) {
+            const std::string line = m_lines.next();
+            const int32_t first = number(FirstField(line), "the effect");
+            if (first == 0) {
+                const int32_t second = number(SecondField(line), "the effect");
+                if (second <= 16) {
+                    checkSlot(DisableField::DisZones, k);
+                    if (second < 0)
+                        throw ImportError{"the zone is out of range"};
+                    reread();
+                    disablements.SetDisZones(k, static_cast<double>(second));
+                } else {
+                    checkSlot(DisableField::DisPanelIO, k);
+                    const std::optional<int32_t> point = panelPoint(second - 17);
+                    reread();
+                    if (point)
+                        disablements.SetDisPanelIO(k, *point);
+                }
+            } else {
+                checkSlot(DisableField::DisLoopInputs, k);
+                const std::optional<int32_t> point = loopPoint(line, first);
+                const bool input = point && IsInputKind(m_nodes.Loops->Devices->SubDevices->GetKind());
+                reread();
+                if (point)
+                    input ? disablements.SetDisLoopInputs(k, *point) : disablements.SetDisLoopOutputs(k, *point);
+            }
+            write();
+        }
+    }
+
+    TNetwork& m_network;
+    TNetNode& m_nodes;
+    LineReader m_lines;
+    char m_protocol = 'H';
+    int32_t m_node = -1;
+    int32_t m_loop = -1;
+};
+
+} // namespace
+
+bool ParseDelayLine(TNetwork& network, const std::string& line)
+{
+    static constexpr std::array<int32_t, 11> DelayCodes = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    RecordBuffer& node = network.Nodes->Buffer();
+    const std::vector<std::string> fields = splitFields(line);
+    int32_t index = node.getInt16(NodeField::FireTone);
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+        const std::optional<int32_t> code = FieldNumber(fields[i]);
+        if (!code) {
+            index = 0;
+            continue;
+        }
+        for (std::size_t d = 0; d < DelayCodes.size(); ++d)
+            if (DelayCodes[d] == *code)
+                index = static_cast<int32_t>(d);
+    }
+    node.setInt16(NodeField::FireTone, static_cast<int16_t>(index));
+    node.setInt16(NodeField::SoundersDelayed, fields.back() == "1" ? 1 : 0);
+    return true;
+}
+
+bool ParseDayTimesLine(TNetwork& network, const std::string& line)
+{
+    const std::vector<std::string> fields = splitFields(line);
+    if (fields.size() < 14)
+        return false;
+    std::array<int32_t, 14> minutes{};
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        const std::optional<int32_t> value = FieldNumber(fields[i]);
+        if (!value || *value < 0 || *value >= MinutesPerDay)
+            return false;
+        minutes[i] = *value;
+    }
+    RecordBuffer& node = network.Nodes->Buffer();
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        const std::size_t at = NodeField::OldDayNightTimes + i * 4;
+        node.setInt16(at, static_cast<int16_t>(minutes[i] / 60));
+        node.setInt16(at + 2, static_cast<int16_t>(minutes[i] % 60));
+    }
+    return true;
+}
+
+bool ParseVolumeLine(TNetwork& network, const std::string& line)
+{
+    const int32_t volume = SounderVolumeFromCode(line);
+    if (volume == 255)
+        return false;
+    network.Nodes->Buffer().setInt16(NodeField::DefaultVolume, static_cast<int16_t>(volume));
+    return true;
+}
+
+bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std::string& line)
+{
+    TIOModule& modules = *place.Network.Nodes->Modules;
+    if (line.empty() || !modules.FindFirst(place.Node) || !modules.Channels->Find(modules.CurrentRecord(), channel))
+        return false;
+    std::string text = line.size() > 2 ? line.substr(2) : std::string();
+    std::erase(text, '~');
+    TIOChannel& channels = *modules.Channels;
+    channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, text.substr(0, IOChanField::NameCapacity));
+    channels.Buffer().setByte(IOChanField::RepeaterFitted, line[0] == '1' ? 1 : 0);
+    return channels.WriteCurrent() && modules.WriteCurrent();
+}
+
+TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)
+{
+    if (!network.Nodes || !network.Nodes->IsOpen() || !network.Actions || !network.Disablements)
+        return {false, 0, "no project is open"};
+    return Importer(network, in).run();
+}
+
+} // namespace corvex

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "comms/SinglePanelCodes.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+TEST(SinglePanelFields, FieldsOfALine)
+{
+    struct Case {
+        const char* line;
+        const char* first;
+        const char* second;
+        const char* third;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"3~48~35~Hall.", "3", "48", "35", "Hall."},
+        {"abc", "abc", "abc", "abc", "abc"},
+        {"a~b", "a", "b", "a", "b"},
+        {"~~~", "", "", "", ""},
+        {"1~Reception~", "1", "Reception", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(FirstField(c.line), c.first);
+        EXPECT_EQ(SecondField(c.line), c.second);
+        EXPECT_EQ(ThirdField(c.line), c.third);
+        EXPECT_EQ(LastField(c.line), c.last);
+    }
+}
+
+TEST(SinglePanelFields, ActionTypeVolumeAndDeviceCodes)
+{
+    EXPECT_EQ(ConvertActionTypeCode(10, ActionTypeOperator, 1, false), 2);
+    EXPECT_EQ(ConvertActionTypeCode(10, ActionTypeRingPattern, 1, false), ContinuousRingCode());
+    EXPECT_EQ(ConvertActionTypeCode(4, ActionTypeRingPattern, 1, false), IntermittentRingCode());
+    EXPECT_EQ(ConvertActionTypeCode(3, ActionTypeOperator, 1, false), 0);
+    EXPECT_EQ(ConvertActionTypeCode(4, 0, 0, true), 12);
+    EXPECT_EQ(ConvertActionTypeCode(2, 0, 1, true), 2);
+    EXPECT_EQ(ConvertActionTypeCode(3, 0, 1, true), 0);
+    EXPECT_EQ(ConvertActionTypeCode(1, 0, 2, true), 0);
+
+    EXPECT_EQ(SounderVolumeFromCode("17"), 0);
+    EXPECT_EQ(SounderVolumeFromCode("8"), 255);
+    EXPECT_EQ(SounderVolumeFromCode("12"), 88);
+    EXPECT_EQ(SounderVolumeToCode(255, 85), "10");
+    EXPECT_EQ(SounderVolumeToCode(94, 85), "13");
+    EXPECT_EQ(SounderVolumeToCode(0, 91), "7") << "0 is the node's default";
+    EXPECT_EQ(SounderVolumeToCode(0, 0), "17") << "a default that is the panel's own does not loop";
+
+    EXPECT_EQ(ParseDeviceCode("12~136~", false, 'H'), 11);
+    EXPECT_EQ(ParseDeviceCode("165", true, 'A'), 29);
+    EXPECT_EQ(ParseDeviceCode("12~999~", false, 'H'), -1) << "a code the catalog does not know";
+    EXPECT_FALSE(ParseDeviceCode("12~x1~", false, 'H')) << "not a number";
+    EXPECT_FALSE(ParseDeviceCode("12345~136", false, 'H')) << "the first ~ lies past the fourth character";
+    EXPECT_FALSE(ParseDeviceCode("136", false, 'H'));
+
+    for (int32_t action = 0; action <= 5; ++action)
+        EXPECT_EQ(PanelActionOfInputFunction(InputFunctionOfPanelAction(action)), action);
+    EXPECT_EQ(InputFunctionOfPanelAction(3), TransparentFunctionCode);
+    EXPECT_EQ(PanelActionOfInputFunction(99), 0);
+}
+
+class SinglePanelRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        SetNetworkType(1);
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
+        std::vector<int32_t> loops;
+        node = AddPanel(network, "Primo", "A", 1, 1, &loops);
+        loop = loops[0];
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        SetNetworkType(0);
+        ResetEditionBlock();
+    }
+    int32_t addDevice(int32_t type, int32_t address)
+    {
+        EXPECT_TRUE(network.Nodes->AddDevice(node, loop, type, address, 1, ""));
+        return network.Nodes->Loops->Devices->CurrentRecord();
+    }
+    RecordBuffer sub(int32_t device, int32_t subAddress = 0)
+    {
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.Read(device));
+        EXPECT_TRUE(devices.SubDevices->Find(device, subAddress));
+        return devices.SubDevices->Buffer();
+    }
+    // Applies a flag byte the way the line protocol does: on the device's first point.
+    DeviceLineResult applyFlags(int32_t device, int32_t flags)
+    {
+        sub(device);
+        return ParseDeviceLine({network, node, loop}, std::to_string(flags), 0, FieldMode::Line);
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    int32_t node = -1;
+    int32_t loop = -1;
+};
+
+TEST_F(SinglePanelRecords, OutputFlagBytesSetAndEncodeTheirOptions)
+{
+    const int32_t sounder = addDevice(49, 5); // an output of the second protocol
+    ASSERT_TRUE(applyFlags(sounder, 6).Ok);
+    EXPECT_EQ(sub(sounder).getByte(SubDevField::Latching), 1);
+    EXPECT_EQ(sub(sounder).getByte(SubDevField::Silenceable), 1) << "bit 2 after bit 1 leaves it set";
+    ASSERT_TRUE(applyFlags(sounder, 2).Ok);
+    EXPECT_EQ(sub(sounder).getByte(SubDevField::Latching), 1);
+    EXPECT_EQ(sub(sounder).getByte(SubDevField::Silenceable), 0);
+    EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 0) << "no flag at all";
+    ASSERT_TRUE(applyFlags(sounder, 4).Ok);
+    EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 4) << "only silenceable";
+    ASSERT_TRUE(applyFlags(sounder, 8 + 64 + 1 + 128).Ok);
+    const RecordBuffer b = sub(sounder);
+    EXPECT_EQ(b.getByte(SubDevField::FollowsEvacuate), 1);
+    EXPECT_EQ(b.getByte(SubDevField::FollowsFire), 1);
+    EXPECT_EQ(b.getByte(SubDevField::BypassOrDelayed), 1);
+    EXPECT_EQ(b.getByte(SubDevField::Pulsed), 1);
+    EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 8 + 64 + 2 + 1 + 128);
+    EXPECT_EQ(EncodeDeviceFlags(network, sounder, 20), 0) << "a sub-address the device does not have";
+    EXPECT_FALSE(applyFlags(sounder, 256).Ok);
+    EXPECT_FALSE(ParseDeviceLine({network, node, loop}, "x", 0, FieldMode::Line).Ok);
+}
+
+TEST_F(SinglePanelRecords, Bit7OnASensorOfTheSecondProtocolAddsItsBaseSounder)
+{
+    const int32_t sensor = addDevice(29, 12);
+    const DeviceLineResult result = applyFlags(sensor, 128 + 16);
+    ASSERT_TRUE(result.Ok);
+    ASSERT_GE(result.AddedBaseSounder, 0);
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(result.AddedBaseSounder));
+    EXPECT_EQ(devices.GetCatalogType(), 74);
+    EXPECT_EQ(devices.GetAddress(), 138);
+    EXPECT_EQ(sub(result.AddedBaseSounder).getString(SubDevField::LocationText, 40), "Attached to address  12");
+    ASSERT_TRUE(devices.Read(sensor));
+    EXPECT_TRUE(devices.GetHasBaseSounder());
+    EXPECT_EQ(devices.GetBaseSounderIndex(), result.AddedBaseSounder);
+    EXPECT_EQ(sub(sensor).getByte(SubDevField::Pulsed), 0) << "bit 7 went to the base sounder";
+    EXPECT_EQ(sub(sensor).getByte(SubDevField::DayNightSwitching), 1);
+}
+
+TEST_F(SinglePanelRecords, AnInputIgnoresTheOutputBits)
+{
+    const int32_t callPoint = addDevice(27, 3);
+    const RecordBuffer before = sub(callPoint);
+    ASSERT_TRUE(applyFlags(callPoint, 0xFF).Ok);
+    const RecordBuffer b = sub(callPoint);
+    for (const std::size_t field : {SubDevField::FollowsEvacuate, SubDevField::FollowsFire, SubDevField::Silenceable,
+                                    SubDevField::Latching, SubDevField::BypassOrDelayed, SubDevField::Pulsed})
+        EXPECT_EQ(b.getByte(field), before.getByte(field)) << field;
+    EXPECT_EQ(b.getByte(SubDevField::ShowPreAlarm), 1);
+    EXPECT_EQ(b.getByte(SubDevField::DayNightSwitching), 1);
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(callPoint));
+    EXPECT_FALSE(devices.GetHasBaseSounder()) << "only a sensor carries a base sounder";
+}
+
+TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
+{
+    const int32_t sensor = addDevice(29, 4);
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(sensor));
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "3~48~35~Hall#", 1, FieldMode::File).Ok);
+    RecordBuffer b = sub(sensor);
+    EXPECT_EQ(b.getInt16(SubDevField::Zone), 3);
+    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 350);
+    EXPECT_EQ(b.getByte(SubDevField::ShowPreAlarm), 1);
+    EXPECT_EQ(b.getString(SubDevField::LocationText, 40), "Hall");
+
+    const int32_t input = addDevice(27, 6);
+    ASSERT_TRUE(devices.Read(input));
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "2~0~3~Door#", 1, FieldMode::File).Ok);
+    EXPECT_EQ(sub(input).getInt16(SubDevField::InputAction), TransparentFunctionCode);
+    ASSERT_TRUE(devices.Read(input));
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "2~0~131~Door#", 1, FieldMode::File).Ok);
+    b = sub(input);
+    EXPECT_EQ(b.getByte(SubDevField::LedFlash), 1);
+    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
+    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 3);
+    ASSERT_TRUE(devices.Read(input));
+    EXPECT_EQ(EncodeInputFunction(network, 0), PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) + 128);
+
+    // Lines in error change nothing.
+    for (const char* line : {"x~0~3~Door#", "2~x~3~Door#", "2~0~y~Door#", "501~0~3~Door#", "2~0~3~Door#"}) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(devices.Read(input));
+        const bool valid = std::string(line) == "2~0~3~Door#";
+        EXPECT_EQ(ParseDeviceLine({network, node, loop}, line, valid ? 20 : 1, FieldMode::File).Ok, false);
+        EXPECT_EQ(sub(input), b);
+    }
+}
+
+TEST_F(SinglePanelRecords, PanelIOLinesAndTheirFlagByte)
+{
+    const SinglePanelPlace place{network, node, loop};
+    ASSERT_TRUE(ParseLocalIOLine(place, 3, "4~203~Door.", FieldMode::File));
+    TLocalIO& points = *network.Nodes->LocalIO;
+    ASSERT_TRUE(points.Find(node, 2));
+    const int32_t record = points.CurrentRecord();
+    EXPECT_EQ(points.GetLioZone(), 4);
+    EXPECT_EQ(points.GetLioText(), "Door.");
+    EXPECT_EQ(points.GetDirection(), 1);
+    EXPECT_EQ(points.Buffer().getByte(LIOField::Latching), 1);
+    EXPECT_EQ(points.Buffer().getByte(LIOField::Silenceable), 0);
+    EXPECT_EQ(EncodeLocalIOFlags(network, record), 203);
+    EXPECT_FALSE(ParseLocalIOLine(place, 3, "x~203~Door.", FieldMode::File));
+    EXPECT_FALSE(ParseLocalIOLine(place, 3, "4~300~Door.", FieldMode::File));
+    EXPECT_FALSE(ParseLocalIOLine(place, 40, "4~3~Door.", FieldMode::File)) << "no such point";
+    EXPECT_EQ(EncodeLocalIOFlags(network, record), 203);
+}
+
+} // namespace
