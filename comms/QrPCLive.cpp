@@ -98,6 +98,20 @@ bool saveBytes(const QString& path, const QByteArray& bytes)
     return true;
 }
 
+// The save dialog of both lists' files; nothing when cancelled.
+std::optional<QString> askCsvPath()
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Save Event Log");
+    request.Filter = QString::fromLatin1(CsvFilter);
+    request.DefaultExt = QStringLiteral("csv");
+    request.ConfirmOverwrite = true;
+    const std::optional<std::string> path = Prompts().saveFileName(request);
+    if (!path)
+        return std::nullopt;
+    return QFile::decodeName(QByteArray::fromStdString(*path));
+}
+
 QString displayLine(const std::string& stored)
 {
     return text(stored);
@@ -227,46 +241,52 @@ void TfrmPC::buildLivePages()
     tmrLED = new QTimer(this);
     tmrLED->setInterval(LedFlashMs);
 
-    // Event log.
-    tabEventLog = new QWidget(pgcPCConnect);
-    tabEventLog->setObjectName(QStringLiteral("tabEventLog"));
-    auto* ev = new QVBoxLayout(tabEventLog);
-    auto* evBar = new QHBoxLayout;
-    cmbEventPanel->setParent(tabEventLog);
+    // A page of a panel list, Fetch and Save above a report list.
+    auto listPage = [&](QWidget*& page, const char* pageName, QComboBox* panels, QPushButton*& fetch,
+                        const char* fetchName, QPushButton*& save, const char* saveName, QHBoxLayout*& bar) {
+        page = new QWidget(pgcPCConnect);
+        page->setObjectName(QString::fromLatin1(pageName));
+        auto* column = new QVBoxLayout(page);
+        bar = new QHBoxLayout;
+        panels->setParent(page);
+        bar->addWidget(panels, 1);
+        fetch = button(page, fetchName, QStringLiteral("Fetch"));
+        save = button(page, saveName, QStringLiteral("Save"));
+        bar->addWidget(fetch);
+        bar->addWidget(save);
+        column->addLayout(bar);
+        return column;
+    };
+    auto reportList = [](QWidget* page, const char* name, const QStringList& captions, const std::vector<int>& widths) {
+        auto* list = new QTreeWidget(page);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setColumnCount(static_cast<int>(captions.size()));
+        list->setHeaderLabels(captions);
+        for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+            list->header()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+        list->setRootIsDecorated(false);
+        list->setAllColumnsShowFocus(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return list;
+    };
     cmbEventPanel->setObjectName(QStringLiteral("cmbEventPanel"));
-    evBar->addWidget(cmbEventPanel, 1);
-    cmdGetEvents = button(tabEventLog, "cmdGetEvents", QStringLiteral("Fetch"));
-    cmdSave = button(tabEventLog, "cmdSave", QStringLiteral("Save"));
-    evBar->addWidget(cmdGetEvents);
-    evBar->addWidget(cmdSave);
-    ev->addLayout(evBar);
-    lsvEvent = new QTreeWidget(tabEventLog);
-    lsvEvent->setObjectName(QStringLiteral("lsvEvent"));
-    lsvEvent->setColumnCount(EventColumn::Count);
+    cmbAnalog->setObjectName(QStringLiteral("cmbAnalog"));
+
+    // Event log.
+    QHBoxLayout* evBar = nullptr;
+    QVBoxLayout* ev =
+        listPage(tabEventLog, "tabEventLog", cmbEventPanel, cmdGetEvents, "cmdGetEvents", cmdSave, "cmdSave", evBar);
     QStringList eventCaptions;
     for (const std::string& caption : EventColumnCaptions())
         eventCaptions << QString::fromStdString(caption);
-    lsvEvent->setHeaderLabels(eventCaptions);
-    const int eventWidths[] = {120, 55, 40, 80, 65, 50, 50, 70, 100, 110, 0};
-    for (int c = 0; c < EventColumn::Count; ++c)
-        lsvEvent->header()->resizeSection(c, eventWidths[c]);
+    lsvEvent = reportList(tabEventLog, "lsvEvent", eventCaptions, {120, 55, 40, 80, 65, 50, 50, 70, 100, 110, 0});
     lsvEvent->setColumnHidden(EventColumn::Status, true);
-    lsvEvent->setRootIsDecorated(false);
-    lsvEvent->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ev->addWidget(lsvEvent);
 
     // Analogue values.
-    tabAnalog = new QWidget(pgcPCConnect);
-    tabAnalog->setObjectName(QStringLiteral("tabAnalog"));
-    auto* an = new QVBoxLayout(tabAnalog);
-    auto* anBar = new QHBoxLayout;
-    cmbAnalog->setParent(tabAnalog);
-    cmbAnalog->setObjectName(QStringLiteral("cmbAnalog"));
-    anBar->addWidget(cmbAnalog, 1);
-    cmdGetValues = button(tabAnalog, "cmdGetValues", QStringLiteral("Fetch"));
-    cmdSaveAnalog = button(tabAnalog, "cmdSaveAnalog", QStringLiteral("Save"));
-    anBar->addWidget(cmdGetValues);
-    anBar->addWidget(cmdSaveAnalog);
+    QHBoxLayout* anBar = nullptr;
+    QVBoxLayout* an = listPage(tabAnalog, "tabAnalog", cmbAnalog, cmdGetValues, "cmdGetValues", cmdSaveAnalog,
+                               "cmdSaveAnalog", anBar);
     auto* loops = new QButtonGroup(tabAnalog);
     rad1 = new QRadioButton(QStringLiteral("Loop 1"), tabAnalog);
     rad2 = new QRadioButton(QStringLiteral("Loop 2"), tabAnalog);
@@ -277,21 +297,13 @@ void TfrmPC::buildLivePages()
         anBar->addWidget(r);
     }
     rad1->setChecked(true);
-    an->addLayout(anBar);
-    lstvwAnalog = new QTreeWidget(tabAnalog);
-    lstvwAnalog->setObjectName(QStringLiteral("lstvwAnalog"));
-    lstvwAnalog->setColumnCount(9);
-    lstvwAnalog->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Node"), QStringLiteral("Loop"),
-                                  QStringLiteral("Address"), QStringLiteral("Zone"), QStringLiteral("Value"),
-                                  QStringLiteral("Zero Point"), QStringLiteral("Fire Point"), QStringLiteral(" ")});
-    const int analogWidths[] = {210, 40, 40, 52, 40, 50, 65, 60, 0};
-    for (int c = 0; c < 9; ++c)
-        lstvwAnalog->header()->resizeSection(c, analogWidths[c]);
+    lstvwAnalog = reportList(tabAnalog, "lstvwAnalog",
+                             {QStringLiteral("Type"), QStringLiteral("Node"), QStringLiteral("Loop"),
+                              QStringLiteral("Address"), QStringLiteral("Zone"), QStringLiteral("Value"),
+                              QStringLiteral("Zero Point"), QStringLiteral("Fire Point"), QStringLiteral(" ")},
+                             {210, 40, 40, 52, 40, 50, 65, 60, 0});
     lstvwAnalog->setColumnHidden(8, true);
-    lstvwAnalog->setRootIsDecorated(false);
-    lstvwAnalog->setAllColumnsShowFocus(true);
     lstvwAnalog->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstvwAnalog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstvwAnalog->installEventFilter(this);
     an->addWidget(lstvwAnalog);
     lblDev = new QLabel(tabAnalog);
@@ -754,16 +766,8 @@ void TfrmPC::cmdSaveClick()
         Prompts().message(MessageKind::Warning, QStringLiteral("There are no events uploaded from panel"));
         return;
     }
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Save Event Log");
-    request.Filter = QString::fromLatin1(CsvFilter);
-    request.DefaultExt = QStringLiteral("csv");
-    request.ConfirmOverwrite = true;
-    const std::optional<std::string> path = Prompts().saveFileName(request);
-    if (!path)
-        return;
-    const std::string csv = EventLogCsv(m_eventRows);
-    saveBytes(QFile::decodeName(QByteArray::fromStdString(*path)), QByteArray::fromStdString(csv));
+    if (const std::optional<QString> path = askCsvPath())
+        saveBytes(*path, QByteArray::fromStdString(EventLogCsv(m_eventRows)));
 }
 
 // ---- Analogue values ----------------------------------------------------------------------
@@ -893,16 +897,8 @@ void TfrmPC::cmdSaveAnalogClick()
         Prompts().message(MessageKind::Warning, QStringLiteral("There are no Analogue Values retrieved from a panel"));
         return;
     }
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Save Event Log");
-    request.Filter = QString::fromLatin1(CsvFilter);
-    request.DefaultExt = QStringLiteral("csv");
-    request.ConfirmOverwrite = true;
-    const std::optional<std::string> path = Prompts().saveFileName(request);
-    if (!path)
-        return;
-    saveBytes(QFile::decodeName(QByteArray::fromStdString(*path)),
-              QByteArray::fromStdString(AnalogueCsv(m_analogueRows)));
+    if (const std::optional<QString> path = askCsvPath())
+        saveBytes(*path, QByteArray::fromStdString(AnalogueCsv(m_analogueRows)));
 }
 
 // ---- Monitor mode -------------------------------------------------------------------------
