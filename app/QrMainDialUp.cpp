@@ -83,8 +83,9 @@ void TfrmMain::actDialUpExecute()
             return;
         }
         frmPC->frmDialer->lstvwModem->clear();
-        // A port that cannot be opened would fail every further session the same way.
-        if (StopDialling || frmPC->PortFailed())
+        // A session that never reached the dialer, or whose port cannot be opened, would end
+        // every further session the same way: the program ends instead of looping.
+        if (StopDialling || frmPC->PortFailed() || !frmPC->DialerOpened())
             break;
     }
     // The dial-up-only program ends with its last session.

@@ -284,6 +284,7 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
     // A session never inherits the failures of an earlier one.
     KeepAliveFailures = 0;
     m_hideModemList = hideModemList;
+    m_dialerOpened = false;
     if (dialUp) {
         Commands.DialUpPending() = true;
         CreateModem();

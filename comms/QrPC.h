@@ -102,6 +102,8 @@ public:
     std::vector<CompareRow> Rows() const;
     // The rows of the last scan ended on an error line, or a port failure closed the window.
     bool PortFailed() const { return m_portFailed; }
+    // The session reached the dialer (the modem link was opened).
+    bool DialerOpened() const { return m_dialerOpened; }
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
@@ -351,6 +353,7 @@ private:
     std::vector<EventLogRow> m_eventRows;
     std::vector<AnalogueRow> m_analogueRows;
     bool m_hideModemList = false;
+    bool m_dialerOpened = false;
     std::unique_ptr<HayesModem> m_modem;
     // A modem freed while one of its events ran, deleted at the next safe point.
     std::unique_ptr<HayesModem> m_retiredModem;

@@ -113,6 +113,7 @@ void TfrmPC::OpenModemLink()
     SelectComPort(Commands.ComPortIndex);
     frmDialer->show();
     frmDialer->repaint();
+    m_dialerOpened = true;
     if (!OpenPort()) {
         ClosePort();
         Prompts().message(MessageKind::Error, QString::fromLatin1(ModemPortFailedText));
