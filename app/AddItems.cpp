@@ -2,6 +2,7 @@
 
 #include "app/ItemKey.h"
 #include "app/Navigator.h"
+#include "editors/NodeRules.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -212,15 +213,7 @@ void ItemAdder::memoryError()
 bool ItemAdder::UsesExtendedTones(int32_t panel)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel))
-        return false;
-    const RecordBuffer& record = nodes.Buffer();
-    if (record.getInt16(NodeField::FireTone) > 7)
-        return true;
-    for (std::size_t i = 0; i < 6; ++i)
-        if (record.getInt16(NodeField::OtherTones + i * 2) > 7)
-            return true;
-    return false;
+    return nodes.Read(panel) && corvex::UsesExtendedTones(nodes);
 }
 
 bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
@@ -820,6 +813,12 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
                 devices.WriteCurrent();
             }
             rebuildHostNode(loadedLoopNode(loopNode), place.host);
+            if (RemoveListRowByKey)
+                RemoveListRowByKey(MakeItemKey('D', place.host));
+            if (AddDeviceRow) {
+                AddDeviceRow(place.host);
+                AddDeviceRow(device); // listed only where the loop's list shows sounders
+            }
         } else {
             NavigatorNode* node = loadedLoopNode(loopNode);
             if (node && firstDevice)
@@ -832,6 +831,8 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
             }
             if (node)
                 m_navigator.AddDeviceNode(node, device);
+            if (AddDeviceRow)
+                AddDeviceRow(device);
             m_network.AddRecentString(place.text);
         }
     }

@@ -112,8 +112,7 @@ class ItemAdder {
 public:
     ItemAdder(TNetwork& network, Navigator& navigator, ModelHost& host);
 
-    // Whether the panel uses a loop-sounder tone above 7. The panel settings window answers
-    // this once it exists; until then the panel record's tones are read.
+    // Whether the panel uses a loop-sounder tone above 7 (the panel settings' rule).
     virtual bool UsesExtendedTones(int32_t panel);
     virtual ~ItemAdder() = default;
 
@@ -125,6 +124,10 @@ public:
     bool Modified = false;
     // Set when a loop's sounder load went above its budget during the last add.
     bool SounderOverload = false;
+    // New Device keeps the content list in step row by row (a host's row is replaced once its
+    // sounder is added); left unset, the list is not touched.
+    std::function<void(int32_t device)> AddDeviceRow;
+    std::function<void(const std::string& key)> RemoveListRowByKey;
 
     // A panel of a palette key under the site root; false when nothing was added.
     bool AddPanel(const std::string& key, bool vireo, bool option);

@@ -433,6 +433,17 @@ void ContentLister::listLoop()
     }
 }
 
+void ContentLister::listLoopDevice(int32_t device)
+{
+    if (!m_devices.Read(device) || m_devices.IsDeleted() || !m_loops.Read(m_devices.GetLoopRecord()))
+        return;
+    int32_t highest = m_loops.MaxAddress();
+    if (ZephraMode() && m_loops.GetProtocol() == 'U')
+        highest -= 120;
+    if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
+        AddDeviceRow(device);
+}
+
 void ContentLister::AddDeviceRow(int32_t device)
 {
     if (!m_devices.Read(device))
@@ -801,6 +812,19 @@ ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey
     contentlist::ContentLister(network, selectedKey, rebuildColumns, options, view).run();
     std::stable_sort(view.Rows.begin(), view.Rows.end(), ListViewCompare);
     return view;
+}
+
+std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options)
+{
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
+        return std::nullopt;
+    ContentView view;
+    const std::string key = MakeItemKey('D', device);
+    contentlist::ContentLister(network, key, false, options, view).listLoopDevice(device);
+    if (view.Rows.empty())
+        return std::nullopt;
+    return std::move(view.Rows.front());
 }
 
 std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumns)

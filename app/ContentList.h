@@ -92,6 +92,11 @@ inline constexpr const char* InvalidCEEntryText =
 ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey, bool rebuildColumns,
                                const ContentOptions& options = {});
 
+// The row a loop's list shows for one of its devices, as a refresh of the loop would list it;
+// none for a device that list leaves out (a radio loop's base sounder above its hosts). The
+// device and sub-device cursors end on the device.
+std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options = {});
+
 // The columns of sub-address rows for the current sub-device's point kind; allColumns keeps
 // only the four common columns.
 std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumns);

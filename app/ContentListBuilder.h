@@ -59,6 +59,8 @@ public:
                   ContentView& view);
 
     void run();
+    // The row a loop's list shows for one of its devices; none where the list leaves it out.
+    void listLoopDevice(int32_t device);
 
 private:
     ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);

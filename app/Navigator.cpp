@@ -1255,11 +1255,17 @@ CEMenus BuildAddToCEMenus(TNetwork& network)
             into.push_back({letter, last, table->GetName()});
         }
     };
-    collect(network.Tests.get(), 'g', menus.Inputs);
-    collect(network.Disablements.get(), 'F', menus.Inputs);
-    collect(network.Actions.get(), 'G', menus.Inputs);
-    collect(network.Disablements.get(), 'F', menus.Outputs);
-    collect(network.Actions.get(), 'G', menus.Outputs);
+    // Each kind in descending record order: actions, then disablements, then test modes.
+    auto descending = [&collect](auto* table, char letter, std::vector<CEMenuEntry>& into) {
+        std::vector<CEMenuEntry> entries;
+        collect(table, letter, entries);
+        into.insert(into.end(), entries.rbegin(), entries.rend());
+    };
+    descending(network.Actions.get(), 'G', menus.Inputs);
+    descending(network.Disablements.get(), 'F', menus.Inputs);
+    descending(network.Tests.get(), 'g', menus.Inputs);
+    descending(network.Actions.get(), 'G', menus.Outputs);
+    descending(network.Disablements.get(), 'F', menus.Outputs);
     return menus;
 }
 

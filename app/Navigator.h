@@ -273,7 +273,8 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
 std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop);
 
 // The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
-// test modes (inputs only), disablements and actions, in that order, by table order.
+// actions, disablements and test modes (inputs only), in that order, each kind in descending
+// record order.
 struct CEMenuEntry {
     char Letter; // 'g', 'F' or 'G'
     int32_t Record;

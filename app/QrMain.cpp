@@ -665,7 +665,7 @@ void TfrmMain::buildWorkArea()
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
     mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
-    mnuPopTreeView->addAction(actDelete);
+    mnuTreeDelete = menuItem(mnuPopTreeView, "mnuTreeDelete", actDelete->text(), actDelete, true);
     mnuPopTreeView->addSeparator();
     mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
     mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
@@ -777,6 +777,7 @@ void TfrmMain::connectHandlers()
     connectExportHandlers();
     connectConnectionHandlers();
     connectDialUpHandlers();
+    connectDeleteHandlers();
     createBulkWindows();
     createFlashWindow();
 }
@@ -796,6 +797,8 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
     ShowStartPage();
     if (commandLine.Action == "S")
         actPCConnect->trigger();
+    else if (commandLine.Action == "A")
+        SendSinglePanelAutomatically(commandLine.Third);
 }
 
 bool TfrmMain::ExitRequested() const

@@ -55,6 +55,8 @@ class QTreeWidgetItem;
 namespace corvex {
 
 class ExportClock;
+struct CERemovalPlan;
+class TLoopRules;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -65,6 +67,11 @@ class TfrmCETotal;
 class TfrmCEWizard;
 class TfrmCEDis;
 class TfrmCETestWiz;
+class TfrmGroup;
+class TfrmArea;
+class TfrmCEMode;
+struct CEFillProgress;
+enum class CEAddHandler;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -85,6 +92,7 @@ class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
 class TfrmFlash;
+class TfrmPrimo;
 class TfrmSens;
 class TfrmLoops;
 class QuickConfigHost;
@@ -210,9 +218,16 @@ public:
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
     void SetSinglePanelMode(bool singlePanel);
 
-    // ---- Firmware flash -----------------------------------------------------------------
+    // ---- Firmware flash and the single-panel transfer --------------------------------
     void mnuFlashClick();
     TfrmFlash* frmFlash = nullptr;
+    TfrmPrimo* frmPrimo = nullptr;
+    // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
+    void RunSinglePanelTransfer();
+    // Command line "A": sends the open single-panel project to the COM port given and ends
+    // the program through the quit hook.
+    void SendSinglePanelAutomatically(const std::string& portText);
+    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
 
     // ---- Single-panel text configuration import and field codes ----------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
@@ -395,6 +410,28 @@ public:
     bool CanAddIOModuleType(int32_t type);
     // False when a child of the selected node is captioned with that address.
     bool IsAddressFreeInTree(int32_t address) const;
+    // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
+    void actNewDeviceExecute();
+    // One turn of the add-device dialog on the selected loop; true when another may follow.
+    bool AddDevice();
+    void actNewIOModuleExecute();
+    // Rows of the content list added and removed one at a time while a command adds; the
+    // command sorts the list once at the end (SortListRows).
+    void AddDeviceRow(int32_t device);
+    void RemoveListRowByKey(const std::string& key);
+    void SortListRows();
+    // A drag from the palette carries the selected entry's key; one from the navigator the
+    // node's key (which every drop refuses).
+    void lstAddStartDrag();
+    void TreeViewStartDrag();
+    void TreeViewEndDrag();
+    // The drag key in the program's own format.
+    QMimeData* DragData() const;
+    void lstAddEnter();
+    void lstAddExit();
+    // Palette order: by caption without regard to case.
+    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
+    void lstAddChange();
     std::string DragKey;
     QWidget* pnlApollo = nullptr;
     QToolButton* cmdlstDisco = nullptr;
@@ -412,8 +449,11 @@ private:
     std::unique_ptr<ItemAdder> m_adder;
     std::unique_ptr<QObject> m_dropFilter;
     bool m_slideIn = false;
-    QPoint m_paletteDragStart;
-    void startPaletteDrag();
+    // The list row of a content row, as a refresh shows it.
+    QTreeWidgetItem* listItemOf(const ContentRow& row);
+    // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.
+    int32_t prepareDeviceAdd();
+    void endDeviceAdd();
     void newNetworkPanel();
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
@@ -546,6 +586,56 @@ public:
     // Factories for the wizards that come with their own windows; empty until they exist.
     std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
 
+    // ---- Editing groups, areas, mode changes, disablements and test modes (QrMainCEKinds.cpp)
+    // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
+    // wizard's fill progress, pointed at the progress window for the fill.
+    void FillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
+    // Puts the edit flows of the five entry kinds into CEEditEntries.
+    void RegisterCEEditEntries();
+    CEEditEntry DisablementEditEntry();
+    CEEditEntry TestModeEditEntry();
+    CEEditEntry GroupEditEntry();
+    CEEditEntry AreaEditEntry();
+    CEEditEntry ModeChangeEditEntry();
+    TfrmGroup& GroupWizard();
+    TfrmArea& AreaWizard();
+    TfrmCEMode& ModeChangeWizard();
+    TfrmGroup* frmGroup = nullptr;
+    TfrmArea* frmArea = nullptr;
+    TfrmCEMode* frmCEMode = nullptr;
+
+    // ---- Adding the selected item to an entry (QrMainCEAdd.cpp) -----------------------
+    // The handlers of the add-to-entry submenus' items (the item's data: the entry's key).
+    void mnuActInputClick(const QAction* sender);
+    void mnuActOutputClick(const QAction* sender);
+    void mnuDisInputClick(const QAction* sender);
+    void mnuDisOutputClick(const QAction* sender);
+    void mnuTstInputClick(const QAction* sender);
+    // The "Added" pop-up beside the mouse; the project is marked modified.
+    void ShowAddedInfo();
+    void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
+
+    // ---- Copying cause-and-effect entries (QrMainCECopy.cpp) ---------------------------
+    // Copy one entry under "name (count + 1)"; entries with absent items are refused.
+    void CopyAction(int32_t record);
+    void CopyDisablement(int32_t record);
+    void CopyTestMode(int32_t record);
+    void CopyGroup(int32_t record);
+    void CopyModeChange(int32_t header);
+    // "Copy Cause and Effect" of the tree pop-up, and the summary's Copy.
+    void mnuCopyCEClick();
+    void CopyFromSummary(const std::string& key);
+    void buildCECopyCommands();
+    template <class Table>
+    bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
+                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
+                        const std::function<void(int32_t)>& addNode);
+    void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
+    void copyByLetter(char letter, int32_t record);
+    bool copyRefused(char letter, int32_t record, bool summaryPath);
+    QMenu* mnuCauseandEffectOperations = nullptr;
+    QAction* mnuCopyCE = nullptr;
+
     // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
     // Asks for the file name and writes the network export, version 1 or 2.
     void ExportKavirFile(bool version1);
@@ -562,6 +652,83 @@ public:
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
+    // ---- Deleting items, cause-and-effect list removal (QrMainDelete.cpp) and device and
+    // ---- loop operations (QrMainLoopOps.cpp) -----------------------------------------
+    void actDeleteExecute();
+    // Deletes the selected content-list row's item, or else the selected navigator node's.
+    void DeleteSelectedItem();
+    // Continuations of the information list's Delete (a device or an I/O module whose report
+    // was shown), after RemoveDeviceFromAllCE.
+    void DeleteSelectedDevice();
+    void DeleteSelectedIOModule();
+    // The summary's Delete: the entry of that key ("G3", "x0", ...).
+    void DeleteCEByKey(const std::string& key);
+    // Removes one content-list row's item from the current entry's list named by the key's
+    // letter.
+    void RemoveCEEntry(const std::string& key);
+    // Removes the pending device's points (or the pending module's channels) from every entry:
+    // all of them, or, when an entry would lose its last input or output, none (the proceed
+    // flag then stops the deletion). True when no entry used the item.
+    bool RemoveDeviceFromAllCE(int32_t device);
+    void actChangeDevTypeExecute();
+    void mnuPopTreeViewPopup();
+    void mnuMoveLooptoClick();
+    void mnuCopyLoopDevicesClick();
+    void MoveLoopDevices(QAction* entry);
+    void CopyLoopDevices(QAction* entry);
+    void mnuClearLoopClick();
+    void mnuCopyDevClick() { CopyDevice(false); }
+    void mnuCopyDeviceNextAddressClick() { CopyDevice(true); }
+    void CopyDevice(bool nextFree);
+    // Change Address of the selected device (also the device editor's change button).
+    void mnuMoveDeviceClick();
+    // The destination address page of the panel chooser over the free addresses of the
+    // device's loop; -1 when there is none or on Cancel.
+    int32_t PickFreeAddress(int32_t device);
+    std::string PadLoopCaption(const std::string& caption);
+    QAction* mnuTreeDelete = nullptr;
+    QAction* mnuPopDelete = nullptr;
+    QMenu* mnuLoopOperations = nullptr;
+    QMenu* mnuMoveLoopto = nullptr;
+    QMenu* mnuCopyLoopDevices = nullptr;
+    QAction* mnuClearLoop = nullptr;
+    QAction* mnuMoveDevice = nullptr;
+    QAction* mnuCopyDev = nullptr;
+    QAction* mnuCopyDeviceNextAddress = nullptr;
+
+private:
+    // What the last delete command started on, for the information list's continuations.
+    struct PendingDelete {
+        std::string Key;
+        std::string HolderKey;
+        bool FromList = false;
+        int64_t Id = -1;
+        std::vector<int32_t> Modules; // the modules an I/O module deletion takes
+        std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
+    };
+    PendingDelete m_pendingDelete;
+    void connectDeleteHandlers();
+    void deleteEntry(char letter, int32_t record);
+    void deleteGroup(int32_t record);
+    void deleteModeChange(int32_t header);
+    void removeModem(int32_t panel);
+    void removeDialer(int32_t panel);
+    void clearRepeaterChannel(int32_t channel);
+    void deletePanel(int32_t panel);
+    void deleteDevice(int32_t device);
+    void deleteIOModule(int32_t module);
+    void removeUsingEntry(char rowLetter, int32_t record);
+    bool performDeviceDeletion(int32_t device);
+    bool performModuleDeletion();
+    void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,
+                         uint8_t kind);
+    void removeItemNode(const std::string& key, const std::string& holderKey);
+    void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
+    void runLoopTransfer(QAction* entry,
+                         bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
+    void reselectKey(const std::string& key);
+
+public:
     // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
     // ZU Dirivez: snapshot, connection window, after-work and the change report.
     void actPCConnectExecute();
@@ -905,6 +1072,7 @@ private:
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
     void createFlashWindow();
+    std::function<void()> m_quitHook;
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 

@@ -3,6 +3,7 @@
 
 #include "app/QrMain.h"
 
+#include "app/AddDialogs.h"
 #include "app/AddItems.h"
 #include "app/ItemKey.h"
 #include "app/Palette.h"
@@ -11,6 +12,7 @@
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "editors/QRSelPro.h"
+#include "editors/QrHost.h"
 #include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -78,8 +80,17 @@ protected:
         const bool tree = m_window.TreeView && watched == m_window.TreeView->viewport();
         const bool list = m_window.ListView && watched == m_window.ListView->viewport();
         const bool palette = m_window.lstAdd && watched == m_window.lstAdd->viewport();
+        const bool paletteList = m_window.lstAdd && watched == m_window.lstAdd;
         bool handled = false;
         switch (event->type()) {
+        case QEvent::FocusIn:
+            if (paletteList)
+                RunGuarded("TfrmMain::lstAddEnter", [this] { m_window.lstAddEnter(); });
+            break;
+        case QEvent::FocusOut:
+            if (paletteList)
+                RunGuarded("TfrmMain::lstAddExit", [this] { m_window.lstAddExit(); });
+            break;
         case QEvent::DragEnter:
         case QEvent::DragMove:
             if (tree || list) {
@@ -115,7 +126,8 @@ protected:
         case QEvent::ToolTip:
             if (palette) {
                 auto* help = static_cast<QHelpEvent*>(event);
-                const QString tip = m_window.lstAddInfoTip(m_window.lstAdd->itemAt(help->pos()));
+                const QListWidgetItem* item = m_window.lstAdd->itemAt(help->pos());
+                const QString tip = item ? m_window.lstAddInfoTip(item) : m_window.lstAdd->toolTip();
                 if (tip.isEmpty())
                     QToolTip::hideText();
                 else
@@ -124,14 +136,19 @@ protected:
             }
             break;
         case QEvent::MouseButtonPress:
-            if (palette)
+            if (palette || tree)
                 m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
             break;
         case QEvent::MouseMove:
-            if (palette && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            if ((palette || tree) && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
                 const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
                 if ((at - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-                    RunGuarded("TfrmMain::lstAddStartDrag", [this] { start(); });
+                    if (palette)
+                        RunGuarded("TfrmMain::lstAddStartDrag", [this] { start(); });
+                    else if (m_window.TreeView->itemAt(m_pressAt))
+                        RunGuarded("TfrmMain::TreeViewStartDrag", [this] { startFromTree(); });
+                    else
+                        break;
                     return true;
                 }
             }
@@ -148,13 +165,23 @@ private:
         QListWidgetItem* item = m_window.lstAdd->currentItem();
         if (!item)
             return;
-        m_window.DragKey = keyOfItem(item);
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(TfrmMain::DragKeyMime), QByteArray::fromStdString(m_window.DragKey));
+        m_window.lstAddStartDrag();
         auto* drag = new QDrag(m_window.lstAdd);
-        drag->setMimeData(data);
+        drag->setMimeData(m_window.DragData());
         drag->setPixmap(item->icon().pixmap(32, 32));
         drag->exec(Qt::CopyAction);
+    }
+
+    // The navigator's own drag: a copy of the node's key, never a move of the node.
+    void startFromTree()
+    {
+        m_window.TreeViewStartDrag();
+        if (m_window.DragKey.empty())
+            return;
+        auto* drag = new QDrag(m_window.TreeView);
+        drag->setMimeData(m_window.DragData());
+        drag->exec(Qt::CopyAction);
+        m_window.TreeViewEndDrag();
     }
 
     TfrmMain& m_window;
@@ -259,6 +286,13 @@ void TfrmMain::buildPalette()
         view->installEventFilter(m_dropFilter.get());
         view->setAcceptDrops(view != lstAdd->viewport());
     }
+    lstAdd->installEventFilter(m_dropFilter.get());
+    connect(lstAdd->model(), &QAbstractItemModel::dataChanged, this,
+            Guarded("TfrmMain::lstAddChange", [this] { lstAddChange(); }));
+    connect(actNewDevice, &QAction::triggered, this,
+            Guarded("TfrmMain::actNewDeviceExecute", [this] { actNewDeviceExecute(); }));
+    connect(actNewIOModule, &QAction::triggered, this,
+            Guarded("TfrmMain::actNewIOModuleExecute", [this] { actNewIOModuleExecute(); }));
     TreeView->setDragDropMode(QAbstractItemView::DropOnly);
     ListView->setDragDropMode(QAbstractItemView::DropOnly);
 }
@@ -400,7 +434,10 @@ void TfrmMain::actNewItemExecute()
     switch (m_newTarget) {
     case NewTarget::NewPanel: actNewPanelExecute(); break;
     case NewTarget::NewRepeater: actNewRepeaterExecute(); break;
-    default: return; // New Device, New I/O Module and the cause-and-effect entries come with their dialogs
+    case NewTarget::NewDevice: actNewDeviceExecute(); break;
+    case NewTarget::NewIOModule: actNewIOModuleExecute(); break;
+    case NewTarget::NewCE: actNewCEExecute(); break;
+    default: return;
     }
     m_tree.Sort();
 }
@@ -494,11 +531,18 @@ bool TfrmMain::PlaceDevice(const std::string& key, const std::string& targetKey,
     } else {
         return false;
     }
-    // Base sounders need the host picker, which is not part of this program yet.
+    TLoop& loops = *Network->Nodes->Loops;
+    if (!loops.Read(loop) || !Network->Nodes->Read(loops.GetNodeNumber()))
+        return false;
+    HostDialog hosts(*frmHost);
     const bool placed = m_adder->PlaceDevice(loop, key, m_tree.FindByKey(loopKey),
-                                             ItemKeyLetter(targetKey) == 'D', nullptr);
+                                             ItemKeyLetter(targetKey) == 'D', &hosts);
     if (placed) {
         m_tree.Sort();
+        // A host's node is rebuilt beside its new sounder: the view selects the selected
+        // item's node again, so the selection and the view agree.
+        if (QTreeWidgetItem* item = TreeItemOfKey(m_selectedKey); item && TreeView->currentItem() != item)
+            TreeView->setCurrentItem(item);
         RefreshContentView(true);
         SetModified(true);
     }
@@ -607,16 +651,27 @@ void TfrmMain::ShowAddRepeatItems(bool visible)
 
 namespace {
 
-void showEntries(QListWidget& list, const std::vector<PaletteEntry>& entries)
+// A palette row sorts by the palette's own order.
+class PaletteItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override { return TfrmMain::lstAddCompare(*this, other); }
+};
+
+void showEntries(TfrmMain& window, const std::vector<PaletteEntry>& entries)
 {
-    const QSignalBlocker quiet(&list);
-    list.clear();
-    for (const PaletteEntry& entry : entries) {
-        auto* item = new QListWidgetItem(storedToQString(entry.Caption), &list);
-        item->setData(PaletteKeyRole, storedToQString(entry.Key));
-        item->setData(Qt::UserRole + 1, entry.Image);
+    QListWidget& list = *window.lstAdd;
+    {
+        const QSignalBlocker quiet(&list);
+        list.clear();
+        for (const PaletteEntry& entry : entries) {
+            auto* item = new PaletteItem(storedToQString(entry.Caption));
+            item->setData(PaletteKeyRole, storedToQString(entry.Key));
+            item->setData(Qt::UserRole + 1, entry.Image);
+            list.addItem(item);
+        }
     }
-    list.sortItems();
+    window.lstAddChange();
 }
 
 } // namespace
@@ -632,12 +687,12 @@ void TfrmMain::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bo
         const QSignalBlocker quiet(cmdlstDisco);
         cmdlstDisco->setChecked(true);
     }
-    showEntries(*lstAdd, entries);
+    showEntries(*this, entries);
 }
 
 void TfrmMain::FillWirelessPalette()
 {
-    showEntries(*lstAdd, corvex::FillWirelessPalette(Network->Nodes->GetProtocol()));
+    showEntries(*this, corvex::FillWirelessPalette(Network->Nodes->GetProtocol()));
 }
 
 void TfrmMain::cmdlstFilterClick(QToolButton* button)
@@ -696,7 +751,7 @@ void TfrmMain::applyPaletteOffer()
         const QSignalBlocker quiet(cmdlstDisco);
         cmdlstDisco->setChecked(true);
     }
-    showEntries(*lstAdd, offer.Entries);
+    showEntries(*this, offer.Entries);
     ShowAddRepeatItems(offer.ShowRepeatItems);
     if (offer.ShowFilterPanel) {
         if (offer.StartSlide) {

@@ -48,6 +48,8 @@ void TfrmMain::buildCECommands()
     NewCECommands['G'] = [this](bool refresh) { NewAction(refresh); };
     NewCECommands['F'] = [this](bool refresh) { NewDisablement(refresh); };
     NewCECommands['g'] = [this](bool refresh) { NewTestMode(refresh); };
+    RegisterCEEditEntries();
+    buildCECopyCommands();
 }
 
 TfrmCEActionWiz& TfrmMain::ActionWizard()
@@ -113,16 +115,7 @@ void TfrmMain::NewAction(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        wizard.Progress.Begin = [this](const std::string& message, int32_t steps) {
-            frmProgress->SetMessage(storedToQString(message));
-            frmProgress->SetRange(steps, 1);
-        };
-        wizard.Progress.Step = [this] { frmProgress->StepIt(); };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmProgress->show();
-        wizard.FillLists(*Network, m_settings.FastCE, m_lite);
-        frmProgress->hide();
-        QApplication::restoreOverrideCursor();
+        FillUnderProgress(wizard.Progress, [&] { wizard.FillLists(*Network, m_settings.FastCE, m_lite); });
         wizard.SetNameList(Network->RecentTexts);
     };
     entry.AtLimit = [this] {

@@ -46,17 +46,9 @@ TfrmMain::CEEditEntry TfrmMain::ActionEditEntry()
     entry.Read = [this](int32_t record) { return Network->Actions && Network->Actions->Read(record); };
     entry.AbsentCount = [this] { return static_cast<int32_t>(Network->Actions->GetAbsentCount()); };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
-        wizard.Progress.Begin = [this](const std::string& message, int32_t steps) {
-            frmProgress->SetMessage(storedToQString(message));
-            frmProgress->SetRange(steps, 1);
-        };
-        wizard.Progress.Step = [this] { frmProgress->StepIt(); };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmProgress->show();
         // A sub-device's row always shows the location texts.
-        wizard.FillLists(*Network, subDeviceRow || m_settings.FastCE, m_lite);
-        frmProgress->hide();
-        QApplication::restoreOverrideCursor();
+        FillUnderProgress(wizard.Progress,
+                          [&] { wizard.FillLists(*Network, subDeviceRow || m_settings.FastCE, m_lite); });
         wizard.LoadAction(record);
         if (!subDeviceRow)
             wizard.SetNameList(Network->RecentTexts);

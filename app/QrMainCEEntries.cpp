@@ -18,23 +18,13 @@ namespace corvex {
 
 using namespace mainwindow;
 
+
 namespace {
 
-// Fills an entry wizard's lists under the progress window and the hourglass; warns with
-// `emptyWarning` when no cause can be offered.
+// Warns with `emptyWarning` when no cause can be offered, and gives the recent names.
 template <class Wizard>
-void prepareEntryWizard(Wizard& wizard, TfrmProgress& progress, TNetwork& network, bool lite, const char* emptyWarning)
+void warnWithoutCauses(Wizard& wizard, TNetwork& network, const char* emptyWarning)
 {
-    wizard.Progress.Begin = [&progress](const std::string& message, int32_t steps) {
-        progress.SetMessage(storedToQString(message));
-        progress.SetRange(steps, 1);
-    };
-    wizard.Progress.Step = [&progress] { progress.StepIt(); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress.show();
-    wizard.FillLists(network, lite);
-    progress.hide();
-    QApplication::restoreOverrideCursor();
     if (wizard.CauseListsEmpty())
         Prompts().message(MessageKind::Warning, QString::fromLatin1(emptyWarning));
     wizard.SetNameList(network.RecentTexts);
@@ -68,7 +58,8 @@ void TfrmMain::NewDisablement(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        prepareEntryWizard(wizard, *frmProgress, *Network, m_lite, "Warning! There are no items set to Disablements");
+        FillUnderProgress(wizard.Progress, [&] { wizard.FillLists(*Network, m_lite); });
+        warnWithoutCauses(wizard, *Network, "Warning! There are no items set to Disablements");
     };
     entry.AtLimit = [this] {
         const int32_t limit = NetworkType() == 1 ? CESinglePanelDisablementLimit : CEEntryLimit;
@@ -87,7 +78,8 @@ void TfrmMain::NewTestMode(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        prepareEntryWizard(wizard, *frmProgress, *Network, m_lite, "Warning! There are no items set to Test Mode");
+        FillUnderProgress(wizard.Progress, [&] { wizard.FillLists(*Network, m_lite); });
+        warnWithoutCauses(wizard, *Network, "Warning! There are no items set to Test Mode");
     };
     entry.AtLimit = [this] { return Network->GetTestCount() >= CEEntryLimit; };
     entry.AddNode = [this](int32_t record) { m_navigator->AddTestModeNode(record); };

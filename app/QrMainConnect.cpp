@@ -63,9 +63,12 @@ void TfrmMain::connectConnectionHandlers()
 
 void TfrmMain::actPCConnectExecute()
 {
-    // The single-panel transfer window comes with its own issue: until then nothing opens.
-    if (NetworkType() == 1 || !projectOpen(Network.get()))
+    if (!projectOpen(Network.get()))
         return;
+    if (NetworkType() == 1) {
+        RunSinglePanelTransfer();
+        return;
+    }
     tvChanges = TakeChangeSnapshot(*Network);
 
     frmPC->SetComDevices(m_settings.ComDevices);

@@ -61,25 +61,6 @@ void TfrmMain::RebuildNavigator()
     UpdateNavigatorCaption();
 }
 
-void TfrmMain::BuildAddToCEMenus()
-{
-    mnuAddtoCEInput->clear();
-    mnuAddtoCEOutput->clear();
-    if (!Network)
-        return;
-    const CEMenus menus = corvex::BuildAddToCEMenus(*Network);
-    // Each item carries the entry's key; what picking one does comes with the commands that
-    // add an item to an entry.
-    auto fill = [](QMenu* menu, const std::vector<CEMenuEntry>& entries) {
-        for (const CEMenuEntry& entry : entries) {
-            QAction* item = menu->addAction(storedToQString(entry.Caption));
-            item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
-        }
-    };
-    fill(mnuAddtoCEInput, menus.Inputs);
-    fill(mnuAddtoCEOutput, menus.Outputs);
-}
-
 NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
 {
     const auto found = m_nodes.find(item);
@@ -329,22 +310,10 @@ void TfrmMain::applyContentView(const ContentView& view)
             for (std::size_t i = 0; i < view.Columns->size(); ++i)
                 ListView->setColumnWidth(static_cast<int>(i), (*view.Columns)[i].Width);
         }
-        const int columns = ListView->columnCount();
-        // The large-icon style has no pictures of its own.
-        const bool pictures = m_viewStyle != TViewStyle::vsIcon;
         QList<QTreeWidgetItem*> rows;
         rows.reserve(static_cast<qsizetype>(view.Rows.size()));
-        for (const ContentRow& row : view.Rows) {
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, storedToQString(row.Caption));
-            for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
-                item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
-            if (pictures && row.ImageIndex >= 0)
-                item->setIcon(0, m_images.image(row.ImageIndex));
-            if (!row.Key.empty())
-                item->setData(0, ItemKeyRole, storedToQString(row.Key));
-            rows.append(item);
-        }
+        for (const ContentRow& row : view.Rows)
+            rows.append(listItemOf(row));
         ListView->addTopLevelItems(rows);
         ListView->setUpdatesEnabled(true);
     }
@@ -574,9 +543,6 @@ void TfrmMain::UpdateCommandState()
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
-    // A single-panel project connects through its own transfer window, not built yet.
-    if (NetworkType() == 1)
-        actPCConnect->setEnabled(false);
 }
 
 

@@ -119,6 +119,21 @@ int64_t TfrmSelNode::SelectedId() const
     return ParseItemKey(selected.front()->data(KeyRole).toString().toStdString());
 }
 
+void TfrmSelNode::FillAddresses(const QStringList& rows)
+{
+    lstAddress->clear();
+    lstAddress->addItems(rows);
+    if (lstAddress->count() > 0)
+        lstAddress->setCurrentRow(0);
+    pnlAddress->show();
+}
+
+QString TfrmSelNode::SelectedAddress() const
+{
+    const QList<QListWidgetItem*> selected = lstAddress->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
 void TfrmSelNode::cmdokClick()
 {
     const bool chosen = addressMode() ? !lstAddress->selectedItems().isEmpty() : !ListView->selectedItems().isEmpty();

@@ -28,6 +28,10 @@ public:
     bool FillPanels(TNetwork& network, bool includeDisplayOnly);
     // The record number in the selected row's key; -1 when no row is selected.
     int64_t SelectedId() const;
+    // Shows the destination address page with these rows, the first one selected.
+    void FillAddresses(const QStringList& rows);
+    // The selected address row's text; empty when none.
+    QString SelectedAddress() const;
 
     void cmdokClick();
 

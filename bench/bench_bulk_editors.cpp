@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/QrMain.h"
 #include "app/ShowModal.h"
 #include "causeeffect/VAction.h"
@@ -47,35 +49,9 @@ using namespace corvex;
 
 namespace {
 
-// A main window of its own, in a private folder, with the site that build puts into it.
-struct WindowSite {
-    corvex::testing::TempDir dir;
-    SilentModelHost quiet;
-    std::unique_ptr<TfrmMain> window;
+using bench::WindowSite;
 
-    template <typename Build>
-    explicit WindowSite(Build build)
-    {
-        MainWindowSetup setup;
-        setup.SettingsFile = QString::fromStdString(dir.file("settings.ini"));
-        setup.WorkFoldersParent = dir.file("cache");
-        window = std::make_unique<TfrmMain>(setup);
-        window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
-        window->show();
-        TNetwork& network = window->GetNetwork();
-        SetMemorySize(2);
-        network.SetHost(&quiet);
-        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
-        build(network);
-        network.ValidateAndRepair(false);
-        network.SetHost(window.get());
-    }
-};
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::MsSince;
 
 template <typename Run>
 double perIteration(benchmark::State& state, Run run)
@@ -83,7 +59,7 @@ double perIteration(benchmark::State& state, Run run)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         run();
-    return msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    return MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 double g_quickConfigMs = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
 #include "platform/QtSerialPort.h"
@@ -20,42 +21,7 @@
 
 using namespace corvex;
 
-namespace {
-
-// Counts what crosses the line through the program's own port.
-class CountingPort final : public SerialPort {
-public:
-    explicit CountingPort(SerialPort& port) : m_port(port) {}
-    bool open() override { return m_port.open(); }
-    void close() override { m_port.close(); }
-    bool isOpen() const override { return m_port.isOpen(); }
-    bool setBaudRate(int32_t baud) override { return m_port.setBaudRate(baud); }
-    int32_t baudRate() const override { return m_port.baudRate(); }
-    int64_t bytesWaiting() override { return m_port.bytesWaiting(); }
-    int64_t outputRoom() override { return m_port.outputRoom(); }
-    int64_t read(uint8_t* data, int64_t max) override
-    {
-        const int64_t got = m_port.read(data, max);
-        Received += got;
-        return got;
-    }
-    bool write(const uint8_t* data, int64_t count) override
-    {
-        Sent += count;
-        return m_port.write(data, count);
-    }
-    void flushInput() override { m_port.flushInput(); }
-    void flushOutput() override { m_port.flushOutput(); }
-    bool waitForData(int64_t ms) override { return m_port.waitForData(ms); }
-
-    int64_t Sent = 0;
-    int64_t Received = 0;
-
-private:
-    SerialPort& m_port;
-};
-
-} // namespace
+using bench::CountingPort;
 
 int main(int argc, char** argv)
 {

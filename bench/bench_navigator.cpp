@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/QrMain.h"
 #include "app/ShowModal.h"
 #include "model/ModelHost.h"
@@ -32,36 +34,9 @@ namespace {
 double g_rebuildMs = 0;
 double g_listMs = 0;
 
-// A main window of its own, in a private folder, with the site that build puts into it.
-struct WindowSite {
-    corvex::testing::TempDir dir;
-    SilentModelHost quiet;
-    std::unique_ptr<TfrmMain> window;
+using bench::WindowSite;
 
-    template <typename Build>
-    explicit WindowSite(Build build)
-    {
-        MainWindowSetup setup;
-        setup.SettingsFile = QString::fromStdString(dir.file("settings.ini"));
-        setup.WorkFoldersParent = dir.file("cache");
-        window = std::make_unique<TfrmMain>(setup);
-        window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
-        window->show();
-        TNetwork& network = window->GetNetwork();
-        SetMemorySize(2);
-        // Built without the window's messages; the window is the host again for the runs.
-        network.SetHost(&quiet);
-        network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
-        build(network);
-        network.ValidateAndRepair(false);
-        network.SetHost(window.get());
-    }
-};
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::MsSince;
 
 // The windows go before the application does.
 std::unique_ptr<WindowSite> g_largest;
@@ -75,7 +50,7 @@ void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         window.RebuildNavigator();
-    g_rebuildMs = msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    g_rebuildMs = MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["tree nodes"] = static_cast<double>(window.Tree().NodeCount());
 }
 
@@ -104,7 +79,7 @@ void BM_FillTheListOfALoopOf254Devices(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         window.RefreshContentView(true);
-    g_listMs = msSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    g_listMs = MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rows"] = static_cast<double>(window.ListView->topLevelItemCount());
     if (window.ListView->topLevelItemCount() != 127)
         state.SkipWithError("the loop does not list its 127 sensors");

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "BenchSupport.h"
 #include "comms/PanelCommands.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
@@ -28,40 +29,7 @@ constexpr int32_t Panel = 1;
 constexpr int32_t Loop = 1;
 constexpr int32_t PointsPerDevice = 1;
 
-// Counts the bytes that cross the line, both ways.
-class CountingPort final : public SerialPort {
-public:
-    explicit CountingPort(SerialPort& inner) : m_inner(inner)
-    {
-        m_inner.setDataAvailable([this](int64_t n) { notifyDataAvailable(n); });
-    }
-    bool open() override { return m_inner.open(); }
-    void close() override { m_inner.close(); }
-    bool isOpen() const override { return m_inner.isOpen(); }
-    bool setBaudRate(int32_t baud) override { return m_inner.setBaudRate(baud); }
-    int32_t baudRate() const override { return m_inner.baudRate(); }
-    int64_t bytesWaiting() override { return m_inner.bytesWaiting(); }
-    int64_t outputRoom() override { return m_inner.outputRoom(); }
-    int64_t read(uint8_t* data, int64_t max) override
-    {
-        const int64_t n = m_inner.read(data, max);
-        Bytes += n;
-        return n;
-    }
-    bool write(const uint8_t* data, int64_t count) override
-    {
-        Bytes += count;
-        return m_inner.write(data, count);
-    }
-    void flushInput() override { m_inner.flushInput(); }
-    void flushOutput() override { m_inner.flushOutput(); }
-    bool waitForData(int64_t ms) override { return m_inner.waitForData(ms); }
-
-    int64_t Bytes = 0;
-
-private:
-    SerialPort& m_inner;
-};
+using bench::CountingPort;
 
 sim::SimNetwork benchNetwork()
 {
@@ -113,7 +81,7 @@ void BM_LoopRoundTripInProcess(benchmark::State& state)
         const int32_t points = readAndWriteLoop(commands);
         const double elapsed = static_cast<double>(clock.nowMs()) / 1000.0;
         state.SetIterationTime(elapsed);
-        report(state, "in process (virtual clock)", elapsed, port.Bytes, points);
+        report(state, "in process (virtual clock)", elapsed, port.Bytes(), points);
     }
 }
 BENCHMARK(BM_LoopRoundTripInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -146,7 +114,7 @@ void BM_LoopRoundTripOverPseudoTerminal(benchmark::State& state)
         state.SetIterationTime(elapsed);
         port.close();
         transport.Stop();
-        report(state, "pseudo-terminal (real clock)", elapsed, port.Bytes, points);
+        report(state, "pseudo-terminal (real clock)", elapsed, port.Bytes(), points);
     }
 }
 BENCHMARK(BM_LoopRoundTripOverPseudoTerminal)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

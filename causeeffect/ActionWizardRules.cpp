@@ -5,6 +5,7 @@
 #include <set>
 
 #include "causeeffect/CEWizardRules.h"
+#include "causeeffect/EntryKindRules.h"
 #include "causeeffect/VAction.h"
 #include "causeeffect/VGroup.h"
 #include "model/QrGlob.h"
@@ -37,11 +38,6 @@ std::string threeDigits(int32_t value)
     return text;
 }
 
-std::string panelCaption(TNetNode& nodes)
-{
-    return twoDigits(nodes.GetNetworkAddress()) + " - " + nodes.GetName();
-}
-
 bool reservedFunction(int32_t function)
 {
     return function == DisablementFunctionCode || function == TestModeFunctionCode || function > TestModeFunctionCode;
@@ -52,97 +48,6 @@ std::string knownOrQuestion(const std::string& name)
     return name.empty() ? "?" : name;
 }
 
-void addPanelIORows(TNetNode& nodes, int32_t panel, const PanelIOContext& context, ActionListRows& rows,
-                    const CEFillProgress& progress)
-{
-    TLocalIO& points = *nodes.LocalIO;
-    progress.begin(std::to_string(panel + 1) + " " + nodes.GetName() + " Panel I/O", 24);
-    const std::string caption = panelCaption(nodes);
-    for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
-        progress.step();
-        const int32_t type = points.GetLioChannelType();
-        const bool output = points.GetDirection() != 0;
-        if (!PanelIOOffered(context, type, output, points.GetInputAction()))
-            continue;
-        CEListRow row{points.CurrentRecord(), {caption, PanelIOItemText(context, type), points.GetLioText()}};
-        (output ? rows.LocalIOOutputs : rows.LocalIOInputs).push_back(std::move(row));
-    }
-}
-
-void addIOChannelRows(TNetNode& nodes, int32_t panel, ActionListRows& rows, const CEFillProgress& progress)
-{
-    TIOModule& modules = *nodes.Modules;
-    TIOChannel& channels = *modules.Channels;
-    const std::string caption = panelCaption(nodes);
-    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-        const std::string message = nodes.GetName().substr(0, 16) + " " + modules.GetModuleName().substr(0, 15) + "...";
-        progress.begin(message, 16);
-        const int32_t type = modules.GetModuleType();
-        if (type == 6)
-            continue;
-        const int32_t module = modules.CurrentRecord();
-        const int32_t address = modules.GetIOAddress();
-        const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
-        for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
-            progress.step();
-            const int32_t n = channels.GetChannelNumber();
-            const bool output = channels.GetDirection() != 0;
-            if (!IOChannelOffered(type, address, n, output, channels.GetInputAction()))
-                continue;
-            CEListRow row{channels.CurrentRecord(),
-                          {caption, moduleText, IOChannelText(type, address, n), channels.GetChannelName()}};
-            (output ? rows.IOOutputs : rows.IOInputs).push_back(std::move(row));
-        }
-    }
-}
-
-void addLoopRows(TNetNode& nodes, int32_t panel, const std::vector<int32_t>& loops,
-                 const std::vector<std::vector<int32_t>>& devicesByLoop, bool showLocationText,
-                 ActionListRows& rows, const CEFillProgress& progress)
-{
-    TLoop& loopTable = *nodes.Loops;
-    TDevice& devices = *loopTable.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t address = nodes.GetNetworkAddress();
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    for (int32_t loop : loops) {
-        if (loop < 0 || static_cast<std::size_t>(loop) >= devicesByLoop.size() || devicesByLoop[loop].empty())
-            continue;
-        if (!loopTable.Read(loop))
-            continue;
-        const int32_t shownLoop = loopTable.GetLoopNumber() + firstLoop + 1;
-        progress.begin(std::to_string(panel) + " " + nodes.GetName() + " Loop " + std::to_string(shownLoop) + "...",
-              static_cast<int32_t>(devicesByLoop[loop].size()));
-        for (int32_t device : devicesByLoop[loop]) {
-            progress.step();
-            if (!devices.Read(device))
-                continue;
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
-            const int32_t first = devices.GetFirstSubDevice();
-            const int32_t deviceAddress = devices.GetAddress();
-            for (int32_t point = 0; point < tmpl.Points; ++point) {
-                if (!SelectSubAddress(subDevices, device, first, point))
-                    continue;
-                const int32_t kind = subDevices.GetKind();
-                const int32_t function = subDevices.Buffer().getInt16(SubDevField::InputAction);
-                const bool input = LoopPointIsInput(kind, function);
-                if (!input && !LoopPointIsOutput(kind))
-                    continue;
-                CEListRow row{subDevices.CurrentRecord(),
-                              {LoopRowCaption(address, shownLoop, deviceAddress, point, subDevices.GetZone()),
-                               tmpl.ShortName, showLocationText ? subDevices.GetLocationText() : std::string()}};
-                if (input) {
-                    if (std::find(rows.InputKinds.begin(), rows.InputKinds.end(), tmpl.ShortName) == rows.InputKinds.end())
-                        rows.InputKinds.push_back(tmpl.ShortName);
-                    rows.LoopInputs.push_back(std::move(row));
-                } else {
-                    rows.LoopOutputs.push_back(std::move(row));
-                }
-            }
-        }
-    }
-}
-
 void sortLoopRows(std::vector<CEListRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const CEListRow& a, const CEListRow& b) {
@@ -150,17 +55,6 @@ void sortLoopRows(std::vector<CEListRow>& rows)
             return a.Cells.front() < b.Cells.front();
         return a.Key < b.Key;
     });
-}
-
-std::string operatorText(int32_t code)
-{
-    switch (code) {
-    case 1: return "AND";
-    case 2: return "OR";
-    case 4: return "Coincidence";
-    case 8: return "NOT";
-    default: return "";
-    }
 }
 
 } // namespace
@@ -255,39 +149,48 @@ std::vector<CEListRow> ZoneRows(int32_t zoneCount)
 
 ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool lite, const CEFillProgress& progress)
 {
+    enum : int32_t { LoopIn, LoopOut, IOIn, IOOut, PanelIn, PanelOut, ListCount };
+    CEWalkRules rules;
+    rules.ListCount = ListCount;
+    rules.LoopCaption = true;
+    rules.LoopLocationText = showLocationText;
+    rules.ChannelText = IOChannelText;
+    rules.PanelIO = [lite](const CEPanelIOItem& item) -> int32_t {
+        PanelIOContext panel = item.Panel;
+        panel.Lite = lite;
+        if (!PanelIOOffered(panel, item.ChannelType, item.Output, item.Function))
+            return CENoList;
+        return item.Output ? PanelOut : PanelIn;
+    };
+    rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
+        if (!IOChannelOffered(item.ModuleType, item.ModuleAddress, item.Channel, item.Output, item.Function))
+            return CENoList;
+        return item.Output ? IOOut : IOIn;
+    };
+    rules.LoopPoint = [](const CELoopPointItem& item) -> int32_t {
+        if (LoopPointIsInput(item.Kind, item.Function))
+            return LoopIn;
+        return LoopPointIsOutput(item.Kind) ? LoopOut : CENoList;
+    };
+    CEWalkRows walked = WalkNetworkRows(network, rules, progress);
     ActionListRows rows;
-    if (!network.Nodes || !network.Nodes->IsOpen())
+    rows.HasPanel = walked.HasPanel;
+    if (!rows.HasPanel)
         return rows;
-    TNetNode& nodes = *network.Nodes;
-    const std::vector<int32_t> panels = LivePanelRecords(nodes);
-    if (panels.empty())
-        return rows;
-    rows.HasPanel = true;
-    const auto loopsByPanel = LiveLoopsByPanel(*nodes.Loops, nodes.RecordCount());
-    const auto devicesByLoop = LiveDevicesByLoop(*nodes.Loops->Devices, nodes.Loops->RecordCount());
-    for (int32_t panel : panels) {
-        if (!nodes.Read(panel))
-            continue;
-        PanelIOContext context;
-        context.SecondType = nodes.IsVireoPanel();
-        context.Lite = lite;
-        context.SinglePanel = NetworkType() == 1;
-        context.Protocol = nodes.GetProtocol();
-        addPanelIORows(nodes, panel, context, rows, progress);
-        addIOChannelRows(nodes, panel, rows, progress);
-        static const std::vector<int32_t> none;
-        const auto& loops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
-        addLoopRows(nodes, panel, loops, devicesByLoop, showLocationText, rows, progress);
-    }
+    rows.LoopInputs = std::move(walked.Lists[LoopIn]);
+    rows.LoopOutputs = std::move(walked.Lists[LoopOut]);
+    rows.IOInputs = std::move(walked.Lists[IOIn]);
+    rows.IOOutputs = std::move(walked.Lists[IOOut]);
+    rows.LocalIOInputs = std::move(walked.Lists[PanelIn]);
+    rows.LocalIOOutputs = std::move(walked.Lists[PanelOut]);
+    // The kinds in the order the walk met them, before the loop lists are sorted.
+    for (const CEListRow& row : rows.LoopInputs)
+        if (std::find(rows.InputKinds.begin(), rows.InputKinds.end(), row.Cells[1]) == rows.InputKinds.end())
+            rows.InputKinds.push_back(row.Cells[1]);
     sortLoopRows(rows.LoopInputs);
     sortLoopRows(rows.LoopOutputs);
-    if (network.Groups && network.Groups->IsOpen()) {
-        TGroup& groups = *network.Groups;
-        for (bool live = groups.First(); live; live = groups.Next(groups.CurrentRecord()))
-            rows.Groups.push_back({groups.CurrentRecord(),
-                                   {std::to_string(groups.GetGroupNumber()), groups.GetName(),
-                                    operatorText(groups.GetOperator())}});
-    }
+    if (network.Groups)
+        rows.Groups = GroupRows(*network.Groups);
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "causeeffect/EntryWizardRules.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +29,47 @@ std::string digits(int32_t value, int width)
     std::snprintf(text, sizeof text, "%.*d", width, value);
     return text;
 }
+
+bool among(const std::vector<int32_t>& lists, int32_t list)
+{
+    return std::find(lists.begin(), lists.end(), list) != lists.end();
+}
+
+// The rule's extra columns: the function's name before the text, the extinguishant flags after.
+void decorate(const CEWalkRules& rules, int32_t list, std::vector<std::string>& cells, int32_t function,
+              const std::array<bool, CEExtinguishantFlagCount>& flags)
+{
+    if (among(rules.FunctionColumnLists, list))
+        cells.insert(cells.end() - 1, InputFunctionName(function));
+    if (among(rules.ExtinguishantColumnLists, list))
+        for (bool flag : flags)
+            cells.push_back(flag ? "YES" : "-");
+}
+
+// The flags in the order the lists show them, from the option bytes of a point or channel.
+template <class Buffer, class Offsets>
+std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const Buffer& buffer)
+{
+    return {buffer.getByte(Offsets::FollowsTechAlarm) != 0, buffer.getByte(Offsets::FollowsFire) != 0,
+            buffer.getByte(Offsets::FollowsEvacuate) != 0, buffer.getByte(Offsets::FollowsAlert) != 0,
+            buffer.getByte(Offsets::FollowsPreAlarm) != 0};
+}
+
+struct SubDevOffsets {
+    static constexpr std::size_t FollowsTechAlarm = SubDevField::FollowsTechAlarm, FollowsFire = SubDevField::FollowsFire,
+                                 FollowsEvacuate = SubDevField::FollowsEvacuate, FollowsAlert = SubDevField::FollowsAlert,
+                                 FollowsPreAlarm = SubDevField::FollowsPreAlarm;
+};
+struct ChannelOffsets {
+    static constexpr std::size_t FollowsTechAlarm = IOChanField::FollowsTechAlarm, FollowsFire = IOChanField::FollowsFire,
+                                 FollowsEvacuate = IOChanField::FollowsEvacuate, FollowsAlert = IOChanField::FollowsAlert,
+                                 FollowsPreAlarm = IOChanField::FollowsPreAlarm;
+};
+struct PanelIOOffsets {
+    static constexpr std::size_t FollowsTechAlarm = LIOField::FollowsTechAlarm, FollowsFire = LIOField::FollowsFire,
+                                 FollowsEvacuate = LIOField::FollowsEvacuate, FollowsAlert = LIOField::FollowsAlert,
+                                 FollowsPreAlarm = LIOField::FollowsPreAlarm;
+};
 
 void add(CEWalkRows& rows, int32_t list, CEListRow row)
 {
@@ -70,11 +113,15 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         progress.begin(name + " Panel I/O...", 24);
         for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
             progress.step();
-            CEPanelIOItem item{context, points.GetLioChannelType(), points.GetDirection() != 0, points.GetInputAction()};
+            CEPanelIOItem item{context, points.GetLioChannelType(), points.GetDirection() != 0, points.GetInputAction(),
+                               points.GetOutputType()};
             item.Panel.SinglePanel = single;
             const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
-            if (list != CENoList)
-                add(rows, list, {points.CurrentRecord(), {caption, PanelIOItemText(context, item.ChannelType), points.GetLioText()}});
+            if (list == CENoList)
+                continue;
+            std::vector<std::string> cells{caption, PanelIOItemText(context, item.ChannelType), points.GetLioText()};
+            decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(points.Buffer()));
+            add(rows, list, {points.CurrentRecord(), std::move(cells)});
         }
 
         for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
@@ -85,13 +132,27 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
             for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
                 progress.step();
-                const CEIOChannelItem item{type, address, channels.GetChannelNumber(), channels.GetDirection() != 0,
-                                           channels.GetInputAction(), channels.GetNotFitted() == 0};
+                const CEIOChannelItem item{type,
+                                           address,
+                                           channels.GetChannelNumber(),
+                                           channels.GetDirection() != 0,
+                                           channels.GetInputAction(),
+                                           channels.GetNotFitted() == 0,
+                                           channels.GetOutputType()};
                 const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
                 if (list == CENoList)
                     continue;
-                const std::string number = type == 2 && rules.NoChannelNumberForType2 ? std::string() : digits(item.Channel, 2);
-                add(rows, list, {channels.CurrentRecord(), {caption, moduleText, number, channels.GetChannelName()}});
+                std::string number = digits(item.Channel, 2);
+                if (rules.ChannelText)
+                    number = rules.ChannelText(type, address, item.Channel);
+                else if (type == 2 && rules.NoChannelNumberForType2)
+                    number.clear();
+                else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
+                    number = digits(item.Channel - 14, 2);
+                std::vector<std::string> cells{caption, moduleText, number, channels.GetChannelName()};
+                decorate(rules, list, cells, item.Function,
+                         extinguishantFlags<RecordBuffer, ChannelOffsets>(channels.Buffer()));
+                add(rows, list, {channels.CurrentRecord(), std::move(cells)});
             }
         }
 
@@ -117,16 +178,24 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                 for (int32_t point = 0; point < tmpl.Points; ++point) {
                     if (!SelectSubAddress(subDevices, device, first, point))
                         continue;
-                    const CELoopPointItem item{subDevices.GetKind(), subDevices.Buffer().getInt16(SubDevField::InputAction)};
+                    const RecordBuffer& bytes = subDevices.Buffer();
+                    const CELoopPointItem item{subDevices.GetKind(), bytes.getInt16(SubDevField::InputAction),
+                                               bytes.getInt16(SubDevField::OutputType)};
                     const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
                     if (list == CENoList)
                         continue;
-                    CEListRow row{subDevices.CurrentRecord(),
-                                  {caption, loopText, digits(deviceAddress, 3) + "." + digits(point, 2)}};
-                    if (rules.ZoneColumn)
-                        row.Cells.push_back(digits(subDevices.GetZone(), 2));
+                    CEListRow row{subDevices.CurrentRecord(), {}};
+                    if (rules.LoopCaption) {
+                        row.Cells.push_back(LoopRowCaption(nodes.GetNetworkAddress(), firstLoop + loops.GetLoopNumber() + 1,
+                                                           deviceAddress, point, subDevices.GetZone()));
+                    } else {
+                        row.Cells = {caption, loopText, digits(deviceAddress, 3) + "." + digits(point, 2)};
+                        if (rules.ZoneColumn)
+                            row.Cells.push_back(digits(subDevices.GetZone(), 2));
+                    }
                     row.Cells.push_back(tmpl.ShortName);
-                    row.Cells.push_back(subDevices.GetLocationText());
+                    row.Cells.push_back(rules.LoopLocationText ? subDevices.GetLocationText() : std::string());
+                    decorate(rules, list, row.Cells, item.Function, extinguishantFlags<RecordBuffer, SubDevOffsets>(bytes));
                     add(rows, list, std::move(row));
                 }
             }
@@ -235,12 +304,13 @@ std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding
     return keys;
 }
 
-int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys)
+int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys, bool throughSpare)
 {
     const int32_t usable = std::min(list.Usable, list.Field.UsableSlots());
+    const int32_t end = throughSpare ? usable + 1 : usable;
     int32_t written = 0;
-    for (int32_t slot = 0; slot < usable; ++slot) {
-        const bool filled = static_cast<std::size_t>(slot) < keys.size();
+    for (int32_t slot = 0; slot < end; ++slot) {
+        const bool filled = slot < usable && static_cast<std::size_t>(slot) < keys.size();
         const int32_t value = filled ? keys[static_cast<std::size_t>(slot)] : -1;
         if (list.Field.Type == CESlotType::Double)
             bytes.setDouble(list.Field.SlotOffset(slot), static_cast<double>(value));
@@ -293,10 +363,7 @@ void writeSchedule(const CESchedule& schedule, Record& record)
 
 std::vector<std::vector<int32_t>> readLists(const RecordBuffer& bytes, const std::vector<CEListBinding>& bindings)
 {
-    std::vector<std::vector<int32_t>> lists;
-    for (const CEListBinding& binding : bindings)
-        lists.push_back(ReadListKeys(bytes, binding));
-    return lists;
+    return ReadEntryLists(bytes, bindings);
 }
 
 // Writes every list into a copy of the record's bytes; the inputs and outputs written.
@@ -304,19 +371,34 @@ template <class Record>
 std::pair<int32_t, int32_t> writeLists(const CEEntryState& state, const std::vector<CEListBinding>& bindings, Record& record)
 {
     RecordBuffer bytes = record.Bytes();
+    const auto counts = WriteEntryLists(state, bindings, bytes, CECauseListCount, false);
+    record.SetBytes(bytes);
+    return counts;
+}
+
+} // namespace
+
+std::vector<std::vector<int32_t>> ReadEntryLists(const RecordBuffer& bytes, const std::vector<CEListBinding>& bindings)
+{
+    std::vector<std::vector<int32_t>> lists;
+    for (const CEListBinding& binding : bindings)
+        lists.push_back(ReadListKeys(bytes, binding));
+    return lists;
+}
+
+std::pair<int32_t, int32_t> WriteEntryLists(const CEEntryState& state, const std::vector<CEListBinding>& bindings,
+                                            RecordBuffer& bytes, int32_t causeLists, bool throughSpare)
+{
     int32_t inputs = 0;
     int32_t outputs = 0;
     static const std::vector<int32_t> empty;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const auto& keys = i < state.Lists.size() ? state.Lists[i] : empty;
-        const int32_t written = WriteListKeys(bytes, bindings[i], keys);
-        (static_cast<int32_t>(i) < CECauseListCount ? inputs : outputs) += written;
+        const int32_t written = WriteListKeys(bytes, bindings[i], keys, throughSpare);
+        (static_cast<int32_t>(i) < causeLists ? inputs : outputs) += written;
     }
-    record.SetBytes(bytes);
     return {inputs, outputs};
 }
-
-} // namespace
 
 CEEntryState DisableStateFromRecord(const DisableRecord& record)
 {

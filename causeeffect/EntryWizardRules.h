@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "causeeffect/ActionWizardRules.h"
@@ -22,11 +23,16 @@ class TestRecord;
 inline constexpr int32_t CENoList = -1;
 
 // The items the walk meets, as the rules see them.
+// The five extinguishant option flags of an output (bit 0 extinguishant output, 1 first-stage
+// contact, 2 second-stage contact, 3 first-stage alarm, 4 second-stage alarm).
+inline constexpr int32_t CEExtinguishantFlagCount = 5;
+
 struct CEPanelIOItem {
     PanelIOContext Panel;
     int32_t ChannelType = 0;
     bool Output = false;
     int32_t Function = 0;
+    int32_t OutputType = 0;
 };
 struct CEIOChannelItem {
     int32_t ModuleType = 0;
@@ -35,10 +41,12 @@ struct CEIOChannelItem {
     bool Output = false;
     int32_t Function = 0;
     bool Fitted = true;
+    int32_t OutputType = 0;
 };
 struct CELoopPointItem {
     int32_t Kind = 0;
     int32_t Function = 0;
+    int32_t OutputType = 0;
 };
 
 // A wizard's row rules: each returns the list an item goes into (CENoList for none).
@@ -55,6 +63,20 @@ struct CEWalkRules {
     bool SinglePanelItemNames = true;
     // Module type 2 channels show no channel number.
     bool NoChannelNumberForType2 = true;
+    // Module type 3 channels 9 and above show their number less 14 (15 and 16 as "01", "02").
+    bool Type3ChannelLess14 = false;
+    // Loop points as one fixed-layout caption (LoopRowCaption), then type and text, instead
+    // of separate panel, loop, address and zone columns.
+    bool LoopCaption = false;
+    // Loop points carry their location text (else an empty cell).
+    bool LoopLocationText = true;
+    // The "Channel" text of a channel (type, module address, number); when set it replaces the
+    // two rules above.
+    std::function<std::string(int32_t, int32_t, int32_t)> ChannelText;
+    // Lists whose rows get the input function's name before their text column.
+    std::vector<int32_t> FunctionColumnLists;
+    // Lists whose rows end with the five extinguishant flags ("YES" or "-").
+    std::vector<int32_t> ExtinguishantColumnLists;
 };
 
 struct CEWalkRows {
@@ -104,7 +126,9 @@ struct CEListBinding {
 std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding& list);
 // Writes keys from slot 0 and -1 (-1.0) through the other usable slots; the spare slot and
 // keys beyond the usable slots are not written. The number written.
-int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys);
+// With throughSpare the spare slot is emptied too (areas).
+int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys,
+                      bool throughSpare = false);
 
 // The schedule that is never shown but kept.
 struct CESchedule {
@@ -127,8 +151,18 @@ struct CEEntryState {
     int16_t Audible = -1;
     bool IncludeCallPoints = false;
     bool SendToNetwork = false;
+    // Groups only: the panel's group number (-1 none).
+    int32_t GroupNumber = -1;
+    // Areas only.
+    bool HoldInputFailSafe = false;
     bool operator==(const CEEntryState&) const = default;
 };
+
+// Every list of a record by its bindings, and back: the first `causeLists` lists count as
+// inputs, the others as outputs (the counts written).
+std::vector<std::vector<int32_t>> ReadEntryLists(const RecordBuffer& bytes, const std::vector<CEListBinding>& bindings);
+std::pair<int32_t, int32_t> WriteEntryLists(const CEEntryState& state, const std::vector<CEListBinding>& bindings,
+                                            RecordBuffer& bytes, int32_t causeLists, bool throughSpare);
 
 const std::vector<CEListBinding>& DisableBindings();
 const std::vector<CEListBinding>& TestBindings();

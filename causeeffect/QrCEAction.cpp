@@ -34,7 +34,7 @@ namespace corvex {
 
 namespace {
 
-const QString LoopColumnCaption = QStringLiteral("Panel        |   Loop       |   Address  |   Zone");
+const QString LoopColumnCaption = QString::fromLatin1(LoopColumnText);
 const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
                                 "Thursday", "Friday", "Saturday", "Every Day"};
 constexpr int NodesColumn = 1;

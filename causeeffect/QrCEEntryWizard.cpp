@@ -49,15 +49,92 @@ QGroupBox* TfrmCEEntryWizard::makeOperatorPanel(const QString& title, QWidget* p
     row->addWidget(radConicidence);
     row->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlOperator));
     row->addStretch();
-    for (QRadioButton* button : {radAnd, radOr, radConicidence}) {
-        m_operators->addButton(button);
-        connect(button, &QRadioButton::toggled, this, Guarded("TfrmCEEntryWizard::radClick", [this](bool on) {
-                    if (on)
-                        operatorClicked();
-                }));
-    }
+    addOperatorButton(radAnd, CEOperatorAnd);
+    addOperatorButton(radOr, CEOperatorOr);
+    addOperatorButton(radConicidence, CEOperatorCoincidence);
     addCheckButtons(pnlOperator, row, page);
     return pnlOperator;
+}
+
+void TfrmCEEntryWizard::addOperatorButton(QRadioButton* button, int16_t code)
+{
+    m_operators->addButton(button);
+    m_operatorCodes.emplace_back(button, code);
+    connect(button, &QRadioButton::toggled, this, Guarded("TfrmCEEntryWizard::radClick", [this](bool on) {
+                if (on)
+                    operatorClicked();
+            }));
+}
+
+void TfrmCEEntryWizard::addKindFilter(QWidget* parent, QHBoxLayout* row, const KindFilter& filter)
+{
+    m_filter = filter;
+    lblAll = new QLabel(QStringLiteral("ALL"), parent);
+    cmbchkbox = new QComboBox(parent);
+    cmbchkbox->setObjectName(QStringLiteral("cmbchkbox"));
+    cmbchkbox->addItem(filter.First);
+    row->addWidget(lblAll);
+    row->addWidget(cmbchkbox);
+    if (QTabBar* tabs = innerTabs(filter.Page))
+        connect(tabs, &QTabBar::currentChanged, this,
+                Guarded("TfrmCEEntryWizard::pgcActionInputsChange", [this] { pgcActionInputsChange(); }));
+}
+
+CECheckList* TfrmCEEntryWizard::filterList() const
+{
+    if (!m_filter)
+        return nullptr;
+    const QTabBar* tabs = innerTabs(m_filter->Page);
+    const auto found = m_tabLists.find(tabs);
+    if (!tabs || found == m_tabLists.end())
+        return nullptr;
+    const int tab = tabs->currentIndex();
+    if (std::find(m_filter->Tabs.begin(), m_filter->Tabs.end(), tab) == m_filter->Tabs.end() || tab < 0 ||
+        static_cast<std::size_t>(tab) >= found->second.size())
+        return nullptr;
+    return found->second[static_cast<std::size_t>(tab)];
+}
+
+void TfrmCEEntryWizard::pgcActionInputsChange()
+{
+    if (!m_filter || !cmbchkbox)
+        return;
+    const bool on = filterList() != nullptr;
+    if (m_filter->HideElsewhere) {
+        cmbchkbox->setVisible(on);
+        lblAll->setVisible(on);
+    } else {
+        cmbchkbox->setEnabled(on);
+    }
+    if (m_filter->RenameButtons && cmdSelAll && cmdUnCheckAll) {
+        cmdSelAll->setText(on ? QStringLiteral("Check") : QStringLiteral("Check All"));
+        cmdUnCheckAll->setText(on ? QStringLiteral("UnCheck") : QStringLiteral("UnCheck All"));
+    }
+    if (on)
+        fillKindFilter();
+    else if (!m_filter->HideElsewhere)
+        cmbchkbox->setCurrentIndex(0);
+}
+
+void TfrmCEEntryWizard::fillKindFilter()
+{
+    if (!m_filter || !cmbchkbox)
+        return;
+    const QString chosen = cmbchkbox->currentText();
+    const QSignalBlocker quiet(cmbchkbox);
+    cmbchkbox->clear();
+    cmbchkbox->addItem(m_filter->First);
+    if (CECheckList* list = filterList()) {
+        QStringList kinds;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString kind = list->topLevelItem(i)->text(m_filter->Column);
+            if (!kinds.contains(kind))
+                kinds.append(kind);
+        }
+        cmbchkbox->addItems(kinds);
+    }
+    const int index = cmbchkbox->findText(chosen);
+    cmbchkbox->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void TfrmCEEntryWizard::addCheckButtons(QWidget* parent, QHBoxLayout* row, int page)
@@ -71,6 +148,10 @@ void TfrmCEEntryWizard::addCheckButtons(QWidget* parent, QHBoxLayout* row, int p
             Guarded("TfrmCEEntryWizard::cmdUnCheckAllClick", [this, page] { CheckAll(page, false); }));
     checkAll->setObjectName(QStringLiteral("cmdSelAll%1").arg(page));
     uncheckAll->setObjectName(QStringLiteral("cmdUnCheckAll%1").arg(page));
+    if (page == 0) {
+        cmdSelAll = checkAll;
+        cmdUnCheckAll = uncheckAll;
+    }
 }
 
 void TfrmCEEntryWizard::activateEntry(const std::vector<QWidget*>& highlighted, bool singlePanelTotals)
@@ -214,10 +295,16 @@ bool TfrmCEEntryWizard::fillEntryLists(TNetwork& network, const CEWalkRules& rul
         for (CECheckList* list : lists)
             if (list)
                 list->ClearRows();
-    setOperatorCode(CEOperatorNone);
+    if (!m_keepOperator)
+        setOperatorCode(CEOperatorNone);
     {
         const QSignalBlocker quiet(cmbLocation);
         cmbLocation->setEditText(QString());
+    }
+    if (cmbchkbox) {
+        const QSignalBlocker quiet(cmbchkbox);
+        cmbchkbox->clear();
+        cmbchkbox->addItem(m_filter->First);
     }
     OwnInputCount = OwnOutputCount = PageInputs = PageOutputs = 0;
     RecordNo = -1;
@@ -239,6 +326,9 @@ bool TfrmCEEntryWizard::fillEntryLists(TNetwork& network, const CEWalkRules& rul
     pgcCEWiz->setCurrentIndex(0);
     for (auto& [tabs, lists] : m_tabLists)
         const_cast<QTabBar*>(tabs)->setCurrentIndex(0);
+    pgcActionInputsChange();
+    if (cmbchkbox)
+        cmbchkbox->setCurrentIndex(0);
     NewEntry = true;
     m_loading = false;
     ListsReady = true;
@@ -258,7 +348,8 @@ void TfrmCEEntryWizard::loadEntryState(const CEEntryState& state, const std::str
     for (std::size_t i = 0; i < state.Lists.size() && i < m_lists.size(); ++i)
         if (m_lists[i])
             m_lists[i]->TickKeys(state.Lists[i]);
-    setOperatorCode(state.Operator);
+    if (!m_keepOperator || state.Operator != CEOperatorNone)
+        setOperatorCode(state.Operator);
     m_schedule = state.Schedule;
     loadExtras(state);
     syncSchedule();
@@ -276,19 +367,22 @@ void TfrmCEEntryWizard::syncSchedule()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    {
+    if (cmbstartday) {
         const QSignalBlocker quiet(cmbstartday);
         cmbstartday->setCurrentIndex(m_schedule.StartDay >= 0 && m_schedule.StartDay < cmbstartday->count() ? m_schedule.StartDay : -1);
     }
-    dtpCause->setTime(QTime(m_schedule.StartHour >= 0 && m_schedule.StartHour < 24 ? m_schedule.StartHour : 0,
-                            m_schedule.StartMinute >= 0 && m_schedule.StartMinute < 60 ? m_schedule.StartMinute : 0));
+    if (dtpCause)
+        dtpCause->setTime(QTime(m_schedule.StartHour >= 0 && m_schedule.StartHour < 24 ? m_schedule.StartHour : 0,
+                                m_schedule.StartMinute >= 0 && m_schedule.StartMinute < 60 ? m_schedule.StartMinute : 0));
     cmbDurHr->setValue(m_schedule.DurationHours);
     cmbDurMin->setValue(m_schedule.DurationMinutes);
     cmbDelayHr->setValue(m_schedule.DelayHours);
     cmbDelayMin->setValue(m_schedule.DelayMinutes);
     const bool on = m_schedule.StartDay != CEDayOff;
-    dtpCause->setEnabled(on);
-    lblStartTime->setEnabled(on);
+    if (dtpCause) {
+        dtpCause->setEnabled(on);
+        lblStartTime->setEnabled(on);
+    }
     m_loading = wasLoading;
 }
 
@@ -307,12 +401,9 @@ void TfrmCEEntryWizard::cmbstartdayChange()
 
 int16_t TfrmCEEntryWizard::operatorCode() const
 {
-    if (radOr->isChecked())
-        return CEOperatorOr;
-    if (radAnd->isChecked())
-        return CEOperatorAnd;
-    if (radConicidence->isChecked())
-        return CEOperatorCoincidence;
+    for (const auto& [button, code] : m_operatorCodes)
+        if (button->isChecked())
+            return code;
     return CEOperatorNone;
 }
 
@@ -328,11 +419,11 @@ CEOperatorChoice TfrmCEEntryWizard::operatorChoice() const
 
 void TfrmCEEntryWizard::setOperatorCode(int16_t code)
 {
-    const QSignalBlocker quietAnd(radAnd), quietOr(radOr), quietCoin(radConicidence);
     m_operators->setExclusive(false);
-    radAnd->setChecked(code == CEOperatorAnd);
-    radOr->setChecked(code == CEOperatorOr);
-    radConicidence->setChecked(code == CEOperatorCoincidence);
+    for (const auto& [button, own] : m_operatorCodes) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(own == code);
+    }
     m_operators->setExclusive(true);
 }
 
@@ -370,9 +461,15 @@ void TfrmCEEntryWizard::CheckAll(int page, bool ticked)
     if (tab < 0 || static_cast<std::size_t>(tab) >= found->second.size() || !found->second[tab])
         return;
     CECheckList* list = found->second[tab];
+    std::function<bool(const QTreeWidgetItem*)> which;
+    if (m_filter && m_filter->Page == page && list == filterList() && cmbchkbox->currentIndex() > 0) {
+        const QString kind = cmbchkbox->currentText();
+        const int column = m_filter->Column;
+        which = [kind, column](const QTreeWidgetItem* row) { return row->text(column) == kind; };
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     list->setFocus();
-    list->SetAllTicked(ticked);
+    list->SetAllTicked(ticked, which);
     QApplication::restoreOverrideCursor();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The pieces the disablement and test-mode wizards share on the wizard frame: the operator
-// panel, the pages of check-box lists under an inner tab bar with "Check All" and
-// "UnCheck All", the "Time" tab and the duration and delay groups that are never shown but
-// keep their values, Load by key over the record's lists, and the Finish protocol (a new
-// entry appended first, an edited one renamed uniquely; a failed write changes nothing).
+// The pieces the disablement, test-mode, group, area and mode-change wizards share on the
+// wizard frame: the operator panel, the pages of check-box lists under an inner tab bar with
+// "Check All" and "UnCheck All" and the kind filter, the "Time" tab and the duration and
+// delay groups, Load by key over the record's lists, and the Finish protocol (a new entry
+// appended first, an edited one renamed uniquely; a failed write changes nothing).
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,17 @@ public:
     const std::vector<CECheckList*>& Lists() const { return m_lists; }
 
     void cmbstartdayChange();
-    // The Check All / UnCheck All of a page: the list of the page's current inner tab.
+    // The Check All / UnCheck All of a page: the list of the page's current inner tab (on a
+    // tab of the kind filter, only the rows of the chosen kind).
     void CheckAll(int page, bool ticked);
+    // The kind filter follows the current tab of its page.
+    void pgcActionInputsChange();
+
+    // The kind filter ("ALL" and the combo) and the check buttons of the cause page.
+    QComboBox* cmbchkbox = nullptr;
+    QLabel* lblAll = nullptr;
+    QPushButton* cmdSelAll = nullptr;
+    QPushButton* cmdUnCheckAll = nullptr;
 
     // ---- Shared controls ----
     QGroupBox* pnlOperator = nullptr;
@@ -90,8 +101,26 @@ protected:
 
     // The operator panel (AND / OR / Coincidence) with Check All and UnCheck All of page `page`.
     QGroupBox* makeOperatorPanel(const QString& title, QWidget* parent, int page, QHBoxLayout*& row);
-    // "Check All" and "UnCheck All" of page `page` at the end of `row`.
+    // "Check All" and "UnCheck All" of page `page` at the end of `row` (the cause page's are
+    // cmdSelAll and cmdUnCheckAll).
     void addCheckButtons(QWidget* parent, QHBoxLayout* row, int page);
+    // A further operator button (the group's NOT).
+    void addOperatorButton(QRadioButton* button, int16_t code);
+    // Where the kind filter acts: its page, the tabs it filters, the column compared, its
+    // first entry (every row), whether it hides elsewhere (else it is disabled there) and
+    // whether the buttons read "Check" / "UnCheck" on its tabs and "Check All" elsewhere.
+    struct KindFilter {
+        int Page = 0;
+        std::vector<int> Tabs{0};
+        int Column = 1;
+        QString First = QStringLiteral("Devices");
+        bool HideElsewhere = true;
+        bool RenameButtons = true;
+    };
+    void addKindFilter(QWidget* parent, QHBoxLayout* row, const KindFilter& filter);
+    // The filter's entries: its first entry, then each text of the column in the current
+    // filter tab's rows, once, in row order; the chosen entry is kept when it is still there.
+    void fillKindFilter();
     // The totals labels and buttons as a showing starts; the panels take the tooltip colour
     // for a new entry.
     void activateEntry(const std::vector<QWidget*>& highlighted, bool singlePanelTotals);
@@ -129,12 +158,18 @@ protected:
     CEEntryState m_loaded;
     CESchedule m_schedule;
     bool m_loading = false;
+    // The operator stays from one use to the next (groups, mode changes): neither the fill
+    // nor an unknown stored operator changes it.
+    bool m_keepOperator = false;
 
 private:
     void syncSchedule();
     std::vector<CECheckList*> m_lists;
     std::map<const QTabBar*, std::vector<CECheckList*>> m_tabLists; // by tab index; nullptr for other tabs
     QButtonGroup* m_operators = nullptr;
+    std::vector<std::pair<QRadioButton*, int16_t>> m_operatorCodes;
+    std::optional<KindFilter> m_filter;
+    CECheckList* filterList() const;
 };
 
 } // namespace corvex

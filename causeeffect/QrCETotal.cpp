@@ -132,7 +132,6 @@ void TfrmCETotal::buildUi()
     lstCE->setViewMode(QListView::IconMode);
     lstCE->setMovement(QListView::Static);
     cmdCopy = new QPushButton(QStringLiteral("Copy"), grpNew);
-    cmdCopy->setEnabled(false); // copying entries comes with its own command
     cmdDelete = new QPushButton(QStringLiteral("Delete"), grpNew);
     auto* newLayout = new QVBoxLayout(grpNew);
     newLayout->addWidget(new QLabel(QStringLiteral("New (Double Click)"), grpNew));
@@ -159,6 +158,7 @@ void TfrmCETotal::buildUi()
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdOKClick", [this] { cmdOKClick(); }));
     connect(cmdDelete, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdDeleteClick", [this] { cmdDeleteClick(); }));
+    connect(cmdCopy, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdCopyClick", [this] { cmdCopyClick(); }));
     connect(lstCE, &QListWidget::itemDoubleClicked, this, Guarded("TfrmCETotal::lstCEDblClick", [this] { lstCEDblClick(); }));
     for (QCheckBox* box : {chkUsed_Loop, chkUsed_Local, chkUsed_IOm, chkNotUsed_Loop, chkNotUsed_Local, chkNotUsed_IOm})
         connect(box, &QCheckBox::toggled, this, Guarded("TfrmCETotal::chkUsed_LoopClick", [this] { chkUsed_LoopClick(); }));
@@ -249,6 +249,7 @@ void TfrmCETotal::FormShow()
     Closing = false;
     RefreshPending = true;
     cmdDelete->setEnabled(static_cast<bool>(DeleteEntryCommand));
+    cmdCopy->setEnabled(static_cast<bool>(CopyEntryCommand));
 }
 
 void TfrmCETotal::cmdOKClick()
@@ -278,6 +279,29 @@ void TfrmCETotal::cmdDeleteClick()
         return;
     RefreshPending = true;
     DeleteEntryCommand(key);
+}
+
+void TfrmCETotal::cmdCopyClick()
+{
+    const std::string key = selectedKey();
+    if (key.empty() || !CopyEntryCommand || Refreshing)
+        return;
+    RefreshPending = true;
+    CopyEntryCommand(key);
+}
+
+void TfrmCETotal::SelectEntry(const std::string& key)
+{
+    const QString wanted = storedToQString(key);
+    for (int i = 0; i < lstvwce->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lstvwce->topLevelItem(i);
+        if (row->data(0, Qt::UserRole).toString() == wanted) {
+            lstvwce->clearSelection();
+            lstvwce->setCurrentItem(row);
+            row->setSelected(true);
+            return;
+        }
+    }
 }
 
 void TfrmCETotal::lstCEDblClick()
@@ -318,6 +342,7 @@ void TfrmCETotal::setBusy(bool busy)
     lstNotUsed->setEnabled(!busy);
     lstCE->setEnabled(!busy);
     cmdDelete->setEnabled(!busy && static_cast<bool>(DeleteEntryCommand));
+    cmdCopy->setEnabled(!busy && static_cast<bool>(CopyEntryCommand));
     for (QWidget* control : std::initializer_list<QWidget*>{chkUsed_Loop, chkUsed_Local, chkUsed_IOm, chkNotUsed_Loop,
                                                             chkNotUsed_Local, chkNotUsed_IOm, cmdUsedRefresh,
                                                             cmdNotUsedRefresh})

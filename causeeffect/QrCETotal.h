@@ -40,12 +40,17 @@ public:
     // What the "New (Double Click)" list and "Delete" start; Delete stays disabled without it.
     std::function<void(const std::string& key)> NewEntryCommand;
     std::function<void(const std::string& key)> DeleteEntryCommand;
+    // What "Copy" starts with the selected row's key (the limits are the command's).
+    std::function<void(const std::string& key)> CopyEntryCommand;
+    // Selects the entry list's row of that key.
+    void SelectEntry(const std::string& key);
     // Called after every item a refresh scanned (after the pending events ran).
     std::function<void()> ItemScanned;
 
     void FormShow();
     void cmdOKClick();
     void cmdDeleteClick();
+    void cmdCopyClick();
     void lstCEDblClick();
     void chkUsed_LoopClick();
     void cmdrefreshClick();

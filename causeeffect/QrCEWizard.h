@@ -44,6 +44,9 @@ namespace corvex {
 
 class TNetwork;
 
+// The one header of the loop lists' fixed-layout caption column.
+inline constexpr const char* LoopColumnText = "Panel        |   Loop       |   Address  |   Zone";
+
 // A check-box report list: column 0 checkable, the row's key in Qt::UserRole, several rows
 // selectable (one for single-choice lists), no sorting by header. Bulk changes (filling,
 // ticking by keys, check all) are made with the list's signals quiet and announce one
@@ -115,8 +118,8 @@ public:
     virtual void UpdateTotals() = 0;
 
     // Bar handlers, and the name box's edit.
-    void cmdNextClick();
-    void cmdBackClick();
+    virtual void cmdNextClick();
+    virtual void cmdBackClick();
     void cmbLocationChange() { UpdateTotals(); }
 
     QWidget* pnlWizButtons = nullptr;

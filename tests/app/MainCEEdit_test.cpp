@@ -4,10 +4,17 @@
 
 #include "app/CEEditTable.h"
 #include "app/QrMain.h"
+#include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCEModeCh.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/QrGroup.h"
+#include "causeeffect/VArea.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/VAction.h"
 #include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
@@ -39,6 +46,11 @@ protected:
                     ceClearList(header, list);
                 modes.HeaderBuffer.SetBytes(header);
                 modes.WriteCurrent(0);
+            }
+            // The test mode gets a zone, so the open's check keeps it.
+            if (network.Tests->Read(0)) {
+                network.Tests->SetTestZones(0, 1);
+                network.Tests->WriteCurrent();
             }
             // The action keeps its loop points only, so it fits the project's totals.
             if (network.Actions->Read(0)) {
@@ -186,6 +198,69 @@ TEST_F(MainCEEditTest, CancelChangesNothingAndTheFolderOpensTheSummary)
     script.then<TfrmCETotal>([](TfrmCETotal& summary) { summary.cmdOK->click(); });
     window.EditItem("J0", "");
     EXPECT_EQ(script.titles.size(), 1u);
+}
+
+// Every other kind opens its own wizard on the page and tab of the item.
+TEST_F(MainCEEditTest, EveryKindOpensItsWizardOnItsPage)
+{
+    TfrmMain& window = open();
+    struct Case {
+        std::string key, owner;
+        const char* wizard;
+        int page, tab;
+    };
+    const Case cases[] = {{"F0", "J0", "TfrmCEDis", 0, 0},
+                          {"c3", "F0", "TfrmCEDis", 1, TfrmCEDis::tabIOOutput},
+                          {"g0", "J0", "TfrmCETestWiz", 0, -1},
+                          {"y0", "J0", "TfrmGroup", 0, TfrmGroup::tabLoopInputs},
+                          {"=4", "y0", "TfrmGroup", 0, TfrmGroup::tabZoneInputs},
+                          {"x0", "", "TfrmArea", 0, -1},
+                          {"^0", "x0", "TfrmArea", 1, -1},
+                          {"10", "J0", "TfrmCEMode", 0, -1}};
+    for (const Case& c : cases) {
+        ModalScript script;
+        auto opened = std::make_shared<Opened>();
+        script.then<TfrmCEWizard>([opened](TfrmCEWizard& wizard) {
+            opened->page = wizard.CurrentPage();
+            if (auto* group = qobject_cast<TfrmGroup*>(&wizard))
+                opened->tab = group->pgcActionInputs->currentIndex();
+            if (auto* dis = qobject_cast<TfrmCEDis*>(&wizard))
+                opened->tab = opened->page == 0 ? dis->pgcDisabInputs->currentIndex() : dis->pgcDisabEffects->currentIndex();
+            if (auto* group = qobject_cast<TfrmGroup*>(&wizard))
+                EXPECT_GT(group->cmbGrpNum->count(), 0);
+            EXPECT_FALSE(wizard.NewEntry);
+            wizard.cmdCancel->click();
+        });
+        window.EditItem(c.key, c.owner);
+        ASSERT_EQ(script.titles.size(), 1u) << c.key;
+        EXPECT_EQ(opened->page, c.page) << c.key;
+        if (c.tab >= 0)
+            EXPECT_EQ(opened->tab, c.tab) << c.key;
+    }
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty());
+}
+
+TEST_F(MainCEEditTest, ARenamedAreaStandsOnceAtTheTopWithItsNewName)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    select(window, "x0");
+    ModalScript script;
+    script.then<TfrmArea>([](TfrmArea& wizard) {
+        wizard.cmbLocation->setEditText(QStringLiteral("West wing"));
+        ASSERT_TRUE(wizard.SaveArea());
+        wizard.accept();
+    });
+    window.EditItem("x0", "");
+    ASSERT_EQ(script.titles.size(), 1u);
+    int count = 0;
+    for (const auto& node : window.Tree().TopLevel())
+        count += node->Key == "x0";
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(window.Tree().FindByKey("x0")->Caption, "West wing");
+    EXPECT_EQ(window.SelectedKey(), "x0");
+    ASSERT_TRUE(network.Areas->Read(0));
+    EXPECT_EQ(network.Areas->GetName(), "West wing");
 }
 
 } // namespace

@@ -101,7 +101,8 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     script.then<TfrmCETotal>([&](TfrmCETotal& summary) {
               ASSERT_EQ(summary.lstCE->count(), 3);
               EXPECT_EQ(summary.lstCE->item(0)->data(Qt::UserRole).toString(), QStringLiteral("!G"));
-              EXPECT_FALSE(summary.cmdDelete->isEnabled());
+              // Delete is wired to the main window's entry deletion.
+              EXPECT_TRUE(summary.cmdDelete->isEnabled());
               summary.lstCE->setCurrentRow(0);
               summary.lstCEDblClick();
               summaryTotal = summary.lblttlentries->text().toStdString();

@@ -55,10 +55,8 @@ TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMes
     EXPECT_EQ(window.frmEdit->cmbActionMsg->itemText(1), "Fire alarm");
 
     // The action-message button runs the main window's editor; the change-address button
-    // stays off until its command is given.
+    // runs Change Address, given with the window.
     EXPECT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
-    EXPECT_FALSE(window.frmEdit->cmdChange->isEnabled());
-    window.SetEditMoveDeviceCommand([] {});
     EXPECT_TRUE(window.frmEdit->cmdChange->isEnabled());
     int edits = 0;
     window.SetEditActionTextCommand([&] {

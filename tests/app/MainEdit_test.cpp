@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/CEEditTable.h"
+
 #include "app/EditDispatch.h"
 #include "app/ItemKey.h"
 #include "app/Navigator.h"
@@ -154,30 +156,35 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
         EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
     }
-    // The branches that open a dialog so far: site, panels, panel I/O, modem, I/O modules,
-    // the action's nodes and the "Cause & Effect" folder.
+    // Every branch opens its dialog: the site, the four panels, the panel I/O of the three
+    // panels with loops, the one modem, the three modules and every cause-and-effect kind.
     std::map<QString, int> opened;
     for (const QString& title : script.titles)
         ++opened[title];
-    // The site, the four panels, the panel I/O of the three panels with loops, the one modem
-    // and the three modules.
     EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
                                               {QStringLiteral("Configure Node"), 4},
                                               {QStringLiteral("Configure Local I/O"), 3},
                                               {QStringLiteral("Modem Settings"), 1},
                                               {QStringLiteral("Configure I/O Module"), 3},
                                               {QStringLiteral("Cause and Effect Action Wizard"), 6},
+                                              {QStringLiteral("Cause and Effect Disablement Wizard"), 3},
+                                              {QStringLiteral("Cause and Effect Test Mode Wizard"), 3},
+                                              {QStringLiteral("Group Action"), 2},
+                                              {QStringLiteral("Area Wizard"), 3},
+                                              {QStringLiteral("Sensor Mode Change Wizard"), 3},
                                               {QStringLiteral("Cause and Effect Useage"), 1}}));
-    // The only messages are the action wizard's own total checks of the small site's action.
+    // The only messages are the wizards' own total checks of the small site's entries and the
+    // refusal of entries with absent items.
     const std::size_t wizardWarnings = bench.prompts.shown.size();
     for (const QString& text : bench.prompts.texts())
-        EXPECT_TRUE(text.startsWith(QStringLiteral("A maximum of"))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("A maximum of")) || text == QString::fromLatin1(CEAbsentText))
+            << text.toStdString();
     // Keys that open nothing: no branch, no message.
     reached.clear();
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
         window.EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
-    EXPECT_EQ(script.titles.size(), 19u);
+    EXPECT_EQ(script.titles.size(), 33u);
     EXPECT_EQ(bench.prompts.shown.size(), wizardWarnings);
 }
 

@@ -179,7 +179,7 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     // The add-to menus list test modes only as inputs; disablements and actions in both.
     const std::vector<QString> inputs = menuTexts(window.mnuAddtoCEInput);
     const std::vector<QString> outputs = menuTexts(window.mnuAddtoCEOutput);
-    EXPECT_EQ(inputs.front(), QStringLiteral("Weekly test"));
+    EXPECT_EQ(inputs.back(), QStringLiteral("Weekly test"));
     EXPECT_NE(std::find(inputs.begin(), inputs.end(), QStringLiteral("Evacuate all")), inputs.end());
     EXPECT_EQ(std::find(outputs.begin(), outputs.end(), QStringLiteral("Weekly test")), outputs.end());
     EXPECT_NE(std::find(outputs.begin(), outputs.end(), QStringLiteral("Night works")), outputs.end());

@@ -9,7 +9,10 @@
 #include "model/VNetwork.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "comms/QrPrimo.h"
+#include <QAction>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +75,38 @@ TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBes
     window.OpenProject(projectFile, false);
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_TRUE(hasDeviceAt5());
+}
+
+TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
+{
+    write(textFile, textConfiguration());
+    TfrmMain& window = bench.window();
+    StartChoice choice;
+    choice.Kind = StartChoice::Action::Open;
+    choice.File = textFile;
+    window.ApplyStartChoice(choice);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(fs::exists(projectFile));
+}
+
+TEST_F(MainTextImport, PanelConnectionOnASinglePanelProjectOpensItsTransferWindow)
+{
+    write(textFile, textConfiguration());
+    TfrmMain& window = bench.window();
+    window.OpenProject(textFile, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    ModalScript script;
+    bool shown = false;
+    script.then<TfrmPrimo>([&](TfrmPrimo& primo) {
+        shown = true;
+        EXPECT_EQ(primo.ComNumber(), 1);
+        primo.reject();
+    });
+    ASSERT_TRUE(window.actPCConnect->isEnabled());
+    window.actPCConnect->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window.Project().IsOpen());
 }
 
 TEST_F(MainTextImport, AFailedImportNamesItsLineAndLeavesNothingBehind)

@@ -736,11 +736,10 @@ TEST_F(NavigatorTest, AddToCEMenus)
             out.push_back(std::string(1, e.Letter) + std::to_string(e.Record) + " " + e.Caption);
         return out;
     };
-    EXPECT_EQ(captions(menus.Inputs), (std::vector<std::string>{"g0 Weekly test", "g1 Panel absent",
-                                                                "F0 Night works", "F1 No causes",
-                                                                "G0 Evacuate all", "G1 No effects"}));
+    EXPECT_EQ(captions(menus.Inputs), (std::vector<std::string>{"G1 No effects", "G0 Evacuate all", "F1 No causes",
+                                                                "F0 Night works", "g1 Panel absent", "g0 Weekly test"}));
     EXPECT_EQ(captions(menus.Outputs),
-              (std::vector<std::string>{"F0 Night works", "F1 No causes", "G0 Evacuate all", "G1 No effects"}));
+              (std::vector<std::string>{"G1 No effects", "G0 Evacuate all", "F1 No causes", "F0 Night works"}));
 }
 
 } // namespace

@@ -548,3 +548,29 @@ TEST_F(ActionWizard, AFreeSpotMovesTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Opened by the dispatcher on the effect page, the wizard offers "< Back" at once; on a site
+// within the project's limits opening an action shows no limit message.
+TEST_F(ActionWizard, OpenedOnTheEffectPageOffersBack)
+{
+    const int32_t action = addFullAction();
+    ASSERT_TRUE(network.Actions->Read(action));
+    const int32_t inputs = network.Actions->GetInputCount();
+    const int32_t outputs = network.Actions->GetOutputCount();
+    open(action);
+    wizard->ShowPage(1, 2);
+    wizard->SetProjectTotals(inputs, outputs);
+    wizard->show();
+    EXPECT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_TRUE(wizard->cmdBack->isEnabled());
+    EXPECT_TRUE(wizard->cmdNext->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("%1 / 2000").arg(inputs));
+    wizard->cmdBack->click();
+    EXPECT_EQ(wizard->CurrentPage(), 0);
+    EXPECT_FALSE(wizard->cmdBack->isEnabled());
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "causeeffect/VAction.h"
 #include "causeeffect/VDisable.h"
+#include "comms/PrimoTransfer.h"
+#include "platform/Clock.h"
 #include "comms/TextConfigImport.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -14,7 +16,15 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/TempDir.h"
+#include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/SimSinglePanel.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -175,6 +185,223 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(disablements.GetInLoopPoints(0), pointRecord(5));
     EXPECT_EQ(disablements.GetDisZones(0), 3.0);
     EXPECT_EQ(disablements.GetDisLoopOutputs(1), pointRecord(6));
+}
+
+TEST_F(TextImport, AnImportedProjectIsSentToItsPanelLineForLine)
+{
+    const Lines devices = {"2", "5~136~", "2~0~20~Office#", "6~94~12", "3~4~0~Bell#"};
+    const Lines entries = {"1", "9~2~2~Alarm#", "0~2", "5~0", "6~0", "0~18",
+                           "1", "1~1~2~Isolate#", "5~0", "0~3", "6~0"};
+    ASSERT_TRUE(import(join(settings("0") + repeatersAndPanelIO() + devices + entries)).Ok);
+
+    VirtualClock clock;
+    sim::PanelSim panel;
+    auto single = std::make_shared<sim::SimSinglePanel>();
+    single->Version = "1.8";
+    panel.SinglePanel = single;
+    sim::PipePort port(panel, clock);
+    ASSERT_TRUE(port.open());
+    PrimoLine line(port, clock);
+    PrimoSender sender(network, line);
+    ASSERT_TRUE(sender.SendConfiguration()) << sender.ErrorText();
+    EXPECT_TRUE(sender.ErrorText().empty());
+
+    Lines expected = {"F", "QH", "LSite Panel", "O0", "G1", "Y480~420~0~60~480~480~0~", "N1020~1080~0~120~1020~1020~1439~",
+                      "R1", "P1234", "Z12"};
+    for (int i = 1; i <= 16; ++i)
+        expected.push_back(i == 2 ? "T1~Reception" : "T0~");
+    for (int i = 1; i <= 24; ++i)
+        expected.push_back(i == 1 ? "A4~3~Plant room" : "A0~0~");
+    expected = expected + Lines{"D5~136", "S2~0~20~Office", "D6~94", "S3~4~12~Bell",
+                                "K9~2~2~Alarm", "C5~0", "C0~2", "C6~0", "C0~18",
+                                "J1~1~2~Isolate", "C5~0", "C6~0", "C0~3", "X"};
+    EXPECT_EQ(single->Lines, expected);
+    EXPECT_EQ(single->BadLines, 0);
+
+    // A panel of the newer protocol refuses a project of the older one; a wrong echo stops
+    // the send where it happens.
+    *single = sim::SimSinglePanel{};
+    EXPECT_FALSE(sender.SendConfiguration());
+    EXPECT_NE(sender.ErrorText().find("has an newer version of protocol"), std::string::npos);
+    EXPECT_EQ(single->Lines, Lines{"F"});
+    *single = sim::SimSinglePanel{};
+    single->Version = "1.8";
+    single->WrongEchoAt = 4;
+    EXPECT_FALSE(sender.SendConfiguration());
+    EXPECT_EQ(single->Lines.size(), 5u);
+    EXPECT_EQ(sender.ErrorText(),
+              "An error occured during transfer. Check panel software version is compatible with the devices selected "
+              "in this configuration file");
+    *single = sim::SimSinglePanel{};
+    single->SilentFrom = 0;
+    EXPECT_FALSE(sender.SendConfiguration());
+    EXPECT_EQ(sender.ErrorText().rfind("Cannot establish a link to the panel!", 0), 0u);
+}
+
+TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing)
+{
+    const Lines devices = {"2", "5~136~", "2~0~20~Office#", "6~94~12", "3~4~0~Bell#"};
+    const Lines entries = {"1", "9~2~2~Alarm#", "0~2", "5~0", "6~0", "0~18",
+                           "1", "1~1~2~Isolate#", "5~0", "0~3", "6~0"};
+    ASSERT_TRUE(import(join(settings("0") + repeatersAndPanelIO() + devices + entries)).Ok);
+    VirtualClock clock;
+    sim::PanelSim panel;
+    auto single = std::make_shared<sim::SimSinglePanel>();
+    single->Version = "1.8";
+    panel.SinglePanel = single;
+    sim::PipePort port(panel, clock);
+    ASSERT_TRUE(port.open());
+    PrimoLine line(port, clock);
+    ASSERT_TRUE(PrimoSender(network, line).SendConfiguration());
+    single->KeepSentConfiguration();
+    const std::map<char, std::deque<std::string>> handedOut = single->Replies;
+
+    // Into a project without a panel yet.
+    TempDir other;
+    TNetwork fresh;
+    fresh.SetHost(&host);
+    ASSERT_TRUE(fresh.CreateConfiguration(other.file("Site.vqr"), other.file("Site.prm"), "", false));
+    PrimoRetriever retriever(fresh, line);
+    ASSERT_TRUE(retriever.RetrieveConfiguration()) << retriever.ErrorText();
+    TNetNode& nodes = *fresh.Nodes;
+    ASSERT_TRUE(nodes.First());
+    EXPECT_EQ(nodes.GetLocationText(), "Site Panel");
+    EXPECT_EQ(nodes.GetProtocol(), 'H');
+    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::DefaultVolume), 88);
+    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "1234");
+    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    TDevice& table = *nodes.Loops->Devices;
+    ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5));
+    const int32_t sensor = table.CurrentRecord();
+    ASSERT_TRUE(table.SubDevices->Find(sensor, 0));
+    const int32_t sensorPoint = table.SubDevices->CurrentRecord();
+    EXPECT_EQ(table.SubDevices->GetZone(), 2);
+    EXPECT_EQ(table.SubDevices->GetLocationText(), "Office");
+    EXPECT_EQ(table.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 200);
+    ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 6));
+    ASSERT_TRUE(table.SubDevices->Find(table.CurrentRecord(), 0));
+    EXPECT_EQ(table.SubDevices->Buffer().getInt16(SubDevField::DayMode), 88);
+    EXPECT_EQ(table.SubDevices->Buffer().getByte(SubDevField::Silenceable), 1);
+    ASSERT_TRUE(fresh.Actions->First());
+    EXPECT_EQ(fresh.Actions->GetName(), "Alarm");
+    EXPECT_EQ(fresh.Actions->GetOutputType(), ContinuousRingCode());
+    EXPECT_EQ(fresh.Actions->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
+    EXPECT_EQ(fresh.Actions->GetInZones(1), 2);
+    ASSERT_TRUE(fresh.Disablements->First());
+    EXPECT_EQ(fresh.Disablements->GetDisZones(1), 3.0) << "the second effect";
+
+    // The same panel falls silent among its devices: the project keeps what it had.
+    single->Replies = handedOut;
+    single->Lines.clear();
+    single->SilentFrom = 45;
+    fresh.Nodes->First();
+    const std::string before = fresh.Nodes->GetLocationText();
+    EXPECT_FALSE(retriever.RetrieveConfiguration());
+    EXPECT_NE(retriever.ErrorText().find("An error occured during transfer."), std::string::npos);
+    ASSERT_TRUE(nodes.First());
+    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    EXPECT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5)) << "no device was deleted";
+    EXPECT_TRUE(fresh.Actions->First());
+    fresh.CloseAll();
+}
+
+// A single panel handing out a small configuration.
+std::map<char, std::deque<std::string>> smallPanel()
+{
+    return {
+        {'e', {"e1.8H~2"}}, {'l', {"lShop"}}, {'p', {"p1234"}}, {'o', {"o20"}}, {'g', {"g1"}},
+        {'y', {"y0~0~0~0~0~0~0"}}, {'n', {"n0~0~0~0~0~0~0~"}}, {'r', {"r0"}}, {'z', {"z12"}},
+        {'t', std::deque<std::string>(16, "t1~")}, {'a', std::deque<std::string>(23, "a0~0~")},
+        {'d', {"d5~136", "d200"}}, {'s', {"s1~0~20~Hall"}}, {'b', {"b0~0"}}};
+}
+
+TEST_F(TextImport, RetrieveRepliesThatStopIt)
+{
+    const std::map<char, std::deque<std::string>> good = smallPanel();
+    struct Case {
+        const char* what;
+        char letter;
+        std::deque<std::string> replies;
+        const char* error; // start of the error text; nullptr: the retrieve succeeds
+    };
+    const Case cases[] = {
+        {"the configuration as it is", 0, {}, nullptr},
+        {"no devices", 'e', {"e1.8H~0"}, "No devices, panel not configured"},
+        {"257 devices", 'e', {"e1.8H~257"}, "Missing or corrupted data"},
+        {"an unknown version", 'e', {"e2.0H~2"}, "Cannot establish a link to the panel!\r\n\r\nCheck this program"},
+        {"a 41-character repeater text", 't', std::deque<std::string>(16, "t1~" + std::string(41, 'R')), "An error occured"},
+        {"sounders delayed neither 0 nor 1", 'g', {"g2"}, "An error occured"},
+        {"a day time past midnight", 'y', {"y0~0~0~1440~0~0~0"}, "An error occured"},
+        {"a device code the catalog does not know", 'd', {"d5~77", "d200"}, "An error occured"},
+        {"a zone of 17", 's', {"s17~0~20~Hall"}, "An error occured"},
+    };
+    VirtualClock clock;
+    sim::PanelSim panel;
+    auto single = std::make_shared<sim::SimSinglePanel>();
+    panel.SinglePanel = single;
+    sim::PipePort port(panel, clock);
+    ASSERT_TRUE(port.open());
+    PrimoLine line(port, clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.CloseAll();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
+        single->Replies = good;
+        if (c.letter)
+            single->Replies[c.letter] = c.replies;
+        single->Lines.clear();
+        PrimoRetriever retriever(network, line);
+        const bool done = retriever.RetrieveConfiguration();
+        if (!c.error) {
+            ASSERT_TRUE(done) << retriever.ErrorText();
+            EXPECT_EQ(deviceAt(5) >= 0, true);
+            EXPECT_EQ(deviceAt(200), -1) << "address 200 has no host at 73: nothing is added and no s is asked";
+            EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
+            EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
+            TIOModule& modules = *network.Nodes->Modules;
+            ASSERT_TRUE(modules.FindFirst(network.Nodes->CurrentRecord()));
+            ASSERT_TRUE(modules.Channels->Find(modules.CurrentRecord(), 1));
+            EXPECT_EQ(modules.Channels->Buffer().getString(IOChanField::Name, 40), "Repeater");
+            continue;
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(retriever.ErrorText().rfind(c.error, 0), 0u) << retriever.ErrorText();
+        EXPECT_FALSE(network.Nodes->First()) << "nothing reached the project";
+    }
+}
+
+TEST_F(TextImport, TheLineFaultsOfAPanel)
+{
+    struct Case {
+        const char* what;
+        std::function<void(sim::SimSinglePanel&)> fault;
+        bool done;
+        bool corruption;
+    };
+    const Case cases[] = {
+        {"upper-case digits and LFs", [](sim::SimSinglePanel& p) { p.UpperCaseDigits = p.LineFeeds = true; }, true, false},
+        {"a wrong checksum", [](sim::SimSinglePanel& p) { p.BadChecksumAt = 3; }, false, true},
+        {"a pause of 1.5 s inside a line", [](sim::SimSinglePanel& p) { p.PauseAt = 2, p.PauseNs = 1'500'000'000; }, true, false},
+        {"a pause of 2.5 s inside a line", [](sim::SimSinglePanel& p) { p.PauseAt = 2, p.PauseNs = 2'500'000'000; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network.CloseAll();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
+        VirtualClock clock;
+        sim::PanelSim panel;
+        auto single = std::make_shared<sim::SimSinglePanel>();
+        single->Replies = smallPanel();
+        c.fault(*single);
+        panel.SinglePanel = single;
+        sim::PipePort port(panel, clock);
+        ASSERT_TRUE(port.open());
+        PrimoLine line(port, clock);
+        PrimoRetriever retriever(network, line);
+        EXPECT_EQ(retriever.RetrieveConfiguration(), c.done) << retriever.ErrorText();
+        EXPECT_EQ(line.CorruptionSeen, c.corruption);
+    }
 }
 
 TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "comms/FlashImage.h"
+#include "comms/FlashSession.h"
+#include "comms/PrimoLine.h"
+
 #include <QProcess>
 
 #include "comms/PanelCommands.h"
@@ -70,6 +74,65 @@ TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
     refused.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
     ASSERT_TRUE(refused.waitForFinished(5000));
     EXPECT_EQ(refused.exitCode(), 2);
+}
+
+TEST(PanelSimProgram, AsABootMonitorItTakesAFirmwareImage)
+{
+    testing::TempDir dir;
+    const std::string received = dir.file("received.bin");
+    std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
+    for (std::size_t i = 0; i < 8 * FlashRecordBytes; ++i)
+        image[i] = static_cast<uint8_t>(i ^ 0x5A);
+    {
+        Program program({QStringLiteral("--state"), QString::fromStdString(dir.file("panels.state")),
+                         QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--boot-monitor"),
+                         QString::fromStdString(received)});
+        ASSERT_FALSE(program.Device.empty());
+        QtSerialPort port(program.Device);
+        port.setBaudRate(115200);
+        ASSERT_TRUE(port.open());
+        // The monitor says it is ready before the first byte.
+        std::string start;
+        for (int wait = 0; wait < 50 && start.size() < 4; ++wait) {
+            port.waitForData(100);
+            uint8_t buffer[16];
+            const int64_t got = port.read(buffer, sizeof buffer);
+            start.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(got));
+        }
+        EXPECT_EQ(start, "VMon");
+        FlashObserver quiet;
+        FlashSession session(port, quiet);
+        const FlashResult result = session.Run(image, "1");
+        EXPECT_EQ(result.Outcome, FlashOutcome::Done) << result.Message;
+        port.close();
+        EXPECT_EQ(program.stop(), 0);
+    }
+    EXPECT_EQ(testing::ReadFileBytes(received), std::string(image.begin(), image.end()));
+}
+
+TEST(PanelSimProgram, AsASinglePanelItEchoesAndHandsOutWhatItWasSent)
+{
+    testing::TempDir dir;
+    Program program({QStringLiteral("--state"), QString::fromStdString(dir.file("panels.state")),
+                     QStringLiteral("--single-panel"), QStringLiteral("1.8")});
+    ASSERT_FALSE(program.Device.empty());
+    QtSerialPort port(program.Device);
+    ASSERT_TRUE(port.open());
+    SteadyClock clock;
+    PrimoLine line(port, clock);
+    std::string reply;
+    ASSERT_TRUE(line.SendCommand("F"));
+    ASSERT_EQ(line.ReadReply(reply), PrimoRead::Ok);
+    EXPECT_EQ(reply, "F1.8");
+    for (const char* write : {"LShop", "G1", "X"}) {
+        ASSERT_TRUE(line.SendCommand(write));
+        EXPECT_TRUE(line.ExpectEcho(std::string(1, write[0]))) << write;
+    }
+    ASSERT_TRUE(line.SendCommand("l"));
+    ASSERT_EQ(line.ReadReply(reply), PrimoRead::Ok);
+    EXPECT_EQ(reply, "lShop");
+    port.close();
+    EXPECT_EQ(program.stop(), 0);
 }
 
 } // namespace

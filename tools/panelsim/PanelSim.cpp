@@ -1,5 +1,6 @@
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/SimBootMonitor.h"
+#include "tools/panelsim/SimSinglePanel.h"
 
 #include <algorithm>
 
@@ -83,6 +84,10 @@ void PanelSim::Receive(uint8_t byte, int64_t atNs)
         return;
     if (BootMonitor) {
         BootMonitor->Receive(*this, byte, atNs);
+        return;
+    }
+    if (SinglePanel) {
+        SinglePanel->Receive(*this, byte, atNs);
         return;
     }
     if (byte == Start) {

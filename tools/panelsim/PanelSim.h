@@ -39,6 +39,7 @@ struct SimReply {
 };
 
 class SimBootMonitor;
+class SimSinglePanel;
 
 class PanelSim {
 public:
@@ -63,6 +64,8 @@ public:
     // A panel held in its boot monitor for a firmware upload takes every byte instead of
     // the network.
     std::shared_ptr<SimBootMonitor> BootMonitor;
+    // A single panel on its own line protocol in place of the network.
+    std::shared_ptr<SimSinglePanel> SinglePanel;
 
     // A device in front of the panels (the modem) sees each byte first; true when it took
     // the byte for itself.

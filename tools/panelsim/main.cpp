@@ -1,21 +1,30 @@
 // panelsim: a simulated panel network on a pseudo-terminal. It prints the device path to
 // give the program (Options, COM Port page), serves until interrupted and keeps its panels
-// and the set commands they took in a state file.
+// and the set commands they took in a state file. With --boot-monitor it is a panel held in
+// its boot monitor instead: it takes a firmware image from the flash window and writes what
+// it received into IMAGE when it stops. With --single-panel VERSION it is a single panel of
+// that protocol version ("1.8" or "1.9") on its line protocol, which hands out what it was
+// last sent.
 //
-//   panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]...
+//   panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE]
+//            [--single-panel VERSION]
 //   --modem: a Hayes modem answers first; a dial connects after three seconds.
 //   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
 
+#include <chrono>
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PtyTransport.h"
+#include "tools/panelsim/SimBootMonitor.h"
 #include "tools/panelsim/SimModem.h"
+#include "tools/panelsim/SimSinglePanel.h"
 #include "tools/panelsim/SimState.h"
 
 namespace {
@@ -29,7 +38,8 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]...\n");
+    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE] "
+                         "[--single-panel VERSION]\n");
     return 2;
 }
 
@@ -42,6 +52,8 @@ int main(int argc, char** argv)
     int32_t baud = 19200;
     std::vector<SimFault> faults;
     bool modem = false;
+    std::string imagePath;
+    std::string singleVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--modem") {
@@ -57,6 +69,12 @@ int main(int argc, char** argv)
             baud = std::atoi(value.c_str());
             if (baud <= 0)
                 return usage();
+        } else if (arg == "--single-panel") {
+            if (value != "1.8" && value != "1.9")
+                return usage();
+            singleVersion = value;
+        } else if (arg == "--boot-monitor") {
+            imagePath = value;
         } else if (arg == "--fault") {
             const std::optional<SimFault> fault = ParseFault(value);
             if (!fault) {
@@ -81,6 +99,17 @@ int main(int argc, char** argv)
     std::unique_ptr<SimModem> farModem;
     if (modem)
         farModem = std::make_unique<SimModem>(sim);
+    if (!singleVersion.empty()) {
+        auto single = std::make_shared<SimSinglePanel>();
+        single->Version = singleVersion;
+        single->KeepSends = true;
+        sim.SinglePanel = single;
+    }
+    std::shared_ptr<SimBootMonitor> monitor;
+    if (!imagePath.empty()) {
+        monitor = std::make_shared<SimBootMonitor>();
+        sim.BootMonitor = monitor;
+    }
 
     PtyTransport transport(sim);
     std::size_t saved = sim.SetCommands.size();
@@ -96,9 +125,21 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", transport.SlavePath().c_str());
     std::fflush(stdout);
+    if (monitor)
+        transport.WithSim([&](PanelSim& s) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            monitor->Announce(s, "VMon", std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+        });
     while (!stopRequested)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     transport.Stop();
     SaveStateFile(statePath, sim.Network, sim.SetCommands);
+    if (monitor && !monitor->Blocks.empty()) {
+        const int32_t first = monitor->Blocks.begin()->first.first;
+        const int32_t last = monitor->Blocks.rbegin()->first.first;
+        const std::vector<uint8_t> image = monitor->Image(first, (last - first + 1) * 256);
+        std::ofstream(imagePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
     return 0;
 }

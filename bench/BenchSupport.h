@@ -1,0 +1,56 @@
+#pragma once
+// Pieces the benchmarks share: a port that counts what crosses the line, and a main window
+// of its own with a site built into it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "platform/SerialPort.h"
+
+namespace corvex::bench {
+
+// Counts the bytes that cross the line, each way.
+class CountingPort final : public SerialPort {
+public:
+    explicit CountingPort(SerialPort& inner) : m_inner(inner)
+    {
+        m_inner.setDataAvailable([this](int64_t n) { notifyDataAvailable(n); });
+    }
+    bool open() override { return m_inner.open(); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    bool setBaudRate(int32_t baud) override { return m_inner.setBaudRate(baud); }
+    int32_t baudRate() const override { return m_inner.baudRate(); }
+    int64_t bytesWaiting() override { return m_inner.bytesWaiting(); }
+    int64_t outputRoom() override { return m_inner.outputRoom(); }
+    int64_t read(uint8_t* data, int64_t max) override
+    {
+        const int64_t n = m_inner.read(data, max);
+        Received += n;
+        return n;
+    }
+    bool write(const uint8_t* data, int64_t count) override
+    {
+        Sent += count;
+        return m_inner.write(data, count);
+    }
+    void flushInput() override { m_inner.flushInput(); }
+    void flushOutput() override { m_inner.flushOutput(); }
+    bool waitForData(int64_t ms) override { return m_inner.waitForData(ms); }
+
+    int64_t Bytes() const { return Sent + Received; }
+    int64_t Sent = 0;
+    int64_t Received = 0;
+
+private:
+    SerialPort& m_inner;
+};
+
+inline double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace corvex::bench

@@ -1,0 +1,140 @@
+#include "causeeffect/CEAddRules.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VTest.h"
+#include "model/SiteWalk.h"
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* AlreadyPresent = "Already present in the Cause and Effect";
+
+bool programmed(int32_t function)
+{
+    return function == DisablementFunctionCode || function == TestModeFunctionCode;
+}
+
+CEAddDecision accept(const CEListField& list, bool cause, const char* duplicate = AlreadyPresent)
+{
+    CEAddDecision d;
+    d.Accepted = true;
+    d.List = list;
+    d.Cause = cause;
+    d.Duplicate = duplicate;
+    return d;
+}
+
+CEAddDecision refuse(const char* text)
+{
+    CEAddDecision d;
+    d.Refusal = text;
+    return d;
+}
+
+bool isPoint(char letter)
+{
+    return letter == 'D' || letter == 'E';
+}
+
+} // namespace
+
+CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
+{
+    const char letter = item.Letter;
+    const bool inputKind = item.Kind >= 2 && item.Kind <= 5;
+    const bool outputKind = item.Kind == 4 || item.Kind == 6 || item.Kind == 7;
+    switch (handler) {
+    case CEAddHandler::ActionInput: {
+        constexpr const char* text = "Must be an Action Input to Add it to a Cause and Effect";
+        if (isPoint(letter))
+            return inputKind && !programmed(item.Function) ? accept(ActionField::InLoopPoints, true) : refuse(text);
+        if (letter == 'I')
+            return !item.Output && !programmed(item.Function) ? accept(ActionField::InIOChannels, true) : refuse(text);
+        if (letter == 'p')
+            return !item.Output && !programmed(item.Function) ? accept(ActionField::InPanelIO, true) : refuse(text);
+        return refuse("Can not Add that to a Cause and Effect");
+    }
+    case CEAddHandler::ActionOutput: {
+        constexpr const char* text = "Must be an Action Output to Add it to a Cause and Effect";
+        if (isPoint(letter)) {
+            if (item.CatalogType == 19 || item.CatalogType == 105)
+                return refuse("This device can not be added to cause and effects in this manner.");
+            return outputKind ? accept(ActionField::OutLoopPoints, false) : refuse(text);
+        }
+        if (letter == 'I')
+            return item.Output ? accept(ActionField::OutIOChannels, false) : refuse(text);
+        if (letter == 'p')
+            return item.Output ? accept(ActionField::OutPanelIO, false) : refuse(text);
+        return refuse("Can not Add that to a Cause and Effect");
+    }
+    case CEAddHandler::DisablementInput:
+        if (isPoint(letter))
+            return inputKind && item.Function == DisablementFunctionCode
+                       ? accept(DisableField::InLoopPoints, true)
+                       : refuse("Device Must be a Disablement Input to Add it to a Cause and Effect");
+        if (letter == 'I')
+            return !item.Output && item.Function == DisablementFunctionCode
+                       ? accept(DisableField::InIOChannels, true)
+                       : refuse("I/O Channel Must be a Disablement Input to Add it to a Cause and Effect");
+        if (letter == 'p')
+            return !item.Output && item.Function == DisablementFunctionCode
+                       ? accept(DisableField::InPanelIO, true)
+                       : refuse("Local I/O item Must be a Disablement Input to Add it to a Cause and Effect");
+        return refuse("Can not Add that to a Disablement Cause and Effect");
+    case CEAddHandler::DisablementOutput: {
+        constexpr const char* text = "Can not Add that to a Disablement Cause and Effect";
+        if (letter == 'C')
+            return accept(DisableField::DisLoops, false);
+        if (isPoint(letter)) {
+            if (outputKind)
+                return accept(DisableField::DisLoopOutputs, false);
+            return programmed(item.Function) ? refuse(text) : accept(DisableField::DisLoopInputs, false);
+        }
+        if (letter == 'I') {
+            if (programmed(item.Function))
+                return refuse(text);
+            return accept(item.Output ? DisableField::DisIOOutputs : DisableField::DisIOInputs, false);
+        }
+        if (letter == 'p')
+            return accept(DisableField::DisPanelIO, false);
+        return refuse(text);
+    }
+    case CEAddHandler::TestInput:
+        if (isPoint(letter))
+            return inputKind && item.Function == TestModeFunctionCode
+                       ? accept(TestField::InLoopPoints, true, "Device already present in the Test Mode")
+                       : refuse("Device Must be a Test Input to Add it to a Cause and Effect");
+        if (letter == 'I')
+            return !item.Output && item.Function == TestModeFunctionCode
+                       ? accept(TestField::InIOChannels, true)
+                       : refuse("I/O Channel Must be a Test Input to Add it to a Cause and Effect");
+        if (letter == 'p')
+            return !item.Output && item.Function == TestModeFunctionCode
+                       ? accept(TestField::InPanelIO, true)
+                       : refuse("Local I/O Must be a Test Input to Add it to a Cause and Effect");
+        return refuse("Cannot Add that to a Test Cause and Effect");
+    }
+    return refuse("Can not Add that to a Cause and Effect");
+}
+
+CEPlaceResult PlaceListValue(RecordBuffer& bytes, const CEListField& list, int64_t value)
+{
+    const int32_t usable = list.UsableSlots();
+    int32_t free = -1;
+    for (int32_t slot = 0; slot < usable; ++slot) {
+        const int64_t held = ReadIntegerSlot(bytes, list, slot);
+        if (held == value)
+            return CEPlaceResult::Duplicate;
+        if (held < 0 && free < 0)
+            free = slot;
+    }
+    if (free < 0)
+        return CEPlaceResult::Full;
+    WriteIntegerSlot(bytes, list, free, value);
+    return CEPlaceResult::Added;
+}
+
+} // namespace corvex

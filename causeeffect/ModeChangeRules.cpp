@@ -1,0 +1,244 @@
+#include "causeeffect/ModeChangeRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "causeeffect/ModeRangeRules.h"
+#include "causeeffect/VModeCh.h"
+#include "model/SiteWalk.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+std::string threeDigits(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", value);
+    return text;
+}
+
+} // namespace
+
+bool ModeRangeRow::Covers(int32_t node, int32_t loop, int32_t address) const
+{
+    return Node == node && Loop == loop && address >= First && address <= std::max(First, Last);
+}
+
+std::vector<std::string> ModeRangeRow::Cells() const
+{
+    const bool range = Last > 0 && Last != First;
+    const auto value = [this](int32_t hundredths) { return Numbered ? std::string() : SensitivityText(hundredths); };
+    return {range ? "Address / Range (" + std::to_string(Last - First + 1) + " Devices)" : TypeText,
+            range ? "Addresses " + std::to_string(First) + " - " + std::to_string(Last) : std::to_string(First),
+            std::to_string(Node),
+            LoopText,
+            SensorModeName(DayMode, Numbered),
+            value(DayValue),
+            SensorModeName(NightMode, Numbered),
+            value(NightValue),
+            range ? std::string() : Text,
+            std::to_string(First),
+            std::to_string(Last),
+            std::to_string(Loop),
+            std::to_string(DayMode),
+            std::to_string(NightMode)};
+}
+
+ModeRangeRow MakeModeRangeRow(int32_t node, int32_t loop, const std::string& loopText, const std::string& typeText,
+                              const std::string& text, int32_t first, int32_t last, int32_t dayMode, int32_t nightMode,
+                              int32_t dayValue, int32_t nightValue, bool numbered)
+{
+    ModeRangeRow row;
+    row.Node = node;
+    row.Loop = loop;
+    row.First = first;
+    row.Last = last > 0 ? last : first;
+    row.DayMode = dayMode;
+    row.NightMode = nightMode;
+    row.DayValue = dayValue;
+    row.NightValue = nightValue;
+    row.Numbered = numbered;
+    row.LoopText = loopText;
+    row.TypeText = typeText;
+    row.Text = text;
+    return row;
+}
+
+bool ModeNumberedNames(int32_t catalogType)
+{
+    return GetDeviceTemplate(catalogType).Protocol == 'A';
+}
+
+std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
+                                                const CEFillProgress& progress)
+{
+    std::vector<ModeSensorRow> rows;
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return rows;
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& points = *devices.SubDevices;
+    const std::vector<int32_t> panels = LivePanelRecords(nodes);
+    const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
+    const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
+    static const std::vector<int32_t> none;
+    for (int32_t panel : panels) {
+        if (!nodes.Read(panel))
+            continue;
+        const int32_t node = nodes.GetNetworkAddress();
+        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
+        progress.begin("Loading Mode...", static_cast<int32_t>(panelLoops.size()));
+        for (int32_t loop : panelLoops) {
+            progress.step();
+            if (!loops.Read(loop))
+                continue;
+            const int32_t number = loops.GetLoopNumber();
+            const std::string loopText = "Loop " + std::to_string(firstLoop + number + 1);
+            const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
+            for (int32_t device : loopDevices) {
+                if (!devices.Read(device))
+                    continue;
+                const int32_t type = devices.GetCatalogType();
+                const int32_t address = devices.GetAddress();
+                if (!SupportsModeChange(type) ||
+                    std::any_of(kept.begin(), kept.end(), [&](const ModeRangeRow& r) { return r.Covers(node, number, address); }))
+                    continue;
+                const bool hasBase = devices.GetHasBaseSounder();
+                if (!points.Find(device, 0))
+                    continue;
+                const RecordBuffer& bytes = points.Buffer();
+                ModeSensorRow row;
+                row.Device = device;
+                row.Loop = number;
+                row.Node = node;
+                row.Address = address;
+                row.Numbered = ModeNumberedNames(type);
+                row.DayMode = bytes.getInt16(SubDevField::DayMode);
+                row.NightMode = bytes.getInt16(SubDevField::NightMode);
+                row.DayValue = bytes.getInt16(SubDevField::DaySensitivity);
+                row.NightValue = bytes.getInt16(SubDevField::NightSensitivity);
+                row.Cells = {GetDeviceTemplate(type).Name,
+                             threeDigits(address),
+                             std::to_string(node),
+                             loopText,
+                             std::to_string(points.GetZone()),
+                             points.GetLocationText(),
+                             SensorModeName(row.DayMode, row.Numbered),
+                             SensorModeName(row.NightMode, row.Numbered),
+                             hasBase ? "Yes" : "No"};
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int32_t header)
+{
+    struct Stored {
+        int32_t Node, Loop, First, Last, DayMode, DayValue, NightMode, NightValue;
+    };
+    std::vector<Stored> stored;
+    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange())) {
+        const SensorRangeRecord& r = modes.RangeBuffer;
+        stored.push_back({r.GetNode(), r.GetLoop(), r.GetFirstAddress(), r.GetLastAddress(), r.GetDayMode(), r.GetDayValue(),
+                          r.GetNightMode(), r.GetNightValue()});
+    }
+    std::vector<ModeRangeRow> rows;
+    for (const Stored& s : stored) {
+        ModeRangeRow row = MakeModeRangeRow(s.Node, s.Loop, "?", "?", std::string(), s.First, s.Last, s.DayMode,
+                                            s.NightMode, s.DayValue, s.NightValue, false);
+        row.Last = s.Last; // written back as stored
+        if (network.Nodes && network.Nodes->IsOpen()) {
+            TNetNode& nodes = *network.Nodes;
+            TLoop& loops = *nodes.Loops;
+            TDevice& devices = *loops.Devices;
+            if (nodes.FindByAddress(s.Node) && loops.Find(nodes.CurrentRecord(), s.Loop) &&
+                devices.Find(loops.CurrentRecord(), s.First) &&
+                devices.SubDevices->Find(devices.CurrentRecord(), 0)) {
+                row.LoopText = loops.GetName();
+                row.TypeText = GetDeviceTemplate(devices.GetCatalogType()).Name;
+                row.Text = devices.SubDevices->GetLocationText();
+                row.Numbered = ModeNumberedNames(devices.GetCatalogType());
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<int32_t> ModeRangeRecords(TCEMode& modes, int32_t header)
+{
+    std::vector<int32_t> records;
+    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange()))
+        records.push_back(modes.CurrentRange());
+    return records;
+}
+
+namespace {
+
+bool markDeleted(TCEMode& modes, int32_t header, const std::vector<int32_t>& records)
+{
+    bool all = true;
+    for (int32_t record : records) {
+        if (!modes.NextSensorRange(header, record - 1) || modes.CurrentRange() != record) {
+            all = false;
+            continue;
+        }
+        modes.RangeBuffer.SetDeleted(true);
+        if (!modes.WriteCurrent(1))
+            all = false;
+    }
+    return all;
+}
+
+} // namespace
+
+bool AppendModeRanges(TCEMode& modes, int32_t header, const std::vector<ModeRangeRow>& rows,
+                      const std::function<char(int32_t)>& protocolOf, std::vector<int32_t>& appended)
+{
+    appended.clear();
+    for (const ModeRangeRow& row : rows) {
+        if (!modes.AppendSensorRange(header)) {
+            DeleteModeRanges(modes, header, appended);
+            appended.clear();
+            return false;
+        }
+        appended.push_back(modes.CurrentRange());
+        SensorRangeRecord& range = modes.RangeBuffer;
+        const bool zeroValues = protocolOf && protocolOf(row.Node) == 'A';
+        range.SetNode(row.Node);
+        range.SetLoop(row.Loop);
+        range.SetFirstAddress(row.First);
+        range.SetLastAddress(row.Last);
+        range.SetDayMode(row.DayMode);
+        range.SetNightMode(row.NightMode);
+        range.SetDayValue(zeroValues ? 0 : row.DayValue);
+        range.SetNightValue(zeroValues ? 0 : row.NightValue);
+        if (!modes.WriteCurrent(1)) {
+            DeleteModeRanges(modes, header, appended);
+            appended.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeleteModeRanges(TCEMode& modes, int32_t header, const std::vector<int32_t>& records)
+{
+    if (records.empty())
+        return true;
+    const bool marked = markDeleted(modes, header, records);
+    return modes.CompactSensorRanges() && marked;
+}
+
+} // namespace corvex

@@ -1,0 +1,884 @@
+#include "comms/PrimoTransfer.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "comms/SinglePanelCodes.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace corvex {
+
+namespace {
+
+const char* const NoLinkText =
+    "Cannot establish a link to the panel!\r\n\r\nCheck that the serial cable is correctly connected and that thecorrect "
+    "COM port is selected in the File/Options menu\rCheck that the panel Write Enable switch is on and the\r\"PC "
+    "CONFIGURATION, Awaiting Link, system not operational\" menu option has been selected.";
+const char* const NewerPanelText =
+    "The Panel you are trying to connect to has an newer version of protocol than your configuration has "
+    "specified.\rTo Correct this - Edit the Panel settings and Change the Version to Primo 1/2.\rThe Configuration "
+    "has not been transfered this time.";
+const char* const IncompatibleText =
+    "Cannot establish a link to the panel!\r\nThis may be due to incompatiblity between this version of the "
+    "configuration\r\n program and the firmware on the panel. Check the Panel protocol version, it may be too old or "
+    "invalid.";
+const char* const ApolloText =
+    "Cannot send configuration to panel!\r\nThis is because the loop protocol you are using is incompatable\r\n with "
+    "the panel protocol.\r\nSpecify the Apollo protocol to download to this panel in the future.";
+const char* const OstaraText =
+    "Cannot send configuration to panel!\r\n\r\nThis is because the loop protocol you are using is incompatable with "
+    "the panel protocol.\r\nSpecify the Ostara protocol to download to this panel in the future.";
+const char* const TransferText =
+    "An error occured during transfer. Check panel software version is compatible with the devices selected in this "
+    "configuration file";
+
+std::string n(int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+int32_t SinglePanelVersionFlag(TNetwork& network, int32_t node)
+{
+    return network.Nodes->Read(node) && network.Nodes->Buffer().getByte(NodeField::GraphicsFitted) != 0 ? 1 : 0;
+}
+
+void PrimoSender::step()
+{
+    m_gauge = std::min(m_gauge + 10, 100);
+    if (Progress)
+        Progress(m_gauge);
+}
+
+bool PrimoSender::send(const std::string& payload, const std::string& echo)
+{
+    return m_line.SendCommand(payload) && m_line.ExpectEcho(echo);
+}
+
+bool PrimoSender::SendDevice(int32_t address, int32_t code)
+{
+    return send("D" + n(address) + "~" + n(code), "D");
+}
+
+bool PrimoSender::SendBaseSounder(int32_t zone, int32_t flags, int32_t versionFlag, const std::string& text,
+                                  int32_t volumeCode)
+{
+    return send("S" + n(zone) + "~" + n(flags & 0x4D) + "~" + n(volumeCode) + "~" + (versionFlag == 1 ? "0~0~0~0~" : "") +
+                    text,
+                "S");
+}
+
+bool PrimoSender::SendSubDevice(int32_t address, int32_t k, int32_t versionFlag)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    const int32_t device = devices.CurrentRecord();
+    if (!devices.Read(device) || !nodes.Read(m_node))
+        return false;
+    const char protocol = nodes.GetProtocol();
+    const int32_t nodeDefault = nodes.Buffer().getInt16(NodeField::DefaultVolume);
+    const int32_t catalog = devices.GetCatalogType();
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
+    int32_t flags = EncodeDeviceFlags(m_network, device, k);
+    if (!devices.Read(device))
+        return false;
+    if (address > 127) {
+        if (!subs.Find(device, 0))
+            return false;
+        const int32_t volume = FieldNumber(SounderVolumeToCode(subs.Buffer().getInt16(SubDevField::DayMode), nodeDefault))
+                                   .value_or(10);
+        return SendBaseSounder(subs.GetZone(), flags, versionFlag, subs.GetLocationText(), volume);
+    }
+    if (!subs.Find(device, k))
+        return false;
+    const RecordBuffer sub = subs.Buffer();
+    const int32_t dayLevel = sub.getInt16(SubDevField::DaySensitivity);
+    const int32_t dayMode = sub.getInt16(SubDevField::DayMode);
+    int32_t divisor = 0;
+    int32_t x1 = 0;
+    int32_t x2 = 0;
+    switch (catalog) {
+    case 11: case 125: case 135: divisor = 10; break;
+    case 12: divisor = 100; break;
+    case 14:
+        divisor = dayMode == 2 ? 100 : 10;
+        x1 = dayMode;
+        x2 = sub.getInt16(SubDevField::NightMode);
+        break;
+    default: break;
+    }
+    if (protocol == 'A' && tmpl.Kind == 2 && tmpl.Family != 1)
+        divisor = 0;
+    int32_t level = dayLevel;
+    if (protocol == 'A')
+        level = tmpl.Family == 1 ? dayMode : dayLevel / 100;
+    if (dayLevel > 0 && divisor > 0)
+        level = dayLevel / divisor;
+    int32_t function = EncodeInputFunction(m_network, k);
+    if (catalog == 6 || catalog == 7)
+        function = FieldNumber(SounderVolumeToCode(dayMode, nodeDefault)).value_or(10);
+    if (tmpl.Kind == 2) {
+        flags &= 0x30;
+        if (versionFlag == 0)
+            function = level;
+        if (sub.getByte(SubDevField::LedFlash) != 0)
+            function |= 0x80;
+    }
+    if (tmpl.Family == 4)
+        function |= 0x80;
+    if (protocol == 'A') {
+        if (catalog == 49 || catalog == 127)
+            function = 0;
+        if (catalog == 75)
+            function = 1;
+        if (devices.Read(device) && devices.GetHasBaseSounder()) {
+            const int32_t attached = devices.GetBaseSounderIndex();
+            if (devices.Read(attached) && GetDeviceTemplate(devices.GetCatalogType()).Family == 1)
+                function = 3;
+            devices.Read(device);
+        }
+        if (catalog == 77)
+            function = 4;
+        if (catalog == 60 || catalog == 38)
+            function = 0;
+    }
+    const std::string head = "S" + n(sub.getInt16(SubDevField::Zone)) + "~" + n(flags) + "~" + n(function) + "~";
+    const std::string text = sub.getString(SubDevField::LocationText, SubDevField::LocationTextCapacity);
+    std::string line;
+    if (versionFlag == 1 && protocol == 'H')
+        line = head + n(level) + "~0~" + n(x1) + "~" + n(x2) + "~" + text;
+    else if (versionFlag == 1)
+        line = head + n(level) + "~0~" + text;
+    else
+        line = head + text;
+    return send(line, "S");
+}
+
+bool PrimoSender::SendConfiguration()
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.IsOpen() || !nodes.First())
+        return true;
+    m_node = nodes.CurrentRecord();
+    m_loop = nodes.Loops->FindFirst(m_node) ? nodes.Loops->CurrentRecord() : -1;
+    m_gauge = 0;
+    const int32_t version = SinglePanelVersionFlag(m_network, m_node);
+    nodes.Read(m_node);
+    const char protocol = nodes.GetProtocol();
+    const RecordBuffer node = nodes.Buffer();
+
+    m_error = NoLinkText;
+    std::string reply;
+    if (!m_line.SendCommand("F") || m_line.ReadReply(reply) != PrimoRead::Ok)
+        return false;
+    if (reply == "F1.9" && version == 0) {
+        m_error = NewerPanelText;
+        return false;
+    }
+    if (reply != "F1.9" && reply != "F1.8") {
+        m_error = IncompatibleText;
+        return false;
+    }
+    m_error = protocol == 'A' ? ApolloText : OstaraText;
+    if (!send(protocol == 'A' ? "QA" : "QH", "Q"))
+        return false;
+    step();
+    m_error = TransferText;
+    if (!send("L" + node.getString(NodeField::LocationText, NodeField::TextCapacity), "L"))
+        return false;
+    if (!send("O" + n(node.getInt16(NodeField::FireTone) * 10), "O"))
+        return false;
+    step();
+    if (!send(node.getInt16(NodeField::SoundersDelayed) == 1 ? "G1" : "G0", "G"))
+        return false;
+    step();
+    for (const auto& [letter, offset] : {std::pair<const char*, std::size_t>{"Y", 0}, {"N", 4}}) {
+        std::string line = letter;
+        for (int day = 0; day < 7; ++day) {
+            const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8 + offset;
+            line += n(node.getInt16(at) * 60 + node.getInt16(at + 2) % 60) + "~";
+        }
+        if (!send(line, letter))
+            return false;
+        if (offset == 0)
+            step();
+    }
+    if (!send("R" + n(node.getInt16(NodeField::RingingMode)), "R"))
+        return false;
+    step();
+    if (!send("P" + node.getString(NodeField::Level3Code, NodeField::CodeCapacity), "P"))
+        return false;
+    step();
+    if (protocol == 'A' && !send(node.getByte(NodeField::IntrinsicallySafe) == 1 ? "U2" : "U5", "U"))
+        return false;
+    if (protocol == 'H' && !send("Z" + SounderVolumeToCode(node.getInt16(NodeField::DefaultVolume),
+                                                          node.getInt16(NodeField::DefaultVolume)),
+                                 "Z"))
+        return false;
+    TIOModule& modules = *nodes.Modules;
+    if (!modules.FindFirst(m_node))
+        return false;
+    const int32_t module = modules.CurrentRecord();
+    step();
+    for (int32_t channel = 1; channel <= 16; ++channel) {
+        if (!modules.Channels->Find(module, channel))
+            return false;
+        const RecordBuffer& c = modules.Channels->Buffer();
+        if (!send(std::string("T") + (c.getByte(IOChanField::RepeaterFitted) != 0 ? "1" : "0") + "~" +
+                      c.getString(IOChanField::Name, IOChanField::NameCapacity),
+                  "T"))
+            return false;
+    }
+    for (int32_t point = 1; point <= 24; ++point) {
+        if (!nodes.LocalIO->Find(m_node, point - 1))
+            return false;
+        const int32_t record = nodes.LocalIO->CurrentRecord();
+        const int32_t zone = nodes.LocalIO->GetLioZone();
+        const std::string text = nodes.LocalIO->GetLioText();
+        if (!send("A" + n(zone) + "~" + n(EncodeLocalIOFlags(m_network, record)) + "~" + text, "A"))
+            return false;
+    }
+    TDevice& devices = *nodes.Loops->Devices;
+    std::vector<int32_t> records;
+    for (bool found = m_loop >= 0 && devices.FindFirst(m_loop); found; found = devices.FindNext(m_loop))
+        records.push_back(devices.CurrentRecord());
+    for (const int32_t record : records) {
+        if (!devices.Read(record))
+            return false;
+        const int32_t catalog = devices.GetCatalogType();
+        const int32_t address = devices.GetAddress();
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
+        if (!SendDevice(address, catalog == 64 ? 253 : tmpl.DeviceCode))
+            return false;
+        for (int32_t k = 0; k < tmpl.Points; ++k) {
+            if (!devices.Read(record) || !SendSubDevice(address, k, version))
+                return false;
+        }
+    }
+    if (!sendEntries())
+        return false;
+    if (Progress)
+        Progress(100);
+    if (!send("X", "X"))
+        return false;
+    m_error.clear();
+    return true;
+}
+
+bool PrimoSender::sendEntries()
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    auto loopPoint = [&](int64_t record) {
+        if (record < 0 || record > INT32_MAX || !subs.Read(static_cast<int32_t>(record)) ||
+            !devices.Read(subs.GetDeviceIndex()))
+            return false;
+        return send("C" + n(devices.GetAddress()) + "~" + n(subs.GetSubAddress()), "C");
+    };
+    auto zoneOrPoint = [&](int64_t value) { return send("C0~" + n(value), "C"); };
+
+    TVAction& actions = *m_network.Actions;
+    std::vector<int32_t> records;
+    for (bool found = actions.First(); found; found = actions.Next(actions.CurrentRecord()))
+        records.push_back(actions.CurrentRecord());
+    for (const int32_t record : records) {
+        if (!actions.Read(record))
+            return false;
+        const ActionRecord entry = actions;
+        const int32_t ring = entry.GetOutputType() == ContinuousRingCode() ? 0 : 1;
+        if (!send("K" + n(ConvertActionTypeCode(entry.GetOperator(), 0, ring, true)) + "~" + n(entry.GetInputCount()) +
+                      "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
+                  "K"))
+            return false;
+        for (int32_t s = 0; s < ActionField::InLoopPoints.UsableSlots(); ++s)
+            if (entry.GetInLoopPoints(s) >= 0 && !loopPoint(entry.GetInLoopPoints(s)))
+                return false;
+        for (int32_t s = 0; s < ActionField::InZones.UsableSlots(); ++s)
+            if (entry.GetInZones(s) >= 0 && !zoneOrPoint(entry.GetInZones(s)))
+                return false;
+        for (int32_t s = 0; s < ActionField::OutLoopPoints.UsableSlots(); ++s)
+            if (entry.GetOutLoopPoints(s) >= 0 && !loopPoint(entry.GetOutLoopPoints(s)))
+                return false;
+        for (int32_t s = 0; s < ActionField::OutPanelIO.UsableSlots(); ++s)
+            if (entry.GetOutPanelIO(s) >= 0 && !zoneOrPoint(int64_t{entry.GetOutPanelIO(s)} + 17))
+                return false;
+    }
+
+    TDisable& disablements = *m_network.Disablements;
+    records.clear();
+    for (bool found = disablements.First(); found; found = disablements.Next(disablements.CurrentRecord()))
+        records.push_back(disablements.CurrentRecord());
+    for (const int32_t record : records) {
+        if (!disablements.Read(record))
+            return false;
+        const DisableRecord entry = disablements;
+        if (!send("J" + n(ConvertActionTypeCode(entry.GetOperator(), 0, 1, true)) + "~" + n(entry.GetInputCount()) +
+                      "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
+                  "J"))
+            return false;
+        for (int32_t s = 0; s < DisableField::InLoopPoints.UsableSlots(); ++s)
+            if (entry.GetInLoopPoints(s) >= 0 && !loopPoint(entry.GetInLoopPoints(s)))
+                return false;
+        for (int32_t s = 0; s < DisableField::DisLoopInputs.UsableSlots(); ++s)
+            if (entry.GetDisLoopInputs(s) >= 0 && !loopPoint(entry.GetDisLoopInputs(s)))
+                return false;
+        for (int32_t s = 0; s < DisableField::DisLoopOutputs.UsableSlots(); ++s)
+            if (entry.GetDisLoopOutputs(s) >= 0 && !loopPoint(entry.GetDisLoopOutputs(s)))
+                return false;
+        for (int32_t s = 0; s < DisableField::DisZones.UsableSlots(); ++s)
+            if (entry.GetDisZones(s) >= 0 && !zoneOrPoint(static_cast<int64_t>(std::trunc(entry.GetDisZones(s)))))
+                return false;
+        for (int32_t s = 0; s < DisableField::DisPanelIO.UsableSlots(); ++s)
+            if (entry.GetDisPanelIO(s) >= 0 && !zoneOrPoint(int64_t{entry.GetDisPanelIO(s)} + 17))
+                return false;
+    }
+    return true;
+}
+
+} // namespace corvex
+
+// ---- Retrieve ------------------------------------------------------------------------------
+
+namespace corvex {
+
+namespace {
+
+const char* const RetrieveLinkText =
+    "Cannot establish a link to the panel!\r\n\r\nCheck that the serial cable is correctly connected and that the\r"
+    "correct COM port is selected in the File/Options menu\rCheck that the panel Write Enable switch is on and the\r"
+    "\"Transfer configuration from PC\" menu option has been selected.";
+const char* const RetrieveCompatibilityText =
+    "Cannot establish a link to the panel!\r\n\r\nCheck this program and the panel firmware for compatibility.";
+const char* const MissingDataText = "Missing or corrupted data or connection broken, transfer not complete";
+const char* const NoDevicesText = "No devices, panel not configured";
+const char* const RetrieveTransferText =
+    "An error occured during transfer.\rCheck that the serial cable is correctly connected and that\rthe correct COM "
+    "port is selected in the File/Options menu.\rCheck that the panel Write Enable switch is ON and the screen has "
+    "the \"Transfer configuration to PC\"\rmenu option selected under the Configuration Menu";
+
+constexpr int32_t MinutesPerDay = 24 * 60;
+constexpr int32_t MaxEntryItems = 2000;
+
+} // namespace
+
+void PrimoRetriever::step()
+{
+    m_gauge = std::min(m_gauge + 10, 100);
+    if (Progress)
+        Progress(m_gauge);
+}
+
+bool PrimoRetriever::request(const std::string& letter, std::string& rest)
+{
+    std::string reply;
+    if (!m_line.SendCommand(letter) || m_line.ReadReply(reply) != PrimoRead::Ok || reply.empty() ||
+        reply[0] != letter[0])
+        return false;
+    rest = reply.substr(1, 99);
+    return true;
+}
+
+bool PrimoRetriever::number(std::string& rest, int32_t& value, int32_t low, int32_t high)
+{
+    std::string field;
+    NextField(rest, field);
+    const std::optional<int32_t> parsed = FieldNumber(field);
+    if (!parsed || *parsed < low || *parsed > high)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
+{
+    m_error = RetrieveLinkText;
+    std::string rest;
+    if (!request("e", rest))
+        return false;
+    std::string first;
+    NextField(rest, first);
+    if (first == "1.9H" || first == "1.9A" || first == "1.8H" || first == "1.8A") {
+        data.Protocol = first[3];
+        data.Version = first[2] == '9' ? 1 : 0;
+    } else {
+        m_error = RetrieveCompatibilityText;
+        return false;
+    }
+    const std::optional<int32_t> count = FieldNumber(rest);
+    if (!count)
+        return false;
+    if (*count < 0 || *count > 256) {
+        m_error = MissingDataText;
+        return false;
+    }
+    if (*count == 0) {
+        m_error = NoDevicesText;
+        return false;
+    }
+    const int32_t maxAddress = data.Protocol == 'H' ? 256 : 127;
+    m_error = RetrieveTransferText;
+    step();
+    if (!request("l", rest) || rest.size() > 40)
+        return false;
+    data.Name = rest;
+    if (!request("p", rest))
+        return false;
+    data.Code = rest.substr(0, 4);
+    int32_t value = 0;
+    if (data.Protocol == 'A') {
+        if (!request("u", rest) || !number(rest, value, 0, 255))
+            return false;
+        data.Safe = value == 2 ? 1 : 0;
+    }
+    if (!request("o", rest) || !number(rest, value, 0, 109))
+        return false;
+    data.Delay = value / 10;
+    step();
+    std::string reply;
+    if (!m_line.SendCommand("g") || m_line.ReadReply(reply) != PrimoRead::Ok || (reply != "g0" && reply != "g1"))
+        return false;
+    data.Delayed = reply == "g1" ? 1 : 0;
+    step();
+    for (const auto& [letter, times] : {std::pair<const char*, int32_t*>{"y", data.Start}, {"n", data.End}}) {
+        if (!request(letter, rest))
+            return false;
+        for (int day = 0; day < 7; ++day)
+            if (!number(rest, times[day], 0, MinutesPerDay - 1))
+                return false;
+        if (!rest.empty())
+            return false;
+        step();
+    }
+    if (!request("r", rest) || !number(rest, data.Ring, 0, 3))
+        return false;
+    if (data.Protocol == 'H') {
+        if (!request("z", rest))
+            return false;
+        data.Volume = SounderVolumeFromCode(rest);
+        if (data.Volume == 255)
+            return false;
+        step();
+    }
+    for (PrimoPanelData::Repeater& repeater : data.Repeaters) {
+        std::string flag;
+        if (!request("t", rest) || !NextField(rest, flag) || rest.size() > 40)
+            return false;
+        repeater.Fitted = flag == "1";
+        repeater.Text = rest.empty() && repeater.Fitted ? "Repeater" : rest;
+    }
+    step();
+    for (PrimoPanelData::Point& point : data.Points) {
+        if (!request("a", rest) || !number(rest, point.Zone, 0, 500) || !number(rest, point.Flags, 0, 255) ||
+            rest.size() > 40)
+            return false;
+        point.Text = rest;
+    }
+    step();
+
+    auto deviceAt = [&](int32_t address) -> PrimoPanelData::Device* {
+        for (PrimoPanelData::Device& device : data.Devices)
+            if (device.Address == address)
+                return &device;
+        return nullptr;
+    };
+    for (int32_t i = 0; i < *count; ++i) {
+        int32_t address = 0;
+        if (!request("d", rest) || !number(rest, address, 1, maxAddress))
+            return false;
+        if (address <= 127) {
+            std::string code;
+            NextField(rest, code);
+            const std::optional<int32_t> catalog = ParseDeviceCode(code, true, data.Protocol);
+            if (!catalog || *catalog < 0)
+                return false;
+            PrimoPanelData::Device* device = deviceAt(address);
+            if (!device) {
+                data.Devices.push_back({address, *catalog, {}, 0});
+                device = &data.Devices.back();
+            }
+            device->Subs.assign(static_cast<std::size_t>(GetDeviceTemplate(device->Catalog).Points), {});
+            for (PrimoPanelData::SubAddress& sub : device->Subs) {
+                if (!request("s", rest) || !number(rest, sub.Zone, 1, 16) || !number(rest, sub.Flags, 0, 255) ||
+                    !number(rest, sub.Function, 0, 255))
+                    return false;
+                if (data.Version == 1) {
+                    for (int32_t& v : sub.V) {
+                        std::string field;
+                        NextField(rest, field);
+                        v = FieldNumber(field).value_or(0);
+                    }
+                } else {
+                    sub.V[0] = sub.Function;
+                }
+                sub.Text = rest.substr(0, 40);
+            }
+        } else {
+            if (!deviceAt(address - 127))
+                continue;
+            PrimoPanelData::SubAddress sub;
+            std::string volume;
+            if (!request("s", rest) || !number(rest, sub.Zone, 1, 16) || !number(rest, sub.Flags, 0, 255) ||
+                !NextField(rest, volume))
+                return false;
+            PrimoPanelData::Device sounder{address, 7, {sub}, SounderVolumeFromCode(volume)};
+            if (PrimoPanelData::Device* again = deviceAt(address))
+                *again = sounder;
+            else
+                data.Devices.push_back(sounder);
+        }
+    }
+    step();
+    int32_t actions = 0;
+    int32_t disablements = 0;
+    if (!request("b", rest) || !number(rest, actions, 0, 40) || !number(rest, disablements, 0, 24))
+        return false;
+    for (const auto& [letter, total, entries] :
+         {std::tuple<const char*, int32_t, std::vector<PrimoPanelData::Entry>*>{"k", actions, &data.Actions},
+          {"j", disablements, &data.Disablements}}) {
+        for (int32_t i = 0; i < total; ++i) {
+            PrimoPanelData::Entry entry;
+            if (!request(letter, rest) || !number(rest, entry.Type, 0, 255) ||
+                !number(rest, entry.Causes, 0, MaxEntryItems) || !number(rest, entry.Effects, 0, MaxEntryItems))
+                return false;
+            entry.Name = rest.substr(0, 40);
+            for (int32_t item = 0; item < entry.Causes + entry.Effects; ++item) {
+                int32_t address = 0;
+                int32_t itemValue = 0;
+                if (!request("c", rest) || !number(rest, address, 0, 255) || !number(rest, itemValue, 0, 255))
+                    return false;
+                // A loop point must name a device the panel handed out, and one of its points.
+                if (address != 0) {
+                    const PrimoPanelData::Device* device = deviceAt(address);
+                    if (!device || itemValue >= static_cast<int32_t>(device->Subs.size()))
+                        return false;
+                }
+                entry.Items.emplace_back(address, itemValue);
+            }
+            entries->push_back(std::move(entry));
+        }
+    }
+    m_line.SendCommand("x");
+    return true;
+}
+
+void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanelData::SubAddress& values,
+                                     char protocol, int32_t version)
+{
+    (void)version;
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    if (!devices.Read(device) || !subs.Find(device, k))
+        return;
+    subs.SetZone(static_cast<int16_t>(values.Zone));
+    subs.WriteCurrent();
+    ParseDeviceLine({m_network, nodes.CurrentRecord(), devices.GetLoopRecord()}, std::to_string(values.Flags), k,
+                    FieldMode::Line);
+    if (!devices.Read(device) || !subs.Find(device, k))
+        return;
+    int32_t catalog = devices.GetCatalogType();
+    RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
+    int32_t f = values.Function;
+    int32_t v[4] = {values.V[0], values.V[1], values.V[2], values.V[3]};
+    RecordBuffer& b = subs.Buffer();
+    b.setByte(SubDevField::LedFlash, 0);
+    int32_t m = 0;
+    if (protocol == 'A' && tmpl.Family != 1)
+        m = 10;
+    if (catalog == 11 || catalog == 14 || catalog == 125 || catalog == 135)
+        m = 10;
+    else if (catalog == 12)
+        m = 100;
+    else if (catalog == 13)
+        m = 0;
+    if (catalog == 14) {
+        b.setInt16(SubDevField::DayMode, static_cast<int16_t>(v[2]));
+        b.setInt16(SubDevField::NightMode, static_cast<int16_t>(v[3]));
+    }
+    if (m > 0)
+        v[0] *= m;
+    if (catalog == 38)
+        v[0] = 55;
+    if (protocol == 'H') {
+        if (catalog == 6)
+            b.setInt16(SubDevField::DayMode, static_cast<int16_t>(SounderVolumeFromCode(std::to_string(v[0]))));
+        else
+            b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(v[0], -32768, 32767)));
+    }
+    const int32_t kind = subs.GetKind();
+    if (kind != 2 && f >= 0 && f <= 5)
+        b.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(f)));
+    if (f >= 128) {
+        if (tmpl.Family != 1) {
+            static const std::pair<int32_t, int32_t> Changes[] = {{33, 68}, {35, 65}, {36, 66}, {37, 67}, {43, 70}, {51, 69}};
+            for (const auto& [from, to] : Changes)
+                if (catalog == from) {
+                    const RecordBuffer kept = b;
+                    nodes.ChangeDeviceType(nodes.CurrentRecord(), devices.GetLoopRecord(), device, to);
+                    if (!devices.Read(device) || !subs.Find(device, k))
+                        return;
+                    subs.Buffer() = kept;
+                    catalog = to;
+                    tmpl = GetDeviceTemplate(catalog);
+                    if (tmpl.Family == 4 && devices.GetHasBaseSounder()) {
+                        const int32_t attached = devices.GetBaseSounderIndex();
+                        nodes.ChangeDeviceType(nodes.CurrentRecord(), devices.GetLoopRecord(), attached, 78);
+                        if (!devices.Read(device) || !subs.Find(device, k))
+                            return;
+                        subs.Buffer() = kept;
+                    }
+                    break;
+                }
+        }
+        subs.Buffer().setByte(SubDevField::LedFlash, 1);
+        f -= 128;
+    }
+    RecordBuffer& s = subs.Buffer();
+    if (protocol == 'A') {
+        if (kind != 2) {
+            s.setInt16(SubDevField::DayMode, static_cast<int16_t>(f));
+            s.setInt16(SubDevField::NightMode, static_cast<int16_t>(f));
+        } else if (tmpl.Family == 1) {
+            s.setInt16(SubDevField::DayMode, static_cast<int16_t>(f));
+        } else {
+            const int32_t level = v[0] * 100;
+            s.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(level == 0 ? 5500 : level, 0, 32767)));
+        }
+    }
+    subs.SetLocationText(values.Text.substr(0, SubDevField::LocationTextCapacity));
+    subs.WriteCurrent();
+}
+
+bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    const std::string letter(1, data.Protocol);
+    if (!nodes.First()) {
+        if (!m_network.AddNode("Primo", letter, 1, false, false) || !nodes.First())
+            return false;
+        const int32_t added = nodes.CurrentRecord();
+        nodes.Read(added);
+        nodes.Buffer().setInt16(NodeField::NetworkAddress, 1);
+        nodes.SetLoopCountField(1);
+        if (!nodes.WriteCurrent() || !nodes.Loops->Add(added, "Loop", 0, letter) || !nodes.Loops->WriteCurrent())
+            return false;
+    }
+    const int32_t node = nodes.CurrentRecord();
+    if (!nodes.Read(node) || !nodes.Loops->FindFirst(node))
+        return false;
+    const int32_t loop = nodes.Loops->CurrentRecord();
+    RecordBuffer& b = nodes.Buffer();
+    b.setChar(NodeField::Protocol, data.Protocol);
+    b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
+    nodes.SetLocationText(data.Name);
+    b.setString(NodeField::Level3Code, NodeField::CodeCapacity, data.Code);
+    if (data.Protocol == 'A')
+        b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
+    b.setInt16(NodeField::FireTone, static_cast<int16_t>(data.Delay));
+    b.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(data.Delayed));
+    for (int day = 0; day < 7; ++day) {
+        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
+        b.setInt16(at, static_cast<int16_t>(data.Start[day] / 60));
+        b.setInt16(at + 2, static_cast<int16_t>(data.Start[day] % 60));
+        b.setInt16(at + 4, static_cast<int16_t>(data.End[day] / 60));
+        b.setInt16(at + 6, static_cast<int16_t>(data.End[day] % 60));
+    }
+    b.setInt16(NodeField::RingingMode, static_cast<int16_t>(data.Ring));
+    if (data.Volume >= 0)
+        b.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(data.Volume));
+    if (!nodes.WriteCurrent())
+        return false;
+
+    TIOModule& modules = *nodes.Modules;
+    if (modules.FindFirst(node)) {
+        const int32_t module = modules.CurrentRecord();
+        for (int32_t n = 1; n <= 16; ++n) {
+            if (!modules.Channels->Find(module, n))
+                continue;
+            RecordBuffer& c = modules.Channels->Buffer();
+            c.setByte(IOChanField::RepeaterFitted, data.Repeaters[n - 1].Fitted ? 1 : 0);
+            c.setString(IOChanField::Name, IOChanField::NameCapacity, data.Repeaters[n - 1].Text);
+            modules.Channels->WriteCurrent();
+        }
+    }
+    for (int32_t n = 1; n <= 23; ++n) {
+        if (!nodes.LocalIO->Find(node, n - 1))
+            continue;
+        nodes.LocalIO->SetLioZone(static_cast<int16_t>(data.Points[n - 1].Zone));
+        ParseLocalIOLine({m_network, node, loop}, n, std::to_string(data.Points[n - 1].Flags), FieldMode::Line);
+        nodes.LocalIO->SetLioText(data.Points[n - 1].Text);
+        nodes.LocalIO->WriteCurrent();
+    }
+
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    std::vector<int32_t> old;
+    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop))
+        old.push_back(devices.CurrentRecord());
+    loops.Read(loop);
+    for (const int32_t record : old)
+        loops.DeleteDevice(record);
+    nodes.Read(node);
+    nodes.SetPointsInUse(0);
+    nodes.WriteCurrent();
+
+    std::map<int32_t, int32_t> recordOf; // address -> device record
+    for (const PrimoPanelData::Device& device : data.Devices) {
+        if (device.Address > 127) {
+            const auto host = recordOf.find(device.Address - 127);
+            if (host == recordOf.end() ||
+                !nodes.AddDevice(node, loop, 7, device.Address, 1, "Attatched to Address " + std::to_string(device.Address - 127)))
+                continue; // the point limit refused it: its values were read and are dropped
+            const int32_t sounder = devices.CurrentRecord();
+            recordOf[device.Address] = sounder;
+            ParseDeviceLine({m_network, node, loop}, std::to_string(device.Subs[0].Flags), 0, FieldMode::Line);
+            if (devices.Read(sounder) && devices.SubDevices->Find(sounder, 0)) {
+                devices.SubDevices->Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
+                devices.SubDevices->WriteCurrent();
+            }
+            if (devices.Read(host->second)) {
+                devices.SetHasBaseSounder(true);
+                devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+                devices.WriteCurrent();
+            }
+            continue;
+        }
+        if (!nodes.AddDevice(node, loop, device.Catalog, device.Address, 1, ""))
+            return false;
+        const int32_t record = devices.CurrentRecord();
+        recordOf[device.Address] = record;
+        for (std::size_t k = 0; k < device.Subs.size(); ++k)
+            applySubAddress(record, static_cast<int32_t>(k), device.Subs[k], data.Protocol, data.Version);
+        if (devices.Read(record))
+            devices.WriteCurrent();
+    }
+
+    TVAction& actions = *m_network.Actions;
+    TDisable& disablements = *m_network.Disablements;
+    std::vector<int32_t> entries;
+    for (bool found = actions.First(); found; found = actions.Next(actions.CurrentRecord()))
+        entries.push_back(actions.CurrentRecord());
+    for (const int32_t record : entries)
+        m_network.DeleteAction(record);
+    entries.clear();
+    for (bool found = disablements.First(); found; found = disablements.Next(disablements.CurrentRecord()))
+        entries.push_back(disablements.CurrentRecord());
+    for (const int32_t record : entries)
+        m_network.DeleteDisablement(record);
+
+    TSubDevice& subs = *devices.SubDevices;
+    auto pointRecord = [&](int32_t address, int32_t sub) -> std::optional<int32_t> {
+        const auto found = recordOf.find(address);
+        if (found == recordOf.end() || !subs.Find(found->second, sub))
+            return std::nullopt;
+        return subs.CurrentRecord();
+    };
+    for (const PrimoPanelData::Entry& entry : data.Actions) {
+        if (!m_network.AddAction(entry.Name))
+            return false;
+        const int32_t record = actions.CurrentRecord();
+        actions.SetInputCount(static_cast<int16_t>(entry.Causes));
+        actions.SetOutputCount(static_cast<int16_t>(entry.Effects));
+        actions.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
+        actions.SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeRingPattern, 1, false)));
+        if (!actions.WriteCurrent())
+            return false;
+        for (std::size_t i = 0; i < entry.Items.size(); ++i) {
+            const auto [address, value] = entry.Items[i];
+            const bool cause = static_cast<int32_t>(i) < entry.Causes;
+            const int32_t position = cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes;
+            const std::optional<int32_t> point = address != 0 ? pointRecord(address, value) : std::nullopt;
+            if (!actions.Read(record))
+                return false;
+            if (cause) {
+                if (address != 0 && point)
+                    actions.SetInLoopPoints(position, *point);
+                else if (address == 0 && value < 17)
+                    actions.SetInZones(position, static_cast<int16_t>(value));
+            } else {
+                if (address != 0 && point)
+                    actions.SetOutLoopPoints(position, *point);
+                else if (address == 0)
+                    actions.SetOutPanelIO(position, value - 17);
+            }
+            if (!actions.WriteCurrent())
+                return false;
+        }
+    }
+    for (const PrimoPanelData::Entry& entry : data.Disablements) {
+        if (!m_network.AddDisablement(entry.Name))
+            return false;
+        const int32_t record = disablements.CurrentRecord();
+        disablements.SetInputCount(static_cast<int16_t>(entry.Causes));
+        disablements.SetOutputCount(static_cast<int16_t>(entry.Effects));
+        disablements.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
+        if (!disablements.WriteCurrent())
+            return false;
+        for (std::size_t i = 0; i < entry.Items.size(); ++i) {
+            const auto [address, value] = entry.Items[i];
+            const bool cause = static_cast<int32_t>(i) < entry.Causes;
+            const int32_t position = cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes;
+            const std::optional<int32_t> point = address != 0 ? pointRecord(address, value) : std::nullopt;
+            bool input = false;
+            if (point && cause) {
+                // A point that disables is an input of the disablement kind from now on.
+                subs.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
+                subs.WriteCurrent();
+            } else if (point) {
+                input = IsInputKind(subs.GetKind());
+            }
+            if (!disablements.Read(record))
+                return false;
+            if (cause) {
+                if (point)
+                    disablements.SetInLoopPoints(position, *point);
+            } else if (point) {
+                input ? disablements.SetDisLoopInputs(position, *point) : disablements.SetDisLoopOutputs(position, *point);
+            } else if (address == 0 && value < 17) {
+                disablements.SetDisZones(position, static_cast<double>(value));
+            } else if (address == 0) {
+                disablements.SetDisPanelIO(position, value - 17);
+            }
+            if (!disablements.WriteCurrent())
+                return false;
+        }
+    }
+    nodes.Read(node);
+    nodes.Touch();
+    return nodes.WriteCurrent();
+}
+
+bool PrimoRetriever::RetrieveConfiguration()
+{
+    m_gauge = 0;
+    PrimoPanelData data;
+    if (!ReadPanel(data))
+        return false;
+    m_error = RetrieveTransferText;
+    if (!ApplyToProject(data))
+        return false;
+    if (Progress)
+        Progress(100);
+    m_error.clear();
+    return true;
+}
+
+} // namespace corvex

@@ -1,0 +1,409 @@
+#include "model/CERemoval.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <array>
+
+namespace corvex {
+
+namespace {
+
+using K = CEEntryKind;
+
+const std::array<CEListRow, 22> ListRows{{
+    {'L', K::Action, ActionField::InLoopPoints, false, false},
+    {'M', K::Action, ActionField::InIOChannels, false, false},
+    {'N', K::Action, ActionField::InZones, false, true},
+    {'O', K::Action, ActionField::InPanelIO, false, false},
+    {'Q', K::Action, ActionField::OutLoopPoints, true, false},
+    {'R', K::Action, ActionField::OutIOChannels, true, false},
+    {'S', K::Action, ActionField::OutZones, true, true},
+    {'T', K::Action, ActionField::OutPanelIO, true, false},
+    {'V', K::Disablement, DisableField::InLoopPoints, false, false},
+    {'W', K::Disablement, DisableField::InIOChannels, false, false},
+    {'X', K::Disablement, DisableField::InPanelIO, false, false},
+    {'Z', K::Disablement, DisableField::DisLoopInputs, true, false},
+    {'a', K::Disablement, DisableField::DisLoopOutputs, true, false},
+    {'b', K::Disablement, DisableField::DisIOInputs, true, false},
+    {'c', K::Disablement, DisableField::DisIOOutputs, true, false},
+    {'d', K::Disablement, DisableField::DisLoops, true, false},
+    {'e', K::Disablement, DisableField::DisZones, true, true},
+    {'f', K::Disablement, DisableField::DisPanelIO, true, false},
+    {'i', K::Test, TestField::InLoopPoints, false, false},
+    {'j', K::Test, TestField::InIOChannels, false, false},
+    {'k', K::Test, TestField::InPanelIO, false, false},
+    {'m', K::Test, TestField::TestZones, true, true},
+}};
+
+// Where an entry kind keeps its two counters (the mode change's input count is 32-bit and
+// it has no output count).
+struct Counters {
+    std::size_t Input;
+    std::size_t Output;
+    bool Wide;
+};
+
+Counters countersOf(CEEntryKind kind)
+{
+    switch (kind) {
+    case K::Action: return {ActionField::InputCount, ActionField::OutputCount, false};
+    case K::Disablement: return {DisableField::InputCount, DisableField::OutputCount, false};
+    case K::Test: return {TestField::InputCount, TestField::OutputCount, false};
+    case K::ModeChange: return {ModeHeaderField::InputCount, ModeHeaderField::InputCount, true};
+    }
+    return {0, 0, false};
+}
+
+int32_t readCounter(const RecordBuffer& bytes, CEEntryKind kind, bool output)
+{
+    const Counters c = countersOf(kind);
+    const std::size_t at = output ? c.Output : c.Input;
+    return c.Wide ? bytes.getInt32(at) : bytes.getInt16(at);
+}
+
+void writeCounter(RecordBuffer& bytes, CEEntryKind kind, bool output, int32_t value)
+{
+    const Counters c = countersOf(kind);
+    const std::size_t at = output ? c.Output : c.Input;
+    value = std::max(value, 0);
+    if (c.Wide)
+        bytes.setInt32(at, value);
+    else
+        bytes.setInt16(at, static_cast<int16_t>(std::min<int32_t>(value, INT16_MAX)));
+}
+
+int64_t slotValue(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: return bytes.getInt16(at);
+    case CESlotType::Int32: return bytes.getInt32(at);
+    case CESlotType::Int64: return bytes.getInt64(at);
+    case CESlotType::Double: return -1; // zone lists are cleared by slot
+    }
+    return -1;
+}
+
+void clearSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: bytes.setInt16(at, -1); break;
+    case CESlotType::Int32: bytes.setInt32(at, -1); break;
+    case CESlotType::Int64: bytes.setInt64(at, -1); break;
+    case CESlotType::Double: bytes.setDouble(at, -1.0); break;
+    }
+}
+
+// Clears every slot of the list that holds an item of the set; the number cleared.
+int32_t clearMatching(RecordBuffer& bytes, const CEListField& list, const std::unordered_set<int64_t>& items)
+{
+    int32_t cleared = 0;
+    for (int32_t slot = 0; slot < list.Slots; ++slot) {
+        const int64_t value = slotValue(bytes, list, slot);
+        if (value >= 0 && items.count(value)) {
+            clearSlot(bytes, list, slot);
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+// The lists of one kind that a deletion cleans, with the counter each belongs to.
+struct CleanedList {
+    CEListField List;
+    bool Output;
+    bool Channels; // holds I/O channel records (else loop points)
+};
+
+const std::vector<CleanedList>& cleanedLists(CEEntryKind kind)
+{
+    static const std::vector<CleanedList> Actions{
+        {ActionField::InLoopPoints, false, false}, {ActionField::OutLoopPoints, true, false},
+        {ActionField::InIOChannels, false, true},  {ActionField::OutIOChannels, true, true}};
+    static const std::vector<CleanedList> Disablements{
+        {DisableField::InLoopPoints, false, false}, {DisableField::DisLoopOutputs, true, false},
+        {DisableField::DisLoopInputs, true, false}, {DisableField::InIOChannels, false, true},
+        {DisableField::DisIOOutputs, true, true},   {DisableField::DisIOInputs, true, true}};
+    static const std::vector<CleanedList> Tests{{TestField::InLoopPoints, false, false},
+                                                {TestField::InIOChannels, false, true}};
+    static const std::vector<CleanedList> Modes{{ModeHeaderField::InLoopPoints, false, false},
+                                                {ModeHeaderField::InIOChannels, false, true}};
+    switch (kind) {
+    case K::Action: return Actions;
+    case K::Disablement: return Disablements;
+    case K::Test: return Tests;
+    case K::ModeChange: return Modes;
+    }
+    return Modes;
+}
+
+// Applies the set to one record's bytes. False when nothing matched.
+bool cleanRecord(CEEntryKind kind, const RecordBuffer& before, const CEItemSet& items, CERemovalPlan& plan,
+                 int32_t record, const std::string& name)
+{
+    // Most entries name none of the items: look before copying the record.
+    bool any = false;
+    for (const CleanedList& cleaned : cleanedLists(kind)) {
+        const auto& set = cleaned.Channels ? items.Channels : items.LoopPoints;
+        for (int32_t slot = 0; !any && !set.empty() && slot < cleaned.List.Slots; ++slot) {
+            const int64_t value = slotValue(before, cleaned.List, slot);
+            any = value >= 0 && set.count(value) > 0;
+        }
+        if (any)
+            break;
+    }
+    if (!any)
+        return false;
+    RecordBuffer after = before;
+    int32_t removedIn = 0;
+    int32_t removedOut = 0;
+    for (const CleanedList& cleaned : cleanedLists(kind)) {
+        const auto& set = cleaned.Channels ? items.Channels : items.LoopPoints;
+        if (set.empty())
+            continue;
+        const int32_t n = clearMatching(after, cleaned.List, set);
+        (cleaned.Output ? removedOut : removedIn) += n;
+    }
+    if (removedIn == 0 && removedOut == 0)
+        return false;
+    plan.Found = true;
+    const int32_t inputs = readCounter(before, kind, false);
+    const int32_t outputs = kind == K::ModeChange ? 0 : readCounter(before, kind, true);
+    // The last-entry rule: no removal may leave an entry without inputs or outputs.
+    if ((removedIn > 0 && inputs - removedIn < 1) || (removedOut > 0 && outputs - removedOut < 1)) {
+        plan.Refused = true;
+        plan.RefusedEntries.push_back(name);
+        return true;
+    }
+    if (removedIn > 0)
+        writeCounter(after, kind, false, inputs - removedIn);
+    if (removedOut > 0)
+        writeCounter(after, kind, true, outputs - removedOut);
+    plan.Changes.push_back({kind, record, before, std::move(after)});
+    return true;
+}
+
+template <class Table>
+void planTable(Table* table, CEEntryKind kind, const CEItemSet& items, CERemovalPlan& plan)
+{
+    if (!table || !table->IsOpen())
+        return;
+    int32_t last = -1;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        const int32_t record = table->CurrentRecord();
+        if (record <= last)
+            break;
+        last = record;
+        cleanRecord(kind, table->Bytes(), items, plan, record, table->GetName());
+    }
+}
+
+template <class Table>
+bool writeBytes(Table* table, int32_t record, const RecordBuffer& bytes)
+{
+    if (!table || !table->Read(record) || !table->SetBytes(bytes))
+        return false;
+    return table->WriteCurrent();
+}
+
+bool writeChange(TNetwork& network, CEEntryKind kind, int32_t record, const RecordBuffer& bytes)
+{
+    switch (kind) {
+    case K::Action: return writeBytes(network.Actions.get(), record, bytes);
+    case K::Disablement: return writeBytes(network.Disablements.get(), record, bytes);
+    case K::Test: return writeBytes(network.Tests.get(), record, bytes);
+    case K::ModeChange: {
+        TCEMode* modes = network.ModeChanges.get();
+        if (!modes || !modes->FindHeader(record) || !modes->HeaderBuffer.SetBytes(bytes))
+            return false;
+        return modes->WriteCurrent(0);
+    }
+    }
+    return false;
+}
+
+// The current record's bytes of the kind's table; false when that table holds none.
+bool currentBytes(TNetwork& network, CEEntryKind kind, RecordBuffer& bytes, int32_t& record)
+{
+    switch (kind) {
+    case K::Action:
+        if (!network.Actions || !network.Actions->Read(network.Actions->CurrentRecord()))
+            return false;
+        bytes = network.Actions->Bytes();
+        record = network.Actions->CurrentRecord();
+        return true;
+    case K::Disablement:
+        if (!network.Disablements || !network.Disablements->Read(network.Disablements->CurrentRecord()))
+            return false;
+        bytes = network.Disablements->Bytes();
+        record = network.Disablements->CurrentRecord();
+        return true;
+    case K::Test:
+        if (!network.Tests || !network.Tests->Read(network.Tests->CurrentRecord()))
+            return false;
+        bytes = network.Tests->Bytes();
+        record = network.Tests->CurrentRecord();
+        return true;
+    case K::ModeChange: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+const CEListRow* CEListOfLetter(char letter)
+{
+    for (const CEListRow& row : ListRows)
+        if (row.Letter == letter)
+            return &row;
+    return nullptr;
+}
+
+CERemoveResult RemoveCEListEntry(TNetwork& network, char letter, int64_t value)
+{
+    const CEListRow* row = CEListOfLetter(letter);
+    if (!row || value < 0)
+        return CERemoveResult::NotFound;
+    RecordBuffer bytes(1);
+    int32_t record = 0;
+    if (!currentBytes(network, row->Kind, bytes, record))
+        return CERemoveResult::NotFound;
+    RecordBuffer after = bytes;
+    int32_t removed = 0;
+    if (row->ZoneList) {
+        // A zone row names its slot; the slot is cleared whatever zone it holds.
+        const int64_t slot = value - 1;
+        if (slot >= 0 && slot < row->List.Slots && ceSlotFilled(after, row->List, static_cast<int32_t>(slot))) {
+            clearSlot(after, row->List, static_cast<int32_t>(slot));
+            removed = 1;
+        }
+    } else {
+        removed = clearMatching(after, row->List, {value});
+    }
+    if (removed == 0)
+        return CERemoveResult::NotFound;
+    const int32_t counter = readCounter(bytes, row->Kind, row->Output);
+    if (counter - removed < 1)
+        return CERemoveResult::Refused;
+    writeCounter(after, row->Kind, row->Output, counter - removed);
+    if (!writeChange(network, row->Kind, record, after)) {
+        writeChange(network, row->Kind, record, bytes);
+        return CERemoveResult::WriteFailed;
+    }
+    return CERemoveResult::Removed;
+}
+
+CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items)
+{
+    CERemovalPlan plan;
+    if (items.empty())
+        return plan;
+    planTable(network.Actions.get(), K::Action, items, plan);
+    planTable(network.Disablements.get(), K::Disablement, items, plan);
+    planTable(network.Tests.get(), K::Test, items, plan);
+    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
+        int32_t last = -1;
+        for (bool live = modes->First(); live; live = modes->Next()) {
+            const int32_t header = modes->CurrentHeader();
+            if (header <= last)
+                break;
+            last = header;
+            cleanRecord(K::ModeChange, modes->HeaderBuffer.Bytes(), items, plan, header, modes->HeaderBuffer.GetName());
+        }
+    }
+    return plan;
+}
+
+bool ApplyCERemoval(TNetwork& network, const CERemovalPlan& plan)
+{
+    if (plan.Refused)
+        return false;
+    for (std::size_t i = 0; i < plan.Changes.size(); ++i) {
+        const auto& change = plan.Changes[i];
+        if (writeChange(network, change.Kind, change.Record, change.After))
+            continue;
+        // Put back what was written so far, this record included.
+        for (std::size_t k = 0; k <= i; ++k)
+            writeChange(network, plan.Changes[k].Kind, plan.Changes[k].Record, plan.Changes[k].Before);
+        return false;
+    }
+    return true;
+}
+
+bool UndoCERemoval(TNetwork& network, const CERemovalPlan& plan)
+{
+    bool all = true;
+    for (const auto& change : plan.Changes)
+        all = writeChange(network, change.Kind, change.Record, change.Before) && all;
+    return all;
+}
+
+std::vector<int32_t> DevicePoints(TNetwork& network, int32_t device)
+{
+    std::vector<int32_t> points;
+    if (!network.Nodes || !network.Nodes->Loops || !network.Nodes->Loops->Devices)
+        return points;
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    if (!devices.Read(device))
+        return points;
+    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t owned = devices.SubDevices->OwnedRecordCount(first, device);
+    const int32_t wanted = std::clamp(GetDeviceTemplate(devices.GetCatalogType()).Points, 1, 17);
+    for (int32_t j = 0; j < std::min(owned, wanted); ++j)
+        points.push_back(first + j);
+    return points;
+}
+
+std::vector<int32_t> ModuleChannels(TNetwork& network, int32_t module)
+{
+    std::vector<int32_t> channels;
+    if (!network.Nodes || !network.Nodes->Modules || !network.Nodes->Modules->Channels)
+        return channels;
+    TIOChannel& table = *network.Nodes->Modules->Channels;
+    for (bool found = table.FindFirst(module); found; found = table.FindNext(module))
+        channels.push_back(table.CurrentRecord());
+    return channels;
+}
+
+char UsingEntryListLetter(char rowLetter, char selected, bool input, bool disablementCause)
+{
+    const bool point = selected == 'D' || selected == 'E';
+    const bool channel = selected == 'I';
+    const bool panelIO = selected == 'p';
+    if (!point && !channel && !panelIO)
+        return '\0';
+    switch (rowLetter) {
+    case 's':
+        if (point)
+            return input ? 'L' : 'Q';
+        if (channel)
+            return input ? 'M' : 'R';
+        return input ? 'O' : 'T';
+    case 't':
+        if (point)
+            return input ? (disablementCause ? 'V' : 'Z') : 'a';
+        if (channel)
+            return input ? (disablementCause ? 'W' : 'b') : 'c';
+        return input && disablementCause ? 'X' : 'f';
+    case 'u':
+        if (!input)
+            return '\0';
+        return point ? 'i' : channel ? 'j' : 'k';
+    default: return '\0';
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,310 @@
+#include "model/DeleteRules.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/CERemoval.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace corvex {
+
+namespace {
+
+enum class UseKind { Action, Disablement, Test, Mode, Group, Area };
+
+// Calls `use` for every live entry of the kind whose lists name the key.
+template <class Table>
+void eachReferencing(Table* table, const std::string& key, const std::function<void(const std::string&)>& use)
+{
+    if (!table || !table->IsOpen())
+        return;
+    int32_t last = -1;
+    for (bool found = table->FindFirstReferencing(key); found;
+         found = table->FindNextReferencing(table->CurrentRecord(), key)) {
+        if (table->CurrentRecord() <= last)
+            break;
+        last = table->CurrentRecord();
+        use(table->GetName());
+    }
+}
+
+void eachUsing(TNetwork& network, UseKind kind, const std::string& key,
+               const std::function<void(const std::string&)>& use)
+{
+    switch (kind) {
+    case UseKind::Action: eachReferencing(network.Actions.get(), key, use); break;
+    case UseKind::Disablement: eachReferencing(network.Disablements.get(), key, use); break;
+    case UseKind::Test: eachReferencing(network.Tests.get(), key, use); break;
+    case UseKind::Group: eachReferencing(network.Groups.get(), key, use); break;
+    case UseKind::Area: eachReferencing(network.Areas.get(), key, use); break;
+    case UseKind::Mode: {
+        TCEMode* modes = network.ModeChanges.get();
+        if (!modes || !modes->IsOpen())
+            return;
+        int32_t last = -1;
+        for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key)) {
+            if (modes->CurrentHeader() <= last)
+                break;
+            last = modes->CurrentHeader();
+            use(modes->HeaderBuffer.GetName());
+        }
+        break;
+    }
+    }
+}
+
+std::string twoDigits(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d", value);
+    return text;
+}
+
+} // namespace
+
+UsageReport DeviceUsageReport(TNetwork& network, int32_t device, bool changeForm)
+{
+    UsageReport report;
+    if (!network.Nodes || !network.Nodes->Loops)
+        return report;
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    if (!devices.Read(device))
+        return report;
+    const std::string address = std::to_string(devices.GetAddress());
+    const std::vector<int32_t> points = DevicePoints(network, device);
+    const struct {
+        UseKind kind;
+        const char* part;
+    } Order[] = {{UseKind::Action, " - Action - "},
+                 {UseKind::Disablement, changeForm ? " - Disablement - " : "- Disablement - "},
+                 {UseKind::Test, " - Test Mode - "}, {UseKind::Mode, " - Mode - "},
+                 {UseKind::Group, " - Group - "},    {UseKind::Area, " - Area - "}};
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        const std::string key = "E" + std::to_string(points[j]);
+        const std::string prefix = "Address " + address + "." + twoDigits(static_cast<int32_t>(j));
+        for (const auto& step : Order) {
+            eachUsing(network, step.kind, key, [&](const std::string& name) {
+                report.Lines.push_back(prefix + step.part + name);
+                if (step.kind == UseKind::Group || step.kind == UseKind::Area)
+                    report.Blocked = true;
+            });
+        }
+    }
+    devices.Read(device);
+    return report;
+}
+
+UsageReport ModuleUsageReport(TNetwork& network, const std::vector<int32_t>& modules)
+{
+    UsageReport report;
+    if (!network.Nodes || !network.Nodes->Modules)
+        return report;
+    TIOChannel& channels = *network.Nodes->Modules->Channels;
+    static const struct {
+        UseKind kind;
+        const char* part;
+    } Order[] = {{UseKind::Action, " - Action - "}, {UseKind::Disablement, " - Disablement - "},
+                 {UseKind::Test, " - Test Mode - "}, {UseKind::Mode, " - Mode - "},
+                 {UseKind::Group, " - Group - "},   {UseKind::Area, " - Area - "}};
+    for (const int32_t module : modules) {
+        for (const int32_t channel : ModuleChannels(network, module)) {
+            if (!channels.Read(channel))
+                continue;
+            const std::string key = "I" + std::to_string(channel);
+            const std::string prefix = "Channel  " + twoDigits(channels.GetChannelNumber());
+            for (const auto& step : Order) {
+                eachUsing(network, step.kind, key, [&](const std::string& name) {
+                    report.Lines.push_back(prefix + step.part + name);
+                    if (step.kind == UseKind::Group || step.kind == UseKind::Area)
+                        report.Blocked = true;
+                });
+            }
+        }
+    }
+    return report;
+}
+
+std::vector<int32_t> ModulesDeletedWith(TNetwork& network, int32_t module)
+{
+    std::vector<int32_t> modules;
+    if (!network.Nodes || !network.Nodes->Modules)
+        return modules;
+    TIOModule& table = *network.Nodes->Modules;
+    if (!table.FindByNumber(module) || table.IsDeleted())
+        return modules;
+    if (table.GetModuleType() != 7)
+        return {module};
+    const int32_t panel = table.GetNodeNumber();
+    for (bool found = table.FindFirst(panel); found; found = table.FindNext(panel))
+        if (table.GetModuleType() == 7)
+            modules.push_back(table.GetOwnNumber());
+    table.FindByNumber(module);
+    return modules;
+}
+
+std::vector<std::string> MimicAttachmentLines(TNetwork& network, int32_t module)
+{
+    std::vector<std::string> lines;
+    if (!network.Nodes || !network.Nodes->Modules)
+        return lines;
+    TIOModule& table = *network.Nodes->Modules;
+    if (!table.FindByNumber(module) || table.IsDeleted() || table.GetModuleType() != 8)
+        return lines;
+    const int32_t panel = table.GetNodeNumber();
+    const int32_t address = table.GetIOAddress();
+    std::vector<std::pair<int32_t, int32_t>> mimics; // record, address
+    for (bool found = table.FindFirst(panel); found; found = table.FindNext(panel))
+        if (table.GetModuleType() == 9)
+            mimics.emplace_back(table.CurrentRecord(), table.GetIOAddress());
+    TIOChannel& channels = *table.Channels;
+    for (const auto& [record, mimicAddress] : mimics) {
+        if (!channels.Find(record, 1))
+            continue;
+        const float common = channels.GetMimicAddress();
+        if (std::isfinite(common) && std::lround(common) == address)
+            lines.push_back("I/O Module " + twoDigits(mimicAddress));
+    }
+    table.FindByNumber(module);
+    return lines;
+}
+
+PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
+{
+    if (!network.Nodes)
+        return PanelBlock::None;
+    TNetNode& nodes = *network.Nodes;
+    if (nodes.Modules && nodes.Modules->FindFirst(panel))
+        return PanelBlock::HasModules;
+    if (nodes.Loops) {
+        for (bool found = nodes.Loops->FindFirst(panel); found; found = nodes.Loops->FindNext(panel))
+            if (nodes.Loops->GetDeviceCount() > 0 || nodes.Loops->Devices->FindFirst(nodes.Loops->CurrentRecord()))
+                return PanelBlock::HasDevices;
+    }
+    return PanelBlock::None;
+}
+
+int32_t DisplayLoopNumber(TNetwork& network, int32_t loop)
+{
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Loops || !nodes.Loops->Read(loop))
+        return 0;
+    const int32_t number = nodes.Loops->GetLoopNumber();
+    int32_t first = 0;
+    if (nodes.Read(nodes.Loops->GetNodeNumber()))
+        first = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    return number + first + 1;
+}
+
+std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t panel)
+{
+    std::vector<std::string> lines;
+    if (!network.Nodes || !network.Nodes->Loops || !network.Disablements)
+        return lines;
+    TLoop& loops = *network.Nodes->Loops;
+    std::vector<int32_t> records;
+    for (bool found = loops.FindFirst(panel); found; found = loops.FindNext(panel))
+        records.push_back(loops.CurrentRecord());
+    TDisable& disablements = *network.Disablements;
+    for (const int32_t loop : records) {
+        const int32_t number = DisplayLoopNumber(network, loop);
+        int32_t last = -1;
+        for (bool live = disablements.First(); live; live = disablements.Next(disablements.CurrentRecord())) {
+            if (disablements.CurrentRecord() <= last)
+                break;
+            last = disablements.CurrentRecord();
+            for (int32_t slot = 0; slot < DisableField::DisLoops.Slots; ++slot)
+                if (disablements.GetDisLoops(slot) == loop)
+                    lines.push_back("Disablement - " + disablements.GetName() + " - Loop " + std::to_string(number));
+        }
+    }
+    network.Nodes->Read(panel);
+    return lines;
+}
+
+std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
+{
+    std::vector<std::string> lines;
+    if (!network.Nodes || !network.Nodes->LocalIO || !network.Nodes->Read(panel))
+        return lines;
+    const bool secondType = network.Nodes->IsVireoPanel();
+    TLocalIO& localIO = *network.Nodes->LocalIO;
+    std::vector<std::pair<int32_t, int32_t>> points; // record, channel type
+    for (bool found = localIO.FindFirst(panel); found; found = localIO.FindNext(panel))
+        points.emplace_back(localIO.CurrentRecord(), localIO.GetLioChannelType());
+    static const struct {
+        UseKind kind;
+        const char* part;
+    } Order[] = {{UseKind::Action, "Action - "}, {UseKind::Disablement, "Disablement - "},
+                 {UseKind::Test, "Test Mode - "}, {UseKind::Group, "Group - "},
+                 {UseKind::Area, "Area - "},      {UseKind::Mode, "Mode - "}};
+    for (const auto& [record, channelType] : points) {
+        const std::string key = "p" + std::to_string(record);
+        const std::string channelName = LocalIOChannelName(channelType, secondType);
+        for (const auto& step : Order)
+            eachUsing(network, step.kind, key, [&](const std::string& name) {
+                lines.push_back(step.part + name + " - " + channelName);
+            });
+    }
+    network.Nodes->Read(panel);
+    return lines;
+}
+
+std::vector<std::string> GroupUsageLines(TNetwork& network, int32_t group)
+{
+    std::vector<std::string> lines;
+    if (group < 0)
+        return lines;
+    if (TArea* areas = network.Areas.get(); areas && areas->IsOpen()) {
+        int32_t last = -1;
+        for (bool live = areas->First(); live; live = areas->Next(areas->CurrentRecord())) {
+            if (areas->CurrentRecord() <= last)
+                break;
+            last = areas->CurrentRecord();
+            for (int32_t slot = 0; slot < AreaField::InGroups.UsableSlots(); ++slot)
+                if (areas->GetInGroups(slot) == group)
+                    lines.push_back(areas->GetName());
+        }
+    }
+    if (TVAction* actions = network.Actions.get(); actions && actions->IsOpen()) {
+        int32_t last = -1;
+        for (bool live = actions->First(); live; live = actions->Next(actions->CurrentRecord())) {
+            if (actions->CurrentRecord() <= last)
+                break;
+            last = actions->CurrentRecord();
+            if (actions->GetGroup() == group)
+                lines.push_back("Action - " + actions->GetName());
+        }
+    }
+    return lines;
+}
+
+void ClearDialerFields(RecordBuffer& node)
+{
+    node.setByte(NodeField::DialerFitted, 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        node.setString(NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1),
+                       NodeField::DialerPhoneCapacity, "");
+        node.setString(NodeField::DialerAccounts + i * (NodeField::DialerAccountCapacity + 1),
+                       NodeField::DialerAccountCapacity, "");
+    }
+    node.setByte(NodeField::DialerLineMonitoring, 1);
+    node.setByte(NodeField::DialerLineMonitoring + 1, 1);
+    for (std::size_t i = 0; i < 4; ++i)
+        node.setByte(NodeField::DialerFormats + i, 0);
+}
+
+} // namespace corvex

@@ -1,0 +1,778 @@
+#include "model/LoopOperations.h"
+
+#include "causeeffect/VArea.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "model/CERemoval.h"
+#include "model/DeleteRules.h"
+#include "model/LoopRules.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* CanNotAddDevice = "Can not add Device.";
+constexpr const char* DeviceInUse = "The device you are trying to change is used";
+constexpr const char* LastEntryWarning =
+    "The Device Cannot be completely deleted due to it being the last present in 1 or more Cause and Effects.";
+constexpr const char* SounderAddressTaken =
+    "Address already in use. Please delete a device before adding this Base Sounder";
+constexpr const char* DamagedLinkText = "The base sounder link of this device is damaged. Nothing was changed.";
+constexpr const char* MemoryErrorText =
+    "Memory / Data Error\n\rCorvex may be low on memory which can be increased using the options menu, or the disk "
+    "may be full or write protected.";
+
+int32_t pointLimit()
+{
+    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+}
+
+int32_t pointsOf(int32_t type)
+{
+    return std::max<int32_t>(GetDeviceTemplate(type).Points, 0);
+}
+
+struct LoopPlace {
+    int32_t Panel = 0;
+    int32_t PanelAddress = 0;
+    int32_t Number = 0; // on the panel, from 0
+    char Letter = '\0';
+};
+
+// Reads a live loop and its live panel; the loop and node cursors end on them.
+bool readPlace(TNetNode& nodes, int32_t loop, LoopPlace& place)
+{
+    if (!nodes.Loops || !nodes.Loops->Read(loop) || nodes.Loops->IsDeleted())
+        return false;
+    place.Panel = nodes.Loops->GetNodeNumber();
+    place.Number = nodes.Loops->GetLoopNumber();
+    place.Letter = nodes.Loops->GetProtocol();
+    if (!nodes.Read(place.Panel) || nodes.IsDeleted())
+        return false;
+    place.PanelAddress = nodes.GetNetworkAddress();
+    return true;
+}
+
+std::vector<int32_t> liveDevices(TDevice& devices, int32_t loop)
+{
+    std::vector<int32_t> found;
+    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
+        found.push_back(devices.CurrentRecord());
+    return found;
+}
+
+std::set<int32_t> takenAddresses(TDevice& devices, int32_t loop)
+{
+    std::set<int32_t> taken;
+    for (const int32_t device : liveDevices(devices, loop))
+        if (devices.Read(device))
+            taken.insert(devices.GetAddress());
+    return taken;
+}
+
+// The live base sounder a host's link names on the same loop; -1 when the host carries none;
+// -2 when the link is damaged (names no live base sounder of that loop).
+int32_t linkedSounder(TDevice& devices, int32_t host)
+{
+    if (!devices.Read(host) || !devices.GetHasBaseSounder())
+        return -1;
+    const int32_t loop = devices.GetLoopRecord();
+    const int32_t sounder = devices.GetBaseSounderIndex();
+    if (sounder == host || sounder >= devices.RecordCount() || !devices.Read(sounder)
+        || !IsBaseSounder(devices.GetCatalogType()) || devices.GetLoopRecord() != loop) {
+        devices.Read(host);
+        return -2;
+    }
+    devices.Read(host);
+    return sounder;
+}
+
+// Copies the sub-device records of one device over another's, with every setting, keeping
+// each target record's own index and device index. Only the records both devices own.
+void copySubRecords(TDevice& devices, int32_t from, int32_t to)
+{
+    TSubDevice& subs = *devices.SubDevices;
+    if (!devices.Read(from))
+        return;
+    const int32_t fromFirst = devices.GetFirstSubDevice();
+    const int32_t fromOwned = subs.OwnedRecordCount(fromFirst, from);
+    if (!devices.Read(to))
+        return;
+    const int32_t toFirst = devices.GetFirstSubDevice();
+    const int32_t toOwned = subs.OwnedRecordCount(toFirst, to);
+    for (int32_t k = 0; k < std::min(fromOwned, toOwned); ++k) {
+        if (!subs.Read(fromFirst + k))
+            continue;
+        const RecordBuffer source = subs.Buffer();
+        if (!subs.Read(toFirst + k))
+            continue;
+        const int32_t ownIndex = subs.GetOwnIndex();
+        const uint16_t deviceIndex = subs.Buffer().getUInt16(SubDevField::DeviceIndex);
+        subs.Buffer() = source;
+        subs.Buffer().setInt32(SubDevField::OwnIndex, ownIndex);
+        subs.Buffer().setUInt16(SubDevField::DeviceIndex, deviceIndex);
+        subs.WriteCurrent();
+    }
+}
+
+bool recompute(TNetNode& nodes, TLoopRules& rules, int32_t panel, int32_t loop)
+{
+    if (!nodes.Read(panel) || !nodes.Loops->Read(loop))
+        return false;
+    rules.LoopSounderCurrent(true);
+    return true;
+}
+
+bool radioAllows(TLoopRules& rules, char letter, int32_t panel, int32_t loop, int32_t type)
+{
+    if (letter == 'U')
+        return rules.RadioCapacityAvailableU(panel, loop, type);
+    if (letter == 'A')
+        return rules.RadioCapacityAvailableA(panel, loop, type);
+    return true;
+}
+
+bool isRadioServed(int32_t type)
+{
+    return IsRadioDeviceType(type) || (type >= 118 && type <= 124);
+}
+
+} // namespace
+
+std::string PadLoopNumber(int32_t n, int32_t highest)
+{
+    const std::string text = std::to_string(n);
+    if (highest >= 100 && n >= 97 && n <= 99)
+        return "0" + text;
+    if (highest >= 10 && n >= 7 && n <= 9)
+        return "0" + text;
+    return text;
+}
+
+int32_t BaseSounderOffset(char letter)
+{
+    switch (letter) {
+    case 'A': return 126;
+    case 'U': return 120;
+    default: return 127;
+    }
+}
+
+int32_t MaxBaseSounderAddress(char letter)
+{
+    switch (letter) {
+    case 'A': return 126 + 126;
+    case 'U': return 240;
+    default: return 127 + 127;
+    }
+}
+
+std::vector<int32_t> PickableAddresses(TNetwork& network, int32_t loop, int32_t host)
+{
+    std::vector<int32_t> addresses;
+    TNetNode& nodes = *network.Nodes;
+    if (!nodes.Loops || !nodes.Loops->Read(loop) || nodes.Loops->IsDeleted())
+        return addresses;
+    const char letter = nodes.Loops->GetProtocol();
+    const int32_t highest = nodes.Loops->MaxAddress();
+    TDevice& devices = *nodes.Loops->Devices;
+    const std::set<int32_t> taken = takenAddresses(devices, loop);
+    int32_t ownSounderAddress = -1;
+    bool carries = false;
+    if (host >= 0) {
+        const int32_t sounder = linkedSounder(devices, host);
+        if (sounder == -2)
+            return addresses;
+        if (sounder >= 0 && devices.Read(sounder)) {
+            ownSounderAddress = devices.GetAddress();
+            carries = true;
+        }
+    }
+    for (int32_t a = 1; a <= highest; ++a) {
+        if (taken.count(a))
+            continue;
+        if (carries) {
+            const int32_t s = a + BaseSounderOffset(letter);
+            if (s > MaxBaseSounderAddress(letter) || (taken.count(s) && s != ownSounderAddress))
+                continue;
+        }
+        addresses.push_back(a);
+    }
+    if (host >= 0)
+        devices.Read(host);
+    return addresses;
+}
+
+int32_t NextFreeCopyAddress(TNetwork& network, int32_t device)
+{
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    if (!devices.Read(device))
+        return -1;
+    const int32_t own = devices.GetAddress();
+    const int32_t loop = devices.GetLoopRecord();
+    if (!network.Nodes->Loops->Read(loop))
+        return -1;
+    const int32_t offset = BaseSounderOffset(network.Nodes->Loops->GetProtocol());
+    // The copy takes the device's own base-sounder link rules: a host needs room for its
+    // sounder's copy too.
+    for (const int32_t a : PickableAddresses(network, loop, device))
+        if (a >= own && a <= offset)
+            return a;
+    return -1;
+}
+
+int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t device, int32_t target)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    if (!devices.Read(device))
+        return -1;
+    const int32_t type = devices.GetCatalogType();
+    if (IsBaseSounder(type)) {
+        host.showMessage(MessageKind::Error, "Can not add Base Sounder.");
+        return -1;
+    }
+    const int32_t loop = devices.GetLoopRecord();
+    LoopPlace place;
+    if (!readPlace(nodes, loop, place))
+        return -1;
+    const int32_t sounder = linkedSounder(devices, device);
+    if (sounder == -2) {
+        host.showMessage(MessageKind::Error, DamagedLinkText);
+        return -1;
+    }
+    int32_t sounderType = -1;
+    if (sounder >= 0 && devices.Read(sounder))
+        sounderType = devices.GetCatalogType();
+
+    // Everything is checked before the first record changes.
+    const std::vector<int32_t> free = PickableAddresses(network, loop, device);
+    if (std::find(free.begin(), free.end(), target) == free.end()) {
+        host.showMessage(MessageKind::Error, sounder >= 0 ? SounderAddressTaken : CanNotAddDevice);
+        return -1;
+    }
+    nodes.Read(place.Panel);
+    const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+    const int32_t needed = pointsOf(type) + (sounder >= 0 ? pointsOf(sounderType) : 0);
+    if (used + needed > pointLimit()) {
+        host.showMessage(MessageKind::Error, CanNotAddDevice);
+        return -1;
+    }
+    const int64_t records = TemplateRecordCount(type) + (sounder >= 0 ? TemplateRecordCount(sounderType) : 0);
+    if (devices.RecordCount() + (sounder >= 0 ? 2 : 1) > MaxDeviceCount
+        || subs.RecordCount() + records > subs.Capacity()) {
+        host.showMessage(MessageKind::Error, MemoryErrorText);
+        return -1;
+    }
+    if (!radioAllows(rules, place.Letter, place.Panel, loop, type))
+        return -1;
+
+    if (!nodes.AddDevice(place.Panel, loop, type, target, 0, "")) {
+        host.showMessage(MessageKind::Error, CanNotAddDevice);
+        return -1;
+    }
+    const int32_t copy = devices.RecordCount() - 1;
+    copySubRecords(devices, device, copy);
+    if (sounder >= 0) {
+        if (!nodes.AddDevice(place.Panel, loop, sounderType, target + BaseSounderOffset(place.Letter), 0, "")) {
+            nodes.DeleteDevice(place.Panel, loop, copy);
+            host.showMessage(MessageKind::Error, CanNotAddDevice);
+            return -1;
+        }
+        const int32_t sounderCopy = devices.RecordCount() - 1;
+        copySubRecords(devices, sounder, sounderCopy);
+        if (devices.Read(copy)) {
+            devices.SetHasBaseSounder(true);
+            devices.SetBaseSounderIndex(static_cast<uint16_t>(sounderCopy));
+            devices.WriteCurrent();
+        }
+    }
+    recompute(nodes, rules, place.Panel, loop);
+    devices.Read(copy);
+    return copy;
+}
+
+bool CanChangeAddress(TNetwork& network, ModelHost& host, int32_t device)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!devices.Read(device))
+        return false;
+    if (IsBaseSounder(devices.GetCatalogType())) {
+        host.showMessage(MessageKind::Error, "Can not move Base Sounder");
+        return false;
+    }
+    const int32_t address = devices.GetAddress();
+    LoopPlace place;
+    if (!readPlace(nodes, devices.GetLoopRecord(), place))
+        return false;
+    devices.Read(device);
+    if (network.ModeChanges && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, address)) {
+        host.showMessage(MessageKind::Warning, DeviceInUse);
+        return false;
+    }
+    return true;
+}
+
+bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int32_t address)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!CanChangeAddress(network, host, device))
+        return false;
+    const int32_t loop = devices.GetLoopRecord();
+    const int32_t sounder = linkedSounder(devices, device);
+    if (sounder == -2) {
+        host.showMessage(MessageKind::Error, DamagedLinkText);
+        return false;
+    }
+    const std::vector<int32_t> free = PickableAddresses(network, loop, device);
+    if (std::find(free.begin(), free.end(), address) == free.end()) {
+        host.showMessage(MessageKind::Error, sounder >= 0 ? SounderAddressTaken : "That address is already in use.");
+        return false;
+    }
+    nodes.Loops->Read(loop);
+    const char letter = nodes.Loops->GetProtocol();
+    int16_t oldSounderAddress = 0;
+    if (sounder >= 0 && devices.Read(sounder)) {
+        oldSounderAddress = devices.GetAddress();
+        devices.SetAddress(static_cast<int16_t>(address + BaseSounderOffset(letter)));
+        if (!devices.WriteCurrent()) {
+            host.showMessage(MessageKind::Error, MemoryErrorText);
+            return false;
+        }
+    }
+    if (!devices.Read(device)) {
+        return false;
+    }
+    devices.SetAddress(static_cast<int16_t>(address));
+    if (!devices.WriteCurrent()) {
+        if (sounder >= 0 && devices.Read(sounder)) {
+            devices.SetAddress(oldSounderAddress);
+            devices.WriteCurrent();
+        }
+        host.showMessage(MessageKind::Error, MemoryErrorText);
+        return false;
+    }
+    return true;
+}
+
+std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
+{
+    std::vector<LoopTarget> targets;
+    TNetNode& nodes = *network.Nodes;
+    LoopPlace place;
+    if (!readPlace(nodes, loop, place))
+        return targets;
+    const int32_t first = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    TLoop& loops = *nodes.Loops;
+    std::vector<std::pair<int32_t, int32_t>> candidates;
+    for (bool found = loops.FindFirst(place.Panel); found; found = loops.FindNext(place.Panel))
+        if (loops.CurrentRecord() != loop && loops.GetDeviceCount() <= 0)
+            candidates.emplace_back(loops.CurrentRecord(), loops.GetLoopNumber());
+    for (const auto& [record, number] : candidates)
+        if (!loops.Devices->FindFirst(record))
+            targets.push_back({record, number + first + 1});
+    loops.Read(loop);
+    return targets;
+}
+
+namespace {
+
+// The source and target of a loop move or copy: both live loops of one panel, the target
+// empty. False after a warning.
+bool checkLoopPair(TNetwork& network, ModelHost& host, int32_t source, int32_t target, LoopPlace& place)
+{
+    TNetNode& nodes = *network.Nodes;
+    const std::vector<LoopTarget> targets = EmptyLoopTargets(network, source);
+    const bool offered = std::any_of(targets.begin(), targets.end(), [&](const LoopTarget& t) { return t.Loop == target; });
+    if (!offered || !readPlace(nodes, source, place)) {
+        host.showMessage(MessageKind::Warning, "There are no empty Loops available");
+        return false;
+    }
+    return true;
+}
+
+std::vector<int32_t> byAddress(TDevice& devices, std::vector<int32_t> list)
+{
+    std::vector<std::pair<int32_t, int32_t>> keyed;
+    for (const int32_t device : list)
+        if (devices.Read(device))
+            keyed.emplace_back(devices.GetAddress(), device);
+    std::stable_sort(keyed.begin(), keyed.end());
+    list.clear();
+    for (const auto& entry : keyed)
+        list.push_back(entry.second);
+    return list;
+}
+
+} // namespace
+
+bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t source, int32_t target)
+{
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    LoopPlace place;
+    if (!checkLoopPair(network, host, source, target, place))
+        return false;
+    const std::vector<int32_t> moving = liveDevices(devices, source);
+    if (moving.empty())
+        return false;
+    if (network.ModeChanges) {
+        for (const int32_t device : moving) {
+            if (devices.Read(device)
+                && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, devices.GetAddress())) {
+                host.showMessage(MessageKind::Warning, DeviceInUse);
+                return false;
+            }
+        }
+    }
+    if (!loops.Read(source))
+        return false;
+    const RecordBuffer sourceBefore = loops.Buffer();
+    if (!loops.Read(target))
+        return false;
+    const RecordBuffer targetBefore = loops.Buffer();
+
+    for (const int32_t device : moving)
+        if (devices.Read(device)) {
+            devices.SetLoopRecord(static_cast<uint16_t>(target));
+            devices.WriteCurrent();
+        }
+    auto putBack = [&] {
+        for (const int32_t device : moving)
+            if (devices.Read(device)) {
+                devices.SetLoopRecord(static_cast<uint16_t>(source));
+                devices.WriteCurrent();
+            }
+        if (loops.Read(source)) {
+            loops.Buffer() = sourceBefore;
+            loops.WriteCurrent();
+        }
+        if (loops.Read(target)) {
+            loops.Buffer() = targetBefore;
+            loops.WriteCurrent();
+        }
+    };
+    bool written = loops.Read(source);
+    if (written) {
+        loops.SetDeviceCount(0);
+        loops.SetSounderCurrent(0.0f);
+        written = loops.WriteCurrent();
+    }
+    if (written && (written = loops.Read(target))) {
+        loops.SetDeviceCount(static_cast<int16_t>(moving.size()));
+        loops.SetSounderCurrent(sourceBefore.getSingle(LoopField::SounderCurrent));
+        written = loops.WriteCurrent();
+    }
+    if (!written) {
+        putBack();
+        host.showMessage(MessageKind::Error, MemoryErrorText);
+        return false;
+    }
+    recompute(nodes, rules, place.Panel, target);
+    return true;
+}
+
+bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t source, int32_t target)
+{
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    LoopPlace place;
+    if (!checkLoopPair(network, host, source, target, place))
+        return false;
+    const std::vector<int32_t> copying = byAddress(devices, liveDevices(devices, source));
+    if (copying.empty())
+        return false;
+
+    int32_t points = 0;
+    int64_t records = 0;
+    std::unordered_map<int32_t, int32_t> sounderOf; // host -> its live, linked base sounder
+    for (const int32_t device : copying) {
+        const int32_t sounder = linkedSounder(devices, device);
+        if (sounder >= 0)
+            sounderOf[device] = sounder;
+        devices.Read(device);
+        points += pointsOf(devices.GetCatalogType());
+        records += TemplateRecordCount(devices.GetCatalogType());
+    }
+    nodes.Read(place.Panel);
+    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + points > pointLimit()) {
+        host.showMessage(MessageKind::Error, CanNotAddDevice);
+        return false;
+    }
+    if (devices.RecordCount() + static_cast<int64_t>(copying.size()) > MaxDeviceCount
+        || subs.RecordCount() + records > subs.Capacity()) {
+        host.showMessage(MessageKind::Error, MemoryErrorText);
+        return false;
+    }
+
+    std::unordered_map<int32_t, int32_t> copyOf;
+    std::vector<int32_t> added;
+    for (const int32_t device : copying) {
+        if (!devices.Read(device))
+            continue;
+        const int32_t type = devices.GetCatalogType();
+        const int32_t address = devices.GetAddress();
+        if (!nodes.AddDevice(place.Panel, target, type, address, 0, "")) {
+            DeleteLoopDevices(network, place.Panel, target, added);
+            host.showMessage(MessageKind::Error, CanNotAddDevice);
+            return false;
+        }
+        const int32_t copy = devices.RecordCount() - 1;
+        added.push_back(copy);
+        copyOf[device] = copy;
+        copySubRecords(devices, device, copy);
+    }
+    // Hosts whose sounders were copied are linked to the copies; any other stays unflagged.
+    for (const auto& [hostDevice, sounder] : sounderOf) {
+        const auto copiedHost = copyOf.find(hostDevice);
+        const auto copiedSounder = copyOf.find(sounder);
+        if (copiedHost == copyOf.end() || copiedSounder == copyOf.end() || !devices.Read(copiedHost->second))
+            continue;
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(copiedSounder->second));
+        devices.WriteCurrent();
+    }
+    recompute(nodes, rules, place.Panel, target);
+    return true;
+}
+
+std::vector<int32_t> DeleteLoopDevices(TNetwork& network, int32_t panel, int32_t loop,
+                                       const std::vector<int32_t>& list)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    std::vector<int32_t> ordered[3];
+    for (const int32_t device : list) {
+        if (!devices.Read(device))
+            continue;
+        const int32_t type = devices.GetCatalogType();
+        ordered[IsBaseSounder(type) ? 0 : isRadioServed(type) ? 1 : 2].push_back(device);
+    }
+    std::vector<int32_t> stayed;
+    for (const auto& group : ordered)
+        for (const int32_t device : group) {
+            nodes.DeleteDevice(panel, loop, device);
+            // The model's answer does not tell a deletion from a failure: look.
+            if (devices.Read(device))
+                stayed.push_back(device);
+        }
+    return stayed;
+}
+
+bool ClearLoop(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t loop)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    LoopPlace place;
+    if (!readPlace(nodes, loop, place))
+        return false;
+    const std::vector<int32_t> clearing = liveDevices(devices, loop);
+    if (clearing.empty())
+        return false;
+
+    // Every point of every device, with the text that names it in a report.
+    CEItemSet items;
+    std::unordered_map<int64_t, std::string> pointText;
+    std::set<int32_t> addresses;
+    for (const int32_t device : clearing) {
+        if (!devices.Read(device))
+            continue;
+        const int32_t address = devices.GetAddress();
+        addresses.insert(address);
+        const std::vector<int32_t> points = DevicePoints(network, device);
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            char text[48];
+            std::snprintf(text, sizeof text, "Address %d.%.2d", address, static_cast<int>(j));
+            items.LoopPoints.insert(points[j]);
+            pointText[points[j]] = text;
+        }
+    }
+
+    // Uses that block: groups, areas and sensor ranges, each found in one pass.
+    std::vector<std::string> blockers;
+    auto scanLists = [&](auto* table, const char* kind, std::initializer_list<CEListField> lists) {
+        if (!table || !table->IsOpen())
+            return;
+        int32_t last = -1;
+        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+            if (table->CurrentRecord() <= last)
+                break;
+            last = table->CurrentRecord();
+            for (const CEListField& list : lists)
+                for (int32_t slot = 0; slot < list.Slots; ++slot) {
+                    const int64_t value = table->Bytes().getInt32(list.SlotOffset(slot));
+                    if (value >= 0 && items.LoopPoints.count(value))
+                        blockers.push_back(pointText[value] + kind + table->GetName());
+                }
+        }
+    };
+    scanLists(network.Groups.get(), " - Group - ", {GroupField::InLoopPoints});
+    scanLists(network.Areas.get(), " - Area - ", {AreaField::InLoopPoints, AreaField::OutLoopPoints});
+    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
+        for (bool header = modes->First(); header; header = modes->Next()) {
+            const int32_t number = modes->CurrentHeader();
+            const std::string name = modes->HeaderBuffer.GetName();
+            for (bool range = modes->FirstSensorRange(number); range;
+                 range = modes->NextSensorRange(number, modes->CurrentRange())) {
+                const SensorRangeRecord& r = modes->RangeBuffer;
+                if (r.GetNode() != place.PanelAddress || r.GetLoop() != place.Number)
+                    continue;
+                for (const int32_t a : {r.GetFirstAddress(), r.GetLastAddress()})
+                    if (addresses.count(a)) {
+                        blockers.push_back("Address " + std::to_string(a) + " - Mode - " + name);
+                        break;
+                    }
+            }
+            if (!modes->FindHeader(number))
+                break;
+        }
+    }
+    if (!blockers.empty()) {
+        host.showLines("The devices on this Loop are used in the following Cause and Effects. Remove them from the "
+                       "Cause and Effects, and try again.:-",
+                       blockers);
+        return false;
+    }
+
+    const CERemovalPlan plan = PlanCERemoval(network, items);
+    if (plan.Refused) {
+        host.showMessage(MessageKind::Warning, LastEntryWarning);
+        return false;
+    }
+    if (!ApplyCERemoval(network, plan)) {
+        host.showMessage(MessageKind::Error, MemoryErrorText);
+        return false;
+    }
+    const std::vector<int32_t> stayed = DeleteLoopDevices(network, place.Panel, loop, clearing);
+    if (!stayed.empty() && stayed.size() == clearing.size()) {
+        // Nothing was deleted: the references go back.
+        UndoCERemoval(network, plan);
+        return false;
+    }
+    recompute(nodes, rules, place.Panel, loop);
+    return true;
+}
+
+ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_t device)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!devices.Read(device))
+        return ChangeTypeStart::Refused;
+    const int32_t type = devices.GetCatalogType();
+    if (type == 71 || type == 72)
+        return ChangeTypeStart::Ignore;
+    if (IsBaseSounderAux(type, false)) {
+        host.showMessage(MessageKind::Information,
+                         "Can not change device type for Base Sounders Use Sub Address 0 to edit settings");
+        return ChangeTypeStart::Refused;
+    }
+    if (devices.GetHasBaseSounder()) {
+        host.showMessage(MessageKind::Information,
+                         "Can not change device type for sensors that have base sounders installed");
+        return ChangeTypeStart::Refused;
+    }
+    if (IsRadioDeviceType(type)) {
+        host.showMessage(MessageKind::Information,
+                         "Cannot change a radio device. Please delete from the configuration to change");
+        return ChangeTypeStart::Refused;
+    }
+    const int32_t address = devices.GetAddress();
+    LoopPlace place;
+    if (!readPlace(nodes, devices.GetLoopRecord(), place))
+        return ChangeTypeStart::Refused;
+    if (network.ModeChanges && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, address)) {
+        host.showMessage(MessageKind::Warning, LastEntryWarning);
+        return ChangeTypeStart::Refused;
+    }
+    const UsageReport usage = DeviceUsageReport(network, device, true);
+    if (!usage.Lines.empty()) {
+        std::string text = "The device you are trying to change is used\rin the following Cause and Effect\r\r";
+        for (const std::string& line : usage.Lines)
+            text += line + "\r";
+        text += "\rRemove all Sub Addresses from Cause and Effect and try again.";
+        host.showMessage(MessageKind::Information, text);
+        return ChangeTypeStart::Refused;
+    }
+    devices.Read(device);
+    return ChangeTypeStart::Proceed;
+}
+
+bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t device, int32_t newType,
+                           int32_t zone, const std::string& text, bool& modified)
+{
+    modified = false;
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    if (!devices.Read(device) || !HasDeviceTemplate(newType))
+        return false;
+    const int32_t oldType = devices.GetCatalogType();
+    const int32_t loop = devices.GetLoopRecord();
+    LoopPlace place;
+    if (!readPlace(nodes, loop, place))
+        return false;
+    if (!radioAllows(rules, place.Letter, place.Panel, loop, newType))
+        return false;
+    if (IsBaseSounder(newType)) {
+        host.showMessage(MessageKind::Information,
+                         "Can not change device type to base sounder\rUse New Device to add Base Sounders");
+        return false;
+    }
+    if (newType != oldType) {
+        nodes.Read(place.Panel);
+        const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+        const int32_t limit = pointLimit();
+        if (used - pointsOf(oldType) + pointsOf(newType) > limit) {
+            host.showMessage(MessageKind::Information,
+                             "Can not add Device.\rThe device you have selected requires " +
+                                 std::to_string(pointsOf(newType)) + " Sub Addresses.\rThis Panel has " +
+                                 std::to_string(std::max(limit - used + pointsOf(oldType), 0)) +
+                                 " Sub Addresses free.");
+            return false;
+        }
+        // The radio rule warns by itself; a device whose records cannot grow gets the memory
+        // error. Either way nothing is written.
+        if (rules.RadioInterfaceRequired(place.Panel, loop, oldType))
+            return false;
+        if (!devices.CanChangeType(device, newType) || !nodes.ChangeDeviceType(place.Panel, loop, device, newType)) {
+            host.showMessage(MessageKind::Error, MemoryErrorText);
+            return false;
+        }
+    }
+    modified = true;
+    if (nodes.Read(place.Panel))
+        nodes.Touch();
+    network.AddRecentString(text);
+    if (devices.Read(device) && subs.Find(device, 0)) {
+        subs.SetZone(static_cast<int16_t>(std::clamp<int32_t>(zone, INT16_MIN, INT16_MAX)));
+        subs.SetLocationText(text);
+        subs.WriteCurrent();
+    }
+    recompute(nodes, rules, place.Panel, loop);
+    devices.Read(device);
+    return true;
+}
+
+} // namespace corvex

@@ -1,0 +1,113 @@
+// The single-panel transfer window against the simulator's single panel, in process on a
+// virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <memory>
+#include <sstream>
+
+#include "comms/QrPrimo.h"
+#include "comms/TextConfigImport.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Clock.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/SimSinglePanel.h"
+
+namespace corvex {
+namespace {
+
+std::string smallConfiguration()
+{
+    std::string text = "CORVEX\n0\nShop#\n4321\n10~0\n0~0~0~0~0~0~0~0~0~0~0~0~0~0\n0\n12\n";
+    for (int i = 0; i < 16; ++i)
+        text += "0~\n";
+    for (int i = 0; i < 24; ++i)
+        text += "0~0~\n";
+    return text + "1\n5~136~\n2~0~20~Till#\n0\n0\n";
+}
+
+struct PrimoWindow : ::testing::Test {
+    testing::ScriptedPrompts prompts;
+    testing::TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    VirtualClock clock;
+    sim::PanelSim panel;
+    std::shared_ptr<sim::SimSinglePanel> single = std::make_shared<sim::SimSinglePanel>();
+    sim::PipePort port{panel, clock};
+    TfrmPrimo window;
+    int ends = 0;
+
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        SetNetworkType(1);
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Shop.vqr"), dir.file("Shop.prm"), "", false));
+        std::istringstream in(smallConfiguration());
+        ASSERT_TRUE(ImportTextConfigLines(network, in).Ok);
+        single->Version = "1.8";
+        panel.SinglePanel = single;
+        window.UsePort(&port);
+        window.UseClock(&clock);
+        window.SetAutomaticEnd([this] { ++ends; });
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        SetNetworkType(0);
+    }
+};
+
+TEST_F(PrimoWindow, SendAndRetrieveThroughTheButtons)
+{
+    window.Prepare(&network, 0, false);
+    EXPECT_EQ(window.ComNumber(), 1) << "the options give an index";
+    window.FormShow();
+    EXPECT_TRUE(window.cmdSend->isEnabled());
+    window.cmdSend->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Configuration successfully transferred"));
+    EXPECT_EQ(single->Lines.back(), "X");
+    EXPECT_FALSE(port.isOpen()) << "a send closes the port";
+
+    single->KeepSentConfiguration();
+    window.cmdretireve->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Configuration Successfully Retrieved"));
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    ASSERT_TRUE(network.Nodes->First());
+    EXPECT_EQ(network.Nodes->GetLocationText(), "Shop");
+}
+
+TEST_F(PrimoWindow, TheAutomaticSendRetriesThreeTimesThenTheProgramEnds)
+{
+    single->SilentFrom = 0;
+    window.Prepare(&network, 3, true);
+    EXPECT_EQ(window.ComNumber(), 3) << "the command line gives the number";
+    const int64_t start = clock.nowMs();
+    window.FormShow();
+    EXPECT_EQ(window.RetryDelay(), 6000);
+    EXPECT_GE(clock.nowMs() - start, 2000 + 4000 + 6000);
+    EXPECT_EQ(single->Lines.size(), 4u) << "one send and three more";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(prompts.last().left(37), QStringLiteral("Cannot establish a link to the panel!"));
+
+    // A panel that answers on the first try: no message, and the program ends as well.
+    *single = sim::SimSinglePanel{};
+    single->Version = "1.8";
+    prompts.clear();
+    window.Prepare(&network, 3, true);
+    window.FormShow();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(ends, 2);
+}
+
+} // namespace
+} // namespace corvex

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/CERemoval.h"
+#include "model/DeleteRules.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/DeleteSite.h"
+#include "support/RepairSite.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+using Lists = std::vector<std::pair<CEListField, std::vector<int64_t>>>;
+
+class CERemovalTest : public ::testing::Test {
+protected:
+    RecordBuffer action(int32_t record)
+    {
+        network().Actions->Read(record);
+        return network().Actions->Bytes();
+    }
+    RecordBuffer disablement(int32_t record)
+    {
+        network().Disablements->Read(record);
+        return network().Disablements->Bytes();
+    }
+    TNetwork& network() { return site.network; }
+    CEItemSet pointsOf(int32_t device)
+    {
+        CEItemSet items;
+        for (const int32_t p : DevicePoints(network(), device))
+            items.LoopPoints.insert(p);
+        return items;
+    }
+
+    DeleteSite site;
+};
+
+TEST_F(CERemovalTest, ADeviceWhosePointIsAnActionsLastInputLeavesEveryEntryUnchanged)
+{
+    const DeletePanel& h = site.panel('H');
+    const int32_t p0 = site.point(h.Unit, 0);
+    const int32_t p1 = site.point(h.Unit, 1);
+    const int32_t other = site.point(h.Host, 0);
+    // p0 is the last input of "Only"; p1 is used by an action and a disablement that keep
+    // other items.
+    site.addAction("Only", {{ActionField::InLoopPoints, {p0}}, {ActionField::OutLoopPoints, {other}}}, 1, 1);
+    const int32_t shared = site.addAction(
+        "Shared", {{ActionField::InLoopPoints, {other, p1}}, {ActionField::OutLoopPoints, {other}}}, 2, 1);
+    site.addDisablement("Works", {{DisableField::InLoopPoints, {p1, other}}, {DisableField::DisLoopOutputs, {other}}},
+                        2, 1);
+    const auto before = site.snapshot();
+
+    const CERemovalPlan plan = PlanCERemoval(network(), pointsOf(h.Unit));
+    EXPECT_TRUE(plan.Found);
+    EXPECT_TRUE(plan.Refused);
+    EXPECT_EQ(plan.RefusedEntries, std::vector<std::string>{"Only"});
+    EXPECT_FALSE(ApplyCERemoval(network(), plan));
+    EXPECT_EQ(site.snapshot(), before);
+
+    // Without the entry that would be emptied every reference goes and the counters follow.
+    network().DeleteAction(0);
+    const CERemovalPlan second = PlanCERemoval(network(), pointsOf(h.Unit));
+    ASSERT_FALSE(second.Refused);
+    ASSERT_TRUE(ApplyCERemoval(network(), second));
+    const RecordBuffer a = action(shared);
+    EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 2), (std::vector<int64_t>{other, -1}));
+    EXPECT_EQ(a.getInt16(ActionField::InputCount), 1);
+    EXPECT_EQ(a.getInt16(ActionField::OutputCount), 1);
+    const RecordBuffer d = disablement(0);
+    EXPECT_EQ(ListValues(d, DisableField::InLoopPoints, 2), (std::vector<int64_t>{-1, other}));
+    EXPECT_EQ(d.getInt16(DisableField::InputCount), 1);
+}
+
+TEST_F(CERemovalTest, APointInTwoSlotsOfOneListGoesWholeOrNotAtAll)
+{
+    const DeletePanel& h = site.panel('H');
+    const int32_t p = site.point(h.Host, 0);
+    const int32_t q = site.point(h.Unit, 0);
+    const int32_t twice = site.addAction("Twice", {{ActionField::InLoopPoints, {p, p}}, {ActionField::OutZones, {5}}}, 2, 1);
+    ASSERT_TRUE(network().Actions->Read(twice));
+    const auto before = site.snapshot();
+    EXPECT_EQ(RemoveCEListEntry(network(), 'L', p), CERemoveResult::Refused);
+    EXPECT_EQ(site.snapshot(), before);
+
+    const int32_t three =
+        site.addAction("Three", {{ActionField::InLoopPoints, {p, q, p}}, {ActionField::OutZones, {5}}}, 3, 1);
+    ASSERT_TRUE(network().Actions->Read(three));
+    EXPECT_EQ(RemoveCEListEntry(network(), 'L', p), CERemoveResult::Removed);
+    const RecordBuffer a = action(three);
+    EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 3), (std::vector<int64_t>{-1, q, -1}));
+    EXPECT_EQ(a.getInt16(ActionField::InputCount), 1);
+    // A letter without a list, or a value the list does not hold, changes nothing.
+    EXPECT_EQ(RemoveCEListEntry(network(), 'n', q), CERemoveResult::NotFound);
+    EXPECT_EQ(RemoveCEListEntry(network(), 'L', 9999), CERemoveResult::NotFound);
+}
+
+TEST_F(CERemovalTest, AZoneRowClearsTheSlotItNamesNotASlotHoldingThatNumber)
+{
+    // Row 2 names slot 1, which holds zone code 5; slot 0 holds the value 2.
+    const int32_t record =
+        site.addAction("Zones", {{ActionField::InZones, {2, 5}}, {ActionField::OutZones, {7}}}, 2, 1);
+    ASSERT_TRUE(network().Actions->Read(record));
+    EXPECT_EQ(RemoveCEListEntry(network(), 'N', 2), CERemoveResult::Removed);
+    EXPECT_EQ(ListValues(action(record), ActionField::InZones, 2), (std::vector<int64_t>{2, -1}));
+    // The output zone is the last output.
+    ASSERT_TRUE(network().Actions->Read(record));
+    EXPECT_EQ(RemoveCEListEntry(network(), 'S', 1), CERemoveResult::Refused);
+    // Disablement zone lists hold doubles.
+    const int32_t dis = site.addDisablement("Dis", {{DisableField::InLoopPoints, {site.point(site.panel('H').Host, 0)}},
+                                                    {DisableField::DisZones, {3, 4}}},
+                                            1, 2);
+    ASSERT_TRUE(network().Disablements->Read(dis));
+    EXPECT_EQ(RemoveCEListEntry(network(), 'e', 1), CERemoveResult::Removed);
+    EXPECT_EQ(ListValues(disablement(dis), DisableField::DisZones, 2), (std::vector<int64_t>{-1, 4}));
+}
+
+TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
+{
+    TNetNode& nodes = *network().Nodes;
+    const DeletePanel& h = site.panel('H');
+    ASSERT_TRUE(nodes.Read(h.Panel));
+    ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Relays", false, 1, 1));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::vector<int32_t> channels = ModuleChannels(network(), module);
+    ASSERT_EQ(channels.size(), 16u);
+    const int32_t keep = site.point(h.Host, 0);
+    const int32_t header = site.addModeChange("Mode", {{ModeHeaderField::InIOChannels, {channels[0]}},
+                                                       {ModeHeaderField::InLoopPoints, {keep}}},
+                                              2);
+    const int32_t test = site.addTest("Test", {{TestField::InIOChannels, {channels[1], channels[2]}},
+                                               {TestField::InLoopPoints, {keep}}},
+                                      3);
+    CEItemSet items;
+    items.Channels.insert(channels.begin(), channels.end());
+    const CERemovalPlan plan = PlanCERemoval(network(), items);
+    ASSERT_FALSE(plan.Refused);
+    EXPECT_EQ(plan.Changes.size(), 2u);
+    ASSERT_TRUE(ApplyCERemoval(network(), plan));
+    ASSERT_TRUE(network().ModeChanges->FindHeader(header));
+    EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInputCount(), 1);
+    EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInIOChannels(0), -1);
+    ASSERT_TRUE(network().Tests->Read(test));
+    EXPECT_EQ(network().Tests->GetInputCount(), 1);
+    EXPECT_EQ(network().Tests->GetInLoopPoints(0), keep);
+}
+
+TEST(CERemovalRules, AUsingEntryRowPicksTheListOfThePointsDirection)
+{
+    struct Case {
+        char row, selected;
+        bool input, disablementCause;
+        char expected;
+    } cases[] = {
+        {'s', 'E', true, false, 'L'}, {'s', 'D', false, false, 'Q'}, {'s', 'I', true, false, 'M'},
+        {'s', 'I', false, false, 'R'}, {'s', 'p', true, false, 'O'}, {'s', 'p', false, false, 'T'},
+        {'t', 'E', true, true, 'V'},  {'t', 'E', true, false, 'Z'}, {'t', 'E', false, false, 'a'},
+        {'t', 'I', true, true, 'W'},  {'t', 'I', true, false, 'b'}, {'t', 'I', false, false, 'c'},
+        {'t', 'p', true, true, 'X'},  {'t', 'p', true, false, 'f'}, {'t', 'p', false, false, 'f'},
+        {'u', 'E', true, false, 'i'}, {'u', 'I', true, false, 'j'}, {'u', 'p', true, false, 'k'},
+        {'u', 'E', false, false, '\0'}, {'s', 'B', true, false, '\0'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UsingEntryListLetter(c.row, c.selected, c.input, c.disablementCause), c.expected)
+            << c.row << " " << c.selected << " " << c.input << c.disablementCause;
+}
+
+// ---- Usage reports -------------------------------------------------------------------------
+
+TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
+{
+    TNetNode& nodes = *network().Nodes;
+    const DeletePanel& h = site.panel('H');
+    const int32_t unit0 = site.point(h.Unit, 0);
+    const int32_t unit2 = site.point(h.Unit, 2);
+    const int32_t host0 = site.point(h.Host, 0);
+    site.addAction("Alarm", {{ActionField::InLoopPoints, {unit0}}, {ActionField::OutLoopPoints, {unit2}}}, 1, 1);
+    site.addDisablement("Works", {{DisableField::DisLoopInputs, {unit2}}}, 1, 1);
+    site.addGroup("Stairs", {{GroupField::InLoopPoints, {host0}}});
+    const int32_t header = site.addModeChange("Night", {}, 1);
+    site.addSensorRange(header, 1, 0, 5, 0);
+
+    const UsageReport unit = DeviceUsageReport(network(), h.Unit);
+    EXPECT_EQ(unit.Lines, (std::vector<std::string>{"Address 10.00 - Action - Alarm", "Address 10.02 - Action - Alarm",
+                                                    "Address 10.02- Disablement - Works"}));
+    EXPECT_FALSE(unit.Blocked);
+    EXPECT_EQ(DeviceUsageReport(network(), h.Unit, true).Lines.back(), "Address 10.02 - Disablement - Works");
+    const UsageReport host = DeviceUsageReport(network(), h.Host);
+    EXPECT_EQ(host.Lines, std::vector<std::string>{"Address 5.00 - Group - Stairs"});
+    EXPECT_TRUE(host.Blocked);
+    EXPECT_TRUE(network().ModeChanges->IsSensorUsed(1, 0, 5));
+
+    // An 8-zone mimic with two 16-zone mimics pointing at it.
+    ASSERT_TRUE(nodes.Read(h.Panel));
+    ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Mimic", false, 8, 3));
+    const int32_t mimic8 = nodes.Modules->CurrentRecord();
+    for (const int32_t address : {4, 6}) {
+        ASSERT_TRUE(nodes.Read(h.Panel));
+        ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Zones", false, 9, address));
+        const int32_t module = nodes.Modules->CurrentRecord();
+        ASSERT_TRUE(nodes.Modules->Channels->Find(module, 1));
+        nodes.Modules->Channels->SetMimicAddress(3.0f);
+        nodes.Modules->Channels->WriteCurrent();
+    }
+    EXPECT_EQ(MimicAttachmentLines(network(), mimic8), (std::vector<std::string>{"I/O Module 04", "I/O Module 06"}));
+
+    // A channel used by a mode change shows a Mode line.
+    const std::vector<int32_t> channels = ModuleChannels(network(), mimic8);
+    site.addModeChange("Day", {{ModeHeaderField::InIOChannels, {channels.at(2)}}}, 1);
+    EXPECT_EQ(ModuleUsageReport(network(), {mimic8}).Lines, std::vector<std::string>{"Channel  03 - Mode - Day"});
+
+    // A group used by two actions; a panel whose empty loop a disablement names; panel I/O in
+    // a mode change.
+    const int32_t group = site.addGroup("Lobby", {{GroupField::InZones, {1}}});
+    for (const char* name : {"First", "Second"}) {
+        const int32_t a = site.addAction(name, {{ActionField::InZones, {1}}, {ActionField::OutZones, {1}}}, 1, 1);
+        network().Actions->Read(a);
+        network().Actions->SetGroup(group);
+        network().Actions->WriteCurrent();
+    }
+    EXPECT_EQ(GroupUsageLines(network(), group), (std::vector<std::string>{"Action - First", "Action - Second"}));
+    const DeletePanel& u = site.panel('U');
+    site.addDisablement("Loop off", {{DisableField::DisLoops, {u.Loops.at(1)}}}, 1, 1);
+    EXPECT_EQ(PanelLoopDisablementLines(network(), u.Panel), std::vector<std::string>{"Disablement - Loop off - Loop 2"});
+    ASSERT_TRUE(nodes.LocalIO->FindFirst(u.Panel));
+    const int32_t lio = nodes.LocalIO->CurrentRecord();
+    site.addModeChange("Panel input", {{ModeHeaderField::InPanelIO, {lio}}}, 1);
+    const std::vector<std::string> localLines = PanelLocalIOLines(network(), u.Panel);
+    ASSERT_EQ(localLines.size(), 1u);
+    EXPECT_EQ(localLines[0].rfind("Mode - Panel input - ", 0), 0u);
+}
+
+TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
+{
+    TNetNode& nodes = *network().Nodes;
+    ASSERT_TRUE(nodes.Read(site.panel('H').Panel));
+    RecordBuffer& node = nodes.Buffer();
+    for (std::size_t at = 939; at <= 992; ++at)
+        node.setByte(at, static_cast<uint8_t>(at));
+    node.setByte(NodeField::DialerFitted, 1);
+    node.setString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity, "0123 456");
+    const RecordBuffer before = node;
+    ClearDialerFields(node);
+    EXPECT_EQ(node.getByte(NodeField::DialerFitted), 0);
+    EXPECT_EQ(node.getString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity), "");
+    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring), 1);
+    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring + 1), 1);
+    for (std::size_t at = 969; at <= 972; ++at)
+        EXPECT_EQ(node.getByte(at), 0) << at;
+    EXPECT_EQ(node.getBytes(973, 20), before.getBytes(973, 20));
+    EXPECT_EQ(node.getBytes(0, 836), before.getBytes(0, 836));
+}
+
+} // namespace

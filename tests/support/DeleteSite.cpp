@@ -1,0 +1,178 @@
+#include "support/DeleteSite.h"
+
+#include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
+#include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "model/LoopOperations.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VSubDev.h"
+#include "support/RepairSite.h"
+#include "support/SiteBuilder.h"
+
+#include <filesystem>
+
+namespace corvex::testing {
+
+namespace {
+
+template <typename Table>
+int32_t addEntry(Table& table, const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists,
+                 std::size_t inputAt, int16_t inputs, std::size_t outputAt, int16_t outputs)
+{
+    RecordBuffer bytes = table.Bytes();
+    for (const auto& [list, values] : lists)
+        SetListValues(bytes, list, values);
+    bytes.setInt16(inputAt, inputs);
+    bytes.setInt16(outputAt, outputs);
+    table.SetBytes(bytes);
+    table.WriteCurrent();
+    return table.CurrentRecord();
+}
+
+} // namespace
+
+DeleteSite::DeleteSite()
+{
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    network.SetHost(&host);
+    network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
+    rules = std::make_unique<TLoopRules>(*network.Nodes, host);
+    network.Nodes->SetLoopRules(rules.get());
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    int16_t address = 1;
+    for (const char letter : {'H', 'A', 'U'}) {
+        DeletePanel p;
+        p.Letter = letter;
+        p.Panel = AddPanel(network, std::string("Panel ") + letter, std::string(1, letter), 2, address++, &p.Loops);
+        const int32_t loop = p.Loops.at(0);
+        nodes.AddDevice(p.Panel, loop, 11, 5, 1, "Host");
+        p.Host = devices.RecordCount() - 1;
+        nodes.AddDevice(p.Panel, loop, 7, 5 + BaseSounderOffset(letter), 1, "Attached to address 5");
+        p.Sounder = devices.RecordCount() - 1;
+        LinkBaseSounder(network, p.Host, p.Sounder);
+        nodes.AddDevice(p.Panel, loop, 9, 10, 2, "Unit");
+        p.Unit = devices.RecordCount() - 1;
+        // Settings of their own on every sub-address, so that copies can be told apart.
+        for (int32_t k = 0; k < 17; ++k)
+            if (subs.Find(p.Unit, k)) {
+                subs.Buffer().setInt16(SubDevField::InputDelay, static_cast<int16_t>(100 + k));
+                subs.SetLocationText("Unit point " + std::to_string(k));
+                subs.WriteCurrent();
+            }
+        m_panels.push_back(p);
+    }
+}
+
+DeleteSite::~DeleteSite()
+{
+    network.CloseAll();
+    ResetEditionBlock();
+}
+
+DeletePanel& DeleteSite::panel(char letter)
+{
+    for (DeletePanel& p : m_panels)
+        if (p.Letter == letter)
+            return p;
+    return m_panels.front();
+}
+
+int32_t DeleteSite::addAction(const std::string& name,
+                              const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists, int16_t inputs,
+                              int16_t outputs)
+{
+    network.AddAction(name);
+    return addEntry(*network.Actions, lists, ActionField::InputCount, inputs, ActionField::OutputCount, outputs);
+}
+
+int32_t DeleteSite::addDisablement(const std::string& name,
+                                   const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists,
+                                   int16_t inputs, int16_t outputs)
+{
+    network.AddDisablement(name);
+    return addEntry(*network.Disablements, lists, DisableField::InputCount, inputs, DisableField::OutputCount,
+                    outputs);
+}
+
+int32_t DeleteSite::addTest(const std::string& name,
+                            const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists, int16_t inputs)
+{
+    network.AddTest(name);
+    return addEntry(*network.Tests, lists, TestField::InputCount, inputs, TestField::OutputCount, 1);
+}
+
+int32_t DeleteSite::addGroup(const std::string& name,
+                             const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
+{
+    network.AddGroup(name);
+    return addEntry(*network.Groups, lists, GroupField::InputCount, 1, GroupField::OutputCount, 0);
+}
+
+int32_t DeleteSite::addArea(const std::string& name,
+                            const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
+{
+    network.AddArea(name);
+    return addEntry(*network.Areas, lists, AreaField::InputCount, 1, AreaField::OutputCount, 1);
+}
+
+int32_t DeleteSite::addModeChange(const std::string& name,
+                                  const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists,
+                                  int32_t inputs)
+{
+    TCEMode& modes = *network.ModeChanges;
+    network.AddModeHeader(name);
+    RecordBuffer bytes = modes.HeaderBuffer.Bytes();
+    for (const auto& [list, values] : lists)
+        SetListValues(bytes, list, values);
+    bytes.setInt32(ModeHeaderField::InputCount, inputs);
+    modes.HeaderBuffer.SetBytes(bytes);
+    modes.WriteCurrent(0);
+    return modes.CurrentHeader();
+}
+
+void DeleteSite::addSensorRange(int32_t header, int32_t panelAddress, int32_t loopNumber, int32_t first, int32_t last)
+{
+    TCEMode& modes = *network.ModeChanges;
+    modes.AppendSensorRange(header);
+    modes.RangeBuffer.SetNode(panelAddress);
+    modes.RangeBuffer.SetLoop(loopNumber);
+    modes.RangeBuffer.SetFirstAddress(first);
+    modes.RangeBuffer.SetLastAddress(last);
+    modes.WriteCurrent(1);
+}
+
+std::map<std::string, std::string> DeleteSite::snapshot()
+{
+    std::map<std::string, std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        all[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    TDevice& devices = DeviceTable(network);
+    std::string deviceBytes;
+    for (int32_t i = 0; i < devices.RecordCount(); ++i)
+        if (devices.Goto(i))
+            deviceBytes.append(reinterpret_cast<const char*>(devices.Buffer().data()), devices.Buffer().size());
+    all["devices in memory"] = deviceBytes;
+    TSubDevice& subs = SubDeviceTable(network);
+    std::string subBytes;
+    for (int32_t i = 0; i < subs.RecordCount(); ++i)
+        if (subs.Read(i))
+            subBytes.append(reinterpret_cast<const char*>(subs.Buffer().data()), subs.Buffer().size());
+    all["sub-devices in memory"] = subBytes;
+    return all;
+}
+
+int32_t DeleteSite::point(int32_t device, int32_t subAddress)
+{
+    return PointOf(network, device, subAddress);
+}
+
+} // namespace corvex::testing
