@@ -778,6 +778,7 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
+    connectDialUpHandlers();
     connectDeleteHandlers();
     createBulkWindows();
     createFlashWindow();
@@ -789,10 +790,10 @@ void TfrmMain::connectHandlers()
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
 {
     SetDialUpOnlyMode(dialUpOnly);
-    // The dial-up tool comes with the panel-link windows; until then such a start shows the
-    // main window with its start page.
-    if (dialUpOnly)
+    if (dialUpOnly) {
+        RunDialUpOnly();
         return;
+    }
     if (!commandLine.ProjectFile) {
         mnuNewConfigClick();
         return;

@@ -769,6 +769,16 @@ public:
     // Set when a session marked a node as a panel of the second type.
     bool SessionMarkedVireo = false;
 
+    // ---- Dial-up (QrMainDialUp.cpp) -----------------------------------------------------
+    // A session over the modem: the panels' modems, or a free number in the dialer.
+    void actDialUpExecute();
+    bool SetRefreshAfterDialUp(bool value);
+    // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
+    void RunDialUpOnly();
+    void connectDialUpHandlers();
+    bool RefreshAfterDialUp = true;
+    bool StopDialling = false;
+
     // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
     void FillEditActionMessages();

@@ -249,6 +249,8 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
         ~BusyGuard() { busy = false; }
     } guard{LinkBusy};
     m_lastWaitOk = false;
+    // Busy from the first pump on: a timer that fires inside the wait must see it.
+    LinkBusy = true;
     for (;;) {
         m_observer->ProcessMessages();
         // Bytes left in the port by an earlier batch get no new data-available event.

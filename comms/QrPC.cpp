@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -22,8 +23,12 @@
 #include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "comms/QRNetFnd.h"
+#include "comms/DialUp.h"
 #include "comms/QRTrans.h"
+#include "comms/QrDialing.h"
+#include "comms/QrLedShape.h"
 #include "comms/Synchronise.h"
+#include "platform/HayesModem.h"
 #include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
@@ -156,6 +161,8 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
     m_uploadHost = std::make_unique<ReadBackProgress>(*this);
     Transfers = std::make_unique<PanelTransfers>(Commands, *m_uploadHost);
     SetTransfers(Transfers.get());
+    frmDialer = new TfrmDialer(*this, this);
+    Commands.DialUpState = [this] { return m_modem != nullptr && Commands.ModemConnected; };
     buildUi();
     connectHandlers();
     ClientAreaDrag::Install(this);
@@ -163,6 +170,8 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
 
 TfrmPC::~TfrmPC()
 {
+    m_modem.reset();
+    m_retiredModem.reset();
     Link.SetPort(nullptr);
 }
 
@@ -182,7 +191,7 @@ void TfrmPC::buildUi()
     tabLogo = new QWidget(pgcPCConnect);
     pgcPCConnect->addTab(tabTransfer, QStringLiteral("Transfer"));
     pgcPCConnect->addTab(tabLogo, QStringLiteral("Logo"));
-    pgcPCConnect->setTabVisible(1, false);
+    pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(tabLogo), false);
     layout->addWidget(pgcPCConnect);
 
     auto* transfer = new QVBoxLayout(tabTransfer);
@@ -228,13 +237,21 @@ void TfrmPC::buildUi()
     transfer->addLayout(row);
     transfer->addWidget(chkviewc);
 
-    auto* hidden = new QWidget(tabLogo);
-    hidden->hide();
-    cmbEventPanel = new QComboBox(hidden);
-    cmbVPanel = new QComboBox(hidden);
-    cmbAnalog = new QComboBox(hidden);
+    cmbEventPanel = new QComboBox(this);
+    cmbVPanel = new QComboBox(this);
+    cmbAnalog = new QComboBox(this);
+    buildLivePages();
 
     auto* bottom = new QHBoxLayout;
+    imgPhone = new QLabel(QStringLiteral("\u260E Modem"), this);
+    imgPhone->setObjectName(QStringLiteral("imgPhone"));
+    imgPhone->hide();
+    shp = new QLabel(QStringLiteral("\u25CF"), this);
+    shp->setObjectName(QStringLiteral("shp"));
+    shp->setStyleSheet(QStringLiteral("color: lime;"));
+    shp->hide();
+    bottom->addWidget(imgPhone);
+    bottom->addWidget(shp);
     bottom->addStretch();
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -253,6 +270,10 @@ void TfrmPC::buildUi()
     setDirectionButtons(false);
     cmdChange->setEnabled(false);
     actChangeDirection->setEnabled(false);
+    TimerH = new QTimer(this);
+    TimerH->setInterval(KeepAliveIntervalMs);
+    tmrPause = new QTimer(this);
+    tmrPause->setInterval(PauseBeforeKeepAliveMs);
 }
 
 void TfrmPC::connectHandlers()
@@ -284,16 +305,15 @@ void TfrmPC::connectHandlers()
     on(lsvTransfere, &QTreeWidget::customContextMenuRequested, "TfrmPC::lsvTransferePopup",
        [this](const QPoint& at) { pmnuTransfer->popup(lsvTransfere->viewport()->mapToGlobal(at)); });
     on(pgcPCConnect, &QTabWidget::currentChanged, "TfrmPC::pgcPCConnectChange", [this] { pgcPCConnectChange(); });
+    on(TimerH, &QTimer::timeout, "TfrmPC::TimerHTimer", [this] { TimerHTimer(); });
+    on(tmrPause, &QTimer::timeout, "TfrmPC::tmrPauseTimer", [this] { tmrPauseTimer(); });
+    connectLiveHandlers();
 }
 
 // ---- Session --------------------------------------------------------------------------
 
 void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool hideModemList, bool liteProject)
 {
-    // The modem list and dial-up come with the modem link; until then a session is always
-    // a direct cable.
-    (void)hideModemList;
-    (void)dialUp;
     Commands.Network = network;
     Commands.ComPortIndex = comIndex;
     Commands.LiteProject = liteProject;
@@ -302,6 +322,15 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
     Commands.DialUpPending() = false;
     Commands.PanelDataReceived = false;
     Commands.LiteNetworkCreated = false;
+    // A session never inherits the failures of an earlier one.
+    KeepAliveFailures = 0;
+    m_hideModemList = hideModemList;
+    m_dialerOpened = false;
+    if (dialUp) {
+        Commands.DialUpPending() = true;
+        CreateModem();
+    }
+    frmDialer->SetModemListShown(!hideModemList);
 }
 
 void TfrmPC::SetPort(SerialPort* port)
@@ -351,42 +380,90 @@ void TfrmPC::FormShow()
 {
     m_portFailed = false;
     m_markedVireo = 0;
-    pgcPCConnect->setTabVisible(1, false);
+    rad3->setVisible(!Commands.LiteProject);
+    rad4->setVisible(!Commands.LiteProject);
+    pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(tabLogo), false);
     cmdSendLogo->hide();
     MonitorMode = false;
     Link.MonitorMode = false;
-    if (CloseRequested) {
-        postClose();
-        return;
+    setPhoneShown(false);
+
+    if (Commands.DialUpPending() && m_hideModemList) {
+        // Free dialling: the number is typed into the dialer.
+        SelectComPort(Commands.ComPortIndex);
+        if (!OpenPort()) {
+            m_portFailed = true;
+            Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+            postClose();
+            Commands.DialUpPending() = false;
+            return;
+        }
+        OpenModemLink();
+    } else if (Commands.DialUpPending() && !Commands.ModemConnected) {
+        frmDialer->lstvwModem->clear();
+        const std::vector<ModemPanel> panels =
+            Commands.Network ? ModemPanels(*Commands.Network) : std::vector<ModemPanel>{};
+        for (const ModemPanel& panel : panels) {
+            auto* item = new QTreeWidgetItem(frmDialer->lstvwModem);
+            item->setText(0, text(ModemPanelCaption(panel)));
+            item->setText(1, text(panel.Number));
+        }
+        if (panels.empty()) {
+            Prompts().message(MessageKind::Warning,
+                              QStringLiteral("There are No Modems attached to any panels on the Network"));
+            postClose();
+            return;
+        }
+        frmDialer->lstvwModem->setCurrentItem(frmDialer->lstvwModem->topLevelItem(0));
+        frmDialer->lblnum->setText(frmDialer->lstvwModem->topLevelItem(0)->text(1));
+        OpenModemLink();
     }
-    VirtualPanelActive = false;
-    VirtualPanelNode = -1;
-    pgcPCConnect->setCurrentWidget(tabTransfer);
-    cmbEventPanel->clear();
-    cmbVPanel->clear();
-    cmbAnalog->clear();
-    lsvTransfere->clear();
-    m_addresses.clear();
-    cmdChange->setEnabled(false);
-    actChangeDirection->setEnabled(false);
-    setSyncEnabled(false);
-    setDirectionButtons(false);
-    Link.tmrTimeout.Enabled = false;
-    Link.RxState = PanelLink::RxIdle;
-    SelectComPort(Commands.ComPortIndex);
-    if (!OpenPort()) {
-        m_portFailed = true;
-        Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+    // A dial that was cancelled or failed ends the session (as activating the window would).
+    if (CloseRequested || (Commands.DialUpPending() && !Commands.ModemConnected)) {
         postClose();
-        return;
+        if (CloseRequested)
+            return;
     }
-    Commands.ErrorList = std::make_unique<std::vector<std::string>>();
-    ScanNetwork();
+    drawLeds(true);
+    setPhoneShown(false);
+    TimerH->stop();
+    tmrPause->stop();
+    TimerMonitor->stop();
+    if (!Commands.DialUpPending()) {
+        setPhoneShown(Commands.ModemConnected);
+        VirtualPanelActive = false;
+        VirtualPanelNode = -1;
+        pgcPCConnect->setCurrentWidget(pgcPCConnect->isTabVisible(pgcPCConnect->indexOf(tabTransfer))
+                                           ? tabTransfer
+                                           : tabVirtualPanel);
+        emptyPanelLists();
+        m_addresses.clear();
+        resetLivePages();
+        cmdChange->setEnabled(false);
+        actChangeDirection->setEnabled(false);
+        setSyncEnabled(false);
+        setDirectionButtons(false);
+        Link.tmrTimeout.Enabled = false;
+        Link.RxState = PanelLink::RxIdle;
+        SelectComPort(Commands.ComPortIndex);
+        if (!OpenPort()) {
+            m_portFailed = true;
+            Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+            postClose();
+            return;
+        }
+        Commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        ScanNetwork();
+    }
+    tmrPause->start();
     KeepAliveCount = 0;
 }
 
 void TfrmPC::FormActivate()
 {
+    // A dial-up session whose dialling was cancelled or failed ends here.
+    if (Commands.DialUpPending() && !Commands.ModemConnected)
+        postClose();
     CloseRequested = false;
     if (frmTrans->isVisible())
         frmTrans->activateWindow();
@@ -411,16 +488,34 @@ void TfrmPC::cmdCloseClick()
 {
     frmTrans->hide();
     frmNetFnd->hide();
-    Link.EndReplyWait();
-    frmNetFnd->StopRequested = true;
+    StopVirtualPanel();
+    TimerH->stop();
+    tmrPause->stop();
+    stopLiveTimers();
+    Link.tmrTimeout.Enabled = false;
+    if (IsDialUp())
+        HangUp();
     Commands.ModemConnected = false;
+    Link.EndReplyWait();
+    if (MonitorMode)
+        cmdStartMonitorClick();
+    frmNetFnd->StopRequested = true;
     done(QDialog::Accepted);
 }
 
 void TfrmPC::FormClose()
 {
+    if (VirtualPanelActive)
+        StopVirtualPanel();
+    MonitorMode = false;
+    Link.MonitorMode = false;
+    cmdStartMonitor->setText(QStringLiteral("Start"));
     ClosePort();
     Link.tmrTimeout.Enabled = false;
+    TimerH->stop();
+    tmrPause->stop();
+    stopLiveTimers();
+    frmDialer->hide();
     Commands.ConnectedNode = 0;
 }
 
@@ -637,6 +732,10 @@ bool TfrmPC::eventFilter(QObject* watched, QEvent* event)
         // The key goes to the list first (space ticks the row), then the rule runs.
         QTimer::singleShot(0, this, Guarded("TfrmPC::lsvTransfereKeyPress", [this] { lsvTransfereKeyPress(); }));
     }
+    if (watched == lstvwAnalog && event->type() == QEvent::FocusIn)
+        RunGuarded("TfrmPC::lstvwAnalogEnter", [this] { lstvwAnalogEnter(); });
+    if (watched == lstvwAnalog && event->type() == QEvent::FocusOut)
+        RunGuarded("TfrmPC::lstvwAnalogExit", [this] { lstvwAnalogExit(); });
     return QDialog::eventFilter(watched, event);
 }
 
@@ -750,9 +849,13 @@ void TfrmPC::cmdchangeallRClick()
 
 void TfrmPC::pgcPCConnectChange()
 {
-    VirtualPanelActive = false;
-    MonitorMode = false;
-    Link.MonitorMode = false;
+    StopVirtualPanel();
+    if (MonitorMode)
+        cmdStartMonitorClick();
+    lstvwAnalog->clearSelection();
+    lstvwAnalogExit();
+    lblmintag->setText(QStringLiteral("Replace"));
+    lblmaxtag->setText(QStringLiteral("Good"));
 }
 
 // ---- LinkObserver ---------------------------------------------------------------------

@@ -4,15 +4,19 @@
 // a direction per row, and runs synchronise. Its rules live in CompareList and Synchronise;
 // this window shows their rows and forwards its buttons to them.
 
+#include <QColor>
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "comms/CompareList.h"
+#include "comms/LiveTools.h"
 #include "comms/LinkObserver.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
@@ -23,17 +27,28 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateTime;
+class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace corvex {
 
+class HayesModem;
 class NodeTransfers;
 class SerialPort;
+class TLedShape;
+class TfrmDialer;
+enum class ModemCommandResult;
 class TNetwork;
 class TfrmNetFnd;
 class TfrmStrings;
@@ -120,6 +135,8 @@ public:
     std::vector<CompareRow> Rows() const;
     // The rows of the last scan ended on an error line, or a port failure closed the window.
     bool PortFailed() const { return m_portFailed; }
+    // The session reached the dialer (the modem link was opened).
+    bool DialerOpened() const { return m_dialerOpened; }
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
@@ -129,6 +146,93 @@ public:
     // The project's window: what it follows once a panel was read (set by the main window).
     UploadHost* ProjectHost = nullptr;
     std::unique_ptr<PanelTransfers> Transfers;
+    // ---- Virtual panel (QrPCLive.cpp) ----------------------------------------------------
+    void cmdVPanelClick();
+    void StartVirtualPanel();
+    void StopVirtualPanel();
+    void SendPanelKey(uint8_t key, uint8_t command);
+    bool UpdatePanelDisplay();
+    bool RefreshPanelDisplay();
+    std::string FetchLedStates(int32_t address);
+    static int32_t LedState(const std::string& states, int32_t position);
+    TLedShape* LedShape(int32_t position) const;
+    static QColor LedColour(int32_t colourCode);
+    void UpdateLeds(int32_t address);
+    void tmrDisplayTimer();
+    void tmrLEDTimer();
+    void cmdVHelp1MouseDown();
+    void cmdVHelp1MouseUp();
+    void dmcV11MouseUp();
+    void cmdV2MouseUp();
+    void cmdV3MouseUp();
+    void cmdV4MouseUp();
+    void cmdVExit1MouseUp();
+    void cmdVEnter1MouseUp();
+    void cmdVMoreFires1MouseUp();
+    void cmdVMoreEvents1MouseUp();
+    void cmdVReSoundMouseUp();
+    void cmdVAckAlarmMouseUp();
+    void cmdVSilenceMouseUp();
+    void cmdVLampTestMouseDown();
+    void cmdVResetMouseUp();
+    void cmdVFunc1MouseDown();
+    void cmdVFunc1MouseUp();
+    void cmdVFunc2MouseDown();
+    void cmdVFunc2MouseUp();
+    // The display cannot be edited: entering it, a key in it or a change of its selection
+    // gives the focus to the page control.
+    void txtLCDEnter();
+    void txtLCDKeyDown();
+    void txtLCDKeyPress();
+    void txtLCDSelectionChange();
+    // The eight display lines as shown.
+    QStringList DisplayText() const;
+
+    // ---- Event log, analogue values, monitor mode, panel time (QrPCLive.cpp) ----------------
+    void cmdGetEventsClick();
+    void FetchEventLog();
+    void cmdSaveClick();
+    void cmdGetValuesClick();
+    bool FetchAnalogValues();
+    int32_t SensorHealth(int32_t catalogIndex, int32_t value);
+    void lstvwAnalogSelectItem();
+    void lstvwAnalogEnter();
+    void lstvwAnalogExit();
+    void cmdSaveAnalogClick();
+    void cmdStartMonitorClick();
+    void TimerMonitorTimer();
+    void cmdClearClick();
+    void cmdSavemonitorClick();
+    void cmdSyncTimeClick();
+    // The PC's clock for Sync. Time (tests give a fixed time).
+    std::function<QDateTime()> Now;
+
+    // ---- Dial-up (QrPCDialUp.cpp) --------------------------------------------------------
+    void CreateModem();
+    void OpenModemLink();
+    void DialPanel();
+    void HangUp();
+    bool SendKeepAlive();
+    void ConnectionLost();
+    void TimerHTimer();
+    void tmrPauseTimer();
+    void ResetDialer();
+    void ModemModemOk();
+    void ModemModemConnect();
+    void ModemGotLineSpeed();
+    void ModemModemNoDialTone();
+    void ModemModemNoCarrier();
+    void ModemModemError();
+    void ModemModemBusy();
+    void ModemConnectFailed();
+    void ModemDialTimedOut();
+    void ModemDialCount(int32_t seconds);
+    void ModemCommandProcessed(ModemCommandResult result);
+    void ModemModemDisconnect();
+    // Dial-up-only layout: no Transfer, Logo or Monitor Mode page, Virtual Panel first.
+    void SetDialUpOnlyLayout();
+    // The modem of the session (null when none).
+    HayesModem* Modem() const { return m_modem.get(); }
 
     // ---- LinkObserver -----------------------------------------------------------------
     void ProcessMessages() override;
@@ -147,6 +251,11 @@ public:
     int32_t VirtualPanelNode = -1;
     bool MonitorMode = false;
     int32_t KeepAliveCount = 0;
+    // Dial-up state; DialUpPending lives on the link (Commands.DialUpPending()) and
+    // ModemConnected on the commands.
+    bool Dialling = false;
+    int32_t KeepAliveFailures = 0;
+    bool FlashPhase = false;
 
     // ---- Controls ---------------------------------------------------------------------
     TfrmNetFnd* frmNetFnd = nullptr;
@@ -175,6 +284,64 @@ public:
     QComboBox* cmbEventPanel = nullptr;
     QComboBox* cmbVPanel = nullptr;
     QComboBox* cmbAnalog = nullptr;
+    // Virtual panel page.
+    QWidget* tabVirtualPanel = nullptr;
+    QPushButton* cmdVPanel = nullptr;
+    QToolButton* cmdBuzz = nullptr;
+    QLabel* lblcon = nullptr;
+    QTextEdit* txtLCD = nullptr;
+    QPushButton* cmdVHelp = nullptr;
+    QPushButton* dmcV1 = nullptr;
+    QPushButton* cmdV2 = nullptr;
+    QPushButton* cmdV3 = nullptr;
+    QPushButton* cmdV4 = nullptr;
+    QPushButton* cmdVExit = nullptr;
+    QPushButton* cmdVEnter = nullptr;
+    QPushButton* cmdVMoreFires = nullptr;
+    QPushButton* cmdVMoreEvents = nullptr;
+    QPushButton* cmdVReSound = nullptr;
+    QPushButton* cmdVAckAlarm = nullptr;
+    QPushButton* cmdVSilence = nullptr;
+    QPushButton* cmdVLampTest = nullptr;
+    QPushButton* cmdVReset = nullptr;
+    QPushButton* cmdVFunc1 = nullptr;
+    QPushButton* cmdVFunc2 = nullptr;
+    std::array<TLedShape*, 20> cLED{};
+    std::array<QLabel*, 20> lblled{};
+    QTimer* tmrDisplay = nullptr;
+    QTimer* tmrLED = nullptr;
+    // Event log page.
+    QWidget* tabEventLog = nullptr;
+    QPushButton* cmdGetEvents = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QTreeWidget* lsvEvent = nullptr;
+    // Analogue values page.
+    QWidget* tabAnalog = nullptr;
+    QPushButton* cmdGetValues = nullptr;
+    QPushButton* cmdSaveAnalog = nullptr;
+    QRadioButton* rad1 = nullptr;
+    QRadioButton* rad2 = nullptr;
+    QRadioButton* rad3 = nullptr;
+    QRadioButton* rad4 = nullptr;
+    QTreeWidget* lstvwAnalog = nullptr;
+    QLabel* lblDev = nullptr;
+    QLabel* lblsens = nullptr;
+    QProgressBar* pgbDev = nullptr;
+    QLabel* lblmintag = nullptr;
+    QLabel* lblmaxtag = nullptr;
+    // Monitor mode page.
+    QWidget* tabMonitor = nullptr;
+    QTextEdit* txtcom = nullptr;
+    QPushButton* cmdStartMonitor = nullptr;
+    QPushButton* cmdSavemonitor = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QTimer* TimerMonitor = nullptr;
+    // Dial-up.
+    TfrmDialer* frmDialer = nullptr;
+    QTimer* TimerH = nullptr;
+    QTimer* tmrPause = nullptr;
+    QLabel* imgPhone = nullptr;
+    QLabel* shp = nullptr; // the packet indicator of a modem link
     // The phone picture: the connection runs over the modem.
     bool PhoneShown = false;
     // The last scan's rows and findings.
@@ -193,6 +360,19 @@ public:
 
 private:
     void buildUi();
+    void buildLivePages();
+    void connectLiveHandlers();
+    void resetLivePages();
+    void stopLiveTimers();
+    void showDisplay(const QStringList& lines);
+    void drawLeds(bool allBlack);
+    void setLiveCommandsEnabled(bool enabled);
+    // Runs an exchange that no timer may start another exchange inside: false when a reply
+    // wait already runs.
+    bool linkFree() const { return !Link.LinkBusy; }
+    void setPhoneShown(bool shown);
+    void emptyPanelLists();
+    int32_t chosenNode(QComboBox* list) const;
     void connectHandlers();
     void showRows(const std::vector<CompareRow>& rows);
     int selectedRow() const;
@@ -213,6 +393,15 @@ private:
     bool m_portFailed = false;
     bool m_filling = false;
     int32_t m_markedVireo = 0;
+    int32_t m_idleLimit = 120;
+    std::vector<EventLogRow> m_eventRows;
+    std::vector<AnalogueRow> m_analogueRows;
+    bool m_hideModemList = false;
+    bool m_dialerOpened = false;
+    std::unique_ptr<HayesModem> m_modem;
+    // A modem freed while one of its events ran, deleted at the next safe point.
+    std::unique_ptr<HayesModem> m_retiredModem;
+    std::string m_monitorPending;
 };
 
 } // namespace corvex

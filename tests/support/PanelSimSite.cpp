@@ -26,6 +26,21 @@ std::string PointRecordText(int32_t address, int32_t subAddress)
                   94);
 }
 
+std::string EventRecordText(const SimEvent& e, bool stampAfter396)
+{
+    char numbers[32];
+    if (e.AddressType == 7) // a panel output's zone sits one place earlier
+        std::snprintf(numbers, sizeof numbers, "%02d%02d%03d%02d0%03d ", e.Node % 100, e.AddressType % 100,
+                      e.Number % 1000, e.SubAddress % 100, e.Zone % 1000);
+    else
+        std::snprintf(numbers, sizeof numbers, "%02d%02d%03d%02d%02d%03d", e.Node % 100, e.AddressType % 100,
+                      e.Number % 1000, e.SubAddress % 100, e.Loop % 100, e.Zone % 1000);
+    // Panels above code version 3.96 start the action text at 98 and the stamp at 153; older
+    // ones at 97 and 152.
+    std::string record = padded(e.Text, 40) + padded(e.Type, 40) + numbers + (stampAfter396 ? "   " : "  ");
+    return record + padded(e.Action, 15) + padded(e.Location, 40) + e.Stamp;
+}
+
 sim::SimLoop FullSimLoop(int32_t subAddresses)
 {
     sim::SimLoop loop;
@@ -52,8 +67,8 @@ sim::SimPanel SampleSimPanel(int32_t address, const std::string& protocolVersion
     p.Options = Bytes{1, 6, 0, 16, 0, 3};
     p.RepeaterName = BytesOf("Repeater A");
     p.RepeaterText = BytesOf("Reception desk repeater");
-    p.Display = BytesOf(padded("SYSTEM NORMAL", 40));
-    p.Leds = Bytes{1, 0, 0, 0, 0, 0, 0, 0};
+    p.Display = BytesOf(padded("SYSTEM NORMAL", 40) + padded("Panel " + std::to_string(address), 40));
+    p.Leds = Bytes{0x9C, 0, 0, 0, 0x01};
     for (int32_t i = 0; i < 8; ++i) {
         p.LocalInputs[i] = BytesOf(padded("Input " + std::to_string(i + 1), 40) + "001");
         p.LocalOutputs[i] = BytesOf(padded("Output " + std::to_string(i + 1), 40) + "002");
@@ -72,7 +87,11 @@ sim::SimPanel SampleSimPanel(int32_t address, const std::string& protocolVersion
     p.ModuleLists[0] = Bytes{1, 2};
     p.LoopStatus[0] = Bytes{'H'};
     p.AnalogueValues[Bytes{1, 1, 0}] = Bytes{25, 26, 27};
-    p.EventLog[0] = BytesOf("15/01/08 12:30 FIRE Zone 1");
+    p.EventLog[0] = BytesOf(EventRecordText({"FIRE", "Alarm", 1, 0, 12, 0, 0, 3, "Evacuate", "Kitchen", "200801151230"}));
+    p.EventLog[1] = BytesOf(EventRecordText({"FAULT", "Fault", 1, 5, 0, 0, 1, 0, "", "", "200801151245"}));
+    p.LoopStatus[1] = Bytes{1};
+    // Loop 0, first block: a photo sensor, a heat sensor and a relay module (no row).
+    p.AnalogueValues[Bytes{0, 0, 0}] = Bytes{136, 1, 25, 10, 20, 0, 3, 152, 2, 30, 11, 90, 0, 3, 124, 3, 0, 0, 0, 0, 4};
     sim::SimLoop first;
     for (int32_t a = 1; a <= 10; ++a)
         first.DeviceCodes[static_cast<std::size_t>(a - 1)] = static_cast<uint8_t>(a);

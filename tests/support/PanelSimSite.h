@@ -18,6 +18,23 @@ sim::SimNetwork SampleSimNetwork();
 // 0..subAddresses-1 of each: the largest loop a panel reads back.
 sim::SimLoop FullSimLoop(int32_t subAddresses = 4);
 
+// One event of a panel's log, in the fields the event record lays out.
+struct SimEvent {
+    std::string Text;
+    std::string Type;
+    int32_t Node = 1;
+    int32_t AddressType = 0;
+    int32_t Number = 0;
+    int32_t SubAddress = 0;
+    int32_t Loop = 0;
+    int32_t Zone = 0;
+    std::string Action;
+    std::string Location;
+    std::string Stamp; // "yyyymmddhhmm"
+};
+// The event record of command 250: the stamp one place later for panels above code 3.96.
+std::string EventRecordText(const SimEvent& event, bool stampAfter396 = true);
+
 // A point record of 94 characters for the device at address and sub-address.
 std::string PointRecordText(int32_t address, int32_t subAddress);
 

@@ -80,6 +80,8 @@ int32_t PanelSim::CountRequests(int32_t command, int32_t address) const
 
 void PanelSim::Receive(uint8_t byte, int64_t atNs)
 {
+    if (Intercept && Intercept(byte, atNs))
+        return;
     if (BootMonitor) {
         BootMonitor->Receive(*this, byte, atNs);
         return;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     // A single panel on its own line protocol in place of the network.
     std::shared_ptr<SimSinglePanel> SinglePanel;
 
+    // A device in front of the panels (the modem) sees each byte first; true when it took
+    // the byte for itself.
+    std::function<bool(uint8_t, int64_t)> Intercept;
+    // Queues bytes for the program from startNs on, after what is queued already.
+    void QueueBytes(const Bytes& bytes, int64_t startNs) { queueBytes(bytes, startNs); }
+
     // How many requests carried this command (and this address, unless -1).
     int32_t CountRequests(int32_t command, int32_t address = -1) const;
 
@@ -95,6 +102,9 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request);
 bool AnswersFromConfiguration(const SimPanel& panel);
 // The reply of a read-back query built from the panel's Config; nothing for other commands.
 std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request);
+// The live commands (keep-alive, display, LEDs, event log, analogue values); nothing for
+// any other command.
+std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRequest& request);
 
 // The panel that answers a request to address: 65 is the panel on the cable; a missing
 // address has none.

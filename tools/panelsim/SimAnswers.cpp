@@ -87,6 +87,8 @@ std::optional<SimReply> settingsAndTexts(SimPanel& panel, int32_t address, const
         return fromTable(address, 41, panel.Modules, b0);
     case 44:
         return fromTable(address, 44, panel.RepeaterBlocks, b0);
+    case 79:
+        return fromTable(address, 79, panel.ModuleLists, b0);
     case 115:
         return data(address, 115, panel.Options);
     case 210:
@@ -199,7 +201,7 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request)
     if (AnswersFromConfiguration(*panel))
         if (std::optional<SimReply> reply = AnswerFromConfig(*panel, address, request))
             return reply;
-    for (auto group : {identity, settingsAndTexts, loops, live})
+    for (auto group : {identity, settingsAndTexts, loops, AnswerLive, live})
         if (std::optional<SimReply> reply = group(*panel, address, request))
             return reply;
     return set(sim, *panel, address, request);

@@ -46,8 +46,11 @@ struct SimPanel {
     Bytes AssignedTable = Bytes(64, 0); // byte (assigned panel - 1) = virtual node
     Bytes RepeaterName;
     Bytes RepeaterText;
-    Bytes Display;            // display text
-    Bytes Leds;               // LED states
+    Bytes Display;            // display stream (command 249)
+    int32_t DisplayCode = 249; // the code of its reply: 249 or 252
+    Bytes Leds;               // LED states (command 247)
+    bool EndsLink = false;    // answers the keep-alive with code 60 and data: it hangs up
+    Bytes EventCountText;     // the 251 reply when not empty; else the number of EventLog entries
     Bytes Clock;              // 7 bytes as last set
     std::map<int32_t, Bytes> LocalInputs;
     std::map<int32_t, Bytes> LocalOutputs;
@@ -60,7 +63,7 @@ struct SimPanel {
     std::map<int32_t, Bytes> ModuleLists;    // command 79 by its byte
     std::map<int32_t, Bytes> LoopStatus;     // command 64 by its byte
     std::map<Bytes, Bytes> AnalogueValues;   // command 62 by its three bytes
-    std::map<int32_t, Bytes> EventLog;       // commands 250/251 by entry number
+    std::map<int32_t, Bytes> EventLog;       // command 250 by event number
     std::map<int32_t, SimLoop> Loops;        // by loop number as the panel counts it
     // What the set commands configured, decoded field by field.
     SimConfig Config;

@@ -6,8 +6,9 @@
 // that protocol version ("1.8" or "1.9") on its line protocol, which hands out what it was
 // last sent.
 //
-//   panelsim [--state FILE] [--baud N] [--fault FAULT]... [--boot-monitor IMAGE]
+//   panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE]
 //            [--single-panel VERSION]
+//   --modem: a Hayes modem answers first; a dial connects after three seconds.
 //   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimBootMonitor.h"
 #include "tools/panelsim/SimDecode.h"
+#include "tools/panelsim/SimModem.h"
 #include "tools/panelsim/SimSinglePanel.h"
 #include "tools/panelsim/SimState.h"
 
@@ -37,7 +39,8 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--fault FAULT]... [--boot-monitor IMAGE] [--single-panel VERSION]\n");
+    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE] "
+                         "[--single-panel VERSION]\n");
     return 2;
 }
 
@@ -49,10 +52,15 @@ int main(int argc, char** argv)
     std::string statePath = "panelsim.state";
     int32_t baud = 19200;
     std::vector<SimFault> faults;
+    bool modem = false;
     std::string imagePath;
     std::string singleVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--modem") {
+            modem = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
@@ -90,6 +98,9 @@ int main(int argc, char** argv)
         return 1;
     }
     sim.Faults = faults;
+    std::unique_ptr<SimModem> farModem;
+    if (modem)
+        farModem = std::make_unique<SimModem>(sim);
     if (!singleVersion.empty()) {
         auto single = std::make_shared<SimSinglePanel>();
         single->Version = singleVersion;

@@ -1,0 +1,344 @@
+// The connection window over a modem: the modem and its events, the dialer, the keep-alive
+// that holds the line, the idle time-out, hang-up and link loss.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/PromptService.h"
+#include "comms/DialUp.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
+#include "comms/QrDialing.h"
+#include "comms/QrPC.h"
+#include "model/VNetwork.h"
+#include "platform/HayesModem.h"
+#include "platform/Pump.h"
+#include "platform/SerialPort.h"
+#include "platform/StoredText.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int64_t ModemWaitStepMs = 20;
+const char* const ModemPortFailedText = "Failed to Open COM Port, Make sure no other Applications are using it";
+
+// The modem waits on the program pump's clock, so a test's virtual clock reaches it.
+class ModemClock final : public Clock {
+public:
+    int64_t nowMs() const override { return AppPump().clock().nowMs(); }
+    void idleMs(int64_t ms) override { AppPump().waitMs(ms, false); }
+};
+
+ModemClock& modemClock()
+{
+    static ModemClock clock;
+    return clock;
+}
+
+} // namespace
+
+void TfrmPC::CreateModem()
+{
+    m_retiredModem.reset();
+    m_modem.reset();
+    if (!Link.ComPort)
+        return;
+    m_modem = std::make_unique<HayesModem>(*Link.ComPort, modemClock());
+    ModemEvents& events = m_modem->Events;
+    events.OnModemOk = [this] { ModemModemOk(); };
+    events.OnModemConnect = [this] { ModemModemConnect(); };
+    events.OnModemBusy = [this] { ModemModemBusy(); };
+    events.OnModemNoCarrier = [this] { ModemModemNoCarrier(); };
+    events.OnModemNoDialTone = [this] { ModemModemNoDialTone(); };
+    events.OnModemError = [this] { ModemModemError(); };
+    events.OnGotLineSpeed = [this](int32_t) { ModemGotLineSpeed(); };
+    events.OnDialTimedOut = [this] { ModemDialTimedOut(); };
+    events.OnDialCount = [this](int32_t seconds) { ModemDialCount(seconds); };
+    events.OnCommandProcessed = [this](ModemCommandResult result) { ModemCommandProcessed(result); };
+    events.OnConnectFailed = [this] { ModemConnectFailed(); };
+    const TNetwork* network = Commands.Network;
+    const DialTimeouts timeouts = DialTimeoutsOf(network ? network->DialTimeoutIndex : 0);
+    m_modem->DialTimeoutSec = timeouts.DialSec;
+    m_modem->AnswerTimeoutSec = timeouts.AnswerSec;
+    m_idleLimit = timeouts.IdleTicks;
+}
+
+void TfrmPC::setPhoneShown(bool shown)
+{
+    PhoneShown = shown;
+    imgPhone->setVisible(shown);
+}
+
+void TfrmPC::emptyPanelLists()
+{
+    cmbEventPanel->clear();
+    cmbVPanel->clear();
+    cmbAnalog->clear();
+    lsvTransfere->clear();
+}
+
+void TfrmPC::setLiveCommandsEnabled(bool enabled)
+{
+    cmdChange->setEnabled(enabled);
+    actChangeDirection->setEnabled(enabled);
+    actSync->setEnabled(enabled && m_transfers != nullptr);
+    cmdSync->setEnabled(actSync->isEnabled());
+    actTag->setEnabled(enabled);
+    cmdTag->setEnabled(enabled);
+    cmdSendLogo->setEnabled(enabled);
+    cmdSyncTime->setEnabled(enabled);
+}
+
+void TfrmPC::SetDialUpOnlyLayout()
+{
+    for (QWidget* page : {tabTransfer, tabLogo, tabMonitor})
+        pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(page), false);
+    pgcPCConnect->tabBar()->moveTab(pgcPCConnect->indexOf(tabVirtualPanel), 0);
+    // The dial-up tool's narrower window.
+    setFixedWidth(595);
+}
+
+void TfrmPC::OpenModemLink()
+{
+    Dialling = true;
+    Commands.ModemConnected = false;
+    setPhoneShown(true);
+    SelectComPort(Commands.ComPortIndex);
+    frmDialer->show();
+    frmDialer->repaint();
+    m_dialerOpened = true;
+    if (!OpenPort()) {
+        ClosePort();
+        Prompts().message(MessageKind::Error, QString::fromLatin1(ModemPortFailedText));
+        CloseRequested = true;
+        m_portFailed = true;
+        return;
+    }
+    frmDialer->repaint();
+    if (!m_modem)
+        CreateModem();
+    if (!m_modem || !m_modem->Initialize()) {
+        Prompts().message(MessageKind::Plain, QStringLiteral("Error in Initialization"));
+        m_portFailed = true;
+        return;
+    }
+    while (!Commands.ModemConnected && !CloseRequested && Link.ComPort && Link.ComPort->isOpen()) {
+        AppPump().waitMs(ModemWaitStepMs);
+        if (m_modem)
+            m_modem->Poll();
+        else
+            break;
+    }
+}
+
+void TfrmPC::DialPanel()
+{
+    AppPump().pump();
+    if (!m_modem || !m_modem->Dial(qStringToStored(frmDialer->lblnum->text())))
+        Prompts().message(MessageKind::Error, QStringLiteral("Error Dialing"));
+}
+
+void TfrmPC::HangUp()
+{
+    TimerH->stop();
+    Commands.ModemConnected = false;
+    Dialling = false;
+    if (m_modem) {
+        m_modem->HangUp();
+        // The modem may be on the stack of one of its own events: it goes at the next start.
+        m_retiredModem = std::move(m_modem);
+    }
+    if (Link.ComPort && Link.ComPort->isOpen()) {
+        Link.ComPort->close();
+        if (Link.ComPort->isOpen())
+            return;
+    }
+    Dialling = false;
+    Commands.DialUpPending() = false;
+    emptyPanelLists();
+    setLiveCommandsEnabled(false);
+    Link.tmrTimeout.Enabled = false;
+    frmDialer->hide();
+}
+
+bool TfrmPC::SendKeepAlive()
+{
+    frmNetFnd->StopRequested = false;
+    if (cmbEventPanel->count() == 0 || cmbAnalog->count() == 0) {
+        setPhoneShown(false);
+        return false;
+    }
+    bool ok = false;
+    const int32_t node = cmbEventPanel->itemText(0).left(2).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    Link.SendPacket(static_cast<uint8_t>(node), LiveCommand::KeepAlive, 1, {0});
+    if (!Link.WaitForReply(KeepAliveReplyTimeoutMs) || !Link.LastWaitSucceeded())
+        return false;
+    if (Link.ReplyCodeByte() == ReplyCode::Busy && Link.ReplyLength() >= 1) {
+        frmDialer->cmdCancelClick();
+        Prompts().message(MessageKind::Warning, QStringLiteral("The Connection has been terminated by the panel"));
+        return false;
+    }
+    return true;
+}
+
+void TfrmPC::ConnectionLost()
+{
+    tmrDisplay->stop();
+    TimerH->stop();
+    setPhoneShown(false);
+    emptyPanelLists();
+    setLiveCommandsEnabled(false);
+    Link.tmrTimeout.Enabled = false;
+    setEnabled(true);
+    if (VirtualPanelActive)
+        StopVirtualPanel();
+    Prompts().message(MessageKind::Information, QStringLiteral("Connection to Panel Lost!"));
+    HangUp();
+}
+
+void TfrmPC::TimerHTimer()
+{
+    if (frmTrans->isHidden())
+        setEnabled(true);
+    if (Link.ComPort && Link.ComPort->isOpen() && VirtualPanelActive) {
+        KeepAliveCount = 0;
+        return;
+    }
+    if (!frmTrans->isHidden() || !frmNetFnd->isHidden() || !frmDialer->isHidden() || !PhoneShown) {
+        setEnabled(true);
+        KeepAliveCount = 0;
+        return;
+    }
+    // A tick inside a reply wait starts no exchange of its own.
+    if (Link.LinkBusy)
+        return;
+    TimerH->stop();
+    shp->show();
+    if (isEnabled() && !VirtualPanelActive) {
+        if (SendKeepAlive()) {
+            KeepAliveFailures = 0;
+        } else if (++KeepAliveFailures > KeepAliveFailuresTolerated) {
+            KeepAliveFailures = 0;
+            shp->hide();
+            ConnectionLost();
+            return;
+        }
+    }
+    ++KeepAliveCount;
+    if (KeepAliveCount > m_idleLimit) {
+        TimerH->stop();
+        setPhoneShown(false);
+        shp->hide();
+        HangUp();
+        Prompts().message(MessageKind::Information, QStringLiteral("Dial-Up Connection to Panel has Timed Out"));
+        setEnabled(true);
+        return;
+    }
+    TimerH->start();
+    shp->hide();
+}
+
+void TfrmPC::tmrPauseTimer()
+{
+    tmrPause->stop();
+    TimerH->start();
+}
+
+void TfrmPC::ResetDialer()
+{
+    frmDialer->cmdDial->setEnabled(true);
+    frmDialer->Timer1->stop();
+    frmDialer->txtNewnum->setEnabled(true);
+    frmDialer->lbldialing->hide();
+    frmDialer->lbldots->clear();
+}
+
+void TfrmPC::ModemModemOk()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Modem Using COM %1").arg(Commands.ComPortIndex + 1));
+    frmDialer->cmdDial->setEnabled(true);
+}
+
+void TfrmPC::ModemModemConnect()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Connected..."));
+}
+
+void TfrmPC::ModemGotLineSpeed()
+{
+    Commands.DialUpPending() = false;
+    Commands.ModemConnected = true;
+    Dialling = false;
+    frmDialer->hide();
+}
+
+void TfrmPC::ModemModemNoDialTone()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("No Dial Tone"));
+    ResetDialer();
+}
+
+void TfrmPC::ModemModemNoCarrier()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("No Carrier"));
+    ResetDialer();
+}
+
+void TfrmPC::ModemModemError()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Error with modem"));
+    ResetDialer();
+}
+
+void TfrmPC::ModemModemBusy()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Modem Busy"));
+    frmDialer->cmdDial->setEnabled(true);
+    frmDialer->lbldialing->hide();
+}
+
+void TfrmPC::ModemConnectFailed()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Connect failed"));
+}
+
+void TfrmPC::ModemDialTimedOut()
+{
+    frmDialer->lblstatus->setText(QStringLiteral("Timeout Waiting for Modem"));
+    frmDialer->Timer1->stop();
+    frmDialer->lbldialing->hide();
+    frmDialer->cmdDial->setEnabled(true);
+    if (!frmDialer->txtNewnum->isHidden())
+        frmDialer->txtNewnum->setEnabled(true);
+    frmDialer->lbldots->clear();
+}
+
+void TfrmPC::ModemDialCount(int32_t seconds)
+{
+    if (Dialling)
+        frmDialer->lblstatus->setText(QStringLiteral("%1 S").arg(seconds));
+}
+
+void TfrmPC::ModemCommandProcessed(ModemCommandResult result)
+{
+    if (result == ModemCommandResult::Error)
+        frmDialer->lblstatus->setText(QStringLiteral("Modem returned an error"));
+    else if (result == ModemCommandResult::TimedOut)
+        frmDialer->lblstatus->setText(QStringLiteral("Modem did not respond"));
+}
+
+void TfrmPC::ModemModemDisconnect()
+{
+    frmDialer->lblstatus->clear();
+}
+
+} // namespace corvex

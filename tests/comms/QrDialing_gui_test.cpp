@@ -1,0 +1,146 @@
+// The dialer through QTest input: the number edit, Enter, and the phone book in a temporary
+// settings file.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "comms/QrDialing.h"
+#include "comms/QrPC.h"
+#include "model/QrGlob.h"
+#include "platform/SettingsStore.h"
+#include "support/TempDir.h"
+#include "support/gui/ScriptedPrompts.h"
+
+namespace corvex {
+namespace {
+
+struct DialerTest : ::testing::Test {
+    testing::TempDir dir;
+    testing::ScriptedPrompts prompts;
+    QString ini = QString::fromStdString(dir.file("settings.ini"));
+    std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(ini);
+    TfrmPC pc;
+    TfrmDialer& dialer = *pc.frmDialer;
+
+    void SetUp() override
+    {
+        SetDialUpOnlyMode(true);
+        dialer.SetStore(store.get());
+    }
+    void TearDown() override
+    {
+        dialer.hide();
+        SetDialUpOnlyMode(false);
+    }
+    std::vector<PhoneBookEntry> stored() { return SettingsStore(ini).readPhoneBook(); }
+    void save(const QString& number, const QString& name)
+    {
+        dialer.txtNewnum->setText(number);
+        prompts.inputs.push_back(name);
+        QTest::mouseClick(dialer.cmdSave, Qt::LeftButton);
+    }
+};
+
+TEST_F(DialerTest, OnlyDigitsAndBlanksReachTheNumberAndEnterDials)
+{
+    dialer.SetModemListShown(false);
+    dialer.show();
+    EXPECT_FALSE(dialer.cmdDial->isEnabled()); // until the modem answers
+    EXPECT_EQ(dialer.lblstatus->text(), "Searching...");
+    QTest::keyClicks(dialer.txtNewnum, "01a2+3\"4");
+    EXPECT_EQ(dialer.txtNewnum->text(), "01 2 3 4");
+    EXPECT_EQ(dialer.lblnum->text(), "01 2 3 4");
+    QTest::keyClick(dialer.txtNewnum, Qt::Key_Backspace);
+    EXPECT_EQ(dialer.lblnum->text(), "01 2 3 ");
+    // Pasted text follows the same rule.
+    dialer.txtNewnum->setText("99;ATZ");
+    EXPECT_EQ(dialer.lblnum->text(), "99    ");
+
+    // Enter dials: the edit is locked while the dots move; without a modem the dial fails.
+    QTest::keyClick(dialer.txtNewnum, Qt::Key_Return);
+    EXPECT_FALSE(dialer.txtNewnum->isEnabled());
+    EXPECT_TRUE(dialer.Timer1->isActive());
+    EXPECT_FALSE(dialer.lbldialing->isHidden());
+    EXPECT_EQ(prompts.last(), "Error Dialing");
+    for (int tick = 0; tick < 10; ++tick)
+        dialer.Timer1Timer();
+    EXPECT_EQ(dialer.lbldots->text(), ".");
+
+    // An empty number is refused before anything else.
+    dialer.hide();
+    dialer.show();
+    QTest::keyClick(dialer.txtNewnum, Qt::Key_Enter);
+    EXPECT_EQ(prompts.last(), "Invalid Phone Number");
+    EXPECT_TRUE(dialer.txtNewnum->isEnabled());
+}
+
+TEST_F(DialerTest, PhoneBookSaveDeleteAndItsThirtyThreeSlots)
+{
+    store->writePhoneBook({{"111", "Depot"}});
+    dialer.show();
+    ASSERT_EQ(dialer.lstvwModem->topLevelItemCount(), 1);
+    EXPECT_FALSE(dialer.cmdSave->isHidden());
+    EXPECT_EQ(dialer.lstvwModem->topLevelItem(0)->text(0), "Depot");
+
+    // Choosing an entry puts its number into the edit.
+    dialer.lstvwModem->setCurrentItem(dialer.lstvwModem->topLevelItem(0));
+    EXPECT_EQ(dialer.txtNewnum->text(), "111");
+    EXPECT_EQ(dialer.lblnum->text(), "111");
+
+    save(" 222 ", "  North gate ");
+    EXPECT_EQ(stored(), (std::vector<PhoneBookEntry>{{"111", "Depot"}, {"222", "North gate"}}));
+    // A number already in the book asks no name and adds nothing.
+    const std::size_t shownBefore = prompts.shown.size();
+    dialer.txtNewnum->setText("111 ");
+    QTest::mouseClick(dialer.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts.shown.size(), shownBefore);
+    EXPECT_EQ(stored().size(), 2u);
+
+    // Delete writes at once and clears the slot after the last entry.
+    dialer.lstvwModem->setCurrentItem(dialer.lstvwModem->topLevelItem(0));
+    dialer.mnuDelClick();
+    EXPECT_EQ(stored(), (std::vector<PhoneBookEntry>{{"222", "North gate"}}));
+    EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).contains("Settings/ModemNum/Number1"));
+    dialer.hide();
+    dialer.show();
+    EXPECT_EQ(dialer.lstvwModem->topLevelItemCount(), 1);
+
+    // 33 slots: a 34th entry is refused with a message and nothing is written.
+    for (int n = 1; n < SettingsStore::PhoneBookSlots; ++n)
+        save(QString::number(1000 + n), QStringLiteral("Panel %1").arg(n));
+    ASSERT_EQ(stored().size(), 33u);
+    prompts.inputs.clear();
+    dialer.txtNewnum->setText("5555");
+    QTest::mouseClick(dialer.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages(MessageKind::Warning).back(),
+              "The phone book is full: delete a number before saving another.");
+    EXPECT_EQ(stored().size(), 33u);
+    EXPECT_EQ(stored().back().Number, "1032");
+}
+
+TEST_F(DialerTest, PanelListOfASessionOverTheProjectsPanels)
+{
+    SetDialUpOnlyMode(false);
+    dialer.SetModemListShown(true);
+    auto* row = new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"});
+    dialer.lstvwModem->setCurrentItem(row);
+    dialer.show();
+    EXPECT_TRUE(dialer.cmdSave->isHidden());
+    EXPECT_TRUE(dialer.txtNewnum->isHidden()); // the list covers the number edit
+    EXPECT_EQ(dialer.lblnum->text(), "0123");
+    // Dial with no row chosen is refused.
+    dialer.lstvwModem->clearSelection();
+    QTest::mouseClick(dialer.cmdDial, Qt::LeftButton); // disabled until the modem answers
+    dialer.cmdDialClick();
+    EXPECT_EQ(prompts.last(), "Invalid Phone Number");
+}
+
+} // namespace
+} // namespace corvex

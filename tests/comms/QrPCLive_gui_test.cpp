@@ -1,0 +1,637 @@
+// The connection window's live pages and its modem link, driven as a user would against the
+// simulated panels (and their modem) in process on a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/QrStrings.h"
+#include "app/ShowModal.h"
+#include "comms/QRTrans.h"
+#include "comms/QrDialing.h"
+#include "comms/QrLedShape.h"
+#include "comms/QrPC.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/HayesModem.h"
+#include "platform/Pump.h"
+#include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/PtyTransport.h"
+#include "tools/panelsim/SimModem.h"
+
+namespace corvex {
+namespace {
+
+using testing::ModalScript;
+
+// Key presses and releases the panels took, as "253 H".
+std::vector<std::string> keys(const sim::PanelSim& panels)
+{
+    std::vector<std::string> out;
+    for (const sim::SimRequest& r : panels.Requests)
+        if ((r.Command == 253 || r.Command == 254) && !r.Data.empty())
+            out.push_back(std::to_string(r.Command) + " " + static_cast<char>(r.Data[0]));
+    return out;
+}
+
+struct LivePages : ::testing::Test {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    testing::OpenSmallSite open;
+    testing::ScriptedPrompts prompts;
+    testing::TempDir files;
+    std::unique_ptr<TfrmPC> pc;
+    TfrmStrings strings;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(open.created);
+        pc = std::make_unique<TfrmPC>();
+        pc->SetPort(&port);
+        pc->frmStrings = &strings;
+        pc->InitSession(&open.network, 0, false, false, false);
+    }
+    void TearDown() override { pc.reset(); }
+    // Runs body inside the shown window, then closes it.
+    void shown(const std::function<void()>& body)
+    {
+        ModalScript script;
+        script.then([&](QDialog&) {
+            body();
+            QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        });
+        ShowModal(*pc);
+    }
+    QColor led(int position) { return pc->LedShape(position)->Shown(); }
+};
+
+TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
+{
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabVirtualPanel);
+        // Nothing is sent before a session runs.
+        QTest::mouseClick(pc->cmdVReset, Qt::LeftButton);
+        EXPECT_TRUE(keys(panels).empty());
+
+        pc->cmbVPanel->setCurrentIndex(0); // "01 ...", the panel on the cable
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        ASSERT_TRUE(pc->VirtualPanelActive);
+        EXPECT_EQ(pc->cmdVPanel->text(), "&Stop");
+        EXPECT_EQ(pc->tmrDisplay->interval(), 1000);
+        EXPECT_FALSE(pc->lblcon->isHidden());
+        EXPECT_EQ(pc->DisplayText().value(0).trimmed(), "SYSTEM NORMAL");
+        EXPECT_EQ(pc->DisplayText().value(1).trimmed(), "Panel 1");
+        // 0x9C: Fire flashing, Power Fault lit, General and Sounder Fault off; Power On lit.
+        EXPECT_EQ(led(0), QColor(Qt::red));
+        EXPECT_TRUE(pc->LedShape(0)->Flashing);
+        EXPECT_EQ(led(1), QColor(Qt::yellow));
+        EXPECT_EQ(led(2), QColor(Qt::black));
+        EXPECT_EQ(led(3), QColor(Qt::black));
+        EXPECT_EQ(led(19), QColor(0, 255, 0));
+        EXPECT_EQ(pc->LedShape(14), nullptr);
+        pc->tmrLEDTimer();
+        EXPECT_EQ(led(0) == QColor(Qt::black), pc->FlashPhase);
+        pc->tmrLEDTimer();
+        EXPECT_EQ(led(0), QColor(Qt::red));
+
+        struct Key {
+            QPushButton* button;
+            std::vector<std::string> sent;
+        };
+        const std::vector<Key> table = {
+            {pc->cmdVHelp, {"253 H", "254 H"}},  {pc->cmdVFunc1, {"253 Z", "254 Z"}},
+            {pc->cmdVFunc2, {"253 X", "254 X"}}, {pc->dmcV1, {"253 8"}},
+            {pc->cmdV3, {"253 2"}},              {pc->cmdV4, {"253 4"}},
+            {pc->cmdV2, {"253 6"}},              {pc->cmdVExit, {"253 Q"}},
+            {pc->cmdVEnter, {"253  "}},          {pc->cmdVMoreFires, {"253 7"}},
+            {pc->cmdVMoreEvents, {"253 9"}},     {pc->cmdVReSound, {"253 A"}},
+            {pc->cmdVAckAlarm, {"253 S"}},       {pc->cmdVSilence, {"253 B"}},
+            {pc->cmdVReset, {"253 R"}},          {pc->cmdVLampTest, {}},
+        };
+        QTest::mouseClick(pc->cmdBuzz, Qt::LeftButton); // no beeps from here on
+        for (const Key& key : table) {
+            SCOPED_TRACE(key.button->objectName().toStdString());
+            panels.Requests.clear();
+            QTest::mousePress(key.button, Qt::LeftButton);
+            std::vector<std::string> afterPress = keys(panels);
+            QTest::mouseRelease(key.button, Qt::LeftButton);
+            EXPECT_EQ(keys(panels), key.sent);
+            // A press sends only for the keys that also send a release.
+            EXPECT_EQ(afterPress.size(), key.sent.size() == 2 ? 1u : 0u);
+            // Each answered key refreshes the display at once.
+            EXPECT_EQ(panels.CountRequests(249), static_cast<int>(key.sent.size()));
+        }
+
+        // Another panel, reached through the network, is read every 4 s.
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_EQ(led(1), QColor(Qt::black));
+        EXPECT_EQ(pc->DisplayText().value(0), " ");
+        pc->cmbVPanel->setCurrentIndex(1);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_EQ(pc->tmrDisplay->interval(), 4000);
+        EXPECT_TRUE(pc->lblcon->isHidden());
+
+        // A display tick that comes while a key waits for its reply starts nothing.
+        panels.Requests.clear();
+        panels.ReplyDelayNs = 200'000'000;
+        QTimer tick;
+        tick.setInterval(0);
+        bool ticked = false;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (pc->Link.LinkBusy && !ticked) {
+                ticked = true;
+                pc->tmrDisplayTimer();
+            }
+        });
+        tick.start();
+        QTest::mouseClick(pc->cmdVReset, Qt::LeftButton);
+        tick.stop();
+        EXPECT_TRUE(ticked);
+        panels.ReplyDelayNs = 0;
+        EXPECT_EQ(panels.CountRequests(253), 1);
+        EXPECT_EQ(panels.CountRequests(249), 1); // the refresh after the key's reply only
+        EXPECT_EQ(panels.CountRequests(247), 0);
+        EXPECT_EQ(panels.CountRequests(86), 0);
+
+        // A tick of its own reads display and LEDs and keeps the line alive.
+        panels.Requests.clear();
+        pc->tmrDisplayTimer();
+        EXPECT_EQ(panels.CountRequests(249), 1);
+        EXPECT_EQ(panels.CountRequests(247), 1);
+        EXPECT_EQ(panels.CountRequests(86), 1);
+
+        // A panel without a display shows crosses; a short LED reply keeps the drawing.
+        panels.Network.Find(2)->Display = {255};
+        panels.Network.Find(2)->Leds = {0x40};
+        pc->tmrDisplayTimer();
+        EXPECT_EQ(pc->DisplayText().value(7), QString(40, QLatin1Char('X')));
+        EXPECT_EQ(led(1), QColor(Qt::yellow));
+
+        // Changing the page ends the session.
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+    });
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
+{
+    shown([&] {
+        sim::SimFault silent;
+        silent.Kind = sim::FaultKind::Silence;
+        silent.Command = 249;
+        panels.Faults.push_back(silent);
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_EQ(prompts.last(), "Connection to Panel Lost!");
+    });
+}
+
+TEST_F(LivePages, EventLogFetchAndSave)
+{
+    const std::string path = files.file("events.csv");
+    SetZephraMode(false);
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        QTest::mouseClick(pc->cmdSave, Qt::LeftButton);
+        EXPECT_EQ(prompts.last(), "There are no events uploaded from panel");
+        pc->cmbEventPanel->setCurrentIndex(0);
+        sim::SimPanel& panel = *panels.Network.Find(1);
+        panel.EventLog[1] = sim::BytesOf(testing::EventRecordText(
+            {"FAULT", "Fault", 1, 0, 4, 1, 0, 2, "", "Store, \"north\"", "200801151245"}));
+        pc->KeepAliveCount = 7;
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        EXPECT_EQ(pc->KeepAliveCount, 0);
+        ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 2);
+        const QTreeWidgetItem* first = pc->lsvEvent->topLevelItem(0);
+        EXPECT_EQ(first->text(0), "FIRE");
+        EXPECT_EQ(first->text(3), "Device");
+        EXPECT_EQ(first->text(4), "12.0");
+        EXPECT_EQ(first->text(5), "1");
+        EXPECT_EQ(first->text(9), "15/01/2008 12:30");
+        EXPECT_TRUE(pc->isEnabled());
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+
+        prompts.files.push_back(path);
+        QTest::mouseClick(pc->cmdSave, Qt::LeftButton);
+        EXPECT_EQ(prompts.shown.back().request.Title, "Save Event Log");
+        EXPECT_EQ(prompts.shown.back().request.DefaultExt, "csv");
+        EXPECT_TRUE(prompts.shown.back().request.ConfirmOverwrite);
+
+        // A panel that has none gives one row.
+        panel.EventLog.clear();
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 1);
+        EXPECT_EQ(pc->lsvEvent->topLevelItem(0)->text(0), "No Events");
+    });
+    const QStringList lines = QString::fromStdString(testing::ReadFileBytes(path)).split("\r\n");
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Event,Type,Node,Address Type,Address,Loop,Zone,Action Text,Location Text,Time Stamp,");
+    EXPECT_EQ(lines[1].count(','), 10);
+    EXPECT_TRUE(lines[2].contains("\"Store, \"\"north\"\"\""));
+}
+
+TEST_F(LivePages, AnalogueValuesFetchRateAndSave)
+{
+    const std::string path = files.file("analogue.csv");
+    sim::SimPanel& panel = *panels.Network.Find(1);
+    panel.LoopStatus[0] = sim::Bytes{1};
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabAnalog);
+        pc->cmbAnalog->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdGetValues, Qt::LeftButton);
+        ASSERT_EQ(pc->lstvwAnalog->topLevelItemCount(), 2);
+        EXPECT_FALSE(pc->lstvwAnalog->isColumnHidden(7));
+        pc->lstvwAnalog->setCurrentItem(pc->lstvwAnalog->topLevelItem(1));
+        EXPECT_EQ(pc->lblsens->text(), "Heat Sensor Temperature: 25");
+        EXPECT_EQ(pc->pgbDev->value(), 45);
+        EXPECT_EQ(pc->lblmintag->text(), "Cold");
+        EXPECT_EQ(pc->lblDev->text(), "02 - RJM/RJW Heat Sensor");
+        pc->lstvwAnalog->setCurrentItem(pc->lstvwAnalog->topLevelItem(0));
+        // A photo sensor whose fire point byte is 20 needs replacing.
+        EXPECT_EQ(pc->lblsens->text(), "Sensor Health 0%");
+        EXPECT_EQ(pc->pgbDev->value(), 0);
+        EXPECT_EQ(pc->lblmintag->text(), "Replace");
+
+        // An A loop hides the points but the file keeps them.
+        panel.LoopStatus[0] = sim::Bytes{0};
+        panel.AnalogueValues[sim::Bytes{0, 0, 0}] = sim::Bytes{165, 9, 40, 11, 22, 0, 1};
+        QTest::mouseClick(pc->cmdGetValues, Qt::LeftButton);
+        ASSERT_EQ(pc->lstvwAnalog->topLevelItemCount(), 1);
+        EXPECT_TRUE(pc->lstvwAnalog->isColumnHidden(7));
+        prompts.files.push_back(path);
+        QTest::mouseClick(pc->cmdSaveAnalog, Qt::LeftButton);
+
+        // A loop without sensors, and a panel that does not answer.
+        panel.AnalogueValues.clear();
+        QTest::mouseClick(pc->cmdGetValues, Qt::LeftButton);
+        EXPECT_EQ(prompts.last(), "No Sensors Present on Loop");
+        panel.LoopStatus.clear();
+        QTest::mouseClick(pc->cmdGetValues, Qt::LeftButton);
+        EXPECT_EQ(prompts.last(), "Failed to retrieve Analogue Values");
+        EXPECT_TRUE(pc->isEnabled());
+    });
+    EXPECT_EQ(testing::ReadFileBytes(path), "Sensor Type,Node,Loop,Address,Zone,Value,Zero Point,Fire Point, \r\n"
+                                            "Photoelectric Monitor Discovery,1,1,9,1,40,11,22\r\n");
+}
+
+TEST_F(LivePages, MonitorModeShowsThePortAndSavesRichText)
+{
+    const std::string path = files.file("Monitor.rtf");
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabMonitor);
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+        EXPECT_TRUE(pc->MonitorMode);
+        EXPECT_TRUE(pc->Link.MonitorMode);
+        EXPECT_EQ(pc->cmdStartMonitor->text(), "Stop");
+        panels.QueueBytes(sim::BytesOf("PANEL TRAFFIC"), clock.nowMs() * 1'000'000);
+        clock.advanceMs(50);
+        pc->TimerMonitorTimer();
+        EXPECT_TRUE(pc->txtcom->toPlainText().endsWith("PANEL TRAFFIC"));
+        prompts.files.push_back(path);
+        QTest::mouseClick(pc->cmdSavemonitor, Qt::LeftButton);
+        EXPECT_EQ(prompts.shown.back().request.FileName, "Monitor.rtf");
+        pc->pgcPCConnect->setCurrentWidget(pc->tabTransfer);
+        EXPECT_FALSE(pc->MonitorMode);
+        EXPECT_FALSE(pc->Link.MonitorMode);
+        QTest::mouseClick(pc->cmdClear, Qt::LeftButton);
+        EXPECT_TRUE(pc->txtcom->toPlainText().isEmpty());
+    });
+    const std::string rtf = testing::ReadFileBytes(path);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("PANEL TRAFFIC"), std::string::npos);
+    EXPECT_NE(rtf.find("Corvex Monitor Mode"), std::string::npos);
+}
+
+TEST_F(LivePages, SyncTimeSetsTheClockOfThePanelOnTheCable)
+{
+    pc->Now = [] { return QDateTime(QDate(2008, 3, 5), QTime(14, 7)); }; // a Wednesday
+    shown([&] {
+        QTest::mouseClick(pc->cmdSyncTime, Qt::LeftButton);
+        EXPECT_EQ(panels.Network.Find(1)->Clock, (sim::Bytes{7, 216, 3, 5, 14, 7, 4}));
+        EXPECT_EQ(prompts.last(), "Time Synchronized Correctly");
+        sim::SimFault refused;
+        refused.Kind = sim::FaultKind::Refusal;
+        refused.Command = 88;
+        panels.Faults.push_back(refused);
+        QTest::mouseClick(pc->cmdSyncTime, Qt::LeftButton);
+        EXPECT_EQ(prompts.last(), "Node 1 - Unable to Synchronise Time ");
+        pc->Commands.ConnectedNode = 0;
+        prompts.clear();
+        QTest::mouseClick(pc->cmdSyncTime, Qt::LeftButton);
+        EXPECT_TRUE(prompts.shown.empty());
+        pc->Commands.ConnectedNode = 1;
+    });
+}
+
+// ---- Dial-up -----------------------------------------------------------------------------
+
+struct DialUp : LivePages {
+    sim::SimModem far{panels};
+    QTimer robot;
+    std::function<void()> act;
+
+    void SetUp() override
+    {
+        LivePages::SetUp();
+        far.AnswerDelayMs = 2000;
+        far.GuardMs = 1000;
+        TNetNode& nodes = *open.network.Nodes;
+        ASSERT_TRUE(nodes.First());
+        nodes.Buffer().setByte(NodeField::ModemFitted, 1);
+        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
+        ASSERT_TRUE(nodes.WriteCurrent());
+        // The user's hand while the window waits for the line.
+        robot.setInterval(1);
+        QObject::connect(&robot, &QTimer::timeout, [this] {
+            if (act)
+                act();
+        });
+        robot.start();
+    }
+    void TearDown() override
+    {
+        robot.stop();
+        LivePages::TearDown();
+    }
+    void dialWhenReady()
+    {
+        act = [this] {
+            if (pc->frmDialer->cmdDial->isEnabled() && !pc->frmDialer->isHidden()) {
+                robot.stop();
+                QTest::mouseClick(pc->frmDialer->cmdDial, Qt::LeftButton);
+            }
+        };
+    }
+    void session(bool freeDialling, const std::function<void()>& body)
+    {
+        robot.start();
+        pc->InitSession(&open.network, 0, true, freeDialling, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            act = nullptr;
+            body();
+            if (!pc->isHidden())
+                QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        });
+        ShowModal(*pc);
+    }
+};
+
+TEST_F(DialUp, PanelListSessionConnectsScansKeepsAliveAndTimesOut)
+{
+    dialWhenReady();
+    session(false, [&] {
+        EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0123 456"}));
+        EXPECT_TRUE(pc->IsDialUp());
+        EXPECT_TRUE(pc->frmDialer->isHidden());
+        EXPECT_FALSE(pc->imgPhone->isHidden());
+        EXPECT_FALSE(pc->Commands.DialUpPending());
+        EXPECT_EQ(pc->lsvTransfere->topLevelItemCount(), 5); // the scan ran over the line
+        EXPECT_EQ(pc->frmDialer->lstvwModem->topLevelItem(0)->text(0).left(4), "1 - ");
+
+        // Over a modem the LEDs stay black.
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_TRUE(pc->VirtualPanelActive);
+        pc->tmrDisplayTimer();
+        EXPECT_EQ(panels.CountRequests(247), 0);
+        EXPECT_EQ(led(1), QColor(Qt::black));
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+
+        // Three failed keep-alives in a row keep the link; a success starts the count again.
+        sim::SimFault silent;
+        silent.Kind = sim::FaultKind::Silence;
+        silent.Command = 86;
+        silent.Times = 3;
+        panels.Faults = {silent};
+        for (int tick = 0; tick < 3; ++tick)
+            pc->TimerHTimer();
+        EXPECT_EQ(pc->KeepAliveFailures, 3);
+        EXPECT_TRUE(pc->IsDialUp());
+        pc->TimerHTimer();
+        EXPECT_EQ(pc->KeepAliveFailures, 0);
+        EXPECT_TRUE(pc->TimerH->isActive());
+
+        // Left alone the line is hung up after more than 120 ticks (choice 0).
+        pc->KeepAliveCount = 0;
+        for (int tick = 0; tick < 120; ++tick)
+            pc->TimerHTimer();
+        EXPECT_TRUE(pc->IsDialUp());
+        pc->TimerHTimer();
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_EQ(prompts.last(), "Dial-Up Connection to Panel has Timed Out");
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(far.InCall());
+        EXPECT_EQ(far.Commands.back(), "ATH0");
+        EXPECT_EQ(pc->cmbEventPanel->count(), 0);
+    });
+}
+
+TEST_F(DialUp, FourFailedKeepAlivesDropTheLink)
+{
+    dialWhenReady();
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        sim::SimFault silent;
+        silent.Kind = sim::FaultKind::Silence;
+        silent.Command = 86;
+        silent.Times = 0;
+        panels.Faults = {silent};
+        for (int tick = 0; tick < 3; ++tick)
+            pc->TimerHTimer();
+        EXPECT_TRUE(pc->IsDialUp());
+        pc->TimerHTimer();
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_EQ(prompts.last(), "Connection to Panel Lost!");
+        EXPECT_TRUE(pc->imgPhone->isHidden());
+        EXPECT_EQ(pc->lsvTransfere->topLevelItemCount(), 0);
+    });
+    // The next session starts without the failures of this one.
+    EXPECT_EQ(pc->KeepAliveFailures, 0);
+}
+
+TEST_F(DialUp, APanelThatEndsTheLinkAndTheLongestIdleLimit)
+{
+    open.network.DialTimeoutIndex = 3;
+    dialWhenReady();
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        EXPECT_EQ(pc->Modem()->DialTimeoutSec, 300);
+        for (int tick = 0; tick < 300; ++tick)
+            pc->TimerHTimer();
+        EXPECT_TRUE(pc->IsDialUp());
+        pc->TimerHTimer();
+        EXPECT_FALSE(pc->IsDialUp());
+    });
+    dialWhenReady();
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        panels.Network.Find(1)->EndsLink = true;
+        pc->TimerHTimer();
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_EQ(prompts.messages(MessageKind::Warning).back(), "The Connection has been terminated by the panel");
+        EXPECT_FALSE(port.isOpen());
+    });
+}
+
+TEST_F(DialUp, FailedDialsLeaveTheDialerReadyAgain)
+{
+    struct Case {
+        sim::DialOutcome outcome;
+        QString status;
+        bool numberEnabled;
+    };
+    const std::vector<Case> cases = {
+        {sim::DialOutcome::Busy, "Modem Busy", false},
+        {sim::DialOutcome::NoCarrier, "No Carrier", true},
+        {sim::DialOutcome::NoDialTone, "No Dial Tone", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        far.Outcome = c.outcome;
+        bool dialled = false;
+        QString status;
+        bool dialEnabled = false, numberEnabled = false;
+        act = [&] {
+            TfrmDialer& dialer = *pc->frmDialer;
+            if (dialer.isHidden())
+                return;
+            if (!dialled && dialer.cmdDial->isEnabled()) {
+                EXPECT_TRUE(dialer.lstvwModem->isHidden()); // free dialling: the number edit only
+                QTest::keyClicks(dialer.txtNewnum, "555");
+                QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+                dialled = true;
+            } else if (dialled && dialer.cmdDial->isEnabled()) {
+                status = dialer.lblstatus->text();
+                dialEnabled = true;
+                numberEnabled = dialer.txtNewnum->isEnabled();
+                QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+            }
+        };
+        pc->InitSession(&open.network, 0, true, true, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QApplication::processEvents();
+            EXPECT_TRUE(pc->isHidden());
+        });
+        ShowModal(*pc);
+        EXPECT_EQ(status, c.status);
+        EXPECT_TRUE(dialEnabled);
+        EXPECT_EQ(numberEnabled, c.numberEnabled);
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(pc->IsDialUp());
+    }
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"555", "555", "555"}));
+}
+
+TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
+{
+    TNetNode& nodes = *open.network.Nodes;
+    ASSERT_TRUE(nodes.First());
+    nodes.Buffer().setByte(NodeField::ModemFitted, 0);
+    ASSERT_TRUE(nodes.WriteCurrent());
+    bool dialerShown = false;
+    act = [&] { dialerShown = dialerShown || !pc->frmDialer->isHidden(); };
+    pc->InitSession(&open.network, 0, true, false, false);
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QApplication::processEvents();
+        EXPECT_TRUE(pc->isHidden());
+    });
+    ShowModal(*pc);
+    EXPECT_FALSE(dialerShown);
+    EXPECT_EQ(prompts.last(), "There are No Modems attached to any panels on the Network");
+    EXPECT_TRUE(far.Commands.empty());
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// Through the program's own serial port on COM1, with the simulated modem and panels on a
+// pseudo-terminal. Every address answers, so the scan runs at the line's speed.
+TEST(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    for (int32_t address = 1; address <= 64; ++address)
+        network.Panels.push_back(testing::SampleSimPanel(address));
+    sim::PanelSim panels{network};
+    sim::SimModem far{panels};
+    far.AnswerDelayMs = 100;
+    far.GuardMs = 100;
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    testing::ScriptedPrompts prompts;
+    {
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[0] = transport.SlavePath();
+        pc.SetComDevices(devices);
+        pc.InitSession(&open.network, 0, true, true, false);
+        ASSERT_NE(pc.Modem(), nullptr);
+        pc.Modem()->GuardTimeMs = 150;
+        QString readyStatus;
+        QTimer robot;
+        robot.setInterval(1);
+        QObject::connect(&robot, &QTimer::timeout, [&] {
+            TfrmDialer& dialer = *pc.frmDialer;
+            if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+                return;
+            robot.stop();
+            readyStatus = dialer.lblstatus->text();
+            QTest::keyClicks(dialer.txtNewnum, "123");
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        });
+        robot.start();
+        ModalScript script;
+        script.then([&](QDialog&) {
+            EXPECT_EQ(readyStatus, "Modem Using COM 1");
+            ASSERT_TRUE(pc.IsDialUp());
+            EXPECT_EQ(pc.lsvTransfere->topLevelItemCount(), 64);
+            EXPECT_FALSE(pc.imgPhone->isHidden());
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowModal(pc), QDialog::Accepted);
+        EXPECT_FALSE(pc.IsDialUp());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+    transport.WithSim([&](sim::PanelSim&) {
+        EXPECT_EQ(far.Dialled, (std::vector<std::string>{"123"}));
+        EXPECT_EQ(far.HangUps, 1);
+        EXPECT_FALSE(far.InCall());
+    });
+    transport.Stop();
+}
+
+} // namespace
+} // namespace corvex
