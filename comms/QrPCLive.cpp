@@ -50,7 +50,7 @@ constexpr int DisplaySlowMs = 4000;
 constexpr int LedFlashMs = 1000;
 constexpr int MonitorMs = 1000;
 const char* const SelectPanelText = "Please select a network panel";
-const char* const LinkLostText = "Connection to Panel Lost!";
+const char* const PanelLostText = "Connection to Panel Lost!";
 const char* const AnalogueFailedText = "Failed to retrieve Analogue Values";
 const char* const CsvFilter = "comma seperated values (*.csv)|*.csv";
 
@@ -513,7 +513,7 @@ void TfrmPC::StartVirtualPanel()
     tmrDisplay->start();
     if (!UpdatePanelDisplay()) {
         StopVirtualPanel();
-        Prompts().message(MessageKind::Warning, QString::fromLatin1(LinkLostText));
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(PanelLostText));
         return;
     }
     if (!IsDialUp())
