@@ -44,8 +44,6 @@ void TfrmMain::CreateConnectionWindows()
     frmPC = new TfrmPC(this);
     frmPC->frmStrings = frmStrings;
     frmPC->ProjectHost = ReadBackHost();
-    // Sending a panel's configuration; the read-back side is the window's own.
-    frmPC->Transfers->Download = [pc = frmPC](int32_t address) { pc->DownloadNode(address); };
     tmrPoll = new QTimer(this);
     tmrPoll->setInterval(PollIntervalMs);
     tmrBalloon = new QTimer(this);

@@ -160,6 +160,7 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
     });
     m_uploadHost = std::make_unique<ReadBackProgress>(*this);
     Transfers = std::make_unique<PanelTransfers>(Commands, *m_uploadHost);
+    Transfers->Download = [this](int32_t address) { DownloadNode(address); };
     SetTransfers(Transfers.get());
     frmDialer = new TfrmDialer(*this, this);
     Commands.DialUpState = [this] { return m_modem != nullptr && Commands.ModemConnected; };
