@@ -1,6 +1,8 @@
 #include "comms/QrPrimo.h"
 
 #include <QCloseEvent>
+#include <QFont>
+#include <QFontDialog>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/PromptService.h"
+#include "app/ShowModal.h"
 #include "app/SlotGuard.h"
 #include "comms/PrimoLine.h"
 #include "comms/PrimoTransfer.h"
@@ -93,12 +96,18 @@ void TfrmPrimo::buildUi()
     txtcom = new QTextEdit(monitor);
     txtcom->setReadOnly(true);
     txtcom->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: white; }"));
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPixelSize(16);
+    txtcom->setFont(courier);
     txtcom->setPlainText(QStringLiteral("Corvex Monitor Mode\nClick Start to begin monitoring Com Port activity."));
     m->addWidget(txtcom, 1);
     auto* buttons = new QHBoxLayout;
     cmdStartMonitor = new QPushButton(QStringLiteral("Start"), monitor);
     cmdClear = new QPushButton(QStringLiteral("Clear"), monitor);
     cmdSavemonitor = new QPushButton(QStringLiteral("Save"), monitor);
+    cmdFont2 = new QPushButton(QStringLiteral("Font"), monitor);
+    buttons->addWidget(cmdFont2);
     buttons->addWidget(cmdStartMonitor);
     buttons->addWidget(cmdClear);
     buttons->addWidget(cmdSavemonitor);
@@ -122,6 +131,7 @@ void TfrmPrimo::buildUi()
     connect(cmdStartMonitor, &QPushButton::clicked, this,
             Guarded("TfrmPrimo::cmdStartMonitorClick", [this] { cmdStartMonitorClick(); }));
     connect(cmdClear, &QPushButton::clicked, this, Guarded("TfrmPrimo::cmdClearClick", [this] { cmdClearClick(); }));
+    connect(cmdFont2, &QPushButton::clicked, this, Guarded("TfrmPrimo::cmdFont2Click", [this] { cmdFont2Click(); }));
     connect(cmdSavemonitor, &QPushButton::clicked, this,
             Guarded("TfrmPrimo::cmdSavemonitorClick", [this] { cmdSavemonitorClick(); }));
     connect(TimerMonitor, &QTimer::timeout, this, Guarded("TfrmPrimo::TimerMonitorTimer", [this] { TimerMonitorTimer(); }));
@@ -377,6 +387,22 @@ void TfrmPrimo::cmdSavemonitorClick()
     QSaveFile out(QString::fromStdString(*file));
     if (!out.open(QIODevice::WriteOnly) || out.write(DocumentToRtf(*copy)) < 0 || !out.commit())
         Prompts().message(MessageKind::Error, QStringLiteral("Unable to save file:\r") + QString::fromStdString(*file));
+}
+
+void TfrmPrimo::cmdFont2Click()
+{
+    // The family and size are chosen here; the text stays white on black.
+    QFontDialog dialog(txtcom->font(), this);
+    dialog.setObjectName(QStringLiteral("FontDialog2"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    QFont chosen = dialog.selectedFont();
+    chosen.setBold(false);
+    chosen.setItalic(false);
+    chosen.setUnderline(false);
+    chosen.setStrikeOut(false);
+    txtcom->setFont(chosen);
 }
 
 void TfrmPrimo::pgcmainChange()

@@ -52,6 +52,7 @@ public:
     void TimerMonitorTimer();
     void cmdClearClick();
     void cmdSavemonitorClick();
+    void cmdFont2Click();
     void pgcmainChange();
 
     bool OpenPort();
@@ -76,6 +77,7 @@ public:
     QPushButton* cmdStartMonitor = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdSavemonitor = nullptr;
+    QPushButton* cmdFont2 = nullptr;
     QTimer* TimerMonitor = nullptr;
     QTextEdit* txtHelp = nullptr;
 

@@ -18,7 +18,9 @@
 #include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include <QFontDialog>
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimSinglePanel.h"
@@ -131,6 +133,22 @@ TEST_F(PrimoWindow, TheMonitorShowsWhatArrivesAndSavesItAsRichText)
     const std::string saved = testing::ReadFileBytes(file);
     EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(saved.find("$67g1"), std::string::npos);
+}
+
+TEST_F(PrimoWindow, TheMonitorsFontIsChosenWithoutStyles)
+{
+    EXPECT_EQ(window.txtcom->font().pixelSize(), 16);
+    testing::ModalScript script;
+    script.then<QFontDialog>([](QFontDialog& dialog) {
+        QFont font(QStringLiteral("Monospace"));
+        font.setPointSize(20);
+        font.setBold(true);
+        dialog.setCurrentFont(font);
+        dialog.accept();
+    });
+    window.cmdFont2->click();
+    EXPECT_EQ(window.txtcom->font().pointSize(), 20);
+    EXPECT_FALSE(window.txtcom->font().bold());
 }
 
 } // namespace
