@@ -294,6 +294,16 @@ bool PrimoSender::sendEntries()
         return send("C" + n(devices.GetAddress()) + "~" + n(subs.GetSubAddress()), "C");
     };
     auto zoneOrPoint = [&](int64_t value) { return send("C0~" + n(value), "C"); };
+    auto panelPoint = [&](int64_t value) { return zoneOrPoint(value + 17); };
+    // One "C" line for every set position of a list (a position holds -1 when empty).
+    auto eachSet = [](const CEListField& list, const auto& valueAt, const auto& sendItem) {
+        for (int32_t s = 0; s < list.UsableSlots(); ++s) {
+            const int64_t value = valueAt(s);
+            if (value >= 0 && !sendItem(value))
+                return false;
+        }
+        return true;
+    };
 
     TVAction& actions = *m_network.Actions;
     std::vector<int32_t> records;
@@ -308,18 +318,11 @@ bool PrimoSender::sendEntries()
                       "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
                   "K"))
             return false;
-        for (int32_t s = 0; s < ActionField::InLoopPoints.UsableSlots(); ++s)
-            if (entry.GetInLoopPoints(s) >= 0 && !loopPoint(entry.GetInLoopPoints(s)))
-                return false;
-        for (int32_t s = 0; s < ActionField::InZones.UsableSlots(); ++s)
-            if (entry.GetInZones(s) >= 0 && !zoneOrPoint(entry.GetInZones(s)))
-                return false;
-        for (int32_t s = 0; s < ActionField::OutLoopPoints.UsableSlots(); ++s)
-            if (entry.GetOutLoopPoints(s) >= 0 && !loopPoint(entry.GetOutLoopPoints(s)))
-                return false;
-        for (int32_t s = 0; s < ActionField::OutPanelIO.UsableSlots(); ++s)
-            if (entry.GetOutPanelIO(s) >= 0 && !zoneOrPoint(int64_t{entry.GetOutPanelIO(s)} + 17))
-                return false;
+        if (!eachSet(ActionField::InLoopPoints, [&](int32_t s) { return int64_t{entry.GetInLoopPoints(s)}; }, loopPoint) ||
+            !eachSet(ActionField::InZones, [&](int32_t s) { return int64_t{entry.GetInZones(s)}; }, zoneOrPoint) ||
+            !eachSet(ActionField::OutLoopPoints, [&](int32_t s) { return int64_t{entry.GetOutLoopPoints(s)}; }, loopPoint) ||
+            !eachSet(ActionField::OutPanelIO, [&](int32_t s) { return int64_t{entry.GetOutPanelIO(s)}; }, panelPoint))
+            return false;
     }
 
     TDisable& disablements = *m_network.Disablements;
@@ -334,21 +337,13 @@ bool PrimoSender::sendEntries()
                       "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
                   "J"))
             return false;
-        for (int32_t s = 0; s < DisableField::InLoopPoints.UsableSlots(); ++s)
-            if (entry.GetInLoopPoints(s) >= 0 && !loopPoint(entry.GetInLoopPoints(s)))
-                return false;
-        for (int32_t s = 0; s < DisableField::DisLoopInputs.UsableSlots(); ++s)
-            if (entry.GetDisLoopInputs(s) >= 0 && !loopPoint(entry.GetDisLoopInputs(s)))
-                return false;
-        for (int32_t s = 0; s < DisableField::DisLoopOutputs.UsableSlots(); ++s)
-            if (entry.GetDisLoopOutputs(s) >= 0 && !loopPoint(entry.GetDisLoopOutputs(s)))
-                return false;
-        for (int32_t s = 0; s < DisableField::DisZones.UsableSlots(); ++s)
-            if (entry.GetDisZones(s) >= 0 && !zoneOrPoint(static_cast<int64_t>(std::trunc(entry.GetDisZones(s)))))
-                return false;
-        for (int32_t s = 0; s < DisableField::DisPanelIO.UsableSlots(); ++s)
-            if (entry.GetDisPanelIO(s) >= 0 && !zoneOrPoint(int64_t{entry.GetDisPanelIO(s)} + 17))
-                return false;
+        if (!eachSet(DisableField::InLoopPoints, [&](int32_t s) { return entry.GetInLoopPoints(s); }, loopPoint) ||
+            !eachSet(DisableField::DisLoopInputs, [&](int32_t s) { return entry.GetDisLoopInputs(s); }, loopPoint) ||
+            !eachSet(DisableField::DisLoopOutputs, [&](int32_t s) { return entry.GetDisLoopOutputs(s); }, loopPoint) ||
+            !eachSet(DisableField::DisZones,
+                     [&](int32_t s) { return static_cast<int64_t>(std::trunc(entry.GetDisZones(s))); }, zoneOrPoint) ||
+            !eachSet(DisableField::DisPanelIO, [&](int32_t s) { return int64_t{entry.GetDisPanelIO(s)}; }, panelPoint))
+            return false;
     }
     return true;
 }
