@@ -19,11 +19,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimeEdit>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/PromptService.h"
 #include "app/SlotGuard.h"
+#include "causeeffect/EntryWizardRules.h"
 #include "causeeffect/VAction.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -35,8 +35,6 @@ namespace corvex {
 namespace {
 
 const QString LoopColumnCaption = QString::fromLatin1(LoopColumnText);
-const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
-                                "Thursday", "Friday", "Saturday", "Every Day"};
 constexpr int NodesColumn = 1;
 
 // A key-release filter: the lists invert their selected rows on Enter.
@@ -214,19 +212,9 @@ QWidget* TfrmCEActionWiz::buildCausePage()
 
     auto* timePage = new QWidget(stack);
     auto* timeLayout = new QVBoxLayout(timePage);
-    auto* startGroup = new QGroupBox(QStringLiteral("Start Time (Action will occur at this regular time, Daily or Weekly)"),
-                                     timePage);
-    cmbstartday = hiddenValueCombo(startGroup);
-    for (const char* day : DayNames)
-        cmbstartday->addItem(QString::fromLatin1(day));
-    dtpCause = new QTimeEdit(startGroup);
-    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
-    auto* start = new QHBoxLayout(startGroup);
-    start->addWidget(new QLabel(QStringLiteral("Day of Week"), startGroup));
-    start->addWidget(cmbstartday);
-    start->addWidget(new QLabel(QStringLiteral("Effect Start Time"), startGroup));
-    start->addWidget(dtpCause);
-    timeLayout->addWidget(startGroup);
+    QLabel* startLabel = nullptr;
+    timeLayout->addWidget(makeStartTimeGroup(
+        timePage, QStringLiteral("Start Time (Action will occur at this regular time, Daily or Weekly)"), startLabel));
     timeLayout->addStretch();
 
     const std::pair<QWidget*, const char*> tabs[] = {{lsvLoopInputs, "Loop Inputs"},   {lsvIOInputs, "I/O Channel Inputs"},
@@ -319,33 +307,11 @@ QWidget* TfrmCEActionWiz::buildFinishPage()
 {
     QVBoxLayout* extras = nullptr;
     QWidget* page = makeFinishPage(extras);
-    auto spin = [](QWidget* parent, int maximum) {
-        auto* box = new QSpinBox(parent);
-        box->setRange(0, maximum);
-        return box;
-    };
-    grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
-    cmbDurHr = spin(grpDuration, 23);
-    cmbDurMin = spin(grpDuration, 59);
-    auto* duration = new QHBoxLayout(grpDuration);
-    duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
-    duration->addWidget(cmbDurHr);
-    duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
-    duration->addWidget(cmbDurMin);
-    grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
-    cmbDelayHr = spin(grpDelay, 23);
-    cmbDelayMin = spin(grpDelay, 59);
-    auto* delay = new QHBoxLayout(grpDelay);
-    delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
-    delay->addWidget(cmbDelayHr);
-    delay->addWidget(new QLabel(QStringLiteral("Delay Minute"), grpDelay));
-    delay->addWidget(cmbDelayMin);
+    addDurationDelayGroups(page, extras);
     grpTone = new QGroupBox(QStringLiteral("Loop Sounder Tone (Ostara Only)"), page);
     cmbTone = hiddenValueCombo(grpTone);
     auto* tone = new QHBoxLayout(grpTone);
     tone->addWidget(cmbTone);
-    extras->addWidget(grpDuration);
-    extras->addWidget(grpDelay);
     extras->addWidget(grpTone);
     return page;
 }
@@ -563,16 +529,13 @@ void TfrmCEActionWiz::syncHiddenControls()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    {
-        const QSignalBlocker quietDay(cmbstartday);
-        cmbstartday->setCurrentIndex(m_hidden.StartDay >= 0 && m_hidden.StartDay < cmbstartday->count() ? m_hidden.StartDay : -1);
-    }
-    dtpCause->setTime(QTime(m_hidden.StartHour >= 0 && m_hidden.StartHour < 24 ? m_hidden.StartHour : 0,
-                            m_hidden.StartMinute >= 0 && m_hidden.StartMinute < 60 ? m_hidden.StartMinute : 0));
-    cmbDurHr->setValue(m_hidden.DurationHours);
-    cmbDurMin->setValue(m_hidden.DurationMinutes);
-    cmbDelayHr->setValue(m_hidden.DelayHours);
-    cmbDelayMin->setValue(m_hidden.DelayMinutes);
+    showSchedule(CESchedule{.StartDay = m_hidden.StartDay,
+                            .StartHour = m_hidden.StartHour,
+                            .StartMinute = m_hidden.StartMinute,
+                            .DurationHours = m_hidden.DurationHours,
+                            .DurationMinutes = m_hidden.DurationMinutes,
+                            .DelayHours = m_hidden.DelayHours,
+                            .DelayMinutes = m_hidden.DelayMinutes});
     cmbTone->setCurrentIndex(m_hidden.Tone >= 0 && m_hidden.Tone < cmbTone->count() ? m_hidden.Tone : -1);
     cmbDevType->setCurrentIndex(m_hidden.InDeviceType >= 0 && m_hidden.InDeviceType < cmbDevType->count() ? m_hidden.InDeviceType : -1);
     auto select = [](QComboBox* combo, int32_t index) {
@@ -655,13 +618,7 @@ void TfrmCEActionWiz::LoadAction(int32_t record)
                             lsvIOOutputs->TickedCount() +
                             (zoneRangeChosen(ZoneSide::Effect) ? 0 : lsvZoneOutputs->TickedCount()) +
                             lsvLocalIOOutputs->TickedCount();
-    OwnInputCount = inputs;
-    OwnOutputCount = outputs;
-    if (SinglePanel()) {
-        PageInputs = inputs;
-        PageOutputs = outputs;
-        OwnInputCount = inputs + outputs;
-    }
+    setOwnCounts(inputs, outputs);
     ListsReady = true;
     UpdateTotals();
 }
@@ -948,15 +905,6 @@ void TfrmCEActionWiz::radClick(QRadioButton* button)
         setPanelHighlight(pnlOutputType, false);
 }
 
-void TfrmCEActionWiz::setPanelHighlight(QWidget* panel, bool highlighted)
-{
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, highlighted ? QToolTip::palette().color(QPalette::ToolTipBase)
-                                                   : QApplication::palette().color(QPalette::Button));
-    panel->setPalette(palette);
-    panel->setProperty("highlighted", highlighted);
-}
-
 void TfrmCEActionWiz::pgcActionInputsChange()
 {
     const bool loopTab = pgcActionInputs->currentIndex() == tabLoopInputs;
@@ -991,14 +939,6 @@ CECheckList* effectList(TfrmCEActionWiz& wizard)
     }
 }
 
-void tickWithCursor(CECheckList* list, bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which = {})
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    list->setFocus();
-    list->SetAllTicked(ticked, which);
-    QApplication::restoreOverrideCursor();
-}
-
 } // namespace
 
 void TfrmCEActionWiz::cmdSelAllClick()
@@ -1011,7 +951,7 @@ void TfrmCEActionWiz::cmdSelAllClick()
         const QString kind = cmbchkbox->currentText();
         which = [kind](const QTreeWidgetItem* row) { return row->text(1) == kind; };
     }
-    tickWithCursor(list, true, which);
+    tickAll(list, true, which);
 }
 
 void TfrmCEActionWiz::cmdUnCheckAllClick()
@@ -1024,19 +964,19 @@ void TfrmCEActionWiz::cmdUnCheckAllClick()
         const QString kind = cmbchkbox->currentText();
         which = [kind](const QTreeWidgetItem* row) { return row->text(1) == kind; };
     }
-    tickWithCursor(list, false, which);
+    tickAll(list, false, which);
 }
 
 void TfrmCEActionWiz::cmdSelAll2Click()
 {
     if (CECheckList* list = effectList(*this); list && list->isEnabled())
-        tickWithCursor(list, true);
+        tickAll(list, true);
 }
 
 void TfrmCEActionWiz::cmdUnCheckAll2Click()
 {
     if (CECheckList* list = effectList(*this); list && list->isEnabled())
-        tickWithCursor(list, false);
+        tickAll(list, false);
 }
 
 void TfrmCEActionWiz::lsvDblClick(CECheckList* list)
@@ -1087,17 +1027,6 @@ bool TfrmCEActionWiz::outputTypeChosen() const
     return radActionIntermittent->isChecked() || radActionContinuous->isChecked() || radMarch->isChecked();
 }
 
-void TfrmCEActionWiz::UpdateTotals()
-{
-    if (!ListsReady)
-        return;
-    switch (CurrentPage()) {
-    case 0: causeCount(); break;
-    case 1: effectCount(); break;
-    default: setFinishPageButtons(); break;
-    }
-}
-
 void TfrmCEActionWiz::causeCount()
 {
     const bool range = zoneRangeChosen(ZoneSide::Cause);
@@ -1118,12 +1047,7 @@ void TfrmCEActionWiz::causeCount()
         countAgainst(fixed, steps, CECountStep{project, CEProjectPointLimit, "Panel inputs allowed per configuration"});
     if (!result.Passed)
         return;
-    if (SinglePanel()) {
-        PageInputs = result.Total;
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
-    } else {
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
-    }
+    showCauseTotal(result.Total, project);
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, m_zonesTicked);
     setCausePageButtons(next);
     if (next)
@@ -1200,16 +1124,7 @@ void TfrmCEActionWiz::FormActivate()
     setPanelHighlight(pnlActionOperator, NewEntry);
     setPanelHighlight(pnlOutputType, NewEntry);
     lblOutputNote->hide();
-    if (SinglePanel()) {
-        lbltotalOutlbl->hide();
-        lbltotalout->hide();
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
-    } else {
-        lbltotalOutlbl->show();
-        lbltotalout->show();
-        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
-    }
+    showProjectTotals(SinglePanel());
     lsvLoopInputs->headerItem()->setText(0, LoopColumnCaption);
     lsvLoopOutputs->headerItem()->setText(0, LoopColumnCaption);
     m_zonePanels.clear();
@@ -1272,46 +1187,25 @@ bool TfrmCEActionWiz::SaveAction()
 {
     if (!Network || !Network->Actions)
         return false;
-    TVAction& actions = *Network->Actions;
-    std::string name;
-    if (NewEntry) {
-        if (!Network->AddAction(typedName())) {
-            Prompts().message(MessageKind::Warning,
-                              QStringLiteral("The action was not saved: the project holds the most actions it can, "
-                                             "or the action file could not be written."));
-            reject();
-            return false;
-        }
-        RecordNo = actions.CurrentRecord();
-        name = actions.GetName();
-    } else {
-        const int32_t own = RecordNo;
-        const std::optional<std::string> unique = UniqueEditedName(
-            typedName(), [&](const std::string& n) { return NameExists(n, own); },
-            [&](const std::string& n) { return NameExists(n, -1); });
-        if (!unique) {
-            Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
-            ShowPage(PageCount() - 1);
-            return false;
-        }
-        name = *unique;
-    }
-    const ActionWizardState state = stateFromControls();
-    if (actions.Read(RecordNo)) {
+    TNetwork& network = *Network;
+    TVAction& actions = *network.Actions;
+    RecordWriter table;
+    table.Kind = "action";
+    table.NotSavedText = QStringLiteral("The action was not saved: the project holds the most actions it can, "
+                                        "or the action file could not be written.");
+    table.Add = [&network](const std::string& name) { return network.AddAction(name); };
+    table.CurrentRecord = [&actions] { return actions.CurrentRecord(); };
+    table.CurrentName = [&actions] { return actions.GetName(); };
+    table.NameTaken = [this](const std::string& name, int32_t own) { return NameExists(name, own); };
+    table.Read = [&actions](int32_t record) { return actions.Read(record); };
+    table.Write = [this, &actions](const std::string& name) {
+        const ActionWizardState state = stateFromControls();
         actions.SetName(name);
         FillActionRecord(state, actions);
-        if (actions.WriteCurrent())
-            return true;
-    }
-    Prompts().message(MessageKind::Error,
-                      QStringLiteral("The action could not be written to the project; nothing was changed."));
-    if (NewEntry) {
-        Network->DeleteAction(RecordNo);
-        RecordNo = -1;
-    } else {
-        actions.Read(RecordNo);
-    }
-    return false;
+        return actions.WriteCurrent();
+    };
+    table.Delete = [&network](int32_t record) { network.DeleteAction(record); };
+    return finishRecord(table);
 }
 
 } // namespace corvex

@@ -21,10 +21,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
-class QSpinBox;
 class QStackedWidget;
 class QTabBar;
-class QTimeEdit;
 
 namespace corvex {
 
@@ -45,7 +43,6 @@ public:
     void FillLists(TNetwork& network, bool showLocationText, bool lite);
     // Reads action `record` and shows it; nothing when it cannot be read.
     void LoadAction(int32_t record);
-    void UpdateTotals() override;
     // Finish: writes the action (a new one is appended first). False keeps the wizard open.
     bool SaveAction();
 
@@ -112,8 +109,6 @@ public:
     QRadioButton* rgZoneInputsByNode = nullptr;
     CECheckList* lsvLocalIOInputs = nullptr;
     CECheckList* lstvGroups = nullptr;
-    QComboBox* cmbstartday = nullptr;
-    QTimeEdit* dtpCause = nullptr;
     // ---- Effect page ----
     QWidget* tabEffect = nullptr;
     QWidget* pnlOutputType = nullptr;
@@ -134,14 +129,8 @@ public:
     QRadioButton* rgZoneOutputsGlobal = nullptr;
     QRadioButton* rgZoneOutputsByNode = nullptr;
     CECheckList* lsvLocalIOOutputs = nullptr;
-    // ---- Finish page ----
+    // ---- Finish page (with the frame's duration and delay groups) ----
     QWidget* tabFinish = nullptr;
-    QGroupBox* grpDuration = nullptr;
-    QSpinBox* cmbDurHr = nullptr;
-    QSpinBox* cmbDurMin = nullptr;
-    QGroupBox* grpDelay = nullptr;
-    QSpinBox* cmbDelayHr = nullptr;
-    QSpinBox* cmbDelayMin = nullptr;
     QGroupBox* grpTone = nullptr;
     QComboBox* cmbTone = nullptr;
 
@@ -175,14 +164,13 @@ private:
     void loadZones(ZoneSide side, const ActionZones& zones);
     ActionZones tickedZones(ZoneSide side, const std::vector<ZoneTick>& loaded) const;
     CECheckList* zoneList(ZoneSide side) const;
-    void causeCount();
-    void effectCount();
+    void causeCount() override;
+    void effectCount() override;
     CEOperatorChoice operatorChoice() const;
     int16_t operatorCode() const;
     bool outputTypeChosen() const;
     // The action's fields from the controls, the stored order of loaded keys kept.
     ActionWizardState stateFromControls() const;
-    void setPanelHighlight(QWidget* panel, bool highlighted);
     void clearOperatorButtons();
     void clearOutputTypeButtons();
     void syncHiddenControls();

@@ -111,28 +111,10 @@ void TfrmCEDis::LoadDisablement(int32_t record)
     if (!table.Read(record))
         return;
     loadEntryState(DisableStateFromRecord(table), table.GetName());
-    const int32_t inputs = startDayInput() + tickedCount(DisCauseLoop, CECauseListCount);
-    const int32_t outputs = tickedCount(CECauseListCount, DisListCount);
-    OwnInputCount = inputs;
-    OwnOutputCount = outputs;
-    if (SinglePanel()) {
-        PageInputs = inputs;
-        PageOutputs = outputs;
-        OwnInputCount = inputs + outputs;
-    }
+    setOwnCounts(startDayInput() + tickedCount(DisCauseLoop, CECauseListCount),
+                 tickedCount(CECauseListCount, DisListCount));
     ListsReady = true;
     UpdateTotals();
-}
-
-void TfrmCEDis::UpdateTotals()
-{
-    if (!ListsReady)
-        return;
-    switch (CurrentPage()) {
-    case 0: causeCount(); break;
-    case 1: effectCount(); break;
-    default: setFinishPageButtons(); break;
-    }
 }
 
 void TfrmCEDis::causeCount()
@@ -149,12 +131,7 @@ void TfrmCEDis::causeCount()
                                               CECountStep{project, CEProjectPointLimit, "Panel inputs allowed as a disablement cause"});
     if (!result.Passed)
         return;
-    if (SinglePanel()) {
-        PageInputs = result.Total;
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
-    } else {
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
-    }
+    showCauseTotal(result.Total, project);
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, 0);
     setCausePageButtons(next);
     if (next)
@@ -210,7 +187,7 @@ bool TfrmCEDis::SaveDisablement()
     if (!Network || !Network->Disablements)
         return false;
     TNetwork& network = *Network;
-    return finishEntry(entryTable(
+    return finishRecord(entryTable(
         "disablement", *network.Disablements, [&network](const std::string& name) { return network.AddDisablement(name); },
         [&network](const std::string& name, int32_t own) { return network.FindOtherDisablementNamed(name, own); },
         [&network](int32_t record) { network.DeleteDisablement(record); },

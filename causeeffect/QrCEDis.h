@@ -17,7 +17,6 @@ public:
     void FillLists(TNetwork& network, bool lite);
     // Reads disablement `record` and shows it; nothing when it cannot be read.
     void LoadDisablement(int32_t record);
-    void UpdateTotals() override;
     bool SaveDisablement();
     // Whether a live disablement other than `record` carries the name (case ignored); -1: any.
     bool NameExists(const std::string& name, int32_t record);
@@ -50,8 +49,8 @@ protected:
 
 private:
     void FormActivate();
-    void causeCount();
-    void effectCount();
+    void causeCount() override;
+    void effectCount() override;
 };
 
 } // namespace corvex

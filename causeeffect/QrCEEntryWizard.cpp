@@ -13,7 +13,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimeEdit>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/PromptService.h"
@@ -23,13 +22,6 @@
 #include "platform/StoredText.h"
 
 namespace corvex {
-
-namespace {
-
-const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
-                                "Thursday", "Friday", "Saturday", "Every Day"};
-
-} // namespace
 
 TfrmCEEntryWizard::TfrmCEEntryWizard(const QString& caption, QWidget* parent) : TfrmCEWizard(caption, parent)
 {
@@ -162,16 +154,7 @@ void TfrmCEEntryWizard::activateEntry(const std::vector<QWidget*>& highlighted, 
     cmdBack->setEnabled(CurrentPage() > 0);
     for (QWidget* panel : highlighted)
         setPanelHighlight(panel, NewEntry);
-    if (singlePanelTotals) {
-        lbltotalOutlbl->hide();
-        lbltotalout->hide();
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
-    } else {
-        lbltotalOutlbl->show();
-        lbltotalout->show();
-        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
-    }
+    showProjectTotals(singlePanelTotals);
     grpDuration->hide();
     grpDelay->hide();
 }
@@ -212,19 +195,7 @@ void TfrmCEEntryWizard::addTimeTab(QTabBar* tabs, QStackedWidget* stack, const Q
 {
     auto* page = new QWidget(stack);
     auto* layout = new QVBoxLayout(page);
-    auto* group = new QGroupBox(groupTitle, page);
-    cmbstartday = new QComboBox(group);
-    for (const char* day : DayNames)
-        cmbstartday->addItem(QString::fromLatin1(day));
-    dtpCause = new QTimeEdit(group);
-    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
-    lblStartTime = new QLabel(QStringLiteral("Effect Start Time"), group);
-    auto* row = new QHBoxLayout(group);
-    row->addWidget(new QLabel(QStringLiteral("Day of Week"), group));
-    row->addWidget(cmbstartday);
-    row->addWidget(lblStartTime);
-    row->addWidget(dtpCause);
-    layout->addWidget(group);
+    layout->addWidget(makeStartTimeGroup(page, groupTitle, lblStartTime));
     layout->addStretch();
     stack->addWidget(page);
     tabs->addTab(QStringLiteral("Time"));
@@ -247,29 +218,7 @@ QWidget* TfrmCEEntryWizard::makeEntryFinishPage(const QString& text)
         for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             if (label->text().startsWith(QLatin1String("Enter a name")))
                 label->setText(text);
-    auto spin = [](QWidget* parent, int maximum) {
-        auto* box = new QSpinBox(parent);
-        box->setRange(0, maximum);
-        return box;
-    };
-    grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
-    cmbDurHr = spin(grpDuration, 23);
-    cmbDurMin = spin(grpDuration, 59);
-    auto* duration = new QHBoxLayout(grpDuration);
-    duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
-    duration->addWidget(cmbDurHr);
-    duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
-    duration->addWidget(cmbDurMin);
-    grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
-    cmbDelayHr = spin(grpDelay, 23);
-    cmbDelayMin = spin(grpDelay, 59);
-    auto* delay = new QHBoxLayout(grpDelay);
-    delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
-    delay->addWidget(cmbDelayHr);
-    delay->addWidget(new QLabel(QStringLiteral("Delay Minute"), grpDelay));
-    delay->addWidget(cmbDelayMin);
-    extras->addWidget(grpDuration);
-    extras->addWidget(grpDelay);
+    addDurationDelayGroups(page, extras);
     grpDuration->hide();
     grpDelay->hide();
     // A change of a control that is never shown (by code, never by a person) replaces its value.
@@ -367,17 +316,7 @@ void TfrmCEEntryWizard::syncSchedule()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    if (cmbstartday) {
-        const QSignalBlocker quiet(cmbstartday);
-        cmbstartday->setCurrentIndex(m_schedule.StartDay >= 0 && m_schedule.StartDay < cmbstartday->count() ? m_schedule.StartDay : -1);
-    }
-    if (dtpCause)
-        dtpCause->setTime(QTime(m_schedule.StartHour >= 0 && m_schedule.StartHour < 24 ? m_schedule.StartHour : 0,
-                                m_schedule.StartMinute >= 0 && m_schedule.StartMinute < 60 ? m_schedule.StartMinute : 0));
-    cmbDurHr->setValue(m_schedule.DurationHours);
-    cmbDurMin->setValue(m_schedule.DurationMinutes);
-    cmbDelayHr->setValue(m_schedule.DelayHours);
-    cmbDelayMin->setValue(m_schedule.DelayMinutes);
+    showSchedule(m_schedule);
     const bool on = m_schedule.StartDay != CEDayOff;
     if (dtpCause) {
         dtpCause->setEnabled(on);
@@ -433,15 +372,6 @@ void TfrmCEEntryWizard::operatorClicked()
     setPanelHighlight(pnlOperator, false);
 }
 
-void TfrmCEEntryWizard::setPanelHighlight(QWidget* panel, bool highlighted)
-{
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, highlighted ? QToolTip::palette().color(QPalette::ToolTipBase)
-                                                   : QApplication::palette().color(QPalette::Button));
-    panel->setPalette(palette);
-    panel->setProperty("highlighted", highlighted);
-}
-
 int32_t TfrmCEEntryWizard::tickedCount(int from, int to) const
 {
     int32_t count = 0;
@@ -467,10 +397,7 @@ void TfrmCEEntryWizard::CheckAll(int page, bool ticked)
         const int column = m_filter->Column;
         which = [kind, column](const QTreeWidgetItem* row) { return row->text(column) == kind; };
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    list->setFocus();
-    list->SetAllTicked(ticked, which);
-    QApplication::restoreOverrideCursor();
+    tickAll(list, ticked, which);
 }
 
 // ---- Finish ----------------------------------------------------------------------------------
@@ -487,50 +414,6 @@ CEEntryState TfrmCEEntryWizard::stateFromControls() const
     state.Schedule = m_schedule;
     saveExtras(state);
     return state;
-}
-
-bool TfrmCEEntryWizard::finishEntry(const EntryTable& table)
-{
-    if (!Network)
-        return false;
-    std::string name;
-    if (NewEntry) {
-        if (!table.Add(typedName())) {
-            Prompts().message(MessageKind::Warning,
-                              QStringLiteral("The %1 was not saved: the project holds the most it can, or its file could "
-                                             "not be written.")
-                                  .arg(QString::fromStdString(table.Kind)));
-            reject();
-            return false;
-        }
-        RecordNo = table.CurrentRecord();
-        name = table.CurrentName();
-    } else {
-        const int32_t own = RecordNo;
-        const std::optional<std::string> unique = UniqueEditedName(
-            typedName(), [&](const std::string& n) { return table.NameTaken(n, own); },
-            [&](const std::string& n) { return table.NameTaken(n, -1); });
-        if (!unique) {
-            Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
-            ShowPage(PageCount() - 1);
-            return false;
-        }
-        name = *unique;
-    }
-    const CEEntryState state = stateFromControls();
-    // The record Load read (or the one just appended), never the table's current one: the
-    // name check has moved the cursor.
-    if (table.Read(RecordNo) && table.Write(name, state))
-        return true;
-    Prompts().message(MessageKind::Error, QStringLiteral("The %1 could not be written to the project; nothing was changed.")
-                                              .arg(QString::fromStdString(table.Kind)));
-    if (NewEntry) {
-        table.Delete(RecordNo);
-        RecordNo = -1;
-    } else {
-        table.Read(RecordNo);
-    }
-    return false;
 }
 
 } // namespace corvex

@@ -20,8 +20,6 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QRadioButton;
-class QSpinBox;
-class QTimeEdit;
 
 namespace corvex {
 
@@ -52,45 +50,30 @@ public:
     QRadioButton* radAnd = nullptr;
     QRadioButton* radOr = nullptr;
     QRadioButton* radConicidence = nullptr;
-    QComboBox* cmbstartday = nullptr;
-    QTimeEdit* dtpCause = nullptr;
     QLabel* lblStartTime = nullptr;
-    QGroupBox* grpDuration = nullptr;
-    QSpinBox* cmbDurHr = nullptr;
-    QSpinBox* cmbDurMin = nullptr;
-    QGroupBox* grpDelay = nullptr;
-    QSpinBox* cmbDelayHr = nullptr;
-    QSpinBox* cmbDelayMin = nullptr;
 
 protected:
-    // What Finish needs of the kind's table.
-    struct EntryTable {
-        std::string Kind;                                              // "disablement", "test mode"
-        std::function<bool(const std::string&)> Add;                   // appends a new entry
-        std::function<int32_t()> CurrentRecord;
-        std::function<std::string()> CurrentName;
-        std::function<bool(const std::string& name, int32_t own)> NameTaken; // own -1: any
-        std::function<bool(int32_t)> Read;
-        std::function<bool(const std::string& name, const CEEntryState&)> Write; // fills and writes the buffer
-        std::function<void(int32_t)> Delete;
-    };
-
     TfrmCEEntryWizard(const QString& caption, QWidget* parent);
 
-    // The operations of a kind's table: its cursor, name check and writer over `fill`.
+    // The operations of a kind's table for finishRecord: its cursor, name check and a writer
+    // of the controls' state over `fill`.
     template <class Table, class Fill>
-    EntryTable entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
+    RecordWriter entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
                           std::function<int32_t(const std::string&, int32_t)> otherNamed,
                           std::function<void(int32_t)> remove, Fill fill)
     {
-        EntryTable ops;
+        RecordWriter ops;
         ops.Kind = kind;
+        ops.NotSavedText = QStringLiteral("The %1 was not saved: the project holds the most it can, or its file could "
+                                          "not be written.")
+                               .arg(QString::fromLatin1(kind));
         ops.Add = std::move(add);
         ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
         ops.CurrentName = [&table] { return table.GetName(); };
         ops.NameTaken = [otherNamed](const std::string& name, int32_t own) { return otherNamed(name, own) >= 0; };
         ops.Read = [&table](int32_t record) { return table.Read(record); };
-        ops.Write = [&table, fill](const std::string& name, const CEEntryState& state) {
+        ops.Write = [this, &table, fill](const std::string& name) {
+            const CEEntryState state = stateFromControls();
             table.SetName(name);
             fill(state, table);
             return table.WriteCurrent();
@@ -141,12 +124,10 @@ protected:
     void loadEntryState(const CEEntryState& state, const std::string& name);
     // The state the controls show, loaded keys kept in their stored order.
     CEEntryState stateFromControls() const;
-    bool finishEntry(const EntryTable& table);
 
     int16_t operatorCode() const;
     CEOperatorChoice operatorChoice() const;
     void setOperatorCode(int16_t code);
-    void setPanelHighlight(QWidget* panel, bool highlighted);
     int32_t tickedCount(int from, int to) const;
     int32_t startDayInput() const { return m_schedule.StartDay != CEDayOff ? 1 : 0; }
     QTabBar* pageTabs(int page) const { return innerTabs(page); }

@@ -138,17 +138,6 @@ void TfrmCETestWiz::LoadTestMode(int32_t record)
     UpdateTotals();
 }
 
-void TfrmCETestWiz::UpdateTotals()
-{
-    if (!ListsReady)
-        return;
-    switch (CurrentPage()) {
-    case 0: causeCount(); break;
-    case 1: effectCount(); break;
-    default: setFinishPageButtons(); break;
-    }
-}
-
 void TfrmCETestWiz::causeCount()
 {
     const std::vector<CECountStep> steps = {{lsvLoopInputs->TickedCount(), 2000, "Loop inputs allowed"},
@@ -215,7 +204,7 @@ bool TfrmCETestWiz::SaveTestMode()
     if (!Network || !Network->Tests)
         return false;
     TNetwork& network = *Network;
-    return finishEntry(entryTable(
+    return finishRecord(entryTable(
         "test mode", *network.Tests, [&network](const std::string& name) { return network.AddTest(name); },
         [&network](const std::string& name, int32_t own) { return network.FindOtherTestNamed(name, own); },
         [&network](int32_t record) { network.DeleteTest(record); },

@@ -19,7 +19,6 @@ public:
     // Reads test mode `record` and shows it; Finish writes that record. Nothing when it
     // cannot be read.
     void LoadTestMode(int32_t record);
-    void UpdateTotals() override;
     bool SaveTestMode();
     bool NameExists(const std::string& name, int32_t record);
     bool CauseListsEmpty() const;
@@ -47,8 +46,8 @@ protected:
 
 private:
     void FormActivate();
-    void causeCount();
-    void effectCount();
+    void causeCount() override;
+    void effectCount() override;
     void setTestType(int16_t audible);
     QButtonGroup* m_testTypes = nullptr;
 };

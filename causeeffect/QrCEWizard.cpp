@@ -1,5 +1,6 @@
 #include "causeeffect/QrCEWizard.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,18 +9,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimeEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "causeeffect/CERecordTable.h"
+#include "causeeffect/EntryWizardRules.h"
 #include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 
 namespace corvex {
+
+namespace {
+
+const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
+                                "Thursday", "Friday", "Saturday", "Every Day"};
+
+} // namespace
 
 // ---- CECheckList -----------------------------------------------------------------------------
 
@@ -409,6 +421,174 @@ std::string TfrmCEWizard::typedName() const
 bool TfrmCEWizard::SinglePanel() const
 {
     return NetworkType() == 1;
+}
+
+void TfrmCEWizard::UpdateTotals()
+{
+    if (!ListsReady)
+        return;
+    switch (CurrentPage()) {
+    case 0: causeCount(); break;
+    case 1: effectCount(); break;
+    default: setFinishPageButtons(); break;
+    }
+}
+
+// ---- Schedule controls -----------------------------------------------------------------------
+
+QGroupBox* TfrmCEWizard::makeStartTimeGroup(QWidget* parent, const QString& title, QLabel*& startLabel)
+{
+    auto* group = new QGroupBox(title, parent);
+    cmbstartday = new QComboBox(group);
+    for (const char* day : DayNames)
+        cmbstartday->addItem(QString::fromLatin1(day));
+    dtpCause = new QTimeEdit(group);
+    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
+    startLabel = new QLabel(QStringLiteral("Effect Start Time"), group);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("Day of Week"), group));
+    row->addWidget(cmbstartday);
+    row->addWidget(startLabel);
+    row->addWidget(dtpCause);
+    return group;
+}
+
+void TfrmCEWizard::addDurationDelayGroups(QWidget* page, QVBoxLayout* extras)
+{
+    auto spin = [](QWidget* parent, int maximum) {
+        auto* box = new QSpinBox(parent);
+        box->setRange(0, maximum);
+        return box;
+    };
+    grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
+    cmbDurHr = spin(grpDuration, 23);
+    cmbDurMin = spin(grpDuration, 59);
+    auto* duration = new QHBoxLayout(grpDuration);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
+    duration->addWidget(cmbDurHr);
+    duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
+    duration->addWidget(cmbDurMin);
+    grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
+    cmbDelayHr = spin(grpDelay, 23);
+    cmbDelayMin = spin(grpDelay, 59);
+    auto* delay = new QHBoxLayout(grpDelay);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
+    delay->addWidget(cmbDelayHr);
+    delay->addWidget(new QLabel(QStringLiteral("Delay Minute"), grpDelay));
+    delay->addWidget(cmbDelayMin);
+    extras->addWidget(grpDuration);
+    extras->addWidget(grpDelay);
+}
+
+void TfrmCEWizard::showSchedule(const CESchedule& schedule)
+{
+    if (cmbstartday) {
+        const QSignalBlocker quiet(cmbstartday);
+        cmbstartday->setCurrentIndex(schedule.StartDay >= 0 && schedule.StartDay < cmbstartday->count() ? schedule.StartDay : -1);
+    }
+    if (dtpCause)
+        dtpCause->setTime(QTime(schedule.StartHour >= 0 && schedule.StartHour < 24 ? schedule.StartHour : 0,
+                                schedule.StartMinute >= 0 && schedule.StartMinute < 60 ? schedule.StartMinute : 0));
+    cmbDurHr->setValue(schedule.DurationHours);
+    cmbDurMin->setValue(schedule.DurationMinutes);
+    cmbDelayHr->setValue(schedule.DelayHours);
+    cmbDelayMin->setValue(schedule.DelayMinutes);
+}
+
+// ---- Totals ----------------------------------------------------------------------------------
+
+void TfrmCEWizard::showProjectTotals(bool singlePanel)
+{
+    if (singlePanel) {
+        lbltotalOutlbl->hide();
+        lbltotalout->hide();
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
+    } else {
+        lbltotalOutlbl->show();
+        lbltotalout->show();
+        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
+    }
+}
+
+void TfrmCEWizard::showCauseTotal(int32_t pageTotal, int32_t project)
+{
+    if (SinglePanel()) {
+        PageInputs = pageTotal;
+        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
+    } else {
+        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
+    }
+}
+
+void TfrmCEWizard::setOwnCounts(int32_t inputs, int32_t outputs)
+{
+    OwnInputCount = inputs;
+    OwnOutputCount = outputs;
+    if (SinglePanel()) {
+        PageInputs = inputs;
+        PageOutputs = outputs;
+        OwnInputCount = inputs + outputs;
+    }
+}
+
+void TfrmCEWizard::setPanelHighlight(QWidget* panel, bool highlighted)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, highlighted ? QToolTip::palette().color(QPalette::ToolTipBase)
+                                                   : QApplication::palette().color(QPalette::Button));
+    panel->setPalette(palette);
+    panel->setProperty("highlighted", highlighted);
+}
+
+void TfrmCEWizard::tickAll(CECheckList* list, bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    list->setFocus();
+    list->SetAllTicked(ticked, which);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Finish ----------------------------------------------------------------------------------
+
+bool TfrmCEWizard::finishRecord(const RecordWriter& table)
+{
+    if (!Network)
+        return false;
+    std::string name;
+    if (NewEntry) {
+        if (!table.Add(typedName())) {
+            Prompts().message(MessageKind::Warning, table.NotSavedText);
+            reject();
+            return false;
+        }
+        RecordNo = table.CurrentRecord();
+        name = table.CurrentName();
+    } else {
+        const int32_t own = RecordNo;
+        const std::optional<std::string> unique = UniqueEditedName(
+            typedName(), [&](const std::string& n) { return table.NameTaken(n, own); },
+            [&](const std::string& n) { return table.NameTaken(n, -1); });
+        if (!unique) {
+            Prompts().message(MessageKind::Warning, QString::fromLatin1(CEUniqueNameText));
+            ShowPage(PageCount() - 1);
+            return false;
+        }
+        name = *unique;
+    }
+    // The record Load read (or the one just appended), never the table's current one: the
+    // name check has moved the cursor.
+    if (table.Read(RecordNo) && table.Write(name))
+        return true;
+    Prompts().message(MessageKind::Error, QStringLiteral("The %1 could not be written to the project; nothing was changed.")
+                                              .arg(QString::fromStdString(table.Kind)));
+    if (NewEntry) {
+        table.Delete(RecordNo);
+        RecordNo = -1;
+    } else {
+        table.Read(RecordNo);
+    }
+    return false;
 }
 
 } // namespace corvex

@@ -34,15 +34,19 @@
 #include "causeeffect/CEWizardRules.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QTabBar;
+class QTimeEdit;
 class QVBoxLayout;
 
 namespace corvex {
 
 class TNetwork;
+struct CESchedule;
 
 // The one header of the loop lists' fixed-layout caption column.
 inline constexpr const char* LoopColumnText = "Panel        |   Loop       |   Address  |   Zone";
@@ -114,8 +118,10 @@ public:
     int PageCount() const;
     int CurrentPage() const;
 
-    // The count of the current page: sets the totals and the buttons.
-    virtual void UpdateTotals() = 0;
+    // The count of the current page: sets the totals and the buttons. By default nothing
+    // until the lists are ready, then causeCount() on the first page, effectCount() on the
+    // second and the Finish buttons after them.
+    virtual void UpdateTotals();
 
     // Bar handlers, and the name box's edit.
     virtual void cmdNextClick();
@@ -133,7 +139,31 @@ public:
     QStackedWidget* pgcCEWiz = nullptr;
     QComboBox* cmbLocation = nullptr;
 
+    // The schedule's controls, for the wizards that have them (see makeStartTimeGroup and
+    // addDurationDelayGroups): the start day and time, the duration and the delay.
+    QComboBox* cmbstartday = nullptr;
+    QTimeEdit* dtpCause = nullptr;
+    QGroupBox* grpDuration = nullptr;
+    QSpinBox* cmbDurHr = nullptr;
+    QSpinBox* cmbDurMin = nullptr;
+    QGroupBox* grpDelay = nullptr;
+    QSpinBox* cmbDelayHr = nullptr;
+    QSpinBox* cmbDelayMin = nullptr;
+
 protected:
+    // What finishRecord needs of the kind's table.
+    struct RecordWriter {
+        std::string Kind;                                              // "action", "disablement"
+        QString NotSavedText;                                          // when appending fails
+        std::function<bool(const std::string&)> Add;                   // appends a new entry
+        std::function<int32_t()> CurrentRecord;
+        std::function<std::string()> CurrentName;
+        std::function<bool(const std::string& name, int32_t own)> NameTaken; // own -1: any
+        std::function<bool(int32_t)> Read;
+        std::function<bool(const std::string& name)> Write;           // fills and writes the buffer
+        std::function<void(int32_t)> Delete;
+    };
+
     TfrmCEWizard(const QString& caption, QWidget* parent);
 
     // Appends a page; the last page added is the Finish page.
@@ -147,6 +177,34 @@ protected:
 
     // Writes the entry (the Finish button). True closes the window with OK.
     virtual bool Finish() = 0;
+    // The counts of the first and second page, for the default UpdateTotals.
+    virtual void causeCount() {}
+    virtual void effectCount() {}
+
+    // The Finish protocol: a new entry is appended first (the window closes when that
+    // fails), an edited one renamed uniquely; then the record is written. A failed write
+    // takes the new entry back, or reads the edited one again, and changes nothing.
+    bool finishRecord(const RecordWriter& table);
+
+    // The "Day of Week" and start-time group (cmbstartday, dtpCause); `startLabel` is the
+    // label before the time.
+    QGroupBox* makeStartTimeGroup(QWidget* parent, const QString& title, QLabel*& startLabel);
+    // The duration and delay groups of the Finish page, added to `extras`.
+    void addDurationDelayGroups(QWidget* page, QVBoxLayout* extras);
+    // Shows the schedule in those of its controls the wizard has (a value out of a control's
+    // range as none or 0). The start day's change is not announced; the others' are.
+    void showSchedule(const CESchedule& schedule);
+
+    // The totals of the bar as a showing starts: a single panel counts everything as inputs.
+    void showProjectTotals(bool singlePanel);
+    // The inputs total after a passed count of the cause page.
+    void showCauseTotal(int32_t pageTotal, int32_t project);
+    // What a loaded entry adds to the project's totals (a single panel counts it all as inputs).
+    void setOwnCounts(int32_t inputs, int32_t outputs);
+    // A panel asking for a choice takes the tooltip colour; the usual colour when answered.
+    static void setPanelHighlight(QWidget* panel, bool highlighted);
+    // Ticks or unticks the rows of `list` that `which` accepts, under the wait cursor.
+    static void tickAll(CECheckList* list, bool ticked, const std::function<bool(const QTreeWidgetItem*)>& which = {});
 
     // Runs one page's count: shows the limit message of a failed step and disables "Next >".
     // The project step is tested only while the window is shown.
