@@ -24,7 +24,7 @@
 #include "model/VSubDev.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
-#include "support/NavigatorSite.h"
+#include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -37,23 +37,12 @@ std::string key(char letter, int64_t record)
     return std::string(1, letter) + std::to_string(record);
 }
 
-class CEContentListTest : public ::testing::Test {
+class CEContentListTest : public NavigatorSiteTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     // The navigator site and names of the items the entries below refer to.
     void build()
     {
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildNavigatorSite(network);
+        buildSite();
         heat = site.site.subDevices.at(1);   // Main Panel, loop 1, address 2
         annexe = site.site.subDevices.at(5); // Annexe, loop 1, address 1
         channel1 = site.site.channels.at(0);
@@ -85,11 +74,6 @@ protected:
         }));
         return action;
     }
-
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    NavigatorSite site;
     int32_t heat = -1, annexe = -1, channel1 = -1, channel2 = -1, point0 = -1, point1 = -1;
 };
 

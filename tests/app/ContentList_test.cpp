@@ -9,7 +9,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "support/NavigatorSite.h"
+#include "support/ContentRows.h"
+#include "support/NavigatorSiteTest.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
 
@@ -20,45 +21,8 @@ using namespace corvex::testing;
 
 namespace {
 
-// One line per row: key | caption | image | cells joined by ';'.
-std::vector<std::string> rows(const ContentView& view)
-{
-    std::vector<std::string> out;
-    for (const ContentRow& row : view.Rows) {
-        std::string line = row.Key + " | " + row.Caption + " | " + std::to_string(row.ImageIndex) + " |";
-        for (std::size_t i = 0; i < row.Cells.size(); ++i)
-            line += (i ? ";" : " ") + row.Cells[i];
-        out.push_back(line);
-    }
-    return out;
-}
-
-std::vector<std::string> columns(const ContentView& view)
-{
-    std::vector<std::string> out;
-    if (view.Columns)
-        for (const ContentColumn& c : *view.Columns)
-            out.push_back(c.Caption + "/" + std::to_string(c.Width));
-    return out;
-}
-
-class ContentListTest : public ::testing::Test {
+class ContentListTest : public NavigatorSiteTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
-    void build()
-    {
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildNavigatorSite(network);
-    }
     // Sets fields of a panel record and stores it.
     template <typename Edit>
     void editPanel(int32_t panel, Edit edit)
@@ -81,16 +45,11 @@ protected:
         EXPECT_TRUE(subs.WriteCurrent());
         return sub;
     }
-
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    NavigatorSite site;
 };
 
 TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
 {
-    build();
+    buildSite();
     editPanel(0, [](RecordBuffer& b) {
         b.setInt16(NodeField::RingingMode, 2);
         b.setInt16(NodeField::CalibrationHour, 7);
@@ -108,11 +67,11 @@ TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
     options.Progress = [&](const std::string& line) { progress.push_back(line); };
 
     const ContentView view = RefreshContentView(network, "A0", true, options);
-    EXPECT_EQ(columns(view), (std::vector<std::string>{"Name/150", "Address/55", "Protocol/60", "Loops/50",
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Address/55", "Protocol/60", "Loops/50",
                                                        "Def. Ring/80", "Access 2/70", "Access 3/70",
                                                        "Calibration/80", "LPS Def Vol/80", "Sub Addr/80",
                                                        "Panel Text/300"}));
-    EXPECT_EQ(rows(view),
+    EXPECT_EQ(RowLines(view),
               (std::vector<std::string>{
                   "B1 | Annexe | 36 | 02;Apollo;2;4312;2314;07:00;-;001/800;",
                   "B2 | Store | 37 | 03;Rorez Vega;2;Common;4312;2314;07:00;-;001/800;",
@@ -137,15 +96,15 @@ TEST_F(ContentListTest, SinglePanelSiteRow)
         b.setInt16(NodeField::DefaultVolume, 2);
     });
     const ContentView view = RefreshContentView(network, "A0", true);
-    EXPECT_EQ(columns(view), (std::vector<std::string>{"Name/150", "Protocol/60", "Def. Ring/80", "Access 3/70",
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Protocol/60", "Def. Ring/80", "Access 3/70",
                                                        "LPS Def Vol/80", "Sub Addr/80", "Panel Text/300"}));
-    EXPECT_EQ(rows(view), (std::vector<std::string>{"B0 | Primo | 43 | Ostara;Zonal;6958;2;012/200;",
+    EXPECT_EQ(RowLines(view), (std::vector<std::string>{"B0 | Primo | 43 | Ostara;Zonal;6958;2;012/200;",
                                                     "J0 | Cause & Effect | 12 |"}));
 }
 
 TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
 {
-    build();
+    buildSite();
     TLoop& loops = *network.Nodes->Loops;
     // Loop 1 exactly at its sounder budget, loop 2 above it.
     for (const auto& [loop, milliamps] : {std::pair{0, 390.0f}, std::pair{1, 400.0f}}) {
@@ -183,8 +142,8 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
         SCOPED_TRACE(c.key);
         // A panel always gets its own columns.
         const ContentView view = RefreshContentView(network, c.key, false);
-        EXPECT_EQ(columns(view), c.columns);
-        EXPECT_EQ(rows(view), c.rows);
+        EXPECT_EQ(ColumnLines(view), c.columns);
+        EXPECT_EQ(RowLines(view), c.rows);
         if (std::string(c.key) != "B0") {
             EXPECT_TRUE(view.Bars.empty());
         }
@@ -202,7 +161,7 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
 
 TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
 {
-    build();
+    buildSite();
     const std::vector<std::string> expected = {
         "D0 | 001 | 11 | RNK/RNW Photo Sensor;1;Reception", // carries the base sounder
         "D1 | 002 | 7 | RJM/RJW Heat Sensor;1;Kitchen",
@@ -210,9 +169,9 @@ TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
         "D3 | 004 | 6 | QSX-Z/QSX-DZM Zone Controller;2;Lobby",
     };
     const ContentView view = RefreshContentView(network, "C0", true);
-    EXPECT_EQ(columns(view), (std::vector<std::string>{"Address/75", "Device Type/180", "Zone/50",
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Address/75", "Device Type/180", "Zone/50",
                                                        "Location Text/300"}));
-    EXPECT_EQ(rows(view), expected); // the base sounder at 128 is not listed
+    EXPECT_EQ(RowLines(view), expected); // the base sounder at 128 is not listed
     EXPECT_FALSE(view.EndedEarly);
 
     ContentOptions large;
@@ -228,13 +187,13 @@ TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
     devices.SetAddress(0);
     ASSERT_TRUE(devices.WriteCurrent());
     const ContentView cut = RefreshContentView(network, "C0", false);
-    EXPECT_EQ(rows(cut), (std::vector<std::string>{expected[0], expected[1]}));
+    EXPECT_EQ(RowLines(cut), (std::vector<std::string>{expected[0], expected[1]}));
     EXPECT_TRUE(cut.EndedEarly);
 }
 
 TEST_F(ContentListTest, LoopListingLimitByProtocolAndProjectKind)
 {
-    build();
+    buildSite();
     TNetNode& nodes = *network.Nodes;
     // Highest addresses on the H loop (panel 0, loop 1) and the U loop (panel 2, loop 5).
     ASSERT_TRUE(nodes.AddDevice(0, 1, 11, 127, 1, "H top"));
@@ -262,7 +221,7 @@ TEST_F(ContentListTest, LoopListingLimitByProtocolAndProjectKind)
 
 TEST_F(ContentListTest, DeviceAndSubAddressRowsPerPointKind)
 {
-    build();
+    buildSite();
     network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
     const int32_t heat = editFirstSubDevice(1, [](RecordBuffer& b) {
         b.setInt16(SubDevField::DaySensitivity, 150);
@@ -342,15 +301,15 @@ TEST_F(ContentListTest, DeviceAndSubAddressRowsPerPointKind)
         SCOPED_TRACE(c.key);
         searched.clear();
         const ContentView view = RefreshContentView(network, c.key, true, options);
-        EXPECT_EQ(columns(view), c.columns);
-        EXPECT_EQ(rows(view), c.rows);
+        EXPECT_EQ(ColumnLines(view), c.columns);
+        EXPECT_EQ(RowLines(view), c.rows);
         EXPECT_EQ(searched, c.searched);
     }
 }
 
 TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
 {
-    build();
+    buildSite();
     network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
     // Sub-address 1 of the multi I/O unit is an input.
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
@@ -388,7 +347,7 @@ TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
 
 TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
 {
-    build();
+    buildSite();
     // Point 2 of the zone controller names another device.
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
     ASSERT_TRUE(subs.Read(53));
@@ -404,7 +363,7 @@ TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
 
 TEST_F(ContentListTest, OtherKindsAndBadKeysListNothing)
 {
-    build();
+    buildSite();
     for (const char* key : {"", "0", "Z3", "D999", "B77", "C-1"}) {
         SCOPED_TRACE(key);
         const ContentView view = RefreshContentView(network, key, true);

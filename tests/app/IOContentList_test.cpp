@@ -13,7 +13,7 @@
 #include "model/VNetwork.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
-#include "support/NavigatorSite.h"
+#include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -45,22 +45,11 @@ std::vector<int32_t> listedTypes(TNetwork& network, const ContentView& view)
     return types;
 }
 
-class IOContentListTest : public ::testing::Test {
+class IOContentListTest : public NavigatorSiteTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     void build()
     {
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildNavigatorSite(network);
+        buildSite();
         panel = site.site.panels.at(0);
     }
     template <typename Edit>
@@ -80,10 +69,6 @@ protected:
         ASSERT_TRUE(points.WriteCurrent());
     }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    NavigatorSite site;
     int32_t panel = -1;
 };
 

@@ -143,17 +143,8 @@ protected:
     TfrmMain& openSite(const MainWindowBench::SiteBuild& build)
     {
         project = bench.makeProject("Site.qsn", build);
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
-    }
-    void select(TfrmMain& window, const std::string& key)
-    {
-        QTreeWidgetItem* item = window.TreeItemOfKey(key);
-        ASSERT_NE(item, nullptr) << key;
-        window.TreeView->setCurrentItem(item);
     }
     int32_t loopOf(TfrmMain& window, int32_t panel)
     {
@@ -169,7 +160,7 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
 {
     TfrmMain& window = open();
     const int32_t loop = loopOf(window, 1);
-    select(window, MakeItemKey('C', loop));
+    SelectTreeKey(window, MakeItemKey('C', loop));
     // An Apollo loop: the filter panel with Discovery pressed, the repeat items shown.
     EXPECT_FALSE(window.pnlApollo->isHidden());
     EXPECT_TRUE(window.cmdlstDisco->isChecked());
@@ -228,7 +219,7 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
 TEST_F(MainAddTest, DropsFollowTheRulesAndLandOnTheirTarget)
 {
     TfrmMain& window = open();
-    select(window, "A0");
+    SelectTreeKey(window, "A0");
     for (const char* key : {"!B0", "!H6", "!BL"})
         EXPECT_NE(paletteItem(window, key), nullptr) << key;
     window.lstAdd->setCurrentRow(0);
@@ -278,7 +269,7 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     window.SetSinglePanelMode(true);
     window.NewProject(b.projectPath("Single.vkq"), 0);
     ASSERT_TRUE(window.Project().IsOpen());
-    select(window, "A0");
+    SelectTreeKey(window, "A0");
     EXPECT_EQ(paletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
 
     ModalScript script;
@@ -309,7 +300,7 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
 {
     TfrmMain& window = open();
     SetZephraMode(false);
-    select(window, "A0");
+    SelectTreeKey(window, "A0");
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ModalScript script;
     script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {
@@ -399,7 +390,7 @@ TEST_F(MainAddDialogsTest, NewDeviceAddsRunsTurnByTurnAndTheListFollowsRowByRow)
     TfrmMain& window = openHosts();
     const int32_t loop = loopOf(window, 1);
     const std::string loopKey = MakeItemKey('C', loop);
-    select(window, loopKey);
+    SelectTreeKey(window, loopKey);
     // A mark on a row shows the list was not rebuilt by the command.
     QTreeWidgetItem* first = listRow(window, MakeItemKey('D', deviceAt(window, loop, 1)));
     ASSERT_NE(first, nullptr);
@@ -458,7 +449,7 @@ TEST_F(MainAddDialogsTest, NewDeviceBaseSoundersGoOnTheHostsTickedInTheHostWindo
     TfrmMain& window = openHosts();
     const int32_t loop = loopOf(window, 0);
     const std::string loopKey = MakeItemKey('C', loop);
-    select(window, loopKey);
+    SelectTreeKey(window, loopKey);
     const int32_t lobby = deviceAt(window, loop, 5);
     const int32_t stairs = deviceAt(window, loop, 9);
 
@@ -504,7 +495,7 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
     TfrmMain& window = openHosts();
     const int32_t loop = loopOf(window, 0);
     const int32_t lobby = deviceAt(window, loop, 5);
-    select(window, MakeItemKey('D', lobby));
+    SelectTreeKey(window, MakeItemKey('D', lobby));
     QListWidgetItem* entry = paletteItem(window, "!DH7");
     ASSERT_NE(entry, nullptr);
     window.lstAdd->setCurrentItem(entry);
@@ -538,7 +529,7 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
 
     // Cancelled in the host window: nothing placed.
     const int32_t stairs = deviceAt(window, loop, 9);
-    select(window, MakeItemKey('D', stairs));
+    SelectTreeKey(window, MakeItemKey('D', stairs));
     ASSERT_NE(paletteItem(window, "!DH7"), nullptr);
     window.lstAdd->setCurrentItem(paletteItem(window, "!DH7"));
     ModalScript cancel;
@@ -553,7 +544,7 @@ TEST_F(MainAddDialogsTest, NewIOModuleTakesTheBoardWindowsChoice)
 {
     TfrmMain& window = openHosts();
     const std::string panelKey = MakeItemKey('B', 1);
-    select(window, panelKey);
+    SelectTreeKey(window, panelKey);
     TIOModule& modules = *window.GetNetwork().Nodes->Modules;
 
     // Cancel adds nothing and leaves the project unmodified.
@@ -593,7 +584,7 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     TfrmMain& window = openHosts();
     const int32_t loop = loopOf(window, 1);
     const std::string loopKey = MakeItemKey('C', loop);
-    select(window, loopKey);
+    SelectTreeKey(window, loopKey);
     QTreeWidgetItem* loopItem = window.TreeItemOfKey(loopKey);
     ASSERT_NE(loopItem, nullptr);
     window.TreeView->scrollToItem(loopItem);
@@ -622,7 +613,7 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     foreign.setText(QStringLiteral("!DA29"));
     EXPECT_FALSE(dropAt(window.TreeView->viewport(), onLoop, &foreign));
     EXPECT_FALSE(dropAt(window.ListView->viewport(), QPoint(20, 20), &foreign));
-    select(window, MakeItemKey('B', 1));
+    SelectTreeKey(window, MakeItemKey('B', 1));
     window.TreeViewStartDrag();
     EXPECT_EQ(window.DragKey, MakeItemKey('B', 1));
     std::unique_ptr<QMimeData> node(window.DragData());
@@ -639,7 +630,7 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
 TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)
 {
     TfrmMain& window = openHosts();
-    select(window, MakeItemKey('C', loopOf(window, 1)));
+    SelectTreeKey(window, MakeItemKey('C', loopOf(window, 1)));
     ASSERT_GT(window.lstAdd->count(), 2);
 
     QListWidgetItem upper(QStringLiteral("Beta")), lower(QStringLiteral("alpha"));

@@ -38,10 +38,7 @@ protected:
     {
         SetZephraMode(false);
         const std::string project = bench.makeProject("Site.qsn", build);
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         bench.prompts.clear();
         return window;
     }

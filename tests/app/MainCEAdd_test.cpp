@@ -46,10 +46,7 @@ protected:
                 actions.WriteCurrent();
             }
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
     }
     static QAction* menuItem(QMenu* menu, const QString& entryKey)

@@ -47,10 +47,7 @@ protected:
                 AddSensorRange(network, 0, 1, 0, 3, 4);
             }
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
     }
     std::string file(TNetwork& network, const std::string& name) const

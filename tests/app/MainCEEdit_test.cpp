@@ -16,6 +16,7 @@
 #include "causeeffect/VModeCh.h"
 #include "causeeffect/VTest.h"
 #include "model/VNetwork.h"
+#include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -38,15 +39,7 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [absent](TNetwork& network) {
             BuildSmallSite(network);
             // The mode change's lists emptied, so the project's totals leave room to finish.
-            TCEMode& modes = *network.ModeChanges;
-            if (modes.FindHeader(0)) {
-                RecordBuffer header = modes.HeaderBuffer.Bytes();
-                for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
-                                                ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
-                    ceClearList(header, list);
-                modes.HeaderBuffer.SetBytes(header);
-                modes.WriteCurrent(0);
-            }
+            EmptyModeChangeLists(network, 0);
             // The test mode gets a zone, so the open's check keeps it.
             if (network.Tests->Read(0)) {
                 network.Tests->SetTestZones(0, 1);
@@ -64,17 +57,8 @@ protected:
                 network.Actions->WriteCurrent();
             }
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
-    }
-    void select(TfrmMain& window, const std::string& key)
-    {
-        QTreeWidgetItem* item = window.TreeItemOfKey(key);
-        ASSERT_NE(item, nullptr) << key;
-        window.TreeView->setCurrentItem(item);
     }
     struct Opened {
         int page = -1;
@@ -161,7 +145,7 @@ TEST_F(MainCEEditTest, OkReplacesTheEntryNodeAndSelectsThePreviousKeyAgain)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    select(window, "K0");
+    SelectTreeKey(window, "K0");
     window.SetModified(false);
     ModalScript script;
     scriptAction(script, true, QStringLiteral("Renamed action"));
@@ -244,7 +228,7 @@ TEST_F(MainCEEditTest, ARenamedAreaStandsOnceAtTheTopWithItsNewName)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    select(window, "x0");
+    SelectTreeKey(window, "x0");
     ModalScript script;
     script.then<TfrmArea>([](TfrmArea& wizard) {
         wizard.cmbLocation->setEditText(QStringLiteral("West wing"));

@@ -16,6 +16,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -43,20 +44,9 @@ protected:
         // The mode change's lists are emptied so that the project's totals leave room.
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildSmallSite(network);
-            TCEMode& modes = *network.ModeChanges;
-            if (!modes.FindHeader(0))
-                return;
-            RecordBuffer header = modes.HeaderBuffer.Bytes();
-            for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
-                                            ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
-                ceClearList(header, list);
-            modes.HeaderBuffer.SetBytes(header);
-            modes.WriteCurrent(0);
+            EmptyModeChangeLists(network, 0);
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         if (testPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
             EXPECT_TRUE(points.Read(0));

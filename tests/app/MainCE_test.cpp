@@ -9,6 +9,7 @@
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/VAction.h"
 #include "causeeffect/VModeCh.h"
+#include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -42,27 +43,10 @@ protected:
         // 0, so the project's totals leave room for new entries.
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildSmallSite(network);
-            TCEMode& modes = *network.ModeChanges;
-            if (!modes.FindHeader(0))
-                return;
-            RecordBuffer header = modes.HeaderBuffer.Bytes();
-            for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
-                                            ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
-                ceClearList(header, list);
-            modes.HeaderBuffer.SetBytes(header);
-            modes.WriteCurrent(0);
+            EmptyModeChangeLists(network, 0);
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
-    }
-    void select(TfrmMain& window, const std::string& key)
-    {
-        QTreeWidgetItem* item = window.TreeItemOfKey(key);
-        ASSERT_NE(item, nullptr) << key;
-        window.TreeView->setCurrentItem(item);
     }
     // Ticks an OR cause and a continuous output, names the action and finishes.
     static void finishAction(TfrmCEActionWiz& wizard, const QString& name)
@@ -92,7 +76,7 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    select(window, "B0");
+    SelectTreeKey(window, "B0");
     const int32_t panel = network.Nodes->CurrentRecord();
     window.SetModified(false);
     const int32_t before = network.GetActionCount();
@@ -135,7 +119,7 @@ TEST_F(MainCETest, CancelChangesNothingButTheMenus)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    select(window, "B0");
+    SelectTreeKey(window, "B0");
     window.SetModified(false);
     window.mnuAddtoCEInput->clear();
     const int32_t before = network.GetActionCount();

@@ -93,17 +93,8 @@ protected:
     TfrmMain& open()
     {
         project = bench.makeProject("Site.qsn", buildSite);
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
-    }
-    void select(TfrmMain& window, const std::string& key)
-    {
-        QTreeWidgetItem* item = window.TreeItemOfKey(key);
-        ASSERT_NE(item, nullptr) << key;
-        window.TreeView->setCurrentItem(item);
     }
     QTreeWidgetItem* row(TfrmMain& window, const std::string& key)
     {
@@ -140,7 +131,7 @@ TEST_F(MainDeleteTest, ADeviceRowGoesOnYesAndStaysOnNo)
 {
     TfrmMain& window = open();
     const int32_t loop = loopOf(window, 0);
-    select(window, MakeItemKey('C', loop));
+    SelectTreeKey(window, MakeItemKey('C', loop));
     // A device that no entry uses.
     window.GetNetwork().Nodes->AddDevice(0, loop, 12, 9, 1, "Spare");
     const int32_t spare = devices(window).RecordCount() - 1;
@@ -182,7 +173,7 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
 
     // The device at 1 is an input of "Fire" beside the device at 2: the report offers
     // Delete, which removes the reference and then the device.
-    select(window, MakeItemKey('D', 0));
+    SelectTreeKey(window, MakeItemKey('D', 0));
     {
         ModalScript script;
         script.then<TfrmStrings>([](TfrmStrings& dialog) {
@@ -206,7 +197,7 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
     EXPECT_FALSE(window.frmStrings->cmdOK->isHidden());
 
     // The device at 3 is the only input of "Only": Delete warns and nothing changes.
-    select(window, MakeItemKey('D', 2));
+    SelectTreeKey(window, MakeItemKey('D', 2));
     const auto before = tables(window);
     {
         ModalScript script;
@@ -229,7 +220,7 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     const int32_t p2 = PointOf(network, 1, 0);
     const int32_t p3 = PointOf(network, 2, 0);
     // "Fire" has two inputs: one row goes.
-    select(window, "K0");
+    SelectTreeKey(window, "K0");
     const std::string first = "L" + std::to_string(p1);
     ASSERT_NE(row(window, first), nullptr);
     row(window, first)->setSelected(true);
@@ -241,7 +232,7 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     EXPECT_TRUE(window.Project().IsModified());
 
     // "Only" has one: the row stays, with the warning, and the file is unchanged.
-    select(window, "K1");
+    SelectTreeKey(window, "K1");
     const std::string only = "L" + std::to_string(p3);
     ASSERT_NE(row(window, only), nullptr);
     row(window, only)->setSelected(true);
@@ -255,7 +246,7 @@ TEST_F(MainDeleteTest, TheRadioMasterRuleRunsBeforeTheReport)
 {
     TfrmMain& window = open();
     // The master is used by "Radio"; one radio device still needs it.
-    select(window, MakeItemKey('D', 3));
+    SelectTreeKey(window, MakeItemKey('D', 3));
     const auto before = tables(window);
     ModalScript script;
     window.actDelete->trigger();
@@ -277,7 +268,7 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
     EXPECT_FALSE(window.GetNetwork().Areas->Read(0));
 
     // An action from the tree: No keeps it, Yes deletes it.
-    select(window, "G1");
+    SelectTreeKey(window, "G1");
     bench.prompts.answers = {PromptAnswer::No};
     window.actDelete->trigger();
     EXPECT_TRUE(window.GetNetwork().Actions->Read(1));
@@ -294,7 +285,7 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
     // The panel with devices refuses.
-    select(window, MakeItemKey('B', 0));
+    SelectTreeKey(window, MakeItemKey('B', 0));
     const auto before = tables(window);
     window.actDelete->trigger();
     EXPECT_TRUE(bench.prompts.last().startsWith(QStringLiteral("The panel you are trying to delete still has\rdevices")));
@@ -306,7 +297,7 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     EditPanel(network, last, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
     EditPanel(network, spare, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
     window.RebuildNavigator();
-    select(window, MakeItemKey('B', spare));
+    SelectTreeKey(window, MakeItemKey('B', spare));
     bench.prompts.answers = {PromptAnswer::Yes};
     window.actDelete->trigger();
     EXPECT_EQ(bench.prompts.shown.back().text, QStringLiteral("Are you sure you want to permanently delete Network Node\rSpare"));
@@ -324,7 +315,7 @@ TEST_F(MainDeleteTest, LoopPopUpOffersEmptyLoopsAndCopiesIntoThem)
 {
     TfrmMain& window = open();
     const int32_t source = loopOf(window, 0);
-    select(window, MakeItemKey('C', source));
+    SelectTreeKey(window, MakeItemKey('C', source));
     window.mnuPopTreeViewPopup();
     ASSERT_EQ(window.mnuCopyLoopDevices->actions().size(), 1);
     QAction* entry = window.mnuCopyLoopDevices->actions().front();
@@ -347,7 +338,7 @@ TEST_F(MainDeleteTest, LoopPopUpOffersEmptyLoopsAndCopiesIntoThem)
 TEST_F(MainDeleteTest, ChangeAddressPicksFromTheFreeAddresses)
 {
     TfrmMain& window = open();
-    select(window, MakeItemKey('D', 1));
+    SelectTreeKey(window, MakeItemKey('D', 1));
     ModalScript script;
     script.then<TfrmSelNode>([](TfrmSelNode& dialog) {
         EXPECT_FALSE(dialog.pnlAddress->isHidden());

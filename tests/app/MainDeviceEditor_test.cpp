@@ -36,10 +36,7 @@ protected:
     {
         const std::string project =
             bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
     }
     MainWindowBench bench;

@@ -92,10 +92,7 @@ protected:
             if (extra)
                 extra(network);
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
     }
     void reopen(TfrmMain& window)

@@ -44,10 +44,7 @@ protected:
         SetZephraMode(false);
         const std::string project =
             bench.makeProject("Site.qsn", [this](TNetwork& network) { site = BuildExportSite(network); });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         window.SetExportClock(std::make_shared<FixedClock>());
         bench.prompts.clear();
         return window;

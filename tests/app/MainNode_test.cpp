@@ -43,10 +43,7 @@ protected:
             if (extra)
                 extra(network);
         });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         return window;
     }
     int32_t recordOf(TfrmMain& window, int32_t address)

@@ -49,10 +49,7 @@ protected:
     TfrmMain& open()
     {
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork&) {});
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(project, false);
+        TfrmMain& window = bench.openProject(project);
         site = BuildPointEditSite(window.GetNetwork());
         window.RebuildNavigator();
         return window;

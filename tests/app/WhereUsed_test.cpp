@@ -17,7 +17,7 @@
 #include "model/VSubDev.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
-#include "support/NavigatorSite.h"
+#include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -52,19 +52,12 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
     return out;
 }
 
-class WhereUsedTest : public ::testing::Test {
+class WhereUsedTest : public NavigatorSiteTest {
 protected:
     void SetUp() override
     {
-        ResetEditionBlock();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildNavigatorSite(network);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
+        NavigatorSiteTest::SetUp();
+        buildSite();
     }
     int32_t addAction(const std::string& name, std::initializer_list<double> causePoints,
                       std::initializer_list<double> causeChannels = {}, std::initializer_list<double> effectChannels = {})
@@ -77,11 +70,6 @@ protected:
         }));
         return action;
     }
-
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    NavigatorSite site;
 };
 
 TEST_F(WhereUsedTest, AnItemListsItsEntriesByKindOnceEach)

@@ -74,6 +74,19 @@ int32_t AddEmptyModeChange(TNetwork& network, const std::string& name)
     return network.ModeChanges->CurrentHeader();
 }
 
+bool EmptyModeChangeLists(TNetwork& network, int32_t header)
+{
+    TCEMode& modes = *network.ModeChanges;
+    if (!modes.FindHeader(header))
+        return false;
+    RecordBuffer bytes = modes.HeaderBuffer.Bytes();
+    for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
+                                    ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+        ceClearList(bytes, list);
+    modes.HeaderBuffer.SetBytes(bytes);
+    return modes.WriteCurrent(0); // the header buffer
+}
+
 int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
                        int32_t last, int32_t dayMode, int32_t dayValue, int32_t nightMode, int32_t nightValue)
 {

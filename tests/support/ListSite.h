@@ -39,6 +39,10 @@ int32_t AddEmptyTest(TNetwork& network, const std::string& name);
 int32_t AddEmptyGroup(TNetwork& network, const std::string& name);
 int32_t AddEmptyArea(TNetwork& network, const std::string& name);
 int32_t AddEmptyModeChange(TNetwork& network, const std::string& name);
+// Empties the four input lists of mode-change header `header` (its ranges kept) and writes
+// it, so that the project's totals leave room for new entries. False when the header cannot
+// be found or written.
+bool EmptyModeChangeLists(TNetwork& network, int32_t header);
 // Adds a sensor range to a mode change; answers its record, -1 on failure.
 int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
                        int32_t last, int32_t dayMode = 0, int32_t dayValue = 0, int32_t nightMode = 0,

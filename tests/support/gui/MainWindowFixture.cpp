@@ -1,11 +1,14 @@
 #include "support/gui/MainWindowFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QDialog>
 
 #include <filesystem>
@@ -107,6 +110,15 @@ std::string MainWindowBench::makeProject(const std::string& name, const SiteBuil
     return saved ? path : std::string();
 }
 
+TfrmMain& MainWindowBench::openProject(const std::string& path)
+{
+    TfrmMain& shown = window();
+    shown.show();
+    QApplication::processEvents();
+    shown.OpenProject(path, false);
+    return shown;
+}
+
 TfrmMain& MainWindowBench::openShown(const std::string& name, const SiteBuild& build)
 {
     SetZephraMode(false);
@@ -118,6 +130,13 @@ TfrmMain& MainWindowBench::openShown(const std::string& name, const SiteBuild& b
         shown.OpenProject(project, false);
     prompts.clear();
     return shown;
+}
+
+void SelectTreeKey(TfrmMain& window, const std::string& key)
+{
+    QTreeWidgetItem* item = window.TreeItemOfKey(key);
+    ASSERT_NE(item, nullptr) << key;
+    window.TreeView->setCurrentItem(item);
 }
 
 } // namespace corvex::testing

@@ -38,6 +38,8 @@ public:
     // opens find nothing to repair.
     using SiteBuild = std::function<void(TNetwork&)>;
     std::string makeProject(const std::string& name, const SiteBuild& build = {});
+    // The window shown and the saved project at `path` opened in it (the prompts kept).
+    TfrmMain& openProject(const std::string& path);
     // The window shown, with the project made as makeProject does and opened; the prompts
     // shown on the way are forgotten.
     TfrmMain& openShown(const std::string& name, const SiteBuild& build = {});
@@ -52,5 +54,8 @@ private:
     ModalHookOverride m_noBlocking;
     std::unique_ptr<TfrmMain> m_window;
 };
+
+// Makes the tree item of `key` current (fails the test when there is none).
+void SelectTreeKey(TfrmMain& window, const std::string& key);
 
 } // namespace corvex::testing
