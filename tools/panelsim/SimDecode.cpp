@@ -16,11 +16,8 @@ public:
 
     int32_t Num(std::size_t width)
     {
-        if (m_pos + width > m_data.size()) {
-            m_ok = false;
-            m_pos = m_data.size();
+        if (!has(width))
             return -1;
-        }
         int32_t value = 0;
         for (std::size_t i = 0; i < width; ++i) {
             const uint8_t c = m_data[m_pos + i];
@@ -34,11 +31,8 @@ public:
     }
     std::string Text(std::size_t width)
     {
-        if (m_pos + width > m_data.size()) {
-            m_ok = false;
-            m_pos = m_data.size();
+        if (!has(width))
             return {};
-        }
         std::string text(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
                          m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + width));
         m_pos += width;
@@ -65,10 +59,32 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    // Whether `width` more bytes are there; when not, the record is spoiled and read to its end.
+    bool has(std::size_t width)
+    {
+        if (m_pos + width <= m_data.size())
+            return true;
+        m_ok = false;
+        m_pos = m_data.size();
+        return false;
+    }
+
     const Bytes& m_data;
     std::size_t m_pos;
     bool m_ok = true;
 };
+
+// Protocol 3 and later send an output's alert, technical-alarm and security flags, in that
+// order, after the others.
+template <class Output>
+void laterOutputFlags(Fields& f, Output& out, double pv)
+{
+    if (pv >= 3) {
+        out.Alert = f.Num(2);
+        out.TechAlarm = f.Num(2);
+        out.Security = f.Num(2);
+    }
+}
 
 bool settings(SimPanel& panel, const Bytes& data, double pv)
 {
@@ -229,11 +245,7 @@ bool localOutput(SimPanel& panel, const Bytes& data, double pv)
         out.Fault = f.Num(2);
         out.PreAlarm = f.Num(2);
         out.Strobe = f.Num(2);
-        if (pv >= 3) {
-            out.Alert = f.Num(2);
-            out.TechAlarm = f.Num(2);
-            out.Security = f.Num(2);
-        }
+        laterOutputFlags(f, out, pv);
     } else {
         out.TechAlarm = f.Num(2);
         out.OutputType = f.Num(2);
@@ -317,11 +329,7 @@ bool channel(SimPanel& panel, const Bytes& data, double pv)
         c.Evacuate = f.Num(2);
         c.Fault = f.Num(2);
         c.PreAlarm = f.Num(2);
-        if (pv >= 3) {
-            c.Alert = f.Num(2);
-            c.TechAlarm = f.Num(2);
-            c.Security = f.Num(2);
-        }
+        laterOutputFlags(f, c, pv);
     } else {
         c.DefRingMode = f.Num(2);
         c.Evacuate = f.Num(2);
@@ -412,11 +420,7 @@ bool point(SimPanel& panel, const Bytes& data, double pv)
     }
     p.Fault = f.Num(2);
     p.OutputType = f.Num(2);
-    if (pv >= 3) {
-        p.Alert = f.Num(2);
-        p.TechAlarm = f.Num(2);
-        p.Security = f.Num(2);
-    }
+    laterOutputFlags(f, p, pv);
     p.Text = f.Text(40);
     if (!f.Complete() || type < 0)
         return false;
