@@ -19,6 +19,20 @@ namespace {
 
 constexpr int32_t CommPortCount = 8;   // COM1..COM8
 constexpr int32_t ModemPortCount = 10; // 0..9
+
+// The on/off settings that stand alone: read as stored (the default when absent or not a
+// number) and written as 1 or 0. The flags that go with another value are handled apart.
+struct PlainFlag {
+    const char* Name;
+    bool ProgramSettings::*Field;
+};
+constexpr PlainFlag PlainFlags[] = {
+    {"ShowGridlines", &ProgramSettings::ShowGridlines}, {"ShowToolBar", &ProgramSettings::ShowToolBar},
+    {"ShowStatusBar", &ProgramSettings::ShowStatusBar}, {"ShowNavigator", &ProgramSettings::ShowNavigator},
+    {"AutoConn", &ProgramSettings::AutoConn},           {"AutoCompl", &ProgramSettings::AutoCompl},
+    {"NotesBar", &ProgramSettings::NotesBar},           {"TaskPaneVis", &ProgramSettings::TaskPaneVis},
+    {"TaskSnap", &ProgramSettings::TaskSnap},           {"BoldFonts", &ProgramSettings::BoldFonts},
+    {"WhatsNew", &ProgramSettings::WhatsNew}};
 constexpr int32_t AccessCodeDigits = 4;
 // A hostile file must not make a list read take forever.
 constexpr int32_t MaxListedValues = 10000;
@@ -227,10 +241,8 @@ ProgramSettings SettingsStore::read() const
         s.frmWidth = in.integer(settingsKey("frmWidth")).value_or(defaults.frmWidth);
         s.frmHeight = in.integer(settingsKey("frmHeight")).value_or(defaults.frmHeight);
     }
-    s.ShowGridlines = in.boolean(settingsKey("ShowGridlines")).value_or(defaults.ShowGridlines);
-    s.ShowToolBar = in.boolean(settingsKey("ShowToolBar")).value_or(defaults.ShowToolBar);
-    s.ShowStatusBar = in.boolean(settingsKey("ShowStatusBar")).value_or(defaults.ShowStatusBar);
-    s.ShowNavigator = in.boolean(settingsKey("ShowNavigator")).value_or(defaults.ShowNavigator);
+    for (const PlainFlag& flag : PlainFlags)
+        s.*flag.Field = in.boolean(settingsKey(flag.Name)).value_or(defaults.*flag.Field);
     if (const std::optional<QString> folder = in.text(settingsKey("DefFolder")))
         s.DefFolder = pathFromQString(*folder);
 
@@ -265,13 +277,6 @@ ProgramSettings SettingsStore::read() const
             s.AutoSaveInterval = *interval;
         }
     }
-    s.AutoConn = in.boolean(settingsKey("AutoConn")).value_or(defaults.AutoConn);
-    s.AutoCompl = in.boolean(settingsKey("AutoCompl")).value_or(defaults.AutoCompl);
-    s.NotesBar = in.boolean(settingsKey("NotesBar")).value_or(defaults.NotesBar);
-    s.TaskPaneVis = in.boolean(settingsKey("TaskPaneVis")).value_or(defaults.TaskPaneVis);
-    s.TaskSnap = in.boolean(settingsKey("TaskSnap")).value_or(defaults.TaskSnap);
-    s.BoldFonts = in.boolean(settingsKey("BoldFonts")).value_or(defaults.BoldFonts);
-    s.WhatsNew = in.boolean(settingsKey("WhatsNew")).value_or(defaults.WhatsNew);
 
     auto accessCode = [&](const char* name, const std::string& fallback) {
         const std::optional<QString> code = in.text(settingsKey(name));
@@ -301,10 +306,8 @@ bool SettingsStore::write(const ProgramSettings& s)
         out.setValue(settingsKey("frmWidth"), s.frmWidth);
         out.setValue(settingsKey("frmHeight"), s.frmHeight);
     }
-    out.setValue(settingsKey("ShowGridlines"), flag(s.ShowGridlines));
-    out.setValue(settingsKey("ShowToolBar"), flag(s.ShowToolBar));
-    out.setValue(settingsKey("ShowStatusBar"), flag(s.ShowStatusBar));
-    out.setValue(settingsKey("ShowNavigator"), flag(s.ShowNavigator));
+    for (const PlainFlag& plain : PlainFlags)
+        out.setValue(settingsKey(plain.Name), flag(s.*plain.Field));
     out.setValue(settingsKey("DefFolder"), pathToQString(s.DefFolder));
     out.setValue(settingsKey("SplashPath"), pathToQString(s.SplashPath));
     out.setValue(settingsKey("SplashShow"), flag(s.SplashShow));
@@ -317,13 +320,6 @@ bool SettingsStore::write(const ProgramSettings& s)
     out.setValue(settingsKey("ShortDevName"), flag(s.ShortDevName));
     out.setValue(settingsKey("AutoSave"), flag(s.AutoSave));
     out.setValue(settingsKey("AutoSaveInterval"), s.AutoSaveInterval);
-    out.setValue(settingsKey("AutoConn"), flag(s.AutoConn));
-    out.setValue(settingsKey("AutoCompl"), flag(s.AutoCompl));
-    out.setValue(settingsKey("NotesBar"), flag(s.NotesBar));
-    out.setValue(settingsKey("TaskPaneVis"), flag(s.TaskPaneVis));
-    out.setValue(settingsKey("TaskSnap"), flag(s.TaskSnap));
-    out.setValue(settingsKey("BoldFonts"), flag(s.BoldFonts));
-    out.setValue(settingsKey("WhatsNew"), flag(s.WhatsNew));
     out.setValue(settingsKey("AccessCodeLevel2"), QString::fromStdString(s.AccessCodeLevel2));
     out.setValue(settingsKey("AccessCodeLevel3"), QString::fromStdString(s.AccessCodeLevel3));
     out.setValue(settingsKey("AccessCodeSinglePanelLevel3"), QString::fromStdString(s.AccessCodeSinglePanelLevel3));
