@@ -1020,31 +1020,32 @@ NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, cha
     return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
 }
 
-NavigatorNode* Navigator::AddActionNode(int32_t record)
+template <typename Table>
+NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
+                                           std::initializer_list<std::pair<char, const char*>> folders)
 {
     NavigatorNode* folder = CEFolder();
-    return folder ? addTableEntry(folder, m_network.Actions.get(), 'G', record, {{'K', "Cause"}, {'P', "Effect"}})
-                  : nullptr;
+    return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
+}
+
+NavigatorNode* Navigator::AddActionNode(int32_t record)
+{
+    return addCEFolderEntry(m_network.Actions.get(), 'G', record, {{'K', "Cause"}, {'P', "Effect"}});
 }
 
 NavigatorNode* Navigator::AddDisablementNode(int32_t record)
 {
-    NavigatorNode* folder = CEFolder();
-    return folder ? addTableEntry(folder, m_network.Disablements.get(), 'F', record, {{'U', "Cause"}, {'Y', "Effect"}})
-                  : nullptr;
+    return addCEFolderEntry(m_network.Disablements.get(), 'F', record, {{'U', "Cause"}, {'Y', "Effect"}});
 }
 
 NavigatorNode* Navigator::AddTestModeNode(int32_t record)
 {
-    NavigatorNode* folder = CEFolder();
-    return folder ? addTableEntry(folder, m_network.Tests.get(), 'g', record, {{'h', "Cause"}, {'l', "Effect"}})
-                  : nullptr;
+    return addCEFolderEntry(m_network.Tests.get(), 'g', record, {{'h', "Cause"}, {'l', "Effect"}});
 }
 
 NavigatorNode* Navigator::AddGroupNode(int32_t record)
 {
-    NavigatorNode* folder = CEFolder();
-    return folder ? addTableEntry(folder, m_network.Groups.get(), 'y', record, {{'z', "Cause"}}) : nullptr;
+    return addCEFolderEntry(m_network.Groups.get(), 'y', record, {{'z', "Cause"}});
 }
 
 // Areas stand beside the site root.

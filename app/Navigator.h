@@ -196,6 +196,10 @@ private:
     template <typename Table>
     NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
                                  std::initializer_list<std::pair<char, const char*>> folders);
+    // The same under the cause-and-effect folder; none when there is no such folder.
+    template <typename Table>
+    NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record,
+                                    std::initializer_list<std::pair<char, const char*>> folders);
     // The caption of the current loop.
     std::string loopCaption(bool folded);
     bool lite() const;
