@@ -786,6 +786,22 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
             return std::nullopt;
         return subs.CurrentRecord();
     };
+    // Item i of an entry: a cause while i is below the entry's cause count, else an effect;
+    // its place in its own list; the loop point it names (address 0 names a zone or a
+    // panel I/O point by its value).
+    struct Item {
+        int32_t Address;
+        int32_t Value;
+        bool Cause;
+        int32_t Position;
+        std::optional<int32_t> Point;
+    };
+    auto itemOf = [&](const PrimoPanelData::Entry& entry, std::size_t i) {
+        const auto [address, value] = entry.Items[i];
+        const bool cause = static_cast<int32_t>(i) < entry.Causes;
+        return Item{address, value, cause, cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes,
+                    address != 0 ? pointRecord(address, value) : std::nullopt};
+    };
     for (const PrimoPanelData::Entry& entry : data.Actions) {
         if (!m_network.AddAction(entry.Name))
             return false;
@@ -797,10 +813,7 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (!actions.WriteCurrent())
             return false;
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
-            const auto [address, value] = entry.Items[i];
-            const bool cause = static_cast<int32_t>(i) < entry.Causes;
-            const int32_t position = cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes;
-            const std::optional<int32_t> point = address != 0 ? pointRecord(address, value) : std::nullopt;
+            const auto [address, value, cause, position, point] = itemOf(entry, i);
             if (!actions.Read(record))
                 return false;
             if (cause) {
@@ -828,10 +841,7 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (!disablements.WriteCurrent())
             return false;
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
-            const auto [address, value] = entry.Items[i];
-            const bool cause = static_cast<int32_t>(i) < entry.Causes;
-            const int32_t position = cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes;
-            const std::optional<int32_t> point = address != 0 ? pointRecord(address, value) : std::nullopt;
+            const auto [address, value, cause, position, point] = itemOf(entry, i);
             bool input = false;
             if (point && cause) {
                 // A point that disables is an input of the disablement kind from now on.
