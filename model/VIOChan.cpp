@@ -37,27 +37,7 @@ void followAlarm(RecordBuffer& rec)
 
 } // namespace
 
-TIOChannel::TIOChannel() : m_buffer(IOChanRecordSize) {}
-
-bool TIOChannel::CreateFile(const std::string& path)
-{
-    m_current = 0;
-    m_buffer.resize(IOChanRecordSize);
-    return m_file.create(path, IOChanRecordSize);
-}
-
-bool TIOChannel::OpenFile(const std::string& path)
-{
-    m_current = 0;
-    m_buffer.resize(IOChanRecordSize);
-    return m_file.openWhole(path, IOChanRecordSize, MaxRecordNumber16 + 1);
-}
-
-void TIOChannel::CloseFile()
-{
-    m_file.close();
-    m_current = 0;
-}
+TIOChannel::TIOChannel() : ChildRecordTable(IOChanRecordSize, IOChanField::ModuleNumber) {}
 
 bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
@@ -91,18 +71,6 @@ void TIOChannel::restore(int64_t records, int32_t current, const RecordBuffer& b
     m_buffer = buffer;
 }
 
-bool TIOChannel::Read(int32_t n)
-{
-    if (n < 0 || n >= m_file.count())
-        return false;
-    RecordBuffer rec(IOChanRecordSize);
-    if (!m_file.read(n, rec))
-        return false;
-    m_current = n;
-    m_buffer = std::move(rec);
-    return true;
-}
-
 int64_t TIOChannel::locate(int32_t module, int32_t channel, RecordBuffer& rec) const
 {
     const int64_t n = m_file.count();
@@ -129,23 +97,6 @@ bool TIOChannel::FindFirst(int32_t module)
     return true;
 }
 
-bool TIOChannel::scanFrom(int64_t from, int32_t module)
-{
-    if (!FitsRecordNumber16(module))
-        return false;
-    const int64_t n = m_file.count();
-    RecordBuffer rec(IOChanRecordSize);
-    for (int64_t i = from; i < n; ++i) {
-        if (!m_file.read(i, rec))
-            return false;
-        m_current = static_cast<int32_t>(i);
-        m_buffer = rec;
-        if (rec.getUInt16(IOChanField::ModuleNumber) == module)
-            return true;
-    }
-    return false;
-}
-
 bool TIOChannel::FindNext(int32_t module)
 {
     return scanFrom(static_cast<int64_t>(m_current) + 1, module);
@@ -162,13 +113,6 @@ bool TIOChannel::Find(int32_t module, int32_t channel)
     m_current = static_cast<int32_t>(found);
     m_buffer = std::move(rec);
     return true;
-}
-
-bool TIOChannel::WriteCurrent()
-{
-    if (m_current < 0 || m_current >= m_file.count())
-        return false;
-    return m_file.write(m_current, m_buffer);
 }
 
 bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
+#include "model/ChildRecordTable.h"
 
 namespace corvex {
 
@@ -50,23 +49,16 @@ inline constexpr std::size_t RepeaterFitted = 89;     // byte
 static_assert(IOChanField::RepeaterFitted + 2 == IOChanRecordSize);
 static_assert(IOChanField::Name + IOChanField::NameCapacity + 1 == IOChanField::ChannelNumber);
 
-class TIOChannel {
+// The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
+// ChildRecordTable, the parent being the module.
+class TIOChannel : public ChildRecordTable {
 public:
     TIOChannel();
-
-    // Creates the file empty; current record 0.
-    bool CreateFile(const std::string& path);
-    // Opens an existing file; current record 0. A file that ends in a partial record is
-    // damaged and refused.
-    bool OpenFile(const std::string& path);
-    void CloseFile();
 
     // Appends a channel record, cleared but for its own number, module, name (cut to 40
     // characters), zone and channel number, and makes it current. False, with the file
     // and cursor unchanged, on a file error or a module number a record cannot hold.
     bool Add(int32_t module, const std::string& name, int32_t channel, int32_t zone);
-    // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
-    bool Read(int32_t n);
     // The module's first channel record, scanning from record 0. The cursor is unchanged
     // when there is none.
     bool FindFirst(int32_t module);
@@ -76,8 +68,6 @@ public:
     // The module's channel record with that channel number (first in file order). The
     // cursor is unchanged when there is none.
     bool Find(int32_t module, int32_t channel);
-    // Writes the buffer over the current record. False when there is no current record.
-    bool WriteCurrent();
 
     // Rewrites a file of 88-byte channel records in the current layout
     // (ConvertPanelTables.cpp); false when it cannot be read or written.
@@ -98,13 +88,6 @@ public:
     // The name a zone board (type 5) gives its channel 1..16, long or short form; empty
     // for other numbers (callers keep the text they had).
     static std::string ZoneBoardChannelName(int32_t channel, bool longForm);
-
-    bool IsOpen() const { return m_file.isOpen(); }
-    // Number of records, -1 when the file is not open.
-    int64_t RecordCount() const { return m_file.count(); }
-    int32_t CurrentRecord() const { return m_current; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
 
     // Fields of the current record.
     uint16_t GetOwnNumber() const { return m_buffer.getUInt16(IOChanField::OwnNumber); }
@@ -164,14 +147,8 @@ private:
     // Cuts the file back to `records` records and puts the cursor back; the module table
     // uses it to take back a module whose channels could not all be added.
     void restore(int64_t records, int32_t current, const RecordBuffer& buffer);
-    // Scans from record `from` upwards, advancing the cursor, for the module's next record.
-    bool scanFrom(int64_t from, int32_t module);
     // Finds the module's channel without moving the cursor; -1 when there is none.
     int64_t locate(int32_t module, int32_t channel, RecordBuffer& rec) const;
-
-    RecordFile m_file;
-    int32_t m_current = 0;
-    RecordBuffer m_buffer;
 };
 
 } // namespace corvex

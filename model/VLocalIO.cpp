@@ -69,27 +69,7 @@ void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondTyp
 
 } // namespace
 
-TLocalIO::TLocalIO() : m_buffer(LIORecordSize) {}
-
-bool TLocalIO::CreateFile(const std::string& path)
-{
-    m_current = 0;
-    m_buffer.resize(LIORecordSize);
-    return m_file.create(path, LIORecordSize);
-}
-
-bool TLocalIO::OpenFile(const std::string& path)
-{
-    m_current = 0;
-    m_buffer.resize(LIORecordSize);
-    return m_file.openWhole(path, LIORecordSize, MaxRecordNumber16 + 1);
-}
-
-void TLocalIO::CloseFile()
-{
-    m_file.close();
-    m_current = 0;
-}
+TLocalIO::TLocalIO() : ChildRecordTable(LIORecordSize, LIOField::NodeNumber) {}
 
 bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
 {
@@ -123,43 +103,6 @@ bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType
     m_current = static_cast<int32_t>(n);
     m_buffer = std::move(rec);
     return true;
-}
-
-bool TLocalIO::WriteCurrent()
-{
-    const int64_t n = m_file.count();
-    if (m_current < 0 || m_current >= n)
-        return false;
-    return m_file.write(m_current, m_buffer);
-}
-
-bool TLocalIO::Read(int32_t n)
-{
-    if (n < 0 || n >= m_file.count())
-        return false;
-    RecordBuffer rec(LIORecordSize);
-    if (!m_file.read(n, rec))
-        return false;
-    m_current = n;
-    m_buffer = std::move(rec);
-    return true;
-}
-
-bool TLocalIO::scanFrom(int64_t from, int32_t node)
-{
-    if (!FitsRecordNumber16(node))
-        return false;
-    const int64_t n = m_file.count();
-    RecordBuffer rec(LIORecordSize);
-    for (int64_t i = from; i < n; ++i) {
-        if (!m_file.read(i, rec))
-            return false;
-        m_current = static_cast<int32_t>(i);
-        m_buffer = rec;
-        if (rec.getUInt16(LIOField::NodeNumber) == node)
-            return true;
-    }
-    return false;
 }
 
 bool TLocalIO::FindFirst(int32_t node)

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
+#include "model/ChildRecordTable.h"
 
 namespace corvex {
 
@@ -52,16 +51,11 @@ inline constexpr std::size_t Resettable = 92;         // byte
 static_assert(LIOField::Resettable + 1 == LIORecordSize);
 static_assert(LIOField::Text + LIOField::TextCapacity + 1 == LIOField::ChannelType);
 
-class TLocalIO {
+// The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
+// ChildRecordTable, the parent being the panel.
+class TLocalIO : public ChildRecordTable {
 public:
     TLocalIO();
-
-    // Creates the file empty; current record 0. False on a file error.
-    bool CreateFile(const std::string& path);
-    // Opens an existing file; current record 0. A file that ends in a partial record is
-    // damaged and refused.
-    bool OpenFile(const std::string& path);
-    void CloseFile();
 
     // Appends the record of channel type 0..24 for the panel with the defaults of the type
     // and makes it current. networkType 1 is a single-panel configuration. The option flag
@@ -69,14 +63,9 @@ public:
     // outside 0..24 or a node number that a record cannot hold.
     bool AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option);
 
-    // Writes the buffer over the current record. False when there is no current record.
-    bool WriteCurrent();
-
     // Rewrites a file of 90-byte local-I/O records in the current layout
     // (ConvertPanelTables.cpp); false when it cannot be read or written.
     static bool ConvertFrom90(const std::string& lioPath);
-    // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
-    bool Read(int32_t n);
     // The panel's first record, scanning from record 0.
     bool FindFirst(int32_t node);
     // The panel's next record after the current one. At the end of the file the cursor
@@ -84,13 +73,6 @@ public:
     bool FindNext(int32_t node);
     // The panel's record of that channel type (first in file order).
     bool Find(int32_t node, int32_t channelType);
-
-    bool IsOpen() const { return m_file.isOpen(); }
-    // Number of records, -1 when the file is not open.
-    int64_t RecordCount() const { return m_file.count(); }
-    int32_t CurrentRecord() const { return m_current; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
 
     // Fields of the current record.
     uint16_t GetOwnNumber() const { return m_buffer.getUInt16(LIOField::OwnNumber); }
@@ -144,14 +126,6 @@ public:
     void SetAcFailureReport(uint8_t v) { m_buffer.setByte(LIOField::AcFailureReport, v); }
     uint8_t GetResettable() const { return m_buffer.getByte(LIOField::Resettable); }
     void SetResettable(uint8_t v) { m_buffer.setByte(LIOField::Resettable, v); }
-
-private:
-    // Scans from record `from` upwards, advancing the cursor, for the panel's next record.
-    bool scanFrom(int64_t from, int32_t node);
-
-    RecordFile m_file;
-    int32_t m_current = 0;
-    RecordBuffer m_buffer;
 };
 
 } // namespace corvex

@@ -1,0 +1,54 @@
+#pragma once
+// A cursor over a file of fixed-size records that carry no deleted byte and belong to a
+// parent through a 16-bit parent number (a module's channels, a panel's local I/O points).
+// The current record's bytes are held in a buffer; every change is written at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/RecordBuffer.h"
+#include "model/RecordFile.h"
+
+namespace corvex {
+
+class ChildRecordTable {
+public:
+    // Creates the file empty; current record 0. False on a file error.
+    bool CreateFile(const std::string& path);
+    // Opens an existing file; current record 0. A file that ends in a partial record is
+    // damaged and refused.
+    bool OpenFile(const std::string& path);
+    void CloseFile();
+
+    // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
+    bool Read(int32_t n);
+    // Writes the buffer over the current record. False when there is no current record.
+    bool WriteCurrent();
+
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Number of records, -1 when the file is not open.
+    int64_t RecordCount() const { return m_file.count(); }
+    int32_t CurrentRecord() const { return m_current; }
+    RecordBuffer& Buffer() { return m_buffer; }
+    const RecordBuffer& Buffer() const { return m_buffer; }
+
+protected:
+    // Records of `recordSize` bytes whose parent number (uint16) stands at `parentField`.
+    ChildRecordTable(std::size_t recordSize, std::size_t parentField);
+
+    // Scans from record `from` upwards, advancing the cursor, for the parent's next record.
+    // False at the end of the file (the cursor then stays on the last record), on a read
+    // error, or for a parent number a record cannot hold.
+    bool scanFrom(int64_t from, int32_t parent);
+
+    RecordFile m_file;
+    int32_t m_current = 0;
+    RecordBuffer m_buffer;
+
+private:
+    std::size_t m_recordSize;
+    std::size_t m_parentField;
+};
+
+} // namespace corvex
