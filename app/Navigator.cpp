@@ -29,6 +29,20 @@ namespace corvex {
 
 namespace {
 
+// The records of a cause-and-effect table's live entries in file order, each once: a walk
+// that comes round to an earlier record ends there.
+template <class Table>
+std::vector<int32_t> liveRecords(Table& table)
+{
+    std::vector<int32_t> records;
+    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord())) {
+        if (!records.empty() && table.CurrentRecord() <= records.back())
+            break;
+        records.push_back(table.CurrentRecord());
+    }
+    return records;
+}
+
 std::string zeroPadded(int64_t value, int width)
 {
     char text[32];
@@ -399,13 +413,7 @@ RebuildReport Navigator::RebuildNavigator()
 
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
-        std::vector<int32_t> records;
-        for (bool live = actions->First(); live; live = actions->Next(actions->CurrentRecord())) {
-            if (!records.empty() && actions->CurrentRecord() <= records.back())
-                break;
-            records.push_back(actions->CurrentRecord());
-        }
-        for (const int32_t n : records) {
+        for (const int32_t n : liveRecords(*actions)) {
             if (!actions->Read(n))
                 continue;
             progress("Loading Action: " + actions->GetName());
@@ -438,13 +446,7 @@ RebuildReport Navigator::RebuildNavigator()
     auto pruneOrAdd = [&](auto* table, const char* loading, const char* kind, auto deleteEntry, auto addNode) {
         if (!table || !table->IsOpen())
             return;
-        std::vector<int32_t> records;
-        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-            if (!records.empty() && table->CurrentRecord() <= records.back())
-                break;
-            records.push_back(table->CurrentRecord());
-        }
-        for (const int32_t n : records) {
+        for (const int32_t n : liveRecords(*table)) {
             if (!table->Read(n))
                 continue;
             progress(std::string(loading) + table->GetName());
@@ -468,13 +470,7 @@ RebuildReport Navigator::RebuildNavigator()
     auto addAll = [&](auto* table, auto addNode) {
         if (!table || !table->IsOpen())
             return;
-        std::vector<int32_t> records;
-        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-            if (!records.empty() && table->CurrentRecord() <= records.back())
-                break;
-            records.push_back(table->CurrentRecord());
-        }
-        for (const int32_t n : records)
+        for (const int32_t n : liveRecords(*table))
             (this->*addNode)(n);
     };
     addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
