@@ -9,10 +9,13 @@
 //   the page built by makeFinishPage() (which holds the name box `cmbLocation`; the wizard
 //   adds its own groups to the layout that call returns). A page with inner item tabs
 //   registers them with setInnerTabs() so that ShowPage() can select one.
-// - It implements UpdateTotals() (the count of the current page against its limits; it sets
-//   the buttons) and Finish() (writes the record; true closes the window with OK). The frame
-//   calls UpdateTotals() after every page move and name edit; the wizard calls it after
-//   every tick, choice and list change (CECheckList::ticksChanged is the usual trigger).
+// - It implements Finish() (writes the record, usually through finishRecord(); true closes
+//   the window with OK) and the count of the current page against its limits, which sets
+//   the buttons: causeCount() and effectCount() under the frame's UpdateTotals(), or an
+//   UpdateTotals() of its own. The frame calls UpdateTotals() after every page move and
+//   name edit; the wizard calls it after every tick, choice and list change
+//   (CECheckList::ticksChanged is the usual trigger). The frame also holds the pieces the
+//   wizards share: the schedule controls, the totals, the panel highlight and check-all.
 // - countAgainst() runs one page's count through CountAgainstLimits and shows its limit
 //   message; setCausePageButtons() / setEffectPageButtons() / setFinishPageButtons() set
 //   the bar the way every wizard does.
