@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -29,27 +30,13 @@ std::vector<uint8_t> fileBytes(const fs::path& path)
 
 class IOModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("corvex_iomod_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
-                   + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_modPath = (m_dir / "IOMod.vdb").string();
-        m_chanPath = (m_dir / "IOChan.vdb").string();
-    }
-    void TearDown() override
-    {
-        m_mod.CloseFile();
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { m_mod.CloseFile(); }
 
     TIOChannel& channels() { return *m_mod.Channels; }
 
-    fs::path m_dir;
-    std::string m_modPath;
-    std::string m_chanPath;
+    corvex::testing::TempDir m_dir;
+    std::string m_modPath = m_dir.file("IOMod.vdb");
+    std::string m_chanPath = m_dir.file("IOChan.vdb");
     TIOModule m_mod;
 };
 
@@ -420,7 +407,7 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
 
 TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
 {
-    EXPECT_FALSE(m_mod.OpenFile((m_dir / "none.vdb").string(), m_chanPath));
+    EXPECT_FALSE(m_mod.OpenFile(m_dir.file("none.vdb"), m_chanPath));
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
     m_mod.CloseFile();
@@ -442,7 +429,7 @@ TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
         fs::resize_file(c.path, good.size());
     }
     TIOModule table;
-    EXPECT_FALSE(table.OpenFile(m_modPath, (m_dir / "none.vdb").string()));
+    EXPECT_FALSE(table.OpenFile(m_modPath, m_dir.file("none.vdb")));
     EXPECT_FALSE(table.IsOpen());
     EXPECT_TRUE(table.OpenFile(m_modPath, m_chanPath));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 
 #include "model/VLocalIO.h"
 
@@ -27,20 +28,7 @@ std::vector<uint8_t> fileBytes(const fs::path& path)
 
 class LocalIOTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("corvex_lio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
-                   + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "LIO.vdb").string();
-    }
-    void TearDown() override
-    {
-        m_lio.CloseFile();
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { m_lio.CloseFile(); }
 
     // Adds a panel's 25 points as a new panel does.
     void addPanel(int32_t node, uint8_t networkType, bool secondType = false)
@@ -49,8 +37,8 @@ protected:
             ASSERT_TRUE(m_lio.AddDefault(type, node, networkType, secondType, false)) << "type " << type;
     }
 
-    fs::path m_dir;
-    std::string m_path;
+    corvex::testing::TempDir m_dir;
+    std::string m_path = m_dir.file("LIO.vdb");
     TLocalIO m_lio;
 };
 
@@ -251,7 +239,7 @@ TEST_F(LocalIOTest, FindWalksOnlyThePanelsOwnRecords)
 
 TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
 {
-    EXPECT_FALSE(m_lio.OpenFile((m_dir / "missing.vdb").string()));
+    EXPECT_FALSE(m_lio.OpenFile(m_dir.file("missing.vdb")));
     EXPECT_FALSE(m_lio.IsOpen());
 
     ASSERT_TRUE(m_lio.CreateFile(m_path));
