@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/SlotGuard.h"
+#include "comms/QrLivePictures.h"
 
 namespace corvex {
 
@@ -50,8 +51,13 @@ void TfrmTrans::buildUi()
     progtimeout->setTextVisible(false);
     grid->addWidget(progtimeout, 6, 0, 1, 2);
     shpon = new QLabel(this);
+    shpon->setObjectName(QStringLiteral("shpon"));
+    shpon->setPixmap(PacketLightPicture());
     shpon->setFixedSize(12, 12);
-    shpon->setAutoFillBackground(true);
+    QSizePolicy keepPlace = shpon->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    shpon->setSizePolicy(keepPlace);
+    shpon->hide();
     grid->addWidget(shpon, 6, 2);
     BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -110,13 +116,14 @@ void TfrmTrans::BitBtn1Click()
 
 void TfrmTrans::PacketSeen()
 {
-    shpon->setStyleSheet(QStringLiteral("background: lime"));
+    shpon->show();
     tmrshowpkt->start();
 }
 
 void TfrmTrans::tmrshowpktTimer()
 {
-    shpon->setStyleSheet(QString());
+    tmrshowpkt->stop();
+    shpon->hide();
 }
 
 void TfrmTrans::WaitStarted(int32_t timeoutMs)
