@@ -14,8 +14,6 @@ namespace corvex {
 namespace {
 
 constexpr int PacketLightMs = 50;
-const QString PanelPicture = QStringLiteral("[Panel]");
-const QString ComputerPicture = QStringLiteral("[PC]");
 
 } // namespace
 
@@ -29,8 +27,10 @@ TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
 void TfrmTrans::buildUi()
 {
     auto* grid = new QGridLayout(this);
-    imgLeft = new QLabel(ComputerPicture, this);
-    imgRight = new QLabel(PanelPicture, this);
+    imgLeft = new QLabel(this);
+    imgLeft->setPixmap(ComputerPicture());
+    imgRight = new QLabel(this);
+    imgRight->setPixmap(PanelPicture());
     grid->addWidget(imgLeft, 0, 0);
     grid->addWidget(imgRight, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Panel Address:"), this), 1, 0);
@@ -79,8 +79,8 @@ void TfrmTrans::SetDirection(const QString& from, const QString& to)
     lblFrom->setText(from);
     lblTo->setText(to);
     m_panelRight = to == QStringLiteral("Panel");
-    imgRight->setText(m_panelRight ? PanelPicture : ComputerPicture);
-    imgLeft->setText(m_panelRight ? ComputerPicture : PanelPicture);
+    imgRight->setPixmap(m_panelRight ? PanelPicture() : ComputerPicture());
+    imgLeft->setPixmap(m_panelRight ? ComputerPicture() : PanelPicture());
 }
 
 void TfrmTrans::SetMessage(const QString& text)

@@ -86,4 +86,44 @@ QPixmap PacketLightPicture()
     return picture;
 }
 
+QPixmap PanelPicture()
+{
+    QPixmap picture(32, 40);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A wall-mounted panel: red case, a lit display and two rows of keys.
+    painter.setPen(QColor(96, 0, 0));
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 37), 3, 3);
+    painter.setPen(QColor(Qt::darkGray));
+    painter.setBrush(Lime);
+    painter.drawRect(QRectF(6, 6, 20, 9));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 230, 230));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column)
+            painter.drawRect(QRectF(6 + column * 5.5, 21 + row * 6, 4, 4));
+    return picture;
+}
+
+QPixmap ComputerPicture()
+{
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A monitor on its stand and a keyboard.
+    painter.setPen(QColor(Qt::darkGray));
+    painter.setBrush(QColor(210, 210, 210));
+    painter.drawRoundedRect(QRectF(4.5, 2.5, 31, 23), 2, 2);
+    painter.setBrush(QColor(40, 70, 150));
+    painter.drawRect(QRectF(7.5, 5.5, 25, 17));
+    painter.setBrush(QColor(210, 210, 210));
+    painter.drawRect(QRectF(17.5, 25.5, 5, 4));
+    painter.drawRect(QRectF(12.5, 29.5, 15, 2));
+    painter.drawRoundedRect(QRectF(3.5, 33.5, 33, 5), 1, 1);
+    return picture;
+}
+
 } // namespace corvex

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the connection window's live tools, drawn in code: the three pictures of the
 // Start / Stop buttons of the virtual panel and of monitor mode, the telephone shown while the
-// link runs over a modem, and the packet light that blinks while a packet is under way.
+// link runs over a modem, the packet light that blinks while a packet is under way, and the
+// panel and computer of the progress window.
 
 #include <QIcon>
 #include <QPixmap>
@@ -27,5 +28,8 @@ using LiveButtonImageList = DrawnImageList<LiveButtonImage>;
 QPixmap PhonePicture();
 // The packet light: a lit green lamp.
 QPixmap PacketLightPicture();
+// The two ends of a transfer in the progress window: a panel and a computer.
+QPixmap PanelPicture();
+QPixmap ComputerPicture();
 
 } // namespace corvex

@@ -289,7 +289,7 @@ TEST_F(LivePages, TheDisplayTakesNoKeys)
     });
 }
 
-// The transfer window's packet light is lit for a moment by each batch of received bytes.
+// The progress window's packet light is lit for a moment by each batch of received bytes.
 TEST_F(LivePages, ThePacketLightBlinksWhileTheEventLogIsRead)
 {
     shown([&] {
@@ -300,6 +300,10 @@ TEST_F(LivePages, ThePacketLightBlinksWhileTheEventLogIsRead)
         pc->frmTrans->shpon->installEventFilter(&light);
         QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
         EXPECT_GT(light.shows, 0);
+        // The event log comes from the panel: the panel's picture is on the left.
+        EXPECT_FALSE(pc->frmTrans->PanelOnRight());
+        pc->frmTrans->SetDirection(QStringLiteral("Computer"), QStringLiteral("Panel"));
+        EXPECT_TRUE(pc->frmTrans->PanelOnRight());
         pc->frmTrans->PacketSeen();
         EXPECT_FALSE(pc->frmTrans->shpon->isHidden());
         EXPECT_TRUE(pc->frmTrans->tmrshowpkt->isActive());
