@@ -52,6 +52,27 @@ protected:
         ResetEditionBlock();
     }
 
+    // The window shown with the small site open, its first panel fitted with a modem (or a
+    // dialer) of that number, the window's link on the simulator.
+    TfrmMain& openModemSite(std::size_t fittedField, const std::string& number)
+    {
+        SetZephraMode(false);
+        const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
+            BuildSmallSite(network);
+            TNetNode& nodes = *network.Nodes;
+            nodes.First();
+            nodes.Buffer().setByte(fittedField, 1);
+            nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
+            nodes.WriteCurrent();
+        });
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        window.OpenProject(project, false);
+        window.frmPC->SetPort(&port);
+        return window;
+    }
+
     VirtualClock clock;
     PumpClockOverride pumpClock{AppPump(), clock};
     sim::PanelSim panels{SampleSimNetwork()};
@@ -113,20 +134,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
 
 TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 {
-    SetZephraMode(false);
-    const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
-        BuildSmallSite(network);
-        TNetNode& nodes = *network.Nodes;
-        nodes.First();
-        nodes.Buffer().setByte(NodeField::DialerFitted, 1);
-        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400");
-        nodes.WriteCurrent();
-    });
-    TfrmMain& window = bench.window();
-    window.show();
-    QApplication::processEvents();
-    window.OpenProject(project, false);
-    window.frmPC->SetPort(&port);
+    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
     window.SetModified(false);
     act = [&] {
         TfrmDialer& dialer = *window.frmPC->frmDialer;
@@ -155,21 +163,8 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 // which skips that one rebuild only.
 TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
 {
-    SetZephraMode(false);
-    const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
-        BuildSmallSite(network);
-        TNetNode& nodes = *network.Nodes;
-        nodes.First();
-        nodes.Buffer().setByte(NodeField::ModemFitted, 1);
-        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400 77");
-        nodes.WriteCurrent();
-    });
-    TfrmMain& window = bench.window();
-    window.show();
-    QApplication::processEvents();
-    window.OpenProject(project, false);
+    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
     ASSERT_TRUE(window.Project().IsOpen());
-    window.frmPC->SetPort(&port);
     act = [&] {
         TfrmDialer& dialer = *window.frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
