@@ -14,6 +14,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
+#include "support/ModelProjectTest.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -102,18 +103,8 @@ public:
     int32_t type = 4;
 };
 
-class AddItemsTest : public ::testing::Test {
+class AddItemsTest : public ModelProjectTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     void create(bool zephra = false, bool single = false, bool lite = false)
     {
         SetZephraMode(zephra);
@@ -182,11 +173,8 @@ protected:
     }
     NavigatorNode* node(const std::string& key) { return tree.FindByKey(key); }
 
-    TempDir dir;
     std::filesystem::path folder;
     int runs = 0;
-    SilentModelHost host;
-    TNetwork network;
     NavigatorTree tree;
     Navigator navigator{network, tree};
     ItemAdder adder{network, navigator, host};

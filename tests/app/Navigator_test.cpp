@@ -18,6 +18,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/NavigatorSite.h"
+#include "support/ModelProjectTest.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
 
@@ -58,18 +59,8 @@ std::size_t countNodes(const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
     return count;
 }
 
-class NavigatorTest : public ::testing::Test {
+class NavigatorTest : public ModelProjectTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     bool create(bool lite = false)
     {
         host.SetLiteProject(lite);
@@ -83,9 +74,6 @@ protected:
         return *found;
     }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
     NavigatorTree tree;
     Navigator navigator{network, tree};
 };

@@ -15,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/ListSite.h"
+#include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -23,18 +24,8 @@ using namespace corvex::testing;
 
 namespace {
 
-class SummarySite : public ::testing::Test {
+class SummarySite : public ModelProjectTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     void create(bool single = false)
     {
         SetNetworkType(single ? 1 : 0);
@@ -47,9 +38,6 @@ protected:
             b.setInt16(ActionField::OutputCount, outputs);
         }));
     }
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
 };
 
 TEST_F(SummarySite, NetworkTotalsAddEveryEntry)

@@ -1,29 +1,14 @@
 #pragma once
-// A fixture over a fresh project in a temporary folder, built as the navigator site
-// (BuildNavigatorSite), with the edition block reset around every test.
+// A fixture over a fresh project in a temporary folder that buildSite() builds as the
+// navigator site (BuildNavigatorSite).
 
-#include <gtest/gtest.h>
-
-#include "model/ModelHost.h"
-#include "model/QrGlob.h"
-#include "model/VNetwork.h"
+#include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
-#include "support/TempDir.h"
 
 namespace corvex::testing {
 
-class NavigatorSiteTest : public ::testing::Test {
+class NavigatorSiteTest : public ModelProjectTest {
 protected:
-    void SetUp() override
-    {
-        ResetEditionBlock();
-        network.SetHost(&host);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
     // Creates the project and builds the navigator site in it.
     void buildSite()
     {
@@ -31,9 +16,6 @@ protected:
         site = BuildNavigatorSite(network);
     }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
     NavigatorSite site;
 };
 
