@@ -16,6 +16,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "support/ListSite.h"
+#include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -202,23 +203,16 @@ TEST(ActionFillRules, ZoneCodes)
 
 // ---- With a network --------------------------------------------------------------------------
 
-class ActionRulesSite : public ::testing::Test {
+class ActionRulesSite : public ModelProjectTest {
 protected:
     void SetUp() override
     {
-        ResetEditionBlock();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        ModelProjectTest::SetUp();
+        createProject();
+        if (HasFatalFailure())
+            return;
         site = BuildSmallSite(network);
     }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
     BuiltSite site;
 };
 

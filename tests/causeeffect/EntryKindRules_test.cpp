@@ -14,6 +14,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "support/ListSite.h"
+#include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -164,22 +165,13 @@ TEST(GroupNumbers, OwnNumberAndTheFreeOnes)
 
 // ---- Records ---------------------------------------------------------------------------
 
-class KindRecords : public ::testing::Test {
+class KindRecords : public ModelProjectTest {
 protected:
     void SetUp() override
     {
-        ResetEditionBlock();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        ModelProjectTest::SetUp();
+        createProject();
     }
-    void TearDown() override
-    {
-        network.CloseAll();
-        ResetEditionBlock();
-    }
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
 };
 
 TEST_F(KindRecords, GroupAreaAndModeHeaderRoundTrip)

@@ -23,6 +23,11 @@ protected:
         network.CloseAll();
         ResetEditionBlock();
     }
+    // Creates the configuration "Site.vqr" of a network project.
+    void createProject()
+    {
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    }
 
     TempDir dir;
     SilentModelHost host;

@@ -12,7 +12,9 @@ protected:
     // Creates the project and builds the navigator site in it.
     void buildSite()
     {
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        createProject();
+        if (::testing::Test::HasFatalFailure())
+            return;
         site = BuildNavigatorSite(network);
     }
 
