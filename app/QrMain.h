@@ -759,8 +759,11 @@ public:
     void getLoopFromPanel(bool nested);
     // What the project's window follows when a panel was read (handed to frmPC).
     UploadHost* ReadBackHost();
+    // The panel settings window serves the assigned-panel list to frmPC's commands.
+    AssignedPanelSource& PanelWindowAssignedPanels();
     QAction* mnuGetLoopFromPanel = nullptr;
     std::shared_ptr<UploadHost> m_readBackHost;
+    std::shared_ptr<AssignedPanelSource> m_assignedPanels;
 
     TfrmPC* frmPC = nullptr;
     QTimer* tmrPoll = nullptr;

@@ -303,6 +303,8 @@ void TfrmTaskPane::NewProject(bool lite, bool singlePanel)
     const std::optional<std::string> file = Prompts().saveFileName(request);
     if (!file)
         return;
+    if (m_main.frmNew)
+        m_main.frmNew->dlgSave.FileName = *file;
     if (m_main.TreeView->topLevelItemCount() > 0)
         m_main.CloseProject();
     m_main.SetSinglePanelMode(singlePanel);
