@@ -227,6 +227,7 @@ TEST(TfrmTaskPane, ACancelledNewProjectChangesNothing)
     EXPECT_EQ(bench.prompts.shown[1].request.FileName, QStringLiteral("New Site.qsn"));
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_FALSE(window.NewProjectCreated());
+    EXPECT_TRUE(window.frmNew->dlgSave.FileName.empty());
 }
 
 TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)
