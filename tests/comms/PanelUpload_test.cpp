@@ -129,8 +129,17 @@ struct UploadFixture : ::testing::Test {
     }
 };
 
+// The small site, read from a panel that stands at its main panel's address 1.
 struct ExistingSiteUpload : UploadFixture {
     ExistingSiteUpload() : UploadFixture(true) {}
+    void SetUp() override
+    {
+        UploadFixture::SetUp();
+        panel().Address = 1;
+        panels.Network.CableAddress = 1;
+    }
+    // The main panel's record (-1 when missing).
+    int32_t mainNode() { return network.Nodes->FindByAddress(1) ? network.Nodes->CurrentRecord() : -1; }
 };
 
 TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
@@ -288,11 +297,9 @@ TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
 
 TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDevices)
 {
-    panel().Address = 1;
-    panels.Network.CableAddress = 1;
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(1));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = mainNode();
+    ASSERT_GE(node, 0);
     nodes.SetLoopCountField(4);
     nodes.WriteCurrent();
     nodes.SetLoopCount(2, "H");
@@ -407,8 +414,6 @@ TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
 // A read-back broken at any step leaves the project as it was, with one line.
 TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
 {
-    panel().Address = 1;
-    panels.Network.CableAddress = 1;
     struct Case {
         const char* name;
         std::vector<SimFault> faults;
@@ -626,11 +631,9 @@ TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
 
 TEST_F(ExistingSiteUpload, GetLoopCancelledLeavesTheProjectByteForByte)
 {
-    panel().Address = 1;
-    panels.Network.CableAddress = 1;
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(1));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = mainNode();
+    ASSERT_GE(node, 0);
     ASSERT_EQ(nodes.GetProtocol(), 'H');
     const ProjectBytes before = takeBytes(network);
     // Cancel at the sounder at 130: the devices at 1 and 3 were read and the site's others
