@@ -858,6 +858,14 @@ public:
     void mnuShowtlbNotesClick();
     // The drag key of a selection dragged out of the notes: "|" + its text.
     std::string txtnotesStartDrag(const QString& selection);
+    // The notes' drag mode: a press with text selected makes dragging automatic, a release
+    // leaves it automatic only while text is still selected, a selection change or a drop on
+    // the notes makes it manual. Any drag over the notes is accepted.
+    void txtnotesMouseDown(Qt::MouseButton button);
+    void txtnotesMouseUp(Qt::MouseButton button);
+    void txtnotesSelectionChange();
+    bool txtnotesDragOver(const QMimeData* data);
+    void txtnotesDragDrop(const QMimeData* data);
     // Writes the text of a notes drag key ("|" + text) into the item of the tree key.
     void ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position);
     // Whether the notes were edited since they were loaded (only then are they written).

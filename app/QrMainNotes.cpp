@@ -95,6 +95,11 @@ void TfrmMain::buildNotesPage()
     auto* notes = static_cast<TNotesEdit*>(txtnotes);
     notes->DragKeyMime = QString::fromLatin1(DragKeyMime);
     notes->StartDrag = [this](const QString& selection) { return txtnotesStartDrag(selection); };
+    notes->MouseDown = [this](Qt::MouseButton button) { txtnotesMouseDown(button); };
+    notes->MouseUp = [this](Qt::MouseButton button) { txtnotesMouseUp(button); };
+    notes->SelectionChange = [this] { txtnotesSelectionChange(); };
+    notes->DragOver = [this](const QMimeData* data) { return txtnotesDragOver(data); };
+    notes->DragDrop = [this](const QMimeData* data) { txtnotesDragDrop(data); };
     txtnotes->setContextMenuPolicy(Qt::CustomContextMenu);
     txtnotes->setLineWrapMode(QTextEdit::WidgetWidth);
 
@@ -452,6 +457,49 @@ std::string TfrmMain::txtnotesStartDrag(const QString& selection)
 {
     DragKey = "|" + qStringToStored(NotesDragText(selection));
     return DragKey;
+}
+
+namespace {
+
+TNotesEdit& notesEditor(QTextEdit* editor)
+{
+    return *static_cast<TNotesEdit*>(editor);
+}
+
+} // namespace
+
+void TfrmMain::txtnotesMouseDown(Qt::MouseButton button)
+{
+    (void)button;
+    notesEditor(txtnotes).setDragMode(txtnotes->textCursor().hasSelection() ? TNotesEdit::DragMode::Automatic
+                                                                            : TNotesEdit::DragMode::Manual);
+}
+
+void TfrmMain::txtnotesMouseUp(Qt::MouseButton button)
+{
+    (void)button;
+    TNotesEdit& notes = notesEditor(txtnotes);
+    notes.setDragMode(TNotesEdit::DragMode::Manual);
+    if (txtnotes->textCursor().hasSelection())
+        notes.setDragMode(TNotesEdit::DragMode::Automatic);
+}
+
+void TfrmMain::txtnotesSelectionChange()
+{
+    notesEditor(txtnotes).setDragMode(TNotesEdit::DragMode::Manual);
+}
+
+bool TfrmMain::txtnotesDragOver(const QMimeData* data)
+{
+    // Any drag: text dragged inside the notes moves there.
+    (void)data;
+    return true;
+}
+
+void TfrmMain::txtnotesDragDrop(const QMimeData* data)
+{
+    (void)data;
+    notesEditor(txtnotes).setDragMode(TNotesEdit::DragMode::Manual);
 }
 
 void TfrmMain::ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position)
