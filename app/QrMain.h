@@ -44,6 +44,7 @@ class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
+class QDialog;
 class QTextBrowser;
 class QTextEdit;
 class QTimer;
@@ -914,6 +915,11 @@ public:
     // A clicked link of the web page: in-page anchors and local help pages show there; web
     // and mail links open on the desktop after the user agrees; anything else is refused.
     void WebBrowserAnchorClicked(const QUrl& url);
+    // A topic of the local help page in the help window, shown above `over` (a modal window
+    // keeps the Web page out of reach); the report window's F1 asks for its topic here.
+    void ShowHelpTopic(const QString& topic, QWidget* over);
+    QDialog* frmHelpTopic = nullptr;
+    QTextBrowser* HelpTopicBrowser = nullptr;
     // The folder of the local help page (beside the program unless a test sets it).
     QString HelpFolder() const;
     void SetHelpFolder(const QString& folder) { m_helpFolder = folder; }
@@ -954,7 +960,8 @@ private:
     void notesToSave() override;
     bool notesKeyEvent(QEvent* event);
     QString addBarTitleOf(int page) const;
-    void showHelpPage(const QUrl& url);
+    void loadHelpPage(QTextBrowser& browser, const QString& topic);
+    void followHelpLink(QTextBrowser& browser, const QUrl& url);
     bool m_notesEdited = false;
     QString m_helpFolder;
 

@@ -9,8 +9,10 @@
 #include "app/PromptService.h"
 #include "app/QrTask.h"
 #include "model/QrGlob.h"
+#include "reports/QrPrint.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -99,6 +101,7 @@ void TfrmMain::buildWebPage()
     on(mnuSubmitCommentBugReport, "TfrmMain::mnuSubmitCommentBugReportClick", &TfrmMain::mnuSubmitCommentBugReportClick);
     on(actPrint, "TfrmMain::actPrintExecute", &TfrmMain::actPrintExecute);
     on(actUpdate, "TfrmMain::actUpdateExecute", &TfrmMain::actUpdateExecute);
+    frmPrint->SetHelpHandler([this](const QString& topic) { ShowHelpTopic(topic, frmPrint); });
 }
 
 void TfrmMain::buildTaskPane()
@@ -132,22 +135,51 @@ QString TfrmMain::HelpFolder() const
     return program;
 }
 
-void TfrmMain::showHelpPage(const QUrl& url)
+void TfrmMain::loadHelpPage(QTextBrowser& browser, const QString& topic)
 {
-    WebBrowser->setSource(url);
+    const QString path = HelpFolder() + QLatin1Char('/') + HelpFileName;
+    if (QFileInfo(path).isFile()) {
+        QUrl url = QUrl::fromLocalFile(path);
+        if (!topic.isEmpty())
+            url.setFragment(topic);
+        browser.setSource(url);
+    } else {
+        browser.setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help page could not be found:</p><p>")
+                        + path.toHtmlEscaped() + QStringLiteral("</p>"));
+    }
 }
 
 void TfrmMain::actHelpExecute()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    const QString path = HelpFolder() + QLatin1Char('/') + HelpFileName;
-    if (QFileInfo(path).isFile()) {
-        showHelpPage(QUrl::fromLocalFile(path));
-    } else {
-        WebBrowser->setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help page could not be found:</p><p>")
-                            + path.toHtmlEscaped() + QStringLiteral("</p>"));
+    loadHelpPage(*WebBrowser, {});
+}
+
+void TfrmMain::ShowHelpTopic(const QString& topic, QWidget* over)
+{
+    QWidget* parent = over ? over : this;
+    if (!frmHelpTopic) {
+        frmHelpTopic = new QDialog(parent);
+        frmHelpTopic->setObjectName(QStringLiteral("frmHelpTopic"));
+        frmHelpTopic->setWindowTitle(QStringLiteral("Corvex Help"));
+        frmHelpTopic->resize(640, 480);
+        HelpTopicBrowser = new QTextBrowser(frmHelpTopic);
+        HelpTopicBrowser->setOpenLinks(false);
+        auto* layout = new QVBoxLayout(frmHelpTopic);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(HelpTopicBrowser);
+        connect(HelpTopicBrowser, &QTextBrowser::anchorClicked, this,
+                Guarded("TfrmMain::HelpTopicAnchorClicked",
+                        [this](const QUrl& url) { followHelpLink(*HelpTopicBrowser, url); }));
+    } else if (frmHelpTopic->parentWidget() != parent) {
+        // A window above the one asking, so that a modal one does not block it.
+        frmHelpTopic->setParent(parent, frmHelpTopic->windowFlags());
     }
+    loadHelpPage(*HelpTopicBrowser, topic);
+    frmHelpTopic->show();
+    frmHelpTopic->raise();
+    frmHelpTopic->activateWindow();
 }
 
 void TfrmMain::ShowOnlineHelp()
@@ -174,9 +206,14 @@ void TfrmMain::cmdConnectWebClick()
 
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
 {
+    followHelpLink(*WebBrowser, url);
+}
+
+void TfrmMain::followHelpLink(QTextBrowser& browser, const QUrl& url)
+{
     // An anchor of the page shown.
     if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
-        WebBrowser->scrollToAnchor(url.fragment());
+        browser.scrollToAnchor(url.fragment());
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -190,9 +227,9 @@ void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
         return;
     }
     // Other pages of the local help, and nothing else, show in the page itself.
-    const QUrl resolved = WebBrowser->source().resolved(url);
+    const QUrl resolved = browser.source().resolved(url);
     if (resolved.isLocalFile() && insideFolder(resolved.toLocalFile(), HelpFolder())) {
-        showHelpPage(resolved);
+        browser.setSource(resolved);
         return;
     }
     Prompts().message(MessageKind::Warning, QStringLiteral("This link cannot be opened:\r") + url.toString());

@@ -6,6 +6,7 @@
 #include "comms/QrFlash.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "reports/QrPrint.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -73,6 +76,46 @@ TEST(TfrmMainHelp, F1ShowsTheLocalHelpPageAndAMissingPageSaysSo)
     window.SetHelpFolder(QString::fromStdString(empty.path().string()));
     window.actHelp->trigger();
     EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
+}
+
+TEST(TfrmMainHelp, F1InTheReportWindowShowsItsTopicAboveIt)
+{
+    MainWindowBench bench;
+    TfrmMain& window = shown(bench);
+    window.SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    TfrmPrint& report = *window.frmPrint;
+    report.setWindowState(Qt::WindowNoState);
+    report.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    QApplication::setActiveWindow(&report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    ASSERT_EQ(QApplication::activeWindow(), &report);
+    QTest::keyClick(report.lsvOptions, Qt::Key_F1);
+
+    // The help page at the report window's topic, in a window of the report window's own.
+    ASSERT_NE(window.frmHelpTopic, nullptr);
+    EXPECT_TRUE(window.frmHelpTopic->isVisible());
+    EXPECT_EQ(window.frmHelpTopic->parentWidget(), &report);
+    const QUrl shown = window.HelpTopicBrowser->source();
+    EXPECT_TRUE(shown.toLocalFile().endsWith(QStringLiteral("/Quorin.htm")));
+    EXPECT_EQ(shown.fragment(), QStringLiteral("Print_Preview"));
+    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("The report window")));
+    EXPECT_NE(window.pgcMain->currentWidget(), window.tabweb);
+
+    // Its links follow the rules of the Web page: a web link only after a Yes.
+    RecordingOpener opener;
+    bench.prompts.answers = {PromptAnswer::No};
+    window.HelpTopicBrowser->anchorClicked(QUrl(QStringLiteral("https://www.velmora.example/")));
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(bench.prompts.shown.size(), 1u);
+
+    // Without the page the window says so.
+    TempDir empty;
+    window.SetHelpFolder(QString::fromStdString(empty.path().string()));
+    report.actHelp->trigger();
+    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
+    window.frmHelpTopic->hide();
+    report.hide();
 }
 
 TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
