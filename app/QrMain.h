@@ -912,6 +912,8 @@ public:
     void mnuwebforwardClick();
     void mnuwebrefreshClick();
     void cmdConnectWebClick();
+    // Connect's hint names the maker while a panel is selected.
+    void UpdateConnectWebHint();
     // A clicked link of the web page: in-page anchors and local help pages show there; web
     // and mail links open on the desktop after the user agrees; anything else is refused.
     void WebBrowserAnchorClicked(const QUrl& url);

@@ -5,6 +5,7 @@
 #include "app/QrMainInternal.h"
 
 #include "app/DesktopOpen.h"
+#include "app/ItemKey.h"
 #include "app/MakerAddresses.h"
 #include "app/PromptService.h"
 #include "app/QrTask.h"
@@ -202,6 +203,14 @@ void TfrmMain::cmdConnectWebClick()
                       PromptButtons::YesNo) == PromptAnswer::Yes
         && !OpenOnDesktop(url))
         Prompts().message(MessageKind::Warning, QStringLiteral("Error! "));
+}
+
+void TfrmMain::UpdateConnectWebHint()
+{
+    if (!cmdConnectWeb)
+        return;
+    const bool panel = ItemKeyLetter(m_selectedKey) == 'B';
+    cmdConnectWeb->setToolTip(panel ? QStringLiteral("Connect to Velmora Website") : QStringLiteral("Connect to Website"));
 }
 
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)

@@ -5,6 +5,8 @@
 #include "app/QrTask.h"
 #include "comms/QrFlash.h"
 #include "model/QrGlob.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"
 #include "support/TempDir.h"
@@ -157,6 +159,40 @@ TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 4u);
     EXPECT_EQ(bench.prompts.unscripted, 0);
+}
+
+TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.openShown("Site.qsn");
+    TNetwork& network = window.GetNetwork();
+    ASSERT_TRUE(network.Nodes->First());
+    const std::string panel = "B" + std::to_string(network.Nodes->CurrentRecord());
+    ASSERT_TRUE(network.Nodes->Loops->FindFirst(network.Nodes->CurrentRecord()));
+    const std::string loop = "C" + std::to_string(network.Nodes->Loops->CurrentRecord());
+    const struct {
+        std::string key;
+        const char* hint;
+    } cases[] = {
+        {panel, "Connect to Velmora Website"},
+        {"A0", "Connect to Website"},
+        {panel, "Connect to Velmora Website"},
+        {loop, "Connect to Website"},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* item = window.TreeItemOfKey(c.key);
+        ASSERT_NE(item, nullptr) << c.key;
+        window.TreeView->setCurrentItem(item);
+        QApplication::processEvents();
+        EXPECT_EQ(window.cmdConnectWeb->toolTip(), QString::fromLatin1(c.hint)) << c.key;
+    }
+
+    RecordingOpener opener;
+    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    window.cmdConnectWeb->trigger();
+    EXPECT_TRUE(opener.opened.empty());
+    window.cmdConnectWeb->trigger();
+    EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://www.velmora.example/"))});
 }
 
 TEST(TfrmMainHelp, TheReportMailCarriesTheVersionInItsSubject)
