@@ -911,6 +911,11 @@ public:
     void mnuwebbackClick();
     void mnuwebforwardClick();
     void mnuwebrefreshClick();
+    // The web tool bar's buttons run the pop-up's commands.
+    void tlbbackClick() { mnuwebbackClick(); }
+    void tlbforwardClick() { mnuwebforwardClick(); }
+    void tlbstopClick() { mnuwebstopClick(); }
+    void tlbrefreshClick() { mnuwebrefreshClick(); }
     void cmdConnectWebClick();
     // Connect's hint names the maker while a panel is selected.
     void UpdateConnectWebHint();
@@ -952,6 +957,8 @@ public:
     void actPrintExecute();
     void actUpdateExecute();
     void RefreshMenuStyle() {}
+    // The tool button "Zone Mgr" runs the zone manager.
+    void cmdZonesClick() { mnuZoneManagerClick(); }
 
 private:
     void buildNotesPage();

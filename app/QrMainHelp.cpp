@@ -64,13 +64,13 @@ void TfrmMain::buildWebPage()
     connect(cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
     tlbWeb->addSeparator();
     tlbback = button("tlbback", QStringLiteral("Back"), QStringLiteral("Back"), look->standardIcon(QStyle::SP_ArrowBack),
-                     &TfrmMain::mnuwebbackClick);
+                     &TfrmMain::tlbbackClick);
     tlbforward = button("tlbforward", QStringLiteral("Forward"), QStringLiteral("Forward"),
-                        look->standardIcon(QStyle::SP_ArrowForward), &TfrmMain::mnuwebforwardClick);
+                        look->standardIcon(QStyle::SP_ArrowForward), &TfrmMain::tlbforwardClick);
     tlbstop = button("tlbstop", QStringLiteral("Stop"), QStringLiteral("Stop"), look->standardIcon(QStyle::SP_BrowserStop),
-                     &TfrmMain::mnuwebstopClick);
+                     &TfrmMain::tlbstopClick);
     tlbrefresh = button("tlbrefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh"),
-                        look->standardIcon(QStyle::SP_BrowserReload), &TfrmMain::mnuwebrefreshClick);
+                        look->standardIcon(QStyle::SP_BrowserReload), &TfrmMain::tlbrefreshClick);
     tlbWeb->addSeparator();
     cmdHideWeb = button("cmdHideWeb", QStringLiteral("Hide"), QStringLiteral("Hide Panel"), {}, &TfrmMain::CollapseAddBar);
     btnCloseHelp = button("btnCloseHelp", QStringLiteral("Close"), QStringLiteral("Close Help"), {},

@@ -305,15 +305,16 @@ void TfrmMain::mnutxtRightJClick()
 
 void TfrmMain::mnutxtFontClick()
 {
-    QFontDialog dialog(txtnotes->currentFont(), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    QFontDialog FontDialog(txtnotes->currentFont(), this);
+    FontDialog.setObjectName(QStringLiteral("FontDialog"));
+    FontDialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ShowModal(FontDialog) == QDialog::Accepted) {
         if (txtnotes->textCursor().hasSelection()) {
             QTextCharFormat format;
-            format.setFont(dialog.selectedFont());
+            format.setFont(FontDialog.selectedFont());
             txtnotes->mergeCurrentCharFormat(format);
         } else {
-            txtnotes->setCurrentFont(dialog.selectedFont());
+            txtnotes->setCurrentFont(FontDialog.selectedFont());
         }
     }
     txtnotes->setFocus();
@@ -339,8 +340,9 @@ void TfrmMain::mnuPrintNotesClick()
 {
     QPrinter printer;
     printer.setDocName(QStringLiteral("Corvex"));
-    QPrintDialog dialog(&printer, this);
-    if (ShowModal(dialog) == QDialog::Accepted)
+    QPrintDialog dlgPrintDialog(&printer, this);
+    dlgPrintDialog.setObjectName(QStringLiteral("dlgPrintDialog"));
+    if (ShowModal(dlgPrintDialog) == QDialog::Accepted)
         txtnotes->print(&printer);
 }
 
@@ -349,12 +351,12 @@ void TfrmMain::mnuImportTextClick()
     if (!txtnotes->document()->isEmpty()
         && Prompts().ask(MessageKind::Confirmation, ImportQuestion, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Import Text from File");
-    request.Folder = pathText(GetDefaultFolder());
-    request.Filter = QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf");
-    request.MustExist = true;
-    const std::optional<std::string> chosen = Prompts().openFileName(request);
+    FileDialogRequest dlgOpen;
+    dlgOpen.Title = QStringLiteral("Import Text from File");
+    dlgOpen.Folder = pathText(GetDefaultFolder());
+    dlgOpen.Filter = QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf");
+    dlgOpen.MustExist = true;
+    const std::optional<std::string> chosen = Prompts().openFileName(dlgOpen);
     if (!chosen)
         return;
     const QString path = fileText(*chosen);
@@ -392,13 +394,13 @@ void TfrmMain::mnuImportTextClick()
 
 void TfrmMain::mnuexportClick()
 {
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Export Text to File");
-    request.Folder = pathText(GetDefaultFolder());
-    request.Filter = QStringLiteral("Rich Text Files (*.rtf)|*.rtf");
-    request.DefaultExt = QStringLiteral("rtf");
-    request.ConfirmOverwrite = true;
-    const std::optional<std::string> chosen = Prompts().saveFileName(request);
+    FileDialogRequest dlgSaveAs;
+    dlgSaveAs.Title = QStringLiteral("Export Text to File");
+    dlgSaveAs.Folder = pathText(GetDefaultFolder());
+    dlgSaveAs.Filter = QStringLiteral("Rich Text Files (*.rtf)|*.rtf");
+    dlgSaveAs.DefaultExt = QStringLiteral("rtf");
+    dlgSaveAs.ConfirmOverwrite = true;
+    const std::optional<std::string> chosen = Prompts().saveFileName(dlgSaveAs);
     if (!chosen)
         return;
     const QString path = fileText(*chosen);
