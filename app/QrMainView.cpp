@@ -481,6 +481,8 @@ void TfrmMain::projectShown(bool newProject)
     if (ListView->columnCount() <= 1)
         ListView->setHeaderLabels({QString()});
     UpdateCommandState();
+    // Dial-up serves standard projects only: a lite project keeps the Dial button off.
+    cmdDialUp->setEnabled(!m_lite);
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
     txtnotes->setEnabled(true);
     if (frmTask)

@@ -7,14 +7,13 @@
 #include <QTimer>
 
 #include "app/SlotGuard.h"
+#include "comms/QrLivePictures.h"
 
 namespace corvex {
 
 namespace {
 
 constexpr int PacketLightMs = 50;
-const QString PanelPicture = QStringLiteral("[Panel]");
-const QString ComputerPicture = QStringLiteral("[PC]");
 
 } // namespace
 
@@ -28,8 +27,10 @@ TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
 void TfrmTrans::buildUi()
 {
     auto* grid = new QGridLayout(this);
-    imgLeft = new QLabel(ComputerPicture, this);
-    imgRight = new QLabel(PanelPicture, this);
+    imgLeft = new QLabel(this);
+    imgLeft->setPixmap(ComputerPicture());
+    imgRight = new QLabel(this);
+    imgRight->setPixmap(PanelPicture());
     grid->addWidget(imgLeft, 0, 0);
     grid->addWidget(imgRight, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Panel Address:"), this), 1, 0);
@@ -50,8 +51,13 @@ void TfrmTrans::buildUi()
     progtimeout->setTextVisible(false);
     grid->addWidget(progtimeout, 6, 0, 1, 2);
     shpon = new QLabel(this);
+    shpon->setObjectName(QStringLiteral("shpon"));
+    shpon->setPixmap(PacketLightPicture());
     shpon->setFixedSize(12, 12);
-    shpon->setAutoFillBackground(true);
+    QSizePolicy keepPlace = shpon->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    shpon->setSizePolicy(keepPlace);
+    shpon->hide();
     grid->addWidget(shpon, 6, 2);
     BitBtn1 = new QPushButton(QStringLiteral("&Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -73,8 +79,8 @@ void TfrmTrans::SetDirection(const QString& from, const QString& to)
     lblFrom->setText(from);
     lblTo->setText(to);
     m_panelRight = to == QStringLiteral("Panel");
-    imgRight->setText(m_panelRight ? PanelPicture : ComputerPicture);
-    imgLeft->setText(m_panelRight ? ComputerPicture : PanelPicture);
+    imgRight->setPixmap(m_panelRight ? PanelPicture() : ComputerPicture());
+    imgLeft->setPixmap(m_panelRight ? ComputerPicture() : PanelPicture());
 }
 
 void TfrmTrans::SetMessage(const QString& text)
@@ -110,13 +116,14 @@ void TfrmTrans::BitBtn1Click()
 
 void TfrmTrans::PacketSeen()
 {
-    shpon->setStyleSheet(QStringLiteral("background: lime"));
+    shpon->show();
     tmrshowpkt->start();
 }
 
 void TfrmTrans::tmrshowpktTimer()
 {
-    shpon->setStyleSheet(QString());
+    tmrshowpkt->stop();
+    shpon->hide();
 }
 
 void TfrmTrans::WaitStarted(int32_t timeoutMs)

@@ -16,6 +16,7 @@
 #include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "app/SlotGuard.h"
+#include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
@@ -60,7 +61,9 @@ void TfrmDialer::buildUi()
     title->setFont(bold);
     headerRow->addWidget(title);
     headerRow->addStretch();
-    headerRow->addWidget(new QLabel(QStringLiteral("\u260E"), header));
+    auto* phone = new QLabel(header);
+    phone->setPixmap(PhonePicture());
+    headerRow->addWidget(phone);
     layout->addWidget(header);
 
     auto* group = new QGroupBox(QStringLiteral("Panel Modem Dialer"), this);

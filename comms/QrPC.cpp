@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrLedShape.h"
+#include "comms/QrLivePictures.h"
 #include "comms/Synchronise.h"
 #include "platform/HayesModem.h"
 #include "platform/Clock.h"
@@ -244,13 +246,20 @@ void TfrmPC::buildUi()
     buildLivePages();
 
     auto* bottom = new QHBoxLayout;
-    imgPhone = new QLabel(QStringLiteral("\u260E Modem"), this);
-    imgPhone->setObjectName(QStringLiteral("imgPhone"));
-    imgPhone->hide();
-    shp = new QLabel(QStringLiteral("\u25CF"), this);
-    shp->setObjectName(QStringLiteral("shp"));
-    shp->setStyleSheet(QStringLiteral("color: lime;"));
-    shp->hide();
+    // The phone and the packet light come and go without moving the Close button.
+    auto picture = [this](const char* name, const QPixmap& pixmap, const QString& hint) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setPixmap(pixmap);
+        label->setToolTip(hint);
+        QSizePolicy keepPlace = label->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(keepPlace);
+        label->hide();
+        return label;
+    };
+    imgPhone = picture("imgPhone", PhonePicture(), QStringLiteral("Connected over a modem"));
+    shp = picture("shp", PacketLightPicture(), QString());
     bottom->addWidget(imgPhone);
     bottom->addWidget(shp);
     bottom->addStretch();
@@ -511,6 +520,7 @@ void TfrmPC::FormClose()
     MonitorMode = false;
     Link.MonitorMode = false;
     cmdStartMonitor->setText(QStringLiteral("Start"));
+    SetButtonImage(cmdStartMonitor, LiveImage::Stopped);
     ClosePort();
     Link.tmrTimeout.Enabled = false;
     TimerH->stop();
@@ -732,6 +742,19 @@ bool TfrmPC::eventFilter(QObject* watched, QEvent* event)
     if (watched == lsvTransfere && event->type() == QEvent::KeyPress) {
         // The key goes to the list first (space ticks the row), then the rule runs.
         QTimer::singleShot(0, this, Guarded("TfrmPC::lsvTransfereKeyPress", [this] { lsvTransfereKeyPress(); }));
+    }
+    if (watched == txtLCD) {
+        // The display cannot be edited: the focus goes on to the page control, and no key
+        // reaches the box.
+        if (event->type() == QEvent::FocusIn)
+            RunGuarded("TfrmPC::txtLCDEnter", [this] { txtLCDEnter(); });
+        if (event->type() == QEvent::KeyPress) {
+            const bool character = !static_cast<QKeyEvent*>(event)->text().isEmpty();
+            RunGuarded("TfrmPC::txtLCDKeyDown", [this] { txtLCDKeyDown(); });
+            if (character)
+                RunGuarded("TfrmPC::txtLCDKeyPress", [this] { txtLCDKeyPress(); });
+            return true;
+        }
     }
     if (watched == lstvwAnalog && event->type() == QEvent::FocusIn)
         RunGuarded("TfrmPC::lstvwAnalogEnter", [this] { lstvwAnalogEnter(); });

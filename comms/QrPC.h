@@ -187,6 +187,11 @@ public:
     void txtLCDSelectionChange();
     // The eight display lines as shown.
     QStringList DisplayText() const;
+    // ---- Live-tool button pictures (QrPCLive.cpp) ----------------------------------------
+    // The picture a Start / Stop button of the live tools shows (cmdVPanel, cmdStartMonitor;
+    // LiveImage: 0 stopped, 1 a panel read under way, 2 running); -1 when it has none.
+    static int32_t ButtonImage(const QPushButton* button);
+    static void SetButtonImage(QPushButton* button, int32_t index);
 
     // ---- Event log, analogue values, monitor mode, panel time (QrPCLive.cpp) ----------------
     void cmdGetEventsClick();

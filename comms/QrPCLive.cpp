@@ -33,6 +33,7 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrLedShape.h"
+#include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -177,8 +178,11 @@ void TfrmPC::buildLivePages()
     txtLCD = new QTextEdit(tabVirtualPanel);
     txtLCD->setObjectName(QStringLiteral("txtLCD"));
     txtLCD->setReadOnly(true);
-    txtLCD->setFocusPolicy(Qt::NoFocus);
     txtLCD->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A click gives it the focus, which it hands on to the page control (txtLCDEnter); a key
+    // that reaches it does the same and never edits the display.
+    txtLCD->setFocusPolicy(Qt::ClickFocus);
+    txtLCD->installEventFilter(this);
     txtLCD->setLineWrapMode(QTextEdit::NoWrap);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
@@ -344,6 +348,9 @@ void TfrmPC::buildLivePages()
     TimerMonitor = new QTimer(this);
     TimerMonitor->setInterval(MonitorMs);
 
+    SetButtonImage(cmdVPanel, LiveImage::Stopped);
+    SetButtonImage(cmdStartMonitor, LiveImage::Stopped);
+
     pgcPCConnect->addTab(tabVirtualPanel, QStringLiteral("Virtual Panel"));
     pgcPCConnect->addTab(tabEventLog, QStringLiteral("Event Log"));
     pgcPCConnect->addTab(tabAnalog, QStringLiteral("Analogue Values"));
@@ -470,6 +477,21 @@ QStringList TfrmPC::DisplayText() const
     return txtLCD->toPlainText().split(QLatin1Char('\n'));
 }
 
+int32_t TfrmPC::ButtonImage(const QPushButton* button)
+{
+    bool ok = false;
+    const int32_t index = button->property("ImageIndex").toInt(&ok);
+    return ok ? index : -1;
+}
+
+void TfrmPC::SetButtonImage(QPushButton* button, int32_t index)
+{
+    if (ButtonImage(button) == index)
+        return;
+    button->setProperty("ImageIndex", index);
+    button->setIcon(LiveButtonImage(index));
+}
+
 void TfrmPC::cmdVPanelClick()
 {
     if (!VirtualPanelActive)
@@ -503,6 +525,7 @@ void TfrmPC::StartVirtualPanel()
         shp->show();
     VirtualPanelActive = true;
     cmdVPanel->setText(QStringLiteral("&Stop"));
+    SetButtonImage(cmdVPanel, LiveImage::Reading);
     tmrLED->start();
     if (node == Commands.ConnectedNode) {
         lblcon->show();
@@ -527,6 +550,7 @@ void TfrmPC::StopVirtualPanel()
     tmrDisplay->stop();
     VirtualPanelActive = false;
     cmdVPanel->setText(QStringLiteral("&Start"));
+    SetButtonImage(cmdVPanel, LiveImage::Stopped);
     txtLCD->setStyleSheet(QStringLiteral("QTextEdit { background: olive; }"));
     showDisplay({});
     drawLeds(true);
@@ -639,7 +663,9 @@ void TfrmPC::tmrDisplayTimer()
     // A tick inside a reply wait (a key exchange, a keep-alive) does nothing.
     if (!linkFree())
         return;
+    SetButtonImage(cmdVPanel, LiveImage::Reading);
     UpdatePanelDisplay();
+    SetButtonImage(cmdVPanel, VirtualPanelActive ? LiveImage::Running : LiveImage::Stopped);
     if (!IsDialUp() && VirtualPanelActive)
         UpdateLeds(VirtualPanelNode);
     if (VirtualPanelActive)
@@ -909,6 +935,7 @@ void TfrmPC::cmdStartMonitorClick()
         MonitorMode = false;
         Link.MonitorMode = false;
         cmdStartMonitor->setText(QStringLiteral("Start"));
+        SetButtonImage(cmdStartMonitor, LiveImage::Stopped);
         TimerMonitor->stop();
         return;
     }
@@ -919,6 +946,7 @@ void TfrmPC::cmdStartMonitorClick()
     MonitorMode = true;
     Link.MonitorMode = true;
     cmdStartMonitor->setText(QStringLiteral("Stop"));
+    SetButtonImage(cmdStartMonitor, LiveImage::Running);
     TimerMonitor->start();
 }
 

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "app/ProgramStart.h"
+#include "app/ProjectFiles.h"
 #include "app/QrMain.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
@@ -49,6 +50,27 @@ protected:
         robot.stop();
         SetDialUpOnlyMode(false);
         ResetEditionBlock();
+    }
+
+    // The window shown with the small site open, its first panel fitted with a modem (or a
+    // dialer) of that number, the window's link on the simulator.
+    TfrmMain& openModemSite(std::size_t fittedField, const std::string& number)
+    {
+        SetZephraMode(false);
+        const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
+            BuildSmallSite(network);
+            TNetNode& nodes = *network.Nodes;
+            nodes.First();
+            nodes.Buffer().setByte(fittedField, 1);
+            nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
+            nodes.WriteCurrent();
+        });
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        window.OpenProject(project, false);
+        window.frmPC->SetPort(&port);
+        return window;
     }
 
     VirtualClock clock;
@@ -112,20 +134,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
 
 TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 {
-    SetZephraMode(false);
-    const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
-        BuildSmallSite(network);
-        TNetNode& nodes = *network.Nodes;
-        nodes.First();
-        nodes.Buffer().setByte(NodeField::DialerFitted, 1);
-        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400");
-        nodes.WriteCurrent();
-    });
-    TfrmMain& window = bench.window();
-    window.show();
-    QApplication::processEvents();
-    window.OpenProject(project, false);
-    window.frmPC->SetPort(&port);
+    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
     window.SetModified(false);
     act = [&] {
         TfrmDialer& dialer = *window.frmPC->frmDialer;
@@ -147,6 +156,85 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     EXPECT_TRUE(window.RefreshAfterDialUp);
     EXPECT_FALSE(window.StopDialling);
     EXPECT_FALSE(window.ExitRequested());
+}
+
+// A connected session over a panel's modem ends with the project marked modified and the
+// navigator rebuilt, unless the dialer's Cancel ran during it (here: the panel ended the link),
+// which skips that one rebuild only.
+TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
+{
+    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
+    ASSERT_TRUE(window.Project().IsOpen());
+    act = [&] {
+        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+    };
+    robot.start();
+
+    struct Case {
+        const char* name;
+        bool panelEndsLink;
+        bool rebuilt;
+    };
+    const Case cases[] = {{"closed by the user", false, true}, {"ended by the panel", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.SetModified(false);
+        panels.Network.Find(1)->EndsLink = false;
+        // A caption only a rebuild puts back.
+        QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
+        ASSERT_NE(site, nullptr);
+        const QString siteCaption = site->text(0);
+        site->setText(0, QStringLiteral("stale"));
+        bool connected = false;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            connected = pc.IsDialUp();
+            EXPECT_EQ(pc.lsvTransfere->topLevelItemCount() > 0, connected); // scanned over the line
+            if (c.panelEndsLink) {
+                panels.Network.Find(1)->EndsLink = true;
+                pc.TimerHTimer();
+                EXPECT_FALSE(pc.IsDialUp());
+                EXPECT_FALSE(window.RefreshAfterDialUp);
+            }
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        window.actDialUp->trigger();
+        EXPECT_TRUE(connected);
+        EXPECT_FALSE(window.frmPC->IsDialUp());
+        EXPECT_TRUE(window.Project().IsModified());
+        EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), c.rebuilt ? siteCaption : QStringLiteral("stale"));
+        // The next session rebuilds again.
+        EXPECT_TRUE(window.RefreshAfterDialUp);
+        EXPECT_FALSE(window.ExitRequested());
+        EXPECT_EQ(script.unscripted, 0);
+    }
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 77", "0400 77"}));
+}
+
+// The Dial button follows the project: off for a lite project, on for a standard one, set
+// whenever a project is created or opened.
+TEST_F(MainDialUpTest, DialIsOffForALiteProject)
+{
+    SetZephraMode(false);
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    for (const int32_t lite : {1, 0, 1}) {
+        SCOPED_TRACE(lite);
+        const std::string path = bench.projectPath(lite ? "Lite.qsn" : "Standard.qsn");
+        window.CloseProject();
+        window.NewProject(path, lite);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+        window.CloseProject();
+        window.OpenProject(path, false);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+    }
 }
 
 } // namespace

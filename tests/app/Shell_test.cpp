@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -522,8 +523,11 @@ TEST(TfrmMainShell, ScreenshotWithASmallSiteOpen)
 
     const QImage shot = window.grab().toImage();
     ASSERT_EQ(shot.size(), window.size());
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("main_window_shell.png"));
+    // Saved outside the source tree, so a test run never leaves changed files behind.
+    const QString file = QDir::temp().absoluteFilePath(
+        QStringLiteral("main_window_shell_%1.png").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    QFile::remove(file);
     // Something is drawn: not one colour all over.
     const QRgb first = shot.pixel(0, 0);
     int differing = 0;

@@ -23,6 +23,7 @@
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrLedShape.h"
+#include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -53,6 +54,17 @@ std::vector<std::string> keys(const sim::PanelSim& panels)
             out.push_back(std::to_string(r.Command) + " " + static_cast<char>(r.Data[0]));
     return out;
 }
+
+// Counts the times a widget was shown.
+struct ShowCounter : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
 
 struct LivePages : ::testing::Test {
     VirtualClock clock;
@@ -195,6 +207,109 @@ TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
         EXPECT_FALSE(pc->VirtualPanelActive);
     });
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The Start / Stop buttons' pictures: the reading picture while a tick reads the panel, the
+// running one between ticks, the stopped one after Stop; monitor mode shows running or stopped.
+TEST_F(LivePages, StartButtonPicturesFollowTheSessions)
+{
+    shown([&] {
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdVPanel), LiveImage::Stopped);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdStartMonitor), LiveImage::Stopped);
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        ASSERT_TRUE(pc->VirtualPanelActive);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdVPanel), LiveImage::Reading);
+
+        int32_t duringRead = -1;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pc->Link.LinkBusy && duringRead < 0)
+                duringRead = TfrmPC::ButtonImage(pc->cmdVPanel);
+        });
+        watch.start();
+        pc->tmrDisplayTimer();
+        watch.stop();
+        EXPECT_EQ(duringRead, LiveImage::Reading);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdVPanel), LiveImage::Running);
+
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdVPanel), LiveImage::Stopped);
+        // A tick that finds the session gone leaves the stopped picture.
+        pc->tmrDisplayTimer();
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdVPanel), LiveImage::Stopped);
+        EXPECT_FALSE(pc->cmdVPanel->icon().isNull());
+
+        pc->pgcPCConnect->setCurrentWidget(pc->tabMonitor);
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdStartMonitor), LiveImage::Running);
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+        EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdStartMonitor), LiveImage::Stopped);
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+    });
+    // Closing the window stops monitor mode with its picture.
+    EXPECT_EQ(TfrmPC::ButtonImage(pc->cmdStartMonitor), LiveImage::Stopped);
+}
+
+// The display cannot be edited: a click hands the focus on to the pages, and a key that reaches
+// the display is neither typed nor sent to the panel; only the front's keys send.
+TEST_F(LivePages, TheDisplayTakesNoKeys)
+{
+    shown([&] {
+        pc->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pc.get()));
+        pc->pgcPCConnect->setCurrentWidget(pc->tabVirtualPanel);
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        ASSERT_TRUE(pc->VirtualPanelActive);
+        const QStringList shownText = pc->DisplayText();
+        panels.Requests.clear();
+
+        pc->cmbVPanel->setFocus();
+        QTest::mouseClick(pc->txtLCD->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(pc->pgcPCConnect->hasFocus());
+
+        const Qt::Key typed[] = {Qt::Key_R, Qt::Key_H, Qt::Key_Space, Qt::Key_Return,
+                                 Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Up, Qt::Key_F1};
+        for (const Qt::Key key : typed) {
+            SCOPED_TRACE(key);
+            pc->cmbVPanel->setFocus();
+            QTest::keyClick(pc->txtLCD, key);
+            EXPECT_TRUE(pc->pgcPCConnect->hasFocus());
+        }
+        EXPECT_TRUE(keys(panels).empty());
+        EXPECT_EQ(pc->DisplayText(), shownText);
+        EXPECT_TRUE(pc->VirtualPanelActive);
+        EXPECT_EQ(pc->pgcPCConnect->currentWidget(), pc->tabVirtualPanel);
+
+        QTest::mouseClick(pc->cmdVReset, Qt::LeftButton);
+        EXPECT_EQ(keys(panels), (std::vector<std::string>{"253 R"}));
+    });
+}
+
+// The progress window's packet light is lit for a moment by each batch of received bytes.
+TEST_F(LivePages, ThePacketLightBlinksWhileTheEventLogIsRead)
+{
+    shown([&] {
+        EXPECT_TRUE(pc->frmTrans->shpon->isHidden());
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        pc->cmbEventPanel->setCurrentIndex(0);
+        ShowCounter light;
+        pc->frmTrans->shpon->installEventFilter(&light);
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        EXPECT_GT(light.shows, 0);
+        // The event log comes from the panel: the panel's picture is on the left.
+        EXPECT_FALSE(pc->frmTrans->PanelOnRight());
+        pc->frmTrans->SetDirection(QStringLiteral("Computer"), QStringLiteral("Panel"));
+        EXPECT_TRUE(pc->frmTrans->PanelOnRight());
+        pc->frmTrans->PacketSeen();
+        EXPECT_FALSE(pc->frmTrans->shpon->isHidden());
+        EXPECT_TRUE(pc->frmTrans->tmrshowpkt->isActive());
+        pc->frmTrans->tmrshowpktTimer();
+        EXPECT_TRUE(pc->frmTrans->shpon->isHidden());
+    });
 }
 
 TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
@@ -414,14 +529,31 @@ TEST_F(DialUp, PanelListSessionConnectsScansKeepsAliveAndTimesOut)
         EXPECT_EQ(pc->lsvTransfere->topLevelItemCount(), 5); // the scan ran over the line
         EXPECT_EQ(pc->frmDialer->lstvwModem->topLevelItem(0)->text(0).left(4), "1 - ");
 
-        // Over a modem the LEDs stay black.
+        // Over a modem the LEDs stay black, and the packet light is on for the session.
+        EXPECT_TRUE(pc->shp->isHidden());
         pc->cmbVPanel->setCurrentIndex(0);
         QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
         EXPECT_TRUE(pc->VirtualPanelActive);
+        EXPECT_FALSE(pc->shp->isHidden());
         pc->tmrDisplayTimer();
         EXPECT_EQ(panels.CountRequests(247), 0);
         EXPECT_EQ(led(1), QColor(Qt::black));
         QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_TRUE(pc->shp->isHidden());
+
+        // A keep-alive lights it while its packet is out.
+        bool litDuringKeepAlive = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            litDuringKeepAlive = litDuringKeepAlive || (pc->Link.LinkBusy && !pc->shp->isHidden());
+        });
+        watch.start();
+        pc->TimerHTimer();
+        watch.stop();
+        EXPECT_TRUE(litDuringKeepAlive);
+        EXPECT_TRUE(pc->shp->isHidden());
+        EXPECT_EQ(pc->KeepAliveCount, 1);
 
         // Three failed keep-alives in a row keep the link; a success starts the count again.
         sim::SimFault silent;
