@@ -479,7 +479,7 @@ void TfrmMain::buildToolBar()
     cmdZones = button("cmdZones", QStringLiteral("Zone Mgr"), QStringLiteral("Zone Manager"),
                       look->standardIcon(QStyle::SP_DirIcon), nullptr);
     connect(cmdZones, &QAction::triggered, mnuZoneManager,
-            Guarded("TfrmMain::cmdZonesClick", [this] { mnuZoneManager->trigger(); }));
+            Guarded("TfrmMain::cmdZonesClick", [this] { cmdZonesClick(); }));
     cmdSensMgr = button("cmdSensMgr", QStringLiteral("Sens Mgr"), QStringLiteral("Sensitivity Manager"),
                         look->standardIcon(QStyle::SP_ComputerIcon), nullptr);
     connect(cmdSensMgr, &QAction::triggered, mnuSens,

@@ -44,6 +44,7 @@ class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
+class QDialog;
 class QTextBrowser;
 class QTextEdit;
 class QTimer;
@@ -759,8 +760,11 @@ public:
     void getLoopFromPanel(bool nested);
     // What the project's window follows when a panel was read (handed to frmPC).
     UploadHost* ReadBackHost();
+    // The panel settings window serves the assigned-panel list to frmPC's commands.
+    AssignedPanelSource& PanelWindowAssignedPanels();
     QAction* mnuGetLoopFromPanel = nullptr;
     std::shared_ptr<UploadHost> m_readBackHost;
+    std::shared_ptr<AssignedPanelSource> m_assignedPanels;
 
     TfrmPC* frmPC = nullptr;
     QTimer* tmrPoll = nullptr;
@@ -858,6 +862,14 @@ public:
     void mnuShowtlbNotesClick();
     // The drag key of a selection dragged out of the notes: "|" + its text.
     std::string txtnotesStartDrag(const QString& selection);
+    // The notes' drag mode: a press with text selected makes dragging automatic, a release
+    // leaves it automatic only while text is still selected, a selection change or a drop on
+    // the notes makes it manual. Any drag over the notes is accepted.
+    void txtnotesMouseDown(Qt::MouseButton button);
+    void txtnotesMouseUp(Qt::MouseButton button);
+    void txtnotesSelectionChange();
+    bool txtnotesDragOver(const QMimeData* data);
+    void txtnotesDragDrop(const QMimeData* data);
     // Writes the text of a notes drag key ("|" + text) into the item of the tree key.
     void ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position);
     // Whether the notes were edited since they were loaded (only then are they written).
@@ -902,10 +914,22 @@ public:
     void mnuwebbackClick();
     void mnuwebforwardClick();
     void mnuwebrefreshClick();
+    // The web tool bar's buttons run the pop-up's commands.
+    void tlbbackClick() { mnuwebbackClick(); }
+    void tlbforwardClick() { mnuwebforwardClick(); }
+    void tlbstopClick() { mnuwebstopClick(); }
+    void tlbrefreshClick() { mnuwebrefreshClick(); }
     void cmdConnectWebClick();
+    // Connect's hint names the maker while a panel is selected.
+    void UpdateConnectWebHint();
     // A clicked link of the web page: in-page anchors and local help pages show there; web
     // and mail links open on the desktop after the user agrees; anything else is refused.
     void WebBrowserAnchorClicked(const QUrl& url);
+    // A topic of the local help page in the help window, shown above `over` (a modal window
+    // keeps the Web page out of reach); the report window's F1 asks for its topic here.
+    void ShowHelpTopic(const QString& topic, QWidget* over);
+    QDialog* frmHelpTopic = nullptr;
+    QTextBrowser* HelpTopicBrowser = nullptr;
     // The folder of the local help page (beside the program unless a test sets it).
     QString HelpFolder() const;
     void SetHelpFolder(const QString& folder) { m_helpFolder = folder; }
@@ -936,6 +960,8 @@ public:
     void actPrintExecute();
     void actUpdateExecute();
     void RefreshMenuStyle() {}
+    // The tool button "Zone Mgr" runs the zone manager.
+    void cmdZonesClick() { mnuZoneManagerClick(); }
 
 private:
     void buildNotesPage();
@@ -946,7 +972,8 @@ private:
     void notesToSave() override;
     bool notesKeyEvent(QEvent* event);
     QString addBarTitleOf(int page) const;
-    void showHelpPage(const QUrl& url);
+    void loadHelpPage(QTextBrowser& browser, const QString& topic);
+    void followHelpLink(QTextBrowser& browser, const QUrl& url);
     bool m_notesEdited = false;
     QString m_helpFolder;
 

@@ -44,6 +44,7 @@ void TfrmMain::CreateConnectionWindows()
     frmPC = new TfrmPC(this);
     frmPC->frmStrings = frmStrings;
     frmPC->ProjectHost = ReadBackHost();
+    frmPC->Commands.SetAssignedPanelSource(PanelWindowAssignedPanels());
     tmrPoll = new QTimer(this);
     tmrPoll->setInterval(PollIntervalMs);
     tmrBalloon = new QTimer(this);

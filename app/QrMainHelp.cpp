@@ -5,12 +5,15 @@
 #include "app/QrMainInternal.h"
 
 #include "app/DesktopOpen.h"
+#include "app/ItemKey.h"
 #include "app/MakerAddresses.h"
 #include "app/PromptService.h"
 #include "app/QrTask.h"
 #include "model/QrGlob.h"
+#include "reports/QrPrint.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -61,13 +64,13 @@ void TfrmMain::buildWebPage()
     connect(cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
     tlbWeb->addSeparator();
     tlbback = button("tlbback", QStringLiteral("Back"), QStringLiteral("Back"), look->standardIcon(QStyle::SP_ArrowBack),
-                     &TfrmMain::mnuwebbackClick);
+                     &TfrmMain::tlbbackClick);
     tlbforward = button("tlbforward", QStringLiteral("Forward"), QStringLiteral("Forward"),
-                        look->standardIcon(QStyle::SP_ArrowForward), &TfrmMain::mnuwebforwardClick);
+                        look->standardIcon(QStyle::SP_ArrowForward), &TfrmMain::tlbforwardClick);
     tlbstop = button("tlbstop", QStringLiteral("Stop"), QStringLiteral("Stop"), look->standardIcon(QStyle::SP_BrowserStop),
-                     &TfrmMain::mnuwebstopClick);
+                     &TfrmMain::tlbstopClick);
     tlbrefresh = button("tlbrefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh"),
-                        look->standardIcon(QStyle::SP_BrowserReload), &TfrmMain::mnuwebrefreshClick);
+                        look->standardIcon(QStyle::SP_BrowserReload), &TfrmMain::tlbrefreshClick);
     tlbWeb->addSeparator();
     cmdHideWeb = button("cmdHideWeb", QStringLiteral("Hide"), QStringLiteral("Hide Panel"), {}, &TfrmMain::CollapseAddBar);
     btnCloseHelp = button("btnCloseHelp", QStringLiteral("Close"), QStringLiteral("Close Help"), {},
@@ -99,6 +102,7 @@ void TfrmMain::buildWebPage()
     on(mnuSubmitCommentBugReport, "TfrmMain::mnuSubmitCommentBugReportClick", &TfrmMain::mnuSubmitCommentBugReportClick);
     on(actPrint, "TfrmMain::actPrintExecute", &TfrmMain::actPrintExecute);
     on(actUpdate, "TfrmMain::actUpdateExecute", &TfrmMain::actUpdateExecute);
+    frmPrint->SetHelpHandler([this](const QString& topic) { ShowHelpTopic(topic, frmPrint); });
 }
 
 void TfrmMain::buildTaskPane()
@@ -132,22 +136,51 @@ QString TfrmMain::HelpFolder() const
     return program;
 }
 
-void TfrmMain::showHelpPage(const QUrl& url)
+void TfrmMain::loadHelpPage(QTextBrowser& browser, const QString& topic)
 {
-    WebBrowser->setSource(url);
+    const QString path = HelpFolder() + QLatin1Char('/') + HelpFileName;
+    if (QFileInfo(path).isFile()) {
+        QUrl url = QUrl::fromLocalFile(path);
+        if (!topic.isEmpty())
+            url.setFragment(topic);
+        browser.setSource(url);
+    } else {
+        browser.setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help page could not be found:</p><p>")
+                        + path.toHtmlEscaped() + QStringLiteral("</p>"));
+    }
 }
 
 void TfrmMain::actHelpExecute()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    const QString path = HelpFolder() + QLatin1Char('/') + HelpFileName;
-    if (QFileInfo(path).isFile()) {
-        showHelpPage(QUrl::fromLocalFile(path));
-    } else {
-        WebBrowser->setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help page could not be found:</p><p>")
-                            + path.toHtmlEscaped() + QStringLiteral("</p>"));
+    loadHelpPage(*WebBrowser, {});
+}
+
+void TfrmMain::ShowHelpTopic(const QString& topic, QWidget* over)
+{
+    QWidget* parent = over ? over : this;
+    if (!frmHelpTopic) {
+        frmHelpTopic = new QDialog(parent);
+        frmHelpTopic->setObjectName(QStringLiteral("frmHelpTopic"));
+        frmHelpTopic->setWindowTitle(QStringLiteral("Corvex Help"));
+        frmHelpTopic->resize(640, 480);
+        HelpTopicBrowser = new QTextBrowser(frmHelpTopic);
+        HelpTopicBrowser->setOpenLinks(false);
+        auto* layout = new QVBoxLayout(frmHelpTopic);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(HelpTopicBrowser);
+        connect(HelpTopicBrowser, &QTextBrowser::anchorClicked, this,
+                Guarded("TfrmMain::HelpTopicAnchorClicked",
+                        [this](const QUrl& url) { followHelpLink(*HelpTopicBrowser, url); }));
+    } else if (frmHelpTopic->parentWidget() != parent) {
+        // A window above the one asking, so that a modal one does not block it.
+        frmHelpTopic->setParent(parent, frmHelpTopic->windowFlags());
     }
+    loadHelpPage(*HelpTopicBrowser, topic);
+    frmHelpTopic->show();
+    frmHelpTopic->raise();
+    frmHelpTopic->activateWindow();
 }
 
 void TfrmMain::ShowOnlineHelp()
@@ -172,11 +205,24 @@ void TfrmMain::cmdConnectWebClick()
         Prompts().message(MessageKind::Warning, QStringLiteral("Error! "));
 }
 
+void TfrmMain::UpdateConnectWebHint()
+{
+    if (!cmdConnectWeb)
+        return;
+    const bool panel = ItemKeyLetter(m_selectedKey) == 'B';
+    cmdConnectWeb->setToolTip(panel ? QStringLiteral("Connect to Velmora Website") : QStringLiteral("Connect to Website"));
+}
+
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
+{
+    followHelpLink(*WebBrowser, url);
+}
+
+void TfrmMain::followHelpLink(QTextBrowser& browser, const QUrl& url)
 {
     // An anchor of the page shown.
     if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
-        WebBrowser->scrollToAnchor(url.fragment());
+        browser.scrollToAnchor(url.fragment());
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -190,9 +236,9 @@ void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
         return;
     }
     // Other pages of the local help, and nothing else, show in the page itself.
-    const QUrl resolved = WebBrowser->source().resolved(url);
+    const QUrl resolved = browser.source().resolved(url);
     if (resolved.isLocalFile() && insideFolder(resolved.toLocalFile(), HelpFolder())) {
-        showHelpPage(resolved);
+        browser.setSource(resolved);
         return;
     }
     Prompts().message(MessageKind::Warning, QStringLiteral("This link cannot be opened:\r") + url.toString());

@@ -489,6 +489,7 @@ bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled
 
 void TfrmMain::applyCommandState(const CommandState& state)
 {
+    UpdateConnectWebHint();
     if (!state.Applies)
         return;
     for (const auto& [name, control] : state.Controls) {

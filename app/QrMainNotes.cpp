@@ -95,6 +95,11 @@ void TfrmMain::buildNotesPage()
     auto* notes = static_cast<TNotesEdit*>(txtnotes);
     notes->DragKeyMime = QString::fromLatin1(DragKeyMime);
     notes->StartDrag = [this](const QString& selection) { return txtnotesStartDrag(selection); };
+    notes->MouseDown = [this](Qt::MouseButton button) { txtnotesMouseDown(button); };
+    notes->MouseUp = [this](Qt::MouseButton button) { txtnotesMouseUp(button); };
+    notes->SelectionChange = [this] { txtnotesSelectionChange(); };
+    notes->DragOver = [this](const QMimeData* data) { return txtnotesDragOver(data); };
+    notes->DragDrop = [this](const QMimeData* data) { txtnotesDragDrop(data); };
     txtnotes->setContextMenuPolicy(Qt::CustomContextMenu);
     txtnotes->setLineWrapMode(QTextEdit::WidgetWidth);
 
@@ -300,15 +305,16 @@ void TfrmMain::mnutxtRightJClick()
 
 void TfrmMain::mnutxtFontClick()
 {
-    QFontDialog dialog(txtnotes->currentFont(), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    QFontDialog FontDialog(txtnotes->currentFont(), this);
+    FontDialog.setObjectName(QStringLiteral("FontDialog"));
+    FontDialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ShowModal(FontDialog) == QDialog::Accepted) {
         if (txtnotes->textCursor().hasSelection()) {
             QTextCharFormat format;
-            format.setFont(dialog.selectedFont());
+            format.setFont(FontDialog.selectedFont());
             txtnotes->mergeCurrentCharFormat(format);
         } else {
-            txtnotes->setCurrentFont(dialog.selectedFont());
+            txtnotes->setCurrentFont(FontDialog.selectedFont());
         }
     }
     txtnotes->setFocus();
@@ -334,8 +340,9 @@ void TfrmMain::mnuPrintNotesClick()
 {
     QPrinter printer;
     printer.setDocName(QStringLiteral("Corvex"));
-    QPrintDialog dialog(&printer, this);
-    if (ShowModal(dialog) == QDialog::Accepted)
+    QPrintDialog dlgPrintDialog(&printer, this);
+    dlgPrintDialog.setObjectName(QStringLiteral("dlgPrintDialog"));
+    if (ShowModal(dlgPrintDialog) == QDialog::Accepted)
         txtnotes->print(&printer);
 }
 
@@ -344,12 +351,12 @@ void TfrmMain::mnuImportTextClick()
     if (!txtnotes->document()->isEmpty()
         && Prompts().ask(MessageKind::Confirmation, ImportQuestion, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Import Text from File");
-    request.Folder = pathText(GetDefaultFolder());
-    request.Filter = QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf");
-    request.MustExist = true;
-    const std::optional<std::string> chosen = Prompts().openFileName(request);
+    FileDialogRequest dlgOpen;
+    dlgOpen.Title = QStringLiteral("Import Text from File");
+    dlgOpen.Folder = pathText(GetDefaultFolder());
+    dlgOpen.Filter = QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf");
+    dlgOpen.MustExist = true;
+    const std::optional<std::string> chosen = Prompts().openFileName(dlgOpen);
     if (!chosen)
         return;
     const QString path = fileText(*chosen);
@@ -387,13 +394,13 @@ void TfrmMain::mnuImportTextClick()
 
 void TfrmMain::mnuexportClick()
 {
-    FileDialogRequest request;
-    request.Title = QStringLiteral("Export Text to File");
-    request.Folder = pathText(GetDefaultFolder());
-    request.Filter = QStringLiteral("Rich Text Files (*.rtf)|*.rtf");
-    request.DefaultExt = QStringLiteral("rtf");
-    request.ConfirmOverwrite = true;
-    const std::optional<std::string> chosen = Prompts().saveFileName(request);
+    FileDialogRequest dlgSaveAs;
+    dlgSaveAs.Title = QStringLiteral("Export Text to File");
+    dlgSaveAs.Folder = pathText(GetDefaultFolder());
+    dlgSaveAs.Filter = QStringLiteral("Rich Text Files (*.rtf)|*.rtf");
+    dlgSaveAs.DefaultExt = QStringLiteral("rtf");
+    dlgSaveAs.ConfirmOverwrite = true;
+    const std::optional<std::string> chosen = Prompts().saveFileName(dlgSaveAs);
     if (!chosen)
         return;
     const QString path = fileText(*chosen);
@@ -452,6 +459,49 @@ std::string TfrmMain::txtnotesStartDrag(const QString& selection)
 {
     DragKey = "|" + qStringToStored(NotesDragText(selection));
     return DragKey;
+}
+
+namespace {
+
+TNotesEdit& notesEditor(QTextEdit* editor)
+{
+    return *static_cast<TNotesEdit*>(editor);
+}
+
+} // namespace
+
+void TfrmMain::txtnotesMouseDown(Qt::MouseButton button)
+{
+    (void)button;
+    notesEditor(txtnotes).setDragMode(txtnotes->textCursor().hasSelection() ? TNotesEdit::DragMode::Automatic
+                                                                            : TNotesEdit::DragMode::Manual);
+}
+
+void TfrmMain::txtnotesMouseUp(Qt::MouseButton button)
+{
+    (void)button;
+    TNotesEdit& notes = notesEditor(txtnotes);
+    notes.setDragMode(TNotesEdit::DragMode::Manual);
+    if (txtnotes->textCursor().hasSelection())
+        notes.setDragMode(TNotesEdit::DragMode::Automatic);
+}
+
+void TfrmMain::txtnotesSelectionChange()
+{
+    notesEditor(txtnotes).setDragMode(TNotesEdit::DragMode::Manual);
+}
+
+bool TfrmMain::txtnotesDragOver(const QMimeData* data)
+{
+    // Any drag: text dragged inside the notes moves there.
+    (void)data;
+    return true;
+}
+
+void TfrmMain::txtnotesDragDrop(const QMimeData* data)
+{
+    (void)data;
+    notesEditor(txtnotes).setDragMode(TNotesEdit::DragMode::Manual);
 }
 
 void TfrmMain::ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position)

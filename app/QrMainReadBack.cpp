@@ -15,6 +15,7 @@
 #include "comms/GetLoop.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -44,14 +45,56 @@ public:
     {
         if (!on)
             return;
+        if (m_window.frmNew)
+            m_window.frmNew->dlgSave.FileName = toSecondTypeName(m_window.frmNew->dlgSave.FileName);
         TNetwork& network = m_window.GetNetwork();
         network.ProjectPath = toSecondTypeName(network.ProjectPath);
         const std::string caption = qStringToStored(m_window.windowTitle());
         m_window.setWindowTitle(storedToQString(toSecondTypeName(caption)));
     }
-    // The pairs are in the node records, from which the panel settings window builds its
-    // list at every load.
-    void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>&) override {}
+    // The panel settings window's list is replaced as a whole. The pairs are also in the
+    // node records, from which the window rebuilds its list at its next load.
+    void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& pairs) override
+    {
+        if (m_window.frmNode)
+            m_window.frmNode->AssignedPanels = pairs;
+    }
+
+private:
+    TfrmMain& m_window;
+};
+
+// The list is the panel settings window's: the first panel of the project is loaded into
+// the hidden window as the panel editor loads it (which rebuilds the list from the node
+// records), and the list is built once more when that left it empty.
+class PanelWindowSource final : public AssignedPanelSource {
+public:
+    explicit PanelWindowSource(TfrmMain& window) : m_window(window) {}
+    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network, bool liteProject) override
+    {
+        TfrmNode* form = m_window.frmNode;
+        if (!network)
+            return {};
+        if (!form)
+            return BuildAssignedPanelList(*network);
+        TNetNode* nodes = network->Nodes.get();
+        if (nodes && nodes->IsOpen() && nodes->First()) {
+            const int32_t record = nodes->CurrentRecord();
+            const int32_t address = nodes->GetNetworkAddress();
+            form->SetLocationList(network->RecentTexts);
+            form->SetAddressList(m_window.FreePanelNumbers(record));
+            form->SetNetwork(network, liteProject ? 1 : 0);
+            form->LoadNode(record);
+            if (NetworkType() == 1)
+                form->LoadRepeaters();
+            form->SelectNodeByAddress(*network, address);
+        }
+        if (form->AssignedPanels.empty()) {
+            form->Network = network;
+            form->BuildAssignedPanelList();
+        }
+        return form->AssignedPanels;
+    }
 
 private:
     TfrmMain& m_window;
@@ -64,6 +107,13 @@ UploadHost* TfrmMain::ReadBackHost()
     if (!m_readBackHost)
         m_readBackHost = std::make_shared<MainReadBackHost>(*this);
     return m_readBackHost.get();
+}
+
+AssignedPanelSource& TfrmMain::PanelWindowAssignedPanels()
+{
+    if (!m_assignedPanels)
+        m_assignedPanels = std::make_shared<PanelWindowSource>(*this);
+    return *m_assignedPanels;
 }
 
 void TfrmMain::mnuGetLoopFromPanelClick()

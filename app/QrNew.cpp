@@ -404,6 +404,7 @@ void TfrmNew::cmdOKClick()
         if (!file || file->empty())
             return;
         FileName = *file;
+        dlgSave.FileName = *file;
         SetZephraMode(LowerFileExt(FileName) == ".qsv");
         ConnectAfterCreate = radConfigUpload->isChecked();
         accept();

@@ -80,6 +80,14 @@ public:
     // The mouse rests on a row of the recent list: the tip shows that project.
     void lsvRecentConfigMouseMove(QTreeWidgetItem* row);
 
+    // The save dialog "New Project" keeps the file last chosen in it (the task pane's New
+    // runs the same dialog); a read-back that switches the project to the second file type
+    // renames it with the project.
+    struct SaveDialog {
+        std::string FileName;
+    };
+    SaveDialog dlgSave;
+
     // Read by the caller after OK.
     std::string FileName;
     bool CreateNew = true;

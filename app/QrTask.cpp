@@ -287,22 +287,25 @@ void TfrmTaskPane::NewProject(bool lite, bool singlePanel)
 {
     if (!m_main.QuerySaveProject())
         return;
-    FileDialogRequest request;
-    request.Title = QStringLiteral("New Project");
-    request.Folder = QFile::decodeName(QByteArray::fromStdString(m_main.GetDefaultFolder()));
-    request.ConfirmOverwrite = true;
+    // The start dialog's save dialog.
+    FileDialogRequest dlgSave;
+    dlgSave.Title = QStringLiteral("New Project");
+    dlgSave.Folder = QFile::decodeName(QByteArray::fromStdString(m_main.GetDefaultFolder()));
+    dlgSave.ConfirmOverwrite = true;
     if (singlePanel) {
-        request.Filter = QStringLiteral("Velmora Primo Config (*.prm)|*.prm");
-        request.DefaultExt = QStringLiteral("prm");
-        request.FileName = QStringLiteral("New Site.prm");
+        dlgSave.Filter = QStringLiteral("Velmora Primo Config (*.prm)|*.prm");
+        dlgSave.DefaultExt = QStringLiteral("prm");
+        dlgSave.FileName = QStringLiteral("New Site.prm");
     } else {
-        request.Filter = QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn");
-        request.DefaultExt = QStringLiteral("qsn");
-        request.FileName = QStringLiteral("New Site.qsn");
+        dlgSave.Filter = QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn");
+        dlgSave.DefaultExt = QStringLiteral("qsn");
+        dlgSave.FileName = QStringLiteral("New Site.qsn");
     }
-    const std::optional<std::string> file = Prompts().saveFileName(request);
+    const std::optional<std::string> file = Prompts().saveFileName(dlgSave);
     if (!file)
         return;
+    if (m_main.frmNew)
+        m_main.frmNew->dlgSave.FileName = *file;
     if (m_main.TreeView->topLevelItemCount() > 0)
         m_main.CloseProject();
     m_main.SetSinglePanelMode(singlePanel);

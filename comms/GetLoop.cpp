@@ -48,6 +48,7 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
         return GetLoopResult::Stopped;
     link.ClearCancel();
     upload.ResetLink();
+    const std::size_t linesBefore = commands.ErrorList ? commands.ErrorList->size() : 0;
     for (int32_t address = 1; address <= LoopAddressCount; ++address) {
         if (onAddress)
             onAddress(address);
@@ -55,6 +56,9 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
         if (link.Cancelled || upload.LinkLost()) {
             const bool cancelled = link.Cancelled;
             stage.Restore(upload.Created);
+            // Nothing of the loop stays, so neither do the lines about its devices.
+            if (commands.ErrorList)
+                commands.ErrorList->resize(linesBefore);
             commands.AddSyncError(std::string("Loop ") + std::to_string(loopNumber + 1) + " " +
                                   (cancelled ? CancelledText : LinkLostText));
             return GetLoopResult::Stopped;

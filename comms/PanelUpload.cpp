@@ -106,6 +106,11 @@ bool PanelUpload::sounderToneCheck()
     return PanelHasRestrictedSounders(*network->Nodes, m_nodeRecord);
 }
 
+int32_t PanelUpload::PanelVolumeToPc(int32_t panelCode, int32_t catalogType)
+{
+    return corvex::PanelVolumeToPc(panelCode, catalogType, sounderToneCheck());
+}
+
 bool PanelUpload::UploadNode(int32_t address)
 {
     TNetwork* network = m_commands.Network;
@@ -408,7 +413,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     }
     r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(s->CalibrationHour));
     r.setInt16(NodeField::CalibrationMinute, 0);
-    r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255, sounderToneCheck())));
+    r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
     r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
     r.setInt16(NodeField::RingingMode, static_cast<int16_t>(s->RingingMode));
     const char letter = ProtocolLetterOfCode(s->ProtocolCode);

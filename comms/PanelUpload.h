@@ -72,6 +72,9 @@ public:
     void UploadCauseEffect(int32_t address, int32_t index, double protocol);
     bool UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause, int32_t entry);
     bool ResolveActionGroups();
+    // The stored volume of a panel's sounder level for a catalog type (255: the panel's
+    // default volume, whose choice looks at the node being read).
+    int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType);
 
     int32_t FindActionByName(const std::string& name);
     int32_t FindDisablementByName(const std::string& name);

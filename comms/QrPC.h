@@ -140,9 +140,30 @@ public:
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
-    // ---- Reading panels back ----------------------------------------------------------
-    // Reads the panel at address into the project (synchronise's "<--" rows).
-    void UploadNode(int32_t address) { Transfers->UploadNode(address); }
+    // ---- Reading panels back (QrPCUpload.cpp) ---------------------------------------------
+    // The read-back's operations on this window's link; each runs the plain read-back
+    // (Transfers->Upload) and keeps its rules there.
+    // Reads the panel at address into the project (synchronise's "<--" rows); false when
+    // the read stopped and the project was put back as it was.
+    bool UploadNode(int32_t address);
+    static char ProtocolLetterOfCode(int32_t code);
+    bool ResolveActionGroups();
+    void UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address);
+    void UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, double protocolVersion, int32_t subAddress,
+                           int32_t device);
+    int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType);
+    void UploadLocalInput(int32_t nodeRecord, int32_t index, double protocolVersion);
+    void UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion);
+    void UploadIOModules(int32_t nodeRecord, int32_t address, double protocolVersion, int32_t module);
+    void UploadCauseEffect(int32_t address, int32_t index, double protocolVersion);
+    bool UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocolVersion, bool cause,
+                       int32_t entry);
+    int32_t FindActionByName(const std::string& name);
+    int32_t FindDisablementByName(const std::string& name);
+    int32_t FindTestByName(const std::string& name);
+    int32_t FindGroupByName(const std::string& name);
+    int32_t FindModeChangeByName(const std::string& name);
+    int32_t FindAreaByName(const std::string& name);
     // The project's window: what it follows once a panel was read (set by the main window).
     UploadHost* ProjectHost = nullptr;
     std::unique_ptr<PanelTransfers> Transfers;

@@ -106,7 +106,11 @@ void TfrmPrint::buildUi()
     actSelectAll->setShortcut(QKeySequence::SelectAll);
     actCopy = new QAction(QStringLiteral("Copy"), this);
     actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    for (QAction* action : {actBack, actPrint, actRefresh, actPrintSetup, actSave, actCheckAll, actSelectAll, actCopy})
+    actHelp = new QAction(QStringLiteral("Help"), this);
+    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    actHelp->setToolTip(QStringLiteral("Print Preview Help"));
+    for (QAction* action :
+         {actBack, actPrint, actRefresh, actPrintSetup, actSave, actCheckAll, actSelectAll, actCopy, actHelp})
         addAction(action);
 
     auto* menuBar = new QMenuBar(this);
@@ -196,6 +200,7 @@ void TfrmPrint::buildUi()
                 if (auto* focused = qobject_cast<QTextBrowser*>(focusWidget()))
                     focused->copy();
             }));
+    connect(actHelp, &QAction::triggered, this, Guarded("TfrmPrint.Help", [this] { actHelpExecute(); }));
     connect(cmbFontSize, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmPrint.FontSize", [this] { cmbFontSizeChange(); }));
     connect(lsvOptions, &QListWidget::itemChanged, this,
@@ -458,6 +463,12 @@ void TfrmPrint::mnuCheckAllClick()
 void TfrmPrint::lsvOptionsChange()
 {
     BuildReport();
+}
+
+void TfrmPrint::actHelpExecute()
+{
+    if (m_showHelp)
+        m_showHelp(QString::fromLatin1(HelpTopic));
 }
 
 } // namespace corvex

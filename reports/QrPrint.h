@@ -60,6 +60,9 @@ public:
     void SetReportFolder(const std::string& folder) { m_folder = folder; }
     // The clock of the page's date line (default: the local time).
     void SetClock(std::function<CalendarTime()> clock) { m_clock = std::move(clock); }
+    // Shows a topic of the program's help; F1 asks for HelpTopic. Without one F1 does nothing.
+    void SetHelpHandler(std::function<void(const QString& topic)> show) { m_showHelp = std::move(show); }
+    static constexpr const char* HelpTopic = "Print_Preview";
     // The printer the window prints with (kept for the whole run).
     QPrinter& Printer();
     // Builds counted since the window was made (the show skips a build that changes nothing).
@@ -73,6 +76,7 @@ public:
     void cmbFontSizeChange();
     void mnuCheckAllClick();
     void lsvOptionsChange();
+    void actHelpExecute();
 
     QListWidget* lsvOptions = nullptr;
     QTextBrowser* WebBrowser = nullptr;
@@ -87,6 +91,7 @@ public:
     QAction* actCheckAll = nullptr;
     QAction* actSelectAll = nullptr;
     QAction* actCopy = nullptr;
+    QAction* actHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +112,7 @@ private:
     std::vector<TReportEntry> m_entries;
     std::function<bool()> m_lite;
     std::function<CalendarTime()> m_clock;
+    std::function<void(const QString&)> m_showHelp;
     std::string m_folder;
     std::unique_ptr<QPrinter> m_printer;
     QStackedWidget* m_pages = nullptr;

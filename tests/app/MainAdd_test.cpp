@@ -15,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -106,21 +107,6 @@ void choose(QComboBox* box, const QString& text)
     const int at = box->findText(text);
     ASSERT_GE(at, 0) << text.toStdString();
     box->setCurrentIndex(at);
-}
-
-// Delivers a drag onto a point of a view's viewport as the platform does: enter, move, drop.
-// True when the drop was taken.
-bool dropAt(QWidget* viewport, const QPoint& at, const QMimeData* data)
-{
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    const bool entered = enter.isAccepted() && move.isAccepted();
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    EXPECT_EQ(entered, drop.isAccepted());
-    return drop.isAccepted();
 }
 
 class MainAddTest : public ::testing::Test {
@@ -599,10 +585,10 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     EXPECT_EQ(window.DragKey, "!DA29");
     std::unique_ptr<QMimeData> drag(window.DragData());
 
-    EXPECT_TRUE(dropAt(window.TreeView->viewport(), onLoop, drag.get()));
+    EXPECT_TRUE(DropAt(window.TreeView->viewport(), onLoop, drag.get()));
     EXPECT_GE(deviceAt(window, loop, 6), 0);
     window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
-    EXPECT_TRUE(dropAt(window.ListView->viewport(), QPoint(20, 20), drag.get()));
+    EXPECT_TRUE(DropAt(window.ListView->viewport(), QPoint(20, 20), drag.get()));
     EXPECT_GE(deviceAt(window, loop, 7), 0);
     EXPECT_TRUE(window.Project().IsModified());
 
@@ -611,8 +597,8 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     const int panels = window.TreeView->topLevelItem(0)->childCount();
     QMimeData foreign;
     foreign.setText(QStringLiteral("!DA29"));
-    EXPECT_FALSE(dropAt(window.TreeView->viewport(), onLoop, &foreign));
-    EXPECT_FALSE(dropAt(window.ListView->viewport(), QPoint(20, 20), &foreign));
+    EXPECT_FALSE(DropAt(window.TreeView->viewport(), onLoop, &foreign));
+    EXPECT_FALSE(DropAt(window.ListView->viewport(), QPoint(20, 20), &foreign));
     SelectTreeKey(window, MakeItemKey('B', 1));
     window.TreeViewStartDrag();
     EXPECT_EQ(window.DragKey, MakeItemKey('B', 1));
@@ -620,8 +606,8 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     window.TreeViewEndDrag();
     QTreeWidgetItem* site = window.TreeItemOfKey("A0");
     ASSERT_NE(site, nullptr);
-    EXPECT_FALSE(dropAt(window.TreeView->viewport(), window.TreeView->visualItemRect(site).center(), node.get()));
-    EXPECT_FALSE(dropAt(window.ListView->viewport(), QPoint(20, 20), node.get()));
+    EXPECT_FALSE(DropAt(window.TreeView->viewport(), window.TreeView->visualItemRect(site).center(), node.get()));
+    EXPECT_FALSE(DropAt(window.ListView->viewport(), QPoint(20, 20), node.get()));
     EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), panels);
     EXPECT_LT(deviceAt(window, loop, 8), 0);
     EXPECT_TRUE(bench.prompts.texts().empty());

@@ -5,7 +5,10 @@
 #include "app/QrTask.h"
 #include "comms/QrFlash.h"
 #include "model/QrGlob.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "reports/QrPrint.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -13,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -75,6 +80,46 @@ TEST(TfrmMainHelp, F1ShowsTheLocalHelpPageAndAMissingPageSaysSo)
     EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
 }
 
+TEST(TfrmMainHelp, F1InTheReportWindowShowsItsTopicAboveIt)
+{
+    MainWindowBench bench;
+    TfrmMain& window = shown(bench);
+    window.SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    TfrmPrint& report = *window.frmPrint;
+    report.setWindowState(Qt::WindowNoState);
+    report.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    QApplication::setActiveWindow(&report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    ASSERT_EQ(QApplication::activeWindow(), &report);
+    QTest::keyClick(report.lsvOptions, Qt::Key_F1);
+
+    // The help page at the report window's topic, in a window of the report window's own.
+    ASSERT_NE(window.frmHelpTopic, nullptr);
+    EXPECT_TRUE(window.frmHelpTopic->isVisible());
+    EXPECT_EQ(window.frmHelpTopic->parentWidget(), &report);
+    const QUrl shown = window.HelpTopicBrowser->source();
+    EXPECT_TRUE(shown.toLocalFile().endsWith(QStringLiteral("/Quorin.htm")));
+    EXPECT_EQ(shown.fragment(), QStringLiteral("Print_Preview"));
+    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("The report window")));
+    EXPECT_NE(window.pgcMain->currentWidget(), window.tabweb);
+
+    // Its links follow the rules of the Web page: a web link only after a Yes.
+    RecordingOpener opener;
+    bench.prompts.answers = {PromptAnswer::No};
+    window.HelpTopicBrowser->anchorClicked(QUrl(QStringLiteral("https://www.velmora.example/")));
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(bench.prompts.shown.size(), 1u);
+
+    // Without the page the window says so.
+    TempDir empty;
+    window.SetHelpFolder(QString::fromStdString(empty.path().string()));
+    report.actHelp->trigger();
+    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
+    window.frmHelpTopic->hide();
+    report.hide();
+}
+
 TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
 {
     MainWindowBench bench;
@@ -114,6 +159,40 @@ TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 4u);
     EXPECT_EQ(bench.prompts.unscripted, 0);
+}
+
+TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.openShown("Site.qsn");
+    TNetwork& network = window.GetNetwork();
+    ASSERT_TRUE(network.Nodes->First());
+    const std::string panel = "B" + std::to_string(network.Nodes->CurrentRecord());
+    ASSERT_TRUE(network.Nodes->Loops->FindFirst(network.Nodes->CurrentRecord()));
+    const std::string loop = "C" + std::to_string(network.Nodes->Loops->CurrentRecord());
+    const struct {
+        std::string key;
+        const char* hint;
+    } cases[] = {
+        {panel, "Connect to Velmora Website"},
+        {"A0", "Connect to Website"},
+        {panel, "Connect to Velmora Website"},
+        {loop, "Connect to Website"},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* item = window.TreeItemOfKey(c.key);
+        ASSERT_NE(item, nullptr) << c.key;
+        window.TreeView->setCurrentItem(item);
+        QApplication::processEvents();
+        EXPECT_EQ(window.cmdConnectWeb->toolTip(), QString::fromLatin1(c.hint)) << c.key;
+    }
+
+    RecordingOpener opener;
+    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    window.cmdConnectWeb->trigger();
+    EXPECT_TRUE(opener.opened.empty());
+    window.cmdConnectWeb->trigger();
+    EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://www.velmora.example/"))});
 }
 
 TEST(TfrmMainHelp, TheReportMailCarriesTheVersionInItsSubject)
@@ -227,6 +306,7 @@ TEST(TfrmTaskPane, ACancelledNewProjectChangesNothing)
     EXPECT_EQ(bench.prompts.shown[1].request.FileName, QStringLiteral("New Site.qsn"));
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_FALSE(window.NewProjectCreated());
+    EXPECT_TRUE(window.frmNew->dlgSave.FileName.empty());
 }
 
 TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)

@@ -16,6 +16,7 @@
 #include "platform/StoredText.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -337,6 +339,133 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     window.ApplyDroppedText("|Nothing", "C" + std::to_string(nodes.Loops->CurrentRecord()), "");
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(readBytes(nodeFile), before);
+}
+
+namespace {
+
+// The viewport point of a character position of the notes.
+QPoint notesPointAt(QTextEdit& notes, int position)
+{
+    QTextCursor at(notes.document());
+    at.setPosition(position);
+    return notes.cursorRect(at).center();
+}
+
+void selectNotes(QTextEdit& notes, int from, int to)
+{
+    QTextCursor selection(notes.document());
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    notes.setTextCursor(selection);
+}
+
+// A press on the notes and a move with the button held, far enough to start a drag.
+void pressAndMove(QTextEdit& notes, const QPoint& at)
+{
+    QWidget* viewport = notes.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint to = at + QPoint(QApplication::startDragDistance() + 20, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+} // namespace
+
+TEST_F(MainNotesTest, TheNotesSwitchTheirDragModeByPressReleaseAndSelection)
+{
+    TfrmMain& window = open();
+    typeNotes(window, QStringLiteral("Riser cupboard east"));
+    auto& notes = static_cast<TNotesEdit&>(*window.txtnotes);
+    QWidget* viewport = notes.viewport();
+    using Mode = TNotesEdit::DragMode;
+
+    // Without a selection a press keeps the mode manual; with one it becomes automatic.
+    notes.moveCursor(QTextCursor::End);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 2));
+    EXPECT_EQ(notes.dragMode(), Mode::Manual);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 2));
+    EXPECT_EQ(notes.dragMode(), Mode::Manual);
+
+    selectNotes(notes, 0, 5);
+    EXPECT_EQ(notes.dragMode(), Mode::Manual); // a selection change
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 2));
+    EXPECT_EQ(notes.dragMode(), Mode::Automatic);
+    // A release on the selection without a move clears it: manual again.
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 2));
+    EXPECT_FALSE(notes.textCursor().hasSelection());
+    EXPECT_EQ(notes.dragMode(), Mode::Manual);
+
+    // A release that leaves text selected keeps dragging automatic.
+    window.txtnotesSelectionChange();
+    selectNotes(notes, 0, 5);
+    window.txtnotesMouseUp(Qt::LeftButton);
+    EXPECT_EQ(notes.dragMode(), Mode::Automatic);
+
+    // When the selection changes between the press and the move, the move drags nothing.
+    window.DragKey.clear();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 2));
+    window.txtnotesSelectionChange();
+    const QPoint to = notesPointAt(notes, 2) + QPoint(QApplication::startDragDistance() + 20, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_TRUE(window.DragKey.empty());
+
+    // Any drag over the notes is taken: text is inserted, a bare drag key changes nothing,
+    // and a drop makes dragging manual.
+    notes.setDragMode(Mode::Automatic);
+    const QString before = notes.toPlainText();
+    QMimeData keyOnly;
+    keyOnly.setData(QString::fromLatin1(TfrmMain::DragKeyMime), QByteArray("!DH7"));
+    EXPECT_TRUE(DropAt(viewport, notesPointAt(notes, 0), &keyOnly));
+    EXPECT_EQ(notes.toPlainText(), before);
+    EXPECT_EQ(notes.dragMode(), Mode::Manual);
+    QMimeData text;
+    text.setText(QStringLiteral("West "));
+    EXPECT_TRUE(DropAt(viewport, notesPointAt(notes, 0), &text));
+    EXPECT_EQ(notes.toPlainText(), QStringLiteral("West ") + before);
+}
+
+TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLocationText)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    TNetNode& nodes = *network.Nodes;
+    TSubDevice& subDevices = *nodes.Loops->Devices->SubDevices;
+    ASSERT_TRUE(nodes.First());
+    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    const int32_t loop = nodes.Loops->CurrentRecord();
+    ASSERT_TRUE(nodes.Loops->Devices->FindFirst(loop));
+    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loop)));
+    QApplication::processEvents();
+    QTreeWidgetItem* target = window.TreeItemOfKey("D" + std::to_string(device));
+    ASSERT_NE(target, nullptr);
+
+    // Two lines of notes, selected from the second character of the first line on.
+    typeNotes(window, QStringLiteral("xPlant room\r2nd floor, riser cupboard beside the lift"));
+    auto& notes = static_cast<TNotesEdit&>(*window.txtnotes);
+    selectNotes(notes, 1, notes.document()->characterCount() - 1);
+
+    // The user presses on the selection and moves: the editor starts its drag.
+    window.DragKey.clear();
+    pressAndMove(notes, notesPointAt(notes, 4));
+    const std::string key = "|Plant room 2nd floor, riser cupboard bes";
+    EXPECT_EQ(window.DragKey, key);
+
+    // What the drag carries, dropped on the device in the navigator before the release.
+    const std::unique_ptr<QMimeData> data(notes.DragData());
+    ASSERT_EQ(data->data(QString::fromLatin1(TfrmMain::DragKeyMime)), QByteArray::fromStdString(key));
+    window.SetModified(false);
+    window.TreeView->scrollToItem(target);
+    EXPECT_TRUE(DropAt(window.TreeView->viewport(), window.TreeView->visualItemRect(target).center(), data.get()));
+    ASSERT_TRUE(subDevices.Find(device, 0));
+    EXPECT_EQ(subDevices.GetLocationText(), key.substr(1));
+    EXPECT_TRUE(window.Project().IsModified());
+    QTest::mouseRelease(notes.viewport(), Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 4));
+    EXPECT_EQ(notes.toPlainText(), QStringLiteral("xPlant room\n2nd floor, riser cupboard beside the lift"));
 }
 
 TEST_F(MainNotesTest, TheBottomBarFoldsOpensAndTitlesItsPages)

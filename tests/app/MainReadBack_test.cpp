@@ -16,6 +16,7 @@
 #include "app/QrStrings.h"
 #include "comms/GetLoop.h"
 #include "comms/QrPC.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -109,6 +110,93 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(loop->text(0).startsWith(QStringLiteral("Loop 3"))) << loop->text(0).toStdString();
     EXPECT_EQ(script.unscripted, 0);
+}
+
+// The connection window read directly (no session window): the main window's host follows.
+struct WindowReadTest : MainReadBackTest {
+    TfrmMain& openWith(const sim::SimPanel& panel)
+    {
+        panels.Network.CableAddress = panel.Address;
+        panels.Network.Panels.push_back(panel);
+        TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
+        TfrmPC& pc = *window.frmPC;
+        pc.InitSession(&window.GetNetwork(), 0, false, false, false);
+        EXPECT_TRUE(pc.OpenPort());
+        pc.Commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        return window;
+    }
+    void TearDown() override
+    {
+        SetZephraMode(false);
+        MainReadBackTest::TearDown();
+    }
+};
+
+TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAndTheCaption)
+{
+    sim::SimPanel u = ConfiguredSimPanel(7);
+    u.Config.Settings.LoopProtocolCode = 768;
+    u.Config.CauseEffect.clear();
+    TfrmMain& window = openWith(u);
+    TNetwork& network = window.GetNetwork();
+    const std::string path = network.ProjectPath;
+    ASSERT_EQ(LowerFileExt(path), ".qsn");
+    const std::string stem = path.substr(0, path.size() - 4);
+    ASSERT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsn")));
+    // The project was named in the start dialog's save dialog (the letter case of the
+    // extension does not matter).
+    window.frmNew->dlgSave.FileName = stem + ".QSN";
+
+    ASSERT_TRUE(window.frmPC->UploadNode(7)) << ::testing::PrintToString(*window.frmPC->Commands.ErrorList);
+    EXPECT_TRUE(ZephraMode());
+    EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
+    EXPECT_EQ(network.ProjectPath, stem + ".qsv");
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsv"))) << window.windowTitle().toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral(".qsn")));
+
+    // A name of another kind is left as it is.
+    window.frmNew->dlgSave.FileName = stem + ".prm";
+    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".prm");
+    EXPECT_EQ(network.ProjectPath, stem + ".qsv");
+}
+
+TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
+{
+    // Panel 7 serves the project's repeater at 4 and a virtual node 12 for panel 3 that the
+    // project does not hold.
+    sim::SimPanel p = ConfiguredSimPanel(7);
+    p.Config.CauseEffect.clear();
+    p.AssignedTable[2] = 12;
+    p.AssignedTable[6] = 4;
+    TfrmMain& window = openWith(p);
+    TfrmNode& form = *window.frmNode;
+    form.AssignedPanels = {{40, 41}};
+
+    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
+
+    // A read that stops replaces nothing.
+    panels.Faults = {[] {
+        sim::SimFault f;
+        f.Kind = sim::FaultKind::Refusal;
+        f.Command = 44;
+        return f;
+    }()};
+    EXPECT_FALSE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
+    panels.Faults.clear();
+
+    // The connection's list comes from the window: the first panel is loaded into it, which
+    // builds the list again from the node records (the repeater's record holds its pair).
+    form.LoadedRecord = -1;
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_TRUE(nodes.First());
+    const int32_t first = nodes.CurrentRecord();
+    const std::vector<TOEMNodesAssignedPanels> served = window.frmPC->Commands.LoadAssignedPanels();
+    EXPECT_EQ(form.LoadedRecord, first);
+    EXPECT_EQ(served, (AssignedPanelList{{4, 7}}));
+    EXPECT_EQ(form.AssignedPanels, served);
 }
 
 // A project without cause and effect: panel 1 'H' with two loops and a device at 9 that the

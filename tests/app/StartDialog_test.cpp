@@ -130,6 +130,7 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
 
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(window.frmNew->dlgSave.FileName, file);
     EXPECT_TRUE(window.NewProjectCreated());
     EXPECT_FALSE(window.ExitRequested());
     EXPECT_TRUE(ZephraMode());

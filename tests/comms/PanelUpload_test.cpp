@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
 #include "causeeffect/VAction.h"
+#include "causeeffect/VArea.h"
+#include "causeeffect/VDisable.h"
 #include "causeeffect/VGroup.h"
+#include "causeeffect/VModeCh.h"
+#include "causeeffect/VTest.h"
+#include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/QrGlob.h"
@@ -37,14 +43,19 @@ SimFault fault(FaultKind kind, int32_t command, int32_t times = 0)
     return f;
 }
 
-// Ends the reply wait of the first query of one command, as Cancel does.
+// Ends the reply wait of one query of a command (after `skip` of them), as Cancel does.
 struct CancelAt : LinkObserver {
     PanelLink* link = nullptr;
     sim::PanelSim* panels = nullptr;
     int32_t command = -1;
+    int32_t skip = 0;
     void WaitStarted(int32_t) override
     {
         if (command >= 0 && !panels->Requests.empty() && panels->Requests.back().Command == command) {
+            if (skip > 0) {
+                --skip;
+                return;
+            }
             command = -1;
             link->EndReplyWait();
         }
@@ -118,8 +129,17 @@ struct UploadFixture : ::testing::Test {
     }
 };
 
+// The small site, read from a panel that stands at its main panel's address 1.
 struct ExistingSiteUpload : UploadFixture {
     ExistingSiteUpload() : UploadFixture(true) {}
+    void SetUp() override
+    {
+        UploadFixture::SetUp();
+        panel().Address = 1;
+        panels.Network.CableAddress = 1;
+    }
+    // The main panel's record (-1 when missing).
+    int32_t mainNode() { return network.Nodes->FindByAddress(1) ? network.Nodes->CurrentRecord() : -1; }
 };
 
 TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
@@ -277,11 +297,9 @@ TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
 
 TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDevices)
 {
-    panel().Address = 1;
-    panels.Network.CableAddress = 1;
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(1));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = mainNode();
+    ASSERT_GE(node, 0);
     nodes.SetLoopCountField(4);
     nodes.WriteCurrent();
     nodes.SetLoopCount(2, "H");
@@ -396,8 +414,6 @@ TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
 // A read-back broken at any step leaves the project as it was, with one line.
 TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
 {
-    panel().Address = 1;
-    panels.Network.CableAddress = 1;
     struct Case {
         const char* name;
         std::vector<SimFault> faults;
@@ -523,6 +539,113 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
     ASSERT_TRUE(nodes.FindByAddress(9));
     EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
     EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 7);
+}
+
+TEST_F(UploadFixture, TheSixFindByNameMatchAcrossLetterCase)
+{
+    // Each kind holds "Other" and "Stair Core": the name is found whatever its spelling,
+    // and never by a name that only begins like it.
+    struct Kind {
+        const char* name;
+        std::function<int32_t(const std::string&)> add; // the new record's number, -1 on failure
+        int32_t (PanelUpload::*find)(const std::string&);
+    };
+    auto added = [](bool ok, auto& table) {
+        if (!ok)
+            return -1;
+        table.WriteCurrent();
+        return table.CurrentRecord();
+    };
+    const Kind kinds[] = {
+        {"action", [&](const std::string& n) { return added(network.AddAction(n), *network.Actions); },
+         &PanelUpload::FindActionByName},
+        {"disablement", [&](const std::string& n) { return added(network.AddDisablement(n), *network.Disablements); },
+         &PanelUpload::FindDisablementByName},
+        {"test mode", [&](const std::string& n) { return added(network.AddTest(n), *network.Tests); },
+         &PanelUpload::FindTestByName},
+        {"group", [&](const std::string& n) { return added(network.AddGroup(n), *network.Groups); },
+         &PanelUpload::FindGroupByName},
+        {"area", [&](const std::string& n) { return added(network.AddArea(n), *network.Areas); },
+         &PanelUpload::FindAreaByName},
+        {"sensor mode change",
+         [&](const std::string& n) {
+             return network.AddModeHeader(n) ? network.ModeChanges->HeaderBuffer.GetNumber() : -1;
+         },
+         &PanelUpload::FindModeChangeByName},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_GE(kind.add("Other"), 0);
+        const int32_t record = kind.add("Stair Core");
+        ASSERT_GE(record, 0);
+        for (const char* spelling : {"Stair Core", "STAIR CORE", "stair core", "sTAIR cORE"})
+            EXPECT_EQ((upload.*kind.find)(spelling), record) << spelling;
+        EXPECT_EQ((upload.*kind.find)("Stair"), -1);
+        EXPECT_EQ((upload.*kind.find)("Stair Core 2"), -1);
+    }
+}
+
+TEST_F(UploadFixture, AFullListCountsTheEntryAbsentAndStoresNothing)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TVAction& actions = *network.Actions;
+    const int32_t action = upload.FindActionByName("Sound Alarm");
+    ASSERT_TRUE(actions.Read(action));
+    ASSERT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, 0), 0);
+    ASSERT_EQ(actions.GetAbsentCount(), 0);
+    // Every usable slot of the local-output effects holds another reference; the spare slot
+    // after them is empty and must stay so.
+    constexpr int32_t PanelIOCapacity = 640;
+    RecordBuffer bytes = actions.Bytes();
+    for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
+        ASSERT_TRUE(ceWriteSlot<int32_t>(bytes, ActionField::OutPanelIO, slot, 100000 + slot));
+    ASSERT_TRUE(actions.SetBytes(bytes) && actions.WriteCurrent());
+
+    // Read again: the record exists (by name) and takes the panel's entries.
+    upload.Created.Reset();
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    ASSERT_TRUE(actions.Read(action));
+    EXPECT_EQ(actions.GetAbsentCount(), 1);
+    for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
+        ASSERT_EQ(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, slot), 100000 + slot) << slot;
+    EXPECT_EQ(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, PanelIOCapacity), -1);
+}
+
+TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    ASSERT_TRUE(nodes.Modules->Find(node, 1));
+    const int16_t modulesBefore = nodes.GetIOModuleCount();
+    // The panel no longer has the board: it answers type 0 at that address.
+    panel().Config.Modules.erase(1);
+    lines().clear();
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+    EXPECT_FALSE(nodes.Modules->Find(node, 1));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetIOModuleCount(), modulesBefore - 1);
+}
+
+TEST_F(ExistingSiteUpload, GetLoopCancelledLeavesTheProjectByteForByte)
+{
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = mainNode();
+    ASSERT_GE(node, 0);
+    ASSERT_EQ(nodes.GetProtocol(), 'H');
+    const ProjectBytes before = takeBytes(network);
+    // Cancel at the sounder at 130: the devices at 1 and 3 were read and the site's others
+    // below 130 deleted by then.
+    observer.command = 18;
+    observer.skip = 2;
+    EXPECT_EQ(ReadLoopFromPanel(commands, upload, 1, 1, node, 0, {}), GetLoopResult::Stopped);
+    EXPECT_EQ(observer.command, -1); // the cancel happened
+    EXPECT_EQ(panels.CountRequests(18), 3);
+    ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+    EXPECT_NE(lines()[0].find("cancelled"), std::string::npos) << lines()[0];
+    EXPECT_TRUE(takeBytes(network) == before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTest>
 
 #include <filesystem>
 #include <regex>
@@ -315,3 +316,22 @@ TEST_F(PrintWindowTest, SaveCopiesTheReportOrReportsAndKeepsTheTarget)
 }
 
 } // namespace
+
+TEST_F(PrintWindowTest, F1AsksForTheReportWindowsHelpTopic)
+{
+    open();
+    EXPECT_EQ(window.actHelp->toolTip(), QStringLiteral("Print Preview Help"));
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Without a help handler F1 does nothing; with one it asks for the window's topic.
+    QTest::keyClick(window.lsvOptions, Qt::Key_F1);
+    std::vector<QString> asked;
+    window.SetHelpHandler([&asked](const QString& topic) { asked.push_back(topic); });
+    QTest::keyClick(window.lsvOptions, Qt::Key_F1);
+    QTest::keyClick(window.WebBrowser, Qt::Key_F1);
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("Print_Preview"), QStringLiteral("Print_Preview")}));
+    window.hide();
+}
