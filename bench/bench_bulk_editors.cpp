@@ -1,7 +1,9 @@
 // Two bulk editors beside the plain model work under them, both offscreen:
 //  - quick configuration: filling and first showing the four grids of a panel with four full
 //    loops, beside a walk of the model gathering the same rows (target: at most 5 times the walk),
-//    and the fill alone without the painting;
+//    and the fill alone without the painting; beside them the least any painting of the four
+//    grids can cost here: one screen of each grid's cells drawn from texts laid out beforehand
+//    into a plain widget of the grid's size, with no fill, no grid widget and no styling;
 //  - the zone manager: listing one zone in its cause-and-effect view on the largest site (500
 //    entries of each kind with full zone lists), beside a plain scan of the same lists
 //    (target: at most 2 times the scan).
@@ -12,9 +14,13 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QDialog>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStaticText>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +71,7 @@ double perIteration(benchmark::State& state, Run run)
 double g_quickConfigMs = 0;
 double g_quickFillMs = 0;
 double g_walkMs = 0;
+double g_leastPaintMs = 0;
 double g_zoneListMs = 0;
 double g_zoneScanMs = 0;
 
@@ -150,6 +157,71 @@ void BM_ModelWalkOfTheSameRows(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows.size());
 }
 
+// A screen of cells drawn from texts laid out beforehand: the cheapest text drawing the toolkit
+// has, used as the floor under any painting of a grid.
+class PreparedCells : public QWidget {
+public:
+    PreparedCells(const QTableWidget& grid, QSize size) : m_rowHeight(grid.verticalHeader()->defaultSectionSize())
+    {
+        resize(size);
+        for (int c = 0; c < grid.columnCount(); ++c)
+            m_widths.push_back(grid.columnWidth(c));
+        const int rows = std::min(grid.rowCount(), size.height() / std::max(m_rowHeight, 1) + 1);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                const QTableWidgetItem* item = grid.item(r, c);
+                m_cells.emplace_back(item ? item->text() : QString());
+                m_cells.back().prepare();
+            }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const int columns = static_cast<int>(m_widths.size());
+        QVector<QLine> lines;
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            const int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
+            int x = 0;
+            for (int c = 0; c < column; ++c)
+                x += m_widths[static_cast<std::size_t>(c)];
+            painter.drawStaticText(QPoint(x + 2, row * m_rowHeight + 2), m_cells[i]);
+            if (column == 0)
+                lines.push_back(QLine(0, (row + 1) * m_rowHeight - 1, width(), (row + 1) * m_rowHeight - 1));
+        }
+        painter.drawLines(lines);
+    }
+
+private:
+    int m_rowHeight;
+    std::vector<int> m_widths;
+    std::vector<QStaticText> m_cells;
+};
+
+void BM_LeastPaintOfFourGridScreens(benchmark::State& state)
+{
+    TfrmMain& window = *fourLoops().window;
+    TfrmQConf& grids = *window.frmQConf;
+    grids.ClearGrids();
+    window.FillQuickConfig(1);
+    grids.show();
+    QApplication::processEvents();
+    std::vector<std::unique_ptr<PreparedCells>> screens;
+    for (int32_t loop = 0; loop < 4; ++loop) {
+        QTableWidget& grid = *grids.Grid(loop);
+        screens.push_back(std::make_unique<PreparedCells>(grid, grids.ActiveGrid()->viewport()->size()));
+        screens.back()->show();
+    }
+    grids.hide();
+    QApplication::processEvents();
+    g_leastPaintMs = perIteration(state, [&] {
+        for (auto& screen : screens)
+            screen->repaint();
+    });
+}
+
 // The zone the listing and the scan look for: every entry's zone lists hold it.
 constexpr int32_t ListedZone = 7;
 
@@ -218,6 +290,7 @@ void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
 
 BENCHMARK(BM_QuickConfigFillAndFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickConfigFillOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeastPaintOfFourGridScreens)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelWalkOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoneManagerListsOneZoneOfTheCauseAndEffectView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainScanOfTheSameZoneLists)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -240,6 +313,9 @@ int main(int argc, char** argv)
                 g_quickConfigMs, g_walkMs, ratio(g_quickConfigMs, g_walkMs));
     std::printf("  of which filling the grids without showing them %.2f ms: %.1f times the walk\n", g_quickFillMs,
                 ratio(g_quickFillMs, g_walkMs));
+    std::printf("  the least painting of one screen of each of the four grids (texts laid out beforehand) %.2f ms: "
+                "%.1f times the walk\n",
+                g_leastPaintMs, ratio(g_leastPaintMs, g_walkMs));
     std::printf("zone manager listing of one zone %.2f ms, plain scan %.2f ms: %.1f times (target 2)\n", g_zoneListMs,
                 g_zoneScanMs, ratio(g_zoneListMs, g_zoneScanMs));
     return 0;
