@@ -217,17 +217,32 @@ void ProjectFiles::LoadNotes()
 {
     m_notes.clear();
     m_notesChanged = false;
+    m_notesHeldBack = false;
     const std::string path = m_network.NotesPath;
     std::error_code ec;
-    if (!path.empty() && isRegularFile(path) && std::filesystem::file_size(path, ec) <= MaxNotesBytes && !ec) {
-        std::ifstream in(path, std::ios::binary);
-        m_notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!path.empty() && isRegularFile(path)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        std::ifstream in;
+        if (!ec && size <= MaxNotesBytes)
+            in.open(path, std::ios::binary);
+        if (in.is_open()) {
+            m_notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // A notes file the page cannot show is kept byte for byte: an empty page must never be
+        // saved over it.
+        if (!in.is_open() || in.bad()) {
+            m_notes.clear();
+            m_notesHeldBack = true;
+            m_view.notesHeldBack(path);
+        }
     }
     m_view.notesLoaded(m_notes);
 }
 
 void ProjectFiles::SetNotesBytes(std::string bytes)
 {
+    if (m_notesHeldBack)
+        return;
     m_notes = std::move(bytes);
     m_notesChanged = true;
 }

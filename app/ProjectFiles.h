@@ -56,6 +56,8 @@ public:
     virtual void projectClosed() {}
     // The notes file's bytes as opened (the notes page shows them).
     virtual void notesLoaded(const std::string& bytes) {}
+    // The notes file is there but too large or unreadable: it is kept as it is and not shown.
+    virtual void notesHeldBack(const std::string& path) {}
     // Before a save writes the notes: an edited notes page hands its document over here.
     virtual void notesToSave() {}
     // After a save re-opened the tables: the selected item is positioned again.
@@ -118,6 +120,8 @@ public:
     // The notes page hands its document here; until then the bytes opened stay as they were.
     void SetNotesBytes(std::string bytes);
     const std::string& NotesBytes() const { return m_notes; }
+    // True while the open project's notes file could not be shown: no edit may replace it.
+    bool NotesHeldBack() const { return m_notesHeldBack; }
 
     // Puts the file first in the recent list with the open project's summary; nothing when
     // no project is open.
@@ -180,6 +184,7 @@ private:
     std::string m_workFolder;
     std::string m_notes;
     bool m_notesChanged = false;
+    bool m_notesHeldBack = false;
     std::string m_defaultFolder;
     std::string m_lastBackup;
 };

@@ -969,6 +969,7 @@ private:
     void buildTaskPane();
     void clearNotes();
     void notesLoaded(const std::string& bytes) override;
+    void notesHeldBack(const std::string& path) override;
     void notesToSave() override;
     bool notesKeyEvent(QEvent* event);
     QString addBarTitleOf(int page) const;

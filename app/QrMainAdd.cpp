@@ -69,6 +69,19 @@ std::string dragKeyOf(const QMimeData* data)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A drop on the navigator or the list only reads what is dragged: it is taken as a copy, so a
+// source that offers to move (the notes editor's own text drag) never deletes its selection; a
+// drag that cannot be a copy is refused.
+void acceptAsCopy(QDropEvent& event)
+{
+    if (event.possibleActions() & Qt::CopyAction) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
 // Routes the drag events of the navigator and the content list, and the palette's drag start
 // and info tips, to the window.
 class DropFilter : public QObject {
@@ -103,7 +116,7 @@ protected:
                                   : m_window.ListViewDragOver(drag->mimeData());
                 });
                 if (accept)
-                    drag->acceptProposedAction();
+                    acceptAsCopy(*drag);
                 else
                     drag->ignore();
                 return true;
@@ -112,13 +125,17 @@ protected:
         case QEvent::Drop:
             if (tree || list) {
                 auto* drop = static_cast<QDropEvent*>(event);
+                if (!(drop->possibleActions() & Qt::CopyAction)) {
+                    drop->ignore();
+                    return true;
+                }
                 RunGuarded("TfrmMain::DragDrop", [&] {
                     handled = tree ? m_window.TreeViewDragDrop(drop->mimeData(),
                                                                m_window.TreeView->itemAt(drop->position().toPoint()))
                                    : m_window.ListViewDragDrop(drop->mimeData());
                 });
                 if (handled)
-                    drop->acceptProposedAction();
+                    acceptAsCopy(*drop);
                 else
                     drop->ignore();
                 return true;

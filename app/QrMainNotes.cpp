@@ -204,6 +204,15 @@ void TfrmMain::notesLoaded(const std::string& bytes)
     RtfToDocument(QByteArray::fromStdString(bytes), document);
     document.setUndoRedoEnabled(true);
     m_notesEdited = false;
+    txtnotes->setReadOnly(m_project->NotesHeldBack());
+}
+
+void TfrmMain::notesHeldBack(const std::string& path)
+{
+    Prompts().message(MessageKind::Warning,
+                      QStringLiteral("The project's notes file is too large or cannot be read; it is kept as it is "
+                                     "and the Notes cannot be edited:\r")
+                          + fileText(path));
 }
 
 void TfrmMain::notesToSave()
@@ -348,6 +357,8 @@ void TfrmMain::mnuPrintNotesClick()
 
 void TfrmMain::mnuImportTextClick()
 {
+    if (txtnotes->isReadOnly())
+        return;
     if (!txtnotes->document()->isEmpty()
         && Prompts().ask(MessageKind::Confirmation, ImportQuestion, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;

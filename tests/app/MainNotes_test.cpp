@@ -113,6 +113,49 @@ TEST_F(MainNotesTest, OpenAndSaveWithoutAnEditKeepTheNotesBytesAndAnEditIsSavedA
     EXPECT_TRUE(window.txtnotes->toPlainText().startsWith(QStringLiteral("Caf\u00E9 \u20AC riser")));
 }
 
+TEST_F(MainNotesTest, ANotesFileTooLargeToShowIsKeptAndCannotBeEdited)
+{
+    TfrmMain& window = open();
+    // Larger than the notes page takes (sparse, so it costs no disk).
+    const std::string head = "{\\rtf1 large notes}";
+    const auto size = static_cast<std::uintmax_t>(MaxNotesBytes) + 1;
+    writeBytes(window.GetNetwork().NotesPath, head);
+    std::filesystem::resize_file(window.GetNetwork().NotesPath, size);
+    window.SetModified(true);
+    window.actSaveExecute();
+    window.CloseProject();
+
+    bench.prompts.clear();
+    window.OpenProject(m_project, false);
+    ASSERT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 1u);
+    EXPECT_TRUE(bench.prompts.last().startsWith(QStringLiteral("The project's notes file is too large")));
+    EXPECT_TRUE(window.txtnotes->isReadOnly());
+    // Typing, an import and a save change nothing of the file.
+    typeNotes(window, QStringLiteral("typed"));
+    EXPECT_TRUE(window.txtnotes->toPlainText().isEmpty());
+    window.mnuImportTextClick();
+    window.SetModified(true);
+    window.actSaveExecute();
+    window.CloseProject();
+    window.OpenProject(m_project, false);
+    const std::string path = window.GetNetwork().NotesPath;
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::ifstream in(path, std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, head);
+    window.CloseProject();
+
+    // A project whose notes can be shown is editable again.
+    window.OpenProject(m_project, false);
+    writeBytes(window.GetNetwork().NotesPath, head);
+    window.SetModified(true);
+    window.actSaveExecute();
+    window.CloseProject();
+    window.OpenProject(m_project, false);
+    EXPECT_FALSE(window.txtnotes->isReadOnly());
+}
+
 TEST_F(MainNotesTest, EditingKeysActOnTheNotesNotOnTheWindowsCommands)
 {
     TfrmMain& window = open();
@@ -460,7 +503,14 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     ASSERT_EQ(data->data(QString::fromLatin1(TfrmMain::DragKeyMime)), QByteArray::fromStdString(key));
     window.SetModified(false);
     window.TreeView->scrollToItem(target);
-    EXPECT_TRUE(DropAt(window.TreeView->viewport(), window.TreeView->visualItemRect(target).center(), data.get()));
+    // The editor's own text drag offers to move; a move would cut the text out of the notes.
+    const QPoint onTarget = window.TreeView->visualItemRect(target).center();
+    EXPECT_FALSE(DropAt(window.TreeView->viewport(), onTarget, data.get(), Qt::MoveAction));
+    ASSERT_TRUE(subDevices.Find(device, 0));
+    EXPECT_NE(subDevices.GetLocationText(), key.substr(1));
+    Qt::DropAction taken = Qt::IgnoreAction;
+    EXPECT_TRUE(DropAt(window.TreeView->viewport(), onTarget, data.get(), Qt::CopyAction | Qt::MoveAction, &taken));
+    EXPECT_EQ(taken, Qt::CopyAction);
     ASSERT_TRUE(subDevices.Find(device, 0));
     EXPECT_EQ(subDevices.GetLocationText(), key.substr(1));
     EXPECT_TRUE(window.Project().IsModified());

@@ -10,9 +10,10 @@
 
 namespace corvex::testing {
 
-// True when the drop was taken; the enter and move answers must agree with the drop's.
+// True when the drop was taken; the enter and move answers must agree with the drop's. `taken`
+// receives the action the target chose, which a source that offers to move acts on.
 inline bool DropAt(QWidget* viewport, const QPoint& at, const QMimeData* data,
-                   Qt::DropActions actions = Qt::CopyAction)
+                   Qt::DropActions actions = Qt::CopyAction, Qt::DropAction* taken = nullptr)
 {
     QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -22,6 +23,8 @@ inline bool DropAt(QWidget* viewport, const QPoint& at, const QMimeData* data,
     QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     EXPECT_EQ(entered, drop.isAccepted());
+    if (taken)
+        *taken = drop.dropAction();
     return drop.isAccepted();
 }
 
