@@ -353,6 +353,10 @@ private:
             if (word == "f") {
                 m_tableFont = number;
                 m_tableFontName.clear();
+            } else if (word == "uc") {
+                s.SkipAfterUnicode = std::clamp<int64_t>(number, 0, 16);
+            } else if (word == "u") {
+                unicode(number); // font names outside Windows-1252
             }
             return;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DesktopOpen.h"
+#include "app/MakerAddresses.h"
 #include "app/QrMain.h"
 #include "app/QrTask.h"
 #include "comms/QrFlash.h"
@@ -193,6 +194,25 @@ TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
     EXPECT_TRUE(opener.opened.empty());
     window.cmdConnectWeb->trigger();
     EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://www.velmora.example/"))});
+}
+
+TEST(TfrmMainHelp, OnlineHelpAsksFirstAndSaysWhenTheDesktopCannotOpenIt)
+{
+    MainWindowBench bench;
+    TfrmMain& window = shown(bench);
+    const QUrl help(QString::fromLatin1(MakerOnlineHelp));
+    RecordingOpener opener;
+    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes, PromptAnswer::Yes};
+    window.ShowOnlineHelp();
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_EQ(window.pgcMain->currentIndex(), 2) << "the Web page shows";
+    window.ShowOnlineHelp();
+    EXPECT_EQ(opener.opened, std::vector<QUrl>{help});
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty());
+    opener.answer = false;
+    window.ShowOnlineHelp();
+    EXPECT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Error! "));
 }
 
 TEST(TfrmMainHelp, TheReportMailCarriesTheVersionInItsSubject)

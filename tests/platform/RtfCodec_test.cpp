@@ -46,6 +46,8 @@ TEST(RtfCodec, RoundTripsEveryLookItWrites)
     font.HalfPoints = 22;
     RtfRun courier = run("mono");
     courier.FontName = "Courier New";
+    RtfRun hanzi = run("hanzi");
+    hanzi.FontName = "\xE5\xAE\x8B\xE4\xBD\x93 Sans";
     RtfRun red = run("red");
     red.Color = RtfColor{255, 0, 0};
     RtfRun teal = run("teal");
@@ -63,6 +65,7 @@ TEST(RtfCodec, RoundTripsEveryLookItWrites)
          {{paragraph({run("left")}), paragraph({run("centre")}, RtfAlign::Center),
            paragraph({run("right")}, RtfAlign::Right), paragraph({}, RtfAlign::Right)}}},
         {"fonts and sizes", {{paragraph({font, courier})}}},
+        {"font name outside Windows-1252", {{paragraph({hanzi, font})}}},
         {"colours", {{paragraph({red, teal, run("auto")})}}},
         {"non-Latin text", {{paragraph({run("Zone 5 \xE2\x82\xAC caf\xC3\xA9 \xCE\xB1\xCE\xB2 \xE6\xBC\xA2\xE5\xAD\x97 "
                                             "\xF0\x9F\x94\xA5 \xD0\x96")})}}},
