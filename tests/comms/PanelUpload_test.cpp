@@ -17,6 +17,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
+#include "editors/NodeRules.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -536,9 +537,32 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
     ASSERT_TRUE(upload.UploadNode(9));
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(9));
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
-    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 7);
+    auto assignment = [&](int32_t address) {
+        EXPECT_TRUE(nodes.FindByAddress(address));
+        const RecordBuffer& r = nodes.Buffer();
+        return std::pair<int, int32_t>{r.getByte(NodeField::OemVirtualNode), r.getInt32(NodeField::VirtualNodeHost)};
+    };
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
+
+    // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
+    nodes.Buffer().setInt32(NodeField::VirtualNodeHost, 3);
+    nodes.WriteCurrent();
+    // A table the panel does not send changes nothing.
+    panel().AssignedTable[6] = 0;
+    panels.Faults = {fault(FaultKind::Refusal, 210)};
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
+    // The table no longer lists 9 at panel 7: the read-back replaces the assignment, and
+    // the list the panel settings window builds from the records has it no more.
+    panels.Faults.clear();
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{0, -1}));
+    EXPECT_EQ(assignment(7), (std::pair<int, int32_t>{1, 3}));
+    const AssignedPanelList list = BuildAssignedPanelList(nodes);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].VirtualNode, 7);
 }
 
 TEST_F(UploadFixture, TheSixFindByNameMatchAcrossLetterCase)
