@@ -601,7 +601,9 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
     const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
-    noteReply();
+    // An answer from the block already held asked the panel nothing.
+    if (answer.Sent)
+        noteReply();
     auto deviceAt = [&](int32_t a) { return a >= 1 && devices.FindAndRead(loopRecord, a); };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.
