@@ -515,7 +515,8 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterFo
         if (repeaterForm)
             m_host.ProgressStep();
         const int32_t next = e->Index + 1;
-        if (next > (repeaterForm ? RepeaterMaskBound : MaskSlots))
+        // The panel form's next entry fills slot next + 1: none is asked past the last slot.
+        if (repeaterForm ? next > RepeaterMaskBound : next + 1 > MaskSlots)
             break;
         entry = m_commands.GetNextRepeaterBlock(address, next);
         if (entry.empty())
