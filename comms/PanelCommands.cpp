@@ -285,15 +285,17 @@ bool PanelCommands::fetchLoopBlock(int32_t address, int32_t loop, int32_t device
 LoopDeviceAnswer PanelCommands::QueryLoopDeviceType(int32_t address, int32_t loop, int32_t deviceAddress)
 {
     auto answer = [](uint8_t code) {
-        return code == NoDeviceCode ? LoopDeviceAnswer{LoopDeviceKind::NoDevice, -1}
-                                    : LoopDeviceAnswer{LoopDeviceKind::Device, code};
+        return code == NoDeviceCode ? LoopDeviceAnswer{LoopDeviceKind::NoDevice, -1, false}
+                                    : LoopDeviceAnswer{LoopDeviceKind::Device, code, false};
     };
     if (OldPanelProtocol) {
         send(address, PanelCommand::LoopDeviceTypes, bytes({loop, deviceAddress}));
         m_link.WaitForReply(ReplyTimeoutMs);
         if (!m_link.ReplyIs(address, PanelCommand::LoopDeviceTypes) || m_link.ReplyLength() < 1)
-            return {};
-        return answer(m_link.ReplyBuffer[3]);
+            return {LoopDeviceKind::Failed, -1, true};
+        LoopDeviceAnswer sent = answer(m_link.ReplyBuffer[3]);
+        sent.Sent = true;
+        return sent;
     }
     if (loop != CachedLoop) {
         CachedLoop = loop;
@@ -302,19 +304,20 @@ LoopDeviceAnswer PanelCommands::QueryLoopDeviceType(int32_t address, int32_t loo
     // The cache holds one panel's block: another panel's address needs its own.
     if (address != m_cacheAddress)
         LoopBlockStale = true;
+    const bool sent = LoopBlockStale;
     if (LoopBlockStale)
         fetchLoopBlock(address, loop, deviceAddress);
     LoopBlockStale = false;
     // The next address fetches the block that starts at 141.
     if (deviceAddress == LoopBlockSplitAddress)
         LoopBlockStale = true;
-    if (!m_cacheValid || LoopBlockCache[0] != address)
-        return {};
+    LoopDeviceAnswer result;
     const int32_t index = deviceAddress - m_cacheFirst;
     const int32_t length = std::min<int32_t>(LoopBlockCache[2], static_cast<int32_t>(LoopBlockCacheSize) - 3);
-    if (index < 0 || index >= length)
-        return {};
-    return answer(LoopBlockCache[static_cast<std::size_t>(3 + index)]);
+    if (m_cacheValid && LoopBlockCache[0] == address && index >= 0 && index < length)
+        result = answer(LoopBlockCache[static_cast<std::size_t>(3 + index)]);
+    result.Sent = sent;
+    return result;
 }
 
 int32_t PanelCommands::GetLoopDeviceType(int32_t address, int32_t loop, int32_t deviceAddress)

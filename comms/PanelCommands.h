@@ -75,6 +75,7 @@ enum class LoopDeviceKind { Device, NoDevice, Failed };
 struct LoopDeviceAnswer {
     LoopDeviceKind Kind = LoopDeviceKind::Failed;
     int32_t Type = -1; // the panel's device code when Kind is Device
+    bool Sent = false; // a query went to the panel for this answer (not the block cache)
 };
 
 class PanelCommands {

@@ -362,8 +362,46 @@ bool PanelUpload::readNode(int32_t address)
     if (stopped())
         return false;
     const std::vector<TOEMNodesAssignedPanels> pairs = DecodeAssignedPanelTable(table);
-    // The panel settings window rebuilds its list from the node records: the pairs go there
-    // too, for the virtual nodes the project holds.
+    // A table the panel did not send says nothing about the assignments.
+    if (!table.empty())
+        storeAssignedPanels(pairs);
+    m_pendingPairs = pairs;
+
+    nodes.Read(nodeRecord);
+    if (nodeType == SecondModelNodeType) {
+        nodes.MarkVireoPanel();
+        nodes.WriteCurrent();
+    }
+    return !stopped();
+}
+
+void PanelUpload::storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs)
+{
+    // The panel settings window rebuilds its list from the node records, so the pairs go
+    // there too, for the virtual nodes the project holds. The table replaces what the
+    // project knew of the panel being read: a node still marked as assigned to it that the
+    // table no longer lists is assigned no more. Assignments to other panels are left to
+    // their own read-back.
+    TNetNode& nodes = *m_network->Nodes;
+    auto listed = [&](int32_t address) {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const TOEMNodesAssignedPanels& p) {
+            return p.VirtualNode == address && p.AssignedPanel >= 1 && p.AssignedPanel <= MaskSlots;
+        });
+    };
+    std::vector<int32_t> dropped;
+    for (bool more = nodes.First(); more; more = nodes.Next(nodes.CurrentRecord())) {
+        const RecordBuffer& r = nodes.Buffer();
+        if (r.getByte(NodeField::OemVirtualNode) != 0 && r.getInt32(NodeField::VirtualNodeHost) == m_address &&
+            !listed(nodes.GetNetworkAddress()))
+            dropped.push_back(nodes.CurrentRecord());
+    }
+    for (int32_t record : dropped) {
+        if (!nodes.Read(record))
+            continue;
+        nodes.Buffer().setByte(NodeField::OemVirtualNode, 0);
+        nodes.Buffer().setInt32(NodeField::VirtualNodeHost, -1);
+        nodes.WriteCurrent();
+    }
     for (const TOEMNodesAssignedPanels& pair : pairs) {
         if (pair.VirtualNode < 1 || pair.VirtualNode > MaskSlots || pair.AssignedPanel < 1 ||
             pair.AssignedPanel > MaskSlots)
@@ -374,14 +412,6 @@ bool PanelUpload::readNode(int32_t address)
         nodes.Buffer().setInt32(NodeField::VirtualNodeHost, pair.AssignedPanel);
         nodes.WriteCurrent();
     }
-    m_pendingPairs = pairs;
-
-    nodes.Read(nodeRecord);
-    if (nodeType == SecondModelNodeType) {
-        nodes.MarkVireoPanel();
-        nodes.WriteCurrent();
-    }
-    return !stopped();
 }
 
 bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount)
@@ -485,7 +515,8 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterFo
         if (repeaterForm)
             m_host.ProgressStep();
         const int32_t next = e->Index + 1;
-        if (next > (repeaterForm ? RepeaterMaskBound : MaskSlots))
+        // The panel form's next entry fills slot next + 1: none is asked past the last slot.
+        if (repeaterForm ? next > RepeaterMaskBound : next + 1 > MaskSlots)
             break;
         entry = m_commands.GetNextRepeaterBlock(address, next);
         if (entry.empty())
@@ -571,7 +602,9 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
     const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
-    noteReply();
+    // An answer from the block already held asked the panel nothing.
+    if (answer.Sent)
+        noteReply();
     auto deviceAt = [&](int32_t a) { return a >= 1 && devices.FindAndRead(loopRecord, a); };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.

@@ -101,6 +101,8 @@ private:
     void line(const std::string& text);
     bool readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount);
     bool readMasks(int32_t address, int32_t nodeRecord, bool repeaterForm);
+    // Writes the assigned-panel pairs into the node records of the virtual nodes.
+    void storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs);
     bool adjustLoops(int32_t nodeRecord, int32_t oldCount);
     void linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address);
     bool sounderToneCheck();

@@ -185,9 +185,9 @@ int32_t sideCapacity(int32_t kind, bool cause)
         return sum({TestField::InLoopPoints, TestField::InIOChannels, TestField::InPanelIO, TestField::TestZones});
     case CEKindGroup:
     case CEKindGroup2:
-        return cause ? sum({GroupField::InLoopPoints, GroupField::InIOChannels, GroupField::InPanelIO,
-                            GroupField::InZones})
-                     : 0;
+        // A group keeps no effects: those the panel lists are asked and counted absent, and
+        // are bounded by what its causes could hold.
+        return sum({GroupField::InLoopPoints, GroupField::InIOChannels, GroupField::InPanelIO, GroupField::InZones});
     case CEKindArea:
         return cause ? sum({AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups})
                      : sum({AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels});
@@ -248,6 +248,12 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         return;
     }
     const std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
+    std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
+    if (f && !table) {
+        // A kind this program does not keep: the record is passed over.
+        m_host.ProgressMessage("C&E : " + f->Name);
+        return;
+    }
     const bool rangesSound = f && (f->LastCause >= f->FirstCause || f->LastCause == -1) &&
                              (f->LastEffect >= f->FirstEffect || f->LastEffect == -1) &&
                              f->LastCause - f->FirstCause < sideCapacity(f->Kind, true) + 1 &&
@@ -258,9 +264,6 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
         return;
     }
-    std::unique_ptr<CETable> table = tableOf(*network, f->Kind);
-    if (!table)
-        return;
     m_host.ProgressMessage("C&E : " + f->Name);
 
     CEFill fill;
@@ -589,9 +592,7 @@ bool PanelUpload::ResolveActionGroups()
             continue;
         const int32_t number = actions.GetGroup();
         int32_t found = -1;
-        bool anyGroup = false;
         if (groups.First()) {
-            anyGroup = true;
             do {
                 if (groups.GetGroupNumber() == number) {
                     found = groups.CurrentRecord();
@@ -599,7 +600,8 @@ bool PanelUpload::ResolveActionGroups()
                 }
             } while (groups.Next(groups.CurrentRecord()));
         }
-        if (found < 0 && anyGroup)
+        // With no group in the project at all the reference names no group either.
+        if (found < 0)
             line("Action " + actions.GetName() + ": group " + std::to_string(number) +
                  " is not in the project; the action refers to no group");
         actions.Read(record);

@@ -197,12 +197,16 @@ TEST_F(CommandsFixture, ConfigurationStamps)
 TEST_F(CommandsFixture, LoopDeviceTypesComeInTwoBlocksOnNewerPanels)
 {
     std::vector<int32_t> types;
+    std::vector<int32_t> asked; // the addresses whose answer needed a query
     for (int32_t a = 1; a <= 254; ++a) {
         const LoopDeviceAnswer answer = commands.QueryLoopDeviceType(1, 1, a);
         EXPECT_NE(answer.Kind, LoopDeviceKind::Failed) << a;
         types.push_back(answer.Kind == LoopDeviceKind::Device ? answer.Type : -1);
+        if (answer.Sent)
+            asked.push_back(a);
     }
     EXPECT_EQ(sends(17), 2);
+    EXPECT_EQ(asked, (std::vector<int32_t>{1, 141}));
     ASSERT_EQ(panels.Requests.size(), 2u);
     EXPECT_EQ(panels.Requests[0].Data, (sim::Bytes{1, 1}));
     EXPECT_EQ(panels.Requests[1].Data, (sim::Bytes{1, 141}));

@@ -17,6 +17,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
+#include "editors/NodeRules.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -536,9 +537,32 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
     ASSERT_TRUE(upload.UploadNode(9));
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(9));
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
-    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 7);
+    auto assignment = [&](int32_t address) {
+        EXPECT_TRUE(nodes.FindByAddress(address));
+        const RecordBuffer& r = nodes.Buffer();
+        return std::pair<int, int32_t>{r.getByte(NodeField::OemVirtualNode), r.getInt32(NodeField::VirtualNodeHost)};
+    };
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
+
+    // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
+    nodes.Buffer().setInt32(NodeField::VirtualNodeHost, 3);
+    nodes.WriteCurrent();
+    // A table the panel does not send changes nothing.
+    panel().AssignedTable[6] = 0;
+    panels.Faults = {fault(FaultKind::Refusal, 210)};
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
+    // The table no longer lists 9 at panel 7: the read-back replaces the assignment, and
+    // the list the panel settings window builds from the records has it no more.
+    panels.Faults.clear();
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{0, -1}));
+    EXPECT_EQ(assignment(7), (std::pair<int, int32_t>{1, 3}));
+    const AssignedPanelList list = BuildAssignedPanelList(nodes);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].VirtualNode, 7);
 }
 
 TEST_F(UploadFixture, TheSixFindByNameMatchAcrossLetterCase)
@@ -627,6 +651,233 @@ TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
     EXPECT_FALSE(nodes.Modules->Find(node, 1));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetIOModuleCount(), modulesBefore - 1);
+}
+
+TEST_F(UploadFixture, GroupEffectsAreCountedAbsentAndUnknownKindsArePassedOver)
+{
+    // Both group kinds listing effects, beside records of kinds 0 and 9 with entries of
+    // their own.
+    sim::SimCERecord& group = panel().Config.CauseEffect[{4, 0}];
+    group.Effects = {{0, {7, 0, 1, 0, 0}}, {4, {0, 4, 7, 0, 0}}};
+    sim::SimCERecord notGroup = group;
+    notGroup.Kind = 7;
+    notGroup.Name = "Not Group";
+    notGroup.RecordNumber = 2;
+    notGroup.Setting = 8;
+    panel().Config.CauseEffect[{4, 2}] = notGroup;
+    for (const int32_t kind : {0, 9}) {
+        sim::SimCERecord odd = group;
+        odd.Kind = kind;
+        odd.Name = "Kind " + std::to_string(kind);
+        odd.RecordNumber = 3;
+        panel().Config.CauseEffect[{kind, 3}] = odd;
+    }
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+    EXPECT_EQ(network.ActionCount, 1);
+    ASSERT_EQ(network.GroupCount, 2);
+    TGroup& groups = *network.Groups;
+    for (const char* name : {"Panel Group", "Not Group"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(groups.Read(upload.FindGroupByName(name)));
+        // The zone cause is held; the two effects were asked and are absent.
+        EXPECT_EQ(ceReadSlot<int32_t>(groups.Bytes(), GroupField::InZones, 0), 3);
+        EXPECT_EQ(groups.GetAbsentCount(), 2);
+    }
+    EXPECT_EQ(panels.CountRequests(38), 2 + 2 + 2);
+}
+
+TEST_F(UploadFixture, AGroupReferenceWithoutItsGroupBecomesNoGroupWithALine)
+{
+    // The action names group 7. First the project holds no group at all; then the panel
+    // brings one numbered 8.
+    panel().ProtocolVersion = sim::BytesOf("5.0");
+    sim::SimCERecord group = panel().Config.CauseEffect[{4, 0}];
+    panel().Config.CauseEffect.erase({4, 0});
+    struct Case {
+        const char* name;
+        int32_t groupsAfter;
+    };
+    for (const Case c : {Case{"no group at all", 0}, Case{"another group", 1}}) {
+        SCOPED_TRACE(c.name);
+        upload.Created.Reset();
+        lines().clear();
+        ASSERT_TRUE(upload.UploadNode(7));
+        EXPECT_EQ(network.GroupCount, c.groupsAfter);
+        TVAction& actions = *network.Actions;
+        ASSERT_TRUE(actions.Read(upload.FindActionByName("Sound Alarm")));
+        EXPECT_EQ(actions.GetGroup(), -1);
+        ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+        EXPECT_NE(lines()[0].find("group 7 is not in the project"), std::string::npos) << lines()[0];
+        group.Setting = 8;
+        panel().Config.CauseEffect[{4, 0}] = group;
+    }
+}
+
+TEST_F(UploadFixture, OnlyQueriesSentCountTowardsALostLink)
+{
+    // At 4.0 and above the device codes come in blocks: the addresses after the first are
+    // answered from the block and ask the panel nothing, so the silent sub-address before
+    // them is the only silent query.
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    panels.Faults = {fault(FaultKind::Silence, 18)};
+    commands.LoopBlockStale = true;
+    const int32_t blockQueries = panels.CountRequests(17);
+    for (int32_t address = 5; address <= 9; ++address)
+        upload.UploadLoopDevice(node, 1, 4.9, address);
+    EXPECT_EQ(panels.CountRequests(17), blockQueries + 1);
+    EXPECT_FALSE(upload.LinkLost());
+    EXPECT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+}
+
+TEST_F(UploadFixture, ThePanelFormAsksNoMaskEntryPastTheLastSlot)
+{
+    panel().Config.Peers[64] = {1, {41, 42, 43, 44, 45}};
+    ASSERT_TRUE(upload.UploadNode(7));
+    std::vector<int32_t> asked;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.Command == 44 && !r.Data.empty())
+            asked.push_back(r.Data[0]);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), 63);
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 63 * 2), 41);
+    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + (4 * 64 + 63) * 2), 45);
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+}
+
+// The header fields and entries of the other record kinds, from one panel at 5.0.
+TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntries)
+{
+    panel().ProtocolVersion = sim::BytesOf("5.0");
+    auto record = [](int32_t kind, const char* name, int32_t number, int32_t logic, int32_t setting, int32_t options,
+                     int32_t duration, int32_t delay) {
+        sim::SimCERecord r;
+        r.Kind = kind;
+        r.Name = name;
+        r.RecordNumber = number;
+        r.Logic = logic;
+        r.Setting = setting;
+        r.Options = options;
+        r.Duration = duration;
+        r.Delay = delay;
+        r.Tone = 0;
+        return r;
+    };
+    std::map<std::pair<int32_t, int32_t>, sim::SimCERecord>& ce = panel().Config.CauseEffect;
+    sim::SimCERecord disablement = record(2, "Night Disable", 2, 1, 3, 4, 75, 130);
+    disablement.Causes = {{4, {0, 6, 7, 0, 0}}};
+    disablement.Effects = {{5, {7, 1, 0, 0, 0}}, {0, {7, 1, 5, 0, 0}}, {7, {7, 3, 0, 0, 0}}};
+    ce[{2, 2}] = disablement;
+    sim::SimCERecord test = record(3, "Weekly Test", 3, 2, 1, 8, 45, 20);
+    test.Causes = {{4, {0, 9, 7, 0, 0}}, {6, {7, 2, 0, 0, 0}}};
+    test.Effects = {{0, {7, 1, 5, 0, 0}}}; // a test mode keeps no effects
+    ce[{3, 3}] = test;
+    sim::SimCERecord area = record(5, "East Wing", 4, 0, 1, 16, 0, 0);
+    area.Causes = {{0, {7, 0, 1, 0, 0}}, {6, {7, 4, 0, 0, 0}}};
+    area.Effects = {{8, {7, 1, 9, 0, 0}}, {7, {7, 5, 0, 0, 0}}};
+    ce[{5, 4}] = area;
+    sim::SimCERecord mode = record(6, "Day Mode", 5, 4, 0, 0, 200, 0);
+    mode.Causes = {{4, {0, 2, 7, 0, 0}}, {58, {3, 8, 30, 0, 0}}};
+    mode.Effects = {{0, {7, 1, 1, 20, 4, 5, 2, 1}}};
+    ce[{6, 5}] = mode;
+
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+
+    // The project's own numbers of what the entries name.
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    auto panelIO = [&](int32_t type) { return nodes.LocalIO->Find(node, type) ? nodes.LocalIO->CurrentRecord() : -2; };
+    auto loopRecord = [&](int32_t loop) { return nodes.Loops->Find(node, loop) ? nodes.Loops->CurrentRecord() : -2; };
+    auto point = [&](int32_t loop, int32_t address) -> int64_t {
+        TDevice& devices = *nodes.Loops->Devices;
+        if (!nodes.Loops->Find(node, loop) || !devices.FindAndRead(nodes.Loops->CurrentRecord(), address) ||
+            !devices.SubDevices->Find(devices.CurrentRecord(), 0))
+            return -2;
+        return devices.SubDevices->CurrentRecord();
+    };
+    auto channel = [&](int32_t module, int32_t number) {
+        TIOModule& modules = *nodes.Modules;
+        if (!modules.Find(node, module) || !modules.Channels->Find(modules.CurrentRecord(), number))
+            return -2;
+        return modules.Channels->CurrentRecord();
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"disablement",
+         [&] {
+             TDisable& t = *network.Disablements;
+             ASSERT_TRUE(t.Read(upload.FindDisablementByName("night disable")));
+             EXPECT_EQ(t.GetOperator(), 1);
+             EXPECT_EQ(t.GetPanelOption(), 3);
+             EXPECT_EQ(t.GetFlags(), 4);
+             EXPECT_EQ(t.GetDurationHours() * 100 + t.GetDurationMinutes(), 115);
+             EXPECT_EQ(t.GetDelayHours() * 100 + t.GetDelayMinutes(), 210);
+             EXPECT_EQ(t.GetDisZones(0), 6.0);
+             EXPECT_EQ(t.GetDisLoops(0), loopRecord(1));
+             EXPECT_EQ(t.GetDisLoopInputs(0), point(1, 5));
+             EXPECT_EQ(t.GetDisPanelIO(0), panelIO(13));
+             EXPECT_EQ(t.GetAbsentCount(), 0);
+         }},
+        {"test mode",
+         [&] {
+             TTest& t = *network.Tests;
+             ASSERT_TRUE(t.Read(upload.FindTestByName("Weekly Test")));
+             EXPECT_EQ(t.GetOperator(), 2);
+             EXPECT_EQ(t.GetAudible(), 1);
+             EXPECT_EQ(t.GetFlags(), 8);
+             EXPECT_EQ(t.GetDurationHours() * 100 + t.GetDurationMinutes(), 45);
+             EXPECT_EQ(t.GetDelayHours() * 100 + t.GetDelayMinutes(), 20);
+             EXPECT_EQ(t.GetTestZones(0), 9.0);
+             EXPECT_EQ(t.GetInPanelIO(0), panelIO(2));
+             EXPECT_EQ(t.GetAbsentCount(), 1);
+         }},
+        {"area",
+         [&] {
+             TArea& t = *network.Areas;
+             ASSERT_TRUE(t.Read(upload.FindAreaByName("East Wing")));
+             EXPECT_EQ(t.GetOperator(), 2);
+             EXPECT_EQ(t.GetHoldInputFailSafe(), 1);
+             EXPECT_EQ(t.GetFlags(), 16);
+             EXPECT_EQ(t.GetInLoopPoints(0), point(0, 1));
+             EXPECT_EQ(t.GetInPanelIO(0), panelIO(4));
+             EXPECT_EQ(t.GetOutIOChannels(0), channel(1, 9));
+             EXPECT_EQ(t.GetOutPanelIO(0), panelIO(15));
+             EXPECT_EQ(t.GetAbsentCount(), 0);
+         }},
+        {"mode change",
+         [&] {
+             TCEMode& t = *network.ModeChanges;
+             const int32_t header = upload.FindModeChangeByName("Day Mode");
+             ASSERT_TRUE(t.FindHeader(header));
+             const auto& h = t.HeaderBuffer;
+             EXPECT_EQ(h.GetOperator(), 4);
+             EXPECT_EQ(h.GetDurationHours() * 100 + h.GetDurationMinutes(), 320);
+             EXPECT_EQ(h.GetStartDay() * 10000 + h.GetStartHour() * 100 + h.GetStartMinute(), 30830);
+             EXPECT_EQ(h.GetInZones(0), 2.0);
+             EXPECT_EQ(h.GetAbsentCount(), 0);
+             // On an H node a mode of 2 scales its value by 100, others by 10.
+             ASSERT_TRUE(t.FindSensorRange(header, 7, 1, 1, 20));
+             EXPECT_EQ(t.RangeBuffer.GetDayValue(), 400);
+             EXPECT_EQ(t.RangeBuffer.GetNightValue(), 50);
+             EXPECT_EQ(t.RangeBuffer.GetDayMode(), 2);
+             EXPECT_EQ(t.RangeBuffer.GetNightMode(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check();
+    }
 }
 
 TEST_F(ExistingSiteUpload, GetLoopCancelledLeavesTheProjectByteForByte)
