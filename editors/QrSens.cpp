@@ -381,6 +381,16 @@ void TfrmSens::cmdSetClick()
             Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
             return;
         }
+        // What is stored comes from the text itself: a number the decimal reading cannot take
+        // (a sign, an exponent) is refused here rather than stored as 0.
+        if (!SensHundredths(txtDay->text().toStdString())) {
+            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity"));
+            return;
+        }
+        if (!SensHundredths(txtNight->text().toStdString())) {
+            Prompts().message(MessageKind::Error, QStringLiteral("Invalid night sensitivity"));
+            return;
+        }
         double low = 0;
         double high = 0;
         SensRange(family, family == SensFamily::OstaraMulti ? cmbDay->currentIndex() : 0, low, high);

@@ -107,6 +107,31 @@ TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
     EXPECT_EQ(daySensitivity(ion), 30);
 }
 
+TEST_F(SensWindowTest, ANumberTheDecimalReadingRefusesStoresNothing)
+{
+    window.cmbType->setCurrentIndex(1);
+    const int16_t before = daySensitivity(ion);
+    // Both are numbers in the Ion range, but no plain decimal: refused, not stored as 0.
+    for (const char* typed : {"+0.3", "3e-1"}) {
+        window.txtDay->setText(QString::fromLatin1(typed));
+        window.cmdSet->click();
+        EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity")) << typed;
+        EXPECT_EQ(daySensitivity(ion), before) << typed;
+    }
+    window.txtDay->setText(QStringLiteral("0.3"));
+    window.txtNight->setText(QStringLiteral("+0.3"));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid night sensitivity"));
+    EXPECT_EQ(daySensitivity(ion), before);
+
+    // Blanks around a number are taken by the check and by the stored value alike.
+    window.txtDay->setText(QStringLiteral(" 0.3"));
+    window.txtNight->setText(QStringLiteral("0.3 "));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("A Total of 1 Device(s) have been set"));
+    EXPECT_EQ(daySensitivity(ion), 30);
+}
+
 TEST_F(SensWindowTest, ByDevicesAnUntickedDeviceKeepsItsValues)
 {
     window.radSelect->setItemIndex(1);
