@@ -541,16 +541,30 @@ void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
 {
     m_editStartText = cellText(loop, row, column);
     const auto& rows = m_loops[static_cast<std::size_t>(loop)];
-    m_editStartZone = row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)].Zone : 0;
+    const bool listed = row >= 0 && row < static_cast<int>(rows.size());
+    m_editStartZone = listed ? rows[static_cast<std::size_t>(row)].Zone : 0;
+    // The VAH partner as it was, in case this edit's keystrokes pair a zone into it and the
+    // edit is then refused.
+    m_editStartPartner = listed ? VahPartnerRow(rows, row) : -1;
+    m_editStartPartnerZone = m_editStartPartner >= 0 ? rows[static_cast<std::size_t>(m_editStartPartner)].Zone : 0;
+    m_editStartPartnerText = m_editStartPartner >= 0 ? cellText(loop, m_editStartPartner, ZoneColumn) : QString();
 }
 
 void TfrmQConf::revertZoneCell(int32_t loop, int row)
 {
-    // Earlier keystrokes of this edit may have stored a zone: the row (and its VAH partner)
-    // goes back to the zone it had when the editor opened, so cell and row agree.
+    // Earlier keystrokes of this edit may have stored a zone: the row and its VAH partner each
+    // go back to what they had when the editor opened (the partner's own zone, which need not
+    // be this row's), so every cell and its row agree.
     setCell(loop, row, ZoneColumn, m_editStartText);
+    auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    if (row >= 0 && row < static_cast<int>(rows.size()))
+        rows[static_cast<std::size_t>(row)].Zone = m_editStartZone;
+    if (m_editStartPartner >= 0 && m_editStartPartner < static_cast<int32_t>(rows.size())
+        && m_editStartPartner == VahPartnerRow(rows, row)) {
+        rows[static_cast<std::size_t>(m_editStartPartner)].Zone = m_editStartPartnerZone;
+        setCell(loop, m_editStartPartner, ZoneColumn, m_editStartPartnerText);
+    }
     g_pairing = true;
-    SetRowZone(loop, row + 1, m_editStartZone);
 }
 
 void TfrmQConf::storeZoneCell(int32_t loop, int row, int zone, const QString& text)

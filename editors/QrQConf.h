@@ -155,6 +155,9 @@ private:
     std::vector<QString> m_clipboard;
     QString m_editStartText;
     int32_t m_editStartZone = 0; // the row's zone when the editor opened
+    int32_t m_editStartPartner = -1; // its VAH partner's row, zone and cell text then
+    int32_t m_editStartPartnerZone = 0;
+    QString m_editStartPartnerText;
 };
 
 } // namespace corvex

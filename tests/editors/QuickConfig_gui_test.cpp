@@ -165,6 +165,34 @@ TEST_F(QuickConfigWindowTest, TypedZonesAreCheckedAndVahPointsShareTheirZone)
     EXPECT_EQ(window.pnlcharsleft->text(), QStringLiteral("0 Characters Left  "));
 }
 
+TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
+{
+    // A VAH device whose two points were stored with different zones.
+    window.ClearGrids();
+    window.SetPanel("Main Panel", 1, 500);
+    window.AddLoopDevice(0, 5, 0, 3, "VAH", "Input", "Hall", 102);
+    window.AddLoopDevice(0, 5, 1, 8, "VAH", "Sounder", "Hall", 103);
+    window.FormShow();
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    // Each refused after its first keystrokes have paired a zone into the other point.
+    for (const Case& c : {Case{"x", "Zone must be numeric"}, Case{"75x", "Zone must be numeric"},
+                          Case{"501", "Zone can not be greater than 500"}}) {
+        type(row(102), TfrmQConf::ZoneColumn, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message)) << c.typed;
+        EXPECT_EQ(window.GetRowZone(0, 102), 3) << c.typed;
+        EXPECT_EQ(window.GetRowZone(0, 103), 8) << c.typed;
+        EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("3")) << c.typed;
+        EXPECT_EQ(cell(row(103), TfrmQConf::ZoneColumn), QStringLiteral("8")) << c.typed;
+    }
+    // A sound zone still goes to both points.
+    type(row(103), TfrmQConf::ZoneColumn, QStringLiteral("6"));
+    EXPECT_EQ(window.GetRowZone(0, 102), 6);
+    EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("6"));
+}
+
 TEST_F(QuickConfigWindowTest, SingleProjectZoneZeroShowsAsOne)
 {
     SetNetworkType(1);
