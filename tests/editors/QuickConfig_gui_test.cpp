@@ -339,6 +339,37 @@ TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(prompts.last(), QStringLiteral("Error Exporting Loops"));
 }
 
+TEST_F(QuickConfigWindowTest, ToolbarButtonsAndSortItemsReachTheirHandlers)
+{
+    EXPECT_EQ(window.findChild<QTableWidget*>(QStringLiteral("stgLoop1")), window.stgLoop1());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("tabLoop4")), window.tabLoop4());
+    EXPECT_EQ(window.pgcQConf->indexOf(window.tabLoop2()), 1);
+
+    // The toolbar's Fill follows the same selection test as the menu's, and fills.
+    grid()->clearSelection();
+    grid()->setRangeSelected(QTableWidgetSelectionRange(0, TfrmQConf::ZoneColumn, 3, TfrmQConf::ZoneColumn), true);
+    EXPECT_TRUE(window.cmdFill->isEnabled());
+    EXPECT_FALSE(window.cmdiFill->isEnabled());
+    window.cmdFill->trigger();
+    for (const auto& r : window.Rows()[0])
+        EXPECT_EQ(r.Zone, 2);
+
+    window.mnuSort[3]->trigger();
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::Zone);
+    window.mnuSortClick();
+    EXPECT_TRUE(window.mnuSort[3]->isChecked());
+    EXPECT_FALSE(window.mnuSort[0]->isChecked());
+    window.mnuSort[4]->trigger();
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::LocationText);
+    EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Hall"));
+
+    // Back on the toolbar checks the zones as the menu's Back does.
+    type(0, TfrmQConf::ZoneColumn, QString());
+    window.cmdBack->trigger();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
+    EXPECT_FALSE(window.isHidden());
+}
+
 TEST_F(QuickConfigWindowTest, PrintsTheActiveLoopToAPdfFile)
 {
     TempDir dir;
