@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,36 @@ TEST_F(QuickConfigWindowTest, FillSeriesFillReplaceAndPaste)
     EXPECT_EQ(cell(3, TfrmQConf::ZoneColumn), QStringLiteral("12"));
 }
 
+TEST_F(QuickConfigWindowTest, CutCopyAndPasteOfLocationTexts)
+{
+    // Copy a text and paste it into another row: cell and row take it.
+    grid()->setCurrentCell(row(101), TfrmQConf::TextColumn);
+    window.actCopy->trigger();
+    grid()->setCurrentCell(row(100), TfrmQConf::TextColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(cell(row(100), TfrmQConf::TextColumn), QStringLiteral("Room 2"));
+    EXPECT_EQ(window.GetRowLocationText(0, 100), "Room 2");
+    EXPECT_TRUE(window.IsModified());
+
+    // Cut in an open editor: the cell's text goes to the window's clipboard, the characters
+    // cut leave the cell and the row.
+    QLineEdit* editor = edit(row(102), TfrmQConf::TextColumn);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    window.actCut->trigger();
+    EXPECT_EQ(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.GetRowLocationText(0, 102), "");
+    EXPECT_EQ(cell(row(102), TfrmQConf::TextColumn), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hall"));
+    grid()->setCurrentCell(row(101), TfrmQConf::TextColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(window.GetRowLocationText(0, 101), "Hall");
+    EXPECT_EQ(cell(row(101), TfrmQConf::TextColumn), QStringLiteral("Hall"));
+}
+
 TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
 {
     TempDir dir;
@@ -332,6 +363,14 @@ TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("New"));
     EXPECT_EQ(window.GetRowZone(0, 102), 3);
     EXPECT_TRUE(window.IsModified());
+
+    // An empty Zone cell is written as the zone its row keeps.
+    type(row(101), TfrmQConf::ZoneColumn, QString());
+    ASSERT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
+    const std::string again = dir.file("again.cxl");
+    prompts.files.push_back(again);
+    window.mnuExportLoopsClick();
+    EXPECT_EQ(ReadFileBytes(again).rfind("[CORVEX LOOP EXPORT]\r\n2\r\n[LOOP]\r\n5\r\n002.00\r\n6\r\nNew\r\n", 0), 0u);
 
     // Exporting over a folder fails with the message and leaves nothing behind.
     prompts.files.push_back(dir.path().string());
