@@ -75,9 +75,14 @@ TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
     EXPECT_EQ(main->child(0)->text(0), QStringLiteral("Loop 1     (3 Sensors)"));
     EXPECT_EQ(main->child(0)->checkState(0), Qt::Checked);
     EXPECT_FALSE(main->flags() & Qt::ItemIsUserCheckable);
+    // Not even from code: a tick given to a panel row is taken away again.
+    main->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(main->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(window.lsvOptionsChanging(main->child(0)));
     window.radSelect->setItemIndex(1);
     main = window.lsvOptions->topLevelItem(0);
     EXPECT_FALSE(main->child(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(window.lsvOptionsChanging(main->child(0)));
     ASSERT_EQ(main->child(0)->childCount(), 3);
     EXPECT_TRUE(main->child(0)->child(0)->text(0).startsWith(QStringLiteral("001 - ")));
 }
