@@ -142,7 +142,7 @@ void TfrmLoops::buildUi()
     connect(cmdSetAttribs, &QPushButton::clicked, this, Guarded("TfrmLoops::cmdSetAttribsClick", [this] { cmdSetAttribsClick(); }));
     connect(chbAlertOutput, &QCheckBox::toggled, this, Guarded("TfrmLoops::chbAlertOutputClick", [this] { chbAlertOutputClick(); }));
     connect(cmdSelAll, &QPushButton::clicked, this, Guarded("TfrmLoops::cmdSelAllClick", [this] { cmdSelAllClick(); }));
-    connect(cmdClose, &QPushButton::clicked, this, Guarded("TfrmLoops::cmdCloseClick", [this] { accept(); }));
+    connect(cmdClose, &QPushButton::clicked, this, Guarded("TfrmLoops::cmdCloseClick", [this] { cmdCloseClick(); }));
 }
 
 void TfrmLoops::SetBoldFonts(bool bold)
@@ -425,6 +425,11 @@ void TfrmLoops::cmdSelAllClick()
 {
     TreeList->expandAll();
     TreeList->selectAll();
+}
+
+void TfrmLoops::cmdCloseClick()
+{
+    accept();
 }
 
 } // namespace corvex

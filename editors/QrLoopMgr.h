@@ -42,6 +42,8 @@ public:
     void cmdSetAttribsClick();
     void chbAlertOutputClick();
     void cmdSelAllClick();
+    // "Close": every write has been made already.
+    void cmdCloseClick();
 
     QComboBox* cmdLoops = nullptr;
     QTreeWidget* TreeList = nullptr;

@@ -187,6 +187,7 @@ TfrmQConf::TfrmQConf(QWidget* parent) : QDialog(parent)
 QWidget* TfrmQConf::buildTab(int32_t loop)
 {
     auto* page = new QWidget(pgcQConf);
+    page->setObjectName(QStringLiteral("tabLoop%1").arg(loop + 1));
     auto* grid = new QConfGrid(
         [this, loop](QKeyEvent* event) {
             g_pairing = true;
@@ -263,21 +264,29 @@ void TfrmQConf::buildUi()
     for (int i = 0; i < 5; ++i) {
         mnuSort[static_cast<std::size_t>(i)] = action(sort, sortNames[i], sortCaptions[i], {});
         mnuSort[static_cast<std::size_t>(i)]->setCheckable(true);
-        connect(mnuSort[static_cast<std::size_t>(i)], &QAction::triggered, this,
-                Guarded("TfrmQConf::mnuSortbyClick", [this, i] { SortBy(static_cast<QConfSort>(i)); }));
     }
-    connect(sort, &QMenu::aboutToShow, this, Guarded("TfrmQConf::mnuSortClick", [this] {
-                for (int i = 0; i < 5; ++i)
-                    mnuSort[static_cast<std::size_t>(i)]->setChecked(static_cast<int>(g_sortOrder) == i);
-            }));
-    mnuFill->setEnabled(false);
-    mnuiFill->setEnabled(false);
+    connect(sort, &QMenu::aboutToShow, this, Guarded("TfrmQConf::mnuSortClick", [this] { mnuSortClick(); }));
+
+    // The toolbar's buttons: those that have handlers of their own are actions of their own.
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setStatusTip(hint);
+        item->setToolTip(hint.isEmpty() ? caption : hint);
+        return item;
+    };
+    cmdImp = button("cmdImp", QStringLiteral("Import Panel"), QStringLiteral("Import Loops for Panel..."));
+    cmdExp = button("cmdExp", QStringLiteral("Export Panel"), QStringLiteral("Export Loops for Panel..."));
+    cmdBack = button("cmdBack", QStringLiteral("Back"), {});
+    cmdFill = button("cmdFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
+    cmdiFill = button("cmdiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
+    for (QAction* item : {mnuFill, mnuiFill, cmdFill, cmdiFill})
+        item->setEnabled(false);
 
     tlbQConf = new QToolBar(this);
-    for (auto [item, caption] : {std::pair{actPrint, "Print List"}, {mnuImportLoops, "Import Panel"},
-                                 {mnuExportLoops, "Export Panel"}, {mnuClose, "Back"}, {actCopy, "Copy"},
-                                 {actCut, "Cut"}, {actPaste, "Paste"}, {mnuFill, "Fill"}, {mnuiFill, "Series Fill"},
-                                 {cmdRep, "Replace"}}) {
+    for (auto [item, caption] : {std::pair{actPrint, "Print List"}, {cmdImp, "Import Panel"}, {cmdExp, "Export Panel"},
+                                 {cmdBack, "Back"}, {actCopy, "Copy"}, {actCut, "Cut"}, {actPaste, "Paste"},
+                                 {cmdFill, "Fill"}, {cmdiFill, "Series Fill"}, {cmdRep, "Replace"}}) {
         tlbQConf->addAction(item);
         item->setIconText(QString::fromLatin1(caption));
     }
@@ -331,14 +340,24 @@ void TfrmQConf::buildUi()
     };
     on(actPrint, "TfrmQConf::actPrintExecute", [this] { actPrintExecute(); });
     on(mnuImportLoops, "TfrmQConf::mnuImportLoopsClick", [this] { mnuImportLoopsClick(); });
+    on(cmdImp, "TfrmQConf::cmdImpClick", [this] { cmdImpClick(); });
     on(mnuExportLoops, "TfrmQConf::mnuExportLoopsClick", [this] { mnuExportLoopsClick(); });
+    on(cmdExp, "TfrmQConf::cmdExpClick", [this] { cmdExpClick(); });
     on(mnuClose, "TfrmQConf::mnuCloseClick", [this] { mnuCloseClick(); });
+    on(cmdBack, "TfrmQConf::cmdBackClick", [this] { cmdBackClick(); });
     on(actCopy, "TfrmQConf::actCopyExecute", [this] { actCopyExecute(); });
     on(actCut, "TfrmQConf::actCutExecute", [this] { actCutExecute(); });
     on(actPaste, "TfrmQConf::actPasteExecute", [this] { actPasteExecute(); });
-    on(mnuFill, "TfrmQConf::mnuFillClick", [this] { FillSelection(false); });
-    on(mnuiFill, "TfrmQConf::mnuiFillClick", [this] { FillSelection(true); });
+    on(mnuFill, "TfrmQConf::mnuFillClick", [this] { mnuFillClick(); });
+    on(cmdFill, "TfrmQConf::cmdFillClick", [this] { cmdFillClick(); });
+    on(mnuiFill, "TfrmQConf::mnuiFillClick", [this] { mnuiFillClick(); });
+    on(cmdiFill, "TfrmQConf::cmdiFillClick", [this] { cmdiFillClick(); });
     on(cmdRep, "TfrmQConf::cmdRepClick", [this] { cmdRepClick(); });
+    on(mnuSort[0], "TfrmQConf::mnuSortbyAddressClick", [this] { mnuSortbyAddressClick(); });
+    on(mnuSort[1], "TfrmQConf::mnuSortbyTypeClick", [this] { mnuSortbyTypeClick(); });
+    on(mnuSort[2], "TfrmQConf::mnuSortbySubTypeClick", [this] { mnuSortbySubTypeClick(); });
+    on(mnuSort[3], "TfrmQConf::mnuSortbyZoneClick", [this] { mnuSortbyZoneClick(); });
+    on(mnuSort[4], "TfrmQConf::mnuSortbyLocationTextClick", [this] { mnuSortbyLocationTextClick(); });
     connect(pgcQConf, &QTabWidget::currentChanged, this, Guarded("TfrmQConf::pgcQConfChange", [this] { pgcQConfChange(); }));
     connect(cmbPanel, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmQConf::cmbPanelChange", [this] { cmbPanelChange(); }));
@@ -541,16 +560,30 @@ void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
 {
     m_editStartText = cellText(loop, row, column);
     const auto& rows = m_loops[static_cast<std::size_t>(loop)];
-    m_editStartZone = row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)].Zone : 0;
+    const bool listed = row >= 0 && row < static_cast<int>(rows.size());
+    m_editStartZone = listed ? rows[static_cast<std::size_t>(row)].Zone : 0;
+    // The VAH partner as it was, in case this edit's keystrokes pair a zone into it and the
+    // edit is then refused.
+    m_editStartPartner = listed ? VahPartnerRow(rows, row) : -1;
+    m_editStartPartnerZone = m_editStartPartner >= 0 ? rows[static_cast<std::size_t>(m_editStartPartner)].Zone : 0;
+    m_editStartPartnerText = m_editStartPartner >= 0 ? cellText(loop, m_editStartPartner, ZoneColumn) : QString();
 }
 
 void TfrmQConf::revertZoneCell(int32_t loop, int row)
 {
-    // Earlier keystrokes of this edit may have stored a zone: the row (and its VAH partner)
-    // goes back to the zone it had when the editor opened, so cell and row agree.
+    // Earlier keystrokes of this edit may have stored a zone: the row and its VAH partner each
+    // go back to what they had when the editor opened (the partner's own zone, which need not
+    // be this row's), so every cell and its row agree.
     setCell(loop, row, ZoneColumn, m_editStartText);
+    auto& rows = m_loops[static_cast<std::size_t>(loop)];
+    if (row >= 0 && row < static_cast<int>(rows.size()))
+        rows[static_cast<std::size_t>(row)].Zone = m_editStartZone;
+    if (m_editStartPartner >= 0 && m_editStartPartner < static_cast<int32_t>(rows.size())
+        && m_editStartPartner == VahPartnerRow(rows, row)) {
+        rows[static_cast<std::size_t>(m_editStartPartner)].Zone = m_editStartPartnerZone;
+        setCell(loop, m_editStartPartner, ZoneColumn, m_editStartPartnerText);
+    }
     g_pairing = true;
-    SetRowZone(loop, row + 1, m_editStartZone);
 }
 
 void TfrmQConf::storeZoneCell(int32_t loop, int row, int zone, const QString& text)
@@ -612,6 +645,28 @@ void TfrmQConf::UpdateFillCommands()
     const int which = column ? ranges[0].leftColumn() : -1;
     mnuFill->setEnabled(which == ZoneColumn || which == TextColumn);
     mnuiFill->setEnabled(which == TextColumn);
+    cmdFill->setEnabled(mnuFill->isEnabled());
+    cmdiFill->setEnabled(mnuiFill->isEnabled());
+}
+
+void TfrmQConf::mnuFillClick()
+{
+    FillSelection(false);
+}
+
+void TfrmQConf::cmdFillClick()
+{
+    FillSelection(false);
+}
+
+void TfrmQConf::mnuiFillClick()
+{
+    FillSelection(true);
+}
+
+void TfrmQConf::cmdiFillClick()
+{
+    FillSelection(true);
 }
 
 void TfrmQConf::FillSelection(bool series)
@@ -721,6 +776,37 @@ void TfrmQConf::SortBy(QConfSort order)
     FillGrid(ActiveLoop());
 }
 
+void TfrmQConf::mnuSortbyAddressClick()
+{
+    SortBy(QConfSort::Address);
+}
+
+void TfrmQConf::mnuSortbyTypeClick()
+{
+    SortBy(QConfSort::Type);
+}
+
+void TfrmQConf::mnuSortbySubTypeClick()
+{
+    SortBy(QConfSort::SubType);
+}
+
+void TfrmQConf::mnuSortbyZoneClick()
+{
+    SortBy(QConfSort::Zone);
+}
+
+void TfrmQConf::mnuSortbyLocationTextClick()
+{
+    SortBy(QConfSort::LocationText);
+}
+
+void TfrmQConf::mnuSortClick()
+{
+    for (std::size_t i = 0; i < mnuSort.size(); ++i)
+        mnuSort[i]->setChecked(static_cast<std::size_t>(g_sortOrder) == i);
+}
+
 // ---- Tabs, panels, showing and closing -----------------------------------------------------
 
 void TfrmQConf::focusFirstZone()
@@ -799,6 +885,11 @@ void TfrmQConf::mnuCloseClick()
     accept();
 }
 
+void TfrmQConf::cmdBackClick()
+{
+    mnuCloseClick();
+}
+
 // ---- Loop export file ----------------------------------------------------------------------
 
 std::vector<CxlSection> TfrmQConf::exportSections() const
@@ -844,6 +935,16 @@ void TfrmQConf::mnuExportLoopsClick()
         file.cancelWriting();
         Prompts().message(MessageKind::Error, QStringLiteral("Error Exporting Loops"));
     }
+}
+
+void TfrmQConf::cmdExpClick()
+{
+    mnuExportLoopsClick();
+}
+
+void TfrmQConf::cmdImpClick()
+{
+    mnuImportLoopsClick();
 }
 
 void TfrmQConf::mnuImportLoopsClick()

@@ -80,9 +80,19 @@ public:
     void MarkModified();
     void FillSelection(bool series);
     void FormShow();
+    // File menu and toolbar: Back checks the zones and closes; export and import of the loop
+    // export file.
     void mnuCloseClick();
+    void cmdBackClick();
     void mnuExportLoopsClick();
+    void cmdExpClick();
     void mnuImportLoopsClick();
+    void cmdImpClick();
+    // Edit menu and toolbar: Fill and Series Fill of the selection.
+    void mnuFillClick();
+    void cmdFillClick();
+    void mnuiFillClick();
+    void cmdiFillClick();
     void cmdRepClick();
     void ReplaceReplace(const std::string& find, const std::string& replacement);
     void actCopyExecute();
@@ -92,6 +102,14 @@ public:
     // Prints the active grid on a printer that is ready.
     void PrintActiveGrid(QPrinter& printer);
     void SortBy(QConfSort order);
+    // Sort menu: each item sets its order and refills the active grid; opening the menu ticks
+    // the item of the current order.
+    void mnuSortbyAddressClick();
+    void mnuSortbyTypeClick();
+    void mnuSortbySubTypeClick();
+    void mnuSortbyZoneClick();
+    void mnuSortbyLocationTextClick();
+    void mnuSortClick();
     void cmbPanelChange();
     void pgcQConfChange();
     // Fill and Series Fill enabled by the active grid's selection.
@@ -102,6 +120,15 @@ public:
 
     const QConfLoops& Rows() const { return m_loops; }
     QTableWidget* Grid(int32_t loop) const { return m_grids[static_cast<std::size_t>(loop)]; }
+    // The grids and their tabs by their design names.
+    QTableWidget* stgLoop1() const { return Grid(0); }
+    QTableWidget* stgLoop2() const { return Grid(1); }
+    QTableWidget* stgLoop3() const { return Grid(2); }
+    QTableWidget* stgLoop4() const { return Grid(3); }
+    QWidget* tabLoop1() const { return tabLoops[0]; }
+    QWidget* tabLoop2() const { return tabLoops[1]; }
+    QWidget* tabLoop3() const { return tabLoops[2]; }
+    QWidget* tabLoop4() const { return tabLoops[3]; }
     QTableWidget* ActiveGrid() const;
     int32_t ActiveLoop() const;
     bool TabShown(int32_t loop) const;
@@ -129,6 +156,12 @@ public:
     QAction* mnuiFill = nullptr;
     QAction* cmdRep = nullptr;
     std::array<QAction*, 5> mnuSort{};
+    // The toolbar's own buttons (Print, Copy, Cut, Paste and Replace share the menu's).
+    QAction* cmdImp = nullptr;
+    QAction* cmdExp = nullptr;
+    QAction* cmdBack = nullptr;
+    QAction* cmdFill = nullptr;
+    QAction* cmdiFill = nullptr;
     TfrmQConfReplace* Replace = nullptr;
 
 protected:
@@ -155,6 +188,9 @@ private:
     std::vector<QString> m_clipboard;
     QString m_editStartText;
     int32_t m_editStartZone = 0; // the row's zone when the editor opened
+    int32_t m_editStartPartner = -1; // its VAH partner's row, zone and cell text then
+    int32_t m_editStartPartnerZone = 0;
+    QString m_editStartPartnerText;
 };
 
 } // namespace corvex

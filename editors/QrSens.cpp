@@ -138,8 +138,16 @@ void TfrmSens::buildUi()
     connect(cmbNight, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmSens::cmbNightChange", [this] { cmbNightChange(); }));
     connect(radSelect, &RadioGroup::itemIndexChanged, this, Guarded("TfrmSens::radSelectClick", [this] { radSelectClick(); }));
+    // A tick the list must not change (set from code) is taken away again.
+    connect(lsvOptions, &QTreeWidget::itemChanged, this,
+            Guarded("TfrmSens::lsvOptionsChanging", [this](QTreeWidgetItem* row, int) {
+                if (!lsvOptionsChanging(row) && row->data(0, Qt::CheckStateRole).isValid()) {
+                    const QSignalBlocker block(lsvOptions);
+                    row->setData(0, Qt::CheckStateRole, QVariant());
+                }
+            }));
     connect(cmdSet, &QPushButton::clicked, this, Guarded("TfrmSens::cmdSetClick", [this] { cmdSetClick(); }));
-    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmSens::cmdOKClick", [this] { accept(); }));
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmSens::cmdOKClick", [this] { cmdOKClick(); }));
 }
 
 void TfrmSens::resetModeLists()
@@ -163,19 +171,33 @@ void TfrmSens::SetNetwork(TNetwork* network)
     radSelectClick();
 }
 
+bool TfrmSens::lsvOptionsChanging(const QTreeWidgetItem* row) const
+{
+    const QString key = row->data(0, KeyRole).toString();
+    if (key.startsWith(QLatin1Char('B')))
+        return false;
+    return !(key.startsWith(QLatin1Char('C')) && radSelect->itemIndex() == 1);
+}
+
 QTreeWidgetItem* TfrmSens::addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
-                                  bool checkable, bool checked)
+                                  bool checked)
 {
     auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(lsvOptions);
     row->setText(0, caption);
     row->setIcon(0, m_images.image(image));
     row->setData(0, KeyRole, key);
-    // Panel rows, and loop rows when devices are chosen, cannot be ticked or unticked.
+    // Rows whose tick may not change get no check box the user could click.
+    const bool checkable = lsvOptionsChanging(row);
     row->setFlags(checkable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
                             : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (checkable)
         row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     return row;
+}
+
+void TfrmSens::cmdOKClick()
+{
+    accept();
 }
 
 void TfrmSens::radSelectClick()
@@ -195,7 +217,7 @@ void TfrmSens::radSelectClick()
         char number[16];
         std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(nodes.GetNetworkAddress()));
         QTreeWidgetItem* panel = addRow(nullptr, QString::fromLatin1(number) + QStringLiteral(" ") + storedToQString(nodes.GetName()),
-                                        1, QStringLiteral("B%1").arg(record), false, false);
+                                        1, QStringLiteral("B%1").arg(record), false);
         const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
         const char protocol = nodes.GetProtocol();
         for (bool loop = loops.FindFirst(record); loop; loop = loops.FindNext(record)) {
@@ -212,7 +234,7 @@ void TfrmSens::radSelectClick()
                                         .arg(sensors)
                                         .arg(sensors == 1 ? QStringLiteral("Sensor") : QStringLiteral("Sensors"));
             QTreeWidgetItem* loopRow =
-                addRow(panel, caption, any ? 2 : 27, QStringLiteral("C%1").arg(loopRecord), !byDevices, !byDevices);
+                addRow(panel, caption, any ? 2 : 27, QStringLiteral("C%1").arg(loopRecord), !byDevices);
             if (!byDevices)
                 continue;
             for (int32_t address = 1; address <= highestAddress(protocol); ++address) {
@@ -224,7 +246,7 @@ void TfrmSens::radSelectClick()
                 char text[16];
                 std::snprintf(text, sizeof text, "%.3d - ", static_cast<int>(address));
                 addRow(loopRow, QString::fromLatin1(text) + storedToQString(tmpl.Name), 7,
-                       QStringLiteral("D%1").arg(devices.CurrentRecord()), true, true);
+                       QStringLiteral("D%1").arg(devices.CurrentRecord()), true);
             }
         }
     }
@@ -379,6 +401,16 @@ void TfrmSens::cmdSetClick()
         }
         if (*day < 0 || *night < 0) {
             Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
+            return;
+        }
+        // What is stored comes from the text itself: a number the decimal reading cannot take
+        // (a sign, an exponent) is refused here rather than stored as 0.
+        if (!SensHundredths(txtDay->text().toStdString())) {
+            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity"));
+            return;
+        }
+        if (!SensHundredths(txtNight->text().toStdString())) {
+            Prompts().message(MessageKind::Error, QStringLiteral("Invalid night sensitivity"));
             return;
         }
         double low = 0;

@@ -34,6 +34,10 @@ public:
     void cmbNightChange();
     void radSelectClick();
     void cmdSetClick();
+    // "Close": the values were written when set.
+    void cmdOKClick();
+    // Whether a row's tick may change: never a panel row, nor a loop row when devices are chosen.
+    bool lsvOptionsChanging(const QTreeWidgetItem* row) const;
 
     QTreeWidget* lsvOptions = nullptr;
     RadioGroup* radSelect = nullptr;
@@ -58,7 +62,7 @@ private:
     void buildUi();
     void resetModeLists();
     QTreeWidgetItem* addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
-                            bool checkable, bool checked);
+                            bool checked);
     bool readValue(QLineEdit* box, SensFamily family, int32_t mode, const QString& error, bool& negative);
 
     TNetwork* m_network = nullptr;

@@ -127,8 +127,8 @@ void TfrmZone::buildUi()
     resize(760, 520);
 
     connect(mnuSelectAll, &QAction::triggered, this, Guarded("TfrmZone::mnuSelectAllClick", [this] { mnuSelectAllClick(); }));
-    connect(mnuClose, &QAction::triggered, this, Guarded("TfrmZone::mnuCloseClick", [this] { accept(); }));
-    connect(btnBack, &QPushButton::clicked, this, Guarded("TfrmZone::btnBackClick", [this] { accept(); }));
+    connect(mnuClose, &QAction::triggered, this, Guarded("TfrmZone::mnuCloseClick", [this] { mnuCloseClick(); }));
+    connect(btnBack, &QPushButton::clicked, this, Guarded("TfrmZone::btnBackClick", [this] { btnBackClick(); }));
     connect(cmbViewPnls, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmZone::cmbViewPnlsChange", [this] { cmbViewPnlsChange(); }));
     connect(lstZone, &QListWidget::currentRowChanged, this,
@@ -310,6 +310,16 @@ void TfrmZone::mnuSelectAllClick()
 {
     lstZoneItm->selectAll();
     lstZoneItm->setFocus();
+}
+
+void TfrmZone::mnuCloseClick()
+{
+    accept();
+}
+
+void TfrmZone::btnBackClick()
+{
+    accept();
 }
 
 void TfrmZone::cmbViewPnlsChange()

@@ -47,6 +47,9 @@ public:
     void lstZoneSelectItem();
     void lstZoneItmSelectItem();
     void mnuSelectAllClick();
+    // File menu "Back" and the "Close" button: both close the window.
+    void mnuCloseClick();
+    void btnBackClick();
     // Dragging items over a zone row: whether the drop is taken (the status line says why).
     bool lstZoneDragOver(int32_t zone);
     void lstZoneDragDrop(int32_t zone);

@@ -9,7 +9,7 @@
 #include "model/VSubDev.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace corvex {
 
@@ -67,8 +67,12 @@ bool SensTakesNumber(SensFamily family)
     return family != SensFamily::RorezPhoto && family != SensFamily::RorezHeat && family != SensFamily::RorezMulti;
 }
 
-std::optional<int32_t> SensHundredths(const std::string& text)
+std::optional<int32_t> SensHundredths(const std::string& typed)
 {
+    // Blanks around the number are ignored, as the window's number check ignores them.
+    const auto first = typed.find_first_not_of(' ');
+    const std::string text =
+        first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
     std::size_t i = 0;
     int64_t whole = 0;
     int digits = 0;
@@ -142,13 +146,18 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t dayHundredths = SensHundredths(values.DayText).value_or(0);
-    const int32_t nightHundredths = SensHundredths(values.NightText).value_or(0);
-    const auto dayValue = StrToFloatAnySep(values.DayText);
-    const auto nightValue = StrToFloatAnySep(values.NightText);
-    auto whole = [](const std::optional<double>& v) {
-        return v && std::isfinite(*v) && *v >= 0 && *v < 32768 ? static_cast<int16_t>(*v) : int16_t{0};
-    };
+    // Typed values are converted once, from the text itself; a text that does not convert (or
+    // does not fit the field) sets nothing rather than writing 0 into every sensor.
+    int32_t dayHundredths = 0;
+    int32_t nightHundredths = 0;
+    if (SensTakesNumber(family)) {
+        const auto day = SensHundredths(values.DayText);
+        const auto night = SensHundredths(values.NightText);
+        if (!day || !night || *day > INT16_MAX || *night > INT16_MAX)
+            return 0;
+        dayHundredths = *day;
+        nightHundredths = *night;
+    }
     int32_t count = 0;
     std::set<int32_t> changedNodes;
     for (const int32_t loopRecord : loopRecords) {
@@ -183,8 +192,9 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
                 b.setInt16(SubDevField::NightMode, static_cast<int16_t>(values.NightIndex));
                 break;
             case SensFamily::ApolloDiscovery:
-                b.setInt16(SubDevField::DayMode, whole(dayValue));
-                b.setInt16(SubDevField::NightMode, whole(nightValue));
+                // The whole part of the value.
+                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(dayHundredths / 100));
+                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(nightHundredths / 100));
                 break;
             case SensFamily::RorezPhoto:
             case SensFamily::RorezHeat:

@@ -44,7 +44,8 @@ std::vector<SensFamily> OfferedSensFamilies(bool hasH, bool hasA, bool hasU);
 bool SensTakesNumber(SensFamily family);
 
 // The number x 100 with further decimals dropped, worked out on the decimal text ("0.29"
-// gives 29, "0.285" 28); "," counts as "."; nothing for a text that is no plain decimal.
+// gives 29, "0.285" 28); "," counts as "." and blanks around it are ignored; nothing for a
+// text that is no plain decimal (a sign or an exponent included).
 std::optional<int32_t> SensHundredths(const std::string& text);
 // The range of a typed value (bounds included); for Ostara Multi the mode (0 Multi,
 // 1 Optical, 2 Heat) chooses it.
@@ -61,7 +62,8 @@ struct SensValues {
 };
 
 // Writes the values into the first point of every matching sensor on the loops (in the
-// given order); with devices given, only those devices. Answers the number of sensors set;
+// given order); with devices given, only those devices. A typed value that SensHundredths
+// cannot convert sets nothing. Answers the number of sensors set;
 // every panel changed is stamped. progress hears the running count of sensors set each time
 // a device of the family is reached, before it is set.
 int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues& values,

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,34 @@ TEST_F(QuickConfigWindowTest, TypedZonesAreCheckedAndVahPointsShareTheirZone)
     EXPECT_EQ(window.pnlcharsleft->text(), QStringLiteral("0 Characters Left  "));
 }
 
+TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
+{
+    // A VAH device whose two points were stored with different zones.
+    window.ClearGrids();
+    window.SetPanel("Main Panel", 1, 500);
+    window.AddLoopDevice(0, 5, 0, 3, "VAH", "Input", "Hall", 102);
+    window.AddLoopDevice(0, 5, 1, 8, "VAH", "Sounder", "Hall", 103);
+    window.FormShow();
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    // Each refused after its first keystrokes have paired a zone into the other point.
+    for (const Case& c : {Case{"x", "Zone must be numeric"}, Case{"75x", "Zone must be numeric"},
+                          Case{"501", "Zone can not be greater than 500"}}) {
+        type(row(102), TfrmQConf::ZoneColumn, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message)) << c.typed;
+        EXPECT_EQ(window.GetRowZone(0, 102), 3) << c.typed;
+        EXPECT_EQ(window.GetRowZone(0, 103), 8) << c.typed;
+        EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("3")) << c.typed;
+        EXPECT_EQ(cell(row(103), TfrmQConf::ZoneColumn), QStringLiteral("8")) << c.typed;
+    }
+    // A sound zone still goes to both points.
+    type(row(103), TfrmQConf::ZoneColumn, QStringLiteral("6"));
+    EXPECT_EQ(window.GetRowZone(0, 102), 6);
+    EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("6"));
+}
+
 TEST_F(QuickConfigWindowTest, SingleProjectZoneZeroShowsAsOne)
 {
     SetNetworkType(1);
@@ -267,6 +296,36 @@ TEST_F(QuickConfigWindowTest, FillSeriesFillReplaceAndPaste)
     EXPECT_EQ(cell(3, TfrmQConf::ZoneColumn), QStringLiteral("12"));
 }
 
+TEST_F(QuickConfigWindowTest, CutCopyAndPasteOfLocationTexts)
+{
+    // Copy a text and paste it into another row: cell and row take it.
+    grid()->setCurrentCell(row(101), TfrmQConf::TextColumn);
+    window.actCopy->trigger();
+    grid()->setCurrentCell(row(100), TfrmQConf::TextColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(cell(row(100), TfrmQConf::TextColumn), QStringLiteral("Room 2"));
+    EXPECT_EQ(window.GetRowLocationText(0, 100), "Room 2");
+    EXPECT_TRUE(window.IsModified());
+
+    // Cut in an open editor: the cell's text goes to the window's clipboard, the characters
+    // cut leave the cell and the row.
+    QLineEdit* editor = edit(row(102), TfrmQConf::TextColumn);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    window.actCut->trigger();
+    EXPECT_EQ(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.GetRowLocationText(0, 102), "");
+    EXPECT_EQ(cell(row(102), TfrmQConf::TextColumn), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hall"));
+    grid()->setCurrentCell(row(101), TfrmQConf::TextColumn);
+    window.actPaste->trigger();
+    EXPECT_EQ(window.GetRowLocationText(0, 101), "Hall");
+    EXPECT_EQ(cell(row(101), TfrmQConf::TextColumn), QStringLiteral("Hall"));
+}
+
 TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
 {
     TempDir dir;
@@ -305,10 +364,49 @@ TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
     EXPECT_EQ(window.GetRowZone(0, 102), 3);
     EXPECT_TRUE(window.IsModified());
 
+    // An empty Zone cell is written as the zone its row keeps.
+    type(row(101), TfrmQConf::ZoneColumn, QString());
+    ASSERT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
+    const std::string again = dir.file("again.cxl");
+    prompts.files.push_back(again);
+    window.mnuExportLoopsClick();
+    EXPECT_EQ(ReadFileBytes(again).rfind("[CORVEX LOOP EXPORT]\r\n2\r\n[LOOP]\r\n5\r\n002.00\r\n6\r\nNew\r\n", 0), 0u);
+
     // Exporting over a folder fails with the message and leaves nothing behind.
     prompts.files.push_back(dir.path().string());
     window.mnuExportLoopsClick();
     EXPECT_EQ(prompts.last(), QStringLiteral("Error Exporting Loops"));
+}
+
+TEST_F(QuickConfigWindowTest, ToolbarButtonsAndSortItemsReachTheirHandlers)
+{
+    EXPECT_EQ(window.findChild<QTableWidget*>(QStringLiteral("stgLoop1")), window.stgLoop1());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("tabLoop4")), window.tabLoop4());
+    EXPECT_EQ(window.pgcQConf->indexOf(window.tabLoop2()), 1);
+
+    // The toolbar's Fill follows the same selection test as the menu's, and fills.
+    grid()->clearSelection();
+    grid()->setRangeSelected(QTableWidgetSelectionRange(0, TfrmQConf::ZoneColumn, 3, TfrmQConf::ZoneColumn), true);
+    EXPECT_TRUE(window.cmdFill->isEnabled());
+    EXPECT_FALSE(window.cmdiFill->isEnabled());
+    window.cmdFill->trigger();
+    for (const auto& r : window.Rows()[0])
+        EXPECT_EQ(r.Zone, 2);
+
+    window.mnuSort[3]->trigger();
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::Zone);
+    window.mnuSortClick();
+    EXPECT_TRUE(window.mnuSort[3]->isChecked());
+    EXPECT_FALSE(window.mnuSort[0]->isChecked());
+    window.mnuSort[4]->trigger();
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::LocationText);
+    EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Hall"));
+
+    // Back on the toolbar checks the zones as the menu's Back does.
+    type(0, TfrmQConf::ZoneColumn, QString());
+    window.cmdBack->trigger();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
+    EXPECT_FALSE(window.isHidden());
 }
 
 TEST_F(QuickConfigWindowTest, PrintsTheActiveLoopToAPdfFile)

@@ -75,9 +75,14 @@ TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
     EXPECT_EQ(main->child(0)->text(0), QStringLiteral("Loop 1     (3 Sensors)"));
     EXPECT_EQ(main->child(0)->checkState(0), Qt::Checked);
     EXPECT_FALSE(main->flags() & Qt::ItemIsUserCheckable);
+    // Not even from code: a tick given to a panel row is taken away again.
+    main->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(main->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(window.lsvOptionsChanging(main->child(0)));
     window.radSelect->setItemIndex(1);
     main = window.lsvOptions->topLevelItem(0);
     EXPECT_FALSE(main->child(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(window.lsvOptionsChanging(main->child(0)));
     ASSERT_EQ(main->child(0)->childCount(), 3);
     EXPECT_TRUE(main->child(0)->child(0)->text(0).startsWith(QStringLiteral("001 - ")));
 }
@@ -104,6 +109,31 @@ TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
     window.cmdSet->click();
     EXPECT_EQ(prompts.last(),
               QStringLiteral("Please select one or more loops / devices in the list to set their sensitivity."));
+    EXPECT_EQ(daySensitivity(ion), 30);
+}
+
+TEST_F(SensWindowTest, ANumberTheDecimalReadingRefusesStoresNothing)
+{
+    window.cmbType->setCurrentIndex(1);
+    const int16_t before = daySensitivity(ion);
+    // Both are numbers in the Ion range, but no plain decimal: refused, not stored as 0.
+    for (const char* typed : {"+0.3", "3e-1"}) {
+        window.txtDay->setText(QString::fromLatin1(typed));
+        window.cmdSet->click();
+        EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity")) << typed;
+        EXPECT_EQ(daySensitivity(ion), before) << typed;
+    }
+    window.txtDay->setText(QStringLiteral("0.3"));
+    window.txtNight->setText(QStringLiteral("+0.3"));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid night sensitivity"));
+    EXPECT_EQ(daySensitivity(ion), before);
+
+    // Blanks around a number are taken by the check and by the stored value alike.
+    window.txtDay->setText(QStringLiteral(" 0.3"));
+    window.txtNight->setText(QStringLiteral("0.3 "));
+    window.cmdSet->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("A Total of 1 Device(s) have been set"));
     EXPECT_EQ(daySensitivity(ion), 30);
 }
 

@@ -40,7 +40,11 @@ TEST(SensRulesTest, HundredthsComeFromTheDecimalText)
     const Case cases[] = {{"0.29", 29}, {"0.28", 28}, {"0.285", 28}, {"0,3", 30}, {"3", 300}, {"60", 6000},
                           {".5", 50},   {"", std::nullopt},           {"x", std::nullopt},
                           {"1.5.2", std::nullopt},                    {"-1", std::nullopt},
-                          {"99999999", std::nullopt}};
+                          {"99999999", std::nullopt},
+                          // Blanks around the number are ignored, as the window's number check
+                          // ignores them; a sign or an exponent is no plain decimal.
+                          {" 0.3", 30}, {"0.3 ", 30}, {" 55", 5500}, {" ", std::nullopt},
+                          {"+50", std::nullopt}, {"5e1", std::nullopt}, {"0.3e0", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(SensHundredths(c.text), c.value) << c.text;
     double low = 0;
@@ -140,6 +144,48 @@ TEST_F(SensApplyTest, DiscoveryTakesTheWholePartAsModeAndXPanderIsLeftAlone)
     // The XPander sensor belongs to neither Apollo family.
     EXPECT_EQ(ApplySensitivity(network, SensFamily::ApolloXP95, values, {aLoops[0]}, nullptr), 0);
     EXPECT_EQ(field(xpander, SubDevField::DaySensitivity), 11);
+}
+
+TEST_F(SensApplyTest, ValuesThatDoNotConvertSetNothing)
+{
+    SensValues values;
+    values.DayText = "0.3";
+    const int16_t night = field(ion, SubDevField::NightSensitivity);
+    for (const char* bad : {"+0.3", "3e-1", "", "x"}) {
+        values.NightText = bad;
+        EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 0) << bad;
+        EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 11) << bad;
+        EXPECT_EQ(field(ion, SubDevField::NightSensitivity), night) << bad;
+    }
+    values.NightText = " 0.3";
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 1);
+    EXPECT_EQ(field(ion, SubDevField::NightSensitivity), 30);
+}
+
+TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
+{
+    // A two-point duct sensor changed into an Ion sensor keeps its second point.
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    ASSERT_TRUE(network.Nodes->AddDevice(h, hLoops[0], 17, 5, 1, "Duct"));
+    const int32_t twoPoint = devices.CurrentRecord();
+    ASSERT_TRUE(devices.ChangeType(twoPoint, 13));
+    TSubDevice& points = *devices.SubDevices;
+    ASSERT_TRUE(points.Find(twoPoint, 1));
+    const int32_t second = points.CurrentRecord();
+    points.Buffer().setInt16(SubDevField::DaySensitivity, 11);
+    points.Buffer().setInt16(SubDevField::NightSensitivity, 12);
+    ASSERT_TRUE(points.WriteCurrent());
+
+    SensValues values;
+    values.DayText = "0.4";
+    values.NightText = "0.2";
+    EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 2);
+    EXPECT_EQ(field(twoPoint, SubDevField::DaySensitivity), 40);
+    EXPECT_EQ(field(twoPoint, SubDevField::NightSensitivity), 20);
+    ASSERT_TRUE(points.Read(second));
+    EXPECT_EQ(points.GetSubAddress(), 1);
+    EXPECT_EQ(points.Buffer().getInt16(SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(points.Buffer().getInt16(SubDevField::NightSensitivity), 12);
 }
 
 TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)
