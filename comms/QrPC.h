@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comms/CompareList.h"
@@ -172,6 +174,8 @@ public:
     void StartVirtualPanel();
     void StopVirtualPanel();
     void SendPanelKey(uint8_t key, uint8_t command);
+    // Sends the keys kept while another exchange waited, oldest first.
+    void SendPendingKeys();
     bool UpdatePanelDisplay();
     bool RefreshPanelDisplay();
     std::string FetchLedStates(int32_t address);
@@ -428,6 +432,11 @@ private:
     // A modem freed while one of its events ran, deleted at the next safe point.
     std::unique_ptr<HayesModem> m_retiredModem;
     std::string m_monitorPending;
+    // Key presses and releases not yet sent (key, command), and whether a loop sends them.
+    std::deque<std::pair<uint8_t, uint8_t>> m_pendingKeys;
+    bool m_sendingKeys = false;
+    // Tries the kept keys again once the exchange that held them back has ended.
+    QTimer* m_keyRetry = nullptr;
 };
 
 } // namespace corvex

@@ -209,6 +209,78 @@ TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// A key that comes while another exchange waits for its reply is kept and sent once that
+// exchange ends, in order: a quick click's release must reach the panel, or it sees the key
+// held down.
+TEST_F(LivePages, KeysThatComeDuringAnExchangeAreSentAfterIt)
+{
+    shown([&] {
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        ASSERT_TRUE(pc->VirtualPanelActive);
+        QTest::mouseClick(pc->cmdBuzz, Qt::LeftButton);
+        panels.ReplyDelayNs = 200'000'000;
+
+        // Runs hand once, inside the first reply wait of start.
+        auto duringWait = [&](const std::function<void()>& start, const std::function<void()>& hand) {
+            QTimer tick;
+            tick.setInterval(0);
+            bool done = false;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (pc->Link.LinkBusy && !done) {
+                    done = true;
+                    hand();
+                }
+            });
+            tick.start();
+            start();
+            tick.stop();
+            EXPECT_TRUE(done);
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> start;
+            std::function<void()> hand;
+            std::vector<std::string> sent;
+        };
+        const std::vector<Case> cases = {
+            {"release during the press's exchange",
+             [&] { QTest::mousePress(pc->cmdVHelp, Qt::LeftButton); },
+             [&] { QTest::mouseRelease(pc->cmdVHelp, Qt::LeftButton); },
+             {"253 H", "254 H"}},
+            {"a click during a display tick",
+             [&] { pc->tmrDisplayTimer(); },
+             [&] { QTest::mouseClick(pc->cmdVReset, Qt::LeftButton); },
+             {"253 R"}},
+            {"a function key's quick click during a display tick",
+             [&] { pc->tmrDisplayTimer(); },
+             [&] {
+                 QTest::mouseClick(pc->cmdVFunc1, Qt::LeftButton);
+                 QTest::mouseClick(pc->cmdV3, Qt::LeftButton);
+             },
+             {"253 Z", "254 Z", "253 2"}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            panels.Requests.clear();
+            duringWait(c.start, c.hand);
+            EXPECT_EQ(keys(panels), c.sent);
+            // One exchange at a time: every key went out after the one before was answered.
+            EXPECT_FALSE(pc->Link.LinkBusy);
+            EXPECT_TRUE(pc->tmrDisplay->isActive());
+        }
+        panels.ReplyDelayNs = 0;
+
+        // A key kept while the session ends is dropped with it.
+        panels.Requests.clear();
+        duringWait([&] { QTest::mousePress(pc->cmdVFunc2, Qt::LeftButton); },
+                   [&] { QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton); });
+        QTest::mouseRelease(pc->cmdVFunc2, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_EQ(keys(panels), (std::vector<std::string>{"253 X"}));
+    });
+}
+
 // The Start / Stop buttons' pictures: the reading picture while a tick reads the panel, the
 // running one between ticks, the stopped one after Stop; monitor mode shows running or stopped.
 TEST_F(LivePages, StartButtonPicturesFollowTheSessions)
