@@ -139,6 +139,8 @@ public:
     bool PortFailed() const { return m_portFailed; }
     // The session reached the dialer (the modem link was opened).
     bool DialerOpened() const { return m_dialerOpened; }
+    // The session's modem link connected (a cancelled or failed dial-up never did).
+    bool SessionConnected() const { return m_sessionConnected; }
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
@@ -428,6 +430,7 @@ private:
     std::vector<AnalogueRow> m_analogueRows;
     bool m_hideModemList = false;
     bool m_dialerOpened = false;
+    bool m_sessionConnected = false;
     std::unique_ptr<HayesModem> m_modem;
     // A modem freed while one of its events ran, deleted at the next safe point.
     std::unique_ptr<HayesModem> m_retiredModem;
