@@ -229,6 +229,8 @@ TEST_F(LivePages, KeysThatComeDuringAnExchangeAreSentAfterIt)
             QObject::connect(&tick, &QTimer::timeout, [&] {
                 if (pc->Link.LinkBusy && !done) {
                     done = true;
+                    // A zero timer left running would keep every pump of the waits busy.
+                    tick.stop();
                     hand();
                 }
             });
@@ -796,6 +798,7 @@ TEST_F(DialUp, SyncTimeStartsNothingInsideAKeepAlive)
         QObject::connect(&hand, &QTimer::timeout, [&] {
             if (pc->Link.LinkBusy && !clicked) {
                 clicked = true;
+                hand.stop();
                 pc->cmdSyncTimeClick();
             }
         });
