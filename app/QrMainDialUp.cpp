@@ -65,16 +65,21 @@ void TfrmMain::actDialUpExecute()
         tmrSave->stop();
         ShowModal(*frmPC);
         ApplyAutoSaveInterval();
+        // Only a session whose line connected can have read anything into the project: a
+        // cancelled or failed dial-up leaves it untouched.
+        const bool connected = frmPC->SessionConnected();
         if (!freeDialling) {
-            SetModified(true);
-            Network->CleanCEReferences();
-            if (RefreshAfterDialUp)
-                RebuildNavigator();
+            if (connected) {
+                SetModified(true);
+                Network->CleanCEReferences();
+                if (RefreshAfterDialUp)
+                    RebuildNavigator();
+            }
             RefreshAfterDialUp = true;
             return;
         }
         if (!DialUpOnlyMode()) {
-            if (open) {
+            if (open && connected) {
                 SetModified(true);
                 RebuildNavigator();
                 Network->CleanCEReferences();

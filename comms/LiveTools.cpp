@@ -258,14 +258,19 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
         result.Rows.push_back(none);
         return result;
     }
-    const int32_t count = FetchableEventCount(*reported, commands.ProtocolVersion);
+    // The numbering is the asked panel's own: the session's protocol version belongs to the
+    // panel scanned last, or is a quick scan's assumed one. A panel that does not tell gets
+    // the one-byte numbering, which every panel takes.
+    const double protocolVersion =
+        StrToFloatAnySep(TrimControls(commands.GetProtocolVersion(node, false))).value_or(0);
+    const int32_t count = FetchableEventCount(*reported, protocolVersion);
     if (progress)
         progress->Started(node, count);
     result.Outcome = EventFetchOutcome::Incomplete;
     for (int32_t n = 0; n < count; ++n) {
         if (progress)
             progress->Step(n + 1, count);
-        const std::vector<uint8_t> payload = EventNumberPayload(n, commands.ProtocolVersion);
+        const std::vector<uint8_t> payload = EventNumberPayload(n, protocolVersion);
         if (!commands.Repeat(EventAttempts, node, LiveCommand::EventRecord, payload, EventReplyTimeoutMs,
                              LiveCommand::EventRecord))
             return result;

@@ -113,8 +113,8 @@ struct EventFetchResult {
     EventFetchOutcome Outcome = EventFetchOutcome::CountMissing;
     std::vector<EventLogRow> Rows;
 };
-// Commands 251 then 250 for each event, three attempts each; a record is taken only from a
-// reply of the node with code 250.
+// Commands 251, the node's protocol version (for the event numbering), then 250 for each
+// event, three attempts each; a record is taken only from a reply of the node with code 250.
 EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventRecordContext& context,
                              bool dialUp, EventFetchProgress* progress = nullptr);
 // "Event 001 of 120".

@@ -336,6 +336,7 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
     KeepAliveFailures = 0;
     m_hideModemList = hideModemList;
     m_dialerOpened = false;
+    m_sessionConnected = false;
     if (dialUp) {
         Commands.DialUpPending() = true;
         CreateModem();

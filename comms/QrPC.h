@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comms/CompareList.h"
@@ -137,6 +139,8 @@ public:
     bool PortFailed() const { return m_portFailed; }
     // The session reached the dialer (the modem link was opened).
     bool DialerOpened() const { return m_dialerOpened; }
+    // The session's modem link connected (a cancelled or failed dial-up never did).
+    bool SessionConnected() const { return m_sessionConnected; }
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
@@ -172,6 +176,8 @@ public:
     void StartVirtualPanel();
     void StopVirtualPanel();
     void SendPanelKey(uint8_t key, uint8_t command);
+    // Sends the keys kept while another exchange waited, oldest first.
+    void SendPendingKeys();
     bool UpdatePanelDisplay();
     bool RefreshPanelDisplay();
     std::string FetchLedStates(int32_t address);
@@ -424,10 +430,16 @@ private:
     std::vector<AnalogueRow> m_analogueRows;
     bool m_hideModemList = false;
     bool m_dialerOpened = false;
+    bool m_sessionConnected = false;
     std::unique_ptr<HayesModem> m_modem;
     // A modem freed while one of its events ran, deleted at the next safe point.
     std::unique_ptr<HayesModem> m_retiredModem;
     std::string m_monitorPending;
+    // Key presses and releases not yet sent (key, command), and whether a loop sends them.
+    std::deque<std::pair<uint8_t, uint8_t>> m_pendingKeys;
+    bool m_sendingKeys = false;
+    // Tries the kept keys again once the exchange that held them back has ended.
+    QTimer* m_keyRetry = nullptr;
 };
 
 } // namespace corvex

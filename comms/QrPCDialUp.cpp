@@ -223,7 +223,9 @@ void TfrmPC::TimerHTimer()
         return;
     TimerH->stop();
     shp->show();
-    if (isEnabled() && !VirtualPanelActive) {
+    // Monitor mode owns the port's bytes, so no reply would be decoded: keep-alives would only
+    // fail and drop a working line.
+    if (isEnabled() && !VirtualPanelActive && !MonitorMode) {
         if (SendKeepAlive()) {
             KeepAliveFailures = 0;
         } else if (++KeepAliveFailures > KeepAliveFailuresTolerated) {
@@ -255,7 +257,8 @@ void TfrmPC::tmrPauseTimer()
 
 void TfrmPC::ResetDialer()
 {
-    frmDialer->cmdDial->setEnabled(true);
+    // A modem that never answered its initialisation cannot dial: Dial stays off.
+    frmDialer->cmdDial->setEnabled(m_modem && m_modem->state() == HayesModem::State::Ready);
     frmDialer->Timer1->stop();
     frmDialer->txtNewnum->setEnabled(true);
     frmDialer->lbldialing->hide();
@@ -277,6 +280,7 @@ void TfrmPC::ModemGotLineSpeed()
 {
     Commands.DialUpPending() = false;
     Commands.ModemConnected = true;
+    m_sessionConnected = true;
     Dialling = false;
     frmDialer->hide();
 }

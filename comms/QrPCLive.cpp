@@ -244,6 +244,9 @@ void TfrmPC::buildLivePages()
     tmrDisplay = new QTimer(this);
     tmrLED = new QTimer(this);
     tmrLED->setInterval(LedFlashMs);
+    m_keyRetry = new QTimer(this);
+    m_keyRetry->setSingleShot(true);
+    m_keyRetry->setInterval(10);
 
     // A page of a panel list, Fetch and Save above a report list.
     auto listPage = [&](QWidget*& page, const char* pageName, QComboBox* panels, QPushButton*& fetch,
@@ -367,6 +370,7 @@ void TfrmPC::connectLiveHandlers()
     on(cmdVPanel, &QPushButton::clicked, "TfrmPC::cmdVPanelClick", [this] { cmdVPanelClick(); });
     on(tmrDisplay, &QTimer::timeout, "TfrmPC::tmrDisplayTimer", [this] { tmrDisplayTimer(); });
     on(tmrLED, &QTimer::timeout, "TfrmPC::tmrLEDTimer", [this] { tmrLEDTimer(); });
+    on(m_keyRetry, &QTimer::timeout, "TfrmPC::SendPendingKeys", [this] { SendPendingKeys(); });
     on(cmdVHelp, &QPushButton::pressed, "TfrmPC::cmdVHelp1MouseDown", [this] { cmdVHelp1MouseDown(); });
     on(cmdVHelp, &QPushButton::released, "TfrmPC::cmdVHelp1MouseUp", [this] { cmdVHelp1MouseUp(); });
     on(dmcV1, &QPushButton::released, "TfrmPC::dmcV11MouseUp", [this] { dmcV11MouseUp(); });
@@ -420,6 +424,7 @@ void TfrmPC::stopLiveTimers()
     tmrDisplay->stop();
     tmrLED->stop();
     TimerMonitor->stop();
+    m_keyRetry->stop();
 }
 
 int32_t TfrmPC::chosenNode(QComboBox* list) const
@@ -545,6 +550,7 @@ void TfrmPC::StartVirtualPanel()
 
 void TfrmPC::StopVirtualPanel()
 {
+    m_pendingKeys.clear();
     lblcon->hide();
     tmrLED->stop();
     tmrDisplay->stop();
@@ -560,24 +566,63 @@ void TfrmPC::StopVirtualPanel()
 
 void TfrmPC::SendPanelKey(uint8_t key, uint8_t command)
 {
-    // A key never starts an exchange inside another one's reply wait.
-    if (!VirtualPanelActive || !linkFree())
+    if (!VirtualPanelActive)
         return;
     if (command == LiveCommand::KeyPress && !cmdBuzz->isChecked())
         QApplication::beep();
-    tmrDisplay->stop();
-    Link.SendPacket(static_cast<uint8_t>(VirtualPanelNode), command, 1, {key});
-    const bool answered = Link.WaitForReply(KeyReplyTimeoutMs) && Link.LastWaitSucceeded();
-    if (answered) {
-        RefreshPanelDisplay();
-        if (VirtualPanelActive)
-            tmrDisplay->start();
+    // A key that comes while another exchange waits for its reply (its own press, a display
+    // tick) is kept and sent after it: a lost release would leave the key held on the panel.
+    m_pendingKeys.emplace_back(key, command);
+    SendPendingKeys();
+}
+
+void TfrmPC::SendPendingKeys()
+{
+    // The loop already running sends what was added during its waits.
+    if (m_sendingKeys)
+        return;
+    if (!VirtualPanelActive) {
+        m_pendingKeys.clear();
         return;
     }
-    if (VirtualPanelActive)
-        tmrDisplay->start();
-    if (IsDialUp())
-        ConnectionLost();
+    if (m_pendingKeys.empty())
+        return;
+    // Never an exchange inside another one's reply wait: try again once it has ended.
+    if (!linkFree()) {
+        m_keyRetry->start();
+        return;
+    }
+    m_sendingKeys = true;
+    struct SendingGuard {
+        bool& sending;
+        ~SendingGuard() { sending = false; }
+    } guard{m_sendingKeys};
+    while (VirtualPanelActive && !m_pendingKeys.empty()) {
+        if (!linkFree()) {
+            m_keyRetry->start();
+            return;
+        }
+        const auto [key, command] = m_pendingKeys.front();
+        m_pendingKeys.pop_front();
+        tmrDisplay->stop();
+        Link.SendPacket(static_cast<uint8_t>(VirtualPanelNode), command, 1, {key});
+        const bool answered = Link.WaitForReply(KeyReplyTimeoutMs) && Link.LastWaitSucceeded();
+        if (answered) {
+            RefreshPanelDisplay();
+            if (VirtualPanelActive)
+                tmrDisplay->start();
+            continue;
+        }
+        if (VirtualPanelActive)
+            tmrDisplay->start();
+        if (IsDialUp()) {
+            m_pendingKeys.clear();
+            ConnectionLost();
+            return;
+        }
+    }
+    if (!VirtualPanelActive)
+        m_pendingKeys.clear();
 }
 
 bool TfrmPC::UpdatePanelDisplay()
@@ -670,6 +715,8 @@ void TfrmPC::tmrDisplayTimer()
         UpdateLeds(VirtualPanelNode);
     if (VirtualPanelActive)
         SendKeepAlive();
+    // Keys pressed while the tick read the panel go now.
+    SendPendingKeys();
 }
 
 void TfrmPC::tmrLEDTimer()
@@ -1001,6 +1048,9 @@ void TfrmPC::cmdSavemonitorClick()
 
 void TfrmPC::cmdSyncTimeClick()
 {
+    // Inside another exchange's reply wait (a keep-alive) its reply could be taken for ours.
+    if (!linkFree())
+        return;
     const int32_t node = Commands.ConnectedNode;
     if (node <= 0)
         return;

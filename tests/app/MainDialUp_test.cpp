@@ -136,6 +136,10 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 {
     TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
     window.SetModified(false);
+    // A caption only a rebuild puts back.
+    QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
+    ASSERT_NE(site, nullptr);
+    site->setText(0, QStringLiteral("stale"));
     act = [&] {
         TfrmDialer& dialer = *window.frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
@@ -151,6 +155,9 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     EXPECT_FALSE(window.frmPC->IsDialUp());
     EXPECT_EQ(far.Commands.front(), "ATZ");
     EXPECT_TRUE(far.Dialled.empty());
+    // A dial-up that never connected leaves the project and the navigator as they were.
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), QStringLiteral("stale"));
     // Cancel skipped this session's rebuild only: the next session rebuilds again, and the
     // program goes on (only the dial-up-only program ends with Cancel).
     EXPECT_TRUE(window.RefreshAfterDialUp);

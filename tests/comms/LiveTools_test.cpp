@@ -294,8 +294,9 @@ TEST_F(LiveFetch, EventCountsAndNumbering)
     EXPECT_EQ(none.Rows[0][0], "No Events");
     panel.EventCountText.clear();
 
+    // The numbering follows the asked panel, whatever the session's protocol version is.
     fillEvents(300);
-    commands.ProtocolVersion = 4.9;
+    commands.ProtocolVersion = 5.0;
     EventFetchResult old = FetchEvents(commands, 1, {}, false);
     EXPECT_EQ(old.Outcome, EventFetchOutcome::Complete);
     ASSERT_EQ(old.Rows.size(), 256u);
@@ -307,13 +308,24 @@ TEST_F(LiveFetch, EventCountsAndNumbering)
         }
     }
 
+    // A 5.0 panel after a quick scan, which assumes 4.0 for the session.
     panels.Requests.clear();
-    commands.ProtocolVersion = 5.0;
+    panel.ProtocolVersion = sim::BytesOf("5.0");
+    commands.ProtocolVersion = 4.0;
     EventFetchResult newer = FetchEvents(commands, 1, {}, false);
     ASSERT_EQ(newer.Rows.size(), 300u);
     EXPECT_EQ(newer.Rows[299][0], "Event 299");
     EXPECT_EQ(eventNumbersAsked().back(), 299);
     EXPECT_EQ(panels.Requests.back().Data, (sim::Bytes{1, 43}));
+
+    // A panel that does not tell its version is asked with one-byte numbers.
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = 46;
+    silent.Times = 0;
+    panels.Faults = {silent};
+    EXPECT_EQ(FetchEvents(commands, 1, {}, false).Rows.size(), 256u);
+    panels.Faults.clear();
 
     for (const char* bad : {"lots", "70000", " "}) {
         panel.EventCountText = sim::BytesOf(bad);

@@ -209,6 +209,80 @@ TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// A key that comes while another exchange waits for its reply is kept and sent once that
+// exchange ends, in order: a quick click's release must reach the panel, or it sees the key
+// held down.
+TEST_F(LivePages, KeysThatComeDuringAnExchangeAreSentAfterIt)
+{
+    shown([&] {
+        pc->cmbVPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        ASSERT_TRUE(pc->VirtualPanelActive);
+        QTest::mouseClick(pc->cmdBuzz, Qt::LeftButton);
+        panels.ReplyDelayNs = 200'000'000;
+
+        // Runs hand once, inside the first reply wait of start.
+        auto duringWait = [&](const std::function<void()>& start, const std::function<void()>& hand) {
+            QTimer tick;
+            tick.setInterval(0);
+            bool done = false;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (pc->Link.LinkBusy && !done) {
+                    done = true;
+                    // A zero timer left running would keep every pump of the waits busy.
+                    tick.stop();
+                    hand();
+                }
+            });
+            tick.start();
+            start();
+            tick.stop();
+            EXPECT_TRUE(done);
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> start;
+            std::function<void()> hand;
+            std::vector<std::string> sent;
+        };
+        const std::vector<Case> cases = {
+            {"release during the press's exchange",
+             [&] { QTest::mousePress(pc->cmdVHelp, Qt::LeftButton); },
+             [&] { QTest::mouseRelease(pc->cmdVHelp, Qt::LeftButton); },
+             {"253 H", "254 H"}},
+            {"a click during a display tick",
+             [&] { pc->tmrDisplayTimer(); },
+             [&] { QTest::mouseClick(pc->cmdVReset, Qt::LeftButton); },
+             {"253 R"}},
+            {"a function key's quick click during a display tick",
+             [&] { pc->tmrDisplayTimer(); },
+             [&] {
+                 QTest::mouseClick(pc->cmdVFunc1, Qt::LeftButton);
+                 QTest::mouseClick(pc->cmdV3, Qt::LeftButton);
+             },
+             {"253 Z", "254 Z", "253 2"}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            panels.Requests.clear();
+            duringWait(c.start, c.hand);
+            EXPECT_EQ(keys(panels), c.sent);
+            // One exchange at a time: every key went out after the one before was answered.
+            EXPECT_FALSE(pc->Link.LinkBusy);
+            EXPECT_TRUE(pc->tmrDisplay->isActive());
+        }
+        panels.ReplyDelayNs = 0;
+
+        // A key kept while the session ends is dropped with it.
+        panels.Requests.clear();
+        duringWait([&] { QTest::mousePress(pc->cmdVFunc2, Qt::LeftButton); },
+                   [&] { QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton); });
+        QTest::mouseRelease(pc->cmdVFunc2, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_EQ(keys(panels), (std::vector<std::string>{"253 X"}));
+    });
+}
+
 // The Start / Stop buttons' pictures: the reading picture while a tick reads the panel, the
 // running one between ticks, the stopped one after Stop; monitor mode shows running or stopped.
 TEST_F(LivePages, StartButtonPicturesFollowTheSessions)
@@ -681,6 +755,101 @@ TEST_F(DialUp, FailedDialsLeaveTheDialerReadyAgain)
     EXPECT_EQ(far.Dialled, (std::vector<std::string>{"555", "555", "555"}));
 }
 
+// Monitor mode owns the port's bytes, so no reply could be decoded: the keep-alive ticks send
+// nothing and count no failures, and the line stays up.
+TEST_F(DialUp, MonitorModeSendsNoKeepAlives)
+{
+    dialWhenReady();
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        pc->pgcPCConnect->setCurrentWidget(pc->tabMonitor);
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+        ASSERT_TRUE(pc->MonitorMode);
+        panels.Requests.clear();
+        for (int tick = 0; tick < 6; ++tick)
+            pc->TimerHTimer();
+        EXPECT_EQ(panels.CountRequests(86), 0);
+        EXPECT_EQ(pc->KeepAliveFailures, 0);
+        EXPECT_TRUE(pc->IsDialUp());
+        EXPECT_TRUE(pc->TimerH->isActive());
+        EXPECT_TRUE(prompts.shown.empty());
+        // Stopped, the keep-alives go again.
+        QTest::mouseClick(pc->cmdStartMonitor, Qt::LeftButton);
+        pc->TimerHTimer();
+        EXPECT_EQ(panels.CountRequests(86), 1);
+        EXPECT_EQ(pc->KeepAliveFailures, 0);
+    });
+}
+
+// "Sync. Time" clicked while a keep-alive waits for its reply does nothing: nested, it would
+// share the wait and could take the keep-alive's reply for its own.
+TEST_F(DialUp, SyncTimeStartsNothingInsideAKeepAlive)
+{
+    pc->Now = [] { return QDateTime(QDate(2008, 3, 5), QTime(14, 7)); };
+    dialWhenReady();
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        ASSERT_GT(pc->Commands.ConnectedNode, 0);
+        panels.Requests.clear();
+        panels.ReplyDelayNs = 200'000'000;
+        QTimer hand;
+        hand.setInterval(0);
+        bool clicked = false;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (pc->Link.LinkBusy && !clicked) {
+                clicked = true;
+                hand.stop();
+                pc->cmdSyncTimeClick();
+            }
+        });
+        hand.start();
+        pc->TimerHTimer();
+        hand.stop();
+        panels.ReplyDelayNs = 0;
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(panels.CountRequests(86), 1);
+        EXPECT_EQ(panels.CountRequests(88), 0);
+        EXPECT_EQ(pc->KeepAliveFailures, 0);
+        EXPECT_TRUE(prompts.shown.empty());
+        // With the link free it sets the clock.
+        pc->cmdSyncTimeClick();
+        EXPECT_EQ(panels.CountRequests(88), 1);
+        EXPECT_EQ(prompts.last(), "Time Synchronized Correctly");
+    });
+}
+
+// A modem that answers its initialisation with ERROR cannot dial: the dialer shows the error
+// and Dial stays off; Cancel still ends the session.
+TEST_F(DialUp, AModemThatRefusesItsInitialisationNeverEnablesDial)
+{
+    far.RefusedCommand = "E0";
+    bool dialEverEnabled = false;
+    QString status;
+    act = [&] {
+        TfrmDialer& dialer = *pc->frmDialer;
+        if (dialer.isHidden())
+            return;
+        dialEverEnabled = dialEverEnabled || dialer.cmdDial->isEnabled();
+        if (dialer.lblstatus->text() == "Error with modem" && status.isEmpty()) {
+            status = dialer.lblstatus->text();
+            QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+        }
+    };
+    pc->InitSession(&open.network, 0, true, true, false);
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QApplication::processEvents();
+        EXPECT_TRUE(pc->isHidden());
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(status, "Error with modem");
+    EXPECT_FALSE(dialEverEnabled);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(far.Dialled.empty());
+    EXPECT_FALSE(pc->IsDialUp());
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
 {
     TNetNode& nodes = *open.network.Nodes;
@@ -760,6 +929,98 @@ TEST(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
     transport.WithSim([&](sim::PanelSim&) {
         EXPECT_EQ(far.Dialled, (std::vector<std::string>{"123"}));
         EXPECT_EQ(far.HangUps, 1);
+        EXPECT_FALSE(far.InCall());
+    });
+    transport.Stop();
+}
+
+
+// Busy, no carrier and no dial tone from the simulated modem on a pseudo-terminal, through the
+// program's own serial port: each leaves Dial enabled with its status; after Busy the dots go
+// on (a redial is expected) and the number stays locked, after the others they stop.
+TEST(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
+{
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::SimModem far{panels};
+    far.AnswerDelayMs = 100;
+    far.GuardMs = 100;
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    testing::ScriptedPrompts prompts;
+    struct Case {
+        sim::DialOutcome outcome;
+        QString status;
+        bool dotsRunning;
+    };
+    const std::vector<Case> cases = {
+        {sim::DialOutcome::Busy, "Modem Busy", true},
+        {sim::DialOutcome::NoCarrier, "No Carrier", false},
+        {sim::DialOutcome::NoDialTone, "No Dial Tone", false},
+    };
+    {
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[0] = transport.SlavePath();
+        pc.SetComDevices(devices);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.status.toStdString());
+            transport.WithSim([&](sim::PanelSim&) { far.Outcome = c.outcome; });
+            pc.InitSession(&open.network, 0, true, true, false);
+            bool dialled = false;
+            QString status, dotsAtResult;
+            bool timerActive = false, numberEnabled = false, dotsMoved = false;
+            int waited = 0;
+            QTimer robot;
+            robot.setInterval(1);
+            QObject::connect(&robot, &QTimer::timeout, [&] {
+                TfrmDialer& dialer = *pc.frmDialer;
+                if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+                    return;
+                if (!dialled) {
+                    QTest::keyClicks(dialer.txtNewnum, "123");
+                    QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+                    dialled = true;
+                    return;
+                }
+                if (status.isEmpty()) {
+                    status = dialer.lblstatus->text();
+                    timerActive = dialer.Timer1->isActive();
+                    numberEnabled = dialer.txtNewnum->isEnabled();
+                    dotsAtResult = dialer.lbldots->text();
+                }
+                // After Busy the dots go on moving (bounded, should they not).
+                if (c.dotsRunning && !dotsMoved && ++waited < 3000) {
+                    dotsMoved = dialer.lbldots->text() != dotsAtResult;
+                    if (!dotsMoved)
+                        return;
+                }
+                robot.stop();
+                QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+            });
+            robot.start();
+            ModalScript script;
+            script.then([&](QDialog&) {
+                QApplication::processEvents();
+                EXPECT_TRUE(pc.isHidden());
+            });
+            ShowModal(pc);
+            robot.stop();
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(timerActive, c.dotsRunning);
+            EXPECT_EQ(dotsMoved, c.dotsRunning);
+            if (!c.dotsRunning) {
+                EXPECT_TRUE(dotsAtResult.isEmpty());
+            }
+            EXPECT_EQ(numberEnabled, !c.dotsRunning);
+            EXPECT_FALSE(pc.IsDialUp());
+        }
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+    transport.WithSim([&](sim::PanelSim&) {
+        EXPECT_EQ(far.Dialled, (std::vector<std::string>{"123", "123", "123"}));
+        EXPECT_EQ(far.HangUps, 0);
         EXPECT_FALSE(far.InCall());
     });
     transport.Stop();

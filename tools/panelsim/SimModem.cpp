@@ -109,6 +109,10 @@ void SimModem::commandLine(const std::string& raw, int64_t atNs)
         return;
     Commands.push_back(raw.substr(at));
     const std::string body = line.substr(at + 2);
+    if (!RefusedCommand.empty() && body.rfind(RefusedCommand, 0) == 0) {
+        answer("ERROR", atNs);
+        return;
+    }
     if (!body.empty() && body[0] == 'D') {
         std::string number;
         for (const char c : body.substr(1))

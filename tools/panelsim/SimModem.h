@@ -33,6 +33,9 @@ public:
     int64_t GuardMs = 1000;
     // False: the modem answers nothing at all (switched off).
     bool Responds = true;
+    // A command whose text after "AT" starts with this (upper case) is answered ERROR, as a
+    // modem that does not take that setting; empty: none.
+    std::string RefusedCommand;
 
     // Every command line received, as received ("ATZ", "ATDT 0123").
     std::vector<std::string> Commands;
