@@ -589,6 +589,18 @@ struct DialUp : LivePages {
         });
         ShowModal(*pc);
     }
+    // A session that ends without the user's Close (the dialer cancelled, or no dialer at all):
+    // the window is hidden again by the time the modal loop runs.
+    void endedSession(bool freeDialling)
+    {
+        pc->InitSession(&open.network, 0, true, freeDialling, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QApplication::processEvents();
+            EXPECT_TRUE(pc->isHidden());
+        });
+        ShowModal(*pc);
+    }
 };
 
 TEST_F(DialUp, PanelListSessionConnectsScansKeepsAliveAndTimesOut)
@@ -739,13 +751,7 @@ TEST_F(DialUp, FailedDialsLeaveTheDialerReadyAgain)
                 QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
             }
         };
-        pc->InitSession(&open.network, 0, true, true, false);
-        ModalScript script;
-        script.then([&](QDialog&) {
-            QApplication::processEvents();
-            EXPECT_TRUE(pc->isHidden());
-        });
-        ShowModal(*pc);
+        endedSession(true);
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(dialEnabled);
         EXPECT_EQ(numberEnabled, c.numberEnabled);
@@ -835,13 +841,7 @@ TEST_F(DialUp, AModemThatRefusesItsInitialisationNeverEnablesDial)
             QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
         }
     };
-    pc->InitSession(&open.network, 0, true, true, false);
-    ModalScript script;
-    script.then([&](QDialog&) {
-        QApplication::processEvents();
-        EXPECT_TRUE(pc->isHidden());
-    });
-    ShowModal(*pc);
+    endedSession(true);
     EXPECT_EQ(status, "Error with modem");
     EXPECT_FALSE(dialEverEnabled);
     EXPECT_TRUE(prompts.shown.empty());
@@ -858,13 +858,7 @@ TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
     ASSERT_TRUE(nodes.WriteCurrent());
     bool dialerShown = false;
     act = [&] { dialerShown = dialerShown || !pc->frmDialer->isHidden(); };
-    pc->InitSession(&open.network, 0, true, false, false);
-    ModalScript script;
-    script.then([&](QDialog&) {
-        QApplication::processEvents();
-        EXPECT_TRUE(pc->isHidden());
-    });
-    ShowModal(*pc);
+    endedSession(false);
     EXPECT_FALSE(dialerShown);
     EXPECT_EQ(prompts.last(), "There are No Modems attached to any panels on the Network");
     EXPECT_TRUE(far.Commands.empty());
