@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
@@ -67,11 +70,51 @@ private:
     TfrmZone* m_window;
 };
 
+// The item list starts its own drags so that several items show their own cursor and the
+// window learns when a drag ends without a drop.
+class ZoneItemList : public QTreeWidget {
+public:
+    ZoneItemList(TfrmZone* window, QWidget* parent) : QTreeWidget(parent), m_window(window) {}
+
+protected:
+    void startDrag(Qt::DropActions) override
+    {
+        QDrag* drag = m_window->MakeItemDrag();
+        if (!drag)
+            return;
+        // The rows stay where they are: the drop moves the records and lists the zone again.
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        Guarded("TfrmZone::lstZoneItmEndDrag", [this] { m_window->lstZoneItmEndDrag(); })();
+    }
+
+private:
+    TfrmZone* m_window;
+};
+
+// The cursor of a drag of more than one item: the arrow over a stack of three sheets.
+QPixmap multipleDragCursor()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    for (int i = 2; i >= 0; --i)
+        painter.drawRect(10 + 4 * i, 12 + 4 * i, 12, 10);
+    const QPoint arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}};
+    painter.drawPolygon(arrow, 7);
+    return pixmap;
+}
+
 } // namespace
 
 TfrmZone::TfrmZone(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            m_leftApplication = true;
+    });
 }
 
 void TfrmZone::buildUi()
@@ -88,7 +131,7 @@ void TfrmZone::buildUi()
     lstZone->setObjectName(QStringLiteral("lstZone"));
     lstZone->setSelectionMode(QAbstractItemView::SingleSelection);
     lstZone->setMaximumWidth(160);
-    lstZoneItm = new QTreeWidget(this);
+    lstZoneItm = new ZoneItemList(this, this);
     lstZoneItm->setObjectName(QStringLiteral("lstZoneItm"));
     lstZoneItm->setColumnCount(2);
     lstZoneItm->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Location Text")});
@@ -271,6 +314,30 @@ void TfrmZone::lstZoneDragDrop(int32_t zone)
     lstZoneItmSelectItem();
 }
 
+QDrag* TfrmZone::MakeItemDrag()
+{
+    const std::vector<std::string> keys = selectedKeys();
+    if (keys.empty())
+        return nullptr;
+    auto* data = new QMimeData;
+    QByteArray list;
+    for (const std::string& key : keys)
+        list.append(key.data(), static_cast<qsizetype>(key.size())).append('\n');
+    data->setData(QStringLiteral("application/x-corvex-zone-items"), list);
+    auto* drag = new QDrag(lstZoneItm);
+    drag->setMimeData(data);
+    if (keys.size() > 1)
+        drag->setDragCursor(multipleDragCursor(), Qt::CopyAction);
+    return drag;
+}
+
+void TfrmZone::lstZoneItmEndDrag()
+{
+    // A drop has listed the zone again already; a cancelled drag left the status line on
+    // the last "Move item(s) to ..." text.
+    lstZoneItmSelectItem();
+}
+
 void TfrmZone::lstZoneSelectItem()
 {
     // A zone left with an empty list is no longer in use.
@@ -312,6 +379,13 @@ void TfrmZone::mnuSelectAllClick()
     lstZoneItm->setFocus();
 }
 
+void TfrmZone::FormActivate()
+{
+    // Selecting another row lists it through the selection handler.
+    lstZone->setCurrentRow(0);
+    lstZone->setFocus();
+}
+
 void TfrmZone::mnuCloseClick()
 {
     accept();
@@ -341,6 +415,7 @@ void TfrmZone::FormShow()
         lstZone->setCurrentRow(0);
     }
     m_previousZone = 0;
+    m_leftApplication = false;
     lstZone->setFocus();
     ShowZoneItems(0);
 }
@@ -352,10 +427,21 @@ void TfrmZone::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TfrmZone::closeEvent(QCloseEvent* event)
+bool TfrmZone::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        if (m_leftApplication)
+            m_leftApplication = false;
+        else
+            Guarded("TfrmZone::FormActivate", [this] { FormActivate(); })();
+    }
+    return QDialog::event(event);
+}
+
+void TfrmZone::done(int result)
 {
     lstZoneItm->clearSelection();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace corvex

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QDrag;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -43,6 +44,8 @@ public:
 
     // Handlers, public for the tests.
     void FormShow();
+    // Activating the window within the program selects and focuses zone 0 again.
+    void FormActivate();
     void cmbViewPnlsChange();
     void lstZoneSelectItem();
     void lstZoneItmSelectItem();
@@ -53,6 +56,11 @@ public:
     // Dragging items over a zone row: whether the drop is taken (the status line says why).
     bool lstZoneDragOver(int32_t zone);
     void lstZoneDragDrop(int32_t zone);
+    // The drag of the selected items (nullptr when none is selected): several items carry
+    // the multiple-items cursor. The caller runs it and then calls lstZoneItmEndDrag.
+    QDrag* MakeItemDrag();
+    // A drag from the item list ended, dropped or not: the status line follows the selection.
+    void lstZoneItmEndDrag();
 
     int32_t View() const;
     int32_t SelectedZone() const;
@@ -73,7 +81,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+public:
+    // Every way of closing (Back, Close, the close box, Escape) clears the item selection.
+    void done(int result) override;
 
 private:
     void buildUi();
@@ -86,6 +98,9 @@ private:
     std::vector<bool> m_used;
     int32_t m_previousZone = -1;
     bool m_filling = false;
+    // Set when the program lost the focus to another application: coming back is no
+    // activation of this window, and the user finds the zone they left.
+    bool m_leftApplication = false;
     NavigatorImageList m_images;
 };
 

@@ -314,7 +314,8 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
                 continue;
             items.push_back({caption, modules.Channels->GetChannelName(),
                              "I" + std::to_string(modules.Channels->CurrentRecord()),
-                             modules.Channels->GetDirection() == 1 ? 41 : 40});
+                             // Any set direction byte is an output, as everywhere else in the program.
+                             modules.Channels->GetDirection() != 0 ? 41 : 40});
         }
     }
     return items;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -90,6 +92,78 @@ TEST_F(ZoneWindowTest, DroppingItemsMovesThemAndUpdatesTheZoneIcons)
     ASSERT_EQ(window.lstZoneItm->topLevelItemCount(), 1);
     EXPECT_EQ(window.lstZoneItm->topLevelItem(0)->text(0), QStringLiteral("Evacuate all"));
     EXPECT_FALSE(window.lstZoneDragOver(6));
+}
+
+TEST_F(ZoneWindowTest, ActivatingReselectsZoneZeroUnlessComingBackFromAnotherApplication)
+{
+    window.lstZone->setCurrentRow(2);
+    EXPECT_EQ(window.lblZnDesc->text(), QStringLiteral("Viewing Zone 2"));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &activate);
+    EXPECT_EQ(window.SelectedZone(), 0);
+    EXPECT_EQ(window.lblZnDesc->text(), QStringLiteral("Viewing Zone 0"));
+    EXPECT_EQ(window.focusWidget(), window.lstZone);
+
+    // Switching to another program and back is not an activation of the window.
+    window.lstZone->setCurrentRow(2);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &back);
+    EXPECT_EQ(window.SelectedZone(), 2);
+    QEvent again(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &again);
+    EXPECT_EQ(window.SelectedZone(), 0);
+}
+
+TEST_F(ZoneWindowTest, DragsOfSeveralItemsCarryTheirCursorAndAnEndedDragRestoresTheStatus)
+{
+    window.lstZone->setCurrentRow(1);
+    const int count = window.lstZoneItm->topLevelItemCount();
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(window.MakeItemDrag(), nullptr); // nothing selected
+
+    window.lstZoneItm->topLevelItem(0)->setSelected(true);
+    QDrag* one = window.MakeItemDrag();
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->source(), window.lstZoneItm);
+    EXPECT_TRUE(one->dragCursor(Qt::CopyAction).isNull());
+    delete one;
+
+    window.mnuSelectAllClick();
+    QDrag* several = window.MakeItemDrag();
+    ASSERT_NE(several, nullptr);
+    EXPECT_FALSE(several->dragCursor(Qt::CopyAction).isNull());
+    delete several;
+
+    // A drag given up over another zone leaves the status line on the selection again.
+    EXPECT_TRUE(window.lstZoneDragOver(480));
+    window.lstZoneItmEndDrag();
+    EXPECT_EQ(window.lblloctxt->text(), QStringLiteral("%1 Items Selected").arg(count));
+
+    window.lstZone->setCurrentRow(480);
+    ASSERT_EQ(window.lstZoneItm->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.lstZoneDragOver(5));
+    window.lstZoneItmEndDrag();
+    EXPECT_EQ(window.lblloctxt->text(), QStringLiteral("Empty Zone"));
+}
+
+TEST_F(ZoneWindowTest, EveryWayOfClosingClearsTheItemSelection)
+{
+    window.lstZone->setCurrentRow(1);
+    window.mnuSelectAllClick();
+    ASSERT_FALSE(window.lstZoneItm->selectedItems().isEmpty());
+    window.btnBackClick();
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.lstZoneItm->selectedItems().isEmpty());
+
+    window.show();
+    QApplication::processEvents();
+    window.lstZone->setCurrentRow(1);
+    window.mnuSelectAllClick();
+    window.close();
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(window.lstZoneItm->selectedItems().isEmpty());
 }
 
 } // namespace

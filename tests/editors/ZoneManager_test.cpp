@@ -4,6 +4,8 @@
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -159,6 +161,29 @@ TEST_F(ZoneManagerTest, CauseEffectViewListsAnActionOnce)
     for (const auto& item : ListZoneItems(network, ZoneViewCauseEffect, 1, false))
         EXPECT_TRUE(names.insert(item.Caption).second) << item.Caption;
     EXPECT_TRUE(names.count("Night works"));
+}
+
+TEST_F(ZoneManagerTest, ModuleChannelImageFollowsItsDirectionByte)
+{
+    // A channel is an output whenever its direction byte is set, as the navigator shows it.
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    const struct {
+        uint8_t direction;
+        int32_t image;
+    } cases[] = {{0, 40}, {1, 41}, {2, 41}, {255, 41}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(channels.Find(module, 3));
+        channels.SetZone(77);
+        channels.SetDirection(c.direction);
+        channels.WriteCurrent();
+        const std::vector<ZoneItem> items = ListZoneItems(network, 1, 77, false);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].Key[0], 'I');
+        EXPECT_EQ(items[0].Image, c.image) << "direction " << int(c.direction);
+    }
 }
 
 TEST_F(ZoneManagerTest, PanelWithoutLoopsListsItsOwnLocalChannelsOnly)
