@@ -236,6 +236,13 @@ void TfrmLoops::setOutputGroup(bool enabled)
                                                        chbTechAlarmOutput, chbFaultOutput, chbSecurity, chbSilencable,
                                                        cmbStageOne, cmbStageTwo})
         w->setEnabled(enabled);
+    // While "Alert Output" is ticked the four boxes under the note are written cleared, so
+    // they are shown cleared and cannot be ticked.
+    if (chbAlertOutput->isChecked())
+        for (QCheckBox* box : {chbPreAlarmOutput, chbTechAlarmOutput, chbFaultOutput, chbSecurity}) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
 }
 
 void TfrmLoops::setInputGroup(bool enabled)
@@ -295,11 +302,14 @@ void TfrmLoops::TreeListCanNodeSelected(QTreeWidgetItem* row)
         chbByPass->setEnabled(true);
     }
     if (pointClass == PointClass::Common) {
-        m_selecting = true;
-        QTreeWidgetItem* parent = row->parent() ? row->parent() : row;
-        for (int i = 0; i < parent->childCount(); ++i)
-            parent->child(i)->setSelected(true);
-        m_selecting = false;
+        // The points of the focused row go with it: a device row's further points; a point
+        // row has none, and its sibling points are left as they are.
+        if (QTreeWidgetItem* focused = TreeList->currentItem()) {
+            m_selecting = true;
+            for (int i = 0; i < focused->childCount(); ++i)
+                focused->child(i)->setSelected(true);
+            m_selecting = false;
+        }
     }
 }
 

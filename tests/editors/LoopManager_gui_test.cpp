@@ -122,4 +122,75 @@ TEST_F(LoopWindowTest, SettingADeviceRowAndItsPointWritesBothAndKeepsOffListDela
     EXPECT_EQ(modified, 2);
 }
 
+TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
+{
+    // An I/O unit whose first and third points are common.
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Loops->Read(loops[0]));
+    ASSERT_TRUE(nodes.AddDevice(nodes.Loops->GetNodeNumber(), loops[0], 51, 2, 1, "I/O unit"));
+    TDevice& devices = *nodes.Loops->Devices;
+    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t kinds[] = {1, 5, 1, 6};
+    for (int sub = 0; sub < 4; ++sub) {
+        ASSERT_TRUE(devices.SubDevices->Read(first + sub));
+        devices.SubDevices->SetKind(static_cast<int16_t>(kinds[sub]));
+        devices.SubDevices->WriteCurrent();
+    }
+    window.LoadLoop(&network, loops[0]);
+    ASSERT_EQ(window.TreeList->topLevelItemCount(), 2);
+    QTreeWidgetItem* unit = window.TreeList->topLevelItem(1);
+    ASSERT_EQ(unit->childCount(), 3);
+
+    window.TreeList->setCurrentItem(unit);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(unit->child(i)->isSelected()) << i;
+    EXPECT_TRUE(window.chbByPass->isEnabled());
+    EXPECT_TRUE(window.chbDefRing->isEnabled());
+
+    // The common point row has no points of its own: its siblings stay unselected.
+    window.TreeList->setCurrentItem(unit->child(1));
+    EXPECT_TRUE(unit->child(1)->isSelected());
+    EXPECT_FALSE(unit->child(0)->isSelected());
+    EXPECT_FALSE(unit->child(2)->isSelected());
+    EXPECT_FALSE(unit->isSelected());
+}
+
+TEST_F(LoopWindowTest, BoxesUnderTheAlertNoteStayClearedAndLockedWhileAlertIsTicked)
+{
+    for (int sub = 0; sub < 2; ++sub) {
+        TSubDevice& stored = point(sub);
+        stored.Buffer().setByte(SubDevField::FollowsAlert, 1);
+        stored.WriteCurrent();
+    }
+    window.LoadLoop(&network, loops[0]);
+    QTreeWidgetItem* row = window.TreeList->topLevelItem(0);
+    QCheckBox* const under[] = {window.chbPreAlarmOutput, window.chbTechAlarmOutput, window.chbFaultOutput,
+                                window.chbSecurity};
+    auto expectLocked = [&](const char* when) {
+        for (QCheckBox* box : under) {
+            EXPECT_FALSE(box->isChecked()) << when << " " << box->text().toStdString();
+            EXPECT_FALSE(box->isEnabled()) << when << " " << box->text().toStdString();
+        }
+    };
+
+    // The stored fault output is written cleared under an alert output, so it shows cleared.
+    window.TreeList->setCurrentItem(row);
+    EXPECT_TRUE(window.chbAlertOutput->isChecked());
+    EXPECT_FALSE(window.pnlAlert->isHidden());
+    expectLocked("loaded");
+    window.TreeList->setCurrentItem(row->child(0));
+    expectLocked("point row");
+    row->setSelected(true);
+    ASSERT_EQ(window.TreeList->selectedItems().size(), 2);
+    EXPECT_TRUE(window.chbDefRing->isEnabled());
+    expectLocked("several rows");
+
+    window.chbAlertOutput->setChecked(false);
+    for (QCheckBox* box : under)
+        EXPECT_TRUE(box->isEnabled()) << box->text().toStdString();
+    window.chbFaultOutput->setChecked(true);
+    window.chbAlertOutput->setChecked(true);
+    expectLocked("ticked again");
+}
+
 } // namespace
