@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -35,6 +36,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvex {
 
@@ -96,22 +99,128 @@ public:
             emit commitData(line);
     }
 
+    // Ends the open edit as leaving the cell would: the text is taken, the editor closed.
+    void closeOpen()
+    {
+        if (QLineEdit* line = m_open) {
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+        }
+    }
+
 private:
     TfrmQConf* m_window;
     int32_t m_loop;
     mutable QPointer<QLineEdit> m_open;
 };
 
-// A grid whose Tab from the Location Text column goes to the next row's Zone column, and
-// whose key presses drive the pairing switch.
+// A grid whose Tab from the Location Text column goes to the next row's Zone column, whose
+// key presses drive the pairing switch, and whose mouse and cursor moves reach the window's
+// handlers: only the Zone and Location Text cells take the cursor, and a cell reached opens
+// its editor (by a click once the mouse is released, so that dragging still selects a range).
 class QConfGrid : public QTableWidget {
 public:
-    QConfGrid(std::function<void(QKeyEvent*)> keyHook, QWidget* parent)
-        : QTableWidget(parent), m_keyHook(std::move(keyHook))
+    QConfGrid(TfrmQConf* window, int32_t loop, std::function<void(QKeyEvent*)> keyHook, QWidget* parent)
+        : QTableWidget(parent), m_window(window), m_loop(loop), m_keyHook(std::move(keyHook))
     {
+        // The heading row only moves the cursor: it selects no column.
+        horizontalHeader()->setSectionsClickable(false);
+        horizontalHeader()->viewport()->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (watched == horizontalHeader()->viewport() && (press || event->type() == QEvent::MouseButtonRelease)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (press) {
+                m_headingDown = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+            } else {
+                const int down = m_headingDown;
+                m_headingDown = -1;
+                const int up = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+                if (down >= 0)
+                    Guarded("TfrmQConf::stgActiveMouseUp", [this, down, up] {
+                        m_window->stgActiveMouseUp(m_loop, TfrmQConf::HeadingRow, down, TfrmQConf::HeadingRow, up);
+                    })();
+            }
+        }
+        return QTableWidget::eventFilter(watched, event);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableWidget::currentChanged(current, previous);
+        // A cell reached by the keyboard or by the program opens its editor; one reached by
+        // the mouse waits for the button's release.
+        if (current.isValid() && !m_mouseHeld)
+            Guarded("TfrmQConf::stgActiveSelectCell", [this, current] {
+                m_window->stgActiveSelectCell(m_loop, current.row(), current.column());
+            })();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() != Qt::LeftButton) {
+            QTableWidget::mousePressEvent(event);
+            return;
+        }
+        m_mouseHeld = true;
+        m_downRow = index.isValid() ? index.row() : -2;
+        m_downColumn = index.isValid() ? index.column() : -2;
+        // The other columns take no cursor: a press there selects nothing and starts no drag.
+        if (index.isValid() && !TfrmQConf::CanSelectCell(index.column())) {
+            event->accept();
+            return;
+        }
+        QTableWidget::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool held = m_mouseHeld && event->button() == Qt::LeftButton;
+        if (held)
+            m_mouseHeld = false;
+        QTableWidget::mouseReleaseEvent(event);
+        if (!held || m_downRow < 0)
+            return;
+        const QModelIndex index = indexAt(event->position().toPoint());
+        const int row = index.isValid() ? index.row() : -2;
+        const int column = index.isValid() ? index.column() : -2;
+        Guarded("TfrmQConf::stgActiveMouseUp", [this, row, column] {
+            m_window->stgActiveMouseUp(m_loop, m_downRow, m_downColumn, row, column);
+        })();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && index.isValid() && TfrmQConf::CanSelectCell(index.column())) {
+            Guarded("TfrmQConf::stgActiveDblClick", [this, index] {
+                m_window->stgActiveDblClick(m_loop, index.row(), index.column());
+            })();
+            event->accept();
+            return;
+        }
+        // Elsewhere a double click is one more press.
+        mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mouseMoveEvent(event);
+        Guarded("TfrmQConf::stgActiveMouseMove", [this] { m_window->UpdateFillCommands(); })();
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QTableWidget::keyReleaseEvent(event);
+        Guarded("TfrmQConf::stgActiveKeyUp", [this] { m_window->UpdateFillCommands(); })();
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         const QModelIndex current = currentIndex();
@@ -132,7 +241,13 @@ protected:
     }
 
 private:
+    TfrmQConf* m_window;
+    int32_t m_loop;
     std::function<void(QKeyEvent*)> m_keyHook;
+    bool m_mouseHeld = false;
+    int m_downRow = -2;
+    int m_downColumn = -2;
+    int m_headingDown = -1;
 };
 
 QConfDelegate* delegateOf(QTableWidget* grid)
@@ -189,6 +304,7 @@ QWidget* TfrmQConf::buildTab(int32_t loop)
     auto* page = new QWidget(pgcQConf);
     page->setObjectName(QStringLiteral("tabLoop%1").arg(loop + 1));
     auto* grid = new QConfGrid(
+        this, loop,
         [this, loop](QKeyEvent* event) {
             g_pairing = true;
             QTableWidget* g = m_grids[static_cast<std::size_t>(loop)];
@@ -209,8 +325,8 @@ QWidget* TfrmQConf::buildTab(int32_t loop)
         grid->setColumnWidth(c, widths[c]);
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // Clicks and double clicks open and close editors through the window's mouse handlers.
+    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->setTabKeyNavigation(true);
     grid->setItemDelegate(new QConfDelegate(this, loop, grid));
     grid->setMouseTracking(true);
@@ -636,6 +752,73 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
     pnlcharsleft->setText(QStringLiteral("%1 Characters Left  ").arg(40 - static_cast<int>(stored.size())));
     SetRowText(loop, row + 1, stored);
     MarkModified();
+}
+
+// ---- Grid cursor and mouse -----------------------------------------------------------------
+
+bool TfrmQConf::CanSelectCell(int column)
+{
+    return column == ZoneColumn || column == TextColumn;
+}
+
+bool TfrmQConf::CellEditorOpen(int32_t loop, int row, int column) const
+{
+    QTableWidget* grid = Grid(loop);
+    return grid->indexWidget(grid->model()->index(row, column)) != nullptr;
+}
+
+void TfrmQConf::openCellEditor(int32_t loop, int row, int column)
+{
+    QTableWidget* grid = Grid(loop);
+    QTableWidgetItem* cell = grid->item(row, column);
+    if (!cell || !CanSelectCell(column) || !grid->isVisible())
+        return;
+    if (grid->currentRow() != row || grid->currentColumn() != column)
+        grid->setCurrentCell(row, column);
+    if (!CellEditorOpen(loop, row, column))
+        grid->editItem(cell);
+}
+
+void TfrmQConf::stgActiveSelectCell(int32_t loop, int row, int column)
+{
+    QTableWidget* grid = Grid(loop);
+    if (row < 0 || row >= grid->rowCount() || !CanSelectCell(column))
+        return;
+    if (const QTableWidgetItem* address = grid->item(row, AddressColumn))
+        stbPanels[2]->setText(address->text());
+    openCellEditor(loop, row, column);
+}
+
+void TfrmQConf::stgActiveMouseUp(int32_t loop, int downRow, int downColumn, int upRow, int upColumn)
+{
+    QTableWidget* grid = Grid(loop);
+    if (downRow != upRow || downColumn != upColumn) {
+        // A drag: the range stays selected without an editor over it.
+        delegateOf(grid)->closeOpen();
+        if (grid->currentRow() >= 0 && !CanSelectCell(grid->currentColumn()))
+            grid->selectionModel()->setCurrentIndex(grid->model()->index(grid->currentRow(), ZoneColumn),
+                                                    QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (upRow == HeadingRow || upColumn == AddressColumn) {
+        // The address or the heading: to the Zone cell of that row, or of the row the cursor is on.
+        const int row = upRow >= 0 ? upRow : std::max(grid->currentRow(), 0);
+        if (row < grid->rowCount())
+            openCellEditor(loop, row, ZoneColumn);
+        return;
+    }
+    if (upRow >= 0 && CanSelectCell(upColumn))
+        openCellEditor(loop, upRow, upColumn);
+}
+
+void TfrmQConf::stgActiveDblClick(int32_t loop, int row, int column)
+{
+    if (!CanSelectCell(column) || row < 0 || row >= Grid(loop)->rowCount())
+        return;
+    if (CellEditorOpen(loop, row, column))
+        delegateOf(Grid(loop))->closeOpen();
+    else
+        openCellEditor(loop, row, column);
 }
 
 void TfrmQConf::UpdateFillCommands()

@@ -54,6 +54,8 @@ public:
     static constexpr int AddressColumn = 0;
     static constexpr int ZoneColumn = 3;
     static constexpr int TextColumn = 4;
+    // The heading row in the grids' mouse handlers (data rows count from 0).
+    static constexpr int HeadingRow = -1;
 
     explicit TfrmQConf(QWidget* parent = nullptr);
 
@@ -117,6 +119,17 @@ public:
     // The edit handler of the grids (every change of an open cell's text).
     void stgActiveSetEditText(int32_t loop, int row, int column, const QString& text);
     void stgActiveGetEditText(int32_t loop, int row, int column);
+    // Only the Zone and Location Text cells take the cursor.
+    static bool CanSelectCell(int column);
+    // The cursor reached a cell: its address in the status bar and its editor opened.
+    void stgActiveSelectCell(int32_t loop, int row, int column);
+    // The left button released over a cell (HeadingRow for the heading): a click on the
+    // address or the heading goes to the Zone cell, a click on an editable cell opens its
+    // editor, a drag to another cell closes the editor so that the range stays selected.
+    void stgActiveMouseUp(int32_t loop, int downRow, int downColumn, int upRow, int upColumn);
+    // A double click on an editable cell opens or closes its editor.
+    void stgActiveDblClick(int32_t loop, int row, int column);
+    bool CellEditorOpen(int32_t loop, int row, int column) const;
 
     const QConfLoops& Rows() const { return m_loops; }
     QTableWidget* Grid(int32_t loop) const { return m_grids[static_cast<std::size_t>(loop)]; }
@@ -175,6 +188,7 @@ private:
     void setCell(int32_t loop, int row, int column, const QString& text);
     QString cellText(int32_t loop, int row, int column) const;
     void focusFirstZone();
+    void openCellEditor(int32_t loop, int row, int column);
     void revertZoneCell(int32_t loop, int row);
     void storeZoneCell(int32_t loop, int row, int zone, const QString& cellText);
     std::vector<CxlSection> exportSections() const;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -64,9 +65,12 @@ protected:
     // Opens the cell editor and types into it as a person would.
     QLineEdit* edit(int row, int column)
     {
+        // Reaching a cell opens its editor; the cell already current is opened by hand.
         grid()->setCurrentCell(row, column);
-        grid()->editItem(grid()->item(row, column));
-        auto* editor = grid()->findChild<QLineEdit*>();
+        const QModelIndex index = grid()->model()->index(row, column);
+        if (!grid()->indexWidget(index))
+            grid()->editItem(grid()->item(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(index));
         EXPECT_NE(editor, nullptr);
         return editor;
     }
@@ -232,6 +236,100 @@ TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackCheck
     window.mnuClose->trigger();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// Mouse and cursor moves over the grid, as a person makes them.
+class QuickConfigMouseTest : public QuickConfigWindowTest {
+protected:
+    QPoint at(int row, int column) { return grid()->visualRect(grid()->model()->index(row, column)).center(); }
+    bool editorOn(int row, int column) { return window.CellEditorOpen(0, row, column); }
+    bool anyEditor()
+    {
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            for (int c = 0; c < grid()->columnCount(); ++c)
+                if (editorOn(r, c))
+                    return true;
+        return false;
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
+{
+    // Shown: the first Zone cell has the cursor and its editor.
+    EXPECT_TRUE(editorOn(0, TfrmQConf::ZoneColumn));
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_TRUE(editorOn(1, TfrmQConf::ZoneColumn));
+    EXPECT_FALSE(editorOn(0, TfrmQConf::ZoneColumn));
+    EXPECT_EQ(window.stbPanels[2]->text(), QStringLiteral("005.00"));
+}
+
+TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEditableCellOpenIt)
+{
+    const struct {
+        const char* what;
+        int row, column;       // clicked cell
+        int toRow, toColumn;   // the cursor afterwards
+        bool editor;           // with its editor open
+    } cases[] = {
+        {"address", 2, TfrmQConf::AddressColumn, 2, TfrmQConf::ZoneColumn, true},
+        {"location text", 3, TfrmQConf::TextColumn, 3, TfrmQConf::TextColumn, true},
+        {"zone", 1, TfrmQConf::ZoneColumn, 1, TfrmQConf::ZoneColumn, true},
+        {"device type takes no cursor", 0, 1, 1, TfrmQConf::ZoneColumn, false},
+        {"sub type takes no cursor", 3, 2, 1, TfrmQConf::ZoneColumn, false},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at(c.row, c.column));
+        settle();
+        EXPECT_EQ(grid()->currentRow(), c.toRow) << c.what;
+        EXPECT_EQ(grid()->currentColumn(), c.toColumn) << c.what;
+        if (c.editor)
+            EXPECT_TRUE(editorOn(c.toRow, c.toColumn)) << c.what;
+    }
+
+    // The heading moves the cursor to the Zone cell of its row and selects no column.
+    grid()->setCurrentCell(3, TfrmQConf::TextColumn);
+    settle();
+    QHeaderView* heading = grid()->horizontalHeader();
+    const QPoint address(heading->sectionViewportPosition(TfrmQConf::AddressColumn) + 5, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, address);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    const QPoint zone(heading->sectionViewportPosition(TfrmQConf::ZoneColumn) + 5, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, zone);
+    EXPECT_EQ(grid()->selectedItems().size(), 1);
+}
+
+TEST_F(QuickConfigMouseTest, ADragLeavesARangeWithoutAnEditorAndADoubleClickTogglesIt)
+{
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, at(0, TfrmQConf::TextColumn));
+    EXPECT_FALSE(anyEditor()); // the button is still down
+    QTest::mouseMove(grid()->viewport(), at(2, TfrmQConf::TextColumn));
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, at(2, TfrmQConf::TextColumn));
+    settle();
+    EXPECT_FALSE(anyEditor());
+    ASSERT_EQ(grid()->selectedRanges().size(), 1);
+    EXPECT_EQ(grid()->selectedRanges()[0].rowCount(), 3);
+    EXPECT_TRUE(window.mnuiFill->isEnabled());
+
+    // A double click where no editor is open opens one; on an open one it closes it.
+    window.stgActiveDblClick(0, 3, TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    window.stgActiveDblClick(0, 3, TfrmQConf::ZoneColumn);
+    settle();
+    EXPECT_FALSE(anyEditor());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at(1, TfrmQConf::TextColumn));
+    settle();
+    EXPECT_TRUE(editorOn(1, TfrmQConf::TextColumn));
 }
 
 TEST_F(QuickConfigWindowTest, SortByZoneThenEditingChangesTheRowsOwnPoint)
