@@ -141,9 +141,10 @@ void TfrmSens::buildUi()
     // A tick the list must not change (set from code) is taken away again.
     connect(lsvOptions, &QTreeWidget::itemChanged, this,
             Guarded("TfrmSens::lsvOptionsChanging", [this](QTreeWidgetItem* row, int) {
-                if (!lsvOptionsChanging(row) && row->data(0, Qt::CheckStateRole).isValid()) {
+                const QVariant fixed = fixedCheckState(row);
+                if (!lsvOptionsChanging(row) && row->data(0, Qt::CheckStateRole) != fixed) {
                     const QSignalBlocker block(lsvOptions);
-                    row->setData(0, Qt::CheckStateRole, QVariant());
+                    row->setData(0, Qt::CheckStateRole, fixed);
                 }
             }));
     connect(cmdSet, &QPushButton::clicked, this, Guarded("TfrmSens::cmdSetClick", [this] { cmdSetClick(); }));
@@ -179,6 +180,15 @@ bool TfrmSens::lsvOptionsChanging(const QTreeWidgetItem* row) const
     return !(key.startsWith(QLatin1Char('C')) && radSelect->itemIndex() == 1);
 }
 
+QVariant TfrmSens::fixedCheckState(const QTreeWidgetItem* row) const
+{
+    // A loop row in By Devices shows its box unticked: the device rows below it choose.
+    // A panel row has no box.
+    if (row->data(0, KeyRole).toString().startsWith(QLatin1Char('C')))
+        return QVariant(static_cast<int>(Qt::Unchecked));
+    return QVariant();
+}
+
 QTreeWidgetItem* TfrmSens::addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
                                   bool checked)
 {
@@ -186,12 +196,15 @@ QTreeWidgetItem* TfrmSens::addRow(QTreeWidgetItem* parent, const QString& captio
     row->setText(0, caption);
     row->setIcon(0, m_images.image(image));
     row->setData(0, KeyRole, key);
-    // Rows whose tick may not change get no check box the user could click.
+    // Rows whose tick may not change get no check box the user could click; what they show
+    // is fixed.
     const bool checkable = lsvOptionsChanging(row);
     row->setFlags(checkable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
                             : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (checkable)
         row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    else
+        row->setData(0, Qt::CheckStateRole, fixedCheckState(row));
     return row;
 }
 

@@ -7,6 +7,7 @@
 #include "editors/SensManager.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -61,6 +62,8 @@ protected:
 private:
     void buildUi();
     void resetModeLists();
+    // What a row whose tick may not change shows: nothing, or an unticked box.
+    QVariant fixedCheckState(const QTreeWidgetItem* row) const;
     QTreeWidgetItem* addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
                             bool checked);
     bool readValue(QLineEdit* box, SensFamily family, int32_t mode, const QString& error, bool& negative);

@@ -83,6 +83,12 @@ TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
     main = window.lsvOptions->topLevelItem(0);
     EXPECT_FALSE(main->child(0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(window.lsvOptionsChanging(main->child(0)));
+    // By Devices a loop row shows its box, unticked, and keeps it so.
+    ASSERT_TRUE(main->child(0)->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(main->child(0)->checkState(0), Qt::Unchecked);
+    main->child(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(main->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(main->data(0, Qt::CheckStateRole).isValid());
     ASSERT_EQ(main->child(0)->childCount(), 3);
     EXPECT_TRUE(main->child(0)->child(0)->text(0).startsWith(QStringLiteral("001 - ")));
 }
