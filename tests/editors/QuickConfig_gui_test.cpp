@@ -269,6 +269,22 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_TRUE(editorOn(1, TfrmQConf::ZoneColumn));
     EXPECT_FALSE(editorOn(0, TfrmQConf::ZoneColumn));
     EXPECT_EQ(window.stbPanels[2]->text(), QStringLiteral("005.00"));
+    // Typing goes to the open editor; Down from it moves on to the next row's editor.
+    QWidget* editor = grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_TRUE(editorOn(2, TfrmQConf::ZoneColumn));
+    // Tab from a Location Text editor: the next row's Zone editor.
+    grid()->setCurrentCell(2, TfrmQConf::TextColumn);
+    editor = grid()->indexWidget(grid()->model()->index(2, TfrmQConf::TextColumn));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
 }
 
 TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEditableCellOpenIt)
