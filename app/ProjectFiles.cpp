@@ -227,11 +227,9 @@ void ProjectFiles::LoadNotes()
             in.open(path, std::ios::binary);
         if (in.is_open()) {
             m_notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        // A notes file the page cannot show is kept byte for byte: an empty page must never be
-        // saved over it.
-        if (!in.is_open() || in.bad()) {
-            m_notes.clear();
+        } else {
+            // A notes file the page cannot show is kept byte for byte: an empty page must never
+            // be saved over it.
             m_notesHeldBack = true;
             m_view.notesHeldBack(path);
         }

@@ -69,17 +69,18 @@ std::string dragKeyOf(const QMimeData* data)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// A drop on the navigator or the list only reads what is dragged: it is taken as a copy, so a
-// source that offers to move (the notes editor's own text drag) never deletes its selection; a
-// drag that cannot be a copy is refused.
-void acceptAsCopy(QDropEvent& event)
+// A drop on the navigator or the list only reads what is dragged, so it is taken as a copy: a
+// source that offers to move (the notes editor's own text drag) never deletes its selection,
+// and a drag that cannot be a copy is refused before the window is asked.
+bool copyOffered(const QDropEvent& event)
 {
-    if (event.possibleActions() & Qt::CopyAction) {
-        event.setDropAction(Qt::CopyAction);
-        event.accept();
-    } else {
-        event.ignore();
-    }
+    return (event.possibleActions() & Qt::CopyAction) != 0;
+}
+
+void takeAsCopy(QDropEvent& event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
 }
 
 // Routes the drag events of the navigator and the content list, and the palette's drag start
@@ -110,13 +111,14 @@ protected:
             if (tree || list) {
                 auto* drag = static_cast<QDragMoveEvent*>(event);
                 bool accept = false;
-                RunGuarded("TfrmMain::DragOver", [&] {
+                if (copyOffered(*drag))
+                    RunGuarded("TfrmMain::DragOver", [&] {
                     accept = tree ? m_window.TreeViewDragOver(drag->mimeData(),
                                                               m_window.TreeView->itemAt(drag->position().toPoint()))
                                   : m_window.ListViewDragOver(drag->mimeData());
                 });
                 if (accept)
-                    acceptAsCopy(*drag);
+                    takeAsCopy(*drag);
                 else
                     drag->ignore();
                 return true;
@@ -125,17 +127,14 @@ protected:
         case QEvent::Drop:
             if (tree || list) {
                 auto* drop = static_cast<QDropEvent*>(event);
-                if (!(drop->possibleActions() & Qt::CopyAction)) {
-                    drop->ignore();
-                    return true;
-                }
-                RunGuarded("TfrmMain::DragDrop", [&] {
+                if (copyOffered(*drop))
+                    RunGuarded("TfrmMain::DragDrop", [&] {
                     handled = tree ? m_window.TreeViewDragDrop(drop->mimeData(),
                                                                m_window.TreeView->itemAt(drop->position().toPoint()))
                                    : m_window.ListViewDragDrop(drop->mimeData());
                 });
                 if (handled)
-                    acceptAsCopy(*drop);
+                    takeAsCopy(*drop);
                 else
                     drop->ignore();
                 return true;

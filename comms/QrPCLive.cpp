@@ -581,23 +581,13 @@ void TfrmPC::SendPendingKeys()
     // The loop already running sends what was added during its waits.
     if (m_sendingKeys)
         return;
-    if (!VirtualPanelActive) {
-        m_pendingKeys.clear();
-        return;
-    }
-    if (m_pendingKeys.empty())
-        return;
-    // Never an exchange inside another one's reply wait: try again once it has ended.
-    if (!linkFree()) {
-        m_keyRetry->start();
-        return;
-    }
     m_sendingKeys = true;
     struct SendingGuard {
         bool& sending;
         ~SendingGuard() { sending = false; }
     } guard{m_sendingKeys};
     while (VirtualPanelActive && !m_pendingKeys.empty()) {
+        // Never an exchange inside another one's reply wait: try again once it has ended.
         if (!linkFree()) {
             m_keyRetry->start();
             return;
@@ -607,15 +597,11 @@ void TfrmPC::SendPendingKeys()
         tmrDisplay->stop();
         Link.SendPacket(static_cast<uint8_t>(VirtualPanelNode), command, 1, {key});
         const bool answered = Link.WaitForReply(KeyReplyTimeoutMs) && Link.LastWaitSucceeded();
-        if (answered) {
+        if (answered)
             RefreshPanelDisplay();
-            if (VirtualPanelActive)
-                tmrDisplay->start();
-            continue;
-        }
         if (VirtualPanelActive)
             tmrDisplay->start();
-        if (IsDialUp()) {
+        if (!answered && IsDialUp()) {
             m_pendingKeys.clear();
             ConnectionLost();
             return;

@@ -66,7 +66,6 @@ private:
     QVariant fixedCheckState(const QTreeWidgetItem* row) const;
     QTreeWidgetItem* addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,
                             bool checked);
-    bool readValue(QLineEdit* box, SensFamily family, int32_t mode, const QString& error, bool& negative);
 
     TNetwork* m_network = nullptr;
     NavigatorImageList m_images;

@@ -316,17 +316,16 @@ void TfrmZone::lstZoneDragDrop(int32_t zone)
 
 QDrag* TfrmZone::MakeItemDrag()
 {
-    const std::vector<std::string> keys = selectedKeys();
-    if (keys.empty())
+    const std::size_t count = lstZoneItm->selectedItems().size();
+    if (count == 0)
         return nullptr;
+    // The drop takes the list's selection (it accepts drags from this list only): the drag
+    // carries a marker, not the items.
     auto* data = new QMimeData;
-    QByteArray list;
-    for (const std::string& key : keys)
-        list.append(key.data(), static_cast<qsizetype>(key.size())).append('\n');
-    data->setData(QStringLiteral("application/x-corvex-zone-items"), list);
+    data->setData(QStringLiteral("application/x-corvex-zone-items"), {});
     auto* drag = new QDrag(lstZoneItm);
     drag->setMimeData(data);
-    if (keys.size() > 1)
+    if (count > 1)
         drag->setDragCursor(multipleDragCursor(), Qt::CopyAction);
     return drag;
 }

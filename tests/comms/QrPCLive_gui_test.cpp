@@ -870,28 +870,46 @@ TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
 namespace corvex {
 namespace {
 
-// Through the program's own serial port on COM1, with the simulated modem and panels on a
-// pseudo-terminal. Every address answers, so the scan runs at the line's speed.
-TEST(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
-{
-    sim::SimNetwork network;
-    network.CableAddress = 3;
-    for (int32_t address = 1; address <= 64; ++address)
-        network.Panels.push_back(testing::SampleSimPanel(address));
-    sim::PanelSim panels{network};
-    sim::SimModem far{panels};
-    far.AnswerDelayMs = 100;
-    far.GuardMs = 100;
-    sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
-    testing::OpenSmallSite open;
-    ASSERT_TRUE(open.created);
-    testing::ScriptedPrompts prompts;
+// The simulated modem and panels on a pseudo-terminal, reached through the program's own serial
+// port on COM1. Every address answers, so a scan runs at the line's speed.
+class DialUpPtyTest : public ::testing::Test {
+protected:
+    static sim::SimNetwork everyAddress()
     {
-        TfrmPC pc;
+        sim::SimNetwork network;
+        network.CableAddress = 3;
+        for (int32_t address = 1; address <= 64; ++address)
+            network.Panels.push_back(testing::SampleSimPanel(address));
+        return network;
+    }
+    void SetUp() override
+    {
+        far.AnswerDelayMs = 100;
+        far.GuardMs = 100;
+        ASSERT_TRUE(transport.Start());
+        ASSERT_TRUE(open.created);
+    }
+    void TearDown() override { transport.Stop(); }
+    // The window's COM1 is the pseudo-terminal.
+    void onCom1(TfrmPC& pc) const
+    {
         std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
         devices[0] = transport.SlavePath();
         pc.SetComDevices(devices);
+    }
+
+    sim::PanelSim panels{everyAddress()};
+    sim::SimModem far{panels};
+    sim::PtyTransport transport{panels};
+    testing::OpenSmallSite open;
+    testing::ScriptedPrompts prompts;
+};
+
+TEST_F(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
+{
+    {
+        TfrmPC pc;
+        onCom1(pc);
         pc.InitSession(&open.network, 0, true, true, false);
         ASSERT_NE(pc.Modem(), nullptr);
         pc.Modem()->GuardTimeMs = 150;
@@ -925,24 +943,13 @@ TEST(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
         EXPECT_EQ(far.HangUps, 1);
         EXPECT_FALSE(far.InCall());
     });
-    transport.Stop();
 }
-
 
 // Busy, no carrier and no dial tone from the simulated modem on a pseudo-terminal, through the
 // program's own serial port: each leaves Dial enabled with its status; after Busy the dots go
 // on (a redial is expected) and the number stays locked, after the others they stop.
-TEST(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
+TEST_F(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
 {
-    sim::PanelSim panels{testing::SampleSimNetwork()};
-    sim::SimModem far{panels};
-    far.AnswerDelayMs = 100;
-    far.GuardMs = 100;
-    sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
-    testing::OpenSmallSite open;
-    ASSERT_TRUE(open.created);
-    testing::ScriptedPrompts prompts;
     struct Case {
         sim::DialOutcome outcome;
         QString status;
@@ -955,9 +962,7 @@ TEST(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
     };
     {
         TfrmPC pc;
-        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
-        devices[0] = transport.SlavePath();
-        pc.SetComDevices(devices);
+        onCom1(pc);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.status.toStdString());
             transport.WithSim([&](sim::PanelSim&) { far.Outcome = c.outcome; });
@@ -1017,7 +1022,6 @@ TEST(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
         EXPECT_EQ(far.HangUps, 0);
         EXPECT_FALSE(far.InCall());
     });
-    transport.Stop();
 }
 
 } // namespace
