@@ -52,30 +52,15 @@ QString fileText(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The unique name a dropped text gives entry `record` of one kind: the text itself unless
-// another entry carries it, else the first of text + "(1)" .. "(40)" that none carries, the
-// text cut so that the suffix fits the 40 characters of a name.
-std::string uniqueDroppedName(const std::string& text, int32_t record,
-                              const std::function<int32_t(const std::string&, int32_t)>& findOther)
-{
-    if (findOther(text, record) < 0)
-        return text;
-    for (int32_t n = 1; n <= CEUniqueNameTries; ++n) {
-        const std::string suffix = "(" + std::to_string(n) + ")";
-        const std::string candidate =
-            text.substr(0, std::min(text.size(), CENameCapacity - suffix.size())) + suffix;
-        if (findOther(candidate, record) < 0)
-            return candidate;
-    }
-    return text;
-}
-
+// A dropped text names entry `record` of one kind: unique among the others of that kind by the
+// entries' "(n)" rule.
 template <class Table>
 bool renameEntry(Table& table, int32_t record, const std::string& text,
                  const std::function<int32_t(const std::string&, int32_t)>& findOther)
 {
     const int32_t remembered = table.CurrentRecord();
-    const std::string name = uniqueDroppedName(text, record, findOther);
+    const std::string name =
+        UniqueEntryName(text, [&](const std::string& candidate) { return findOther(candidate, record) >= 0; });
     bool written = false;
     if (table.Read(record)) {
         table.SetName(name);

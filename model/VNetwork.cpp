@@ -55,24 +55,21 @@ bool addChecked(int32_t& counter, int32_t delta)
     return true;
 }
 
-// A unique entry name: the name itself, or the name with "(i)" for the first free i up to 40,
-// always within the 40 characters a record holds.
-template <typename Exists>
-std::string uniqueName(const std::string& wanted, Exists exists)
+} // namespace
+
+std::string UniqueEntryName(const std::string& wanted, const std::function<bool(const std::string&)>& taken)
 {
     const std::string name = wanted.substr(0, 40);
-    if (!exists(name))
+    if (!taken(name))
         return name;
     for (int i = 1; i <= 40; ++i) {
         const std::string suffix = "(" + std::to_string(i) + ")";
         const std::string candidate = name.substr(0, 40 - suffix.size()) + suffix;
-        if (!exists(candidate))
+        if (!taken(candidate))
             return candidate;
     }
     return name;
 }
-
-} // namespace
 
 bool IsBareTableFileName(const std::string& name)
 {
@@ -538,7 +535,7 @@ bool addEntry(TNetwork& network, Table* table, int32_t& counter, const std::stri
 {
     if (!table)
         return false;
-    const std::string name = uniqueName(wanted, find);
+    const std::string name = UniqueEntryName(wanted, find);
     if (counter >= MaxCEEntryCount)
         return false;
     if (!table->Append())

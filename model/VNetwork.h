@@ -3,6 +3,7 @@
 // folder, header file and the table objects of every record kind.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,11 @@ private:
     SilentModelHost m_silentHost;
     ModelHost* m_host = &m_silentHost;
 };
+
+// A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`
+// refuses it not, else the name with "(i)" for the first free i up to 40, cut so that the
+// suffix fits; the name itself when every one is taken.
+std::string UniqueEntryName(const std::string& wanted, const std::function<bool(const std::string&)>& taken);
 
 // Whether a table file name taken from a header is a bare name that stays inside the
 // working folder (no separator of either kind, no "..", no drive, not empty).
