@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/QrMain.h"
+#include "app/shell/QrMain.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/AddItems.h"
-#include "app/Navigator.h"
+#include "app/items/AddItems.h"
+#include "app/navigator/Navigator.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"

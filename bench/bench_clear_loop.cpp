@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

@@ -17,8 +17,7 @@
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
-#include "app/QrMain.h"
-#include "app/ShowModal.h"
+#include "app/shell/QrMain.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -26,6 +25,7 @@
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "widgets/ShowModal.h"
 
 using namespace corvex;
 

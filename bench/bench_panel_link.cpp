@@ -13,12 +13,12 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VTest.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VTest.h"
 #include "support/RepairSite.h"
 #include "support/TempDir.h"
 #include "comms/PanelCommands.h"

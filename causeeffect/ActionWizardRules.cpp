@@ -6,11 +6,11 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VGroup.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

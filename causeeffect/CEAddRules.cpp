@@ -1,10 +1,10 @@
 #include "causeeffect/CEAddRules.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/SiteWalk.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
 #include "model/VProto.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {

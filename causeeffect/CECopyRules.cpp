@@ -1,7 +1,7 @@
 #include "causeeffect/CECopyRules.h"
 
 #include "causeeffect/CEWizardRules.h"
-#include "causeeffect/VModeCh.h"
+#include "model/VModeCh.h"
 
 namespace corvex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 
 namespace corvex {
 

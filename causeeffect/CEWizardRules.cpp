@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "causeeffect/VAction.h"
+#include "model/VAction.h"
 
 namespace corvex {
 

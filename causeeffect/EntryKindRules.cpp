@@ -4,10 +4,10 @@
 #include <array>
 
 #include "causeeffect/CEWizardRules.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
 #include "model/QrGlob.h"
+#include "model/VArea.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
 #include "model/VProto.h"
 
 namespace corvex {

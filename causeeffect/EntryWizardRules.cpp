@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -18,6 +17,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "causeeffect/ActionWizardRules.h"
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 
 namespace corvex {
 

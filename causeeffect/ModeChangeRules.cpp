@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "causeeffect/ModeRangeRules.h"
-#include "causeeffect/VModeCh.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"

@@ -9,12 +9,12 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
 #include "causeeffect/EntryKindRules.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VGroup.h"
+#include "model/VArea.h"
+#include "model/VGroup.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
 
 namespace corvex {
 

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
 #include "causeeffect/ActionMessages.h"
-#include "editors/QrEditorFrame.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

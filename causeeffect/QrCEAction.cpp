@@ -21,14 +21,14 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "causeeffect/EntryWizardRules.h"
-#include "causeeffect/VAction.h"
+#include "model/VAction.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

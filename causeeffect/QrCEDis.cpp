@@ -9,9 +9,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/SlotGuard.h"
-#include "causeeffect/VDisable.h"
+#include "model/VDisable.h"
 #include "model/VNetwork.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -15,11 +15,11 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

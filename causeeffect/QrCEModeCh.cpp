@@ -14,19 +14,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
-#include "app/ShowModal.h"
-#include "app/SlotGuard.h"
 #include "causeeffect/EntryKindRules.h"
 #include "causeeffect/QrModeDlg.h"
-#include "causeeffect/VModeCh.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

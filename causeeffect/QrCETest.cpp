@@ -11,9 +11,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/SlotGuard.h"
-#include "causeeffect/VTest.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

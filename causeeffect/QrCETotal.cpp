@@ -11,14 +11,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/NavigatorImages.h"
-#include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/NavigatorImages.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

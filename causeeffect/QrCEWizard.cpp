@@ -16,11 +16,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/PromptService.h"
-#include "causeeffect/CERecordTable.h"
 #include "causeeffect/EntryWizardRules.h"
-#include "app/SlotGuard.h"
+#include "model/CERecordTable.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 

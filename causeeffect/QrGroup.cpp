@@ -11,13 +11,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "causeeffect/EntryKindRules.h"
-#include "causeeffect/VGroup.h"
 #include "model/QrGlob.h"
+#include "model/VGroup.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

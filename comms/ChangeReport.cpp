@@ -2,17 +2,17 @@
 
 #include <functional>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "comms/AssignedPanels.h"
 #include "comms/PanelLink.h"
+#include "model/AssignedPanels.h"
 
 namespace corvex {
 

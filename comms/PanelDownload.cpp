@@ -3,15 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -20,6 +19,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "platform/Clock.h"
 
 namespace corvex {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "comms/AssignedPanels.h"
 #include "comms/UploadDecoders.h"
+#include "model/AssignedPanels.h"
 
 namespace corvex {
 

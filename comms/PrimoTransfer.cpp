@@ -1,10 +1,10 @@
 #include "comms/PrimoTransfer.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
 #include "comms/SinglePanelCodes.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/SlotGuard.h"
 #include "comms/QrLivePictures.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

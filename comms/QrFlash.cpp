@@ -14,14 +14,14 @@
 
 #include <filesystem>
 
-#include "app/PromptService.h"
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
+#include "widgets/PromptService.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

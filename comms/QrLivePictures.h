@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/DrawnImageList.h"
+#include "widgets/DrawnImageList.h"
 
 namespace corvex {
 

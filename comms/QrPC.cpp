@@ -18,12 +18,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ClientAreaDrag.h"
-#include "app/PromptService.h"
-#include "app/QrStrings.h"
-#include "app/ShowModal.h"
-#include "app/SlotGuard.h"
 #include "comms/QRNetFnd.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 #include "comms/DialUp.h"
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"

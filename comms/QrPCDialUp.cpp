@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/PromptService.h"
 #include "comms/DialUp.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
@@ -21,6 +20,7 @@
 #include "platform/Pump.h"
 #include "platform/SerialPort.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
 
 namespace corvex {
 

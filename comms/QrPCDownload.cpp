@@ -3,11 +3,11 @@
 
 #include <QProgressBar>
 
-#include "app/PromptService.h"
 #include "comms/PanelDownload.h"
 #include "comms/QRTrans.h"
 #include "comms/QrPC.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
 
 namespace corvex {
 

@@ -28,8 +28,6 @@
 
 #include <cstdio>
 
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrLedShape.h"
@@ -41,6 +39,8 @@
 #include "platform/QtRtf.h"
 #include "platform/SerialPort.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

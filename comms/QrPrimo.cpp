@@ -16,9 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/PromptService.h"
-#include "app/ShowModal.h"
-#include "app/SlotGuard.h"
 #include "comms/PrimoLine.h"
 #include "comms/PrimoTransfer.h"
 #include "model/VNetNode.h"
@@ -27,6 +24,9 @@
 #include "platform/QtRtf.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -1,9 +1,9 @@
 #include "comms/TextConfigImport.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
 #include "comms/SinglePanelCodes.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

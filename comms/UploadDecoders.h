@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "comms/AssignedPanels.h"
+#include "model/AssignedPanels.h"
 
 namespace corvex {
 

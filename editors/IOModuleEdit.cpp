@@ -1,15 +1,15 @@
 #include "editors/IOModuleEdit.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOMod.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
 
 #include <algorithm>
 #include <array>

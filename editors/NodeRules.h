@@ -4,7 +4,7 @@
 // access codes, the checks of the OK step and the loop-count decision. The window and the
 // connection window call them; tests call them directly.
 
-#include "comms/AssignedPanels.h"
+#include "model/AssignedPanels.h"
 #include <array>
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "causeeffect/VModeCh.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 
 namespace corvex {

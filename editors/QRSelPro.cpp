@@ -1,8 +1,8 @@
 #include "editors/QRSelPro.h"
 
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
-#include "editors/QrEditorFrame.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "editors/QrDevice.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
-#include "editors/QrEditorFrame.h"
-#include "app/SpinEdit.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VNetNode.h"

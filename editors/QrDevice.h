@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DeviceImages.h"
 #include "editors/DeviceDialogRules.h"
+#include "widgets/DeviceImages.h"
 
 class QComboBox;
 class QPushButton;

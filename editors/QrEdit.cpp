@@ -19,11 +19,7 @@
 
 #include <algorithm>
 
-#include "app/ClientAreaDrag.h"
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
-#include "app/SpinEdit.h"
-#include "app/WhereUsed.h"
+#include "editors/EditorWhereUsed.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -32,6 +28,10 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 
 namespace corvex {
 

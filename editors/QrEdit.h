@@ -38,7 +38,7 @@ namespace corvex {
 class RadioGroup;
 class SpinEdit;
 class TNetwork;
-class WhereUsedCommand;
+class EditorWhereUsed;
 
 class TfrmEdit : public QDialog {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     // The open configuration, whose current records (node, loop, device, sub-device, I/O
     // module, panel I/O point) are the item being edited.
     void SetNetwork(TNetwork* network) { m_network = network; }
-    void SetWhereUsed(WhereUsedCommand* command) { m_whereUsed = command; }
+    void SetWhereUsed(EditorWhereUsed* command) { m_whereUsed = command; }
     // The lite flag of the main window and its auto-complete setting.
     std::function<bool()> LiteProject;
     std::function<bool()> AutoComplete;
@@ -419,7 +419,7 @@ private:
     bool extinguishantOutput() const;
 
     TNetwork* m_network = nullptr;
-    WhereUsedCommand* m_whereUsed = nullptr;
+    EditorWhereUsed* m_whereUsed = nullptr;
     std::function<void()> m_editMessages;
     std::function<void()> m_fillMessages;
     std::function<void()> m_moveDevice;

@@ -1,11 +1,11 @@
 #include "editors/QrEditLIO.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrEditorFrame.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

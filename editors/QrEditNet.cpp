@@ -1,10 +1,10 @@
 #include "editors/QrEditNet.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrEditorFrame.h"
 #include "model/QrGlob.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -16,8 +16,6 @@
 
 #include <cmath>
 
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
@@ -26,6 +24,8 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

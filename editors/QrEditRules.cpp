@@ -18,14 +18,14 @@
 
 #include <algorithm>
 
-#include "app/PromptService.h"
-#include "app/RadioGroup.h"
-#include "app/SpinEdit.h"
-#include "app/WhereUsed.h"
+#include "editors/EditorWhereUsed.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
 
 namespace corvex {
 
@@ -132,7 +132,7 @@ void TfrmEdit::FormShow()
     // uses the item.
     bool used = false;
     if (m_whereUsed) {
-        m_whereUsed->ShowWhereUsedReport = false;
+        m_whereUsed->SetShowWhereUsedReport(false);
         UsedInCauseAndEffect = true;
         used = m_whereUsed->ShowWhereUsed();
     }
@@ -325,7 +325,7 @@ void TfrmEdit::radInputActClick()
     pnllatch->setText(index == 0 || index == 2 || index == 5 ? QStringLiteral("Latching Input")
                                                               : QStringLiteral("Non Latching Input"));
     if (m_whereUsed)
-        m_whereUsed->ShowWhereUsedReport = true;
+        m_whereUsed->SetShowWhereUsedReport(true);
     constexpr int Disablement = 4;
     if (m_showing && index != m_initialSinglePanelAction
         && ((index == Disablement) != (m_initialSinglePanelAction == Disablement)) && m_whereUsed

@@ -16,11 +16,11 @@
 
 #include <algorithm>
 
-#include "app/PromptService.h"
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

@@ -1,9 +1,9 @@
 #include "editors/QrHost.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/NavigatorImages.h"
-#include "app/SlotGuard.h"
-#include "editors/QrEditorFrame.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/NavigatorImages.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 #include "editors/DeviceDialogRules.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"

@@ -1,9 +1,9 @@
 #include "editors/QrIONAC.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/DeviceImages.h"
-#include "app/SlotGuard.h"
-#include "editors/QrEditorFrame.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/DeviceImages.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 #include "editors/QrAddressCombo.h"
 #include "editors/IOModuleEdit.h"
 #include "model/QrGlob.h"

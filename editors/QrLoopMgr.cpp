@@ -1,8 +1,5 @@
 #include "editors/QrLoopMgr.h"
 
-#include "app/Navigator.h"
-#include "app/PromptService.h"
-#include "app/SlotGuard.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -10,6 +7,9 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/NavigatorImages.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +174,7 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
     for (const LoopManagerRow& device : LoopManagerRows(*m_network, loopRecord)) {
         auto* row = new QTreeWidgetItem(TreeList, {padded(device.Address, 3), storedToQString(device.TypeText),
                                                    padded(device.Zone, 3), storedToQString(device.LocationText)});
-        int32_t image = Navigator::DeviceKindImage(device.Kind, device.CatalogType);
+        int32_t image = DeviceKindImage(device.Kind, device.CatalogType);
         if (device.HasBaseSounder)
             image = 11;
         if (device.CatalogType == 76 || device.CatalogType == 77 || device.CatalogType == 81)

@@ -3,8 +3,8 @@
 // input and output attributes of many points set at once. Each press of "Set Device
 // Attributes" writes the selected points. The rules live in LoopManager.
 
-#include "app/NavigatorImages.h"
 #include "editors/LoopManager.h"
+#include "widgets/NavigatorImages.h"
 
 #include <QDialog>
 

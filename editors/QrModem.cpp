@@ -1,10 +1,10 @@
 #include "editors/QrModem.h"
 
-#include "app/PromptService.h"
-#include "app/ClientAreaDrag.h"
-#include "app/SlotGuard.h"
+#include "widgets/PromptService.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "editors/QrEditorFrame.h"
+#include "widgets/QrEditorFrame.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
 

@@ -1,12 +1,12 @@
 #include "editors/QrNode.h"
 
-#include "app/ClientAreaDrag.h"
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
-#include "app/SpinEdit.h"
-#include "app/TriStateCheck.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>

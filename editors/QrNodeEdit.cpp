@@ -1,14 +1,14 @@
 // The rules that run while the panel settings window is open, and its OK step.
 #include "editors/QrNode.h"
 
-#include "app/PromptService.h"
-#include "app/RadioGroup.h"
-#include "app/SpinEdit.h"
-#include "app/TriStateCheck.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // Preparing, loading and showing the panel settings window.
 #include "editors/QrNode.h"
 
-#include "app/RadioGroup.h"
-#include "app/SpinEdit.h"
-#include "app/TriStateCheck.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-#include "app/RadioGroup.h"
-#include "app/SpinEdit.h"
 #include "editors/DeviceEditRules.h"
 #include "editors/QrEdit.h"
 #include "model/QrGlob.h"
@@ -26,6 +24,8 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
 
 namespace corvex {
 

@@ -1,11 +1,11 @@
 #include "editors/QrQConf.h"
 
-#include "app/PromptService.h"
-#include "app/ShowModal.h"
-#include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 #include <QAction>
 #include <QApplication>

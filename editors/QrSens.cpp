@@ -1,8 +1,5 @@
 #include "editors/QrSens.h"
 
-#include "app/PromptService.h"
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -10,6 +7,9 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 #include <QComboBox>
 #include <QGridLayout>

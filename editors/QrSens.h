@@ -3,8 +3,8 @@
 // of one family on the chosen loops or devices. Values are written when "Set Sensitivity"
 // is pressed. The rules live in SensManager.
 
-#include "app/NavigatorImages.h"
 #include "editors/SensManager.h"
+#include "widgets/NavigatorImages.h"
 
 #include <QDialog>
 #include <QVariant>

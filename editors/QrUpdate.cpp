@@ -1,7 +1,7 @@
 #include "editors/QrUpdate.h"
 
-#include "app/SlotGuard.h"
-#include "editors/QrEditorFrame.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "editors/QrZones.h"
 
-#include "app/RadioGroup.h"
-#include "app/SlotGuard.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SlotGuard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // entries name it; panel items are moved to another zone by dragging them onto it. Moves are
 // written to the model at once. The rules live in ZoneManager.
 
-#include "app/NavigatorImages.h"
 #include "editors/ZoneManager.h"
+#include "widgets/NavigatorImages.h"
 
 #include <QDialog>
 

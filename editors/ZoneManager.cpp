@@ -1,20 +1,20 @@
 #include "editors/ZoneManager.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,17 +1,17 @@
 #include "model/CERemoval.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {

@@ -1,10 +1,11 @@
 #include "model/QrGlob.h"
 
+#include "platform/FileExists.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace corvex {
 
@@ -216,12 +217,7 @@ std::string LowerFileExt(const std::string& fileName)
 
 bool FileExistsOrNetworkPath(const std::string& fileName)
 {
-    if (fileName.empty())
-        return false;
-    if (fileName.front() == '\\')
-        return true;
-    struct stat info {};
-    return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return RegularFileOrNetworkPath(fileName);
 }
 
 std::optional<double> StrToFloatAnySep(const std::string& text)

@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "causeeffect/CERecordTable.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
+#include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

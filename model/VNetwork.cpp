@@ -1,6 +1,6 @@
 #include "model/VNetwork.h"
 
-#include "model/FileWrite.h"
+#include "platform/FileWrite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,17 +12,17 @@
 #include <optional>
 #include <sstream>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
 #include "model/HeaderText.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/ConvertRecords.h"
 #include "model/HeaderText.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

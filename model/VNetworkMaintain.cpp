@@ -14,19 +14,19 @@
 #include <unordered_set>
 #include <vector>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

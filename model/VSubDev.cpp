@@ -10,11 +10,11 @@
 #include <limits>
 #include <new>
 
-#include "model/FileWrite.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
+#include "platform/FileWrite.h"
 
 namespace corvex {
 

@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
 
-#include "model/QrGlob.h"
+#include "platform/FileExists.h"
 #include "platform/StoredText.h"
 
 #include <QDir>
@@ -370,7 +370,7 @@ bool SettingsStore::addRecentFile(const std::string& path, const std::string& su
     for (const RecentFile& file : recentFiles()) {
         if (static_cast<int32_t>(paths.size()) > MaxEarlierRecentFiles)
             break;
-        const bool present = exists ? exists(file.Path) : FileExistsOrNetworkPath(file.Path);
+        const bool present = exists ? exists(file.Path) : RegularFileOrNetworkPath(file.Path);
         if (!file.Path.empty() && present && std::find(paths.begin(), paths.end(), file.Path) == paths.end())
             paths.push_back(file.Path);
     }

@@ -130,7 +130,7 @@ public:
     bool removeRecentSlot(int32_t slot);
     // Puts path first, keeps up to MaxEarlierRecentFiles earlier paths that still exist (each
     // once, in their order) and stores path's summary. exists defaults to
-    // FileExistsOrNetworkPath.
+    // RegularFileOrNetworkPath.
     bool addRecentFile(const std::string& path, const std::string& summary,
                        const std::function<bool(const std::string&)>& exists = {});
 

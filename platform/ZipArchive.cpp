@@ -2,7 +2,7 @@
 
 #include "platform/BareName.h"
 
-#include "model/FileWrite.h"
+#include "platform/FileWrite.h"
 
 #include <zip.h>
 

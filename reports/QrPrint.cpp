@@ -1,12 +1,12 @@
 #include "reports/QrPrint.h"
 
-#include "app/NavigatorImages.h"
-#include "app/PromptService.h"
-#include "app/ShowModal.h"
-#include "app/SlotGuard.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
+#include "widgets/NavigatorImages.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 #include <QAction>
 #include <QComboBox>

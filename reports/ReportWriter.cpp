@@ -7,12 +7,11 @@
 #include <limits>
 #include <type_traits>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -21,6 +20,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 
 namespace corvex {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "causeeffect/CEAddRules.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/SiteWalk.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
 #include "model/VProto.h"
+#include "model/VTest.h"
 
 using namespace corvex;
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "causeeffect/CECopyRules.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VModeCh.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VModeCh.h"
 #include "model/VNetwork.h"
 #include "support/ListSite.h"
 #include "support/TempDir.h"

@@ -7,9 +7,9 @@
 
 #include "causeeffect/ActionWizardRules.h"
 #include "causeeffect/CEWizardRules.h"
-#include "causeeffect/VAction.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "causeeffect/EntryKindRules.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VArea.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "support/ListSite.h"

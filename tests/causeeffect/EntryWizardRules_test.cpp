@@ -6,11 +6,10 @@
 #include <algorithm>
 
 #include "causeeffect/EntryWizardRules.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
@@ -18,6 +17,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

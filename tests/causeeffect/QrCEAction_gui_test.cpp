@@ -17,11 +17,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ClientAreaDrag.h"
 #include "causeeffect/QrCEAction.h"
-#include "causeeffect/VAction.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/FileSizeLimit.h"
@@ -29,6 +28,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ClientAreaDrag.h"
 
 using namespace corvex;
 using namespace corvex::testing;

@@ -17,14 +17,14 @@
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
-#include "app/ShowModal.h"
+#include "widgets/ShowModal.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"
-#include "causeeffect/VModeCh.h"
+#include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VGroup.h"
+#include "model/VArea.h"
+#include "model/VGroup.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"

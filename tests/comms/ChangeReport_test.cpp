@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "comms/ChangeReport.h"
-#include "causeeffect/VAction.h"
+#include "model/VAction.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

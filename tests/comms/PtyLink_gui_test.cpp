@@ -5,9 +5,9 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
+#include "model/VTest.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 
-#include "app/RadioGroup.h"
 #include "comms/FlashImage.h"
 #include "comms/QrFlash.h"
 #include "support/TempDir.h"
@@ -20,6 +19,7 @@
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimBootMonitor.h"
+#include "widgets/RadioGroup.h"
 
 namespace corvex {
 namespace {

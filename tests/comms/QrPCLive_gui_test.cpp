@@ -18,8 +18,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/QrStrings.h"
-#include "app/ShowModal.h"
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrLedShape.h"
@@ -35,6 +33,8 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
 #include "platform/SettingsStore.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"

@@ -12,8 +12,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/QrStrings.h"
-#include "app/ShowModal.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
@@ -22,6 +20,8 @@
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
 #include "support/OpenSite.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
 #include "comms/PrimoTransfer.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
 #include "platform/Clock.h"
 #include "comms/TextConfigImport.h"
 #include "model/ModelHost.h"

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/SpinEdit.h"
 #include "editors/IOModuleEdit.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
@@ -26,6 +25,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/SpinEdit.h"
 
 using namespace corvex;
 using namespace corvex::testing;

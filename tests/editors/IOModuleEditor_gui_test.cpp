@@ -13,13 +13,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/RadioGroup.h"
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
 #include "editors/IOModuleEdit.h"
 #include "editors/QrIOMod.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -28,6 +27,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/RadioGroup.h"
 
 using namespace corvex;
 using namespace corvex::testing;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/RadioGroup.h"
-#include "app/SpinEdit.h"
-#include "app/TriStateCheck.h"
 #include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
@@ -13,6 +10,9 @@
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>

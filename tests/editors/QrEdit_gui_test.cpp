@@ -10,10 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/RadioGroup.h"
-#include "app/ShowModal.h"
-#include "app/SpinEdit.h"
-#include "app/WhereUsed.h"
+#include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -26,6 +23,9 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SpinEdit.h"
 
 using namespace corvex;
 using namespace corvex::testing;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/ShowModal.h"
 #include "editors/QrQConf.h"
 #include "model/QrGlob.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/RadioGroup.h"
 #include "editors/QrSens.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -12,6 +11,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/RadioGroup.h"
 
 #include <QApplication>
 #include <QComboBox>

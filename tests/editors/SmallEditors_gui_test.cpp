@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/ClientAreaDrag.h"
-#include "app/RadioGroup.h"
 #include "editors/QRSelPro.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "editors/QrUpdate.h"
 #include "model/QrGlob.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/RadioGroup.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "causeeffect/VAction.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -15,13 +15,13 @@
 #include <regex>
 #include <sys/stat.h>
 
-#include "app/ShowModal.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
-#include "causeeffect/VDisable.h"
+#include "widgets/ShowModal.h"
+#include "model/VDisable.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"

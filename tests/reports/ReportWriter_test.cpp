@@ -3,11 +3,10 @@
 #include <functional>
 #include <regex>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -16,7 +15,8 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "causeeffect/VGroup.h"
+#include "model/VTest.h"
+#include "model/VGroup.h"
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentList.h"
+#include "app/navigator/ContentList.h"
 
 namespace corvex::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
 #include "model/VNetwork.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {

@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VModeCh.h"
-#include "causeeffect/VTest.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
 
 namespace corvex::testing {
 

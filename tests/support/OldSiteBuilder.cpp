@@ -4,12 +4,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -17,6 +16,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 

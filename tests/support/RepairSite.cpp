@@ -1,16 +1,16 @@
 #include "support/RepairSite.h"
 
-#include "causeeffect/VAction.h"
-#include "causeeffect/VArea.h"
-#include "causeeffect/VDisable.h"
-#include "causeeffect/VGroup.h"
-#include "causeeffect/VTest.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "support/SiteBuilder.h"
 
 namespace corvex::testing {

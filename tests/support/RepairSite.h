@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "causeeffect/CERecordTable.h"
+#include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {

@@ -2,10 +2,10 @@
 // A main window for tests: its settings file and working folders live in a private temporary
 // folder, prompts are scripted, and it is built only when the test has prepared the settings.
 
-#include "app/QrMain.h"
-#include "app/ShowModal.h"
+#include "app/shell/QrMain.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
 
 #include <QSettings>
 #include <QString>

@@ -4,7 +4,7 @@
 // and the dialog's result is what the program gets. A dialog nobody scripted is rejected and
 // counted, so a test can insist there was none. Nothing ever blocks.
 
-#include "app/ShowModal.h"
+#include "widgets/ShowModal.h"
 
 #include <QDialog>
 #include <QString>

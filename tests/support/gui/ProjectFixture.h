@@ -3,7 +3,7 @@
 // ProjectFiles needs inside one private temporary folder, and archive helpers to build
 // damaged project files in code.
 
-#include "app/ProjectFiles.h"
+#include "app/project/ProjectFiles.h"
 #include "model/ModelHost.h"
 #include "model/VNetwork.h"
 #include "platform/SettingsStore.h"

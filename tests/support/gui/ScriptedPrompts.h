@@ -3,7 +3,7 @@
 // questions and dialogs from scripted queues and never waits. A question nobody scripted is
 // answered with `unscriptedAnswer` and counted, so a test can insist there was none.
 
-#include "app/PromptService.h"
+#include "widgets/PromptService.h"
 
 #include <deque>
 #include <functional>

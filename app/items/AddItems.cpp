@@ -1,0 +1,860 @@
+#include "app/items/AddItems.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "editors/NodeRules.h"
+#include "model/LoopRules.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* SounderCurrentWarning = "Warning! Loop Sounder Current Exceeded";
+constexpr const char* TonesWarning = "Sounder Tones are set outside of the range of the QSX-BS device\r"
+                                     "Adjust tones within supported range before adding device";
+constexpr const char* NoSensorsText = "Can not add Base Sounder. There are no sensors available to host a Base Sounder";
+constexpr const char* HostTooHighText = "Device exceeds maximum address allowed";
+constexpr const char* SounderAddressTakenText =
+    "Address already in use. Please delete a device before adding this Base Sounder";
+constexpr int32_t LoopWithDevicesImage = 2;
+constexpr int32_t LoopOverloadImage = 26;
+
+int32_t pointLimit()
+{
+    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+}
+
+// The base sounder's address is the host's plus this, by the panel's letter.
+int32_t sounderOffset(char letter)
+{
+    switch (letter) {
+    case 'H': return 127;
+    case 'A': return 126;
+    case 'U': return 120;
+    default: return 0;
+    }
+}
+
+std::string threeDigits(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", value);
+    return text;
+}
+
+bool isXPlorerLow(int32_t type) { return type >= 65 && type <= 67; }
+bool isXPlorerHigh(int32_t type) { return type >= 68 && type <= 70; }
+
+// Live modules of a panel: their addresses and types; the module cursor is put back.
+struct PanelModules {
+    std::set<int32_t> addresses;
+    int32_t count = 0;
+    int32_t caddel = 0;
+    bool hasMimic8 = false;
+};
+
+PanelModules panelModules(TIOModule& modules, int32_t panel)
+{
+    PanelModules found;
+    const int32_t remembered = modules.CurrentRecord();
+    for (bool more = modules.FindFirst(panel); more; more = modules.FindNext(panel)) {
+        ++found.count;
+        found.addresses.insert(modules.GetIOAddress());
+        if (modules.GetModuleType() == 6)
+            ++found.caddel;
+        if (modules.GetModuleType() == 8)
+            found.hasMimic8 = true;
+    }
+    modules.FindByNumber(remembered);
+    return found;
+}
+
+} // namespace
+
+// ---- Plain helpers ------------------------------------------------------------------------
+
+int32_t MaxLoopAddress(char letter)
+{
+    switch (letter) {
+    case 'A': return 126;
+    case 'H': return 127;
+    case 'U': return 240;
+    default: return 128;
+    }
+}
+
+std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop)
+{
+    std::vector<std::string> free;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    if (!loops.Read(loop) || loops.IsDeleted())
+        return free;
+    const int32_t remembered = devices.CurrentRecord();
+    std::set<int32_t> used;
+    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
+        used.insert(devices.GetAddress());
+    devices.Goto(remembered);
+    for (int32_t address = 1; address <= loops.MaxAddress(); ++address)
+        if (!used.count(address))
+            free.push_back(std::to_string(address));
+    return free;
+}
+
+std::string DefaultPanelName(char letter, bool vireo)
+{
+    std::string name;
+    switch (letter) {
+    case 'H': name = "Ostara Panel"; break;
+    case 'A': name = "Apollo Panel"; break;
+    case 'U': name = "Rorez Panel"; break;
+    case 'L': name = "Vantor Repeater"; break;
+    case '0': name = RepeaterPanelName(); break;
+    default: return {};
+    }
+    if (vireo && name.size() >= 6)
+        name = name.substr(0, name.size() - 6) + " Vireo";
+    return name;
+}
+
+std::string NewModuleName(int32_t moduleType)
+{
+    switch (moduleType) {
+    case 1: case 3: case 4: case 5: case 8: case 9: return IOTemplateOf(moduleType).ModuleName;
+    case 6: return "Caddel Repeater";
+    default: return {};
+    }
+}
+
+std::optional<PanelKey> ParsePanelKey(const std::string& key)
+{
+    if (key.size() < 3 || key.size() > 5 || key[1] != 'B')
+        return std::nullopt;
+    PanelKey parsed;
+    parsed.Letter = key[2];
+    std::size_t next = 3;
+    switch (parsed.Letter) {
+    case 'H': case 'A': case 'U':
+        if (key.size() < 4 || key[3] < '1' || key[3] > '8')
+            return std::nullopt;
+        parsed.Loops = key[3] - '0';
+        next = 4;
+        break;
+    case 'L': case '0':
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (key.size() == next + 1) {
+        if (key[next] != 'N')
+            return std::nullopt;
+        parsed.Vireo = true;
+    } else if (key.size() != next) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<int32_t> ParseModuleKey(const std::string& key)
+{
+    if (key.rfind("!H", 0) != 0)
+        return std::nullopt;
+    const std::optional<int32_t> type = ParseDecimalInt32(key.substr(2));
+    if (!type || NewModuleName(*type).empty() || key.size() > 4)
+        return std::nullopt;
+    return type;
+}
+
+std::optional<DeviceKey> ParseDeviceKey(const std::string& key)
+{
+    if (key.size() < 4 || key.size() > 6 || key.rfind("!D", 0) != 0)
+        return std::nullopt;
+    const std::string digits = key.substr(3);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::optional<int32_t> type = ParseDecimalInt32(digits);
+    if (!type || !HasDeviceTemplate(*type))
+        return std::nullopt;
+    const char letter = key[2];
+    if (letter != 'H' && letter != 'A' && letter != 'U')
+        return std::nullopt;
+    return DeviceKey{letter, *type};
+}
+
+// ---- ItemAdder ----------------------------------------------------------------------------
+
+ItemAdder::ItemAdder(TNetwork& network, Navigator& navigator, ModelHost& host)
+    : m_network(network), m_navigator(navigator), m_host(host)
+{
+}
+
+void ItemAdder::memoryError()
+{
+    if (ShowMemoryError)
+        ShowMemoryError();
+    else
+        m_host.showMessage(MessageKind::Error, "Out of memory.");
+}
+
+bool ItemAdder::UsesExtendedTones(int32_t panel)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    return nodes.Read(panel) && corvex::UsesExtendedTones(nodes);
+}
+
+bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
+{
+    const std::optional<PanelKey> parsed = ParsePanelKey(key.size() >= 3 && key[0] == ' ' ? "!B" + key.substr(2) : key);
+    if (!parsed)
+        return false;
+    TNetNode& nodes = *m_network.Nodes;
+    const std::vector<std::string> free = FreePanelNumbers(nodes, nodes.CurrentRecord());
+    if (free.empty()) {
+        m_host.showMessage(MessageKind::Information,
+                           "Unable to add Panel. The maximum number of panels are already in use");
+        return false;
+    }
+    const int32_t number = std::stoi(free.front());
+    const std::string letter(1, parsed->Letter);
+    if (!m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, NetworkType(), vireo, option)) {
+        memoryError();
+        return false;
+    }
+    const int32_t panel = nodes.CurrentRecord();
+    nodes.SetNetworkAddress(static_cast<int16_t>(number));
+    nodes.Buffer().setChar(NodeField::Protocol, parsed->Letter);
+    nodes.SetLoopCountField(static_cast<int16_t>(parsed->Loops));
+    nodes.WriteCurrent();
+    Modified = true;
+
+    NavigatorNode* panelNode = m_navigator.AddPanelNode(m_navigator.Root(), panel);
+    const bool single = NetworkType() == 1;
+    for (int32_t n = 1; n <= parsed->Loops; ++n) {
+        const std::string name = single ? "Loop" : "Loop " + std::to_string(n);
+        if (!nodes.Loops->Add(panel, name, n - 1, letter))
+            continue;
+        if (panelNode)
+            m_navigator.AddLoopNode(panelNode, nodes.Loops->CurrentRecord(), false);
+    }
+    nodes.Read(panel);
+    return true;
+}
+
+bool ItemAdder::CanAddIOModuleType(int32_t panel, int32_t moduleType)
+{
+    if (moduleType != 9)
+        return true;
+    if (panelModules(*m_network.Nodes->Modules, panel).hasMimic8)
+        return true;
+    m_host.showMessage(MessageKind::Plain, "An 8 channel Mimic must be added first before adding this module");
+    return false;
+}
+
+bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* panelNode)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (NewModuleName(moduleType).empty() || !nodes.Read(panel) || nodes.IsDeleted())
+        return false;
+    if (!CanAddIOModuleType(panel, moduleType))
+        return false;
+    if (nodes.GetProtocol() == 'L')
+        return false;
+    const PanelModules present = panelModules(*nodes.Modules, panel);
+    int32_t address = 0;
+    for (int32_t a = 1; a <= MaxModulesPerPanel && address == 0; ++a)
+        if (!present.addresses.count(a))
+            address = a;
+    if (address == 0)
+        return false;
+    const int32_t limit = moduleType == 6 && address > MaxCaddelRepeaters ? MaxCaddelRepeaters : MaxModulesPerPanel;
+    if (present.count >= limit) {
+        m_host.showMessage(MessageKind::Information,
+                           "A maximum of  " + std::to_string(limit) + " I/O Modules allowed per panel." + "\r"
+                               + "Device address out of range. Should be between (1 - " + " 15)");
+        return false;
+    }
+    if (moduleType == 6 && present.caddel >= MaxCaddelRepeaters) {
+        m_host.showMessage(MessageKind::Warning,
+                           "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
+        return false;
+    }
+    const bool unnamed = moduleType == 1 && NetworkType() == 1;
+    nodes.Read(panel);
+    if (!nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address))
+        return false;
+    TIOModule& modules = *nodes.Modules;
+    const int32_t module = modules.CurrentRecord();
+    if (modules.Channels->FindFirst(module))
+        modules.Channels->ApplyModuleTemplate(moduleType);
+    if (panelNode)
+        m_navigator.AddIOModuleNode(panelNode, module);
+    Modified = true;
+    return true;
+}
+
+bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDialogOps& dialog)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.Read(panel) || nodes.IsDeleted())
+        return false;
+    if (nodes.GetIOModuleCount() >= MaxModulesPerPanel
+        || panelModules(*nodes.Modules, panel).count >= MaxModulesPerPanel) {
+        m_host.showMessage(MessageKind::Information,
+                           std::to_string(MaxModulesPerPanel) + " I/O Modules allowed per panel.");
+        return false;
+    }
+    dialog.SetDefaults();
+    TIOModule& modules = *nodes.Modules;
+    for (bool more = modules.FindFirst(panel); more; more = modules.FindNext(panel))
+        dialog.RemoveAvailableAddress(modules.GetIOAddress(), modules.GetModuleType());
+    if (!dialog.Execute())
+        return false;
+    const std::string name = dialog.GetName().substr(0, IOModField::NameCapacity);
+    const int32_t address = dialog.GetAddress();
+    const int32_t moduleType = dialog.GetModuleType();
+    nodes.Read(panel);
+    nodes.Touch();
+    Modified = true;
+    const PanelModules present = panelModules(modules, panel);
+    if (address < 1 || address > MaxModulesPerPanel || present.addresses.count(address)
+        || moduleType < 1 || moduleType > IOModuleTypeMax)
+        return false;
+    if (!CanAddIOModuleType(panel, moduleType))
+        return false;
+    if (present.caddel >= MaxCaddelRepeaters) {
+        m_host.showMessage(MessageKind::Warning,
+                           "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
+        return false;
+    }
+    nodes.Read(panel);
+    if (!nodes.AddIOModule(panel, name, false, moduleType, address)) {
+        memoryError();
+        return false;
+    }
+    const int32_t module = modules.CurrentRecord();
+    if (modules.Channels->FindFirst(module))
+        modules.Channels->ApplyModuleTemplate(moduleType);
+    if (panelNode)
+        m_navigator.AddIOModuleNode(panelNode, module);
+    return true;
+}
+
+bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.Read(panel) || nodes.IsDeleted() || nodes.GetProtocol() == 'L'
+        || nodes.Buffer().getByte(NodeField::ModemFitted) != 0)
+        return false;
+    nodes.Buffer().setByte(NodeField::ModemFitted, 1);
+    if (!nodes.WriteCurrent())
+        return false;
+    if (panelNode)
+        m_navigator.AddModemNode(panelNode, panel);
+    Modified = true;
+    return true;
+}
+
+// ---- Devices ------------------------------------------------------------------------------
+
+bool ItemAdder::readLoop(int32_t loop, int32_t& panel, char& letter)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    if (!loops.Read(loop) || loops.IsDeleted())
+        return false;
+    panel = loops.GetNodeNumber();
+    if (!nodes.Read(panel) || nodes.IsDeleted())
+        return false;
+    letter = nodes.GetProtocol();
+    return loops.Read(loop);
+}
+
+bool ItemAdder::tonesRefuse(int32_t panel, int32_t type)
+{
+    if (type != 6 && type != 16 && type != 7)
+        return false;
+    if (!UsesExtendedTones(panel))
+        return false;
+    m_host.showMessage(MessageKind::Warning, TonesWarning);
+    return true;
+}
+
+int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const bool zephra = ZephraMode();
+    struct Candidate {
+        int32_t hostType, record, zone, address;
+        std::string text;
+    };
+    std::vector<Candidate> candidates;
+    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop)) {
+        const int32_t hostType = devices.GetCatalogType();
+        if (devices.GetHasBaseSounder() || !CanCarryBaseSounder(type, hostType))
+            continue;
+        if (zephra && devices.GetAddress() > 120)
+            continue;
+        candidates.push_back({hostType, devices.CurrentRecord(), 0, devices.GetAddress(), {}});
+    }
+    hosts.ClearCandidates();
+    for (Candidate& c : candidates) {
+        if (devices.Read(c.record) && subDevices.Read(devices.GetFirstSubDevice())) {
+            c.zone = subDevices.GetZone();
+            c.text = subDevices.GetLocationText();
+        }
+        hosts.AddCandidate(type, c.hostType, c.record, c.text, c.zone, GetDeviceTemplate(c.hostType).Name, c.address);
+    }
+    return static_cast<int32_t>(candidates.size());
+}
+
+bool ItemAdder::addressFree(int32_t loop, int32_t address)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    const int32_t remembered = devices.CurrentRecord();
+    bool free = true;
+    for (bool more = devices.FindFirst(loop); more && free; more = devices.FindNext(loop))
+        if (devices.GetAddress() == address)
+            free = false;
+    devices.Goto(remembered);
+    return free;
+}
+
+int32_t ItemAdder::lowestFreeAddress(int32_t loop, int32_t from, int32_t to)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    std::set<int32_t> used;
+    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
+        used.insert(devices.GetAddress());
+    for (int32_t a = from; a <= to; ++a)
+        if (!used.count(a))
+            return a;
+    return 0;
+}
+
+bool ItemAdder::IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address)
+{
+    if (!ZephraMode())
+        return true;
+    const int32_t loop = m_network.Nodes->Loops->CurrentRecord();
+    if (!addressFree(loop, address))
+        return false;
+    return std::none_of(m_deviceItems.begin(), m_deviceItems.end(), [&](const TDeviceItem& item) {
+        return item.PanelNumber == panelNumber && item.LoopNumber == loopNumber && item.Address == address;
+    });
+}
+
+NavigatorNode* ItemAdder::loadedLoopNode(NavigatorNode* loopNode)
+{
+    if (loopNode)
+        m_navigator.LoadLoop(*loopNode);
+    return loopNode;
+}
+
+void ItemAdder::rebuildHostNode(NavigatorNode* loopNode, int32_t host)
+{
+    if (!loopNode)
+        return;
+    const std::string key = MakeItemKey('D', host);
+    m_navigator.Tree().RemoveChildByKey(loopNode, key);
+    m_navigator.AddDeviceNode(loopNode, host);
+}
+
+bool ItemAdder::radioAllows(int32_t panel, int32_t loop, char letter, int32_t type)
+{
+    TLoopRules rules(*m_network.Nodes, m_host);
+    if (letter == 'U')
+        return rules.RadioCapacityAvailableU(panel, loop, type);
+    if (letter == 'A')
+        return rules.RadioCapacityAvailableA(panel, loop, type);
+    return true;
+}
+
+bool ItemAdder::sounderOverloaded(int32_t loop)
+{
+    TLoopRules rules(*m_network.Nodes, m_host);
+    if (!m_network.Nodes->Loops->Read(loop))
+        return false;
+    return rules.SounderLoadPercent(rules.LoopSounderCurrent(true)) > 100.0f;
+}
+
+bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loopNode)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    if (!devices.Read(host) || devices.IsDeleted())
+        return false;
+    const int32_t loop = devices.GetLoopRecord();
+    int32_t panel = 0;
+    char letter = '\0';
+    if (!readLoop(loop, panel, letter))
+        return false;
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+        m_host.showMessage(MessageKind::Information, "There are Not enough free Sub Addresses on this Loop");
+        return false;
+    }
+    if (!devices.Read(host) || !CanCarryBaseSounder(type, devices.GetCatalogType()) || devices.GetHasBaseSounder())
+        return false;
+    const int32_t hostAddress = devices.GetAddress();
+    int32_t zone = 1;
+    if (subDevices.Read(devices.GetFirstSubDevice()))
+        zone = subDevices.GetZone();
+    const int32_t address = hostAddress + sounderOffset(letter);
+    if (ZephraMode() && address > 240) {
+        m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  240)");
+        return false;
+    }
+    if (address > loops.MaxAddress() + sounderOffset(letter) || !addressFree(loop, address)) {
+        m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+        return false;
+    }
+    if (!nodes.AddDevice(panel, loop, type, address, 1, "Attached to address " + threeDigits(hostAddress))) {
+        memoryError();
+        return false;
+    }
+    const int32_t sounder = devices.CurrentRecord();
+    TLoopRules rules(nodes, m_host);
+    loops.Read(loop);
+    rules.AdjustLoopSounderCurrent(true);
+    if (devices.Read(sounder) && subDevices.Read(devices.GetFirstSubDevice())) {
+        subDevices.SetZone(static_cast<int16_t>(zone));
+        subDevices.SetLocationText(("Attached to address " + std::to_string(hostAddress)).substr(0, 40));
+        subDevices.WriteCurrent();
+    }
+    // The host is marked only once its sounder exists.
+    if (devices.Read(host)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+        devices.WriteCurrent();
+    }
+    rebuildHostNode(loadedLoopNode(loopNode), host);
+    Modified = true;
+    return true;
+}
+
+bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
+                            HostDialogOps* hosts)
+{
+    SounderOverload = false;
+    const std::optional<DeviceKey> parsed = ParseDeviceKey(key);
+    int32_t panel = 0;
+    char letter = '\0';
+    if (!parsed || !readLoop(loop, panel, letter))
+        return false;
+    TNetNode& nodes = *m_network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const int32_t type = parsed->Type;
+    if (type != 7 && tonesRefuse(panel, type))
+        return false;
+
+    if (IsBaseSounderAux(type, false)) {
+        if (!hosts)
+            return false;
+        readLoop(loop, panel, letter);
+        if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop)) {
+            m_host.showMessage(MessageKind::Information, NoSensorsText);
+            return false;
+        }
+        if (offerHosts(loop, type, *hosts) == 0) {
+            m_host.showMessage(MessageKind::Information, NoSensorsText);
+            return false;
+        }
+        if (type == 7 && tonesRefuse(panel, type))
+            return false;
+        if (!hosts->Execute())
+            return false;
+        for (const int32_t host : hosts->GetCheckedHosts()) {
+            if (!readLoop(loop, panel, letter) || !devices.Read(host) || devices.GetLoopRecord() != loop
+                || devices.IsDeleted())
+                continue;
+            const int32_t hostAddress = devices.GetAddress();
+            if (devices.GetCatalogType() == 83 && hostAddress > 120) {
+                m_host.showMessage(MessageKind::Plain, HostTooHighText);
+                continue;
+            }
+            const int32_t panelNumber = nodes.GetNetworkAddress();
+            const int32_t loopNumber = loops.GetLoopNumber() + 1;
+            if (letter == 'U' && !IsBaseSounderAddressFree(panelNumber, loopNumber, hostAddress + 120)) {
+                m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+                continue;
+            }
+            if (PlaceBaseSounder(host, type, loopNode))
+                m_deviceItems.push_back({panelNumber, loopNumber, hostAddress + 120});
+        }
+        return true;
+    }
+
+    const char entry = parsed->Letter;
+    const bool allowed = entry == letter || (entry == 'H' && letter == 'U')
+                         || (entry == 'H' && letter == 'A' && ZephraMode()) || (entry == 'A' && letter == 'U');
+    if (!allowed || droppedOnDevice)
+        return false;
+    const int32_t highest = std::min(MaxLoopAddress(letter), loops.MaxAddress());
+    int32_t address = lowestFreeAddress(loop, 1, highest);
+    if (address == 0) {
+        m_host.showMessage(MessageKind::Information, "There are No Free Addresses on this Loop");
+        return false;
+    }
+    nodes.Read(panel);
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+        m_host.showMessage(MessageKind::Information,
+                           "There are Not enough Free Sub Addresses on this Loop to add that Device");
+        return false;
+    }
+    if (isXPlorerLow(type) && address > 63) {
+        m_host.showMessage(MessageKind::Error, "Can not Add that Type of Device to Address 64 or above");
+        return false;
+    }
+    if (isXPlorerHigh(type)) {
+        address = lowestFreeAddress(loop, 64, std::min(126, highest));
+        if (address == 0) {
+            m_host.showMessage(MessageKind::Error, "Can not Add that Type of Device to Address 63 or below");
+            return false;
+        }
+    }
+    if (!radioAllows(panel, loop, letter, type))
+        return false;
+    const bool firstDevice = loops.Read(loop) && loops.GetDeviceCount() <= 0;
+    if (!nodes.AddDevice(panel, loop, type, address, 1, "")) {
+        memoryError();
+        return false;
+    }
+    const int32_t device = devices.CurrentRecord();
+    if (NavigatorNode* node = loadedLoopNode(loopNode)) {
+        m_navigator.AddDeviceNode(node, device);
+        if (firstDevice)
+            m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
+    }
+    if ((type == 6 || type == 16 || type == 114) && sounderOverloaded(loop)) {
+        SounderOverload = true;
+        if (loopNode)
+            m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
+        m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
+    }
+    nodes.Read(panel);
+    Modified = true;
+    return true;
+}
+
+int32_t ItemAdder::PlaceDevices(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
+                                int32_t count, HostDialogOps* hosts)
+{
+    const std::optional<DeviceKey> parsed = ParseDeviceKey(key);
+    if (!parsed)
+        return 0;
+    if (IsBaseSounderAux(parsed->Type, false))
+        count = 1;
+    int32_t placed = 0;
+    while (placed < count && PlaceDevice(loop, key, loopNode, droppedOnDevice, hosts))
+        ++placed;
+    return placed;
+}
+
+bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts)
+{
+    int32_t panel = 0;
+    char letter = '\0';
+    if (!readLoop(loop, panel, letter))
+        return false;
+    TNetNode& nodes = *m_network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t maxDevices = loops.MaxDevices();
+    auto loopFull = [&]() { return loops.Read(loop) && loops.GetDeviceCount() >= maxDevices; };
+    if (loops.GetDeviceCount() >= maxDevices) {
+        m_host.showMessage(MessageKind::Information,
+                           "Can not add device. The maximum number of addresses are in use for this loop");
+        return false;
+    }
+    const std::vector<std::string> freeAddresses = FreeLoopAddresses(nodes, loop);
+    dialog.SetProtocol(letter);
+    dialog.SetAddressList(freeAddresses);
+    dialog.SetLocationList(m_network.RecentTexts);
+    dialog.SetAddMode(true);
+    std::vector<std::string> quantities;
+    const int32_t maxQuantity = letter == 'H' ? 127 : letter == 'A' ? 126 : 240;
+    for (int32_t q = 1; q <= maxQuantity; ++q)
+        quantities.push_back(std::to_string(q));
+    dialog.SetQuantityList(quantities);
+    if (!dialog.Execute())
+        return false;
+    readLoop(loop, panel, letter);
+    nodes.Touch();
+    Modified = true;
+    const int32_t type = dialog.GetSelectedDeviceType();
+    if (!HasDeviceTemplate(type))
+        return false;
+    if ((type == 6 || type == 16) && tonesRefuse(panel, type))
+        return false;
+
+    const bool baseSounder = IsBaseSounderAux(type, false);
+    struct Placement {
+        int32_t address, zone, host;
+        std::string text;
+    };
+    std::vector<Placement> run;
+    if (baseSounder) {
+        readLoop(loop, panel, letter);
+        if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop)) {
+            m_host.showMessage(MessageKind::Information, NoSensorsText);
+            return false;
+        }
+        if (offerHosts(loop, type, hosts) == 0) {
+            m_host.showMessage(MessageKind::Information,
+                               "Can not add Base Sounder.\rThere are no devices available to host a Base Sounder");
+            return false;
+        }
+        if (type == 7 && tonesRefuse(panel, type))
+            return false;
+        if (!hosts.Execute())
+            return false;
+        readLoop(loop, panel, letter);
+        nodes.Touch();
+        const int32_t panelNumber = nodes.GetNetworkAddress();
+        const int32_t loopNumber = loops.GetLoopNumber() + 1;
+        for (const int32_t host : hosts.GetCheckedHosts()) {
+            if (!devices.Read(host) || devices.IsDeleted() || devices.GetLoopRecord() != loop
+                || devices.GetHasBaseSounder())
+                continue;
+            const int32_t hostAddress = devices.GetAddress();
+            if (devices.GetCatalogType() == 83 && hostAddress + 120 > 240) {
+                m_host.showMessage(MessageKind::Plain, HostTooHighText);
+                continue;
+            }
+            if (letter == 'U' && !IsBaseSounderAddressFree(panelNumber, loopNumber, hostAddress + 120)) {
+                m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+                continue;
+            }
+            int32_t zone = 1;
+            if (devices.Read(host) && subDevices.Read(devices.GetFirstSubDevice()))
+                zone = subDevices.GetZone();
+            run.push_back({hostAddress + sounderOffset(letter), zone, host,
+                           "Attached to address " + threeDigits(hostAddress)});
+        }
+    } else {
+        const int32_t quantity = std::clamp(dialog.GetQuantity(), 1, maxQuantity);
+        const int32_t zone = dialog.GetZone();
+        const std::string text = dialog.GetLocationText();
+        int32_t address = dialog.GetAddress();
+        for (int32_t i = 0; i < quantity; ++i)
+            run.push_back({address++, zone, -1, text});
+    }
+
+    const int32_t limit = pointLimit();
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+    bool refused = false;
+    for (const Placement& place : run) {
+        readLoop(loop, panel, letter);
+        const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+        if (used + tmpl.Points > limit) {
+            m_host.showMessage(MessageKind::Information,
+                               "Can not add Device.\rThe device you have selected requires " + std::to_string(tmpl.Points)
+                                   + " Sub Addresses." + "\r" + "This Panel has " + std::to_string(limit - used)
+                                   + " Sub Addresses free.");
+            refused = true;
+            break;
+        }
+        if (!baseSounder) {
+            const std::string text = std::to_string(place.address);
+            if (std::find(freeAddresses.begin(), freeAddresses.end(), text) == freeAddresses.end()
+                || !addressFree(loop, place.address)) {
+                refused = true;
+                break;
+            }
+        } else if (!addressFree(loop, place.address) || place.address > 255) {
+            m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+            continue;
+        }
+        if (isXPlorerLow(type) && place.address > 63) {
+            m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 64 or above");
+            refused = true;
+            break;
+        }
+        if (isXPlorerHigh(type) && place.address < 64) {
+            m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 63 or below");
+            refused = true;
+            break;
+        }
+        if (!radioAllows(panel, loop, letter, type))
+            continue;
+        const bool firstDevice = loops.Read(loop) && loops.GetDeviceCount() <= 0;
+        if (!nodes.AddDevice(panel, loop, type, place.address, place.zone, place.text)) {
+            memoryError();
+            refused = true;
+            break;
+        }
+        const int32_t device = devices.CurrentRecord();
+        if (baseSounder) {
+            loops.Read(loop);
+            TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(true);
+            if (devices.Read(place.host)) {
+                devices.SetHasBaseSounder(true);
+                devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
+                devices.WriteCurrent();
+            }
+            rebuildHostNode(loadedLoopNode(loopNode), place.host);
+            if (RemoveListRowByKey)
+                RemoveListRowByKey(MakeItemKey('D', place.host));
+            if (AddDeviceRow) {
+                AddDeviceRow(place.host);
+                AddDeviceRow(device); // listed only where the loop's list shows sounders
+            }
+        } else {
+            NavigatorNode* node = loadedLoopNode(loopNode);
+            if (node && firstDevice)
+                m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
+            if (tmpl.Kind == 7 && sounderOverloaded(loop)) {
+                SounderOverload = true;
+                if (node)
+                    m_navigator.Tree().SetImage(*node, LoopOverloadImage);
+                m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
+            }
+            if (node)
+                m_navigator.AddDeviceNode(node, device);
+            if (AddDeviceRow)
+                AddDeviceRow(device);
+            m_network.AddRecentString(place.text);
+        }
+    }
+    if (loopNode)
+        m_navigator.Tree().SortBelow(*loopNode);
+    return !refused && !loopFull();
+}
+
+void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts)
+{
+    SounderOverload = false;
+    while (AddDevice(loop, loopNode, dialog, hosts)) {
+    }
+    TLoop& loops = *m_network.Nodes->Loops;
+    if (!loops.Read(loop))
+        return;
+    const float budget = NetworkType() == 1 ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    if (loops.GetSounderCurrent() > budget) {
+        if (loopNode)
+            m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
+        m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,343 @@
+#include "app/items/Palette.h"
+
+#include "app/navigator/ItemKey.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t XPanderFirst = 116;
+constexpr int32_t XPanderLast = 124;
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+PaletteEntry deviceEntry(char letter, int32_t index)
+{
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+    return {tmpl.Name, tmpl.ImageIndex, std::string("!D") + letter + std::to_string(index)};
+}
+
+bool isWirelessCode(int32_t code)
+{
+    return code == 32 || code == 33 || (code >= 37 && code <= 41) || code == 43 || code == 44;
+}
+
+// Restores the panel, loop and device cursors when the offer is done.
+struct CursorGuard {
+    TNetNode& nodes;
+    int32_t node, loop, device;
+    explicit CursorGuard(TNetNode& n)
+        : nodes(n), node(n.CurrentRecord()), loop(n.Loops->CurrentRecord()),
+          device(n.Loops->Devices->CurrentRecord())
+    {
+    }
+    ~CursorGuard()
+    {
+        nodes.Read(node);
+        nodes.Loops->Read(loop);
+        nodes.Loops->Devices->Goto(device);
+    }
+};
+
+void offerSite(TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
+{
+    const bool single = NetworkType() == 1;
+    const bool hasPanel = nodes.First();
+    if (single) {
+        if (!hasPanel) {
+            out.push_back({"Apollo Panel", 69, "!BA1"});
+            out.push_back({"Ostara Panel", 69, "!BH1"});
+        }
+        return;
+    }
+    if (ZephraMode()) {
+        out.push_back({"Zarvon Rorez 2 Loop", 55, "!BU2"});
+        out.push_back({"Zarvon Rorez 4 Loop", 56, "!BU4"});
+        out.push_back({"Zarvon Vireo Rorez", 55, "!BU1N"});
+    }
+    if (!state.Lite) {
+        out.push_back({RepeaterPanelName(), 57, "!B0"});
+        out.push_back({"Zarvon Vantor Repeater (3 or 6 button)", 58, "!BL"});
+    }
+    if (hasPanel && state.Lite)
+        out.clear();
+    if (!state.Lite)
+        out.push_back({CaddelRepeaterLabel(), 78, "!H6"});
+}
+
+void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::vector<PaletteEntry>& out)
+{
+    if (!nodes.Read(panel) || nodes.IsDeleted())
+        return;
+    if (NetworkType() == 1) {
+        out.push_back({"Repeater", 58, "!r"});
+        return;
+    }
+    if (nodes.GetProtocol() == 'L')
+        return;
+    const bool liteVireo = state.Lite && nodes.IsVireoPanel();
+    int32_t modules = 0;
+    TIOModule& table = *nodes.Modules;
+    for (bool more = table.FindFirst(panel); more && modules < 32; more = table.FindNext(panel))
+        ++modules;
+    if (!liteVireo && modules < 32) {
+        out.push_back({"I/O Module", 59, "!H1"});
+        out.push_back({"I/O Sounder Board", 67, "!H3"});
+        out.push_back({"I/O Relay Board", 68, "!H4"});
+        out.push_back({"I/O Zone Board", 70, "!H5"});
+        out.push_back({"Mimic 08 Zone", 66, "!H8"});
+        out.push_back({"Mimic 16 Zone", 66, "!H9"});
+    }
+    nodes.Read(panel);
+    if (nodes.Buffer().getByte(NodeField::ModemFitted) == 0)
+        out.push_back({"Modem", 60, "!q"});
+}
+
+void offerLoop(TNetNode& nodes, int32_t loop, const PaletteState& state, PaletteOffer& offer)
+{
+    TLoop& loops = *nodes.Loops;
+    if (!loops.Read(loop) || loops.IsDeleted() || !nodes.Read(loops.GetNodeNumber()))
+        return;
+    offer.ShowRepeatItems = true;
+    const char letter = nodes.GetProtocol();
+    const bool single = NetworkType() == 1;
+    switch (letter) {
+    case 'H': {
+        const bool trimmed = single || (state.Lite && !nodes.IsVireoPanel());
+        for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+            if (tmpl.Protocol != 'H' || tmpl.OtherMarket != 0)
+                continue;
+            const int32_t code = tmpl.DeviceCode;
+            if (trimmed && (code == 66 || code == 126 || code == 153 || code >= 252 || tmpl.ShortName == "DEXU"))
+                continue;
+            offer.Entries.push_back(deviceEntry('H', index));
+        }
+        break;
+    }
+    case 'U':
+        offer.ShowFilterPanel = true;
+        if (state.Filters.XPander) {
+            offer.RunXPander = true;
+            break;
+        }
+        for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+            if (tmpl.Protocol != 'U' || isWirelessCode(tmpl.DeviceCode))
+                continue;
+            offer.Entries.push_back(deviceEntry('U', index));
+        }
+        break;
+    case 'A': {
+        offer.ShowFilterPanel = true;
+        offer.StartSlide = !state.SlideIn;
+        const bool excludeXPander = single || (state.Lite && !nodes.IsVireoPanel());
+        offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
+        break;
+    }
+    default:
+        offer.ClearSlideIn = true;
+        break;
+    }
+}
+
+void offerDevice(TNetNode& nodes, int32_t device, std::vector<PaletteEntry>& out)
+{
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    if (!devices.Read(device) || devices.IsDeleted() || devices.GetHasBaseSounder())
+        return;
+    const int32_t type = devices.GetCatalogType();
+    if (!loops.Read(devices.GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+        return;
+    switch (nodes.GetProtocol()) {
+    case 'A': {
+        const int32_t sounder = GetDeviceTemplate(type).Family == 4 ? 78 : 74;
+        if (CanCarryBaseSounder(sounder, type))
+            out.push_back(deviceEntry('A', sounder));
+        break;
+    }
+    case 'U':
+        if (CanCarryBaseSounder(101, type))
+            out.push_back(deviceEntry('U', 101));
+        break;
+    case 'H':
+        if (CanCarryBaseSounder(7, type)) {
+            out.push_back(deviceEntry('H', 7));
+            if (NetworkType() != 1) {
+                PaletteEntry second = deviceEntry('H', 112);
+                second.Image = GetDeviceTemplate(7).ImageIndex;
+                out.push_back(second);
+                out.push_back(deviceEntry('H', 113));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::vector<PaletteEntry> FillPalette(PaletteFilters filters, bool excludeXPander, bool* pressDiscovery)
+{
+    if (pressDiscovery)
+        *pressDiscovery = false;
+    if (filters == PaletteFilters{}) {
+        filters.Discovery = true;
+        if (pressDiscovery)
+            *pressDiscovery = true;
+    }
+    std::vector<PaletteEntry> entries;
+    for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+        if (tmpl.OtherMarket != 0)
+            continue;
+        if (excludeXPander && index >= XPanderFirst && index <= XPanderLast)
+            continue;
+        const bool shown = (tmpl.Family == 1 && filters.Discovery) || (tmpl.Family == 2 && filters.XP95)
+                           || (tmpl.Family == 3 && filters.S90) || (tmpl.Family == 4 && filters.XPlorer)
+                           || (tmpl.Family == 7 && filters.XPander);
+        if (shown)
+            entries.push_back(deviceEntry('A', index));
+    }
+    if (filters.Status)
+        entries.push_back(deviceEntry('A', 79));
+    SortPalette(entries);
+    return entries;
+}
+
+std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
+{
+    std::vector<PaletteEntry> entries;
+    if (panelLetter == 'A')
+        return entries;
+    for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+        if (tmpl.OtherMarket != 0 || index == 54 || index == 58 || !isWirelessCode(tmpl.DeviceCode))
+            continue;
+        entries.push_back(deviceEntry('A', index));
+    }
+    SortPalette(entries);
+    return entries;
+}
+
+void SortPalette(std::vector<PaletteEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PaletteEntry& a, const PaletteEntry& b) { return lower(a.Caption) < lower(b.Caption); });
+}
+
+PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey, const PaletteState& state)
+{
+    PaletteOffer offer;
+    const char letter = ItemKeyLetter(selectedKey);
+    if (letter != 'C')
+        offer.ClearSlideIn = true;
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return offer;
+    TNetNode& nodes = *network.Nodes;
+    CursorGuard guard(nodes);
+    const int64_t record = ItemKeyRecord(selectedKey);
+    const bool validRecord = record >= 0 && record <= INT32_MAX;
+    switch (letter) {
+    case 'A':
+        offerSite(nodes, state, offer.Entries);
+        break;
+    case 'B':
+        if (validRecord)
+            offerPanel(nodes, static_cast<int32_t>(record), state, offer.Entries);
+        break;
+    case 'C':
+        if (validRecord)
+            offerLoop(nodes, static_cast<int32_t>(record), state, offer);
+        break;
+    case 'D':
+        if (validRecord)
+            offerDevice(nodes, static_cast<int32_t>(record), offer.Entries);
+        break;
+    case 'J':
+        if (nodes.First()) {
+            offer.Entries.push_back({"Action", 63, "!G"});
+            offer.Entries.push_back({"Disablement", 64, "!F"});
+            if (NetworkType() != 1)
+                offer.Entries.push_back({"Test Mode", 65, "!g"});
+        }
+        break;
+    default:
+        break;
+    }
+    SortPalette(offer.Entries);
+    return offer;
+}
+
+std::string PaletteInfoTip(const std::string& key, const std::string& caption)
+{
+    if (key.empty())
+        return {};
+    const std::string head = " " + caption + "\r";
+    if (key[0] == '%')
+        return head + "  Type: New Configuration Project" + "\r";
+    if (key == "!DH7")
+        return head + " Type:Base Sounder Device" + "\r" + "Adds To: Ostara Sensor" + "\r";
+    if (key.size() < 2)
+        return {};
+    std::string type;
+    switch (key[1]) {
+    case 'B': type = " Type: Fire Alarm Panel\r Adds To: Network"; break;
+    case 'D': type = " Type: Device\r Adds To: Loop"; break;
+    case 'F': type = " Type: Cause And Effect Disablement\r Adds To: Cause And Effects"; break;
+    case 'G': type = " Type: Cause And Effect Action\r Adds To: Cause And Effects"; break;
+    case 'H': type = " Type: Input/Output Module\r Adds To: Panel"; break;
+    case 'g': type = " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects"; break;
+    case 'q': type = " Type: Panel Modem\r Adds To: Panel"; break;
+    case 'r': type = " Type: Repeater\r Adds To: Panel"; break;
+    default: break;
+    }
+    return head + type + "\r";
+}
+
+bool RepeatItemsFit(const std::string& key)
+{
+    return key.rfind("!D", 0) == 0 && key != "!DH7";
+}
+
+bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
+{
+    if (dragKey.empty() || nodeKey.empty())
+        return false;
+    const char node = nodeKey[0];
+    if (dragKey[0] == '|')
+        return std::string("BDEGFgIp").find(node) != std::string::npos;
+    if (dragKey[0] != '!' || dragKey.size() < 2)
+        return false;
+    switch (dragKey[1]) {
+    case 'F': case 'G': case 'g': return node == 'J';
+    case 'B': return node == 'A';
+    case 'H': case 'q': return node == 'B';
+    case 'D': return node == 'C' || node == 'D';
+    default: return false;
+    }
+}
+
+bool ListAcceptsDrop(const std::string& dragKey)
+{
+    return !dragKey.empty() && dragKey[0] == '!';
+}
+
+} // namespace corvex

@@ -1,0 +1,964 @@
+#include "app/navigator/ContentList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "model/LoopRules.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+
+namespace corvex {
+
+namespace contentlist {
+
+namespace {
+
+// Stored settings of a call point or input that the panels cannot take: reset when listed.
+inline constexpr int32_t MaxInputFunction = 25;
+inline constexpr int32_t MaxActionMessageIndex = 25;
+inline constexpr int32_t MaxInputDelaySeconds = 120;
+
+const char* const MemoryDataErrorText =
+    "Memory / Data Error\n\rCorvex may be low on memory which can be increased using the options menu, or the "
+    "disk may be full or write protected.";
+
+} // namespace
+
+std::string zeroPadded(int64_t value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*lld", width, static_cast<long long>(value));
+    return text;
+}
+
+std::string oneDecimal(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string hundredths(int32_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value / 100.0);
+    std::string out = text;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+std::string yesNo(bool value)
+{
+    return value ? "Yes" : "No";
+}
+
+std::string zoneText(int32_t zone)
+{
+    return zone == 0 ? "None" : std::to_string(zone);
+}
+
+bool singlePanel()
+{
+    return NetworkType() == 1;
+}
+
+std::string knownName(const std::string& name)
+{
+    return name.empty() ? UnknownName : name;
+}
+
+std::string inputFunctionText(int32_t function)
+{
+    return knownName(InputFunctionName(function));
+}
+
+std::string catalogName(int32_t catalogType, bool shortName)
+{
+    if (!HasDeviceTemplate(catalogType))
+        return UnknownName;
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalogType);
+    return knownName(shortName ? tmpl.ShortName : tmpl.Name);
+}
+
+std::string localIOCaption(int32_t channelType, bool secondTypePanel)
+{
+    if (singlePanel())
+        return knownName(SinglePanelIONames(channelType));
+    return knownName(LocalIOChannelName(channelType, secondTypePanel));
+}
+
+std::string operatorText(int32_t op, bool notAllowed)
+{
+    switch (op) {
+    case 1: return "AND";
+    case 2: return "OR";
+    case 4: return "Coincidence";
+    case 8: return notAllowed ? "NOT" : "";
+    case 16: case 48: return "Coincidence by device";
+    default: return {};
+    }
+}
+
+int32_t operatorImage(int32_t op, bool notAllowed)
+{
+    switch (op) {
+    case 1: return 16;
+    case 2: return 15;
+    case 4: return 17;
+    case 8: return notAllowed ? 62 : -1;
+    case 16: case 48: return 17;
+    default: return -1;
+    }
+}
+
+std::string outputTypeText(int32_t code)
+{
+    if (code == IntermittentRingCode())
+        return "Intermittent";
+    if (code == ContinuousRingCode())
+        return "Continuous";
+    if (code == MarchRingCode())
+        return "March";
+    return {};
+}
+
+int32_t outputTypeImage(int32_t code)
+{
+    if (code == IntermittentRingCode())
+        return 18;
+    if (code == ContinuousRingCode())
+        return 19;
+    if (code == MarchRingCode())
+        return 48;
+    return -1;
+}
+
+// ---- The builder --------------------------------------------------------------------------
+
+ContentLister::ContentLister(TNetwork& network, const std::string& key, bool rebuild, const ContentOptions& options,
+                             ContentView& view)
+    : m_network(network), m_nodes(*network.Nodes), m_loops(*m_nodes.Loops), m_devices(*m_loops.Devices),
+      m_subDevices(*m_devices.SubDevices), m_key(key), m_rebuild(rebuild), m_options(options), m_view(view),
+      m_rules(m_nodes, network.Host())
+{
+}
+
+void ContentLister::run()
+{
+    const bool positioned = SelectItemRecord(m_network, m_key);
+    if (ItemKeyLetter(m_key) == 'A') {
+        listSite();
+        return;
+    }
+    if (ItemKeyLetter(m_key) == 'J') {
+        listCEFolder();
+        return;
+    }
+    if (!positioned)
+        return;
+    switch (ItemKeyLetter(m_key)) {
+    case 'B': listPanel(); break;
+    case 'C': listLoop(); break;
+    case 'D': listDevice(); break;
+    case 'E': listSubAddress(); break;
+    case 'H': listIOModule(); break;
+    case 'I': listIOChannel(); break;
+    case 'o': listLocalIOFolder(); break;
+    case 'p': listLocalIOPoint(); break;
+    case 'q': listModem(); break;
+    case 'v': listDialer(); break;
+    case 'r': listRepeater(); break;
+    case 'G': listAction(); break;
+    case 'F': listDisablement(); break;
+    case 'g': listTestMode(); break;
+    case 'y': listGroup(); break;
+    case 'x': listArea(); break;
+    case 'K': listActionCause(); break;
+    case 'P': listActionEffect(); break;
+    case 'U': listDisablementCause(); break;
+    case 'Y': listDisablementEffect(); break;
+    case 'h': listTestCause(); break;
+    case 'l': listTestEffect(); break;
+    case 'z': listGroupInputs(); break;
+    case '*': listAreaInputs(); break;
+    case '^': listAreaOutputs(); break;
+    case '1': listModeChange(); break;
+    case '2': listModeChangeCause(); break;
+    case '3': listModeChangeEffect(); break;
+    default: break;
+    }
+}
+
+void ContentLister::addItemRows(const std::string& itemKey, bool details)
+{
+    const int64_t number = ParseItemKey(itemKey);
+    if (number < 0 || number > INT32_MAX)
+        return;
+    const auto record = static_cast<int32_t>(number);
+    switch (ItemKeyLetter(itemKey)) {
+    case 'D': AddDeviceRow(record); break;
+    case 'E': AddSubDeviceRow(record); break;
+    case 'I': AddIOChannelRow(record, details); break;
+    case 'p': AddLocalIORow(record, details); break;
+    default: break;
+    }
+}
+
+ContentRow& ContentLister::addRow(const std::string& caption, const std::string& key, int32_t image)
+{
+    ContentRow row;
+    row.Caption = caption;
+    row.Key = key.substr(0, std::min(key.size(), ItemKeyCapacity - 1));
+    row.ImageIndex = image;
+    m_view.Rows.push_back(std::move(row));
+    return m_view.Rows.back();
+}
+
+void ContentLister::setColumns(std::vector<ContentColumn> columns)
+{
+    m_columnCount = columns.size();
+    m_view.Columns = std::move(columns);
+}
+
+void ContentLister::progress(const std::string& text) const
+{
+    if (m_options.Progress)
+        m_options.Progress(text);
+}
+
+const std::string& ContentLister::navigatorKey() const
+{
+    return m_options.NavigatorKey.empty() ? m_key : m_options.NavigatorKey;
+}
+
+// ---- Site ---------------------------------------------------------------------------------
+
+void ContentLister::listSite()
+{
+    const bool network = !singlePanel();
+    if (m_rebuild) {
+        if (network)
+            setColumns({{"Name", 150}, {"Address", 55}, {"Protocol", 60}, {"Loops", 50},
+                        {DefaultRingLabel(), 80}, {"Access 2", 70}, {"Access 3", 70}, {"Calibration", 80},
+                        {"LPS Def Vol", 80}, {"Sub Addr", 80}, {"Panel Text", 300}});
+        else
+            setColumns({{"Name", 150}, {"Protocol", 60}, {DefaultRingLabel(), 80}, {"Access 3", 70},
+                        {"LPS Def Vol", 80}, {"Sub Addr", 80}, {"Panel Text", 300}});
+    }
+    for (const int32_t panel : LivePanelRecords(m_nodes)) {
+        if (!m_nodes.Read(panel))
+            continue;
+        const RecordBuffer& b = m_nodes.Buffer();
+        const char letter = m_nodes.GetProtocol();
+        const bool secondType = m_nodes.IsVireoPanel();
+        const std::string address = zeroPadded(m_nodes.GetNetworkAddress(), 2);
+        ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
+        if (letter == 'L') {
+            row.Cells = {address, "LCD"};
+            row.Cells.insert(row.Cells.end(), 7, "-");
+            row.Cells.push_back(m_nodes.GetLocationText());
+            continue;
+        }
+        const int32_t loops = m_nodes.GetLoopCount();
+        row.ImageIndex = network ? 37 : 43;
+        if (network) {
+            if (loops < 3 && letter == 'A')
+                row.ImageIndex = 36;
+            else if (loops < 3 && letter == 'H')
+                row.ImageIndex = 1;
+            else if (loops == 4 && letter == 'A')
+                row.ImageIndex = 35;
+            else if (loops == 4 && letter == 'H')
+                row.ImageIndex = 34;
+            if (secondType)
+                row.ImageIndex = 70;
+        }
+        if (network)
+            row.Cells.push_back(address);
+        switch (letter) {
+        case 'A': row.Cells.push_back("Apollo"); break;
+        case 'H': row.Cells.push_back("Ostara"); break;
+        case '0': row.Cells.push_back("Repeater"); break;
+        case 'U': row.Cells.push_back("Rorez Vega"); break;
+        default: break;
+        }
+        if (network)
+            row.Cells.push_back(std::to_string(loops));
+        switch (b.getInt16(NodeField::RingingMode)) {
+        case 0: row.Cells.push_back("Common"); break;
+        case 1: row.Cells.push_back("Zonal"); break;
+        case 2: row.Cells.push_back("Two Stage"); break;
+        case 3: row.Cells.push_back("Hotel Mode"); break;
+        default: break;
+        }
+        if (network)
+            row.Cells.push_back(b.getString(NodeField::Level2Code, NodeField::CodeCapacity));
+        row.Cells.push_back(b.getString(NodeField::Level3Code, NodeField::CodeCapacity));
+        if (network)
+            row.Cells.push_back(letter == '0' ? "-"
+                                              : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
+                                                    + zeroPadded(b.getInt16(NodeField::CalibrationMinute), 2));
+        row.Cells.push_back(letter == 'H' ? std::to_string(m_nodes.GetDefaultVolume()) : "-");
+        if (!network)
+            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/"
+                                + zeroPadded(SinglePanelPointLimit, 3));
+        else if (letter == '0')
+            row.Cells.push_back("-");
+        else
+            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
+        progress("Refreshing Node - " + std::to_string(m_nodes.GetNetworkAddress()));
+        row.Cells.push_back(m_nodes.GetLocationText());
+    }
+    addRow("Cause & Effect", CEFolderKey, 12);
+}
+
+// ---- Panel ---------------------------------------------------------------------------------
+
+void ContentLister::listPanel()
+{
+    const int32_t panel = m_nodes.CurrentRecord();
+    const char letter = m_nodes.GetProtocol();
+    const bool secondType = m_nodes.IsVireoPanel();
+    if (letter == 'L') {
+        setColumns({{"LCD Name", 150}, {"LCD Address", 80}, {"LCD Location Text", 300}});
+    } else {
+        std::vector<ContentColumn> columns = {{"Name", 150}, {"Details", 150}};
+        switch (letter) {
+        case 'H': columns.push_back({"Loop Current", 190}); columns.push_back({"Usage", 200}); break;
+        case 'A': case '0': columns.push_back({"-", 0}); break;
+        case 'U': columns.push_back({"Radio Device Status", 300}); break;
+        default: break;
+        }
+        setColumns(std::move(columns));
+    }
+
+    if (letter == 'L') {
+        ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
+        row.Cells = {zeroPadded(m_nodes.GetNetworkAddress(), 2), m_nodes.GetLocationText()};
+    }
+
+    const int32_t loopCount = m_nodes.GetLoopCount();
+    const int32_t firstLoop = m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    int32_t position = 0;
+    for (const int32_t loop : LiveLoopRecords(m_loops, panel)) {
+        if (loopCount > 0 && position >= loopCount)
+            break;
+        m_nodes.Read(panel);
+        if (!m_loops.Read(loop))
+            continue;
+        const int32_t devices = m_loops.GetDeviceCount();
+        const int32_t number = m_loops.GetLoopNumber() + firstLoop + 1;
+        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(true) : m_loops.GetSounderCurrent();
+        const float load = m_rules.SounderLoadPercent(milliamps);
+        ContentRow& row = addRow("Loop " + LoopNumberText(number, loopCount + firstLoop),
+                                 MakeItemKey('C', loop), devices > 0 ? 2 : 27);
+        if (load > 100.0f)
+            row.ImageIndex = 26;
+        row.Cells.push_back(std::to_string(devices) + (devices > 1 ? " Devices Installed" : " Device Installed"));
+        if (letter == 'H') {
+            row.Cells.push_back(oneDecimal(load) + "% " + "Loop Sounder Current Used");
+            if (position < 4)
+                m_view.Bars.push_back({position, row.Key, static_cast<int32_t>(load), load > 100.0f});
+        } else if (letter == 'U') {
+            row.Cells.push_back(m_rules.RadioDevicesText(panel, loop));
+        }
+        ++position;
+    }
+    m_nodes.Read(panel);
+
+    if (m_nodes.Buffer().getByte(NodeField::ModemFitted) == 1)
+        AddModemRow();
+    if (m_nodes.Buffer().getByte(NodeField::DialerFitted) == 1)
+        AddDialerRow();
+
+    if (letter != 'L' && m_nodes.LocalIO->FindFirst(panel))
+        addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
+
+    TIOModule& modules = *m_nodes.Modules;
+    if (!singlePanel()) {
+        for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel)) {
+            int32_t image = -1;
+            switch (modules.GetModuleType()) {
+            case 1: image = 3; break;
+            case 3: image = 46; break;
+            case 4: image = 47; break;
+            case 5: image = 49; break;
+            case 6: image = 57; break;
+            case 8: case 9: image = 29; break;
+            default: break;
+            }
+            addRow(modules.GetModuleName(), MakeItemKey('H', modules.CurrentRecord()), image);
+        }
+    } else if (modules.FindFirst(panel)) {
+        const int32_t module = modules.CurrentRecord();
+        TIOChannel& channels = *modules.Channels;
+        for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
+            if (channels.GetRepeaterFitted() == 1)
+                AddRepeaterRow(channels.CurrentRecord());
+    }
+}
+
+// ---- Loop ----------------------------------------------------------------------------------
+
+void ContentLister::listLoop()
+{
+    if (m_rebuild)
+        setColumns({{"Address", 75}, {"Device Type", 180}, {"Zone", 50}, {"Location Text", 300}});
+    const int32_t loop = m_loops.CurrentRecord();
+    // In the second network kind a radio loop's base sounders sit at their host's address
+    // plus 120, above the hosts: only the hosts are listed. Other loops keep their range.
+    int32_t highest = m_loops.MaxAddress();
+    if (ZephraMode() && m_loops.GetProtocol() == 'U')
+        highest -= 120;
+    std::vector<int32_t> records;
+    for (bool found = m_devices.FindFirst(loop); found; found = m_devices.FindNext(loop))
+        records.push_back(m_devices.CurrentRecord());
+    for (const int32_t device : records) {
+        if (!m_devices.Read(device))
+            continue;
+        if (m_devices.GetAddress() == 0) {
+            m_view.EndedEarly = true;
+            break;
+        }
+        if (m_devices.GetAddress() <= highest)
+            AddDeviceRow(device);
+    }
+}
+
+void ContentLister::listLoopDevice(int32_t device)
+{
+    if (!m_devices.Read(device) || m_devices.IsDeleted() || !m_loops.Read(m_devices.GetLoopRecord()))
+        return;
+    int32_t highest = m_loops.MaxAddress();
+    if (ZephraMode() && m_loops.GetProtocol() == 'U')
+        highest -= 120;
+    if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
+        AddDeviceRow(device);
+}
+
+void ContentLister::AddDeviceRow(int32_t device)
+{
+    if (!m_devices.Read(device))
+        return;
+    const int32_t type = m_devices.GetCatalogType();
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+    const int32_t first = m_devices.GetFirstSubDevice();
+    if (first >= 0)
+        m_subDevices.Read(first);
+    ContentRow& row = addRow(zeroPadded(m_devices.GetAddress(), 3), MakeItemKey('D', device), -1);
+    row.Cells = {catalogName(type, false), zoneText(m_subDevices.GetZone()), m_subDevices.GetLocationText()};
+    if (m_options.LargeIcons) {
+        row.ImageIndex = tmpl.ImageIndex;
+        return;
+    }
+    int32_t image = -1;
+    switch (tmpl.Kind) {
+    case 2: case 4: image = 7; break;
+    case 3: image = 8; break;
+    case 7: image = 9; break;
+    case 1: case 5: case 6: image = 6; break;
+    default: break;
+    }
+    switch (type) {
+    case 16: image = 32; break;
+    case 18: image = 45; break;
+    case 26: case 103: case 104: image = 6; break;
+    case 76: case 77: image = 51; break;
+    case 81: image = 67; break;
+    case 99: image = 68; break;
+    case 114: image = 75; break;
+    case 116: case 124: case 130: image = 74; break;
+    case 127: image = 9; break;
+    default: break;
+    }
+    if (m_devices.GetHasBaseSounder()) {
+        image = 11;
+        if (type == 76 || type == 77)
+            image = 58;
+        else if (type == 81)
+            image = 67;
+        else if (type == 101)
+            image = 6;
+        if (m_devices.Find(m_devices.GetLoopRecord(), m_devices.GetAddress() + 127)) {
+            const int32_t sounderType = m_devices.GetCatalogType();
+            if (sounderType == 113 || sounderType == 130)
+                image = 72;
+        }
+        m_devices.Read(device);
+    }
+    m_view.Rows.back().ImageIndex = image;
+}
+
+void ContentLister::listDevice()
+{
+    const int32_t device = m_devices.CurrentRecord();
+    const int32_t first = m_devices.GetFirstSubDevice();
+    const int32_t points = GetDeviceTemplate(m_devices.GetCatalogType()).Points;
+    if (m_rebuild)
+        setColumns(SetSubDeviceColumns(m_network, points > 1));
+    for (int32_t i = 0; i < points; ++i) {
+        const int64_t at = static_cast<int64_t>(first) + i;
+        // A record that is not this device's point is as unreadable as a missing one.
+        if (at >= m_subDevices.RecordCount() || m_subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device
+            || !m_subDevices.Read(static_cast<int32_t>(at))) {
+            m_network.Host().showMessage(MessageKind::Error, MemoryDataErrorText);
+            m_view.EndedEarly = true;
+            return;
+        }
+        AddSubDeviceRow(static_cast<int32_t>(at));
+        m_devices.Read(device);
+    }
+}
+
+void ContentLister::listSubAddress()
+{
+    if (m_rebuild)
+        setColumns(SetSubDeviceColumns(m_network, false));
+    AddSubDeviceRow(m_subDevices.CurrentRecord());
+}
+
+void ContentLister::storeSubDevice()
+{
+    m_subDevices.WriteCurrent();
+    m_view.RecordsRepaired = true;
+}
+
+void ContentLister::AddSubDeviceRow(int32_t subDevice)
+{
+    const bool network = !singlePanel();
+    m_subDevices.Read(subDevice);
+    m_devices.Read(m_subDevices.GetDeviceIndex());
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_devices.GetCatalogType());
+    const bool multiPoint = ItemKeyLetter(m_key) == 'D' && tmpl.Points > 1;
+    RecordBuffer& b = m_subDevices.Buffer();
+    const int32_t kind = m_subDevices.GetKind();
+
+    int32_t image = 44;
+    if (kind == 1)
+        image = 10;
+    else if (kind == 2 || kind == 3 || kind == 5)
+        image = 45;
+    ContentRow& row = addRow(zeroPadded(m_subDevices.GetSubAddress(), 2) + " - Sub Addr",
+                             MakeItemKey('E', subDevice), image);
+    std::vector<std::string> cells;
+    switch (kind) {
+    case 1: case 2: case 3: case 4: case 7: cells.push_back(catalogName(m_devices.GetCatalogType(), false)); break;
+    case 5: cells.push_back("Input"); break;
+    case 6: cells.push_back("Output"); break;
+    default: break;
+    }
+    cells.push_back(m_subDevices.GetLocationText());
+    cells.push_back(zoneText(m_subDevices.GetZone()));
+
+    auto clampActionMessage = [&]() {
+        bool clamped = false;
+        std::string text = actionMessageText(b, SubDevField::ActionMessage, clamped);
+        if (clamped)
+            storeSubDevice();
+        return text;
+    };
+    const std::string delay = std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds";
+
+    bool whereUsed = true;
+    switch (kind) {
+    case 2: case 4: {
+        if (multiPoint && !network) {
+            whereUsed = false;
+            break;
+        }
+        if (multiPoint) {
+            clampActionMessage();
+            cells.push_back(delay);
+            cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+            break;
+        }
+        if (network)
+            cells.push_back(delay);
+        cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+        const int32_t day = b.getInt16(SubDevField::DaySensitivity);
+        const int32_t night = b.getInt16(SubDevField::NightSensitivity);
+        switch (m_nodes.GetProtocol()) {
+        case 'H':
+            cells.push_back(hundredths(day));
+            if (network)
+                cells.push_back(hundredths(night));
+            break;
+        case 'A':
+            if (tmpl.Family == 1) {
+                cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::DayMode)));
+                if (network)
+                    cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::NightMode)));
+            } else {
+                cells.push_back(std::to_string(day / 100));
+                if (network)
+                    cells.push_back(std::to_string(night / 100));
+            }
+            break;
+        default:
+            cells.push_back("");
+            cells.push_back("");
+            break;
+        }
+        cells.push_back(yesNo(b.getByte(SubDevField::ShowPreAlarm) != 0));
+        break;
+    }
+    case 3: case 5: {
+        if (multiPoint && !network) {
+            whereUsed = false;
+            break;
+        }
+        bool repaired = false;
+        if (b.getInt16(SubDevField::InputAction) > MaxInputFunction) {
+            b.setInt16(SubDevField::InputAction, 2);
+            repaired = true;
+        }
+        if (b.getInt16(SubDevField::ActionMessage) > MaxActionMessageIndex) {
+            b.setInt16(SubDevField::ActionMessage, 1);
+            repaired = true;
+        }
+        if (b.getInt16(SubDevField::InputDelay) > MaxInputDelaySeconds) {
+            b.setInt16(SubDevField::InputDelay, 0);
+            repaired = true;
+        }
+        if (repaired)
+            storeSubDevice();
+        cells.push_back(inputFunctionText(b.getInt16(SubDevField::InputAction)));
+        const std::string message = clampActionMessage();
+        if (network) {
+            cells.push_back(message);
+            cells.push_back(std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds");
+        }
+        cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+        break;
+    }
+    case 6: case 7: {
+        cells.push_back(yesNo(b.getByte(SubDevField::FollowsFire) != 0));
+        cells.push_back(yesNo(b.getByte(SubDevField::FollowsEvacuate) != 0));
+        if (network) {
+            cells.push_back(yesNo(b.getByte(SubDevField::FollowsPreAlarm) != 0));
+            cells.push_back(yesNo(b.getByte(SubDevField::FollowsFault) != 0));
+        }
+        cells.push_back(yesNo(b.getByte(SubDevField::Silenceable) != 0));
+        const char* unit = b.getInt16(SubDevField::OutputType) != 0 ? " Seconds" : " Minute(s)";
+        cells.push_back(oneDecimal(b.getSingle(SubDevField::FirstStageDelay)) + unit);
+        cells.push_back(oneDecimal(b.getSingle(SubDevField::SecondStageDelay)) + unit);
+        if (b.getByte(SubDevField::Pulsed) != 0) {
+            cells.push_back("Yes");
+            cells.push_back(std::to_string(b.getInt16(SubDevField::PulseTime)) + " Seconds");
+        } else {
+            cells.push_back("No");
+            cells.push_back("");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    row.Cells = std::move(cells);
+
+    if (whereUsed && (tmpl.Points == 1 || ItemKeyLetter(navigatorKey()) == 'E'))
+        addWhereUsedRows(navigatorKey(), false);
+}
+
+std::string ContentLister::actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const
+{
+    clamped = false;
+    const int32_t count = static_cast<int32_t>(m_network.ActionMessages.size());
+    const int32_t index = bytes.getInt16(offset);
+    if (count > 0 && index > count - 1) {
+        bytes.setInt16(offset, static_cast<int16_t>(count - 1));
+        clamped = true;
+    }
+    const int32_t at = bytes.getInt16(offset);
+    if (at < 0)
+        return UnknownName;
+    // Without a message list there is no text to show for any index.
+    return at < count ? m_network.ActionMessages[static_cast<std::size_t>(at)] : std::string();
+}
+
+void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
+{
+    if (!m_options.WhereUsed)
+        return;
+    std::vector<std::string> shown;
+    for (const std::string& entry : m_options.WhereUsed(itemKey)) {
+        // A device's search may name an entry twice (a point in its causes and the device in
+        // one of its sensor ranges): the list shows each entry once.
+        if (std::find(shown.begin(), shown.end(), entry) != shown.end())
+            continue;
+        shown.push_back(entry);
+        const int64_t number = ParseItemKey(entry);
+        if (entry.empty() || number < 0 || number > INT32_MAX)
+            continue;
+        const int32_t n = static_cast<int32_t>(number);
+        std::optional<std::string> name;
+        char letter = '\0';
+        int32_t image = -1;
+        switch (entry.front()) {
+        case 'G':
+            if (m_network.Actions && m_network.Actions->Read(n))
+                name = m_network.Actions->GetName();
+            letter = 's';
+            image = 13;
+            break;
+        case 'F':
+            if (m_network.Disablements && m_network.Disablements->Read(n))
+                name = m_network.Disablements->GetName();
+            letter = 't';
+            image = 14;
+            break;
+        case 'g':
+            if (m_network.Tests && m_network.Tests->Read(n))
+                name = m_network.Tests->GetName();
+            letter = 'u';
+            image = 20;
+            break;
+        case 'y':
+            if (m_network.Groups && m_network.Groups->Read(n))
+                name = m_network.Groups->GetName();
+            letter = ioKeys ? 'y' : '}';
+            image = 54;
+            break;
+        case 'x':
+            if (m_network.Areas && m_network.Areas->Read(n))
+                name = m_network.Areas->GetName();
+            letter = ioKeys ? 'x' : '#';
+            image = 52;
+            break;
+        case '1':
+            if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
+                name = m_network.ModeChanges->HeaderBuffer.GetName();
+            letter = ioKeys ? '1' : '{';
+            image = 59;
+            break;
+        default:
+            break;
+        }
+        if (name)
+            addRow(*name, MakeItemKey(letter, n), image);
+    }
+}
+
+} // namespace contentlist
+
+namespace {
+
+int listRank(char letter)
+{
+    switch (letter) {
+    case 'B': return 1;
+    case 'J': return 2;
+    case 'C': return 10;
+    case 'q': return 11;
+    case 'v': return 12;
+    case 'o': return 13;
+    case 'H': return 14;
+    case 'r': return 15;
+    case 'D': return 20;
+    case 'E': return 21;
+    case 'I': return 22;
+    case 'p': return 23;
+    // Entries of the cause-and-effect folder, then the where-used rows in the order the
+    // where-used search lists their kinds (actions, groups, areas, disablements, test modes,
+    // mode changes). 'y', 'x' and '1' name groups, areas and mode changes in both lists.
+    case 'G': return 30;
+    case 'F': return 31;
+    case 'g': return 32;
+    case 's': return 40;
+    case 'y': case '}': return 41;
+    case 'x': case '#': return 42;
+    case 't': return 43;
+    case 'u': return 44;
+    case '1': case '{': return 45;
+    case '\0': return 99;
+    default: break;
+    }
+    // The rows of an entry's lists, in the order those lists are made.
+    static const char ListLetters[] = "LMO~N9QRTSVWXZabcdefijkm+-_=*^45768";
+    if (const char* at = std::strchr(ListLetters, letter))
+        return 50 + static_cast<int>(at - ListLetters);
+    return 90;
+}
+
+int compareBytes(const std::string& a, const std::string& b)
+{
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+const std::string& firstCell(const ContentRow& row)
+{
+    static const std::string Empty;
+    return row.Cells.empty() ? Empty : row.Cells.front();
+}
+
+} // namespace
+
+ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey, bool rebuildColumns,
+                               const ContentOptions& options)
+{
+    ContentView view;
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
+        return view;
+    contentlist::ContentLister(network, selectedKey, rebuildColumns, options, view).run();
+    std::stable_sort(view.Rows.begin(), view.Rows.end(), ListViewCompare);
+    return view;
+}
+
+ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const std::string& itemKey, bool details,
+                          const ContentOptions& options)
+{
+    ContentView view;
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
+        return view;
+    contentlist::ContentLister(network, listedKey, false, options, view).addItemRows(itemKey, details);
+    SelectItemRecord(network, itemKey);
+    return view;
+}
+
+std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options)
+{
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
+        return std::nullopt;
+    ContentView view;
+    const std::string key = MakeItemKey('D', device);
+    contentlist::ContentLister(network, key, false, options, view).listLoopDevice(device);
+    if (view.Rows.empty())
+        return std::nullopt;
+    return std::move(view.Rows.front());
+}
+
+std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumns)
+{
+    const bool networkProject = NetworkType() != 1;
+    std::vector<ContentColumn> columns = {{"Item", 140}, {"Type", 170}, {"Location Text", 250}, {"Zone", 45}};
+    const int32_t kind =
+        network.Nodes && network.Nodes->Loops ? network.Nodes->Loops->Devices->SubDevices->GetKind() : 0;
+    if (allColumns || kind == 1)
+        return columns;
+    switch (kind) {
+    case 3: case 5:
+        columns.push_back({"Action", 75});
+        if (networkProject) {
+            columns.push_back({"Action Msg", 85});
+            columns.push_back({"Input Delay", 85});
+            columns.push_back({"Latch", 50});
+        }
+        break;
+    case 6: case 7:
+        columns.push_back({DefaultRingLabel(), 70});
+        columns.push_back({EvacuateShortLabel(), 50});
+        if (networkProject) {
+            columns.push_back({"Pre Al", 50});
+            columns.push_back({"Fault", 50});
+        }
+        columns.push_back({"Silenceable", 80});
+        if (networkProject) {
+            columns.push_back({"Delay Stage 1", 100});
+            columns.push_back({"Delay Stage 2", 100});
+        }
+        break;
+    case 2: case 4:
+        if (networkProject) {
+            columns.push_back({"Input Delay", 85});
+            columns.push_back({"Latch", 50});
+            columns.push_back({"Day Sens", 80});
+            columns.push_back({"Night Sens", 85});
+            columns.push_back({"Pre Alarm", 60});
+        } else {
+            columns.push_back({"Latch", 50});
+            columns.push_back({"Sensitivity", 80});
+        }
+        break;
+    default:
+        break;
+    }
+    return columns;
+}
+
+bool ListViewCompare(const ContentRow& a, const ContentRow& b)
+{
+    const char k1 = ItemKeyLetter(a.Key);
+    const char k2 = ItemKeyLetter(b.Key);
+    if (k1 == '\0' && k2 == '\0')
+        return false;
+    const int r1 = listRank(k1);
+    const int r2 = listRank(k2);
+    if (r1 != r2)
+        return r1 < r2;
+    const int64_t n1 = ParseItemKey(a.Key);
+    const int64_t n2 = ParseItemKey(b.Key);
+    if (k1 == 'p' && n1 != n2)
+        return n1 < n2;
+    const bool byFirstCell = k1 == 'B' || k1 == 'G' || k1 == 'F';
+    const int c = byFirstCell ? compareBytes(firstCell(a), firstCell(b)) : compareBytes(a.Caption, b.Caption);
+    if (c != 0)
+        return c < 0;
+    return n1 < n2;
+}
+
+std::string LoopNumberText(int32_t number, int32_t highest)
+{
+    const std::string text = std::to_string(number);
+    if (highest >= 100 && number >= 97 && number <= 99)
+        return "0" + text;
+    if (highest >= 10 && number >= 7 && number <= 9)
+        return "0" + text;
+    return text;
+}
+
+SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
+{
+    SelectionKind kind;
+    kind.Letter = ItemKeyLetter(key);
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->Loops || !nodes->Modules)
+        return kind;
+    switch (kind.Letter) {
+    case 'D': kind.Detail = GetDeviceTemplate(nodes->Loops->Devices->GetCatalogType()).Kind; break;
+    case 'E': kind.Detail = nodes->Loops->Devices->SubDevices->GetKind(); break;
+    case 'I': kind.Detail = nodes->Modules->Channels->GetDirection(); break;
+    default: break;
+    }
+    return kind;
+}
+
+bool ColumnsNeedRebuild(const SelectionKind& previous, const SelectionKind& next)
+{
+    switch (next.Letter) {
+    case 'C':
+        return true;
+    case 'D': case 'E': case 'I':
+        return previous.Letter != next.Letter || previous.Detail != next.Detail;
+    default:
+        return previous.Letter != next.Letter;
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,167 @@
+#pragma once
+// Inside of the content list: the one-refresh builder that RefreshContentView runs. Its
+// branches live in three files: ContentList.cpp (site, panel, loop, device, sub-address),
+// ContentListIO.cpp (I/O modules and channels, panel I/O, modem, dialer, repeater channels)
+// and ContentListCE.cpp (the cause-and-effect folder, entries and their lists). Nothing
+// outside those files includes this header.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/navigator/ContentList.h"
+#include "model/LoopRules.h"
+#include "model/RecordBuffer.h"
+
+namespace corvex {
+
+class TNetwork;
+class TNetNode;
+class TLoop;
+class TDevice;
+class TSubDevice;
+struct CEListField;
+
+namespace contentlist {
+
+// The text shown for a name that a stored value cannot index: an out-of-range function,
+// message, channel type, catalog type, day or filter.
+inline constexpr const char* UnknownName = "?";
+
+std::string zeroPadded(int64_t value, int width);
+std::string oneDecimal(double value);
+// A value divided by 100 in its shortest decimal form: 150 gives "1.5", 200 gives "2".
+std::string hundredths(int32_t value);
+std::string yesNo(bool value);
+// "None" for zone 0, else the number.
+std::string zoneText(int32_t zone);
+bool singlePanel();
+// The name, or UnknownName when the lookup gave nothing.
+std::string knownName(const std::string& name);
+// The input function's name; UnknownName for a number without one.
+std::string inputFunctionText(int32_t function);
+// The catalog's long or short name of a catalog type; UnknownName for a type without a row.
+std::string catalogName(int32_t catalogType, bool shortName);
+// The point's name in the panel I/O lists: the channel name of a network project, "Output nn"
+// in a single-panel project; UnknownName for a channel type outside the names.
+std::string localIOCaption(int32_t channelType, bool secondTypePanel);
+// Operator texts and images of cause-and-effect rows; notAllowed lets 8 stand for NOT.
+std::string operatorText(int32_t op, bool notAllowed);
+int32_t operatorImage(int32_t op, bool notAllowed);
+// Ring pattern (output type) texts and images; empty and -1 for other codes.
+std::string outputTypeText(int32_t code);
+int32_t outputTypeImage(int32_t code);
+
+// Builds the rows of one refresh.
+class ContentLister {
+public:
+    ContentLister(TNetwork& network, const std::string& key, bool rebuild, const ContentOptions& options,
+                  ContentView& view);
+
+    void run();
+    // The rows of one item of the list (BuildItemRows).
+    void addItemRows(const std::string& itemKey, bool details);
+    // The row a loop's list shows for one of its devices; none where the list leaves it out.
+    void listLoopDevice(int32_t device);
+
+private:
+    ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);
+    void setColumns(std::vector<ContentColumn> columns);
+    void progress(const std::string& text) const;
+    // The key the where-used rows follow: the navigator's selection.
+    const std::string& navigatorKey() const;
+
+    // ---- Network kinds (ContentList.cpp)
+    void listSite();
+    void listPanel();
+    void listLoop();
+    void AddDeviceRow(int32_t device);
+    void listDevice();
+    void listSubAddress();
+    void storeSubDevice();
+    void AddSubDeviceRow(int32_t subDevice);
+    // Where-used rows of the entries that use the item; ioKeys gives the letters of the I/O
+    // lists (groups, areas and mode changes keep their tree letters there).
+    void addWhereUsedRows(const std::string& itemKey, bool ioKeys);
+    // The text of an action-message index, clamping an index past the list to its last
+    // entry (true through `clamped`); UnknownName for a negative index.
+    std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
+
+    // ---- I/O kinds (ContentListIO.cpp)
+    void listIOModule();
+    void listIOChannel();
+    void listLocalIOFolder();
+    void listLocalIOPoint();
+    void listModem();
+    void listDialer();
+    void listRepeater();
+    void SetIOModuleColumns(bool allColumns, int32_t moduleType);
+    void SetLocalIOColumns(bool allColumns);
+    void AddIOChannelRow(int32_t channel, bool allColumns);
+    void AddLocalIORow(int32_t point, bool allColumns);
+    void AddModemRow();
+    void AddDialerRow();
+    void AddRepeaterRow(int32_t channel);
+
+    // ---- Cause-and-effect kinds (ContentListCE.cpp)
+    void listCEFolder();
+    void listAction();
+    void listDisablement();
+    void listTestMode();
+    void listGroup();
+    void listArea();
+    void listActionCause();
+    void listActionEffect();
+    void listDisablementCause();
+    void listDisablementEffect();
+    void listTestCause();
+    void listTestEffect();
+    void listGroupInputs();
+    void listAreaInputs();
+    void listAreaOutputs();
+    void listModeChange();
+    void listModeChangeCause();
+    void listModeChangeEffect();
+    void addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed, const std::string& description);
+    void addEntryRows(const std::string& caption, char letter, int32_t image,
+                      std::vector<std::pair<int32_t, std::string>> entries);
+    // One row per filled slot of a list of the entry's bytes, through the row builder of
+    // its kind.
+    void addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter, const std::string& text);
+    void addIOChannelRows(const RecordBuffer& bytes, const CEListField& list, char letter, const std::string& text);
+    void addPanelIORows(const RecordBuffer& bytes, const CEListField& list, char letter, const std::string& text);
+    void addGroupRows(const RecordBuffer& bytes, const CEListField& list, char letter);
+    // Zone rows of a list: "Zone nnn", keyed by slot + 1, cells `cells`. Action zone codes
+    // show their zone part; lists of zone numbers show the number.
+    void addZoneRows(const RecordBuffer& bytes, const CEListField& list, char letter, bool zoneCodes,
+                     const std::vector<std::string>& cells);
+    void AddCELoopPointRow(char letter, const std::string& text, int64_t subDevice);
+    void AddCEIOChannelRow(char letter, const std::string& text, int64_t channel);
+    void AddCEPanelIORow(char letter, const std::string& text, int64_t point);
+    void AddCEGroupRow(int64_t group, char letter);
+    void AddZoneRangeRow(int32_t first, int32_t filter, int32_t last, const std::string& text);
+    void AddStartTimeRow(char letter, int32_t entry, int32_t day, int32_t hour, int32_t minute,
+                         const std::string& text);
+    void AddModeChangeRow();
+    void AddSensorRangeRow();
+    // "nn - Panel name" of the current panel.
+    std::string panelCell() const;
+    // Shows the invalid-entry warning, once per refresh.
+    void warnInvalidEntry();
+
+    TNetwork& m_network;
+    TNetNode& m_nodes;
+    TLoop& m_loops;
+    TDevice& m_devices;
+    TSubDevice& m_subDevices;
+    const std::string& m_key;
+    bool m_rebuild;
+    const ContentOptions& m_options;
+    ContentView& m_view;
+    TLoopRules m_rules;
+    std::size_t m_columnCount = 0;
+    bool m_invalidEntryWarned = false;
+};
+
+} // namespace contentlist
+} // namespace corvex

@@ -1,0 +1,551 @@
+// The content list's branches for the cause-and-effect folder, its entries and the inputs and
+// outputs of their lists, each resolved to a readable row.
+//
+// An entry's lists are read from a copy of its record taken before any row is built: the row
+// builders move the other tables' cursors (and a group row reads the group table), never the
+// entry being listed.
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "widgets/NavigatorImages.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex::contentlist {
+
+namespace {
+
+// Action zone lists hold node * 512 + zone; the row shows the zone part.
+inline constexpr int32_t ZoneCodeNodeFactor = 512;
+// Above this a stored zone number is damage, not a zone.
+inline constexpr double HighestShownZone = 99999.0;
+
+const std::vector<ContentColumn> EntryColumns = {{"C & E", 80}, {"Type", 100}, {"Description", 300}};
+
+std::vector<ContentColumn> causeColumns(int32_t operatorWidth = 100)
+{
+    return {{"Input", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", operatorWidth}};
+}
+
+std::string key(char letter, int64_t number)
+{
+    return std::string(1, letter) + std::to_string(number);
+}
+
+template <class Table>
+std::vector<std::pair<int32_t, std::string>> liveEntries(Table* table)
+{
+    std::vector<std::pair<int32_t, std::string>> entries;
+    if (!table || !table->IsOpen())
+        return entries;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord()))
+        entries.emplace_back(table->CurrentRecord(), table->GetName());
+    return entries;
+}
+
+std::vector<std::pair<int32_t, std::string>> liveModeChanges(TCEMode* modes)
+{
+    std::vector<std::pair<int32_t, std::string>> entries;
+    if (!modes || !modes->IsOpen())
+        return entries;
+    for (bool live = modes->First(); live; live = modes->Next())
+        entries.emplace_back(modes->CurrentHeader(), modes->HeaderBuffer.GetName());
+    return entries;
+}
+
+} // namespace
+
+// ---- Shared row parts ---------------------------------------------------------------------------
+
+std::string ContentLister::panelCell() const
+{
+    return zeroPadded(m_nodes.GetNetworkAddress(), 2) + " - " + m_nodes.GetName();
+}
+
+void ContentLister::warnInvalidEntry()
+{
+    if (m_invalidEntryWarned)
+        return;
+    m_invalidEntryWarned = true;
+    m_network.Host().showMessage(MessageKind::Error, InvalidCEEntryText);
+}
+
+void ContentLister::addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed,
+                                const std::string& description)
+{
+    ContentRow& row = addRow("Cause", key(keyLetter, entry), operatorImage(op, notAllowed));
+    const std::string text = operatorText(op, notAllowed);
+    if (!text.empty())
+        row.Cells.push_back(text);
+    row.Cells.push_back(description);
+}
+
+void ContentLister::addEntryRows(const std::string& caption, char letter, int32_t image,
+                                 std::vector<std::pair<int32_t, std::string>> entries)
+{
+    for (auto& [record, name] : entries)
+        addRow(caption, key(letter, record), image).Cells = {std::move(name)};
+}
+
+void ContentLister::addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter,
+                                     const std::string& text)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
+            AddCELoopPointRow(letter, text, value);
+}
+
+void ContentLister::addIOChannelRows(const RecordBuffer& bytes, const CEListField& list, char letter,
+                                     const std::string& text)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
+            AddCEIOChannelRow(letter, text, value);
+}
+
+void ContentLister::addPanelIORows(const RecordBuffer& bytes, const CEListField& list, char letter,
+                                   const std::string& text)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
+            AddCEPanelIORow(letter, text, value);
+}
+
+void ContentLister::addGroupRows(const RecordBuffer& bytes, const CEListField& list, char letter)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
+            AddCEGroupRow(value, letter);
+}
+
+void ContentLister::addZoneRows(const RecordBuffer& bytes, const CEListField& list, char letter, bool zoneCodes,
+                                const std::vector<std::string>& cells)
+{
+    for (int32_t slot = 0; slot < list.Slots; ++slot) {
+        std::string zone;
+        if (list.Type == CESlotType::Double) {
+            const double value = bytes.getDouble(list.SlotOffset(slot));
+            if (!(value >= 0.0)) // empty, negative or not a number
+                continue;
+            zone = value <= HighestShownZone ? zeroPadded(static_cast<int64_t>(value), 3) : UnknownName;
+        } else {
+            const int64_t value = ReadIntegerSlot(bytes, list, slot);
+            // A zone code of 0 or below is an empty slot; zone numbers start at 0.
+            if (zoneCodes ? value <= 0 : value < 0)
+                continue;
+            zone = zeroPadded(zoneCodes ? value % ZoneCodeNodeFactor : value, 3);
+        }
+        addRow("Zone " + zone, key(letter, slot + 1), 24).Cells = cells;
+    }
+}
+
+// ---- Row builders -------------------------------------------------------------------------------
+
+void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int64_t subDevice)
+{
+    const std::string rowKey = key(letter, subDevice);
+    if (subDevice > std::numeric_limits<int32_t>::max() || !m_subDevices.Read(static_cast<int32_t>(subDevice))) {
+        addRow(UnknownName, rowKey, DeviceKindImage(0, -1)).Cells = {UnknownName, "", text};
+        return;
+    }
+    const int32_t kind = m_subDevices.GetKind();
+    const int32_t subAddress = m_subDevices.GetSubAddress();
+    const std::string location = m_subDevices.GetLocationText();
+    if (!m_devices.Read(m_subDevices.GetDeviceIndex())) {
+        // The point is left over from a device that is gone: the entry needs rewriting.
+        warnInvalidEntry();
+        addRow(UnknownName, rowKey, DeviceKindImage(kind, -1)).Cells = {UnknownName, location, text};
+        return;
+    }
+    const int32_t type = m_devices.GetCatalogType();
+    const bool sounderKind = HasDeviceTemplate(type) && GetDeviceTemplate(type).Kind == 7;
+    const int32_t image = DeviceKindImage(sounderKind ? 7 : kind, type);
+    const int32_t address = m_devices.GetAddress();
+    if (!m_loops.Read(m_devices.GetLoopRecord()) || !m_nodes.Read(m_loops.GetNodeNumber())) {
+        addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
+        return;
+    }
+    const int32_t loopNumber = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+    const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
+                                + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
+    addRow(caption, rowKey, image).Cells = {panelCell(), location, text};
+}
+
+void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int64_t channel)
+{
+    const std::string rowKey = key(letter, channel);
+    if (!SelectItemRecord(m_network, key('I', channel))) {
+        addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
+        return;
+    }
+    TIOModule& modules = *m_nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(channels.GetChannelNumber(), 2), rowKey, 3)
+        .Cells = {panelCell(), channels.GetChannelName(), text};
+}
+
+void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_t point)
+{
+    const std::string rowKey = key(letter, point);
+    if (!SelectItemRecord(m_network, key('p', point))) {
+        addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
+        return;
+    }
+    TLocalIO& points = *m_nodes.LocalIO;
+    addRow(localIOCaption(points.GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
+        panelCell(), points.GetLioText(), text};
+}
+
+void ContentLister::AddCEGroupRow(int64_t group, char letter)
+{
+    const bool found = SelectItemRecord(m_network, key('y', group));
+    addRow(found ? m_network.Groups->GetName() : std::string(UnknownName), key(letter, group), 54).Cells = {""};
+}
+
+void ContentLister::AddZoneRangeRow(int32_t first, int32_t filter, int32_t last, const std::string& text)
+{
+    if (first < 1)
+        return;
+    addRow("Zones " + zeroPadded(first, 3) + " - " + zeroPadded(last, 3), "", 24).Cells = {
+        knownName(DeviceFilterName(filter)), "", text};
+}
+
+void ContentLister::AddStartTimeRow(char letter, int32_t entry, int32_t day, int32_t hour, int32_t minute,
+                                    const std::string& text)
+{
+    if (day == CEDayOff)
+        return;
+    addRow("Start Time - " + knownName(DayName(day)) + " " + zeroPadded(hour, 2) + ":" + zeroPadded(minute, 2),
+           key(letter, entry), 64)
+        .Cells = {"", "", text};
+}
+
+void ContentLister::AddModeChangeRow()
+{
+    TCEMode& modes = *m_network.ModeChanges;
+    const int32_t header = modes.CurrentHeader();
+    const int32_t ranges = modes.CountSensorRanges();
+    addRow("Sensor Mode Change", key('1', header), 60).Cells = {
+        ranges < 0 ? std::string(UnknownName) : std::to_string(ranges),
+        std::to_string(modes.HeaderBuffer.GetDurationHours()) + " Hr "
+            + std::to_string(modes.HeaderBuffer.GetDurationMinutes()) + " Min"};
+}
+
+void ContentLister::AddSensorRangeRow()
+{
+    const SensorRangeRecord range = m_network.ModeChanges->RangeBuffer;
+    const int32_t first = range.GetFirstAddress();
+    const int32_t last = range.GetLastAddress();
+    const int32_t panel = m_nodes.NumberOfAddress(range.GetNode());
+    const bool panelFound = panel >= 0 && m_nodes.Read(panel);
+    const bool loopFound = panelFound && m_loops.Find(panel, range.GetLoop());
+    const bool deviceFound = loopFound && m_devices.FindAndRead(m_loops.CurrentRecord(), first);
+
+    std::vector<std::string> cells;
+    std::string caption;
+    int32_t image = 7;
+    if (last != first && last != 0) {
+        caption = "Address / Range (" + std::to_string(static_cast<int64_t>(last) - first + 1) + " Devices)";
+        cells.push_back("Addresses " + std::to_string(first) + " - " + std::to_string(last));
+        image = 60;
+    } else {
+        caption = deviceFound ? catalogName(m_devices.GetCatalogType(), false) : std::string(UnknownName);
+        cells.push_back(std::to_string(first) + ".0");
+    }
+    cells.push_back(std::to_string(range.GetNode()));
+    const int32_t firstLoop = panelFound ? m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) : 0;
+    cells.push_back(std::to_string(static_cast<int64_t>(range.GetLoop()) + firstLoop + 1));
+    // 'A' panels number their modes and take no values.
+    const bool numbered = panelFound && m_nodes.GetProtocol() == 'A';
+    cells.push_back(knownName(SensorModeName(range.GetDayMode(), numbered)));
+    cells.push_back(numbered ? std::string() : hundredths(range.GetDayValue()));
+    cells.push_back(knownName(SensorModeName(range.GetNightMode(), numbered)));
+    cells.push_back(numbered ? std::string() : hundredths(range.GetNightValue()));
+    addRow(caption, "", image).Cells = std::move(cells);
+}
+
+// ---- Folder and entries -------------------------------------------------------------------------
+
+void ContentLister::listCEFolder()
+{
+    if (m_rebuild)
+        setColumns({{"Type", 150}, {"Name", 300}});
+    addEntryRows("Action", 'G', 13, liveEntries(m_network.Actions.get()));
+    addEntryRows("Disablement", 'F', 14, liveEntries(m_network.Disablements.get()));
+    addEntryRows("Test Mode", 'g', 20, liveEntries(m_network.Tests.get()));
+    addEntryRows("Group", 'y', 54, liveEntries(m_network.Groups.get()));
+    addEntryRows("Mode", '1', 59, liveModeChanges(m_network.ModeChanges.get()));
+}
+
+void ContentLister::listAction()
+{
+    TVAction& actions = *m_network.Actions;
+    if (m_rebuild)
+        setColumns(EntryColumns);
+    const int32_t n = actions.CurrentRecord();
+    const int32_t outputType = actions.GetOutputType();
+    addCauseRow('K', n, actions.GetOperator(), false, "The inputs used to cause the Action");
+    ContentRow& effect = addRow("Effect", key('P', n), outputTypeImage(outputType));
+    if (const std::string text = outputTypeText(outputType); !text.empty())
+        effect.Cells.push_back(text);
+    effect.Cells.push_back("The outputs operated by the Action");
+}
+
+void ContentLister::listDisablement()
+{
+    TDisable& disablements = *m_network.Disablements;
+    if (m_rebuild)
+        setColumns(EntryColumns);
+    const int32_t n = disablements.CurrentRecord();
+    addCauseRow('U', n, disablements.GetOperator(), false, "The inputs used to cause the Disablement");
+    addRow("Effect", key('Y', n), 14).Cells = {"Disable", "The outputs isolated by the Disablement"};
+}
+
+void ContentLister::listTestMode()
+{
+    TTest& tests = *m_network.Tests;
+    if (m_rebuild)
+        setColumns({{"C & E", 80}, {"Type", 100}, {"Description", 300}, {"Call Points", 250}});
+    const int32_t n = tests.CurrentRecord();
+    const int32_t audible = tests.GetAudible();
+    const bool callPoints = tests.GetIncludeCallPoints() != 0;
+    addCauseRow('h', n, tests.GetOperator(), false, "The inputs used to start the Test Mode");
+    ContentRow& effect = addRow("Effect", key('l', n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
+    if (audible == 0)
+        effect.Cells.push_back("Silent");
+    else if (audible == 1)
+        effect.Cells.push_back("Audible");
+    effect.Cells.push_back("The areas put into Test Mode");
+    effect.Cells.push_back(callPoints ? "Call Points included in Test" : "Call Points NOT included in Test");
+}
+
+void ContentLister::listGroup()
+{
+    TGroup& groups = *m_network.Groups;
+    if (m_rebuild)
+        setColumns(EntryColumns);
+    addCauseRow('z', groups.CurrentRecord(), groups.GetOperator(), true, "The inputs used to cause the Group");
+}
+
+void ContentLister::listArea()
+{
+    const int32_t n = m_network.Areas->CurrentRecord();
+    if (m_rebuild)
+        setColumns({{"Area Name", 150}, {"Type", 300}});
+    addRow("Area Inputs", key('*', n), 55).Cells = {"The inputs used to cause the Action"};
+    addRow("Area Outputs", key('^', n), 56).Cells = {"The outputs operated by the Area"};
+}
+
+void ContentLister::listModeChange()
+{
+    if (m_rebuild)
+        setColumns({{"Item", 140}, {"Total Inputs ", 120}, {"Duration", 120}});
+    AddModeChangeRow();
+}
+
+// ---- Lists of entries ---------------------------------------------------------------------------
+
+void ContentLister::listActionCause()
+{
+    TVAction& actions = *m_network.Actions;
+    const RecordBuffer bytes = actions.Bytes();
+    const int32_t n = actions.CurrentRecord();
+    const int32_t op = actions.GetOperator();
+    const int32_t group = actions.GetGroup();
+    const int32_t firstZone = actions.GetInZoneFirst();
+    const int32_t lastZone = actions.GetInZoneLast();
+    const int32_t filter = actions.GetInDeviceType();
+    if (m_rebuild)
+        setColumns(causeColumns(op == CEOperatorAnyTwoInZone || op == CEOperatorAnyTwoInZoneNoCallPoints ? 140 : 100));
+    const std::string text = operatorText(op, false);
+    AddStartTimeRow('9', n, actions.GetStartDay(), actions.GetStartHour(), actions.GetStartMinute(), text);
+    addLoopPointRows(bytes, ActionField::InLoopPoints, 'L', text);
+    addPanelIORows(bytes, ActionField::InPanelIO, 'O', text);
+    addIOChannelRows(bytes, ActionField::InIOChannels, 'M', text);
+    if (group >= 0)
+        AddCEGroupRow(group, '~');
+    // A zone range stands for the zones: the single zones are not listed beside it.
+    if (firstZone > 0)
+        AddZoneRangeRow(firstZone, filter, lastZone, text);
+    else
+        addZoneRows(bytes, ActionField::InZones, 'N', true, {knownName(DeviceFilterName(filter)), "", text});
+}
+
+void ContentLister::listActionEffect()
+{
+    TVAction& actions = *m_network.Actions;
+    const RecordBuffer bytes = actions.Bytes();
+    const int32_t firstZone = actions.GetOutZoneFirst();
+    const int32_t lastZone = actions.GetOutZoneLast();
+    if (m_rebuild)
+        setColumns({{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Output Type", 100}});
+    const std::string text = outputTypeText(actions.GetOutputType());
+    addLoopPointRows(bytes, ActionField::OutLoopPoints, 'Q', text);
+    addIOChannelRows(bytes, ActionField::OutIOChannels, 'R', text);
+    if (firstZone > 0)
+        AddZoneRangeRow(firstZone, 0, lastZone, text);
+    else
+        addZoneRows(bytes, ActionField::OutZones, 'S', true, {"", "", text});
+    addPanelIORows(bytes, ActionField::OutPanelIO, 'T', text);
+}
+
+void ContentLister::listDisablementCause()
+{
+    TDisable& disablements = *m_network.Disablements;
+    const RecordBuffer bytes = disablements.Bytes();
+    if (m_rebuild)
+        setColumns(causeColumns());
+    const std::string text = operatorText(disablements.GetOperator(), false);
+    AddStartTimeRow('9', disablements.CurrentRecord(), disablements.GetStartDay(), disablements.GetStartHour(),
+                    disablements.GetStartMinute(), text);
+    addLoopPointRows(bytes, DisableField::InLoopPoints, 'V', text);
+    addPanelIORows(bytes, DisableField::InPanelIO, 'X', text);
+    addIOChannelRows(bytes, DisableField::InIOChannels, 'W', text);
+}
+
+void ContentLister::listDisablementEffect()
+{
+    const RecordBuffer bytes = m_network.Disablements->Bytes();
+    if (m_rebuild)
+        setColumns({{"Item", 140}, {"Panel", 150}, {"Text", 200}, {"Effect", 100}});
+    const std::string text = "Disable";
+    addLoopPointRows(bytes, DisableField::DisLoopInputs, 'Z', text);
+    addLoopPointRows(bytes, DisableField::DisLoopOutputs, 'a', text);
+    addIOChannelRows(bytes, DisableField::DisIOInputs, 'b', text);
+    addIOChannelRows(bytes, DisableField::DisIOOutputs, 'c', text);
+
+    const CEListField& loops = DisableField::DisLoops;
+    for (int32_t slot = 0; slot < loops.Slots; ++slot) {
+        const int64_t loop = ReadIntegerSlot(bytes, loops, slot);
+        if (loop < 0)
+            continue;
+        if (!SelectItemRecord(m_network, key('C', loop))) {
+            addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
+            continue;
+        }
+        const int32_t devices = m_loops.GetDeviceCount();
+        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(true) : m_loops.GetSounderCurrent();
+        int32_t image = devices > 0 ? 2 : 27;
+        if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
+            image = 26;
+        const int32_t number = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(), "", text};
+    }
+
+    addZoneRows(bytes, DisableField::DisZones, 'e', false, {"", "", text});
+    addPanelIORows(bytes, DisableField::DisPanelIO, 'f', text);
+}
+
+void ContentLister::listTestCause()
+{
+    TTest& tests = *m_network.Tests;
+    const RecordBuffer bytes = tests.Bytes();
+    if (m_rebuild)
+        setColumns(causeColumns());
+    const std::string text = operatorText(tests.GetOperator(), false);
+    addLoopPointRows(bytes, TestField::InLoopPoints, 'i', text);
+    addIOChannelRows(bytes, TestField::InIOChannels, 'j', text);
+    addPanelIORows(bytes, TestField::InPanelIO, 'k', text);
+}
+
+void ContentLister::listTestEffect()
+{
+    TTest& tests = *m_network.Tests;
+    const RecordBuffer bytes = tests.Bytes();
+    if (m_rebuild)
+        setColumns({{"Item", 140}, {"Panel", 150}, {"Test Type", 100}});
+    const int32_t audible = tests.GetAudible();
+    const std::string type = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
+    addZoneRows(bytes, TestField::TestZones, 'm', false, {"", type});
+}
+
+void ContentLister::listGroupInputs()
+{
+    TGroup& groups = *m_network.Groups;
+    const RecordBuffer bytes = groups.Bytes();
+    if (m_rebuild)
+        setColumns(causeColumns());
+    const std::string text = operatorText(groups.GetOperator(), true);
+    addLoopPointRows(bytes, GroupField::InLoopPoints, '+', text);
+    addPanelIORows(bytes, GroupField::InPanelIO, '_', text);
+    addIOChannelRows(bytes, GroupField::InIOChannels, '-', text);
+    addZoneRows(bytes, GroupField::InZones, '=', false, {"", "", text});
+}
+
+void ContentLister::listAreaInputs()
+{
+    TArea& areas = *m_network.Areas;
+    const RecordBuffer bytes = areas.Bytes();
+    if (m_rebuild)
+        setColumns(causeColumns());
+    const std::string text = operatorText(areas.GetOperator(), false);
+    addLoopPointRows(bytes, AreaField::InLoopPoints, '*', text);
+    addPanelIORows(bytes, AreaField::InPanelIO, '*', text);
+    addIOChannelRows(bytes, AreaField::InIOChannels, '*', text);
+    addGroupRows(bytes, AreaField::InGroups, '*');
+}
+
+void ContentLister::listAreaOutputs()
+{
+    TArea& areas = *m_network.Areas;
+    const RecordBuffer bytes = areas.Bytes();
+    if (m_rebuild)
+        setColumns({{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", 100}});
+    // The area keeps its output type where the other kinds keep theirs.
+    const std::string text = outputTypeText(areas.GetHoldInputFailSafe());
+    addLoopPointRows(bytes, AreaField::OutLoopPoints, '^', text);
+    addIOChannelRows(bytes, AreaField::OutIOChannels, '^', text);
+    addPanelIORows(bytes, AreaField::OutPanelIO, '^', text);
+}
+
+void ContentLister::listModeChangeCause()
+{
+    TCEMode& modes = *m_network.ModeChanges;
+    const RecordBuffer bytes = modes.HeaderBuffer.Bytes();
+    if (m_rebuild)
+        setColumns(causeColumns());
+    const ModeHeaderRecord& header = modes.HeaderBuffer;
+    const std::string text = operatorText(header.GetOperator(), false);
+    AddStartTimeRow('8', modes.CurrentHeader(), header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
+                    text);
+    addLoopPointRows(bytes, ModeHeaderField::InLoopPoints, '4', text);
+    addIOChannelRows(bytes, ModeHeaderField::InIOChannels, '5', text);
+    addPanelIORows(bytes, ModeHeaderField::InPanelIO, '7', text);
+    addZoneRows(bytes, ModeHeaderField::InZones, '6', false, {"", "", text});
+}
+
+void ContentLister::listModeChangeEffect()
+{
+    TCEMode& modes = *m_network.ModeChanges;
+    if (m_rebuild)
+        setColumns({{"Type", 185}, {"Address / Range", 100}, {"Node", 50}, {"Loop", 50}, {"Day Mode", 60},
+                    {"Day Value", 60}, {"Night Mode", 70}, {"Night Value", 70}});
+    const int32_t header = modes.CurrentHeader();
+    for (bool found = modes.FirstSensorRange(header); found;
+         found = modes.NextSensorRange(header, modes.CurrentRange()))
+        AddSensorRangeRow();
+}
+
+} // namespace corvex::contentlist

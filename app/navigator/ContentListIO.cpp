@@ -1,0 +1,358 @@
+// The content list's branches for an I/O module and its channels, the panel I/O folder and its
+// points, a panel's modem and dialer, and the repeater channels of a single-panel project.
+
+#include <vector>
+
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/ItemKey.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex::contentlist {
+
+namespace {
+
+// Which channels of a module the lists show, by module type: the relay board and the 8-zone
+// mimic use channels 1 to 8 only, the sounder board its sounders, outputs and two inputs
+// (its fault inputs are the board's own), the zone board leaves out the lines it monitors
+// itself. Every other type shows all 16.
+bool channelListed(int32_t moduleType, int32_t channel)
+{
+    switch (moduleType) {
+    case 4: case 8:
+        return channel >= 1 && channel <= 8;
+    case 3:
+        return (channel >= 1 && channel <= 8) || channel == 15 || channel == 16;
+    case 5:
+        switch (channel) {
+        case 2: case 4: case 7: case 8: case 10: case 12: case 14: case 16: return false;
+        default: return true;
+        }
+    default:
+        return true;
+    }
+}
+
+std::string channelCaption(int32_t moduleType, int32_t channel)
+{
+    switch (moduleType) {
+    case 9:
+        // The 16-zone mimic carries zones 9 to 24.
+        return zeroPadded(channel + 8, 2) + " - Channel ";
+    case 3:
+        switch (channel) {
+        case 7: return "Output 01";
+        case 8: return "Output 02";
+        case 15: return "Input 01";
+        case 16: return "Input 02";
+        default: return zeroPadded(channel, 2) + " - Sounder";
+        }
+    case 4:
+        return "Relay " + zeroPadded(channel, 2);
+    case 5:
+        return zeroPadded(channel, 2) + " - " + knownName(TIOChannel::ZoneBoardChannelName(channel, false));
+    default:
+        return zeroPadded(channel, 2) + " - Channel ";
+    }
+}
+
+std::string delayText(float minutesOrSeconds, bool seconds)
+{
+    return oneDecimal(minutesOrSeconds) + (seconds ? " Seconds" : " Minute(s)");
+}
+
+bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lite)
+{
+    if (secondType || !lite) {
+        if (protocol != '0') {
+            if (!singlePanel())
+                return secondType ? IsVireoLocalIOChannel(channelType) : true;
+            return channelType < SinglePanelIOChannelCount;
+        }
+        // A panel without loops carries only its function inputs, relays and outputs.
+        switch (channelType) {
+        case 8: case 9: case 14: case 15: case 17: case 20: case 22: case 23: case 24: return true;
+        default: return false;
+        }
+    }
+    return channelType > 7 && IsLiteLocalIOChannel(channelType);
+}
+
+} // namespace
+
+// ---- I/O module and channel -------------------------------------------------------------------
+
+void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType)
+{
+    std::vector<ContentColumn> columns;
+    switch (moduleType) {
+    case 0:
+        // A module without a type keeps the columns the list has; listing a channel repairs it.
+        return;
+    case 6:
+        setColumns({{"Name", 250}});
+        return;
+    case 8: case 9:
+        setColumns({{"Name", 200}});
+        return;
+    case 3: case 4: case 5: case 7:
+        columns = {{"Item", 140}, {"Location Text", 200}, {"Type", 75}};
+        break;
+    default:
+        // The general module, and the types whose channels carry names of their own.
+        columns = {{"Item", 140}, {"Name", 200}, {"Type", 75}};
+        break;
+    }
+    columns.push_back({"Zone", 45});
+    const bool output = m_nodes.Modules->Channels->GetDirection() != 0;
+    if (allColumns || !output) {
+        columns.push_back({"Action", 75});
+        columns.push_back({"Action Msg", 85});
+        columns.push_back({"Input Delay", 85});
+        columns.push_back({"Latch", 50});
+    }
+    if (allColumns || output) {
+        columns.push_back({EvacuateShortLabel(), 50});
+        columns.push_back({DefaultRingLabel(), 70});
+        columns.push_back({"Silenceable", 85});
+        columns.push_back({"Delay Stage 1", 100});
+        columns.push_back({"Delay Stage 2", 100});
+    }
+    setColumns(std::move(columns));
+}
+
+void ContentLister::listIOModule()
+{
+    TIOModule& modules = *m_nodes.Modules;
+    const int32_t module = modules.CurrentRecord();
+    const int32_t type = modules.GetModuleType();
+    SetIOModuleColumns(true, type);
+    if (type == 6) {
+        // A repeater module has no channels to show: the module itself is the one row.
+        addRow(modules.GetModuleName(), MakeItemKey('H', module), 57);
+        return;
+    }
+    TIOChannel& channels = *modules.Channels;
+    std::vector<int32_t> records;
+    for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
+        records.push_back(channels.CurrentRecord());
+    for (const int32_t channel : records)
+        AddIOChannelRow(channel, true);
+}
+
+void ContentLister::listIOChannel()
+{
+    TIOModule& modules = *m_nodes.Modules;
+    if (m_rebuild)
+        SetIOModuleColumns(false, modules.GetModuleType());
+    AddIOChannelRow(modules.Channels->CurrentRecord(), false);
+}
+
+void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
+{
+    TIOModule& modules = *m_nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    if (!channels.Read(channel))
+        return;
+    const bool haveModule = modules.FindByNumber(channels.GetModuleNumber());
+    int32_t type = haveModule ? modules.GetModuleType() : 0;
+    const int32_t number = channels.GetChannelNumber();
+    if (!channelListed(type, number))
+        return;
+    if (haveModule && type == 0) {
+        modules.SetModuleType(1);
+        if (modules.WriteCurrent())
+            m_view.RecordsRepaired = true;
+        type = 1;
+    }
+
+    ContentRow& row = addRow(channelCaption(type, number), MakeItemKey('I', channel), -1);
+    RecordBuffer& b = channels.Buffer();
+    std::vector<std::string> cells = {channels.GetChannelName()};
+    if (channels.GetDirection() != 0) {
+        row.ImageIndex = 41;
+        cells.push_back("Output");
+        cells.push_back(zoneText(channels.GetZone()));
+        if (allColumns)
+            cells.insert(cells.end(), 4, "");
+        cells.push_back(yesNo(channels.GetFollowsEvacuate() != 0));
+        cells.push_back(yesNo(channels.GetFollowsFire() != 0));
+        cells.push_back(yesNo(channels.GetSilenceable() != 0));
+        // An output type other than 0 keeps its delays in seconds.
+        const bool seconds = channels.GetOutputType() != 0;
+        cells.push_back(delayText(channels.GetFirstStageDelay(), seconds));
+        cells.push_back(delayText(channels.GetSecondStageDelay(), seconds));
+    } else {
+        row.ImageIndex = 40;
+        cells.push_back("Input");
+        cells.push_back(zoneText(channels.GetZone()));
+        cells.push_back(inputFunctionText(channels.GetInputAction()));
+        bool clamped = false;
+        cells.push_back(actionMessageText(b, IOChanField::ActionMessage, clamped));
+        if (clamped && channels.WriteCurrent())
+            m_view.RecordsRepaired = true;
+        cells.push_back(std::to_string(channels.GetInputDelay()) + " Seconds");
+        cells.push_back(yesNo(channels.GetLatching() != 0));
+        if (allColumns)
+            cells.insert(cells.end(), 7, "");
+    }
+    row.Cells = std::move(cells);
+
+    if (ItemKeyLetter(navigatorKey()) == 'I')
+        addWhereUsedRows(navigatorKey(), true);
+}
+
+// ---- Panel I/O ------------------------------------------------------------------------------
+
+void ContentLister::SetLocalIOColumns(bool allColumns)
+{
+    const bool network = !singlePanel();
+    const bool output = m_nodes.LocalIO->GetDirection() != 0;
+    std::vector<ContentColumn> columns = {{"Item", 140}, {"Location Text", 250}, {"Zone", 45}};
+    if (network && (allColumns || !output)) {
+        columns.push_back({"Action", 80});
+        columns.push_back({"Action Msg", 85});
+        columns.push_back({"Input Delay", 85});
+        columns.push_back({"Latch", 50});
+    }
+    if (!network)
+        columns.push_back({"Delayed Output", 90});
+    if (allColumns || output) {
+        columns.push_back({EvacuateShortLabel(), 50});
+        columns.push_back({DefaultRingLabel(), 70});
+        columns.push_back({"Silenceable", 85});
+        if (network) {
+            columns.push_back({"Delay Stage 1", 100});
+            columns.push_back({"Delay Stage 2", 100});
+        }
+    }
+    setColumns(std::move(columns));
+}
+
+void ContentLister::listLocalIOFolder()
+{
+    if (m_rebuild)
+        SetLocalIOColumns(true);
+    const int32_t panel = m_nodes.CurrentRecord();
+    const bool secondType = m_nodes.IsVireoPanel();
+    const char protocol = m_nodes.GetProtocol();
+    const bool lite = m_network.Host().GetLiteProject();
+    TLocalIO& points = *m_nodes.LocalIO;
+    std::vector<int32_t> records;
+    for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel))
+        if (localIOListed(points.GetLioChannelType(), protocol, secondType, lite))
+            records.push_back(points.CurrentRecord());
+    for (const int32_t point : records)
+        AddLocalIORow(point, true);
+}
+
+void ContentLister::listLocalIOPoint()
+{
+    SetLocalIOColumns(false);
+    AddLocalIORow(m_nodes.LocalIO->CurrentRecord(), false);
+}
+
+void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
+{
+    TLocalIO& points = *m_nodes.LocalIO;
+    if (!points.Read(point))
+        return;
+    const bool network = !singlePanel();
+    const int32_t type = points.GetLioChannelType();
+    ContentRow& row = addRow(localIOCaption(type, m_nodes.IsVireoPanel()), MakeItemKey('p', point), -1);
+    RecordBuffer& b = points.Buffer();
+    std::vector<std::string> cells = {points.GetLioText()};
+    if (points.GetDirection() != 0) {
+        row.ImageIndex = 38;
+        cells.push_back(zoneText(points.GetLioZone()));
+        if (network && allColumns)
+            cells.insert(cells.end(), 4, "");
+        if (!network)
+            cells.push_back(yesNo(points.GetBypassOutputDelays() != 0));
+        cells.push_back(yesNo(points.GetFollowsEvacuate() != 0));
+        cells.push_back(yesNo(points.GetFollowsFire() != 0));
+        cells.push_back(yesNo(points.GetSilenceable() != 0));
+        if (network) {
+            // An extinguishant output keeps its delays in seconds.
+            const bool seconds = points.GetOutputType() != 0;
+            cells.push_back(delayText(points.GetFirstStageDelay(), seconds));
+            cells.push_back(delayText(points.GetSecondStageDelay(), seconds));
+        }
+        cells.push_back("");
+    } else {
+        row.ImageIndex = type == 8 || type == 9 ? 69 : 39;
+        cells.push_back(zoneText(points.GetLioZone()));
+        cells.push_back(inputFunctionText(points.GetInputAction()));
+        bool clamped = false;
+        cells.push_back(actionMessageText(b, LIOField::ActionMessage, clamped));
+        if (clamped && points.WriteCurrent())
+            m_view.RecordsRepaired = true;
+        cells.push_back(std::to_string(points.GetInputDelay()) + " Seconds");
+        cells.push_back(yesNo(points.GetLatching() != 0));
+        if (allColumns)
+            cells.insert(cells.end(), 7, "");
+    }
+    row.Cells = std::move(cells);
+
+    if (ItemKeyLetter(navigatorKey()) == 'p')
+        addWhereUsedRows(navigatorKey(), true);
+}
+
+// ---- Modem, dialer and repeater channels -------------------------------------------------------
+
+void ContentLister::listModem()
+{
+    if (m_rebuild)
+        setColumns({{"Details", 100}, {"Site Phone Number", 200}});
+    AddModemRow();
+}
+
+void ContentLister::listDialer()
+{
+    if (m_rebuild)
+        setColumns({{"Details", 100}, {"Phone Number 1", 200}, {"Phone Number 2", 200}, {"Phone Number 3", 200},
+                    {"Phone Number 4", 200}});
+    else
+        // The list is rebuilt whenever the selected kind changes, so a dialer listed again
+        // still has its own five columns.
+        m_columnCount = 5;
+    AddDialerRow();
+}
+
+void ContentLister::listRepeater()
+{
+    if (m_rebuild)
+        setColumns({{"Repeater", 200}});
+    AddRepeaterRow(m_nodes.Modules->Channels->CurrentRecord());
+}
+
+void ContentLister::AddModemRow()
+{
+    ContentRow& row = addRow("Modem", MakeItemKey('q', m_nodes.CurrentRecord()), 28);
+    row.Cells.push_back(m_nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity));
+}
+
+void ContentLister::AddDialerRow()
+{
+    ContentRow& row = addRow("Dialer", MakeItemKey('v', m_nodes.CurrentRecord()), 50);
+    if (m_columnCount > 2)
+        for (std::size_t i = 0; i < 4; ++i)
+            row.Cells.push_back(m_nodes.Buffer().getString(
+                NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1), NodeField::DialerPhoneCapacity));
+}
+
+void ContentLister::AddRepeaterRow(int32_t channel)
+{
+    TIOChannel& channels = *m_nodes.Modules->Channels;
+    if (!channels.Read(channel))
+        return;
+    addRow(zeroPadded(channels.GetChannelNumber(), 2) + " - " + channels.GetChannelName(), MakeItemKey('r', channel),
+           25);
+}
+
+} // namespace corvex::contentlist

@@ -1,0 +1,1256 @@
+#include "app/navigator/Navigator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "app/navigator/ItemKey.h"
+#include "widgets/NavigatorImages.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
+#include "model/LoopRules.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+// The records of a cause-and-effect table's live entries in file order, each once: a walk
+// that comes round to an earlier record ends there.
+template <class Table>
+std::vector<int32_t> liveRecords(Table& table)
+{
+    std::vector<int32_t> records;
+    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord())) {
+        if (!records.empty() && table.CurrentRecord() <= records.back())
+            break;
+        records.push_back(table.CurrentRecord());
+    }
+    return records;
+}
+
+std::string zeroPadded(int64_t value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*lld", width, static_cast<long long>(value));
+    return text;
+}
+
+bool singlePanel()
+{
+    return NetworkType() == 1;
+}
+
+// Image of a Cause (or inputs) folder by the entry's operator.
+int32_t causeImage(int32_t op, bool group)
+{
+    switch (op) {
+    case CEOperatorOr: return 15;
+    case CEOperatorAnd: return 16;
+    case CEOperatorCoincidence:
+    case CEOperatorAnyTwoInZone:
+    case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
+    case CEOperatorNot: return group ? 62 : 15;
+    default: return 15;
+    }
+}
+
+int32_t moduleImage(int32_t type)
+{
+    switch (type) {
+    case 1: return 3;
+    case 2: case 8: case 9: case 32: return 29;
+    case 3: return 46;
+    case 4: return 47;
+    case 5: return 49;
+    case 6: return 57;
+    case 7: return 76;
+    default: return 0;
+    }
+}
+
+// The displayed loop number and the panel values the loop captions use.
+struct LoopNumbering {
+    int32_t number = 0;    // loop number + first loop number + 1
+    int32_t loopCount = 0;
+    int32_t firstLoop = 0;
+};
+
+// Reads the panel of the current loop when it is not the current panel already.
+LoopNumbering loopNumbering(TNetNode& nodes)
+{
+    TLoop& loops = *nodes.Loops;
+    const int32_t panel = loops.GetNodeNumber();
+    if (nodes.CurrentRecord() != panel || nodes.IsDeleted())
+        nodes.Read(panel);
+    LoopNumbering n;
+    n.firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    n.loopCount = nodes.GetLoopCount();
+    n.number = loops.GetLoopNumber() + n.firstLoop + 1;
+    return n;
+}
+
+// The caption of an I/O channel node by its module's type; no value when the type does not
+// show the channel.
+std::optional<std::string> channelCaption(int32_t moduleType, int32_t moduleAddress, int32_t channel)
+{
+    switch (moduleType) {
+    case 1:
+        return zeroPadded(channel, 2);
+    case 3:
+        if (channel >= 1 && channel <= 6)
+            return "Sounder " + zeroPadded(channel, 2);
+        if (channel == 7 || channel == 8)
+            return "Output " + zeroPadded(channel - 6, 2);
+        if (channel == 15 || channel == 16)
+            return "Input " + zeroPadded(channel - 14, 2);
+        return std::nullopt;
+    case 4:
+        if (channel > 8)
+            return std::nullopt;
+        return "Relay " + zeroPadded(channel, 2);
+    case 5:
+        switch (channel) {
+        case 2: case 4: case 7: case 8: case 10: case 12: case 14: case 16:
+            return std::nullopt;
+        default:
+            return TIOChannel::ZoneBoardChannelName(channel, true);
+        }
+    case 8:
+        if (channel > 8)
+            return std::nullopt;
+        return "Channel  " + zeroPadded(channel, 2);
+    case 9:
+        return "Channel  " + zeroPadded(channel, 2);
+    case 7: {
+        if (moduleAddress == 32 && channel > 6)
+            return std::nullopt;
+        const int32_t number = channel + 16 * moduleAddress - 320;
+        return "Marquell " + (number <= 9 ? "0" + std::to_string(number) : std::to_string(number));
+    }
+    default:
+        // Types 2, 6 and 32 show no channels; no other type has channels to show.
+        return std::nullopt;
+    }
+}
+
+// The first empty usable slot of a list; slot 0 when every slot is taken.
+int32_t firstFreeSlot(const RecordBuffer& bytes, const CEListField& list)
+{
+    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot)
+        if (!ceSlotFilled(bytes, list, slot))
+            return slot;
+    return 0;
+}
+
+std::string absentSuffix(int32_t absent)
+{
+    if (absent <= 0)
+        return {};
+    return " [Absent : " + std::to_string(absent) + "]";
+}
+
+int treeRank(char letter)
+{
+    switch (letter) {
+    // Children of the site root.
+    case 'B': return 1;
+    case 'J': return 2;
+    case 'w': return 3;
+    // Children of a panel.
+    case 'C': return 10;
+    case 'o': return 11;
+    case 'q': return 12;
+    case 'H': case 'r': return 13;
+    case 'v': return 14;
+    // Children of the cause-and-effect folder.
+    case 'G': return 20;
+    case 'F': return 21;
+    case 'g': return 22;
+    case '1': return 23;
+    case 'y': return 24;
+    // Points of the panel I/O folder, ordered by record number.
+    case 'p': return 30;
+    case '\0': return 99;
+    default: return 50;
+    }
+}
+
+int compareBytes(const std::string& a, const std::string& b)
+{
+    // char_traits<char> compares as unsigned char: byte order, letter case significant.
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int compareNumbers(int64_t a, int64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes)
+{
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const std::unique_ptr<NavigatorNode>& a, const std::unique_ptr<NavigatorNode>& b) {
+                         return TreeViewCompare(*a, *b);
+                     });
+    for (auto& node : nodes)
+        sortLevel(node->Children);
+}
+
+NavigatorNode* findIn(const std::vector<std::unique_ptr<NavigatorNode>>& nodes, const std::string& key)
+{
+    for (const auto& node : nodes) {
+        if (node->Key == key)
+            return node.get();
+        if (NavigatorNode* found = findIn(node->Children, key))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- NavigatorNode and NavigatorTree -------------------------------------------------------
+
+int64_t NavigatorNode::Record() const
+{
+    return ParseItemKey(Key);
+}
+
+std::vector<std::unique_ptr<NavigatorNode>>& NavigatorTree::siblingsOf(NavigatorNode* parent)
+{
+    return parent ? parent->Children : m_top;
+}
+
+std::size_t NavigatorTree::subtreeSize(const NavigatorNode& node)
+{
+    std::size_t size = 1;
+    for (const auto& child : node.Children)
+        size += subtreeSize(*child);
+    return size;
+}
+
+NavigatorNode* NavigatorTree::AddNode(NavigatorNode* parent, const std::string& key, const std::string& caption,
+                                      int32_t imageIndex)
+{
+    auto node = std::make_unique<NavigatorNode>();
+    node->Key = key.substr(0, std::min(key.size(), ItemKeyCapacity - 1));
+    node->Caption = caption;
+    node->ImageIndex = imageIndex;
+    node->Parent = parent;
+    NavigatorNode* added = node.get();
+    siblingsOf(parent).push_back(std::move(node));
+    ++m_count;
+    if (m_observer && !InBulk())
+        m_observer->NodeAdded(*added);
+    return added;
+}
+
+void NavigatorTree::SetCaption(NavigatorNode& node, const std::string& caption)
+{
+    if (node.Caption == caption)
+        return;
+    node.Caption = caption;
+    if (m_observer && !InBulk())
+        m_observer->NodeChanged(node);
+}
+
+void NavigatorTree::SetImage(NavigatorNode& node, int32_t imageIndex)
+{
+    if (node.ImageIndex == imageIndex)
+        return;
+    node.ImageIndex = imageIndex;
+    if (m_observer && !InBulk())
+        m_observer->NodeChanged(node);
+}
+
+bool NavigatorTree::RemoveChildByKey(NavigatorNode* parent, const std::string& key)
+{
+    auto& siblings = siblingsOf(parent);
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const std::unique_ptr<NavigatorNode>& node) { return node->Key == key; });
+    if (it == siblings.end())
+        return false;
+    if (m_observer && !InBulk())
+        m_observer->NodeRemoving(**it);
+    m_count -= subtreeSize(**it);
+    siblings.erase(it);
+    return true;
+}
+
+void NavigatorTree::Clear()
+{
+    m_top.clear();
+    m_count = 0;
+    if (m_observer && !InBulk())
+        m_observer->NavigatorReset();
+}
+
+NavigatorNode* NavigatorTree::FindByKey(const std::string& key) const
+{
+    return findIn(m_top, key);
+}
+
+NavigatorNode* NavigatorTree::FindChildByKey(const NavigatorNode* parent, const std::string& key) const
+{
+    const auto& siblings = parent ? parent->Children : m_top;
+    for (const auto& node : siblings)
+        if (node->Key == key)
+            return node.get();
+    return nullptr;
+}
+
+void NavigatorTree::Sort()
+{
+    sortLevel(m_top);
+    if (m_observer && !InBulk())
+        m_observer->NavigatorSorted();
+}
+
+void NavigatorTree::SortBelow(NavigatorNode& node)
+{
+    sortLevel(node.Children);
+    if (m_observer && !InBulk())
+        m_observer->NavigatorSorted();
+}
+
+void NavigatorTree::BeginBulk()
+{
+    ++m_bulk;
+}
+
+void NavigatorTree::EndBulk()
+{
+    if (m_bulk == 0)
+        return;
+    if (--m_bulk == 0 && m_observer)
+        m_observer->NavigatorReset();
+}
+
+// ---- Navigator -----------------------------------------------------------------------------
+
+Navigator::Navigator(TNetwork& network, NavigatorTree& tree) : m_network(network), m_tree(tree) {}
+
+NavigatorNode* Navigator::CEFolder() const
+{
+    NavigatorNode* root = Root();
+    return root ? m_tree.FindChildByKey(root, CEFolderKey) : nullptr;
+}
+
+bool Navigator::lite() const
+{
+    return m_network.Host().GetLiteProject();
+}
+
+void Navigator::progress(const std::string& text) const
+{
+    if (m_progress)
+        m_progress(text);
+}
+
+void Navigator::sortUnlessBulk()
+{
+    if (!m_tree.InBulk())
+        m_tree.Sort();
+}
+
+RebuildReport Navigator::RebuildNavigator()
+{
+    RebuildReport report;
+    m_errors.clear();
+    TNetNode* nodes = m_network.Nodes.get();
+
+    m_tree.BeginBulk();
+    m_tree.Clear();
+    NavigatorNode* root = m_tree.AddNode(nullptr, SiteRootKey, m_network.SiteName, 0);
+    progress("Please Wait...");
+
+    if (nodes && nodes->IsOpen()) {
+        // One pass over the device table instead of one per loop.
+        m_devicesByLoop = LiveDevicesByLoop(*nodes->Loops->Devices, std::max<int64_t>(nodes->Loops->RecordCount(), 0));
+        m_haveDeviceIndex = true;
+        m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
+        m_localIOByPanel.clear();
+        if (nodes->LocalIO) {
+            TLocalIO& points = *nodes->LocalIO;
+            const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
+            for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
+                m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
+            m_haveLocalIOIndex = true;
+        }
+        for (const int32_t panel : LivePanelRecords(*nodes)) {
+            if (!nodes->Read(panel))
+                continue;
+            progress("Loading Node: " + nodes->GetName() + " - " + std::to_string(nodes->GetNetworkAddress()));
+            const std::size_t errorsBefore = m_errors.size();
+            AddPanelNode(root, panel);
+            for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
+                report.Errors.push_back(m_errors[i]);
+        }
+        m_devicesByLoop.clear();
+        m_haveDeviceIndex = false;
+        m_localIOByPanel.clear();
+        m_haveLocalIOIndex = false;
+        m_loopsByPanel.clear();
+    }
+
+    m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
+
+    // Actions without causes or effects get zone 1 where they lack it.
+    if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
+        for (const int32_t n : liveRecords(*actions)) {
+            if (!actions->Read(n))
+                continue;
+            progress("Loading Action: " + actions->GetName());
+            if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
+                // Zone 1 goes into the first free slot, so that a stale count never costs an
+                // entry that the list still holds. An action lacking both gets both at once,
+                // so one listing mends it and the next finds nothing to do.
+                const bool cause = actions->GetInputCount() <= 0;
+                const bool effect = actions->GetOutputCount() <= 0;
+                if (cause) {
+                    actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
+                    actions->SetInputCount(1);
+                }
+                if (effect) {
+                    actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
+                    actions->SetOutputCount(1);
+                }
+                const bool written = actions->WriteCurrent();
+                const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
+                report.RepairedEntries.push_back(actions->GetName() + " - action: "
+                                                 + (written ? "zone 1 set as its " + mended
+                                                            : std::string("could not be repaired")));
+                report.ModelChanged = report.ModelChanged || written;
+            }
+            AddActionNode(n);
+        }
+    }
+
+    // Disablements and test modes without causes or effects cannot be mended: they go.
+    auto pruneOrAdd = [&](auto* table, const char* loading, const char* kind, auto deleteEntry, auto addNode) {
+        if (!table || !table->IsOpen())
+            return;
+        for (const int32_t n : liveRecords(*table)) {
+            if (!table->Read(n))
+                continue;
+            progress(std::string(loading) + table->GetName());
+            if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
+                const std::string name = table->GetName();
+                if ((m_network.*deleteEntry)(n)) {
+                    report.RepairedEntries.push_back(name + " - " + kind + " deleted");
+                    report.ModelChanged = true;
+                    continue;
+                }
+                report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
+            }
+            (this->*addNode)(n);
+        }
+    };
+    pruneOrAdd(m_network.Disablements.get(), "Loading Disablement: ", "disablement", &TNetwork::DeleteDisablement,
+               &Navigator::AddDisablementNode);
+    pruneOrAdd(m_network.Tests.get(), "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
+               &Navigator::AddTestModeNode);
+
+    auto addAll = [&](auto* table, auto addNode) {
+        if (!table || !table->IsOpen())
+            return;
+        for (const int32_t n : liveRecords(*table))
+            (this->*addNode)(n);
+    };
+    addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
+    addAll(m_network.Areas.get(), &Navigator::AddAreaNode);
+    if (TCEMode* modes = m_network.ModeChanges.get(); modes && modes->IsOpen()) {
+        std::vector<int32_t> headers;
+        for (bool live = modes->First(); live; live = modes->Next()) {
+            if (!headers.empty() && modes->CurrentHeader() <= headers.back())
+                break;
+            headers.push_back(modes->CurrentHeader());
+        }
+        for (const int32_t n : headers)
+            AddModeChangeNode(n);
+    }
+
+    if (!report.RepairedEntries.empty())
+        m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
+
+    m_tree.Sort();
+    m_tree.EndBulk();
+    return report;
+}
+
+NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.Read(panel))
+        return nullptr;
+    const bool secondType = nodes.IsVireoPanel();
+    std::string caption = zeroPadded(nodes.GetNetworkAddress(), 2) + " - " + nodes.GetName();
+    if (lite())
+        caption += " Lite";
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('B', panel, secondType), caption);
+    if (!node)
+        return nullptr;
+    // The image rule may have repaired and re-read the record.
+    nodes.Read(panel);
+    const char letter = nodes.GetProtocol();
+    const int32_t loopCount = nodes.GetLoopCount();
+
+    if (letter != 'L') {
+        int32_t added = 0;
+        const bool indexed = m_haveDeviceIndex && panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
+        const std::vector<int32_t> loops =
+            indexed ? m_loopsByPanel[static_cast<std::size_t>(panel)] : LiveLoopRecords(*nodes.Loops, panel);
+        for (const int32_t loop : loops) {
+            AddLoopNode(node, loop, m_options.QuickLoad);
+            ++added;
+            if (loopCount > 0 && added >= loopCount)
+                break;
+        }
+    }
+    nodes.Read(panel);
+    if (nodes.Buffer().getByte(NodeField::ModemFitted) == 1)
+        AddModemNode(node, panel);
+    if (nodes.Buffer().getByte(NodeField::DialerFitted) == 1)
+        AddDialerNode(node, panel);
+
+    if (letter != 'L' && !AddPanelIONode(node, panel)) {
+        nodes.Read(panel);
+        const std::string text = "Error! The panel I/O records of panel " + zeroPadded(nodes.GetNetworkAddress(), 2)
+                                 + " - " + nodes.GetName()
+                                 + " are damaged.\rThe panel is shown without its panel I/O.";
+        m_errors.push_back(text);
+        m_network.Host().showMessage(MessageKind::Error, text);
+    }
+
+    if (letter != 'L') {
+        TIOModule& modules = *nodes.Modules;
+        if (!singlePanel()) {
+            std::vector<int32_t> records;
+            for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel))
+                records.push_back(modules.CurrentRecord());
+            for (const int32_t module : records)
+                AddIOModuleNode(node, module);
+        } else if (modules.FindFirst(panel)) {
+            const int32_t module = modules.CurrentRecord();
+            TIOChannel& channels = *modules.Channels;
+            std::vector<int32_t> records;
+            for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
+                records.push_back(channels.CurrentRecord());
+            for (const int32_t channel : records)
+                AddRepeaterNode(node, channel);
+        }
+    }
+    nodes.Read(panel);
+    sortUnlessBulk();
+    return node;
+}
+
+bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TLocalIO& points = *nodes.LocalIO;
+    static const std::vector<int32_t> NoPoints;
+    const std::vector<int32_t>* indexed = nullptr;
+    if (m_haveLocalIOIndex) {
+        const auto it = m_localIOByPanel.find(panel);
+        indexed = it == m_localIOByPanel.end() ? &NoPoints : &it->second;
+    }
+    std::size_t next = 0;
+    // The panel's first point, then each following one: from the index during a rebuild.
+    auto findFirst = [&] { return indexed ? !indexed->empty() && points.Read(indexed->front()) : points.FindFirst(panel); };
+    auto findNext = [&] {
+        if (!indexed)
+            return points.FindNext(panel);
+        ++next;
+        return next < indexed->size() && points.Read((*indexed)[next]);
+    };
+    if (!nodes.Read(panel) || !findFirst())
+        return true;
+    const bool secondType = nodes.IsVireoPanel();
+    const char letter = nodes.GetProtocol();
+    const bool network = !singlePanel();
+
+    NavigatorNode* folder =
+        AddNavigatorNode(parent, MakeItemKey('o', panel), network ? "Panel I/O" : "Local Outputs");
+    if (!folder)
+        return false;
+
+    int32_t visited = 0;
+    next = 0;
+    bool found = findFirst();
+    while (found) {
+        // A panel's points follow each other in the file; a point whose own number lies
+        // before the points already seen means the records are damaged.
+        if (points.GetOwnNumber() < visited) {
+            m_tree.RemoveChildByKey(parent, folder->Key);
+            return false;
+        }
+        const int32_t record = points.CurrentRecord();
+        const int32_t type = points.GetLioChannelType();
+        std::optional<std::string> name;
+        if (secondType || !lite()) {
+            if (letter == '0') {
+                if (IsRepeaterLocalIOChannel(type))
+                    name = LocalIOChannelName(type, secondType);
+            } else if (network) {
+                if (!secondType)
+                    name = LocalIOChannelName(type, false);
+                else if (IsVireoLocalIOChannel(type))
+                    name = LocalIOChannelName(type, true);
+            } else if (type >= 0 && type < SinglePanelIOChannelCount) {
+                name = SinglePanelIONames(type);
+            }
+        } else if (type > 7 && IsLiteLocalIOChannel(type)) {
+            name = LocalIOChannelName(type, false);
+        }
+        if (name && !name->empty())
+            AddNavigatorNode(folder, MakeItemKey('p', record), *name);
+        ++visited;
+        points.Read(record);
+        found = findNext();
+    }
+    return true;
+}
+
+void Navigator::repairPanelProtocol()
+{
+    // Panels written by older versions carry no protocol letter.
+    TNetNode& nodes = *m_network.Nodes;
+    const char letter = nodes.GetProtocol();
+    if (letter != '\0' && letter != ' ')
+        return;
+    const int32_t panel = nodes.CurrentRecord();
+    bool loop1 = false;
+    bool loop3 = false;
+    for (const int32_t loop : LiveLoopRecords(*nodes.Loops, panel)) {
+        if (!nodes.Loops->Read(loop))
+            continue;
+        loop1 = loop1 || nodes.Loops->GetLoopNumber() == 1;
+        loop3 = loop3 || nodes.Loops->GetLoopNumber() == 3;
+    }
+    char repaired = nodes.GetLoopCount() == 0 ? '0' : 'H';
+    if (loop1)
+        repaired = 'H';
+    nodes.Buffer().setChar(NodeField::Protocol, repaired);
+    // A repeater has no loops: only a loop panel gets a loop count.
+    if (repaired == 'H')
+        nodes.SetLoopCountField(loop3 ? 4 : 2);
+    nodes.WriteCurrent();
+}
+
+int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
+{
+    int32_t image = 0;
+    if (letter == 'L')
+        image = 25;
+    else if (loops == 0)
+        image = 37;
+    else if (loops == 1)
+        image = letter == 'A' ? 36 : (letter == 'H' || secondType) ? 1 : 0;
+    else if (loops == 2)
+        image = letter == 'A' ? 36 : (letter == 'H' || letter == 'U') ? 1 : 0;
+    else if (loops == 4)
+        image = letter == 'A' ? 35 : (letter == 'H' || letter == 'U') ? 34 : 0;
+    if (letter != 'L' && singlePanel())
+        image = 43;
+    if (secondType)
+        image = 70;
+    return image;
+}
+
+int32_t Navigator::chooseImage(const std::string& key)
+{
+    const char letter = ItemKeyLetter(key);
+    const int64_t number = ParseItemKey(key);
+    const int32_t n = number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
+    TNetNode& nodes = *m_network.Nodes;
+    switch (letter) {
+    case 'B': {
+        repairPanelProtocol();
+        const bool secondType = nodes.IsVireoPanel();
+        return panelImage(nodes.GetProtocol(), nodes.GetLoopCount(), secondType);
+    }
+    case 'C': {
+        TLoop& loops = *nodes.Loops;
+        int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
+        TLoopRules rules(nodes, m_network.Host());
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
+            image = 26;
+        return image;
+    }
+    case 'D': {
+        TDevice& devices = *nodes.Loops->Devices;
+        if (!devices.Read(n))
+            return 0;
+        const int32_t type = devices.GetCatalogType();
+        if (!devices.GetHasBaseSounder()) {
+            int32_t image = DeviceKindImage(GetDeviceTemplate(type).Kind, type);
+            switch (type) {
+            case 16: image = 32; break;
+            case 114: image = 75; break;
+            case 76: case 77: image = 51; break;
+            case 18: image = 45; break;
+            case 26: image = 6; break;
+            case 99: image = 68; break;
+            case 81: image = 67; break;
+            case 101: image = 71; break;
+            case 127: image = 9; break;
+            case 132: image = 78; break;
+            case 133: image = 77; break;
+            case 134: image = 79; break;
+            case 128: image = 80; break;
+            default: break;
+            }
+            return image;
+        }
+        int32_t image = (type == 76 || type == 77) ? 58 : 11;
+        if (findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
+            const int32_t sounderType = devices.GetCatalogType();
+            if (sounderType == 113 || sounderType == 130)
+                image = 72;
+        }
+        devices.Read(n);
+        return image;
+    }
+    case 'E':
+        return nodes.Loops->Devices->SubDevices->GetKind() == 5 ? 45 : 44;
+    case 'H': {
+        TIOModule& modules = *nodes.Modules;
+        if (modules.GetModuleType() == 0) {
+            modules.SetModuleType(1);
+            modules.WriteCurrent();
+        }
+        return moduleImage(modules.GetModuleType());
+    }
+    case 'I': {
+        TIOChannel& channels = *nodes.Modules->Channels;
+        if (!channels.Read(n))
+            return 0;
+        if (nodes.Modules->GetModuleType() == 2)
+            return 33;
+        return channels.GetDirection() != 0 ? 41 : 40;
+    }
+    case 'p': {
+        TLocalIO& points = *nodes.LocalIO;
+        if (!points.Read(n))
+            return 0;
+        if (points.GetDirection() != 0)
+            return 38;
+        const int32_t type = points.GetLioChannelType();
+        return (type == 8 || type == 9) ? 69 : 39;
+    }
+    case 'K':
+        return m_network.Actions && m_network.Actions->Read(n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
+    case 'P':
+        if (!m_network.Actions || !m_network.Actions->Read(n))
+            return 0;
+        if (m_network.Actions->GetOutputType() == ContinuousRingCode())
+            return 19;
+        if (m_network.Actions->GetOutputType() == MarchRingCode())
+            return 48;
+        return 18;
+    case 'U':
+        return m_network.Disablements && m_network.Disablements->Read(n)
+                   ? causeImage(m_network.Disablements->GetOperator(), false)
+                   : 0;
+    case 'h':
+        return m_network.Tests && m_network.Tests->Read(n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
+    case 'l':
+        if (!m_network.Tests || !m_network.Tests->Read(n))
+            return 0;
+        return m_network.Tests->GetAudible() == 1 ? 22 : 21;
+    case 'z':
+        return m_network.Groups && m_network.Groups->Read(n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
+    case '2':
+        return m_network.ModeChanges && m_network.ModeChanges->FindHeader(n)
+                   ? causeImage(m_network.ModeChanges->HeaderBuffer.GetOperator(), false)
+                   : 60;
+    default: {
+        const ItemKeyKind* kind = FindItemKeyKind(letter);
+        return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
+    }
+    }
+}
+
+NavigatorNode* Navigator::AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption)
+{
+    const int32_t image = chooseImage(key);
+    return m_tree.AddNode(parent, key, caption, image);
+}
+
+std::string Navigator::loopCaption(bool folded)
+{
+    const LoopNumbering n = loopNumbering(*m_network.Nodes);
+    if (folded)
+        return "Click to Load Loop " + std::to_string(n.number);
+    return PadLoopCaption("Loop " + std::to_string(n.number), n.loopCount, n.firstLoop);
+}
+
+bool Navigator::findDevice(int32_t loop, int32_t address)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    if (!m_haveDeviceIndex)
+        return devices.Find(loop, address);
+    // During a rebuild only the loop's own devices are looked at, not the whole table.
+    for (const int32_t device : loopDevices(loop))
+        if (devices.Read(device) && devices.GetAddress() == address)
+            return true;
+    return false;
+}
+
+const std::vector<int32_t>& Navigator::loopDevices(int32_t loop)
+{
+    static const std::vector<int32_t> None;
+    if (m_haveDeviceIndex) {
+        if (loop >= 0 && static_cast<std::size_t>(loop) < m_devicesByLoop.size())
+            return m_devicesByLoop[static_cast<std::size_t>(loop)];
+        return None;
+    }
+    m_scratchDevices.clear();
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop))
+        m_scratchDevices.push_back(devices.CurrentRecord());
+    return m_scratchDevices;
+}
+
+void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
+{
+    TLoop& loops = *m_network.Nodes->Loops;
+    TDevice& devices = *loops.Devices;
+    if (!loops.Read(loop))
+        return;
+    const int32_t highest = loops.MaxAddress();
+    // A copy: adding a device node may look through the loop's devices again.
+    const std::vector<int32_t> records = loopDevices(loop);
+    for (const int32_t device : records) {
+        if (!devices.Read(device))
+            continue;
+        // Base sounders sit above the highest address (and type 101 anywhere): they are shown
+        // under the device that carries them.
+        if (devices.GetAddress() > highest || devices.GetCatalogType() == 101)
+            continue;
+        addDevice(&node, device, false);
+    }
+}
+
+NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool lazy)
+{
+    TLoop& loops = *m_network.Nodes->Loops;
+    if (!loops.Read(loop))
+        return nullptr;
+    const bool folded = lazy && loops.GetDeviceCount() > 0;
+    const std::string caption = loopCaption(folded);
+    loops.Read(loop);
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('C', loop), caption);
+    if (node && !folded)
+        addLoopDevices(*node, loop);
+    return node;
+}
+
+bool Navigator::LoadLoop(NavigatorNode& loopNode)
+{
+    if (loopNode.Letter() != 'C' || !loopNode.Children.empty()
+        || loopNode.Caption.find("Click to Load Loop") == std::string::npos)
+        return false;
+    const int64_t loop = loopNode.Record();
+    TLoop& loops = *m_network.Nodes->Loops;
+    if (loop < 0 || loop > INT32_MAX || !loops.Read(static_cast<int32_t>(loop)))
+        return false;
+    const std::string caption = loopCaption(false);
+    addLoopDevices(loopNode, static_cast<int32_t>(loop));
+    m_tree.SortBelow(loopNode);
+    m_tree.SetCaption(loopNode, caption);
+    return true;
+}
+
+NavigatorNode* Navigator::AddDeviceNode(NavigatorNode* parent, int32_t device)
+{
+    return addDevice(parent, device, false);
+}
+
+NavigatorNode* Navigator::addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    if (!devices.Read(device))
+        return nullptr;
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+    const std::string caption = zeroPadded(devices.GetAddress(), 3) + " - "
+                                + (m_options.ShortDevName ? tmpl.ShortName : tmpl.Name);
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('D', device), caption);
+    if (!node)
+        return nullptr;
+    devices.Read(device);
+
+    // Sub-address 0 is the device itself; the others follow its record.
+    const int64_t first = devices.GetFirstSubDevice();
+    for (int32_t i = 1; i < tmpl.Points; ++i) {
+        const int64_t at = first + i;
+        if (first < 0 || at >= subDevices.RecordCount() || subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device)
+            continue;
+        AddSubDeviceNode(node, static_cast<int32_t>(at));
+    }
+
+    devices.Read(device);
+    if (!asBaseSounder && devices.GetHasBaseSounder()) {
+        const int32_t sounder = devices.GetBaseSounderIndex();
+        if (sounder != device && devices.Read(sounder) && IsBaseSounder(devices.GetCatalogType())) {
+            addDevice(node, sounder, true);
+        } else if (devices.Read(device)) {
+            // The link names no base sounder: the device no longer carries one.
+            devices.SetHasBaseSounder(false);
+            devices.WriteCurrent();
+            m_tree.SetImage(*node, 7);
+        }
+    }
+    devices.Read(device);
+    return node;
+}
+
+NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDevice)
+{
+    TSubDevice& subDevices = *m_network.Nodes->Loops->Devices->SubDevices;
+    if (!subDevices.Read(subDevice))
+        return nullptr;
+    return AddNavigatorNode(parent, MakeItemKey('E', subDevice), zeroPadded(subDevices.GetSubAddress(), 2));
+}
+
+NavigatorNode* Navigator::AddModemNode(NavigatorNode* parent, int32_t panel)
+{
+    return AddNavigatorNode(parent, MakeItemKey('q', panel), "Modem");
+}
+
+NavigatorNode* Navigator::AddDialerNode(NavigatorNode* parent, int32_t panel)
+{
+    return AddNavigatorNode(parent, MakeItemKey('v', panel), "Dialer");
+}
+
+NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
+{
+    TIOModule& modules = *m_network.Nodes->Modules;
+    if (!modules.FindByNumber(module))
+        return nullptr;
+    const std::string caption = zeroPadded(modules.GetIOAddress(), 2) + " - " + modules.GetModuleName();
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('H', modules.CurrentRecord()), caption);
+    if (!node)
+        return nullptr;
+    const int32_t record = modules.CurrentRecord();
+    TIOChannel& channels = *modules.Channels;
+    std::vector<int32_t> records;
+    for (bool found = channels.FindFirst(record); found; found = channels.FindNext(record))
+        records.push_back(channels.CurrentRecord());
+    for (const int32_t channel : records)
+        AddIOChannelNode(node, channel);
+    return node;
+}
+
+NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channel)
+{
+    TIOModule& modules = *m_network.Nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    if (!channels.Read(channel))
+        return nullptr;
+    const auto caption = channelCaption(modules.GetModuleType(), modules.GetIOAddress(), channels.GetChannelNumber());
+    if (!caption)
+        return nullptr;
+    return AddNavigatorNode(parent, MakeItemKey('I', channel), *caption);
+}
+
+NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel)
+{
+    TIOChannel& channels = *m_network.Nodes->Modules->Channels;
+    if (!channels.Read(channel) || channels.GetRepeaterFitted() != 1)
+        return nullptr;
+    const std::string caption = zeroPadded(channels.GetChannelNumber(), 2) + " - " + channels.GetChannelName();
+    return AddNavigatorNode(parent, MakeItemKey('r', channel), caption);
+}
+
+NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
+                                     std::initializer_list<std::pair<char, const char*>> folders)
+{
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
+    if (!node)
+        return nullptr;
+    for (const auto& [folderLetter, folderCaption] : folders)
+        AddNavigatorNode(node, MakeItemKey(folderLetter, record), folderCaption);
+    sortUnlessBulk();
+    return node;
+}
+
+template <typename Table>
+NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
+                                        std::initializer_list<std::pair<char, const char*>> folders)
+{
+    if (!table || !table->Read(record))
+        return nullptr;
+    return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
+}
+
+template <typename Table>
+NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
+                                           std::initializer_list<std::pair<char, const char*>> folders)
+{
+    NavigatorNode* folder = CEFolder();
+    return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
+}
+
+NavigatorNode* Navigator::AddActionNode(int32_t record)
+{
+    return addCEFolderEntry(m_network.Actions.get(), 'G', record, {{'K', "Cause"}, {'P', "Effect"}});
+}
+
+NavigatorNode* Navigator::AddDisablementNode(int32_t record)
+{
+    return addCEFolderEntry(m_network.Disablements.get(), 'F', record, {{'U', "Cause"}, {'Y', "Effect"}});
+}
+
+NavigatorNode* Navigator::AddTestModeNode(int32_t record)
+{
+    return addCEFolderEntry(m_network.Tests.get(), 'g', record, {{'h', "Cause"}, {'l', "Effect"}});
+}
+
+NavigatorNode* Navigator::AddGroupNode(int32_t record)
+{
+    return addCEFolderEntry(m_network.Groups.get(), 'y', record, {{'z', "Cause"}});
+}
+
+// Areas stand beside the site root.
+NavigatorNode* Navigator::AddAreaNode(int32_t record)
+{
+    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record, {{'*', "Area Inputs"}, {'^', "Area Outputs"}});
+}
+
+NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
+{
+    NavigatorNode* folder = CEFolder();
+    TCEMode* modes = m_network.ModeChanges.get();
+    if (!folder || !modes || !modes->FindHeader(header))
+        return nullptr;
+    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {{'2', "Cause"}, {'3', "Effect"}});
+}
+
+// ---- Selection helpers -------------------------------------------------------------------
+
+int TreeViewOrder(const std::string& key1, const std::string& caption1, const std::string& key2,
+                  const std::string& caption2)
+{
+    const char k1 = ItemKeyLetter(key1);
+    const char k2 = ItemKeyLetter(key2);
+    const int r1 = treeRank(k1);
+    const int r2 = treeRank(k2);
+    if (r1 != r2)
+        return r1 < r2 ? -1 : 1;
+    const int64_t n1 = ParseItemKey(key1);
+    const int64_t n2 = ParseItemKey(key2);
+    if (k1 == 'p' && k2 == 'p') {
+        if (const int c = compareNumbers(n1, n2))
+            return c;
+    }
+    if (const int c = compareBytes(caption1, caption2))
+        return c;
+    return compareNumbers(n1, n2);
+}
+
+bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b)
+{
+    return TreeViewOrder(a.Key, a.Caption, b.Key, b.Caption) < 0;
+}
+
+bool SelectItemRecord(TNetwork& network, const std::string& key)
+{
+    const char letter = ItemKeyLetter(key);
+    const int64_t number = ParseItemKey(key);
+    if (letter == '\0' || number < 0 || number > INT32_MAX)
+        return false;
+    const int32_t n = static_cast<int32_t>(number);
+    TNetNode* nodes = network.Nodes.get();
+    const bool panelTables = nodes && nodes->IsOpen() && nodes->Loops && nodes->Modules && nodes->LocalIO;
+    switch (letter) {
+    case 'B': case 'o': case 'q': case 'v':
+        return panelTables && nodes->Read(n);
+    case 'C':
+        return panelTables && nodes->Loops->Read(n) && nodes->Read(nodes->Loops->GetNodeNumber());
+    case 'D': {
+        if (!panelTables)
+            return false;
+        TLoop& loops = *nodes->Loops;
+        TDevice& devices = *loops.Devices;
+        return devices.Read(n) && loops.Read(devices.GetLoopRecord()) && nodes->Read(loops.GetNodeNumber())
+               && devices.GetFirstSubDevice() >= 0 && devices.SubDevices->Read(devices.GetFirstSubDevice());
+    }
+    case 'E': {
+        if (!panelTables)
+            return false;
+        TLoop& loops = *nodes->Loops;
+        TDevice& devices = *loops.Devices;
+        TSubDevice& subDevices = *devices.SubDevices;
+        return subDevices.Read(n) && devices.Read(subDevices.GetDeviceIndex()) && loops.Read(devices.GetLoopRecord())
+               && nodes->Read(loops.GetNodeNumber());
+    }
+    case 'H':
+        return panelTables && nodes->Modules->FindByNumber(n) && nodes->Read(nodes->Modules->GetNodeNumber());
+    case 'I': {
+        if (!panelTables)
+            return false;
+        TIOModule& modules = *nodes->Modules;
+        return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber())
+               && nodes->Read(modules.GetNodeNumber());
+    }
+    case 'p':
+        return panelTables && nodes->LocalIO->Read(n) && nodes->Read(nodes->LocalIO->GetNodeNumber());
+    case 'r':
+        return panelTables && nodes->Modules->FindFirst(nodes->CurrentRecord()) && nodes->Modules->Channels->Read(n);
+    case 'G': case 'K': case 'P':
+        return network.Actions && network.Actions->Read(n);
+    case 'F': case 'U': case 'Y':
+        return network.Disablements && network.Disablements->Read(n);
+    case 'g': case 'h': case 'l':
+        return network.Tests && network.Tests->Read(n);
+    case 'y': case 'z':
+        return network.Groups && network.Groups->Read(n);
+    case 'x': case '*': case '^':
+        return network.Areas && network.Areas->Read(n);
+    case '1': case '2': case '3':
+        return network.ModeChanges && network.ModeChanges->FindHeader(n);
+    default:
+        return false;
+    }
+}
+
+std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)
+{
+    const char letter = ItemKeyLetter(key);
+    const std::string site = network.SiteName + "\\";
+    const std::string ce = site + "C&E\\";
+    TNetNode* nodes = network.Nodes.get();
+    const bool panelTables = nodes && nodes->Loops && nodes->Loops->Devices && nodes->Modules;
+    if (!panelTables && std::string_view("BCDEHIopqv").find(letter) != std::string_view::npos)
+        return std::nullopt;
+    auto panelPath = [&]() { return site + (nodes ? nodes->GetName() : std::string()) + "\\"; };
+    auto loopPath = [&]() {
+        int32_t n = 0;
+        if (nodes && nodes->Loops)
+            n = nodes->Loops->GetLoopNumber() + nodes->Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+        return panelPath() + "Loop " + std::to_string(n) + "\\";
+    };
+    switch (letter) {
+    case 'A': return site;
+    case 'B': return panelPath();
+    case 'C': return loopPath();
+    case 'D': return loopPath() + zeroPadded(nodes->Loops->Devices->GetAddress(), 3);
+    case 'E': {
+        TDevice& devices = *nodes->Loops->Devices;
+        return loopPath() + zeroPadded(devices.GetAddress(), 3) + "." + zeroPadded(devices.SubDevices->GetSubAddress(), 2);
+    }
+    case 'H': return panelPath() + nodes->Modules->GetModuleName() + "\\";
+    case 'I':
+        return panelPath() + nodes->Modules->GetModuleName() + "\\"
+               + zeroPadded(nodes->Modules->Channels->GetChannelNumber(), 2);
+    case 'o': case 'p': return panelPath() + (NetworkType() == 1 ? "Local Outputs\\" : "Panel I/O\\");
+    case 'q': return panelPath() + "Modem\\";
+    case 'v': return panelPath() + "Dialer\\";
+    case 'J': return ce;
+    case 'G': case 'K': case 'P':
+        return ce + "Action\\" + (network.Actions ? network.Actions->GetName() : std::string());
+    case 'F': case 'U': case 'Y':
+        return ce + "Disablement\\" + (network.Disablements ? network.Disablements->GetName() : std::string());
+    case 'g': case 'h': case 'l':
+        return ce + "Test Mode\\" + (network.Tests ? network.Tests->GetName() : std::string());
+    case 'y': case 'z':
+        return ce + "Group\\" + (network.Groups ? network.Groups->GetName() : std::string());
+    case 'x': case '*': case '^':
+        return ce + "Area\\" + (network.Areas ? network.Areas->GetName() : std::string());
+    case '1': case '2': case '3':
+        return ce + "Mode\\" + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
+    default:
+        return std::nullopt;
+    }
+}
+
+SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, NavigatorNode* node,
+                               SelectionKind& remembered, const SelectionContext& context)
+{
+    SelectionResult result;
+    const int32_t nodeCount = static_cast<int32_t>(navigator.Tree().NodeCount());
+    if (!node || nodeCount == 0) {
+        result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, NoSelectionKey,
+                                                               context.SelectedListRows, context.Lite,
+                                                               context.SecondFileType));
+        return result;
+    }
+    result.SelectedKey = node->Key;
+    result.SelectedRecord = std::max<int64_t>(node->Record(), 0);
+    SelectItemRecord(network, node->Key);
+    result.StatusPath = ShowItemPath(network, node->Key);
+    result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows,
+                                                           context.Lite, context.SecondFileType));
+
+    const SelectionKind previous = remembered;
+    if (node->Letter() == 'C') {
+        result.LoopLoaded = navigator.LoadLoop(*node);
+        SelectItemRecord(network, node->Key);
+    }
+    remembered = SelectionKindOf(network, node->Key);
+    result.ColumnsRebuilt = ColumnsNeedRebuild(previous, remembered);
+
+    if (TNetNode* nodes = network.Nodes.get(); nodes && nodes->LocalIO && nodes->LocalIO->IsOpen())
+        nodes->LocalIO->WriteCurrent();
+    result.Content = RefreshContentView(network, node->Key, result.ColumnsRebuilt, context.ListOptions);
+    return result;
+}
+
+std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop)
+{
+    if (loopCount + firstLoop > 9 && (caption == "Loop 7" || caption == "Loop 8" || caption == "Loop 9"))
+        return "Loop 0" + caption.substr(5);
+    if (firstLoop >= 96 && (caption == "Loop 97" || caption == "Loop 98" || caption == "Loop 99"))
+        return "Loop 0" + caption.substr(5);
+    return caption;
+}
+
+CEMenus BuildAddToCEMenus(TNetwork& network)
+{
+    CEMenus menus;
+    auto collect = [](auto* table, char letter, std::vector<CEMenuEntry>& into) {
+        if (!table || !table->IsOpen())
+            return;
+        int32_t last = -1;
+        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+            if (table->CurrentRecord() <= last)
+                break;
+            last = table->CurrentRecord();
+            into.push_back({letter, last, table->GetName()});
+        }
+    };
+    // Each kind in descending record order: actions, then disablements, then test modes.
+    auto descending = [&collect](auto* table, char letter, std::vector<CEMenuEntry>& into) {
+        std::vector<CEMenuEntry> entries;
+        collect(table, letter, entries);
+        into.insert(into.end(), entries.rbegin(), entries.rend());
+    };
+    descending(network.Actions.get(), 'G', menus.Inputs);
+    descending(network.Disablements.get(), 'F', menus.Inputs);
+    descending(network.Tests.get(), 'g', menus.Inputs);
+    descending(network.Actions.get(), 'G', menus.Outputs);
+    descending(network.Disablements.get(), 'F', menus.Outputs);
+    return menus;
+}
+
+} // namespace corvex

@@ -1,0 +1,291 @@
+#pragma once
+// The navigator as data: the tree of the open site (panels, loops, devices, sub-addresses,
+// panel I/O, I/O modules and channels, modem and dialer, cause-and-effect entries), each node
+// with its item key, caption and image index, built from the model's tables. The main window
+// shows this tree in its tree view; a NavigatorObserver tells it what changed.
+//
+// Also the plain operations the window runs for a selection: positioning the model's
+// cursors on an item (SelectItemRecord), the item's status-bar path (ShowItemPath) and the
+// sibling order (TreeViewCompare).
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+#include "app/navigator/CommandState.h"
+#include "app/navigator/ContentList.h"
+
+namespace corvex {
+
+class TNetwork;
+
+struct NavigatorNode {
+    std::string Caption;
+    std::string Key;
+    int32_t ImageIndex = 0;
+    NavigatorNode* Parent = nullptr;
+    std::vector<std::unique_ptr<NavigatorNode>> Children;
+
+    char Letter() const { return Key.empty() ? '\0' : Key.front(); }
+    // The key's record number, -1 when it carries none.
+    int64_t Record() const;
+};
+
+// What a view of the tree must follow. During a rebuild no per-node call is made: the view
+// gets one NavigatorReset when the new tree is complete (and sorted).
+class NavigatorObserver {
+public:
+    virtual ~NavigatorObserver() = default;
+    // The whole tree was replaced: drop every item and build them again from the tree.
+    virtual void NavigatorReset() = 0;
+    // A node was added at the end of its parent's children (top level when Parent is null).
+    // Its children, when it gets any, are announced one by one after it.
+    virtual void NodeAdded(const NavigatorNode& node) = 0;
+    // A node's caption or image changed.
+    virtual void NodeChanged(const NavigatorNode& node) = 0;
+    // A node is about to be removed with everything below it.
+    virtual void NodeRemoving(const NavigatorNode& node) = 0;
+    // The order of siblings changed somewhere: reorder every level as the tree has it.
+    virtual void NavigatorSorted() = 0;
+};
+
+class NavigatorTree {
+public:
+    NavigatorTree() = default;
+    NavigatorTree(const NavigatorTree&) = delete;
+    NavigatorTree& operator=(const NavigatorTree&) = delete;
+
+    void SetObserver(NavigatorObserver* observer) { m_observer = observer; }
+
+    // Adds a node at the end of the parent's children (the top level when parent is null).
+    NavigatorNode* AddNode(NavigatorNode* parent, const std::string& key, const std::string& caption,
+                           int32_t imageIndex);
+    void SetCaption(NavigatorNode& node, const std::string& caption);
+    void SetImage(NavigatorNode& node, int32_t imageIndex);
+    // Deletes the first child of the node (the top level when null) whose key equals the key;
+    // only that level is searched. False when there is none.
+    bool RemoveChildByKey(NavigatorNode* parent, const std::string& key);
+    void Clear();
+
+    // Depth first, in sibling order; nullptr when no node has the key.
+    NavigatorNode* FindByKey(const std::string& key) const;
+    NavigatorNode* FindChildByKey(const NavigatorNode* parent, const std::string& key) const;
+
+    // Sorts every level with TreeViewCompare, keeping the order of equal siblings.
+    void Sort();
+    // The same for the levels below one node.
+    void SortBelow(NavigatorNode& node);
+
+    // While a bulk update is open no node is announced; closing it announces one reset.
+    void BeginBulk();
+    void EndBulk();
+    bool InBulk() const { return m_bulk > 0; }
+
+    const std::vector<std::unique_ptr<NavigatorNode>>& TopLevel() const { return m_top; }
+    // Every node of the tree, at every level.
+    std::size_t NodeCount() const { return m_count; }
+
+private:
+    std::vector<std::unique_ptr<NavigatorNode>>& siblingsOf(NavigatorNode* parent);
+    static std::size_t subtreeSize(const NavigatorNode& node);
+
+    std::vector<std::unique_ptr<NavigatorNode>> m_top;
+    std::size_t m_count = 0;
+    int m_bulk = 0;
+    NavigatorObserver* m_observer = nullptr;
+};
+
+struct NavigatorOptions {
+    // Loops with devices are added folded ("Click to Load Loop n") and filled when first
+    // selected (LoadLoop).
+    bool QuickLoad = false;
+    // Device captions with the catalog's short names instead of the long ones.
+    bool ShortDevName = false;
+};
+
+// What a rebuild repaired or could not show; the rebuild has already shown each of these
+// through the network's host.
+struct RebuildReport {
+    // One line per cause-and-effect entry repaired or deleted, its name and what was done
+    // (the lines of the information list).
+    std::vector<std::string> RepairedEntries;
+    // Error texts shown (a panel whose local I/O records are damaged).
+    std::vector<std::string> Errors;
+    // True when a record was written or an entry deleted: the project changed.
+    bool ModelChanged = false;
+};
+
+// Header of the information list of repaired cause-and-effect entries.
+inline constexpr const char* CERepairListHeader =
+    "The following Cause and effects had no inputs or no outputs: actions were given zone 1 as the "
+    "missing cause or effect, disablements and test modes were deleted";
+
+class Navigator {
+public:
+    Navigator(TNetwork& network, NavigatorTree& tree);
+
+    void SetOptions(const NavigatorOptions& options) { m_options = options; }
+    const NavigatorOptions& Options() const { return m_options; }
+    // Progress lines of a rebuild ("Loading Node: ..."), for the loading window.
+    void SetProgress(std::function<void(const std::string&)> progress) { m_progress = std::move(progress); }
+
+    // Clears and rebuilds the whole tree: the site root "A0" with every live panel, the
+    // cause-and-effect folder "J0" with its entries, areas beside the root. Repairs actions
+    // without causes or effects and deletes such disablements and test modes, showing their
+    // names through the host; reports damaged panel I/O. Sorts once at the end.
+    RebuildReport RebuildNavigator();
+
+    // The node operations of the tree. Each reads the records it needs (moving the model's
+    // cursors) and answers the new node, or nullptr when its record cannot be read. A parent
+    // of nullptr means the top level.
+    NavigatorNode* AddPanelNode(NavigatorNode* parent, int32_t panel);
+    // The panel I/O folder with its points. False when the panel's local-I/O records are
+    // damaged: the folder is then removed again.
+    bool AddPanelIONode(NavigatorNode* parent, int32_t panel);
+    // Adds one child with its key and caption and chooses its image from the key's letter and
+    // the records (repairing a panel without protocol letter and a module of type 0).
+    NavigatorNode* AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption);
+    NavigatorNode* AddLoopNode(NavigatorNode* parent, int32_t loop, bool lazy);
+    NavigatorNode* AddDeviceNode(NavigatorNode* parent, int32_t device);
+    NavigatorNode* AddSubDeviceNode(NavigatorNode* parent, int32_t subDevice);
+    NavigatorNode* AddModemNode(NavigatorNode* parent, int32_t panel);
+    NavigatorNode* AddDialerNode(NavigatorNode* parent, int32_t panel);
+    NavigatorNode* AddIOModuleNode(NavigatorNode* parent, int32_t module);
+    NavigatorNode* AddIOChannelNode(NavigatorNode* parent, int32_t channel);
+    NavigatorNode* AddRepeaterNode(NavigatorNode* parent, int32_t channel);
+
+    // Cause-and-effect entries: under the "J0" folder (areas at the top level), each with its
+    // Cause and Effect folders. Nothing when the record cannot be read.
+    NavigatorNode* AddActionNode(int32_t record);
+    NavigatorNode* AddDisablementNode(int32_t record);
+    NavigatorNode* AddTestModeNode(int32_t record);
+    NavigatorNode* AddGroupNode(int32_t record);
+    NavigatorNode* AddAreaNode(int32_t record);
+    NavigatorNode* AddModeChangeNode(int32_t header);
+
+    // A folded loop node ("Click to Load Loop n" without children) gets its devices and the
+    // caption "Loop n". False when the node is no folded loop.
+    bool LoadLoop(NavigatorNode& loopNode);
+
+    NavigatorNode* Root() const { return m_tree.FindChildByKey(nullptr, "A0"); }
+    NavigatorNode* CEFolder() const;
+    NavigatorTree& Tree() const { return m_tree; }
+
+private:
+    int32_t chooseImage(const std::string& key);
+    int32_t panelImage(char letter, int32_t loops, bool secondType);
+    void repairPanelProtocol();
+    const std::vector<int32_t>& loopDevices(int32_t loop);
+    // Makes the loop's live device at that address current; false when there is none.
+    bool findDevice(int32_t loop, int32_t address);
+    void addLoopDevices(NavigatorNode& node, int32_t loop);
+    NavigatorNode* addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder);
+    // Adds an entry node with its folders and sorts (unless building in bulk).
+    NavigatorNode* addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
+                              std::initializer_list<std::pair<char, const char*>> folders);
+    // The node of one entry of a single-file cause-and-effect table, captioned with its name
+    // and absent count.
+    template <typename Table>
+    NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
+                                 std::initializer_list<std::pair<char, const char*>> folders);
+    // The same under the cause-and-effect folder; none when there is no such folder.
+    template <typename Table>
+    NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record,
+                                    std::initializer_list<std::pair<char, const char*>> folders);
+    // The caption of the current loop.
+    std::string loopCaption(bool folded);
+    bool lite() const;
+    void progress(const std::string& text) const;
+    void sortUnlessBulk();
+
+    TNetwork& m_network;
+    NavigatorTree& m_tree;
+    NavigatorOptions m_options;
+    std::function<void(const std::string&)> m_progress;
+    // Live devices by loop record, gathered once per rebuild; empty outside a rebuild.
+    std::vector<std::vector<int32_t>> m_devicesByLoop;
+    bool m_haveDeviceIndex = false;
+    // During a rebuild: each panel's local-I/O records in file order, read in one pass (a
+    // search per panel reads the whole local-I/O file again for every panel).
+    std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
+    std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
+    bool m_haveLocalIOIndex = false;
+    std::vector<int32_t> m_scratchDevices;
+    // Errors shown while panels were added, collected for the rebuild's report.
+    std::vector<std::string> m_errors;
+};
+
+// ---- Selection helpers -------------------------------------------------------------------
+
+// What the main window keeps and passes for a change of the navigator's selection.
+struct SelectionContext {
+    bool Lite = false;
+    bool SecondFileType = false;
+    int32_t SelectedListRows = 0;
+    ContentOptions ListOptions;
+};
+
+// What a change of the navigator's selection yields for the window to show.
+struct SelectionResult {
+    std::string SelectedKey = "0";
+    int64_t SelectedRecord = 0;
+    // Status-bar panel 1; no value leaves it as it is.
+    std::optional<std::string> StatusPath;
+    CommandState Commands;
+    // A folded loop got its devices (the loading window was worth showing).
+    bool LoopLoaded = false;
+    bool ColumnsRebuilt = false;
+    ContentView Content;
+};
+
+// The selection handler's work: takes the node's key as the selection, positions the model
+// on it, computes the status path and the command state, fills a folded loop, decides
+// whether the content list needs other columns (remembered holds the kind of the previous
+// selection and is updated) and refreshes the content list. A null node selects nothing.
+SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, NavigatorNode* node,
+                               SelectionKind& remembered, const SelectionContext& context);
+
+// Sibling order: true when node a sorts before node b. A strict weak order: kinds by the
+// navigator's letter order (panels, then the cause-and-effect folder; loops, panel I/O,
+// modem, modules and repeater channels, dialer; actions, disablements, test modes, mode
+// changes, groups), then the caption byte by byte (panel I/O points by record number first),
+// then the record number. Sorts are stable.
+bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b);
+// The same on keys and captions: negative, 0 or positive.
+int TreeViewOrder(const std::string& key1, const std::string& caption1, const std::string& key2,
+                  const std::string& caption2);
+
+// Positions the model's table cursors on the item the key names (and on its owners). False
+// when the key names nothing or a record on the way cannot be read; the cursors reached so
+// far stay where they are.
+bool SelectItemRecord(TNetwork& network, const std::string& key);
+
+// The status-bar path of the item, from the current records (run SelectItemRecord first);
+// no value for a letter that leaves the path unchanged.
+std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key);
+
+// "Loop 7".."Loop 9" become "Loop 07".."Loop 09" when loopCount + firstLoop is above 9, and
+// "Loop 97".."Loop 99" become "Loop 097".."Loop 099" when firstLoop is 96 or more.
+std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop);
+
+// The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
+// actions, disablements and test modes (inputs only), in that order, each kind in descending
+// record order.
+struct CEMenuEntry {
+    char Letter; // 'g', 'F' or 'G'
+    int32_t Record;
+    std::string Caption;
+};
+struct CEMenus {
+    std::vector<CEMenuEntry> Inputs;
+    std::vector<CEMenuEntry> Outputs;
+};
+CEMenus BuildAddToCEMenus(TNetwork& network);
+
+} // namespace corvex

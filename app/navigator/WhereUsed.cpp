@@ -1,0 +1,328 @@
+#include "app/navigator/WhereUsed.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+
+namespace corvex {
+
+namespace {
+
+enum class Kind { Action, Disablement, TestMode, ModeChange, Group, Area };
+
+std::string twoDigits(int64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2lld", static_cast<long long>(value));
+    return text;
+}
+
+// The kind's name in report lines and its entry-key letter.
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Action: return "Action";
+    case Kind::Disablement: return "Disablement";
+    case Kind::TestMode: return "Test Mode";
+    case Kind::ModeChange: return "Mode";
+    case Kind::Group: return "Group";
+    case Kind::Area: return "Area";
+    }
+    return "";
+}
+
+char kindLetter(Kind kind)
+{
+    switch (kind) {
+    case Kind::Action: return 'G';
+    case Kind::Disablement: return 'F';
+    case Kind::TestMode: return 'g';
+    case Kind::ModeChange: return '1';
+    case Kind::Group: return 'y';
+    case Kind::Area: return 'x';
+    }
+    return '\0';
+}
+
+class Searcher {
+public:
+    Searcher(TNetwork& network, WhereUsedReport& report) : m_network(network), m_report(report) {}
+
+    // Appends one line per entry of the kind that refers to the key: prefix + kind part + name.
+    // A point, device or module line names the kind between dashes; the lines of a single
+    // item start with the kind.
+    void search(Kind kind, const std::string& key, const std::string& prefix)
+    {
+        const std::string part = prefix.empty() ? std::string(kindName(kind)) + " - "
+                                                : prefix + " - " + kindName(kind) + " - ";
+        switch (kind) {
+        case Kind::Action: searchTable(m_network.Actions.get(), kind, key, part); break;
+        case Kind::Disablement: searchTable(m_network.Disablements.get(), kind, key, part); break;
+        case Kind::TestMode: searchTable(m_network.Tests.get(), kind, key, part); break;
+        case Kind::Group: searchTable(m_network.Groups.get(), kind, key, part); break;
+        case Kind::Area: searchTable(m_network.Areas.get(), kind, key, part); break;
+        case Kind::ModeChange: {
+            TCEMode* modes = m_network.ModeChanges.get();
+            if (!modes || !modes->IsOpen())
+                break;
+            for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key))
+                add(part + modes->HeaderBuffer.GetName(), kind, modes->CurrentHeader());
+            break;
+        }
+        }
+    }
+
+    void searchAll(std::initializer_list<Kind> order, const std::string& key, const std::string& prefix)
+    {
+        for (const Kind kind : order)
+            search(kind, key, prefix);
+    }
+
+    // Mode changes with a sensor range over the device: same panel and loop, and the address
+    // within the range or at its start (a range of one device may keep 0 as its end).
+    void searchSensorRanges(int32_t panelAddress, int32_t loopNumber, int32_t address)
+    {
+        TCEMode* modes = m_network.ModeChanges.get();
+        if (!modes || !modes->IsOpen())
+            return;
+        for (bool live = modes->First(); live; live = modes->Next()) {
+            const int32_t header = modes->CurrentHeader();
+            const std::string name = modes->HeaderBuffer.GetName();
+            for (bool found = modes->FirstSensorRange(header); found;
+                 found = modes->NextSensorRange(header, modes->CurrentRange())) {
+                const SensorRangeRecord& range = modes->RangeBuffer;
+                const int32_t first = range.GetFirstAddress();
+                const int32_t last = range.GetLastAddress();
+                if (range.GetNode() == panelAddress && range.GetLoop() == loopNumber
+                    && ((first <= address && address <= last) || first == address)) {
+                    add("Mode - " + name, Kind::ModeChange, header);
+                    // One line for the mode change, however many of its ranges hold the device.
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    template <class Table>
+    void searchTable(Table* table, Kind kind, const std::string& key, const std::string& part)
+    {
+        if (!table || !table->IsOpen())
+            return;
+        for (bool found = table->FindFirstReferencing(key); found;
+             found = table->FindNextReferencing(table->CurrentRecord(), key))
+            add(part + table->GetName(), kind, table->CurrentRecord());
+    }
+
+    void add(const std::string& line, Kind kind, int32_t record)
+    {
+        m_report.Lines.push_back(line);
+        m_report.Keys.push_back(MakeItemKey(kindLetter(kind), record));
+    }
+
+    TNetwork& m_network;
+    WhereUsedReport& m_report;
+};
+
+void searchDevice(TNetwork& network, Searcher& searcher)
+{
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t device = devices.CurrentRecord();
+    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t address = devices.GetAddress();
+    const int32_t points = GetDeviceTemplate(devices.GetCatalogType()).Points;
+    const int32_t panelAddress = nodes.GetNetworkAddress();
+    const int32_t loopNumber = loops.GetLoopNumber();
+    for (int32_t i = 0; i < points; ++i) {
+        const int64_t at = static_cast<int64_t>(first) + i;
+        // Only the device's own points: a damaged chain must not report another device's use.
+        if (first < 0 || at >= subDevices.RecordCount() || subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device
+            || !subDevices.Read(static_cast<int32_t>(at)))
+            continue;
+        searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
+                           MakeItemKey('E', at), "Address " + std::to_string(address) + "." + twoDigits(i));
+    }
+    searcher.searchSensorRanges(panelAddress, loopNumber, address);
+}
+
+void searchModule(TNetwork& network, Searcher& searcher)
+{
+    TIOModule& modules = *network.Nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    const int32_t module = modules.CurrentRecord();
+    for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
+        if (!channels.Find(module, channel))
+            continue;
+        searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
+                           MakeItemKey('I', channels.CurrentRecord()), "Channel " + twoDigits(channel));
+    }
+}
+
+// The cursors a device search moves and puts back.
+struct PanelCursors {
+    int32_t panel = -1;
+    int32_t loop = -1;
+    int32_t device = -1;
+    int32_t subDevice = -1;
+};
+
+PanelCursors rememberCursors(TNetwork& network)
+{
+    PanelCursors at;
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
+        return at;
+    at.panel = nodes->CurrentRecord();
+    at.loop = nodes->Loops->CurrentRecord();
+    at.device = nodes->Loops->Devices->CurrentRecord();
+    at.subDevice = nodes->Loops->Devices->SubDevices->CurrentRecord();
+    return at;
+}
+
+void restoreCursors(TNetwork& network, const PanelCursors& at)
+{
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
+        return;
+    if (at.panel >= 0)
+        nodes->Read(at.panel);
+    if (at.loop >= 0)
+        nodes->Loops->Read(at.loop);
+    if (at.device >= 0)
+        nodes->Loops->Devices->Read(at.device);
+    if (at.subDevice >= 0)
+        nodes->Loops->Devices->SubDevices->Read(at.subDevice);
+}
+
+} // namespace
+
+WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
+{
+    WhereUsedReport report;
+    if (key.size() < 2)
+        return report;
+    const char letter = ItemKeyLetter(key);
+    if (letter != 'D' && letter != 'E' && letter != 'I' && letter != 'p' && letter != 'H')
+        return report;
+    const PanelCursors remembered = rememberCursors(network);
+    if (!SelectItemRecord(network, key)) {
+        if (letter == 'D')
+            restoreCursors(network, remembered);
+        return report;
+    }
+    report.Letter = letter;
+    Searcher searcher(network, report);
+    switch (letter) {
+    case 'D':
+        report.Header = WhereUsedHeaderText;
+        searchDevice(network, searcher);
+        restoreCursors(network, remembered);
+        break;
+    case 'H':
+        report.Header = WhereUsedModuleHeaderText;
+        searchModule(network, searcher);
+        break;
+    default:
+        report.Header = WhereUsedHeaderText;
+        searcher.searchAll({Kind::Action, Kind::Group, Kind::Area, Kind::Disablement, Kind::TestMode, Kind::ModeChange},
+                           key, "");
+        break;
+    }
+    return report;
+}
+
+// ---- The command ------------------------------------------------------------------------------
+
+WhereUsedCommand::WhereUsedCommand(TNetwork& network, WhereUsedWindow& window) : m_network(network), m_window(window)
+{
+}
+
+bool WhereUsedCommand::ShowWhereUsed()
+{
+    WhereUsedKeys.clear();
+    std::string key = m_window.SelectedListKey();
+    if (key.empty())
+        key = m_window.SelectedTreeKey();
+    if (key.size() < 2)
+        return false;
+    const WhereUsedReport report = SearchWhereUsed(m_network, key);
+    for (const std::string& entry : report.Keys)
+        AddWhereUsedKey(entry);
+    if (!report.Found())
+        return false;
+    if (ShowWhereUsedReport) {
+        m_window.ShowWhereUsedList(report.Header, report.Lines);
+    } else if (report.Letter == 'D') {
+        m_window.SetUsedInCauseAndEffect();
+    } else if (report.Letter != 'H') {
+        m_window.RestoreInputAction();
+        m_window.SetUsedInCauseAndEffect();
+    }
+    return true;
+}
+
+void WhereUsedCommand::RunWhereUsed(bool show)
+{
+    ShowWhereUsedReport = show;
+    actWhereUsedExecute();
+}
+
+void WhereUsedCommand::actWhereUsedExecute()
+{
+    ShowWhereUsed();
+}
+
+void WhereUsedCommand::mnuWhereUsedClick()
+{
+    RunWhereUsed(true);
+}
+
+void WhereUsedCommand::mnuPopListWhereUsedClick()
+{
+    RunWhereUsed(true);
+}
+
+void WhereUsedCommand::mnuPopTreeWhereUsedClick()
+{
+    RunWhereUsed(true);
+}
+
+void WhereUsedCommand::actWhereUsedShortcut()
+{
+    RunWhereUsed(true);
+}
+
+void WhereUsedCommand::AddWhereUsedKey(const std::string& key)
+{
+    WhereUsedKeys.push_back(key);
+}
+
+WhereUsedSearch WhereUsedCommand::ListSearch()
+{
+    return [this](const std::string& key) {
+        ShowWhereUsedReport = false;
+        WhereUsedKeys = SearchWhereUsed(m_network, key).Keys;
+        return WhereUsedKeys;
+    };
+}
+
+} // namespace corvex

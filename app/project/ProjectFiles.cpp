@@ -1,0 +1,861 @@
+#include "app/project/ProjectFiles.h"
+
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
+
+#include "app/project/RecentFiles.h"
+#include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/BareName.h"
+#include "platform/FileWrite.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvex {
+
+namespace {
+
+// The extinguishant module: a panel carrying it belongs to another product.
+constexpr int32_t ExtinguishantIOAddress = 32;
+constexpr int32_t ExtinguishantModuleType = 32;
+// A notes file far larger than this is not a notes file; it is still packed as it is.
+constexpr int32_t MaxBackupNumber = 999;
+constexpr int32_t MaxRepairPasses = 4;
+
+QString pathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString title()
+{
+    return storedToQString(ProductTitle());
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string withExtension(const std::string& path, const std::string& ext)
+{
+    const std::string name = fileNameOf(path);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0)
+        return path + ext;
+    return path.substr(0, path.size() - (name.size() - dot)) + ext;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Read-only: no write permission bit for the owner, or no right to write it at all.
+bool isReadOnly(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+QString joinLines(std::initializer_list<QString> lines)
+{
+    QStringList list(lines);
+    return list.join(QLatin1Char('\r'));
+}
+
+// Validation's answer for a configuration without a live panel. A new project is saved
+// that way, so it opens as an empty site, ready for its first panel.
+constexpr int32_t EmptyConfiguration = 19;
+
+bool isTableOpenFailure(int32_t code)
+{
+    return (code >= 1 && code <= 6) || code == 17 || code == 18;
+}
+
+} // namespace
+
+ProjectFiles::ProjectFiles(TNetwork& network, SettingsStore& settings, WorkFolders& folders, ProjectView& view)
+    : m_network(network), m_settings(settings), m_folders(folders), m_view(view)
+{
+    setArchiveWriter({});
+    setConfigurationOpener({});
+}
+
+void ProjectFiles::setArchiveWriter(ArchiveWriter writer)
+{
+    m_writeArchive = writer ? std::move(writer) : ArchiveWriter(&ZipArchive::write);
+}
+
+void ProjectFiles::setConfigurationOpener(ConfigurationOpener opener)
+{
+    if (opener) {
+        m_openConfiguration = std::move(opener);
+        return;
+    }
+    m_openConfiguration = [](TNetwork& network, const std::string& header, const std::string& project,
+                             const std::string& notes, bool quick) {
+        return network.OpenConfiguration(header, project, notes, quick);
+    };
+}
+
+bool ProjectFiles::lite() const
+{
+    return m_network.Host().GetLiteProject();
+}
+
+QString ProjectFiles::OpenErrorText(int32_t code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("Incompatable File versions");
+    case 2:
+        return QStringLiteral("Unable to Open File");
+    case 3:
+    case 16:
+        return QStringLiteral("Out of memory - Increase the size Corvex uses in Options Menu");
+    case 4:
+        return QStringLiteral("Unable to Start Action File");
+    case 5:
+        return QStringLiteral("Unable to Start Disable File");
+    case 6:
+        return QStringLiteral("Unable to Start Test File");
+    case 7:
+        return QStringLiteral("Device Type Invalid");
+    case 8:
+        return QStringLiteral("Sub Address ID Invalid");
+    case 9:
+        return QStringLiteral("Device ID Invalid");
+    case 10:
+        return QStringLiteral("Sub Device Number Invalid");
+    case 11:
+        return QStringLiteral("Device Templalate Invalid");
+    case 12:
+        return QStringLiteral("Device and Sub Device IDs Invalid");
+    case 13:
+        return QStringLiteral("Sub Type Invalid");
+    case 14:
+        return QStringLiteral("Last Sub Device Invalid");
+    case 15:
+        return QStringLiteral("Device Count Invalid");
+    case 19:
+        return QStringLiteral("The File is Empty.");
+    default:
+        return QStringLiteral("Config Opening Error Code ");
+    }
+}
+
+ProjectFiles::OpenErrorPath ProjectFiles::OpenErrorPathOf(int32_t code)
+{
+    if (code == 0 || code == EmptyConfiguration)
+        return OpenErrorPath::None;
+    if (code == 3 || code == 16)
+        return OpenErrorPath::PlainError;
+    if (code >= 7 && code <= 15)
+        return OpenErrorPath::RepairOffered;
+    return OpenErrorPath::Unrecoverable;
+}
+
+QString ProjectFiles::MemoryErrorText()
+{
+    return QStringLiteral("Memory / Data Error\n\rCorvex may be low on memory which can be increased using the "
+                          "options menu, or the disk may be full or write protected.");
+}
+
+std::string ProjectFiles::BackupPathFor(const std::string& fileName)
+{
+    std::error_code ec;
+    const std::string first = fileName + ".bak";
+    if (!std::filesystem::exists(std::filesystem::symlink_status(first, ec)))
+        return first;
+    for (int32_t n = 1; n <= MaxBackupNumber; ++n) {
+        const std::string candidate = fileName + "." + std::to_string(n) + ".bak";
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+    return {};
+}
+
+// ---- Modified state ----------------------------------------------------------------------
+
+void ProjectFiles::SetModified(bool modified)
+{
+    m_modified = modified;
+    m_view.modifiedChanged(modified);
+}
+
+// ---- Notes -------------------------------------------------------------------------------
+
+void ProjectFiles::LoadNotes()
+{
+    m_notes.clear();
+    m_notesChanged = false;
+    m_notesHeldBack = false;
+    const std::string path = m_network.NotesPath;
+    std::error_code ec;
+    if (!path.empty() && isRegularFile(path)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        std::ifstream in;
+        if (!ec && size <= MaxNotesBytes)
+            in.open(path, std::ios::binary);
+        if (in.is_open()) {
+            m_notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            // A notes file the page cannot show is kept byte for byte: an empty page must never
+            // be saved over it.
+            m_notesHeldBack = true;
+            m_view.notesHeldBack(path);
+        }
+    }
+    m_view.notesLoaded(m_notes);
+}
+
+void ProjectFiles::SetNotesBytes(std::string bytes)
+{
+    if (m_notesHeldBack)
+        return;
+    m_notes = std::move(bytes);
+    m_notesChanged = true;
+}
+
+bool ProjectFiles::SaveNotes()
+{
+    std::string path = m_network.NotesPath;
+    if (path.empty())
+        path = m_network.Folder + "Notes.txt";
+    else
+        path = ResolveInFolder(folderOf(path), fileNameOf(path));
+    m_network.NotesPath = path;
+    // Until the notes page hands over a document, the file keeps the bytes it was opened with.
+    if (!m_notesChanged && isRegularFile(path))
+        return true;
+    // Written whole beside the old notes and renamed over them: every step is checked, so a
+    // failed write can never leave an empty or cut notes file to be packed.
+    const std::string temp = temporaryPathBeside(path);
+    if (!WriteWholeFile(temp, m_notes)) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return replaceFileAtomically(temp, path);
+}
+
+// ---- Recent files ------------------------------------------------------------------------
+
+void ProjectFiles::AddRecentFile(const std::string& fileName)
+{
+    // Only a project that is open (opened or just created) is listed.
+    if (!m_open)
+        return;
+    m_settings.addRecentFile(fileName, RecentSummaryText(m_network, lite(), LastOpenedNow()));
+    m_view.loadRecentFiles(false);
+}
+
+// ---- New ---------------------------------------------------------------------------------
+
+bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
+{
+    if (liteChoice == 1)
+        m_network.Host().SetLiteProject(true);
+    else if (liteChoice == 0)
+        m_network.Host().SetLiteProject(false);
+
+    // A project left open by the caller is not merged into the new one.
+    if (!m_workFolder.empty()) {
+        discardWorkingCopy();
+        m_open = false;
+    }
+    bool created = false;
+    std::string error;
+    const std::string bareName = fileNameOf(fileName);
+    if (IsSafeBareName(bareName)) {
+        if (const std::optional<std::string> folder = m_folders.createWorkFolder(error)) {
+            m_workFolder = *folder;
+            m_currentPath = m_workFolder + "/" + bareName;
+            const std::string headerPath = withExtension(m_currentPath, ".vqr");
+            const std::string notesPath = m_workFolder + "/Notes.txt";
+            created = m_network.CreateConfiguration(headerPath, fileName, notesPath, lite());
+        }
+    }
+    m_notes.clear();
+    m_notesChanged = true;
+    if (created) {
+        const QString kind = NetworkType() == 1 ? QStringLiteral(" Primo") : QString();
+        m_view.setCaption(title() + kind + QStringLiteral(" - ") + pathText(m_network.ProjectPath));
+        m_view.rebuildNavigator();
+        m_open = true;
+        m_view.applyAutoSaveInterval();
+        // The project file is written at once, whole: a file of that name is replaced.
+        if (saveProject(ArchiveKind::Fresh) == SaveOutcome::Saved)
+            SetModified(false);
+    } else {
+        Prompts().message(MessageKind::Error, MemoryErrorText());
+        discardWorkingCopy();
+    }
+    m_view.updateCommandState();
+    if (created && m_open)
+        m_view.projectShown(true);
+    return created;
+}
+
+// ---- Open --------------------------------------------------------------------------------
+
+void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
+{
+    m_quickLoad = quickLoad;
+    CloseProject();
+    m_network.Host().SetLiteProject(false);
+    m_view.loadRecentFiles(false);
+    m_view.clearProjectView();
+    m_notes.clear();
+    m_view.updateCommandState();
+
+    if (!isRegularFile(fileName))
+        return;
+    const std::string ext = LowerFileExt(fileName);
+    if (ext == ".qsn" || ext == ".osa")
+        SetNetworkType(0);
+    else if (ext == ".vkq" || ext == ".prm")
+        SetNetworkType(1);
+
+    if (isReadOnly(fileName)) {
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
+                                     QStringLiteral("The file is Read Only")}));
+        m_view.showStartPage();
+        return;
+    }
+
+    m_view.showLoading(QStringLiteral("Loading Project, Please Wait..."), QStringLiteral("Please Wait..."));
+    bool upgraded = false;
+    const std::optional<int32_t> result = unpackAndOpen(fileName, quickLoad, upgraded);
+    if (!result) {
+        failOpen();
+        return;
+    }
+    handleOpenResult(fileName, *result, upgraded);
+}
+
+std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, bool quickLoad, bool& upgraded)
+{
+    const QString corrupt = joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
+                                       QStringLiteral("The file may be corrupt or incompatible")});
+    discardWorkingCopy();
+    std::string error;
+    const std::optional<std::string> folder = m_folders.createWorkFolder(error);
+    if (!folder) {
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error, joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
+                                                         pathText(error)}));
+        return std::nullopt;
+    }
+    m_workFolder = *folder;
+    m_currentPath = fileName;
+
+    const ZipExtractResult unpacked = ZipArchive::extractFlat(fileName, m_workFolder);
+    std::string headerPath;
+    std::string notesPath;
+    if (unpacked.Ok) {
+        for (const std::string& name : unpacked.Extracted) {
+            const std::string ext = LowerFileExt(name);
+            if (headerPath.empty() && ext == ".vqr")
+                headerPath = m_workFolder + "/" + name;
+            else if (notesPath.empty() && ext == ".txt")
+                notesPath = m_workFolder + "/" + name;
+        }
+    }
+
+    switch (unpacked.Ok && !headerPath.empty() ? TNetwork::ReadHeaderVersion(headerPath) : 2) {
+    case 0:
+        break;
+    case 1: {
+        const QString question =
+            QStringLiteral("The file: \"") + pathText(fileName) + QStringLiteral("\" was created with an earlier version of ") +
+            title() + QStringLiteral("\r\rWould you like to upgrade the file to the latest version ?\r") +
+            QStringLiteral("note: This may render the file incompatible with previous versions of ") + title();
+        if (Prompts().ask(MessageKind::Confirmation, question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+            m_view.hideLoading();
+            m_view.showStartPage();
+            return std::nullopt;
+        }
+        if (!m_network.ImportOldVersion(headerPath)) {
+            Prompts().message(MessageKind::Error,
+                              joinLines({QStringLiteral("Unable to upgrade file:"), pathText(fileName)}));
+            return std::nullopt;
+        }
+        upgraded = true;
+        break;
+    }
+    default:
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error, corrupt);
+        return std::nullopt;
+    }
+
+    try {
+        return m_openConfiguration(m_network, headerPath, fileName, notesPath, quickLoad);
+    } catch (...) {
+        // An open that breaks down ends quietly; the caller closes what it left open.
+        return std::nullopt;
+    }
+}
+
+bool ProjectFiles::carriesExtinguishantModule()
+{
+    TNetNode* nodes = m_network.Nodes.get();
+    if (!nodes || !nodes->IsOpen() || !nodes->Modules)
+        return false;
+    const int32_t remembered = nodes->CurrentRecord();
+    bool found = false;
+    for (bool more = nodes->First(); more && !found; more = nodes->Next(nodes->CurrentRecord())) {
+        TIOModule& modules = *nodes->Modules;
+        found = modules.Find(nodes->CurrentRecord(), ExtinguishantIOAddress) && !modules.IsDeleted() &&
+                modules.GetModuleType() == ExtinguishantModuleType;
+    }
+    nodes->Read(remembered);
+    return found;
+}
+
+void ProjectFiles::handleOpenResult(const std::string& fileName, int32_t result, bool upgraded)
+{
+    if (carriesExtinguishantModule()) {
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("Error - Brenlow Nitrava Premier File. This is the Incorrect Version of Corvex."));
+        failOpen();
+        return;
+    }
+    switch (OpenErrorPathOf(result)) {
+    case OpenErrorPath::None:
+        openSucceeded(fileName, upgraded);
+        return;
+    case OpenErrorPath::PlainError:
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error, QStringLiteral("Error! ") + OpenErrorText(result));
+        failOpen();
+        return;
+    case OpenErrorPath::Unrecoverable:
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unrecoverable Errors in file:"), pathText(fileName)}));
+        failOpen();
+        return;
+    case OpenErrorPath::RepairOffered: {
+        const QString question = QStringLiteral("Error! \r") + pathText(fileName) + QStringLiteral("\rError code = ") +
+                                 OpenErrorText(result) + QStringLiteral("\rAttempt to Repair Config...");
+        if (Prompts().ask(MessageKind::Confirmation, question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+            failOpen();
+            return;
+        }
+        repair(fileName, result, upgraded);
+        return;
+    }
+    }
+}
+
+void ProjectFiles::openSucceeded(const std::string& fileName, bool upgraded)
+{
+    m_open = true;
+    AddRecentFile(fileName);
+    m_view.setCaption(title() + QStringLiteral(" - ") + pathText(m_currentPath));
+    m_view.rebuildNavigator();
+    FinishOpen(upgraded);
+    warnUnkeptEntries(fileName);
+}
+
+void ProjectFiles::warnUnkeptEntries(const std::string& fileName)
+{
+    // A save keeps the entries of the file that the program does not use; one it cannot
+    // carry over in any form is left out then, and the user hears of it now, not never.
+    std::vector<std::string> written{fileNameOf(m_network.HeaderPath), fileNameOf(m_network.NotesPath)};
+    for (const std::string& name : m_network.TableFileNames())
+        written.push_back(name);
+    std::vector<ZipRefusal> dropped;
+    std::string error;
+    if (!ZipArchive::unkeptEntries(fileName, written, dropped, error) || dropped.empty())
+        return;
+    QStringList lines{QStringLiteral("These entries of the file:"), pathText(fileName),
+                      QStringLiteral("cannot be kept and will be left out when the project is saved:")};
+    for (const ZipRefusal& entry : dropped)
+        lines << QString::fromStdString(entry.EntryName) + QStringLiteral(" (") + QString::fromStdString(entry.Reason) +
+                     QStringLiteral(")");
+    Prompts().message(MessageKind::Warning, lines.join(QLatin1Char('\r')));
+}
+
+void ProjectFiles::FinishOpen(bool upgraded)
+{
+    m_view.updateCommandState();
+    m_view.hideLoading();
+    LoadNotes();
+    m_view.applyAutoSaveInterval();
+    m_view.projectShown(false);
+    // An upgraded project is not yet saved in the new form; one whose navigator repaired
+    // entries while it was built is changed already.
+    SetModified(upgraded || m_modified);
+    m_quickLoad = false;
+    m_repairCounter = 0;
+}
+
+void ProjectFiles::failOpen()
+{
+    CloseProject();
+    m_view.updateCommandState();
+    m_repairCounter = 0;
+    m_view.hideLoading();
+}
+
+// ---- Repair ------------------------------------------------------------------------------
+
+void ProjectFiles::repair(const std::string& fileName, int32_t code, bool upgraded)
+{
+    // The repair rewrites the user's file: its original is kept beside it first.
+    m_lastBackup = BackupPathFor(fileName);
+    const bool backedUp = !m_lastBackup.empty() &&
+                          QFile::copy(pathText(fileName), pathText(m_lastBackup));
+    if (!backedUp) {
+        m_lastBackup.clear();
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to Repair file:"), pathText(fileName),
+                                     QStringLiteral("No backup copy of the file could be made, so it was left as it was.")}));
+        failOpen();
+        return;
+    }
+    const QString keptAt = joinLines({QStringLiteral("The original file was kept as:"), pathText(m_lastBackup)});
+    auto fail = [&] {
+        m_view.hideLoading();
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to Repair file:"), pathText(fileName), keptAt}));
+        failOpen();
+    };
+    // Re-opens the repacked file; the result code, or nothing when it did not get that far.
+    auto reopen = [&]() -> std::optional<int32_t> {
+        bool ignored = false;
+        const std::optional<int32_t> result = unpackAndOpen(fileName, false, ignored);
+        if (result && isTableOpenFailure(*result))
+            return std::nullopt;
+        return result;
+    };
+
+    m_open = true;
+    // The check after a repair may mend more itself (it deletes a base sounder without its
+    // host, answering 14): the repair then runs again on what it left, until the check is
+    // clean, stops changing the file, or the passes run out.
+    std::string packed;
+    for (int32_t pass = 1;; ++pass) {
+        if (code == 15) {
+            if (!RepackProject(fileName, false) || !reopen()) {
+                fail();
+                return;
+            }
+        }
+        if (!RepairDeviceChain(fileName) || !RepackProject(fileName, true)) {
+            fail();
+            return;
+        }
+        const std::optional<int32_t> result = reopen();
+        if (!result || carriesExtinguishantModule()) {
+            fail();
+            return;
+        }
+        if (OpenErrorPathOf(*result) == OpenErrorPath::None)
+            break;
+        std::string bytes;
+        {
+            std::ifstream in(fileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (OpenErrorPathOf(*result) != OpenErrorPath::RepairOffered || pass >= MaxRepairPasses || bytes == packed) {
+            fail();
+            return;
+        }
+        packed = std::move(bytes);
+        code = *result;
+    }
+    openSucceeded(fileName, upgraded);
+    Prompts().message(MessageKind::Information,
+                      joinLines({QStringLiteral("The file was repaired:"), pathText(fileName), keptAt}));
+}
+
+bool ProjectFiles::RepackProject(const std::string& fileName, bool compact)
+{
+    if (compact)
+        m_network.CompactDevices();
+    else
+        m_network.RecountPoints();
+    const bool flushed = m_network.Flush();
+    std::vector<ZipSourceFile> files;
+    std::string error;
+    const bool collected = collectArchiveFiles(files, error);
+    m_network.CloseAll();
+    if (!flushed || !collected)
+        return false;
+    m_currentPath = fileName;
+    return m_writeArchive(fileName, files, true, error);
+}
+
+bool ProjectFiles::RepairDeviceChain(const std::string& fileName)
+{
+    (void)fileName;
+    m_network.WriteHeader(lite());
+    try {
+        const TNetwork::DeviceChainRepair repaired = m_network.RepairDeviceChain();
+        m_repairCounter = repaired.Breaks;
+        return repaired.Done;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- Save --------------------------------------------------------------------------------
+
+bool ProjectFiles::tablesOpen() const
+{
+    const TNetwork& n = m_network;
+    return n.Nodes && n.Nodes->IsOpen() && n.Actions && n.Actions->IsOpen() && n.Disablements &&
+           n.Disablements->IsOpen() && n.Tests && n.Tests->IsOpen() && n.Groups && n.Groups->IsOpen() && n.Areas &&
+           n.Areas->IsOpen() && n.ModeChanges && n.ModeChanges->IsOpen();
+}
+
+bool ProjectFiles::collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const
+{
+    // Everything is packed from the working folder, whatever lies beside the project file.
+    const std::string folder = m_network.Folder;
+    auto add = [&](const std::string& name) {
+        if (!IsSafeBareName(name)) {
+            error = "\"" + name + "\" is not a file name of this project";
+            return false;
+        }
+        const std::string path = ResolveInFolder(folder, name);
+        if (!isRegularFile(path)) {
+            error = "The file " + name + " is missing from the working folder";
+            return false;
+        }
+        files.push_back({fileNameOf(path), path});
+        return true;
+    };
+    files.clear();
+    if (!add(fileNameOf(m_network.HeaderPath)) || !add(fileNameOf(m_network.NotesPath)))
+        return false;
+    for (const std::string& name : m_network.TableFileNames()) {
+        if (!add(name))
+            return false;
+    }
+    return true;
+}
+
+bool ProjectFiles::packWorkingFolder(const std::string& archivePath, ArchiveKind kind, std::string& error)
+{
+    std::vector<ZipSourceFile> files;
+    if (!collectArchiveFiles(files, error))
+        return false;
+    return m_writeArchive(archivePath, files, kind == ArchiveKind::KeepOtherEntries, error);
+}
+
+SaveOutcome ProjectFiles::Save()
+{
+    if (!m_modified)
+        return SaveOutcome::NotNeeded;
+    return saveProject(ArchiveKind::KeepOtherEntries);
+}
+
+SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
+{
+    if (!m_view.TaskbarPresent())
+        return SaveOutcome::NotNeeded;
+    m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
+    m_view.showBusyBar(true);
+
+    std::string error;
+    bool written = false;
+    bool reopened = true;
+    m_view.notesToSave();
+    m_network.TouchAllNodes();
+    const bool headerWritten = m_network.WriteHeader(lite());
+    // Devices and sub-devices reach their files only here. When they cannot be written the
+    // tables stay open with the changes in memory, and nothing is packed.
+    const bool flushed = headerWritten && m_network.Flush();
+    const bool notesWritten = flushed && SaveNotes();
+    if (!headerWritten)
+        error = "The header file could not be written in the working folder.";
+    else if (!flushed)
+        error = "The device tables could not be written in the working folder.";
+    else if (!notesWritten)
+        error = "The notes could not be written in the working folder.";
+    else {
+        std::vector<ZipSourceFile> files;
+        if (collectArchiveFiles(files, error)) {
+            m_network.CloseAll();
+            written = m_writeArchive(m_network.ProjectPath, files, kind == ArchiveKind::KeepOtherEntries, error);
+            int32_t result = OpenBadHeader;
+            try {
+                result = m_openConfiguration(m_network, m_network.HeaderPath, m_network.ProjectPath,
+                                             m_network.NotesPath, m_quickLoad);
+            } catch (...) {
+            }
+            reopened = !isTableOpenFailure(result) && tablesOpen();
+        }
+    }
+    if (reopened)
+        m_view.selectItemRecord();
+    m_view.showBusyBar(false);
+    m_view.hideLoading();
+
+    if (!written) {
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to save file:"), pathText(m_network.ProjectPath),
+                                     pathText(error),
+                                     QStringLiteral("The file was not changed; your changes are still open.")}));
+        // A save that failed after the tables were closed opened them again; whatever
+        // happened, the project stays open and modified in its working folder.
+        SetModified(true);
+        return SaveOutcome::Failed;
+    }
+    SetModified(false);
+    m_view.loadRecentFiles(false);
+    if (!reopened) {
+        // The file holds everything; only the working copy could not be opened again.
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("The project was saved to:"), pathText(m_network.ProjectPath),
+                                     QStringLiteral("but it could not be opened again and was closed.")}));
+        CloseProject();
+    }
+    return SaveOutcome::Saved;
+}
+
+bool ProjectFiles::SaveAsCommand()
+{
+    if (!m_open)
+        return false;
+    if (!m_network.Nodes || !m_network.Nodes->First()) {
+        Prompts().message(MessageKind::Information, QStringLiteral("Node not found in PC configuration. data not saved"));
+        return false;
+    }
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Save As");
+    request.Folder = pathText(m_defaultFolder);
+    request.ConfirmOverwrite = true;
+    if (ZephraMode()) {
+        request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
+        request.DefaultExt = QStringLiteral("qsv");
+    } else if (NetworkType() == 1) {
+        request.Filter = QStringLiteral("Velmora Primo Config (*.prm)|*.prm");
+        request.DefaultExt = QStringLiteral("prm");
+    } else {
+        request.Filter = QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn");
+        request.DefaultExt = QStringLiteral("qsn");
+    }
+    const std::optional<std::string> chosen = Prompts().saveFileName(request);
+    if (!chosen || chosen->empty())
+        return false;
+    return SaveAs(*chosen);
+}
+
+bool ProjectFiles::SaveAs(const std::string& fileName)
+{
+    if (!m_open)
+        return false;
+    const std::string previous = m_network.ProjectPath;
+    const bool wasModified = m_modified;
+    m_network.SetProjectFileName(fileName);
+    m_modified = true;
+    // A fresh archive: whatever the chosen file held before is replaced, never merged.
+    const SaveOutcome outcome = saveProject(ArchiveKind::Fresh);
+    if (outcome != SaveOutcome::Saved) {
+        m_network.SetProjectFileName(previous);
+        if (outcome == SaveOutcome::NotNeeded)
+            SetModified(wasModified);
+        return false;
+    }
+    m_currentPath = fileName;
+    CloseProject();
+    OpenProject(fileName, false);
+    m_view.showStartPage();
+    return true;
+}
+
+// ---- Close -------------------------------------------------------------------------------
+
+void ProjectFiles::discardWorkingCopy()
+{
+    m_network.CloseAll();
+    if (!m_workFolder.empty())
+        m_folders.removeWorkFolder(m_workFolder);
+    m_workFolder.clear();
+}
+
+void ProjectFiles::CloseProject()
+{
+    m_view.projectClosed();
+    SetNetworkType(0);
+    // Whatever state an open or a repair ended in, its tables are closed and its working
+    // folder removed.
+    discardWorkingCopy();
+    m_open = false;
+    if (m_modified)
+        SetModified(false);
+    m_view.updateCommandState();
+    m_view.setCaption(title());
+    m_view.showStartPage();
+}
+
+bool ProjectFiles::QuerySaveProject()
+{
+    if (!m_open || !m_modified)
+        return true;
+    const QString question = QStringLiteral("Do you want to save the current project\r") +
+                             pathText(m_network.ProjectPath) + QStringLiteral("?");
+    switch (Prompts().ask(MessageKind::Warning, question, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes:
+        return Save() != SaveOutcome::Failed;
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProjectFiles::CloseCommand()
+{
+    if (!QuerySaveProject())
+        return false;
+    SetModified(false);
+    CloseProject();
+    return true;
+}
+
+void ProjectFiles::AutoSaveTick()
+{
+    if (!m_view.TaskbarPresent() || ModalDialogOpen() || m_view.autoSaveBlocked())
+        return;
+    if (m_open && m_modified)
+        Save();
+}
+
+} // namespace corvex

@@ -1,0 +1,408 @@
+#include "app/project/QrSearch.h"
+
+#include "app/project/QrNew.h"
+#include "model/QrGlob.h"
+#include "platform/BareName.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+#include "platform/Trash.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/PromptService.h"
+#include "widgets/SlotGuard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvex {
+
+namespace {
+
+QString pathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string pathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string withSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+QString missingFileText(const std::string& path)
+{
+    return QStringLiteral("The file Could not be found. It may have been moved or renamed. Please specify a valid "
+                          "file name.\r") +
+           pathText(path);
+}
+
+bool searchTree(const QString& folder, const QString& pattern, std::vector<std::string>& sizes,
+                std::vector<std::string>& paths, std::vector<std::string>& dates, const std::function<bool()>& keepGoing)
+{
+    QDir dir(folder);
+    // No QDir::CaseSensitive: the pattern matches whatever the letter case of the name.
+    const QFileInfoList files =
+        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        sizes.push_back(FileSizeText(file.size()));
+        paths.push_back(pathBytes(file.absoluteFilePath()));
+        dates.push_back(QLocale().toString(file.lastModified(), QLocale::ShortFormat).toStdString());
+    }
+    if (keepGoing && !keepGoing())
+        return false;
+    const QFileInfoList folders =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : folders)
+        if (!searchTree(sub.absoluteFilePath(), pattern, sizes, paths, dates, keepGoing))
+            return false;
+    return true;
+}
+
+// Rows sort by the text of the clicked column, letter case ignored.
+class ResultRow : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+constexpr const char* NetworkPattern = "*.qsn";
+constexpr const char* SecondTypePattern = "*.qsv";
+
+} // namespace
+
+int32_t DeleteToRecycleBin(const std::string& path)
+{
+    const QString file = pathText(path);
+    const QFileInfo info(file);
+    if (path.empty() || (!info.exists() && !info.isSymLink()))
+        return -1;
+    const QString question = QStringLiteral("Move \"") + file + QStringLiteral("\" to the trash?");
+    if (Prompts().ask(MessageKind::Confirmation, question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return RecycleDeclined;
+    const TrashResult moved = MoveToUserTrash(path);
+    if (moved.Moved)
+        return 0;
+    Prompts().message(MessageKind::Error, QStringLiteral("Unable to move \"") + file + QStringLiteral("\" to the trash.\r") +
+                                              pathText(moved.Error) + QStringLiteral("\rThe file was left where it is."));
+    return -1;
+}
+
+std::string FileSizeText(int64_t bytes)
+{
+    return std::to_string(bytes > 0 ? bytes / 1024 : 0) + " KB";
+}
+
+bool SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
+                  std::vector<std::string>& paths, std::vector<std::string>& dates, const std::function<bool()>& keepGoing)
+{
+    if (folder.empty() || !QFileInfo(pathText(folder)).isDir())
+        return true;
+    return searchTree(pathText(folder), QString::fromStdString(pattern), sizes, paths, dates, keepGoing);
+}
+
+QString RenameDefault(const std::string& fileName)
+{
+    const QString name = pathText(fileName);
+    return name.size() > 4 ? name.left(name.size() - 4) : QString();
+}
+
+std::optional<std::string> RenamedProjectPath(const std::string& folder, const std::string& fileName,
+                                              const QString& answer)
+{
+    const QString trimmed = answer.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const std::string newName = pathBytes(trimmed) + LowerFileExt(fileName);
+    if (!IsSafeBareName(newName))
+        return std::nullopt;
+    return withSlash(folder) + newName;
+}
+
+QString FileInfoText(const QString& name, const QString& summary, const QString& folder)
+{
+    return QStringLiteral("Name             : ") + name + QStringLiteral("\r") + summary +
+           QStringLiteral("Path               : ") + folder + QStringLiteral("\r");
+}
+
+// ---- Window ------------------------------------------------------------------------------
+
+TfrmSearch::TfrmSearch(QWidget* parent) : QDialog(parent)
+{
+    buildUi();
+}
+
+void TfrmSearch::buildUi()
+{
+    setWindowTitle(QStringLiteral("Config File Manager"));
+    resize(720, 420);
+
+    auto* header = new QLabel(QStringLiteral("Search for Configuration Files"), this);
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.3);
+    header->setFont(headerFont);
+
+    cmbsearch = new QComboBox(this);
+    cmdLook = new QPushButton(QStringLiteral("Look in:"), this);
+    cmdLook->setToolTip(QStringLiteral("Click to Select a Directory"));
+    lbllook = new QLabel(this);
+    lbllook->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cmdSearch = new QPushButton(QStringLiteral("Search Now"), this);
+    cmdSearch->setToolTip(QStringLiteral("Click to Search"));
+
+    ListView = new QTreeWidget(this);
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView->setColumnCount(4);
+    ListView->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("In Folder"), QStringLiteral("Size"),
+                               QStringLiteral("Last Opened")});
+    ListView->setColumnWidth(0, 180);
+    ListView->setColumnWidth(1, 290);
+    ListView->setColumnWidth(3, 120);
+    ListView->header()->setSectionsClickable(true);
+
+    cmdopen = new QPushButton(QStringLiteral("Open"), this);
+    cmdopen->setDefault(true);
+    cmdopenfld = new QPushButton(QStringLiteral("Open Folder"), this);
+    cmddel = new QPushButton(QStringLiteral("Delete File"), this);
+    cmdrename = new QPushButton(QStringLiteral("Rename File"), this);
+    cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
+    chkQuick = new QCheckBox(QStringLiteral("Quick Load"), this);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Search for:"), this), 0, 0);
+    top->addWidget(cmbsearch, 0, 1);
+    top->addWidget(cmdSearch, 0, 2);
+    top->addWidget(cmdLook, 1, 0);
+    top->addWidget(lbllook, 1, 1, 1, 2);
+    top->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdopen);
+    buttons->addWidget(cmdopenfld);
+    buttons->addWidget(cmddel);
+    buttons->addWidget(cmdrename);
+    buttons->addWidget(chkQuick);
+    buttons->addStretch();
+    buttons->addWidget(cmdcancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(top);
+    layout->addWidget(ListView, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdLook, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdLookClick", [this] { cmdLookClick(); }));
+    connect(cmdSearch, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdSearchClick", [this] { cmdSearchClick(); }));
+    connect(cmdopen, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdopenClick", [this] { cmdopenClick(); }));
+    connect(cmdopenfld, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdopenfldClick", [this] { cmdopenfldClick(); }));
+    connect(cmddel, &QPushButton::clicked, this, Guarded("TfrmSearch::cmddelClick", [this] { cmddelClick(); }));
+    connect(cmdrename, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdrenameClick", [this] { cmdrenameClick(); }));
+    connect(cmdcancel, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdcancelClick", [this] { reject(); }));
+    connect(chkQuick, &QCheckBox::toggled, this, Guarded("TfrmSearch::chkQuickClick", [this] { chkQuickClick(); }));
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this,
+            Guarded("TfrmSearch::ListViewSelectItem", [this] { ListViewSelectItem(); }));
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmSearch::ListViewDblClick", [this] { cmdopenClick(); }));
+    connect(ListView->header(), &QHeaderView::sectionClicked, this,
+            Guarded("TfrmSearch::ListViewColumnClick", [this](int column) { ListViewColumnClick(column); }));
+    setRowButtons(false);
+}
+
+void TfrmSearch::SetPatterns(bool first, bool second, bool third)
+{
+    cmbsearch->clear();
+    cmbsearch->addItem(QString::fromLatin1(ZephraMode() ? SecondTypePattern : NetworkPattern));
+    const int wanted = first ? 0 : second ? 1 : third ? 2 : 0;
+    cmbsearch->setCurrentIndex(wanted < cmbsearch->count() ? wanted : 0);
+}
+
+void TfrmSearch::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunGuarded("TfrmSearch::FormShow", [this] { FormShow(); });
+}
+
+void TfrmSearch::FormShow()
+{
+    if (frmNew) {
+        const QSignalBlocker block(chkQuick);
+        chkQuick->setChecked(frmNew->QuickLoad());
+        Folder = frmNew->DefaultFolder;
+    }
+    if (cmbsearch->count() == 0)
+        SetPatterns(true, false, false);
+    FileName.clear();
+    ListView->clear();
+    setRowButtons(false);
+    lbllook->setText(pathText(Folder));
+}
+
+void TfrmSearch::setRowButtons(bool enabled)
+{
+    cmdopen->setEnabled(enabled);
+    cmdopenfld->setEnabled(enabled);
+    cmddel->setEnabled(enabled);
+    cmdrename->setEnabled(enabled);
+}
+
+void TfrmSearch::cmdLookClick()
+{
+    const std::optional<std::string> chosen = Prompts().folderName(QStringLiteral("Select Folder..."), pathText(Folder));
+    if (!chosen || chosen->empty())
+        return;
+    Folder = *chosen;
+    lbllook->setText(pathText(Folder));
+    cmdSearchClick();
+}
+
+bool TfrmSearch::SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
+                              std::vector<std::string>& paths, std::vector<std::string>& dates)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool finished = corvex::SearchFolder(folder, pattern, sizes, paths, dates, [] {
+        // Keep the window painted; user input waits until the search is over.
+        AppPump().pump(false);
+        return !QCoreApplication::closingDown();
+    });
+    QApplication::restoreOverrideCursor();
+    return finished;
+}
+
+void TfrmSearch::cmdSearchClick()
+{
+    ListView->clear();
+    setRowButtons(false);
+    if (Folder.empty())
+        return;
+    Folder = withSlash(Folder);
+    std::vector<std::string> sizes;
+    std::vector<std::string> paths;
+    std::vector<std::string> dates;
+    SearchFolder(Folder, cmbsearch->currentText().toStdString(), sizes, paths, dates);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const QFileInfo info(pathText(paths[i]));
+        const QString folder = info.absolutePath() + QLatin1Char('/');
+        auto* row = new ResultRow(ListView);
+        row->setText(0, info.fileName());
+        row->setText(1, folder);
+        row->setText(2, QString::fromStdString(sizes[i]));
+        row->setText(3, QString::fromStdString(dates[i]));
+        row->setData(0, FolderRole, QByteArray::fromStdString(pathBytes(folder)));
+        row->setData(0, PathRole, QByteArray::fromStdString(paths[i]));
+        const QString summary = frmNew ? storedToQString(frmNew->SummaryOfFile(paths[i])) : QString();
+        row->setToolTip(0, PromptText(FileInfoText(info.fileName(), summary, folder)));
+    }
+}
+
+QTreeWidgetItem* TfrmSearch::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+std::string TfrmSearch::rowPath(const QTreeWidgetItem* row) const
+{
+    return row ? row->data(0, PathRole).toByteArray().toStdString() : std::string();
+}
+
+void TfrmSearch::ListViewSelectItem()
+{
+    setRowButtons(selectedRow() != nullptr);
+}
+
+void TfrmSearch::ListViewColumnClick(int column)
+{
+    SortColumn = column;
+    ListView->sortItems(column, Qt::AscendingOrder);
+}
+
+void TfrmSearch::cmdopenClick()
+{
+    const QTreeWidgetItem* row = selectedRow();
+    if (!row)
+        return;
+    const std::string path = rowPath(row);
+    if (!FileExistsOrNetworkPath(path)) {
+        Prompts().message(MessageKind::Error, missingFileText(path));
+        return;
+    }
+    FileName = path;
+    if (frmNew)
+        frmNew->FileName = path;
+    accept();
+}
+
+void TfrmSearch::chkQuickClick()
+{
+    if (frmNew)
+        frmNew->SetQuickLoad(chkQuick->isChecked());
+}
+
+void TfrmSearch::cmdopenfldClick()
+{
+    const QTreeWidgetItem* row = selectedRow();
+    if (!row)
+        return;
+    OpenOnDesktop(QUrl::fromLocalFile(row->text(1)));
+}
+
+void TfrmSearch::cmddelClick()
+{
+    QTreeWidgetItem* row = selectedRow();
+    if (!row)
+        return;
+    const std::string path = rowPath(row);
+    DeleteToRecycleBin(path);
+    if (!QFileInfo::exists(pathText(path)))
+        delete row;
+    ListViewSelectItem();
+}
+
+void TfrmSearch::cmdrenameClick()
+{
+    QTreeWidgetItem* row = selectedRow();
+    if (!row)
+        return;
+    const std::string folder = row->data(0, FolderRole).toByteArray().toStdString();
+    const std::string name = pathBytes(row->text(0));
+    const std::optional<QString> answer =
+        Prompts().inputText(QStringLiteral("Enter New Name"), QStringLiteral("File Name"), RenameDefault(name));
+    if (!answer)
+        return;
+    const std::optional<std::string> target = RenamedProjectPath(folder, name, *answer);
+    const std::string source = rowPath(row);
+    if (!target || !QFileInfo::exists(pathText(source)))
+        return;
+    // QFile::rename never replaces an existing file, so a rename onto another project fails
+    // and changes nothing.
+    if (!QFile::rename(pathText(source), pathText(*target)))
+        return;
+    const QString newName = QFileInfo(pathText(*target)).fileName();
+    row->setText(0, newName);
+    row->setData(0, PathRole, QByteArray::fromStdString(*target));
+}
+
+} // namespace corvex

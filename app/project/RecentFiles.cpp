@@ -1,0 +1,143 @@
+#include "app/project/RecentFiles.h"
+
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredText.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace corvex {
+
+namespace {
+
+bool exists(const FileExists& test, const std::string& path)
+{
+    return test ? test(path) : FileExistsOrNetworkPath(path);
+}
+
+} // namespace
+
+std::string ProjectTypeText(bool lite)
+{
+    std::string text = "Zarvon Network";
+    if (NetworkType() == 1)
+        text = "Primo";
+    if (lite)
+        text = "Zarvon Lite";
+    return text;
+}
+
+std::string RecentSummaryText(TNetwork& network, bool lite, const std::string& lastOpened)
+{
+    std::string text;
+    text += "Type              : " + ProjectTypeText(lite) + "\r";
+    text += "Site Name      : " + network.SiteName + "\r";
+    text += "Nodes            : " + std::to_string(network.CountNodes()) + "\r";
+    text += "Actions          : " + std::to_string(network.GetActionCount()) + "\r";
+    text += "Disablements : " + std::to_string(network.GetDisablementCount()) + "\r";
+    if (NetworkType() == 0) {
+        text += "Test Modes    : " + std::to_string(network.GetTestCount()) + "\r";
+        text += "Last Opened  : " + lastOpened + "\r";
+    }
+    return text;
+}
+
+std::string LastOpenedNow()
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    return qStringToStored(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                           locale.toString(now.time(), QLocale::LongFormat));
+}
+
+std::vector<std::string> ExistingRecentPaths(const SettingsStore& store, const FileExists& test)
+{
+    std::vector<std::string> paths;
+    for (const RecentFile& file : store.recentFiles()) {
+        if (exists(test, file.Path))
+            paths.push_back(file.Path);
+    }
+    return paths;
+}
+
+bool IsReopenListed(const std::string& path)
+{
+    const std::string ext = LowerFileExt(path);
+    return ext == ".qsn" || ext == ".prm";
+}
+
+std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths)
+{
+    std::vector<std::string> menu;
+    for (const std::string& path : existingPaths) {
+        if (IsReopenListed(path))
+            menu.insert(menu.begin(), path);
+    }
+    return menu;
+}
+
+QString ReopenCaption(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path)).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString StripAccelerators(const QString& caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+                plain += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        plain += caption[i];
+    }
+    return plain;
+}
+
+std::string PathOfReopenCaption(const QString& caption)
+{
+    return QFile::encodeName(StripAccelerators(caption)).toStdString();
+}
+
+std::string RecentRowKey(int32_t index)
+{
+    return std::string(1, static_cast<char>(163)) + std::to_string(index);
+}
+
+StartDialogLists CollectStartDialogLists(SettingsStore& store, const FileExists& test)
+{
+    StartDialogLists lists;
+    for (const RecentFile& file : store.recentFiles()) {
+        const auto listed = std::find(lists.Files.begin(), lists.Files.end(), file.Path);
+        if (listed != lists.Files.end()) {
+            lists.Files.erase(listed);
+            const auto summarised = std::find(lists.SummaryFiles.begin(), lists.SummaryFiles.end(), file.Path);
+            if (summarised != lists.SummaryFiles.end()) {
+                lists.Summaries.erase(lists.Summaries.begin() + (summarised - lists.SummaryFiles.begin()));
+                lists.SummaryFiles.erase(summarised);
+            }
+            store.removeRecentSlot(file.Slot);
+        }
+        if (exists(test, file.Path)) {
+            lists.Files.push_back(file.Path);
+            const std::string summary = store.recentSummary(file.Path);
+            if (!summary.empty()) {
+                lists.Summaries.push_back(summary);
+                lists.SummaryFiles.push_back(file.Path);
+            }
+        } else {
+            store.removeRecentSummary(file.Path);
+        }
+    }
+    return lists;
+}
+
+} // namespace corvex

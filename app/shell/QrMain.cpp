@@ -1,0 +1,968 @@
+#include "app/shell/QrMain.h"
+#include "editors/QrEdit.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/project/ProgramStart.h"
+#include "app/project/QrInfoTip.h"
+#include "app/project/QrNew.h"
+#include "app/project/QrSearch.h"
+#include "app/shell/NotesEdit.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrSplash.h"
+#include "app/shell/QrWhatNew.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/GPanel.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/QrStrings.h"
+#include "widgets/Qrinfo.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+#include "app/shell/QrMainInternal.h"
+#include "widgets/WindowPlacement.h"
+#include "reports/QrPrint.h"
+
+#include <QFile>
+#include <QScreen>
+
+namespace corvex {
+
+using namespace mainwindow;
+
+int AutoSaveIntervalMs(bool autoSave, int32_t intervalIndex)
+{
+    constexpr int32_t count = static_cast<int32_t>(std::size(AutoSaveMinutes));
+    if (!autoSave || intervalIndex < 0 || intervalIndex >= count)
+        return 0;
+    return AutoSaveMinutes[intervalIndex] * 60 * 1000;
+}
+
+QString ModifiedStatusText(bool modified, bool autoSaveOn)
+{
+    if (modified)
+        return QStringLiteral("Modified");
+    return autoSaveOn ? QStringLiteral("Saved (Auto ON)") : QStringLiteral("Saved");
+}
+
+QString ShellErrorText(const QString& file)
+{
+    return QStringLiteral("There was an error with the file") + QLatin1Char('"') + file + QLatin1Char('"') +
+           QStringLiteral(".") + QStringLiteral("Make sure the path and filename are correct");
+}
+
+TaskPanePlace KeepTaskPaneInWindow(TaskPanePlace pane, int32_t windowWidth, int32_t windowHeight)
+{
+    if (windowWidth < pane.Left + pane.Width + TaskPaneMargin)
+        pane.Left = windowWidth - pane.BevelWidth - TaskPaneMargin;
+    if (pane.Left <= 1)
+        pane.Left = 1;
+    if (windowHeight < pane.Top + pane.Height)
+        pane.Top = windowHeight - pane.Height;
+    if (pane.Top <= 1)
+        pane.Top = 1;
+    if (pane.RightEdgeMark)
+        pane.Left = windowWidth - pane.BevelWidth - TaskPaneMargin;
+    return pane;
+}
+
+std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths)
+{
+    if (columnWidths.size() != 4)
+        return std::nullopt;
+    return GaugeSpan{columnWidths[0] + columnWidths[1] + columnWidths[2], columnWidths[3]};
+}
+
+TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent), m_setup(setup)
+{
+    RunGuarded("TfrmMain::FormCreate", [this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    // A window destroyed without closing still leaves no working folder behind.
+    if (m_project && !m_closed)
+        m_project->CloseProject();
+    // The navigator and the where-used command refer to the network: they go first.
+    m_tree.SetObserver(nullptr);
+    m_listOptions = {};
+    if (frmEdit) {
+        frmEdit->SetWhereUsed(nullptr);
+        frmEdit->SetNetwork(nullptr);
+    }
+    m_whereUsed.reset();
+    m_navigator.reset();
+    if (Network)
+        Network->SetHost(nullptr);
+}
+
+// ---- Life cycle ------------------------------------------------------------------------
+
+void TfrmMain::FormCreate()
+{
+    SetEditionNames("Corvex");
+    setWindowTitle(storedToQString(ProductTitle()));
+    Network = std::make_unique<TNetwork>();
+    Network->SetHost(this);
+    m_store = std::make_unique<SettingsStore>(m_setup.SettingsFile);
+    m_folders = std::make_unique<WorkFolders>(m_setup.WorkFoldersParent);
+    m_project = std::make_unique<ProjectFiles>(*Network, *m_store, *m_folders, *this);
+    m_navigator = std::make_unique<Navigator>(*Network, m_tree);
+    m_whereUsed = std::make_unique<WhereUsedCommand>(*Network, *this);
+    // The content list's where-used rows come from the same command, silently.
+    m_listOptions.WhereUsed = m_whereUsed->ListSearch();
+    buildUi();
+    m_tree.SetObserver(this);
+    m_selectedKey = NoSelectionKey;
+    m_selectedPanel = 0;
+    UpdateCommandState();
+    lblNavigator->setText(QStringLiteral("Navigator"));
+
+    readSettings();
+
+    m_newProjectCreated = false;
+    std::string error;
+    if (!PrepareTemporaryProgramFolder(*m_folders, error))
+        qWarning("Corvex: %s", error.c_str());
+    // The window sees its keys before its controls.
+    qApp->installEventFilter(this);
+}
+
+void TfrmMain::readSettings()
+{
+    m_settings = m_store->read();
+    SetMemorySize(m_settings.MemSize);
+    // The model reads the memory size once; a new one from the options waits for the next
+    // start (it is written back from here).
+    m_settings.MemSize = MemorySize();
+    PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    codes.Level2 = m_settings.AccessCodeLevel2;
+    codes.Level3 = m_settings.AccessCodeLevel3;
+    codes.SinglePanelLevel3 = m_settings.AccessCodeSinglePanelLevel3;
+
+    m_maximiseAtShow = m_settings.maximised();
+    if (!m_settings.maximised() && !m_store->hasWindowBounds()) {
+        // First start: a designed size that suits the screen, centred.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(FirstStartWindowRect(screen->availableGeometry()));
+    } else if (!m_settings.maximised()) {
+        const int width = m_settings.frmWidth > 0 ? m_settings.frmWidth : ProgramSettings::DesignedWidth;
+        const int height = m_settings.frmHeight > 0 ? m_settings.frmHeight : ProgramSettings::DesignedHeight;
+        resize(width, height);
+        if (m_settings.frmTop >= 0 && m_settings.frmLeft >= 0)
+            move(m_settings.frmLeft, m_settings.frmTop);
+    }
+    tlbMain->setVisible(m_settings.ShowToolBar);
+    statusBar()->setVisible(m_settings.ShowStatusBar);
+    pnlNavigator->setVisible(m_settings.ShowNavigator);
+    mnuShowToolBar->setChecked(m_settings.ShowToolBar);
+    mnuShowStatusBar->setChecked(m_settings.ShowStatusBar);
+    mnuShowLoopNavigator->setChecked(m_settings.ShowNavigator);
+    setGridLines(m_settings.ShowGridlines);
+    tlbnotes->setVisible(m_settings.NotesBar);
+    mnuShowNotesToolbar->setChecked(m_settings.NotesBar);
+    mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
+    SetNavigatorWidth(m_settings.ShortDevName ? NavigatorShortNamesWidth : NavigatorLongNamesWidth);
+    chkFontBold->setChecked(m_settings.BoldFonts);
+    mnuTaskPane->setChecked(m_settings.TaskPaneVis);
+    m_settings.DefFolder = ExistingFolderOrPersonal(m_settings.DefFolder);
+    m_project->SetDefaultFolder(m_settings.DefFolder);
+}
+
+// ---- Building the window -----------------------------------------------------------------
+
+QAction* TfrmMain::addControl(QAction* action, const char* name)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    m_controls[name] = action;
+    return action;
+}
+
+QMenu* TfrmMain::addControl(QMenu* menu, const char* name)
+{
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    m_controls[name] = menu;
+    return menu;
+}
+
+QAction* TfrmMain::menuItem(QMenu* menu, const char* name, const QString& caption, QAction* runs, bool followsText)
+{
+    QAction* item = addControl(menu->addAction(caption), name);
+    if (runs)
+        linkToAction(item, runs, followsText);
+    return item;
+}
+
+void TfrmMain::buildUi()
+{
+    resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
+    setAttribute(Qt::WA_KeyCompression, false);
+
+    // The commands. They live on the window, so their short cuts work wherever the menu
+    // items that show them are.
+    auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+        auto* a = new QAction(caption, this);
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return addControl(a, name);
+    };
+    const QStyle* look = style();
+    actNewItem = action("actNewItem", QStringLiteral("New..."));
+    actNewItem->setIcon(look->standardIcon(QStyle::SP_FileIcon));
+    actNewPanel = action("actNewPanel", QStringLiteral("New Panel..."));
+    actNewDevice = action("actNewDevice", QStringLiteral("New Device..."));
+    actNewIOModule = action("actNewIOModule", QStringLiteral("New I/O Module..."));
+    actNewCE = action("actNewCE", QStringLiteral("New Cause and Effect..."));
+    actSave = action("actSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSave->setStatusTip(QStringLiteral("Save the current project"));
+    actSave->setToolTip(QStringLiteral("Save the current project"));
+    actPrint = action("actPrint", QStringLiteral("Print/Pre View"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPCConnect = action("actPCConnect", QStringLiteral("P. C. Connect"));
+    actDialUp = action("actDialUp", QStringLiteral("Dial"));
+    actEdit = action("actEdit", QStringLiteral("Edit Settings..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    actChangeDevType = action("actChangeDevType", QStringLiteral("Change Device Type..."));
+    actQuickConfig = action("actQuickConfig", QStringLiteral("Quick Config..."));
+    actDelete = action("actDelete", QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    actWhereUsed = action("actWhereUsed", QStringLiteral("Where Used"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    actWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    actWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+    actFullExpand = action("actFullExpand", QStringLiteral("Full Expand"));
+    actFullContract = action("actFullContract", QStringLiteral("Full Contract"));
+    actHelp = action("actHelp", QStringLiteral("Corvex Help"), QKeySequence(Qt::Key_F1));
+    actUpdate = action("actUpdate", QStringLiteral("Check for updates..."));
+
+    buildMenus();
+    buildToolBar();
+    buildWorkArea();
+
+    // Status bar: hint, item path, modified state and two more panels.
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(StatusPanels[i], i == StatusPanelCount - 1 ? 1 : 0);
+    }
+    // Each panel keeps its own framed room. The modified state always has room for its
+    // longest text, which the path panel gives up; a long path is cut at its panel's edge
+    // instead of pushing into the next one.
+    const int modifiedWidth =
+        std::max(StatusPanelWidths[2], StatusPanels[2]->fontMetrics().horizontalAdvance(ModifiedStatusText(false, true)) + 12);
+    StatusPanels[2]->setMinimumWidth(modifiedWidth);
+    StatusPanels[1]->setFixedWidth(std::max(StatusPanelWidths[1] - (modifiedWidth - StatusPanelWidths[2]), 100));
+
+    tmrSave = new QTimer(this);
+
+    frmLoad = new TfrmLoad(this);
+    frmProgress = new TfrmProgress(this);
+    frmStrings = new TfrmStrings(this);
+    frmDevice = new TfrmDevice(this);
+    frmSelNode = new TfrmSelNode(this);
+    frmPrint = new TfrmPrint(this);
+    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
+    frmPrint->SetReportFolder(m_folders->root() + "/Report");
+    frmInfo = new TfrmInfo(this);
+    frmSplash = new TfrmSplash(this);
+    frmWhatNew = new TfrmWhatNew(this);
+    frmSearch = new TfrmSearch(this);
+    frmNew = new TfrmNew(this);
+    frmInfoTip = new TfrmInfoTip(frmNew);
+    frmOptions = new TfrmOptions(this);
+    frmAboutBox = new TfrmAboutBox(this);
+    frmIOModule = new TfrmIOModule(this);
+    frmHost = new TfrmHost(this);
+    frmNAC = new TfrmNAC(this);
+    setUpDeviceEditor();
+    CreateEditorWindows();
+    CreateConnectionWindows();
+    frmNew->SetHost(this);
+    frmNew->SetSearchWindow(frmSearch);
+    frmNew->SetInfoTip(frmInfoTip);
+    frmSearch->SetStartDialog(frmNew);
+    frmInfoTip->SetHost(this);
+    frmAboutBox->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
+
+    connectHandlers();
+    buildPalette();
+}
+
+void TfrmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    // File.
+    mnuFile = addControl(bar->addMenu(QStringLiteral("&File")), "mnuFile");
+    mnuNew = addControl(mnuFile->addMenu(QStringLiteral("New")), "mnuNew");
+    mnuNewConfig = menuItem(mnuNew, "mnuNewConfig", QStringLiteral("Config..."));
+    mnuNewPanel = menuItem(mnuNew, "mnuNewPanel", QStringLiteral("New Panel..."), actNewPanel);
+    mnuNewDevice = menuItem(mnuNew, "mnuNewDevice", QStringLiteral("New Device..."), actNewDevice);
+    mnuNewIOModule = menuItem(mnuNew, "mnuNewIOModule", QStringLiteral("New I/O Module..."), actNewIOModule);
+    mnuNewCE = menuItem(mnuNew, "mnuNewCE", QStringLiteral("New Cause and Effect..."), actNewCE);
+    for (QAction* hidden : {mnuNewPanel, mnuNewDevice, mnuNewIOModule, mnuNewCE})
+        hidden->setVisible(false);
+    New2 = menuItem(mnuNew, "New2", QStringLiteral("New..."), actNewItem, true);
+    mnuReopen = addControl(mnuFile->addMenu(QStringLiteral("Reopen...")), "mnuReopen");
+    mnuFile->addSeparator();
+    munSave = menuItem(mnuFile, "munSave", QStringLiteral("Save"), actSave, true);
+    mnuSaveAs = menuItem(mnuFile, "mnuSaveAs", QStringLiteral("Save As..."));
+    mnuClose = menuItem(mnuFile, "mnuClose", QStringLiteral("Close Current Project"));
+    mnuFile->addSeparator();
+    mnuOpen = menuItem(mnuFile, "mnuOpen", QStringLiteral("Open Network Project..."));
+    mnuSearchforFiles = menuItem(mnuFile, "mnuSearchforFiles", QStringLiteral("Search for Files..."));
+    mnuFile->addSeparator();
+    mnuCreateEmulator = menuItem(mnuFile, "mnuCreateEmulator", QStringLiteral("Create Loop Emulator File..."));
+    mnuCreateEmulator->setEnabled(false);
+    mnuCreateLoopCalculation =
+        menuItem(mnuFile, "mnuCreateLoopCalculation", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculation->setVisible(false);
+    mnuExportCEX = addControl(mnuFile->addMenu(QStringLiteral("Export Corvex Config...")), "mnuExportCEX");
+    mnuKAVIRVersion1 = menuItem(mnuExportCEX, "mnuKAVIRVersion1", QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2 = menuItem(mnuExportCEX, "mnuKAVIRVersion2", QStringLiteral("KAVIR"));
+    mnuKavirControl = menuItem(mnuExportCEX, "mnuKavirControl", QStringLiteral("KAVIR (with panel control)"));
+    mnuFile->addSeparator();
+    mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
+    mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
+    mnuPrint->setText(QStringLiteral("Print/Pre View Panel\tCtrl+P"));
+    mnuupgrade = menuItem(mnuFile, "mnuupgrade", QStringLiteral("Upgrade Network Code Version..."));
+    mnuupgrade->setVisible(false);
+    mnuFile->addSeparator();
+    mnuOptions = menuItem(mnuFile, "mnuOptions", QStringLiteral("Options..."));
+    mnuFile->addSeparator();
+    mnuExit = menuItem(mnuFile, "mnuExit", QStringLiteral("Exit"));
+
+    // Edit.
+    mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
+    mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
+    mnuEdit->addAction(actChangeDevType);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(actQuickConfig);
+    mnuZoneManager = menuItem(mnuEdit, "mnuZoneManager", QStringLiteral("Zone Manager..."));
+    mnuSens = menuItem(mnuEdit, "mnuSens", QStringLiteral("Sensitivity Manager..."));
+    mnuEdit->addSeparator();
+    mnuActionMessage = menuItem(mnuEdit, "mnuActionMessage", QStringLiteral("Action Messages..."));
+    mnuCESummary = menuItem(mnuEdit, "mnuCESummary", QStringLiteral("Cause and Effect Summary..."));
+    mnuEdit->addSeparator();
+    mnuSiteDetails = menuItem(mnuEdit, "mnuSiteDetails", QStringLiteral("Site Details..."));
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(actDelete);
+    mnuUpdateImageList = menuItem(mnuEdit, "mnuUpdateImageList", QStringLiteral("Update Icon Image List..."));
+    mnuUpdateImageList->setVisible(false);
+
+    // Explore.
+    mnuExploreTop = addControl(bar->addMenu(QStringLiteral("E&xplore")), "mnuExploreTop");
+    mnuUp = menuItem(mnuExploreTop, "mnuUp", QStringLiteral("Explore Up"));
+    mnuUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuExploreTop->addAction(actFullExpand);
+    mnuExploreTop->addAction(actFullContract);
+    mnuExploreTop->addSeparator();
+    mnuWhereUsed = menuItem(mnuExploreTop, "mnuWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+
+    // View.
+    mnuView = addControl(bar->addMenu(QStringLiteral("&View")), "mnuView");
+    grpViewStyle = new QActionGroup(this);
+    grpViewStyle->setExclusive(true);
+    auto styleItem = [this](const char* name, const QString& caption) {
+        QAction* item = menuItem(mnuView, name, caption);
+        item->setCheckable(true);
+        grpViewStyle->addAction(item);
+        return item;
+    };
+    mnuViewDetail = styleItem("mnuViewDetail", QStringLiteral("Normal Details"));
+    mnuLargeIcons = styleItem("mnuLargeIcons", QStringLiteral("Large Icons"));
+    mnuViewSmallicons = styleItem("mnuViewSmallicons", QStringLiteral("Small Icons"));
+    mnuViewListicons = styleItem("mnuViewListicons", QStringLiteral("List Icons"));
+    mnuViewDetail->setChecked(true);
+    mnuLargeIcons->setVisible(false);
+    mnuViewSmallicons->setVisible(false);
+    mnuView->addSeparator();
+    auto check = [this](const char* name, const QString& caption) {
+        QAction* item = menuItem(mnuView, name, caption);
+        item->setCheckable(true);
+        return item;
+    };
+    mnuTaskPane = check("mnuTaskPane", QStringLiteral("Show Task Pane"));
+    mnuTaskPane->setChecked(true);
+    mnuShowLongDeviceNames = check("mnuShowLongDeviceNames", QStringLiteral("Show Long Device Names"));
+    mnuShowNotesToolbar = check("mnuShowNotesToolbar", QStringLiteral("Show Notes Toolbar"));
+    mnuView->addSeparator();
+    mnuShowLoopNavigator = check("mnuShowLoopNavigator", QStringLiteral("Show Loop Navigator"));
+    mnuShowLoopNavigator->setVisible(false);
+    mnuShowToolBar = check("mnuShowToolBar", QStringLiteral("Show Tool Bar"));
+    mnuShowGridLines = check("mnuShowGridLines", QStringLiteral("Show Grid Lines"));
+    mnuShowStatusBar = check("mnuShowStatusBar", QStringLiteral("Show Status Bar"));
+    mnuView->addSeparator();
+    chkFontBold = check("chkFontBold", QStringLiteral("Bold Fonts"));
+
+    // Tools.
+    mnuTools = addControl(bar->addMenu(QStringLiteral("&Tools")), "mnuTools");
+    mnuCheckUpdates = menuItem(mnuTools, "mnuCheckUpdates", QStringLiteral("Check for updates..."), actUpdate);
+    mnuCheckUpdates->setVisible(false);
+    mnuFlash = menuItem(mnuTools, "mnuFlash", QStringLiteral("Flash..."));
+    mnuGetLoopFromPanel = menuItem(mnuTools, "mnuGetLoopFromPanel", QStringLiteral("Get Loop From Panel"));
+    mnuSubmitCommentBugReport =
+        menuItem(mnuTools, "mnuSubmitCommentBugReport", QStringLiteral("Submit Bug/Comment Report"));
+
+    // Help.
+    mnuHelp = addControl(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
+    mnuHelp->addAction(actHelp);
+    mnuOnlineHelp = menuItem(mnuHelp, "mnuOnlineHelp", QStringLiteral("Online Help"));
+    mnuAboutOnlineHelp = menuItem(mnuHelp, "mnuAboutOnlineHelp", QStringLiteral("About Online Help"));
+    mnuHelp->addSeparator();
+    mnuWhatsNew = menuItem(mnuHelp, "mnuWhatsNew", QStringLiteral("Whats New?"));
+    mnuAbout = menuItem(mnuHelp, "mnuAbout", QStringLiteral("About..."));
+}
+
+void TfrmMain::buildToolBar()
+{
+    tlbMain = new QToolBar(QStringLiteral("Corvex - Main Tool Bar"), this);
+    tlbMain->setObjectName(QStringLiteral("tlbMain"));
+    m_controls["tlbMain"] = tlbMain;
+    // The cool bar along the top holds only the main tool bar; dragged off it floats.
+    tlbMain->setAllowedAreas(Qt::TopToolBarArea);
+    tlbMain->setFloatable(true);
+    tlbMain->setMovable(true);
+    tlbMain->setMinimumHeight(ToolBarHeight);
+    tlbMain->setIconSize(QSize(18, 18));
+    tlbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont buttonFont = tlbMain->font();
+    buttonFont.setPointSizeF(buttonFont.pointSizeF() * 0.85);
+    tlbMain->setFont(buttonFont);
+    tlbMain->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
+    addToolBar(Qt::TopToolBarArea, tlbMain);
+
+    const QStyle* look = style();
+    // caption: shown under the picture; empty: a picture only, with the hint as its tip.
+    auto button = [this](const char* name, const QString& caption, const QString& hint, const QIcon& icon,
+                         QAction* runs) {
+        auto* item = new QAction(icon, caption.isEmpty() ? hint : caption, tlbMain);
+        item->setToolTip(hint);
+        item->setStatusTip(hint);
+        tlbMain->addAction(item);
+        if (caption.isEmpty())
+            if (auto* widget = qobject_cast<QToolButton*>(tlbMain->widgetForAction(item)))
+                widget->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        if (runs)
+            linkToAction(item, runs, false);
+        return addControl(item, name);
+    };
+    cmdNew = button("cmdNew", QStringLiteral("New"), QStringLiteral("New"), look->standardIcon(QStyle::SP_FileIcon), actNewItem);
+    cmdSave = button("cmdSave", QString(), QStringLiteral("Save the current project"),
+                     look->standardIcon(QStyle::SP_DialogSaveButton), actSave);
+    tlbMain->addSeparator();
+    cmdEdit = button("cmdEdit", QStringLiteral("Edit"), QStringLiteral("Edit Settings"),
+                     look->standardIcon(QStyle::SP_FileDialogDetailedView), actEdit);
+    cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change Device Type"),
+                       look->standardIcon(QStyle::SP_BrowserReload), actChangeDevType);
+    cmdDelete = button("cmdDelete", QString(), QStringLiteral("Delete selected item"),
+                       look->standardIcon(QStyle::SP_TrashIcon), actDelete);
+    tlbMain->addSeparator();
+    tlbAction = button("tlbAction", QStringLiteral("Action"), QStringLiteral("Action Messages"),
+                       look->standardIcon(QStyle::SP_MessageBoxWarning), nullptr);
+    connect(tlbAction, &QAction::triggered, mnuActionMessage,
+            Guarded("TfrmMain::tlbActionClick", [this] { mnuActionMessage->trigger(); }));
+    cmdQConfig = button("cmdQConfig", QStringLiteral("Q Config"), QStringLiteral("Quick Config"),
+                        look->standardIcon(QStyle::SP_FileDialogListView), actQuickConfig);
+    cmdZones = button("cmdZones", QStringLiteral("Zone Mgr"), QStringLiteral("Zone Manager"),
+                      look->standardIcon(QStyle::SP_DirIcon), nullptr);
+    connect(cmdZones, &QAction::triggered, mnuZoneManager,
+            Guarded("TfrmMain::cmdZonesClick", [this] { cmdZonesClick(); }));
+    cmdSensMgr = button("cmdSensMgr", QStringLiteral("Sens Mgr"), QStringLiteral("Sensitivity Manager"),
+                        look->standardIcon(QStyle::SP_ComputerIcon), nullptr);
+    connect(cmdSensMgr, &QAction::triggered, mnuSens,
+            Guarded("TfrmMain::cmdSensMgrClick", [this] { mnuSens->trigger(); }));
+    cmdLoopMgr = button("cmdLoopMgr", QStringLiteral("Loop Mgr"), QStringLiteral("Loop Manager"),
+                        look->standardIcon(QStyle::SP_DriveNetIcon), nullptr);
+    cmdPrint = button("cmdPrint", QStringLiteral("Pre View"), QStringLiteral("Print/Pre View"),
+                      look->standardIcon(QStyle::SP_FileDialogContentsView), nullptr);
+    connect(cmdPrint, &QAction::triggered, actPrint,
+            Guarded("TfrmMain::cmdPrintClick", [this] { actPrint->trigger(); }));
+    tlbMain->addSeparator();
+    cmdConnect = button("cmdConnect", QStringLiteral("Connect"), QStringLiteral("Connect to a panel"),
+                        look->standardIcon(QStyle::SP_DriveHDIcon), actPCConnect);
+    cmdDialUp = button("cmdDialUp", QStringLiteral("Dial"), QStringLiteral("Dial-up connection"),
+                       look->standardIcon(QStyle::SP_MediaPlay), nullptr);
+    connect(cmdDialUp, &QAction::triggered, actDialUp,
+            Guarded("TfrmMain::cmdDialUpClick", [this] { actDialUp->trigger(); }));
+    tlbMain->addSeparator();
+    cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
+                     look->standardIcon(QStyle::SP_MessageBoxQuestion), actHelp);
+}
+
+void TfrmMain::buildWorkArea()
+{
+    // Navigator on the left.
+    pnlNavigator = new QWidget(this);
+    pnlNavigator->setObjectName(QStringLiteral("pnlNavigator"));
+    // The panel may be dragged narrower than it counts as shown (SplitterMoved tells).
+    pnlNavigator->setMinimumWidth(1);
+    lblNavigator = new QLabel(QStringLiteral("Navigator"), pnlNavigator);
+    lblNavigator->setFrameShape(QFrame::Panel);
+    lblNavigator->setFrameShadow(QFrame::Raised);
+    lblNavigator->setContentsMargins(4, 2, 4, 2);
+    QFont header = lblNavigator->font();
+    header.setBold(true);
+    lblNavigator->setFont(header);
+    TreeView = new QTreeWidget(pnlNavigator);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setMinimumWidth(0);
+    auto* navigatorLayout = new QVBoxLayout(pnlNavigator);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    navigatorLayout->setSpacing(0);
+    navigatorLayout->addWidget(lblNavigator);
+    navigatorLayout->addWidget(TreeView, 1);
+
+    // The content list: details in a tree widget, the icon and list styles in a list view
+    // over the same rows and selection.
+    ListView = new QTreeWidget(this);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setRootIsDecorated(false);
+    // Columns keep the widths they are given; the last one is not stretched. Until an item
+    // gives it columns the list has one without a caption.
+    ListView->header()->setStretchLastSection(false);
+    ListView->setHeaderLabels({QString()});
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView->viewport()->setMouseTracking(true);
+    ListView->viewport()->installEventFilter(this);
+    m_gridDelegate = new GridLineDelegate(ListView);
+    ListView->setItemDelegate(m_gridDelegate);
+    for (QProgressBar*& gauge : Gauges) {
+        gauge = new QProgressBar(ListView->viewport());
+        gauge->setRange(0, 100);
+        gauge->setTextVisible(false);
+        gauge->setOrientation(Qt::Horizontal);
+        gauge->setMouseTracking(true);
+        gauge->installEventFilter(this);
+        gauge->hide();
+    }
+    lvwIcons = new QListView(this);
+    lvwIcons->setObjectName(QStringLiteral("lvwIcons"));
+    lvwIcons->setModel(ListView->model());
+    lvwIcons->setSelectionModel(ListView->selectionModel());
+    lvwIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwIcons->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvwIcons->setResizeMode(QListView::Adjust);
+    lvwIcons->setWrapping(true);
+    stkContent = new QStackedWidget(this);
+    stkContent->addWidget(ListView);
+    stkContent->addWidget(lvwIcons);
+
+    // The bottom bar: title strip with its fold button, and the Items, Notes and Web pages.
+    pnlAddbar = new QWidget(this);
+    pnlAddbar->setObjectName(QStringLiteral("pnlAddbar"));
+    pnlmainaddbartop = new QLabel(AddBarTitle, pnlAddbar);
+    pnlmainaddbartop->setObjectName(QStringLiteral("pnlmainaddbartop"));
+    pnlmainaddbartop->setAutoFillBackground(true);
+    QPalette titleColours = pnlmainaddbartop->palette();
+    titleColours.setColor(QPalette::Window, titleColours.color(QPalette::Dark));
+    titleColours.setColor(QPalette::WindowText, Qt::white);
+    pnlmainaddbartop->setPalette(titleColours);
+    pnlmainaddbartop->setContentsMargins(4, 2, 4, 2);
+    // The title's length does not decide how narrow the working area may be.
+    pnlmainaddbartop->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pnlmainaddbartop->setMinimumWidth(1);
+    cmdAddBar = new QToolButton(pnlAddbar);
+    cmdAddBar->setObjectName(QStringLiteral("cmdAddBar"));
+    cmdAddBar->setArrowType(Qt::DownArrow);
+    cmdAddBar->setAutoRaise(true);
+    cmdAddBar->setFixedSize(21, 19);
+    auto* titleStrip = new QHBoxLayout;
+    titleStrip->setContentsMargins(0, 0, 0, 0);
+    titleStrip->setSpacing(0);
+    titleStrip->addWidget(pnlmainaddbartop, 1);
+    titleStrip->addWidget(cmdAddBar);
+
+    pgcMain = new QTabWidget(pnlAddbar);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    pgcMain->setTabPosition(QTabWidget::West);
+    lstAdd = new QListWidget(pgcMain);
+    lstAdd->setObjectName(QStringLiteral("lstAdd"));
+    lstAdd->setViewMode(QListView::IconMode);
+    lstAdd->setResizeMode(QListView::Adjust);
+    lstAdd->setMovement(QListView::Static);
+    lstAdd->setContextMenuPolicy(Qt::CustomContextMenu);
+    pgcMain->addTab(lstAdd, QStringLiteral("Items"));
+
+    tabNotes = new QWidget(pgcMain);
+    tlbnotes = new QToolBar(QStringLiteral("Notes"), tabNotes);
+    tlbnotes->setObjectName(QStringLiteral("tlbnotes"));
+    tlbnotes->setIconSize(QSize(16, 16));
+    m_controls["tlbnotes"] = tlbnotes;
+    tlbnotes->hide();
+    txtnotes = new TNotesEdit(tabNotes);
+    txtnotes->setObjectName(QStringLiteral("txtnotes"));
+    txtnotes->setAcceptRichText(true);
+    txtnotes->setTabChangesFocus(false);
+    txtnotes->setEnabled(false);
+    auto* notesLayout = new QVBoxLayout(tabNotes);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->setSpacing(0);
+    notesLayout->addWidget(tlbnotes);
+    notesLayout->addWidget(txtnotes, 1);
+    pgcMain->addTab(tabNotes, QStringLiteral("Notes"));
+
+    tabweb = new QWidget(pgcMain);
+    WebBrowser = new QTextBrowser(tabweb);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setOpenLinks(false);
+    auto* webLayout = new QVBoxLayout(tabweb);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    webLayout->addWidget(WebBrowser);
+    pgcMain->addTab(tabweb, QStringLiteral("Web"));
+
+    auto* addBarLayout = new QVBoxLayout(pnlAddbar);
+    addBarLayout->setContentsMargins(0, 0, 0, 0);
+    addBarLayout->setSpacing(0);
+    addBarLayout->addLayout(titleStrip);
+    addBarLayout->addWidget(pgcMain, 1);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->addWidget(stkContent);
+    Splitter1->addWidget(pnlAddbar);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({ProgramSettings::DesignedHeight - AddBarHeight, AddBarHeight});
+
+    splNavigator = new QSplitter(Qt::Horizontal, this);
+    splNavigator->setObjectName(QStringLiteral("splNavigator"));
+    splNavigator->setHandleWidth(SplitterWidth);
+    splNavigator->setChildrenCollapsible(false);
+    splNavigator->addWidget(pnlNavigator);
+    splNavigator->addWidget(Splitter1);
+    splNavigator->setStretchFactor(0, 0);
+    splNavigator->setStretchFactor(1, 1);
+    splNavigator->setSizes({NavigatorShortNamesWidth, ProgramSettings::DesignedWidth - NavigatorShortNamesWidth - SplitterWidth});
+    setCentralWidget(splNavigator);
+
+    // Pop-up menus: the start page's, the content list's and the palette's.
+    pmnuLoad = new QMenu(this);
+    mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
+    mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
+    pmnuList = new QMenu(this);
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
+    mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
+    mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+    mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    mnuPopListWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+
+    // The navigator's pop-up menu; the submenus the command state shows per selection.
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    mnuPopTreeView = new QMenu(this);
+    mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
+    mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
+    mnuTreeDelete = menuItem(mnuPopTreeView, "mnuTreeDelete", actDelete->text(), actDelete, true);
+    mnuPopTreeView->addSeparator();
+    mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
+    mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
+    mnuCreateLoopCalculationFile =
+        menuItem(mnuPanelOperations, "mnuCreateLoopCalculationFile", QStringLiteral("Create Loop Calculation File..."));
+    mnuCreateLoopCalculationFile->setVisible(false);
+    mnuDeviceOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Device Operations")), "mnuDeviceOperations");
+    mnuPopTreeWhereUsed =
+        menuItem(mnuDeviceOperations, "mnuPopTreeWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+    mnuPopTreeWhereUsed->setToolTip(QStringLiteral("Where Used"));
+    mnuPopTreeWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+    mnuAddtoCEInput = addControl(mnuDeviceOperations->addMenu(QStringLiteral("Add to a Cause as an Input")),
+                                 "mnuAddtoCEInput");
+    mnuAddtoCEOutput = addControl(mnuDeviceOperations->addMenu(QStringLiteral("Add to a Effect as an Output")),
+                                  "mnuAddtoCEOutput");
+    mnuPopTreeView->addSeparator();
+    mnuPopTreeView->addAction(actFullExpand);
+    mnuPopTreeView->addAction(actFullContract);
+    mnupopAddbar = new QMenu(this);
+    mnuAddtoconfig = menuItem(mnupopAddbar, "mnuAddtoconfig", QStringLiteral("Add to Config"));
+}
+
+void TfrmMain::connectHandlers()
+{
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
+    on(mnuNewConfig, "TfrmMain::mnuNewConfigClick", [this] { mnuNewConfigClick(); });
+    on(actSave, "TfrmMain::actSaveExecute", [this] { actSaveExecute(); });
+    on(mnuSaveAs, "TfrmMain::mnuSaveAsClick", [this] { mnuSaveAsClick(); });
+    on(mnuClose, "TfrmMain::mnuCloseClick", [this] { mnuCloseClick(); });
+    on(mnuOpen, "TfrmMain::mnuOpenClick", [this] { mnuOpenClick(); });
+    on(mnuSearchforFiles, "TfrmMain::mnuSearchforFilesClick", [this] { mnuSearchforFilesClick(); });
+    // The Reopen menu is read again whenever it opens, so it shows the recent list as it is.
+    connect(mnuReopen, &QMenu::aboutToShow, this,
+            Guarded("TfrmMain::mnuReopenShow", [this] { fillReopenMenu(ExistingRecentPaths(*m_store)); }));
+    on(mnuOptions, "TfrmMain::mnuOptionsClick", [this] { mnuOptionsClick(); });
+    on(mnuExit, "TfrmMain::mnuExitClick", [this] { mnuExitClick(); });
+    on(mnuUpdateImageList, "TfrmMain::mnuUpdateImageListClick", [this] { mnuUpdateImageListClick(); });
+    on(mnuUp, "TfrmMain::mnuUpClick", [this] { mnuUpClick(); });
+    on(actEdit, "TfrmMain::actEditExecute", [this] { actEditExecute(); });
+    on(mnuSiteDetails, "TfrmMain::mnuSiteDetailsClick", [this] { mnuSiteDetailsClick(); });
+    on(actFullExpand, "TfrmMain::actFullExpandExecute", [this] { actFullExpandExecute(); });
+    on(actFullContract, "TfrmMain::actFullContractExecute", [this] { actFullContractExecute(); });
+    on(mnuExplore, "TfrmMain::mnuMainExploreClick", [this] { mnuMainExploreClick(); });
+    on(mnuViewDetail, "TfrmMain::mnuViewDetailClick", [this] { mnuViewDetailClick(); });
+    on(mnuLargeIcons, "TfrmMain::mnuLargeIconsClick", [this] { mnuLargeIconsClick(); });
+    on(mnuViewSmallicons, "TfrmMain::mnuViewSmalliconsClick", [this] { mnuViewSmalliconsClick(); });
+    on(mnuViewListicons, "TfrmMain::mnuViewListiconsClick", [this] { mnuViewListiconsClick(); });
+    on(mnuShowGridLines, "TfrmMain::mnuShowGridLinesClick", [this] { mnuShowGridLinesClick(); });
+    on(mnuShowToolBar, "TfrmMain::mnuShowToolBarClick", [this] { mnuShowToolBarClick(); });
+    on(mnuShowStatusBar, "TfrmMain::mnuShowStatusBarClick", [this] { mnuShowStatusBarClick(); });
+    on(mnuShowLoopNavigator, "TfrmMain::mnuShowLoopNavigatorClick", [this] { mnuShowLoopNavigatorClick(); });
+    on(mnuShowLongDeviceNames, "TfrmMain::mnuShowLongDeviceNamesClick", [this] { mnuShowLongDeviceNamesClick(); });
+    on(mnuShowNotesToolbar, "TfrmMain::mnuShowNotesToolbarClick", [this] { mnuShowNotesToolbarClick(); });
+    on(chkFontBold, "TfrmMain::chkFontBoldClick", [this] { chkFontBoldClick(); });
+    on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
+    on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
+    connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+    buildCECommands();
+
+    connect(mnuLoadConfig, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));
+    connect(mnuQuickLoadConfig, &QAction::triggered, this,
+            Guarded("TfrmMain::mnuQuickLoadConfigClick", [this] { mnuQuickLoadConfigClick(); }));
+    auto listPopup = [this](QAbstractItemView* view) {
+        return Guarded("TfrmMain::ListViewContextPopup", [this, view](const QPoint& at) {
+            QMenu* menu = startPageShown() ? pmnuLoad : pmnuList;
+            menu->popup(view->viewport()->mapToGlobal(at));
+        });
+    };
+    connect(ListView, &QTreeWidget::customContextMenuRequested, this, listPopup(ListView));
+    connect(lvwIcons, &QListView::customContextMenuRequested, this, listPopup(lvwIcons));
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
+    connect(lvwIcons, &QListView::doubleClicked, this,
+            Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this,
+            Guarded("TfrmMain::ListViewChange", [this] { ListViewChange(); }));
+
+    // The navigator.
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            Guarded("TfrmMain::TreeViewChange",
+                    [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
+    connect(TreeView, &QTreeWidget::itemClicked, this, Guarded("TfrmMain::TreeViewClick", [this] { TreeViewClick(); }));
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));
+    connect(TreeView, &QTreeWidget::customContextMenuRequested, this,
+            Guarded("TfrmMain::TreeViewContextPopup", [this](const QPoint& at) { TreeViewContextPopup(at); }));
+
+    // Where used: the shortcut and the three menu items always report.
+    on(actWhereUsed, "TfrmMain::actWhereUsedShortcut", [this] { m_whereUsed->actWhereUsedShortcut(); });
+    on(mnuWhereUsed, "TfrmMain::mnuWhereUsedClick", [this] { m_whereUsed->mnuWhereUsedClick(); });
+    on(mnuPopListWhereUsed, "TfrmMain::mnuPopListWhereUsedClick", [this] { m_whereUsed->mnuPopListWhereUsedClick(); });
+    on(mnuPopTreeWhereUsed, "TfrmMain::mnuPopTreeWhereUsedClick", [this] { m_whereUsed->mnuPopTreeWhereUsedClick(); });
+    connect(lstAdd, &QListWidget::customContextMenuRequested, this,
+            Guarded("TfrmMain::lstAddContextPopup",
+                    [this](const QPoint& at) { mnupopAddbar->popup(lstAdd->viewport()->mapToGlobal(at)); }));
+    connect(ListView->header(), &QHeaderView::sectionResized, this,
+            Guarded("TfrmMain::ListViewMouseMove", [this] { ListViewMouseMove(); }));
+    connect(splNavigator, &QSplitter::splitterMoved, this, Guarded("TfrmMain::SplitterMoved", [this] { SplitterMoved(); }));
+    connect(tlbMain, &QToolBar::topLevelChanged, this, Guarded("TfrmMain::tlbMainDock", [this](bool floating) {
+                if (floating)
+                    tlbMainStartDock();
+                else
+                    clbMainDockDrop();
+            }));
+    connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
+    connectExportHandlers();
+    connectConnectionHandlers();
+    connectDialUpHandlers();
+    connectDeleteHandlers();
+    createBulkWindows();
+    createFlashWindow();
+    buildNotesPage();
+    buildWebPage();
+    buildTaskPane();
+}
+
+void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
+{
+    SetDialUpOnlyMode(dialUpOnly);
+    if (dialUpOnly) {
+        RunDialUpOnly();
+        return;
+    }
+    if (!commandLine.ProjectFile) {
+        mnuNewConfigClick();
+        return;
+    }
+    OpenProject(*commandLine.ProjectFile, true);
+    ShowStartPage();
+    if (commandLine.Action == "S")
+        actPCConnect->trigger();
+    else if (commandLine.Action == "P")
+        actPrintExecute();
+    else if (commandLine.Action == "A")
+        SendSinglePanelAutomatically(commandLine.Third);
+}
+
+bool TfrmMain::ExitRequested() const
+{
+    return m_exitRequested;
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        RunGuarded("TfrmMain::FormShow", [this] { FormShow(); });
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    pgcMain->setCurrentIndex(0);
+    if (m_maximiseAtShow) {
+        m_maximiseAtShow = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    if (frmTaskPane) {
+        frmTaskPane->setVisible(m_settings.TaskPaneVis);
+        if (m_settings.TaskPaneVis) {
+            const int bevel = frmTaskPaneTopBevel ? frmTaskPaneTopBevel->width() : frmTaskPane->width();
+            frmTaskPane->move(width() - bevel - TaskPaneMargin, 1);
+            TaskPaneRightEdgeMark = false;
+        }
+    }
+    ShowStartPage();
+    ApplyBoldFonts(m_settings.BoldFonts);
+    mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
+    mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
+    mnuCreateEmulator->setVisible(!ZephraMode());
+    lstAdd->sortItems();
+    mnuOnlineHelp->setVisible(false);
+    mnuAboutOnlineHelp->setVisible(false);
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    return QuerySaveProject();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    RunGuarded("TfrmMain::FormCloseQuery", [&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    RunGuarded("TfrmMain::FormClose", [this] { FormClose(); });
+    event->accept();
+}
+
+ProgramSettings TfrmMain::settingsToWrite() const
+{
+    ProgramSettings s = m_settings;
+    s.WindowState = isMaximized() ? 1 : 0;
+    if (!isMaximized()) {
+        const QRect bounds = geometry();
+        s.frmTop = bounds.top();
+        s.frmLeft = bounds.left();
+        s.frmWidth = bounds.width();
+        s.frmHeight = bounds.height();
+    }
+    s.ShowToolBar = !tlbMain->isHidden();
+    s.ShowStatusBar = !statusBar()->isHidden();
+    s.ShowGridlines = GridLines();
+    // The panel may be hidden for a run; the tree inside it never is, and that is written.
+    s.ShowNavigator = TreeView->isVisibleTo(pnlNavigator);
+    s.NotesBar = !tlbnotes->isHidden();
+    return s;
+}
+
+void TfrmMain::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_store->write(settingsToWrite());
+    m_project->CloseProject();
+}
+
+void TfrmMain::mnuExitClick()
+{
+    close();
+}
+
+void TfrmMain::raiseFromAnotherStart()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::ShowSplash()
+{
+    if (!m_settings.SplashShow || !frmSplash)
+        return;
+    frmSplash->lblEdition->hide();
+    const std::string& bitmap = m_settings.SplashPath;
+    const std::string& jpeg = m_settings.SplashPath2;
+    if (m_settings.SplashShowCustom && (!bitmap.empty() || !jpeg.empty())) {
+        if ((!bitmap.empty() && FileExistsOrNetworkPath(bitmap)) || (!jpeg.empty() && FileExistsOrNetworkPath(jpeg))) {
+            const bool isJpeg = LowerFileExt(jpeg) == ".jpg";
+            // A picture that cannot be decoded leaves the designed one.
+            frmSplash->LoadPicture(isJpeg ? jpeg : bitmap, isJpeg);
+            frmSplash->UseCustomPicture();
+        } else {
+            // The message names the picture that is missing, and that one is forgotten.
+            std::string& missing = bitmap.empty() ? m_settings.SplashPath2 : m_settings.SplashPath;
+            Prompts().message(MessageKind::Error,
+                              pathText(missing) + QStringLiteral(" - ") +
+                                  QStringLiteral("The file Could not be found. It may have been moved or renamed. "
+                                                 "Please specify a valid file name."));
+            missing.clear();
+        }
+    }
+    frmSplash->show();
+    frmSplash->repaint();
+}
+
+void TfrmMain::FreeSplash()
+{
+    delete frmSplash;
+    frmSplash = nullptr;
+}
+
+// ---- ModelHost -------------------------------------------------------------------------
+
+void TfrmMain::showMessage(MessageKind kind, const std::string& text)
+{
+    ShowStoredMessage(kind, text);
+}
+
+bool TfrmMain::confirm(const std::string& text)
+{
+    return ConfirmStored(text);
+}
+
+void TfrmMain::showLines(const std::string& message, const std::vector<std::string>& lines)
+{
+    frmStrings->Clear();
+    frmStrings->SetMessage(storedToQString(message));
+    for (const std::string& line : lines)
+        frmStrings->AddLine(storedToQString(line));
+    frmStrings->cmdRemove->hide();
+    frmStrings->cmdcancel->hide();
+    frmStrings->cmdOK->show();
+    ShowModal(*frmStrings);
+}
+
+
+} // namespace corvex

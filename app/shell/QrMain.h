@@ -1,0 +1,1272 @@
+#pragma once
+// The main window: the life of the program's one configuration, the settings read when the
+// window is created and written when it closes, the project commands and the recent-file
+// lists, and the frame (menus, tool bar, navigator, content list, status bar) they use.
+// The logic of the project commands lives in ProjectFiles; this window shows its results.
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/items/AddItems.h"
+#include "app/navigator/CommandState.h"
+#include "app/navigator/EditDispatch.h"
+#include "app/navigator/ContentList.h"
+#include "app/navigator/Navigator.h"
+#include "widgets/NavigatorImages.h"
+#include "app/project/ProjectFiles.h"
+#include "app/project/QrNew.h"
+#include "app/project/RecentFiles.h"
+#include "app/navigator/WhereUsed.h"
+#include "comms/ChangeReport.h"
+#include "comms/PanelDetection.h"
+#include "editors/NodeRules.h"
+#include "model/ModelHost.h"
+#include "platform/SettingsStore.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMimeData;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QDialog;
+class QTextBrowser;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
+
+namespace corvex {
+
+class ExportClock;
+struct CERemovalPlan;
+class TLoopRules;
+class GridLineDelegate;
+class TNetwork;
+class TfrmAboutBox;
+class TfrmEdit;
+class TfrmActMsg;
+class TfrmCEActionWiz;
+class TfrmCETotal;
+class TfrmCEWizard;
+class TfrmCEDis;
+class TfrmCETestWiz;
+class TfrmGroup;
+class TfrmArea;
+class TfrmCEMode;
+struct CEFillProgress;
+enum class CEAddHandler;
+class TfrmDevice;
+class TfrmEditLIO;
+class TfrmEditSite;
+class TfrmHost;
+class TfrmIOModule;
+class TfrmModem;
+class TfrmNAC;
+class TfrmNode;
+class TfrmSelectProtocol;
+class TfrmInfo;
+class TfrmInfoTip;
+class TfrmLoad;
+class TfrmOptions;
+class TfrmPC;
+class UploadHost;
+class TfrmProgress;
+class TfrmSearch;
+class TfrmSelNode;
+class TfrmQConf;
+class TfrmZone;
+class TfrmFlash;
+class TfrmPrimo;
+class TfrmSens;
+class TfrmLoops;
+class TfrmTaskPane;
+class QuickConfigHost;
+class TfrmPrint;
+class TfrmSplash;
+class TfrmStrings;
+class TfrmWhatNew;
+class WorkFolders;
+struct CommandLine;
+
+// Where the window keeps its settings and working folders; empty means the user's own.
+struct MainWindowSetup {
+    QString SettingsFile;
+    std::string WorkFoldersParent;
+};
+
+// What the start dialog answered: a new project or a file to open.
+struct StartChoice {
+    enum class Action { New, Open };
+    Action Kind = Action::New;
+    std::string File;
+    bool SinglePanelPage = false; // the dialog's single-panel page (never lite)
+    bool Lite = false;            // the network page's lite choice
+    bool QuickLoad = false;
+    bool ConnectAfterCreate = false; // "Connect to Zarvon Panel": a panel connection follows
+};
+
+// The four styles of the content list.
+enum class TViewStyle { vsReport, vsIcon, vsSmallIcon, vsList };
+
+// The floating task pane's place inside the main window (window co-ordinates).
+struct TaskPanePlace {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t BevelWidth = 0;     // the width of the pane's top bevel (its title strip)
+    bool RightEdgeMark = false; // the pane keeps 10 pixels from the window's right edge
+    bool operator==(const TaskPanePlace&) const = default;
+};
+// Where the pane goes when the window is width x height: pulled left (and up) to stay inside,
+// never left of x 1 or above y 1; with the right-edge mark it sits 10 pixels inside the right
+// edge.
+TaskPanePlace KeepTaskPaneInWindow(TaskPanePlace pane, int32_t windowWidth, int32_t windowHeight);
+
+// A navigator panel narrower than this counts as hidden.
+inline constexpr int32_t NavigatorMinWidth = 29;
+inline constexpr int32_t NavigatorShortNamesWidth = 220;
+inline constexpr int32_t NavigatorLongNamesWidth = 300;
+
+// Where the loop gauge bars go over a content list with these column widths: over the fourth
+// column, only when there are exactly four.
+struct GaugeSpan {
+    int32_t Left = 0;
+    int32_t Width = 0;
+    bool operator==(const GaugeSpan&) const = default;
+};
+std::optional<GaugeSpan> GaugeSpanOf(const std::vector<int32_t>& columnWidths);
+
+// Auto-save intervals by setting index 0..4: 2, 5, 10, 30 and 60 minutes; 0 when off.
+int AutoSaveIntervalMs(bool autoSave, int32_t intervalIndex);
+// Status-bar panel 2: "Modified", "Saved" or "Saved (Auto ON)".
+QString ModifiedStatusText(bool modified, bool autoSaveOn);
+// The error box text of a document the desktop could not open.
+QString ShellErrorText(const QString& file);
+
+class TfrmMain : public QMainWindow,
+                 public ModelHost,
+                 public ProjectView,
+                 public StartDialogHost,
+                 public WhereUsedWindow,
+                 private NavigatorObserver {
+    Q_OBJECT
+public:
+    static constexpr int StatusPanelCount = 5;
+    static constexpr int GaugeCount = 4;
+    // Tree nodes and list rows carry their item key (a QString of the stored text) here.
+    static constexpr int ItemKeyRole = Qt::UserRole;
+    static constexpr int ToolBarHeight = 36;
+    static constexpr int AddBarHeight = 200;
+
+    explicit TfrmMain(const MainWindowSetup& setup = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // ---- ModelHost -------------------------------------------------------------------
+    bool GetLiteProject() const override { return m_lite; }
+    void SetLiteProject(bool lite) override { m_lite = lite; }
+    void showMessage(MessageKind kind, const std::string& text) override;
+    bool confirm(const std::string& text) override;
+    void showLines(const std::string& message, const std::vector<std::string>& lines) override;
+
+    // ---- Program start and shut-down -------------------------------------------------
+    // The command line (or the start dialog) before the window is first shown.
+    void StartUp(const CommandLine& commandLine, bool dialUpOnly);
+    bool FormCloseQuery();
+    void FormClose();
+    void mnuExitClick();
+    // A later start asked this window to come to the front.
+    void raiseFromAnotherStart();
+    // The start dialog was left with "Exit" before the window was shown: the program ends.
+    bool ExitRequested() const;
+    // The splash at start-up (not modal), and its end before the window takes over.
+    void ShowSplash();
+    void FreeSplash();
+
+    TNetwork& GetNetwork() { return *Network; }
+    ProjectFiles& Project() { return *m_project; }
+    SettingsStore& Store() { return *m_store; }
+    // The settings as read at creation; the options dialog edits them here.
+    ProgramSettings& Settings() { return m_settings; }
+
+    // ---- Project commands ------------------------------------------------------------
+    void NewProject(const std::string& fileName, int32_t lite);
+    void OpenProject(const std::string& fileName, bool quickLoad);
+    void actSaveExecute();
+    void mnuSaveAsClick();
+    void mnuCloseClick();
+    bool QuerySaveProject();
+    void SetModified(bool modified);
+    void CloseProject();
+    void tmrSaveTimer();
+    void ApplyAutoSaveInterval();
+    std::string GetDefaultFolder() const { return m_settings.DefFolder; }
+    void SetSinglePanelMode(bool singlePanel);
+
+    // ---- Firmware flash and the single-panel transfer --------------------------------
+    void mnuFlashClick();
+    TfrmFlash* frmFlash = nullptr;
+    TfrmPrimo* frmPrimo = nullptr;
+    // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
+    void RunSinglePanelTransfer();
+    // Command line "A": sends the open single-panel project to the COM port given and ends
+    // the program through the quit hook.
+    void SendSinglePanelAutomatically(const std::string& portText);
+    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
+
+    // ---- Single-panel text configuration import and field codes ----------------------
+    // A single panel's text configuration file becomes a new single-panel project beside it
+    // (same name, extension "prm"); false, with a message naming the line, when it fails.
+    bool ImportTextConfig(const std::string& fileName);
+    // The field codes on the open project's single panel (its first node and loop).
+    std::string SounderVolumeToCode(int32_t dba);
+    int32_t EncodeInputFunction(int32_t subAddress);
+    int32_t ParseDeviceCode(const std::string& line, bool whole);
+    bool ParseDeviceLine(const std::string& line, int32_t subAddress, int32_t mode);
+    uint8_t EncodeDeviceFlags(int32_t deviceRecord, int32_t subAddress);
+    bool ParseLocalIOLine(int32_t point, const std::string& line, int32_t mode);
+    uint8_t EncodeLocalIOFlags(int32_t record);
+
+    // ---- Recent files and project commands -------------------------------------------
+    void mnuNewConfigClick();
+    // Steps of New Config after the start dialog answered OK.
+    void ApplyStartChoice(const StartChoice& choice);
+    void mnuOpenClick();
+    void mnuReopenclick(QAction* item);
+    void mnuLoadConfigClick();
+    void mnuQuickLoadConfigClick();
+    void LoadRecentFiles(bool fillList);
+    void FillStartDialogLists() override;
+    void AddRecentFile(const std::string& fileName);
+    const StartDialogLists& StartLists() const { return m_startLists; }
+
+    // New Config asks the start dialog window (frmNew) unless a test answers through this.
+    using StartDialog = std::function<std::optional<StartChoice>(const StartDialogLists&)>;
+    void SetStartDialog(StartDialog dialog) { m_startDialog = std::move(dialog); }
+
+    // ---- Main-window services --------------------------------------------------------
+    bool TaskbarPresent() override;
+    int OpenWithShell(const QString& file, const QString& parameters, int showCommand, const QString& folder);
+    void ShowStartPage();
+    void ShowApplicationHint(const QString& hint);
+    void SetStatusPath(const QString& text);
+    void MarkNewProjectCreated() { m_newProjectCreated = true; }
+    bool NewProjectCreated() const { return m_newProjectCreated; }
+    bool UpgradedCodeFeatures(bool flag) const { return flag; }
+    void ShowBusyBar(bool on);
+    void ShowMemoryError();
+    // Builds the whole navigator from the open site, fills the add-to-cause-and-effect menus
+    // and selects the site.
+    void RebuildNavigator();
+    // Sets every menu item, tool button and action from the selection and the project.
+    void UpdateCommandState();
+    QString StatusText(int panel) const;
+    // Refills the content list for the selected item (columns kept unless asked for).
+    void RefreshContentView(bool rebuildColumns);
+
+    // ---- Navigator and content list --------------------------------------------------
+    // The selection handler of the navigator (the tree's current item changed).
+    void TreeViewChange(QTreeWidgetItem* item);
+    void TreeViewClick();
+    void TreeViewDblClick();
+    void TreeViewContextPopup(const QPoint& at);
+    // The selection handler of the content list.
+    void ListViewChange();
+    void ListViewDblClick();
+    // Opens the editor of the selected navigator item or content-list row (QrMainEdit.cpp).
+    void EditTreeItem();
+    void EditListItem();
+    // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
+    void BuildAddToCEMenus();
+
+    // The selected navigator item (key "0" and record 0 when nothing is selected).
+    const std::string& SelectedKey() const { return m_selectedKey; }
+    int64_t SelectedRecord() const { return m_selectedRecord; }
+    // What the New command runs for the selection.
+    NewTarget NewItemTarget() const { return m_newTarget; }
+    const NavigatorTree& Tree() const { return m_tree; }
+    // The navigator's node operations; the tree view follows every change.
+    NavigatorTree& Tree() { return m_tree; }
+    Navigator& GetNavigator() { return *m_navigator; }
+    // The tree view's item of a navigator key; nullptr when no node has it.
+    QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
+    WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
+
+    // ---- Edit dispatcher (QrMainEdit.cpp) --------------------------------------------
+    // "Edit Settings...": the content list's selected row when the list has the focus and a
+    // selected row, else the selected navigator node.
+    void actEditExecute();
+    // "Site Details...": the site, whatever is selected.
+    void mnuSiteDetailsClick();
+    // Opens the editor of the item key. ownerKey is the key of the tree node that stands for
+    // the item's owner (the selected node for a list row, the parent for a node, empty for the
+    // site); some branches take their record number from it. Nodes are passed by key because
+    // a branch may rebuild the navigator, which frees every node.
+    void EditItem(const std::string& key, const std::string& ownerKey);
+    // Set by every EditItem: whether the key marks a panel of the second panel type. The
+    // panel settings window reads it while it loads and stores a panel.
+    bool IsSecondTypePanel = false;
+    // The branches built with the dispatcher.
+    void EditSite();
+    void EditPanelIO();
+    void EditModem();
+    // Entry points of the branches that come with their editors. Until then each does
+    // nothing. key is the item's key, record the number the dispatcher took from it (or from
+    // ownerKey, as the letter table says), ownerKey as for EditItem.
+    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey);       // B
+    void EditRepeater(const std::string& key, const std::string& ownerKey);                    // r
+    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey);    // H
+    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey);  // D
+    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
+    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
+    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
+    // Cause-and-effect letters: branch names the wizard (Area ... ModeChange) or the summary
+    // (CESummary, record -1).
+    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string& ownerKey);
+    // The item editors, created once with the window (by its constructor).
+    void CreateEditorWindows();
+    TfrmSelectProtocol* frmSelectProtocol = nullptr;
+    TfrmEditLIO* frmEditLIO = nullptr;
+    TfrmEditSite* frmEditSite = nullptr;
+    TfrmModem* frmModem = nullptr;
+    // ---- Panel settings window and the panel branch (QrMainNode.cpp) -------------------
+    TfrmNode* frmNode = nullptr;
+    void CreatePanelSettingsWindow();
+    // The free panel numbers offered for the panel of that record (the cursor goes back to it).
+    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
+    std::vector<std::string> SortedPanelNumbers();
+    void RenumberNetworkLoops();
+    // Gives every loop node its caption after a renumbering: the navigator is built again.
+    void RefreshLoopCaptions();
+    // What the panel branch does after OK, with the values the panel had before.
+    void afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey, int16_t oldVolume,
+                        uint8_t oldModem, int16_t oldLoops, int16_t oldAddress, uint8_t oldOffset);
+    // A single panel's repeater nodes, one per channel of its first I/O module that has one.
+    void rebuildRepeaterNodes();
+    // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
+    QAction* mnuEditSettings = nullptr;
+    QAction* mnuPopEditSettings = nullptr;
+    QAction* mnuTreeEditSettings = nullptr;
+Q_SIGNALS:
+    // Every edit request that reached a branch: the item's key, the branch and the record
+    // number it edits.
+    void editDispatched(const QString& key, int branch, int record);
+
+public:
+    // ---- Adding items and the item palette (QrMainAdd.cpp) ---------------------------
+    // The palette and its filter panel, built once with the work area.
+    void buildPalette();
+    ItemAdder& Adder() { return *m_adder; }
+    // New Panel: limits, then the node type dialog in a single-panel project.
+    void actNewPanelExecute();
+    void actNewRepeaterExecute();
+    void actNewItemExecute();
+    void AddPanel(const std::string& key, bool vireo, bool option);
+    void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                        int32_t repeat);
+    void FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bool status, bool xpander);
+    void FillWirelessPalette();
+    void ShowAddRepeatItems(bool visible);
+    void lstAddDblClick();
+    void mnuAddtoconfigClick(int32_t repeat);
+    void mnupopAddbarPopup();
+    void lstAddSelectItem();
+    QString lstAddInfoTip(const QListWidgetItem* item) const;
+    void cmdlstFilterClick(QToolButton* button);
+    void cmdRadioDevicesClick();
+    void cmdLoopClick();
+    void tmrslideTimer();
+    // Drops carry the drag key in the program's own format; nothing else is taken.
+    static constexpr const char* DragKeyMime = "application/x-corvex-drag-key";
+    bool TreeViewDragOver(const QMimeData* data, QTreeWidgetItem* target);
+    bool TreeViewDragDrop(const QMimeData* data, QTreeWidgetItem* target);
+    bool ListViewDragOver(const QMimeData* data) const;
+    bool ListViewDragDrop(const QMimeData* data);
+    // What the selection offers; RefreshContentView shows it.
+    void applyPaletteOffer();
+    // The add rules' lists and checks on the window's network (AddItems).
+    std::vector<std::string> FreeLoopAddresses(int32_t loop);
+    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
+    // For the panel of the selection.
+    bool CanAddIOModuleType(int32_t type);
+    // False when a child of the selected node is captioned with that address.
+    bool IsAddressFreeInTree(int32_t address) const;
+    // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
+    void actNewDeviceExecute();
+    // One turn of the add-device dialog on the selected loop; true when another may follow.
+    bool AddDevice();
+    void actNewIOModuleExecute();
+    // Rows of the content list added and removed one at a time while a command adds; the
+    // command sorts the list once at the end (SortListRows).
+    void AddDeviceRow(int32_t device);
+    void RemoveListRowByKey(const std::string& key);
+    void SortListRows();
+    // A drag from the palette carries the selected entry's key; one from the navigator the
+    // node's key (which every drop refuses).
+    void lstAddStartDrag();
+    void TreeViewStartDrag();
+    void TreeViewEndDrag();
+    // The drag key in the program's own format.
+    QMimeData* DragData() const;
+    void lstAddEnter();
+    void lstAddExit();
+    // Palette order: by caption without regard to case.
+    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
+    void lstAddChange();
+    std::string DragKey;
+    QWidget* pnlApollo = nullptr;
+    QToolButton* cmdlstDisco = nullptr;
+    QToolButton* cmdlstXP95 = nullptr;
+    QToolButton* cmdlstS90 = nullptr;
+    QToolButton* cmdlstXplorer = nullptr;
+    QToolButton* cmdlstStatus = nullptr;
+    QToolButton* cmdRadioDevices = nullptr;
+    QToolButton* cmdLoop = nullptr;
+    QTimer* tmrslide = nullptr;
+    // mnuAdd2 .. mnuAdd10 of the palette's pop-up menu.
+    std::array<QAction*, 9> mnuAddRepeat{};
+
+private:
+    std::unique_ptr<ItemAdder> m_adder;
+    std::unique_ptr<QObject> m_dropFilter;
+    bool m_slideIn = false;
+    // The list row of a content row, as a refresh shows it.
+    QTreeWidgetItem* listItemOf(const ContentRow& row);
+    // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.
+    int32_t prepareDeviceAdd();
+    void endDeviceAdd();
+    void newNetworkPanel();
+    int32_t nodeIndexOf(QTreeWidgetItem* item) const;
+
+public:
+    // ---- WhereUsedWindow -------------------------------------------------------------
+    std::string SelectedListKey() const override;
+    std::string SelectedTreeKey() const override;
+    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override;
+    // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
+    std::string ReadShellFolder(const std::string& valueName) const;
+    bool MainWindowShown() const override { return !isHidden(); }
+
+    // ---- Controls by name ----------------------------------------------------------------
+    // Every menu item, sub-menu, action, tool button and tool bar the command state sets,
+    // by its name ("actSave", "mnuExploreTop", "cmdNew"); nullptr for an unknown name.
+    QObject* FindControl(const std::string& name) const;
+    // Sets what is given, leaves the rest. Sub-menus are set through their menu item.
+    bool ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
+                      std::optional<bool> checked = std::nullopt, const std::optional<QString>& caption = std::nullopt,
+                      const std::optional<QString>& hint = std::nullopt);
+    std::vector<std::string> ControlNames() const;
+
+    // ---- Keys, view and explore ------------------------------------------------------
+    // The window sees Enter, Insert and Delete before its controls. focus is the widget
+    // that has the keyboard focus. True when the key ran a command (the control then does
+    // not see it).
+    bool FormKeyDown(int key, QWidget* focus);
+    void FormResize();
+    void FormActivate();
+    void SplitterMoved();
+    void ListViewMouseMove();
+    void mnuViewClick();
+    void mnuViewDetailClick();
+    void mnuLargeIconsClick();
+    void mnuViewSmalliconsClick();
+    void mnuViewListiconsClick();
+    void mnuShowGridLinesClick();
+    void mnuShowToolBarClick();
+    void mnuShowStatusBarClick();
+    void mnuShowLoopNavigatorClick();
+    void mnuShowLongDeviceNamesClick();
+    void mnuShowNotesToolbarClick();
+    void chkFontBoldClick();
+    void mnuUpdateImageListClick() {}
+    void ApplyBoldFonts(bool bold);
+    void mnuUpClick();
+    void actFullExpandExecute();
+    void actFullContractExecute();
+    void mnuMainExploreClick();
+    void ExploreSelectedRow();
+    void tlbMainStartDock();
+    void clbMainDockDrop();
+    TViewStyle ViewStyle() const { return m_viewStyle; }
+    bool GridLines() const;
+    int NavigatorWidth() const;
+    void SetNavigatorWidth(int width);
+
+    // ---- Options and information windows -------------------------------------------
+    void mnuOptionsClick();
+    void mnuAboutClick();
+    void mnuWhatsNewClick();
+    void mnuSearchforFilesClick();
+    void actNewExecute() {}
+
+    // ---- Cause-and-effect entries, summary and action messages (QrMainCE.cpp) --------
+    // "New Cause and Effect...": the limits, then the summary, where the kind is chosen.
+    void actNewCEExecute();
+    // Runs the action wizard for a new action; refresh refills the summary afterwards.
+    void NewAction(bool refresh);
+    // One creating wizard as the new-entry flow drives it.
+    struct NewCEEntry {
+        TfrmCEWizard* Wizard = nullptr;
+        std::function<void()> Prepare;                // fill its lists, give it the recent names
+        std::function<bool()> AtLimit;                // true refuses the new entry
+        std::function<void(int32_t record)> AddNode;  // the entry's navigator node
+        std::function<std::string()> WrittenName;     // the name in the table's buffer
+    };
+    void RunNewCEEntry(const NewCEEntry& entry, bool refresh);
+    // New-entry commands of the summary's list and the palette, by the key's second letter
+    // ('G' action, 'F' disablement, 'g' test mode).
+    std::map<char, std::function<void(bool refresh)>> NewCECommands;
+    // Computes the entries and totals, shows them in the summary and hands the totals to every
+    // registered wizard; the tables stay on their records.
+    void FillCESummary();
+    void mnuCESummaryClick();
+    void actActionTextExecute();
+    // A wizard that FillCESummary hands the project's totals to.
+    void RegisterCEWizard(TfrmCEWizard* wizard);
+    // Puts "Action", "Disablement" and (network projects) "Test Mode" into the palette unless
+    // it offers them already.
+    void OfferNewCEItems();
+    TfrmCEActionWiz& ActionWizard();
+    TfrmCETotal& CESummaryWindow();
+    TfrmActMsg& ActionMessagesWindow();
+    void buildCECommands();
+    QAction* actActionText = nullptr;
+    TfrmCEActionWiz* frmCEActionWiz = nullptr;
+    TfrmCETotal* frmCETotal = nullptr;
+    TfrmActMsg* frmActMsg = nullptr;
+    std::vector<TfrmCEWizard*> CEWizards;
+
+    // ---- New disablements and test modes (QrMainCEEntries.cpp) ------------------------
+    // Run the disablement and test-mode wizards for a new entry; refresh refills the summary.
+    void NewDisablement(bool refresh);
+    void NewTestMode(bool refresh);
+    TfrmCEDis& DisablementWizard();
+    TfrmCETestWiz& TestModeWizard();
+    TfrmCEDis* frmCEDis = nullptr;
+    TfrmCETestWiz* frmCETestWiz = nullptr;
+
+    // ---- Editing cause-and-effect entries (QrMainCEEdit.cpp) -------------------------
+    // One existing entry as the edit flow drives its wizard.
+    struct CEEditEntry {
+        TfrmCEWizard* Wizard = nullptr;
+        std::string NodeKeyPrefix;                         // "G", "F", "g", "y", "x"
+        bool TopLevelNode = false;                         // areas stand at the top level
+        std::function<bool(int32_t record)> Read;          // false when the record cannot be read
+        std::function<int32_t()> AbsentCount;              // of the record just read
+        // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u.
+        std::function<void(int32_t record, bool subDeviceRow)> Prepare;
+        std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
+        std::function<void(int32_t record)> AddNode;
+        std::function<std::string()> WrittenName;
+    };
+    // The wizard of the item's entry, on the page and tab the item stands for; after OK the
+    // entry's node is replaced and the previously selected key selected again.
+    void RunCEEdit(const CEEditEntry& entry, char letter, int32_t record);
+    // The action wizard's part of RunCEEdit.
+    CEEditEntry ActionEditEntry();
+    // Factories for the wizards that come with their own windows; empty until they exist.
+    std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
+
+    // ---- Editing groups, areas, mode changes, disablements and test modes (QrMainCEKinds.cpp)
+    // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
+    // wizard's fill progress, pointed at the progress window for the fill.
+    void FillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
+    // Puts the edit flows of the five entry kinds into CEEditEntries.
+    void RegisterCEEditEntries();
+    CEEditEntry DisablementEditEntry();
+    CEEditEntry TestModeEditEntry();
+    CEEditEntry GroupEditEntry();
+    CEEditEntry AreaEditEntry();
+    CEEditEntry ModeChangeEditEntry();
+    TfrmGroup& GroupWizard();
+    TfrmArea& AreaWizard();
+    TfrmCEMode& ModeChangeWizard();
+    TfrmGroup* frmGroup = nullptr;
+    TfrmArea* frmArea = nullptr;
+    TfrmCEMode* frmCEMode = nullptr;
+
+    // ---- Adding the selected item to an entry (QrMainCEAdd.cpp) -----------------------
+    // The handlers of the add-to-entry submenus' items (the item's data: the entry's key).
+    void mnuActInputClick(const QAction* sender);
+    void mnuActOutputClick(const QAction* sender);
+    void mnuDisInputClick(const QAction* sender);
+    void mnuDisOutputClick(const QAction* sender);
+    void mnuTstInputClick(const QAction* sender);
+    // The "Added" pop-up beside the mouse; the project is marked modified.
+    void ShowAddedInfo();
+    void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
+
+    // ---- Copying cause-and-effect entries (QrMainCECopy.cpp) ---------------------------
+    // Copy one entry under "name (count + 1)"; entries with absent items are refused.
+    void CopyAction(int32_t record);
+    void CopyDisablement(int32_t record);
+    void CopyTestMode(int32_t record);
+    void CopyGroup(int32_t record);
+    void CopyModeChange(int32_t header);
+    // "Copy Cause and Effect" of the tree pop-up, and the summary's Copy.
+    void mnuCopyCEClick();
+    void CopyFromSummary(const std::string& key);
+    void buildCECopyCommands();
+    template <class Table>
+    bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
+                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
+                        const std::function<void(int32_t)>& addNode);
+    void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
+    void copyByLetter(char letter, int32_t record);
+    bool copyRefused(char letter, int32_t record, bool summaryPath);
+    QMenu* mnuCauseandEffectOperations = nullptr;
+    QAction* mnuCopyCE = nullptr;
+
+    // ---- Network export and loop tool files (QrMainExport.cpp) -----------------------
+    // Asks for the file name and writes the network export, version 1 or 2.
+    void ExportKavirFile(bool version1);
+    // Writes the current panel's loop emulator (or loop calculator) file.
+    void CreateLoopEmulatorFile(bool calculator);
+    void mnuKAVIRVersion1Click();
+    void mnuKAVIRVersion2Click();
+    void mnuKavirControlClick();
+    void mnuCreateEmulatorClick();
+    void mnuPLEFileClick();
+    void mnuCreateLoopCalculationClick();
+    // The clock of the loop files' date lines (the computer's clock unless set).
+    void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
+    // Version 2 with the five panel-control points per panel.
+    bool PanelControlExport = false;
+
+    // ---- Deleting items, cause-and-effect list removal (QrMainDelete.cpp) and device and
+    // ---- loop operations (QrMainLoopOps.cpp) -----------------------------------------
+    void actDeleteExecute();
+    // Deletes the selected content-list row's item, or else the selected navigator node's.
+    void DeleteSelectedItem();
+    // Continuations of the information list's Delete (a device or an I/O module whose report
+    // was shown), after RemoveDeviceFromAllCE.
+    void DeleteSelectedDevice();
+    void DeleteSelectedIOModule();
+    // The summary's Delete: the entry of that key ("G3", "x0", ...).
+    void DeleteCEByKey(const std::string& key);
+    // Removes one content-list row's item from the current entry's list named by the key's
+    // letter.
+    void RemoveCEEntry(const std::string& key);
+    // Removes the pending device's points (or the pending module's channels) from every entry:
+    // all of them, or, when an entry would lose its last input or output, none (the proceed
+    // flag then stops the deletion). True when no entry used the item.
+    bool RemoveDeviceFromAllCE(int32_t device);
+    void actChangeDevTypeExecute();
+    void mnuPopTreeViewPopup();
+    void mnuMoveLooptoClick();
+    void mnuCopyLoopDevicesClick();
+    void MoveLoopDevices(QAction* entry);
+    void CopyLoopDevices(QAction* entry);
+    void mnuClearLoopClick();
+    void mnuCopyDevClick() { CopyDevice(false); }
+    void mnuCopyDeviceNextAddressClick() { CopyDevice(true); }
+    void CopyDevice(bool nextFree);
+    // Change Address of the selected device (also the device editor's change button).
+    void mnuMoveDeviceClick();
+    // The destination address page of the panel chooser over the free addresses of the
+    // device's loop; -1 when there is none or on Cancel.
+    int32_t PickFreeAddress(int32_t device);
+    std::string PadLoopCaption(const std::string& caption);
+    QAction* mnuTreeDelete = nullptr;
+    QAction* mnuPopDelete = nullptr;
+    QMenu* mnuLoopOperations = nullptr;
+    QMenu* mnuMoveLoopto = nullptr;
+    QMenu* mnuCopyLoopDevices = nullptr;
+    QAction* mnuClearLoop = nullptr;
+    QAction* mnuMoveDevice = nullptr;
+    QAction* mnuCopyDev = nullptr;
+    QAction* mnuCopyDeviceNextAddress = nullptr;
+
+private:
+    // What the last delete command started on, for the information list's continuations.
+    struct PendingDelete {
+        std::string Key;
+        std::string HolderKey;
+        bool FromList = false;
+        int64_t Id = -1;
+        std::vector<int32_t> Modules; // the modules an I/O module deletion takes
+        std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
+    };
+    PendingDelete m_pendingDelete;
+    void connectDeleteHandlers();
+    void deleteEntry(char letter, int32_t record);
+    void deleteGroup(int32_t record);
+    void deleteModeChange(int32_t header);
+    void removeModem(int32_t panel);
+    void removeDialer(int32_t panel);
+    void clearRepeaterChannel(int32_t channel);
+    void deletePanel(int32_t panel);
+    void deleteDevice(int32_t device);
+    void deleteIOModule(int32_t module);
+    void removeUsingEntry(char rowLetter, int32_t record);
+    bool performDeviceDeletion(int32_t device);
+    bool performModuleDeletion();
+    void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,
+                         uint8_t kind);
+    void removeItemNode(const std::string& key, const std::string& holderKey);
+    void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
+    void runLoopTransfer(QAction* entry,
+                         bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
+    void reselectKey(const std::string& key);
+
+public:
+    // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
+    // ZU Dirivez: snapshot, connection window, after-work and the change report.
+    void actPCConnectExecute();
+    // Whether the snapshot of the last session holds the entry.
+    bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
+                           int32_t stateIndex) const;
+    // One detection pass of the panel on the cable.
+    void tmrPollTimer();
+    void tmrBalloonTimer();
+    // Every panel to the newer panel code's day/night hours; ask: a Yes/No question first.
+    void UpgradeNetworkCode(bool ask);
+    void UpdateNavigatorCaption();
+    void mnuupgradeClick();
+    // The connection window and its search and progress windows, created with the window.
+    void CreateConnectionWindows();
+    // Whether the window counts as the active one for detection (its own activity unless a
+    // test answers).
+    void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
+    const DetectionState& Detection() const { return m_detection; }
+    QWidget* Balloon() const { return m_balloon; }
+
+    // ---- Reading panels back (QrMainReadBack.cpp) ----------------------------------------
+    // Get Loop From Panel: one loop of the panel on the cable into the selected loop.
+    void mnuGetLoopFromPanelClick();
+    void getLoopFromPanel(bool nested);
+    // What the project's window follows when a panel was read (handed to frmPC).
+    UploadHost* ReadBackHost();
+    // The panel settings window serves the assigned-panel list to frmPC's commands.
+    AssignedPanelSource& PanelWindowAssignedPanels();
+    QAction* mnuGetLoopFromPanel = nullptr;
+    std::shared_ptr<UploadHost> m_readBackHost;
+    std::shared_ptr<AssignedPanelSource> m_assignedPanels;
+
+    TfrmPC* frmPC = nullptr;
+    QTimer* tmrPoll = nullptr;
+    QTimer* tmrBalloon = nullptr;
+    ChangeSnapshot tvChanges;
+    // Set when a session marked a node as a panel of the second type.
+    bool SessionMarkedVireo = false;
+
+    // ---- Dial-up (QrMainDialUp.cpp) -----------------------------------------------------
+    // A session over the modem: the panels' modems, or a free number in the dialer.
+    void actDialUpExecute();
+    bool SetRefreshAfterDialUp(bool value);
+    // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
+    void RunDialUpOnly();
+    void connectDialUpHandlers();
+    bool RefreshAfterDialUp = true;
+    bool StopDialling = false;
+
+    // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
+    // Hands the network's action messages to the device editor.
+    void FillEditActionMessages();
+    // What every edit does first (EditItem): no catalog type yet, and the sensor captions a
+    // branch may have changed put back.
+    void PrepareDeviceEditor();
+    // The where-used search's part for the device editor.
+    void SetUsedInCauseAndEffect() override;
+    void RestoreInputAction() override;
+    // The commands the device editor's buttons run: the action-message editor and the
+    // change-address command. Each button is disabled while its command is unset.
+    void SetEditActionTextCommand(std::function<void()> command);
+    void SetEditMoveDeviceCommand(std::function<void()> command);
+    TfrmEdit* frmEdit = nullptr;
+    // Creates the editor and connects it to the network, the where-used command and settings.
+    void setUpDeviceEditor();
+
+    // ---- Editing loop points, I/O channels and panel I/O points (QrMainPointEdit.cpp) ---
+    // One content-list row built again: the row a full refresh of the listed item shows for
+    // the item, with the where-used rows listed with it, added at the end of the list (the
+    // rows they replace are deleted first); SortListRows puts them in place. AddDeviceRow is
+    // the adding commands' (QrMainAddDevice.cpp).
+    void AddSubDeviceRow(int32_t subDevice);
+    void AddIOChannelRow(int32_t channel, bool details);
+    void AddLocalIORow(int32_t point, bool details);
+    // After a point edit's OK: the selected list row of the item is built again, or the
+    // whole list refreshed when the item was edited from the tree.
+    void showEditedPoint(const std::string& key, bool details);
+    void editLoopPoint(char letter, const std::string& key, int32_t record);
+    void addItemRows(const std::string& itemKey, bool details);
+
+    // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
+    void actQuickConfigExecute();
+    void RunQuickConfig();
+    // Fills the quick configuration window with the loops of the panel at that address.
+    void FillQuickConfig(int32_t panelNumber);
+    // Writes the window's rows back into the sub-devices when it reports changes.
+    void ApplyQuickConfig(bool flag);
+    TfrmQConf* frmQConf = nullptr;
+    // The zone manager; afterwards the project is marked modified.
+    void mnuZoneManagerClick();
+    TfrmZone* frmZone = nullptr;
+    // The sensitivity manager; afterwards the project is marked modified.
+    void mnuSensClick();
+    TfrmSens* frmSens = nullptr;
+    // The loop manager on the current loop (nothing for a loop without devices).
+    void cmdLoopMgrClick();
+    TfrmLoops* frmLoops = nullptr;
+
+    // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
+    // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp)
+    // Notes editor commands; each acts on txtnotes.
+    void mnutxtUndoClick();
+    void mnutxtCutClick();
+    void mnutxtCopyClick();
+    void mnutxtPasteClick();
+    void mnutxtSelAllClick();
+    // Bold, italic and underline flip the selection's style; nothing without a selection.
+    void mnutxtBoldClick();
+    void mnutxtItalicClick();
+    void mnutxtUnderlClick();
+    void mnutxtLeftJClick();
+    void mnutxtCentJClick();
+    void mnutxtRightJClick();
+    void mnutxtFontClick();
+    void mnuWordWrapClick();
+    // Date and time in the locale's short formats, through the clipboard.
+    void mnuInsertDateandTimeClick();
+    void mnuPrintNotesClick();
+    // Replaces the notes with a .txt or .rtf file; a failed import keeps the notes.
+    void mnuImportTextClick();
+    // Writes the notes to an .rtf file (atomically); a failure is reported.
+    void mnuexportClick();
+    void cmdExportClick() { mnuexportClick(); }
+    // An edit of the enabled editor marks the project modified.
+    void txtnotesChange();
+    void mnuShowtlbNotesClick();
+    // The drag key of a selection dragged out of the notes: "|" + its text.
+    std::string txtnotesStartDrag(const QString& selection);
+    // The notes' drag mode: a press with text selected makes dragging automatic, a release
+    // leaves it automatic only while text is still selected, a selection change or a drop on
+    // the notes makes it manual. Any drag over the notes is accepted.
+    void txtnotesMouseDown(Qt::MouseButton button);
+    void txtnotesMouseUp(Qt::MouseButton button);
+    void txtnotesSelectionChange();
+    bool txtnotesDragOver(const QMimeData* data);
+    void txtnotesDragDrop(const QMimeData* data);
+    // Writes the text of a notes drag key ("|" + text) into the item of the tree key.
+    void ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position);
+    // Whether the notes were edited since they were loaded (only then are they written).
+    bool NotesEdited() const { return m_notesEdited; }
+    // The bottom bar: folded to its title strip, opened, its title by page.
+    void CollapseAddBar();
+    void cmdAddBarClick();
+    void pgcMainChange();
+    void Splitter1Moved();
+    void cmdfullsizeClick();
+    void btnCloseHelpClick();
+    int addBarHeight() const;
+    void setAddBarHeight(int height);
+    QMenu* mnupopText = nullptr;
+    QAction* mnuShowtlbNotes = nullptr;
+    QAction* mnutxtUndo = nullptr;
+    QAction* mnutxtCut = nullptr;
+    QAction* mnutxtCopy = nullptr;
+    QAction* mnutxtPaste = nullptr;
+    QAction* mnutxtSelAll = nullptr;
+    QAction* mnuPrintNotes = nullptr;
+    QAction* mnutxtFont = nullptr;
+    QAction* mnutxtBold = nullptr;
+    QAction* mnutxtItalic = nullptr;
+    QAction* mnutxtUnderl = nullptr;
+    QAction* mnuWordWrap = nullptr;
+    QAction* mnutxtLeftJ = nullptr;
+    QAction* mnutxtCentJ = nullptr;
+    QAction* mnutxtRightJ = nullptr;
+    QAction* mnuInsertDateandTime = nullptr;
+    QAction* mnuexport = nullptr;
+    QAction* mnuImportText = nullptr;
+    QAction* cmdclosetlb = nullptr;
+
+    // Help and web page (QrMainHelp.cpp).
+    void actHelpExecute();
+    void ShowOnlineHelp();
+    void mnuContentsClick() { ShowOnlineHelp(); }
+    void AboutHelp1Click();
+    void mnuSubmitCommentBugReportClick();
+    void mnuwebstopClick();
+    void mnuwebbackClick();
+    void mnuwebforwardClick();
+    void mnuwebrefreshClick();
+    // The web tool bar's buttons run the pop-up's commands.
+    void tlbbackClick() { mnuwebbackClick(); }
+    void tlbforwardClick() { mnuwebforwardClick(); }
+    void tlbstopClick() { mnuwebstopClick(); }
+    void tlbrefreshClick() { mnuwebrefreshClick(); }
+    void cmdConnectWebClick();
+    // Connect's hint names the maker while a panel is selected.
+    void UpdateConnectWebHint();
+    // A clicked link of the web page: in-page anchors and local help pages show there; web
+    // and mail links open on the desktop after the user agrees; anything else is refused.
+    void WebBrowserAnchorClicked(const QUrl& url);
+    // A topic of the local help page in the help window, shown above `over` (a modal window
+    // keeps the Web page out of reach); the report window's F1 asks for its topic here.
+    void ShowHelpTopic(const QString& topic, QWidget* over);
+    QDialog* frmHelpTopic = nullptr;
+    QTextBrowser* HelpTopicBrowser = nullptr;
+    // The folder of the local help page (beside the program unless a test sets it).
+    QString HelpFolder() const;
+    void SetHelpFolder(const QString& folder) { m_helpFolder = folder; }
+    QToolBar* tlbWeb = nullptr;
+    QAction* cmdConnectWeb = nullptr;
+    QAction* cmdmin = nullptr;
+    QAction* tlbback = nullptr;
+    QAction* tlbforward = nullptr;
+    QAction* tlbstop = nullptr;
+    QAction* tlbrefresh = nullptr;
+    QAction* cmdHideWeb = nullptr;
+    QAction* btnCloseHelp = nullptr;
+    QMenu* mnupopWeb = nullptr;
+
+    // Task pane (QrMainHelp.cpp).
+    void ShowTaskPane(bool visible);
+    void mnuTaskPaneClick();
+    void SetShowTask(bool flag);
+    void NewDeviceFromTaskPane();
+    void NewIOModuleFromTaskPane();
+    void frmTaskcmdupClick();
+    TfrmTaskPane* frmTask = nullptr;
+
+    // Launchers (QrMainLaunch.cpp).
+    // The panel a command works on: the selected row's or node's panel, else the only (or
+    // first) panel, else the one the user picks. Nothing when cancelled or there is none.
+    std::optional<int32_t> ChoosePanel(bool includeLite);
+    void actPrintExecute();
+    void actUpdateExecute();
+    void RefreshMenuStyle() {}
+    // The tool button "Zone Mgr" runs the zone manager.
+    void cmdZonesClick() { mnuZoneManagerClick(); }
+
+private:
+    void buildNotesPage();
+    void buildWebPage();
+    void buildTaskPane();
+    void clearNotes();
+    void notesLoaded(const std::string& bytes) override;
+    void notesHeldBack(const std::string& path) override;
+    void notesToSave() override;
+    bool notesKeyEvent(QEvent* event);
+    QString addBarTitleOf(int page) const;
+    void loadHelpPage(QTextBrowser& browser, const QString& topic);
+    void followHelpLink(QTextBrowser& browser, const QUrl& url);
+    bool m_notesEdited = false;
+    QString m_helpFolder;
+
+public:
+
+    // ---- Frame ----------------------------------------------------------------------
+    std::unique_ptr<TNetwork> Network;
+
+    // Actions: the commands, with their short cuts; menu items and tool buttons run them.
+    QAction* actNewItem = nullptr;
+    QAction* actNewPanel = nullptr;
+    QAction* actNewDevice = nullptr;
+    QAction* actNewIOModule = nullptr;
+    QAction* actNewCE = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actPCConnect = nullptr;
+    QAction* actDialUp = nullptr;
+    QAction* actEdit = nullptr;
+    QAction* actChangeDevType = nullptr;
+    QAction* actQuickConfig = nullptr;
+    QAction* actDelete = nullptr;
+    QAction* actWhereUsed = nullptr;
+    QAction* actFullExpand = nullptr;
+    QAction* actFullContract = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actUpdate = nullptr;
+
+    // File menu.
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuNew = nullptr;
+    QAction* mnuNewConfig = nullptr;
+    QAction* mnuNewPanel = nullptr;
+    QAction* mnuNewDevice = nullptr;
+    QAction* mnuNewIOModule = nullptr;
+    QAction* mnuNewCE = nullptr;
+    QAction* New2 = nullptr;
+    QMenu* mnuReopen = nullptr;
+    QAction* munSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuClose = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSearchforFiles = nullptr;
+    QAction* mnuCreateEmulator = nullptr;
+    QAction* mnuCreateLoopCalculation = nullptr;
+    QMenu* mnuExportCEX = nullptr;
+    QAction* mnuKAVIRVersion1 = nullptr;
+    QAction* mnuKAVIRVersion2 = nullptr;
+    QAction* mnuKavirControl = nullptr;
+    QAction* mnuPCConnect = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuupgrade = nullptr;
+    QAction* mnuOptions = nullptr;
+    QAction* mnuExit = nullptr;
+    // Edit menu.
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuZoneManager = nullptr;
+    QAction* mnuSens = nullptr;
+    QAction* mnuActionMessage = nullptr;
+    QAction* mnuCESummary = nullptr;
+    QAction* mnuSiteDetails = nullptr;
+    QAction* mnuUpdateImageList = nullptr;
+    // Explore menu.
+    QMenu* mnuExploreTop = nullptr;
+    QAction* mnuUp = nullptr;
+    QAction* mnuWhereUsed = nullptr;
+    // View menu.
+    QMenu* mnuView = nullptr;
+    QActionGroup* grpViewStyle = nullptr;
+    QAction* mnuViewDetail = nullptr;
+    QAction* mnuLargeIcons = nullptr;
+    QAction* mnuViewSmallicons = nullptr;
+    QAction* mnuViewListicons = nullptr;
+    QAction* mnuTaskPane = nullptr;
+    QAction* mnuShowLongDeviceNames = nullptr;
+    QAction* mnuShowNotesToolbar = nullptr;
+    QAction* mnuShowLoopNavigator = nullptr;
+    QAction* mnuShowToolBar = nullptr;
+    QAction* mnuShowGridLines = nullptr;
+    QAction* mnuShowStatusBar = nullptr;
+    QAction* chkFontBold = nullptr;
+    // Tools and Help menus.
+    QMenu* mnuTools = nullptr;
+    QAction* mnuCheckUpdates = nullptr;
+    QAction* mnuFlash = nullptr;
+    QAction* mnuSubmitCommentBugReport = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuOnlineHelp = nullptr;
+    QAction* mnuAboutOnlineHelp = nullptr;
+    QAction* mnuWhatsNew = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // Main tool bar and its buttons, left to right.
+    QToolBar* tlbMain = nullptr;
+    QAction* cmdNew = nullptr;
+    QAction* cmdSave = nullptr;
+    QAction* cmdEdit = nullptr;
+    QAction* cmdChange = nullptr;
+    QAction* cmdDelete = nullptr;
+    QAction* tlbAction = nullptr;
+    QAction* cmdQConfig = nullptr;
+    QAction* cmdZones = nullptr;
+    QAction* cmdSensMgr = nullptr;
+    QAction* cmdLoopMgr = nullptr;
+    QAction* cmdPrint = nullptr;
+    QAction* cmdConnect = nullptr;
+    QAction* cmdDialUp = nullptr;
+    QAction* cmdHelp = nullptr;
+
+    // Navigator on the left, content list above the bottom bar, status bar.
+    QSplitter* splNavigator = nullptr;
+    QWidget* pnlNavigator = nullptr;
+    QLabel* lblNavigator = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QStackedWidget* stkContent = nullptr;
+    QTreeWidget* ListView = nullptr;
+    // The icon and list styles of the content list show the same rows.
+    QListView* lvwIcons = nullptr;
+    QWidget* pnlAddbar = nullptr;
+    QLabel* pnlmainaddbartop = nullptr;
+    QToolButton* cmdAddBar = nullptr;
+    QTabWidget* pgcMain = nullptr;
+    QListWidget* lstAdd = nullptr;
+    QWidget* tabNotes = nullptr;
+    QToolBar* tlbnotes = nullptr;
+    QTextEdit* txtnotes = nullptr;
+    QWidget* tabweb = nullptr;
+    QTextBrowser* WebBrowser = nullptr;
+    QMenu* pmnuLoad = nullptr; // the start page's pop-up menu
+    QAction* mnuLoadConfig = nullptr;
+    QAction* mnuQuickLoadConfig = nullptr;
+    QMenu* pmnuList = nullptr; // the content list's pop-up menu
+    QAction* mnuExplore = nullptr;
+    QAction* mnuPopListWhereUsed = nullptr;
+    QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
+    QMenu* mnuPanelOperations = nullptr;
+    QAction* mnuPLEFile = nullptr;
+    QAction* mnuCreateLoopCalculationFile = nullptr;
+    QMenu* mnuDeviceOperations = nullptr;
+    QAction* mnuPopTreeWhereUsed = nullptr;
+    QMenu* mnuAddtoCEInput = nullptr;
+    QMenu* mnuAddtoCEOutput = nullptr;
+    QMenu* mnupopAddbar = nullptr;
+    QAction* mnuAddtoconfig = nullptr;
+    std::array<QLabel*, StatusPanelCount> StatusPanels{};
+    std::array<QProgressBar*, GaugeCount> Gauges{};
+    QTimer* tmrSave = nullptr;
+    // The floating task pane, once there is one, and its right-edge mark.
+    QWidget* frmTaskPane = nullptr;
+    QWidget* frmTaskPaneTopBevel = nullptr;
+    bool TaskPaneRightEdgeMark = false;
+
+    TfrmLoad* frmLoad = nullptr;
+    TfrmProgress* frmProgress = nullptr;
+    TfrmStrings* frmStrings = nullptr;
+    TfrmSelNode* frmSelNode = nullptr;
+    TfrmInfo* frmInfo = nullptr;
+    TfrmNew* frmNew = nullptr;
+    TfrmSearch* frmSearch = nullptr;
+    TfrmInfoTip* frmInfoTip = nullptr;
+    TfrmOptions* frmOptions = nullptr;
+    TfrmSplash* frmSplash = nullptr;
+    TfrmAboutBox* frmAboutBox = nullptr;
+    TfrmWhatNew* frmWhatNew = nullptr;
+    // Report window: created once with the main window, prepared and shown by the print command.
+    TfrmPrint* frmPrint = nullptr;
+
+    // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
+    TfrmDevice* frmDevice = nullptr;
+    TfrmIOModule* frmIOModule = nullptr;
+    TfrmHost* frmHost = nullptr;
+    TfrmNAC* frmNAC = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    // ---- ProjectView ----------------------------------------------------------------
+    void showLoading(const QString& title, const QString& detail) override;
+    void hideLoading() override;
+    void showBusyBar(bool on) override { ShowBusyBar(on); }
+    void setCaption(const QString& caption) override;
+    void modifiedChanged(bool modified) override;
+    void updateCommandState() override { UpdateCommandState(); }
+    void showStartPage() override { ShowStartPage(); }
+    void loadRecentFiles(bool fillList) override { LoadRecentFiles(fillList); }
+    void clearProjectView() override;
+    void rebuildNavigator() override { RebuildNavigator(); }
+    void projectShown(bool newProject) override;
+    void projectClosed() override;
+    void applyAutoSaveInterval() override { ApplyAutoSaveInterval(); }
+
+    void buildUi();
+    void buildMenus();
+    void buildToolBar();
+    void buildWorkArea();
+    void connectHandlers();
+    QAction* addControl(QAction* action, const char* name);
+    QMenu* addControl(QMenu* menu, const char* name);
+    QAction* menuItem(QMenu* menu, const char* name, const QString& caption, QAction* runs = nullptr,
+                      bool followsText = false);
+    void setViewStyle(TViewStyle style);
+    void setGridLines(bool on);
+    void applyCommandState(const CommandState& state);
+    void applyContentView(const ContentView& view);
+    void placeGauges(const std::vector<UsageBar>& bars);
+    ContentOptions listOptions() const;
+    std::optional<StartChoice> runStartDialog();
+    int32_t treeNodeCount() const;
+    int32_t selectedListRows() const;
+    NavigatorNode* nodeOf(QTreeWidgetItem* item) const;
+    // Selects the item without running the selection handler.
+    void selectQuietly(QTreeWidgetItem* item);
+
+    // ---- NavigatorObserver: the tree view follows the navigator tree ------------------
+    void NavigatorReset() override;
+    void NodeAdded(const NavigatorNode& node) override;
+    void NodeChanged(const NavigatorNode& node) override;
+    void NodeRemoving(const NavigatorNode& node) override;
+    void NavigatorSorted() override;
+    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node);
+    void addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
+    void FormCreate();
+    void FormShow();
+    void readSettings();
+    ProgramSettings settingsToWrite() const;
+    bool startPageShown() const;
+    std::string selectedRecentPath() const;
+
+    // ---- Recent files: the Reopen menu from the recent paths that still exist ----------
+    void fillReopenMenu(const std::vector<std::string>& existingPaths);
+
+    MainWindowSetup m_setup;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<WorkFolders> m_folders;
+    std::unique_ptr<ProjectFiles> m_project;
+    ProgramSettings m_settings;
+    StartDialogLists m_startLists;
+    StartDialog m_startDialog;
+    bool m_lite = false;
+    bool m_newProjectCreated = false;
+    bool m_maximiseAtShow = false;
+    bool m_shownOnce = false;
+    bool m_closed = false;
+    bool m_exitRequested = false;
+    TViewStyle m_viewStyle = TViewStyle::vsReport;
+    GridLineDelegate* m_gridDelegate = nullptr;
+    std::map<std::string, QObject*> m_controls;
+    int32_t m_selectedPanel = 0;
+
+    // The navigator: the tree as data, its builder, and the tree view's item of each node.
+    NavigatorTree m_tree;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of this window
+    std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
+    std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
+    NavigatorImageList m_images;
+    // The selection: its key and record, what the content list remembers of its kind, and
+    // what New runs for it.
+    std::string m_selectedKey = "0";
+    int64_t m_selectedRecord = 0;
+    SelectionKind m_selKind;
+    NewTarget m_newTarget = NewTarget::None;
+    // Where-used command (needs the network) and the content list's options with its search.
+    std::unique_ptr<WhereUsedCommand> m_whereUsed;
+    ContentOptions m_listOptions;
+
+    // Bulk editors (QrMainBulk.cpp).
+    void createBulkWindows();
+    void createFlashWindow();
+    std::function<void()> m_quitHook;
+    std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
+    int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
+
+    // Network export and loop tool files (QrMainExport.cpp).
+    void connectExportHandlers();
+    bool writeExportFile(const std::string& path, const std::string& bytes);
+    void reselectItemRecord();
+    std::shared_ptr<ExportClock> m_exportClock;
+
+    // Panel connection and detection (QrMainConnect.cpp).
+    void connectConnectionHandlers();
+    void showChangeReport();
+    DetectionState m_detection;
+    QWidget* m_balloon = nullptr;
+    std::function<bool()> m_detectionActive;
+};
+
+} // namespace corvex

@@ -1,0 +1,157 @@
+#pragma once
+
+// Helpers shared by the files that make up the main window.
+
+#include "app/shell/QrMain.h"
+#include "platform/StoredText.h"
+#include "widgets/SlotGuard.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvex::mainwindow {
+
+
+constexpr int AutoSaveMinutes[] = {2, 5, 10, 30, 60};
+constexpr int StatusPanelWidths[TfrmMain::StatusPanelCount] = {220, 220, 50, 190, 50};
+constexpr int RecentFilesColumnWidth = 400;
+constexpr int RowPathRole = Qt::UserRole + 1;
+constexpr int RowKeyRole = TfrmMain::ItemKeyRole;
+constexpr int BusyBlockCount = 15;
+constexpr int SplitterWidth = 5;
+constexpr int TaskPaneMargin = 10;
+constexpr int LargeIconSize = 32;
+constexpr int SmallIconSize = 16;
+
+inline const QString AddBarTitle =
+    QStringLiteral("Double Click on an item to add it to the Config, or Drag and Drop to a new location");
+inline const QString AddBarFoldedTitle = QStringLiteral("Click to Show");
+
+inline QString pathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+inline QPixmap busyBlocks()
+{
+    // 15 navy blocks, 12 pixels wide from y 4 to y 21, the first at x 2, one every 14 pixels.
+    QPixmap pixmap(2 + BusyBlockCount * 14, 25);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    for (int i = 0; i < BusyBlockCount; ++i)
+        painter.fillRect(QRect(2 + i * 14, 4, 12, 17), QColor(0, 0, 128));
+    return pixmap;
+}
+
+inline std::string keyOf(const QTreeWidgetItem* item)
+{
+    return item ? qStringToStored(item->data(0, TfrmMain::ItemKeyRole).toString()) : std::string();
+}
+
+// A navigator item sorts by its place among its node's siblings, so that the tree view can
+// take the navigator's order in one sort that keeps selection and expansion.
+class NavigatorItem : public QTreeWidgetItem {
+public:
+    int Rank = 0;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const auto* item = dynamic_cast<const NavigatorItem*>(&other);
+        return item ? Rank < item->Rank : QTreeWidgetItem::operator<(other);
+    }
+};
+
+// The end colour of a loop usage bar: red over 100 %, else white.
+inline QString gaugeStyle(bool red)
+{
+    return QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                          "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                          "stop:0 #000080, stop:1 %1); }")
+        .arg(red ? QStringLiteral("red") : QStringLiteral("white"));
+}
+
+// The title of the loading window while a folded loop is filled: "Loading Loop 3...".
+inline QString loadingLoopTitle(const std::string& caption)
+{
+    static const std::string folded = "Click to Load Loop";
+    std::string number = caption.substr(caption.find(folded) + folded.size());
+    while (!number.empty() && number.front() == ' ')
+        number.erase(number.begin());
+    return QStringLiteral("Loading Loop ") + storedToQString(number) + QStringLiteral("...");
+}
+
+// A menu item that stands for an action: it runs the action, and shows the action's enabled
+// state (and caption, where it follows it).
+inline void linkToAction(QAction* item, QAction* action, bool followsText)
+{
+    QObject::connect(item, &QAction::triggered, action, Guarded("linked menu item", [action] { action->trigger(); }));
+    auto follow = [item, action, followsText] {
+        item->setEnabled(action->isEnabled());
+        if (followsText) {
+            const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+            item->setText(shortcut.isEmpty() ? action->text() : action->text() + QLatin1Char('\t') + shortcut);
+        }
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    follow();
+}
+
+
+
+} // namespace corvex::mainwindow
+
+namespace corvex {
+
+// Grid lines of the content list: a line under each row and right of each cell.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool Enabled = true;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!Enabled)
+            return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace corvex

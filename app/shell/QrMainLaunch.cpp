@@ -1,0 +1,84 @@
+// The main window's launchers of other windows that are not bulk editors: the report
+// preview and the update window, and the panel choice they share with quick configuration.
+
+#include "app/shell/QrMainInternal.h"
+
+#include "editors/QrUpdate.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "reports/QrPrint.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+
+using namespace mainwindow;
+
+std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+        return std::nullopt;
+    TNetNode& nodes = *Network->Nodes;
+    std::string key = SelectedListKey();
+    if (key.empty())
+        key = SelectedTreeKey();
+    if (!key.empty() && key[0] == 'B') {
+        const int64_t panel = ParseItemKey(key);
+        if (panel < 0 || panel > INT32_MAX)
+            return std::nullopt;
+        return static_cast<int32_t>(panel);
+    }
+    int32_t live = 0;
+    int32_t first = -1;
+    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
+        if (!includeLite && nodes.GetProtocol() == 'L')
+            continue;
+        if (first < 0)
+            first = nodes.CurrentRecord();
+        ++live;
+    }
+    if (live < 2)
+        return first;
+    if (!frmSelNode->FillPanels(*Network, includeLite) || ShowModal(*frmSelNode) != QDialog::Accepted)
+        return std::nullopt;
+    return frmSelNode->SelectedId();
+}
+
+void TfrmMain::actPrintExecute()
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+        return;
+    int32_t panel = -1;
+    if (NetworkType() == 1) {
+        panel = Network->Nodes->NumberOfAddress(1);
+    } else {
+        const std::optional<int32_t> chosen = ChoosePanel(true);
+        if (!chosen)
+            return;
+        panel = *chosen;
+    }
+    if (Network->CountNodes() <= 0)
+        return;
+    frmPrint->PrepareNodeReport(*Network, panel);
+    // The three cause-and-effect kinds; the two before them stay as they are.
+    if (frmPrint->EntryCount() > 0)
+        frmPrint->CheckLastEntries(3);
+    frmPrint->BuildReport();
+    ShowModal(*frmPrint);
+    TreeViewChange(TreeView->currentItem());
+}
+
+void TfrmMain::actUpdateExecute()
+{
+    try {
+        TfrmUpdate update(this);
+        ShowModal(update);
+    } catch (...) {
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("Unable to connect to the internet. The Internet update feature is unavailable."));
+    }
+}
+
+} // namespace corvex

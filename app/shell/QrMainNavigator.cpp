@@ -1,0 +1,550 @@
+#include "app/shell/QrMain.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/project/ProgramStart.h"
+#include "app/project/QrInfoTip.h"
+#include "app/project/QrNew.h"
+#include "app/project/QrSearch.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrSplash.h"
+#include "app/shell/QrWhatNew.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/GPanel.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/QrStrings.h"
+#include "widgets/Qrinfo.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
+#include "app/shell/QrMainInternal.h"
+
+#include <QFile>
+
+namespace corvex {
+
+using namespace mainwindow;
+
+// ---- Navigator -----------------------------------------------------------------------------
+
+void TfrmMain::RebuildNavigator()
+{
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen()) {
+        m_tree.Clear();
+        return;
+    }
+    m_navigator->SetOptions({m_project->QuickLoad(), m_settings.ShortDevName});
+    // The loading window, when it is up, shows which panel is being added.
+    m_navigator->SetProgress([this](const std::string& line) {
+        if (frmLoad->isVisible())
+            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    });
+    const RebuildReport report = m_navigator->RebuildNavigator();
+    m_navigator->SetProgress({});
+    if (report.ModelChanged)
+        SetModified(true);
+    BuildAddToCEMenus();
+    QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
+    selectQuietly(root);
+    TreeViewChange(root);
+    UpdateNavigatorCaption();
+}
+
+NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
+{
+    const auto found = m_nodes.find(item);
+    return found == m_nodes.end() ? nullptr : found->second;
+}
+
+QTreeWidgetItem* TfrmMain::TreeItemOfKey(const std::string& key) const
+{
+    const NavigatorNode* node = m_tree.FindByKey(key);
+    if (!node)
+        return nullptr;
+    const auto found = m_items.find(node);
+    return found == m_items.end() ? nullptr : found->second;
+}
+
+void TfrmMain::selectQuietly(QTreeWidgetItem* item)
+{
+    const QSignalBlocker quiet(TreeView);
+    TreeView->setCurrentItem(item);
+}
+
+void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
+{
+    // The palette follows the selection; it is filled again by the palette's own rules.
+    lstAdd->clear();
+    NavigatorNode* node = nodeOf(item);
+    bool loadingShown = false;
+    if (node && node->Letter() == 'C' && node->Children.empty() &&
+        node->Caption.find("Click to Load Loop") != std::string::npos && !frmLoad->isVisible()) {
+        frmLoad->ShowStep(loadingLoopTitle(node->Caption), QStringLiteral("Please Wait..."));
+        loadingShown = true;
+    }
+    SelectionContext context;
+    context.Lite = m_lite;
+    context.SecondFileType = ZephraMode();
+    // The list is filled again for a node, and no row is selected then.
+    context.SelectedListRows = node ? 0 : selectedListRows();
+    context.ListOptions = listOptions();
+    const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
+    if (loadingShown)
+        frmLoad->hide();
+    m_selectedKey = result.SelectedKey;
+    m_selectedRecord = result.SelectedRecord;
+    if (result.StatusPath)
+        SetStatusPath(storedToQString(*result.StatusPath));
+    applyCommandState(result.Commands);
+    if (node)
+        applyContentView(result.Content);
+    applyPaletteOffer();
+    if (m_selectedKey == "J0")
+        OfferNewCEItems();
+    if (result.Content.RecordsRepaired)
+        SetModified(true);
+}
+
+void TfrmMain::TreeViewClick()
+{
+    if (!ListView->selectedItems().isEmpty())
+        ListView->clearSelection();
+    if (m_tree.NodeCount() > 0)
+        UpdateCommandState();
+}
+
+void TfrmMain::TreeViewDblClick()
+{
+    if (m_tree.NodeCount() == 0 || !TreeView->currentItem())
+        return;
+    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
+    if (repeaterPanel || IsTreeEditLetter(ItemKeyLetter(m_selectedKey)))
+        EditTreeItem();
+}
+
+void TfrmMain::TreeViewContextPopup(const QPoint& at)
+{
+    // The menu acts on the selected node, not on the one under the mouse.
+    TreeView->setFocus();
+    if (QTreeWidgetItem* selected = TreeView->currentItem())
+        selected->setSelected(true);
+    mnuPopTreeView->popup(TreeView->viewport()->mapToGlobal(at));
+}
+
+// ---- Tree view over the navigator tree -----------------------------------------------------
+
+QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node)
+{
+    auto* item = new NavigatorItem;
+    item->setText(0, storedToQString(node.Caption));
+    item->setData(0, ItemKeyRole, storedToQString(node.Key));
+    item->setIcon(0, m_images.image(node.ImageIndex));
+    m_items[&node] = item;
+    m_nodes[item] = const_cast<NavigatorNode*>(&node);
+    return item;
+}
+
+void TfrmMain::addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
+{
+    // Items are built below a parent that is not in the view yet, and the whole level goes in
+    // at once.
+    QList<QTreeWidgetItem*> level;
+    level.reserve(static_cast<qsizetype>(nodes.size()));
+    for (const auto& node : nodes) {
+        QTreeWidgetItem* item = makeTreeItem(*node);
+        addTreeItems(item, node->Children);
+        level.append(item);
+    }
+    if (parent)
+        parent->addChildren(level);
+    else
+        TreeView->addTopLevelItems(level);
+}
+
+void TfrmMain::NavigatorReset()
+{
+    const QSignalBlocker quiet(TreeView);
+    TreeView->setUpdatesEnabled(false);
+    TreeView->clear();
+    m_items.clear();
+    m_nodes.clear();
+    addTreeItems(nullptr, m_tree.TopLevel());
+    if (QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey))
+        root->setExpanded(true);
+    TreeView->setUpdatesEnabled(true);
+    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+}
+
+void TfrmMain::NodeAdded(const NavigatorNode& node)
+{
+    QTreeWidgetItem* parent = nullptr;
+    if (node.Parent) {
+        const auto found = m_items.find(node.Parent);
+        if (found == m_items.end())
+            return;
+        parent = found->second;
+    }
+    QTreeWidgetItem* item = makeTreeItem(node);
+    if (parent)
+        parent->addChild(item);
+    else
+        TreeView->addTopLevelItem(item);
+}
+
+void TfrmMain::NodeChanged(const NavigatorNode& node)
+{
+    const auto found = m_items.find(&node);
+    if (found == m_items.end())
+        return;
+    found->second->setText(0, storedToQString(node.Caption));
+    found->second->setIcon(0, m_images.image(node.ImageIndex));
+}
+
+void TfrmMain::NodeRemoving(const NavigatorNode& node)
+{
+    const auto found = m_items.find(&node);
+    if (found == m_items.end())
+        return;
+    QTreeWidgetItem* item = found->second;
+    std::vector<const NavigatorNode*> pending{&node};
+    while (!pending.empty()) {
+        const NavigatorNode* gone = pending.back();
+        pending.pop_back();
+        if (const auto it = m_items.find(gone); it != m_items.end()) {
+            m_nodes.erase(it->second);
+            m_items.erase(it);
+        }
+        for (const auto& child : gone->Children)
+            pending.push_back(child.get());
+    }
+    bool selectionGone = false;
+    for (QTreeWidgetItem* at = TreeView->currentItem(); at && !selectionGone; at = at->parent())
+        selectionGone = at == item;
+    {
+        // The node is still in the navigator tree here: the selection handler waits until the
+        // removal is over.
+        const QSignalBlocker quiet(TreeView);
+        delete item;
+    }
+    if (selectionGone)
+        QTimer::singleShot(0, this, Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
+}
+
+void TfrmMain::NavigatorSorted()
+{
+    // Each item takes its node's place among its siblings, and one sort puts them there.
+    std::vector<const std::vector<std::unique_ptr<NavigatorNode>>*> levels{&m_tree.TopLevel()};
+    while (!levels.empty()) {
+        const auto* level = levels.back();
+        levels.pop_back();
+        int rank = 0;
+        for (const auto& node : *level) {
+            if (const auto it = m_items.find(node.get()); it != m_items.end())
+                if (auto* item = dynamic_cast<NavigatorItem*>(it->second))
+                    item->Rank = rank;
+            ++rank;
+            if (!node->Children.empty())
+                levels.push_back(&node->Children);
+        }
+    }
+    const QSignalBlocker quiet(TreeView);
+    TreeView->sortItems(0, Qt::AscendingOrder);
+}
+
+// ---- Content list --------------------------------------------------------------------------
+
+ContentOptions TfrmMain::listOptions() const
+{
+    ContentOptions options = m_listOptions;
+    options.LargeIcons = m_viewStyle == TViewStyle::vsIcon;
+    options.Progress = [this](const std::string& line) {
+        if (frmLoad->isVisible())
+            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    };
+    return options;
+}
+
+void TfrmMain::RefreshContentView(bool rebuildColumns)
+{
+    // The start page keeps its rows; there is nothing else to list without a project.
+    if (!Network || m_tree.NodeCount() == 0) {
+        ListViewMouseMove();
+        return;
+    }
+    ContentOptions options = listOptions();
+    const std::string treeKey = SelectedTreeKey();
+    if (!treeKey.empty() && treeKey != m_selectedKey)
+        options.NavigatorKey = treeKey;
+    const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
+    applyContentView(view);
+    applyPaletteOffer();
+    if (view.RecordsRepaired)
+        SetModified(true);
+}
+
+void TfrmMain::applyContentView(const ContentView& view)
+{
+    {
+        const QSignalBlocker quiet(ListView);
+        ListView->setUpdatesEnabled(false);
+        ListView->clear();
+        if (view.Columns) {
+            QStringList captions;
+            for (const ContentColumn& column : *view.Columns)
+                captions.append(storedToQString(column.Caption));
+            if (captions.isEmpty())
+                captions.append(QString());
+            ListView->setColumnCount(static_cast<int>(captions.size()));
+            ListView->setHeaderLabels(captions);
+            for (std::size_t i = 0; i < view.Columns->size(); ++i)
+                ListView->setColumnWidth(static_cast<int>(i), (*view.Columns)[i].Width);
+        }
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(static_cast<qsizetype>(view.Rows.size()));
+        for (const ContentRow& row : view.Rows)
+            rows.append(listItemOf(row));
+        ListView->addTopLevelItems(rows);
+        ListView->setUpdatesEnabled(true);
+    }
+    placeGauges(view.Bars);
+}
+
+void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)
+{
+    for (QProgressBar* gauge : Gauges)
+        gauge->hide();
+    const int last = ListView->columnCount() - 1;
+    if (last < 0)
+        return;
+    for (const UsageBar& bar : bars) {
+        if (bar.Position < 0 || bar.Position >= GaugeCount)
+            continue;
+        QTreeWidgetItem* row = nullptr;
+        const QString key = storedToQString(bar.RowKey);
+        for (int i = 0; i < ListView->topLevelItemCount() && !row; ++i)
+            if (ListView->topLevelItem(i)->data(0, ItemKeyRole).toString() == key)
+                row = ListView->topLevelItem(i);
+        if (!row)
+            continue;
+        const QRect cell = ListView->visualItemRect(row);
+        QProgressBar* gauge = Gauges[static_cast<std::size_t>(bar.Position)];
+        gauge->setGeometry(ListView->columnViewportPosition(last), cell.top(), ListView->columnWidth(last),
+                           cell.height());
+        gauge->setValue(std::clamp(bar.Value, 0, 100));
+        gauge->setStyleSheet(gaugeStyle(bar.Red));
+        gauge->show();
+    }
+}
+
+int32_t TfrmMain::selectedListRows() const
+{
+    return static_cast<int32_t>(ListView->selectedItems().size());
+}
+
+void TfrmMain::ListViewChange()
+{
+    if (m_tree.NodeCount() == 0)
+        return; // the start page's rows
+    QTreeWidgetItem* first = nullptr;
+    int selected = 0;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected()) {
+            if (!first)
+                first = ListView->topLevelItem(i);
+            ++selected;
+        }
+    if (!first) {
+        // No row any more: the commands act on the navigator's item again.
+        SelectItemRecord(*Network, m_selectedKey);
+        UpdateCommandState();
+        return;
+    }
+    if (selected > 1) {
+        const QSignalBlocker quiet(ListView);
+        ListView->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+    }
+    const std::string key = keyOf(first);
+    if (!key.empty()) {
+        SelectItemRecord(*Network, key);
+        if (const std::optional<std::string> path = ShowItemPath(*Network, key))
+            SetStatusPath(storedToQString(*path));
+    }
+    UpdateCommandState();
+}
+
+void TfrmMain::ListViewDblClick()
+{
+    const std::string key = SelectedListKey();
+    if (key.empty())
+        return;
+    if (key.front() == RecentFileLetter) {
+        mnuLoadConfigClick();
+        return;
+    }
+    if (m_tree.NodeCount() == 0)
+        return;
+    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
+    if (repeaterPanel || IsListEditLetter(key.front())) {
+        EditListItem();
+        return;
+    }
+    if (QTreeWidgetItem* target = TreeItemOfKey(ExploreTargetKey(key)))
+        TreeView->setCurrentItem(target);
+}
+
+// ---- Where used ----------------------------------------------------------------------------
+
+std::string TfrmMain::SelectedListKey() const
+{
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected())
+            return keyOf(ListView->topLevelItem(i));
+    return {};
+}
+
+std::string TfrmMain::SelectedTreeKey() const
+{
+    return keyOf(TreeView->currentItem());
+}
+
+void TfrmMain::ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines)
+{
+    frmStrings->Clear();
+    frmStrings->SetMessage(storedToQString(header));
+    for (const std::string& line : lines)
+        frmStrings->AddLine(storedToQString(line));
+    frmStrings->cmdRemove->hide();
+    frmStrings->cmdcancel->hide();
+    frmStrings->cmdOK->show();
+    ShowModal(*frmStrings);
+}
+
+int32_t TfrmMain::treeNodeCount() const
+{
+    return static_cast<int32_t>(m_tree.NodeCount());
+}
+
+// ---- Command state -------------------------------------------------------------------------
+
+QObject* TfrmMain::FindControl(const std::string& name) const
+{
+    const auto found = m_controls.find(name);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> TfrmMain::ControlNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_controls.size());
+    for (const auto& [name, control] : m_controls)
+        names.push_back(name);
+    return names;
+}
+
+bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
+                            std::optional<bool> checked, const std::optional<QString>& caption,
+                            const std::optional<QString>& hint)
+{
+    QObject* control = FindControl(name);
+    if (auto* menu = qobject_cast<QMenu*>(control))
+        control = menu->menuAction();
+    if (auto* action = qobject_cast<QAction*>(control)) {
+        if (enabled)
+            action->setEnabled(*enabled);
+        if (visible)
+            action->setVisible(*visible);
+        if (checked)
+            action->setChecked(*checked);
+        if (caption)
+            action->setText(*caption);
+        if (hint) {
+            const qsizetype bar = hint->indexOf(QLatin1Char('|'));
+            action->setToolTip(bar < 0 ? *hint : hint->left(bar));
+            action->setStatusTip(bar < 0 ? *hint : hint->mid(bar + 1));
+        }
+        return true;
+    }
+    if (auto* widget = qobject_cast<QWidget*>(control)) {
+        if (enabled)
+            widget->setEnabled(*enabled);
+        if (visible)
+            widget->setVisible(*visible);
+        if (hint)
+            widget->setToolTip(*hint);
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::applyCommandState(const CommandState& state)
+{
+    UpdateConnectWebHint();
+    if (!state.Applies)
+        return;
+    for (const auto& [name, control] : state.Controls) {
+        std::optional<QString> caption;
+        if (control.Caption)
+            caption = storedToQString(*control.Caption);
+        std::optional<QString> hint;
+        if (control.Hint)
+            hint = storedToQString(*control.Hint);
+        ApplyControl(name, control.Enabled, control.Visible, control.Checked, caption, hint);
+    }
+    if (state.Target)
+        m_newTarget = *state.Target;
+    // Each particular New command (Insert runs New Device) is on exactly while New runs it,
+    // unless the rules of the selection set it themselves.
+    const std::pair<const char*, NewTarget> newCommands[] = {{"actNewPanel", NewTarget::NewPanel},
+                                                             {"actNewDevice", NewTarget::NewDevice},
+                                                             {"actNewIOModule", NewTarget::NewIOModule},
+                                                             {"actNewCE", NewTarget::NewCE}};
+    for (const auto& [name, target] : newCommands) {
+        const ControlState* set = state.Find(name);
+        if (!set || !set->Enabled)
+            ApplyControl(name, m_newTarget == target && actNewItem->isEnabled(), std::nullopt);
+    }
+    // The palette's filter buttons, once the palette has them.
+    if (state.PlaceLoopFilterButtons) {
+        auto* loop = qobject_cast<QWidget*>(FindControl("cmdLoop"));
+        auto* radio = qobject_cast<QWidget*>(FindControl("cmdRadioDevices"));
+        if (loop && radio)
+            radio->move(loop->x(), loop->y() + 30);
+    }
+    if (state.RunDiscoFilter) {
+        QObject* disco = FindControl("cmdlstDisco");
+        if (auto* button = qobject_cast<QAbstractButton*>(disco))
+            button->click();
+        else if (auto* action = qobject_cast<QAction*>(disco))
+            action->trigger();
+    }
+    // The Explore menu's where-used item goes with the content list's.
+    mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());
+    // The project's own commands.
+    const bool open = m_project && m_project->IsOpen();
+    mnuSaveAs->setEnabled(open);
+    mnuClose->setEnabled(open);
+    actSave->setEnabled(open && m_project->IsModified());
+    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+}
+
+void TfrmMain::UpdateCommandState()
+{
+    if (!TaskbarPresent() || !Network)
+        return;
+    applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
+                                                                    selectedListRows(), m_lite, ZephraMode())));
+}
+
+
+} // namespace corvex

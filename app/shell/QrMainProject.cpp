@@ -1,0 +1,424 @@
+#include "app/shell/QrMain.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/project/ProgramStart.h"
+#include "app/project/QrInfoTip.h"
+#include "app/project/QrNew.h"
+#include "app/project/QrSearch.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrSplash.h"
+#include "app/shell/QrWhatNew.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/GPanel.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/QrStrings.h"
+#include "widgets/Qrinfo.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
+#include "app/shell/QrMainInternal.h"
+
+#include <QFile>
+#include <filesystem>
+
+namespace corvex {
+
+using namespace mainwindow;
+
+// ---- Project commands ------------------------------------------------------------------
+
+void TfrmMain::NewProject(const std::string& fileName, int32_t lite)
+{
+    m_project->NewProject(fileName, lite);
+}
+
+void TfrmMain::OpenProject(const std::string& fileName, bool quickLoad)
+{
+    if (LowerFileExt(fileName) != ".vkq") {
+        m_project->OpenProject(fileName, quickLoad);
+        return;
+    }
+    // A single panel's text configuration opens as a new single-panel project made from it.
+    m_project->CloseProject();
+    Network->Host().SetLiteProject(false);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        return;
+    SetNetworkType(1);
+    ImportTextConfig(fileName);
+    RebuildNavigator();
+    if (m_project->IsOpen())
+        m_project->FinishOpen(false);
+}
+
+void TfrmMain::actSaveExecute()
+{
+    m_project->Save();
+}
+
+void TfrmMain::mnuSaveAsClick()
+{
+    m_project->SaveAsCommand();
+}
+
+void TfrmMain::mnuCloseClick()
+{
+    if (!m_project->IsOpen() && !m_project->IsModified())
+        return;
+    // Closing leaves the start page as it is at start: recent files and palette entries.
+    if (m_project->CloseCommand())
+        ShowStartPage();
+}
+
+bool TfrmMain::QuerySaveProject()
+{
+    // Every save question puts the panel detection back on.
+    if (tmrPoll)
+        tmrPoll->start();
+    return m_project->QuerySaveProject();
+}
+
+void TfrmMain::SetModified(bool modified)
+{
+    m_project->SetModified(modified);
+}
+
+void TfrmMain::CloseProject()
+{
+    m_project->CloseProject();
+}
+
+void TfrmMain::tmrSaveTimer()
+{
+    m_project->AutoSaveTick();
+}
+
+void TfrmMain::ApplyAutoSaveInterval()
+{
+    const int interval = AutoSaveIntervalMs(m_settings.AutoSave, m_settings.AutoSaveInterval);
+    tmrSave->setInterval(interval);
+    if (interval > 0)
+        tmrSave->start();
+    else
+        tmrSave->stop();
+    modifiedChanged(m_project->IsModified());
+}
+
+void TfrmMain::SetSinglePanelMode(bool singlePanel)
+{
+    SetNetworkType(singlePanel ? 1 : 0);
+}
+
+// ---- Recent files and project commands -------------------------------------------------
+
+void TfrmMain::mnuNewConfigClick()
+{
+    if (m_project->IsModified() && !QuerySaveProject())
+        return;
+    FillStartDialogLists();
+    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+    const std::optional<StartChoice> choice = m_startDialog ? m_startDialog(m_startLists) : runStartDialog();
+    if (choice)
+        ApplyStartChoice(*choice);
+    UpdateCommandState();
+}
+
+std::optional<StartChoice> TfrmMain::runStartDialog()
+{
+    // The start dialog takes over from the splash.
+    FreeSplash();
+    const int result = ShowModal(*frmNew);
+    m_exitRequested = frmNew->ExitRequested() && isHidden();
+    if (result != QDialog::Accepted || frmNew->FileName.empty())
+        return std::nullopt;
+    StartChoice choice;
+    choice.Kind = frmNew->CreateNew ? StartChoice::Action::New : StartChoice::Action::Open;
+    choice.File = frmNew->FileName;
+    choice.Lite = !frmNew->radBlankEcon->isHidden() && frmNew->radBlankEcon->isChecked();
+    choice.ConnectAfterCreate = frmNew->ConnectAfterCreate;
+    choice.QuickLoad = frmNew->QuickLoad();
+    return choice;
+}
+
+void TfrmMain::ApplyStartChoice(const StartChoice& choice)
+{
+    if (m_project->IsOpen())
+        CloseProject();
+    const std::string ext = LowerFileExt(choice.File);
+    if (ext == ".qsn" || ext == ".osa")
+        SetNetworkType(0);
+    else if (ext == ".vkq" || ext == ".prm")
+        SetNetworkType(1);
+    if (ext == ".vkq") {
+        ImportTextConfig(choice.File);
+        RebuildNavigator();
+        return;
+    }
+    if (choice.Kind == StartChoice::Action::New) {
+        NewProject(choice.File, choice.SinglePanelPage ? 0 : (choice.Lite ? 1 : 0));
+        if (!m_project->IsOpen())
+            return;
+        // Listed once the project exists, so its summary is the new project's.
+        AddRecentFile(choice.File);
+        if (!choice.ConnectAfterCreate) {
+            MarkNewProjectCreated();
+            return;
+        }
+        if (NetworkType() == 1) {
+            actPCConnect->trigger();
+            return;
+        }
+        const PromptAnswer dialUp =
+            Prompts().ask(MessageKind::Confirmation,
+                          QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"),
+                          PromptButtons::YesNo);
+        if (dialUp == PromptAnswer::Yes)
+            actDialUp->trigger();
+        else
+            actPCConnect->trigger();
+        return;
+    }
+    AppPump().pump();
+    OpenProject(choice.File, choice.QuickLoad);
+    ShowStartPage();
+}
+
+void TfrmMain::mnuOpenClick()
+{
+    if (!QuerySaveProject())
+        return;
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Open");
+    request.Folder = pathText(m_settings.DefFolder);
+    request.MustExist = true;
+    if (ZephraMode()) {
+        request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
+        request.DefaultExt = QStringLiteral("qsv");
+    } else {
+        request.Filter = QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn");
+        request.DefaultExt = QStringLiteral("qsn");
+    }
+    const std::optional<std::string> file = Prompts().openFileName(request);
+    if (!file || file->empty())
+        return;
+    // The open lists the file itself once it opened; a file that failed is not listed.
+    OpenProject(*file, false);
+    ShowStartPage();
+}
+
+void TfrmMain::mnuSearchforFilesClick()
+{
+    if (!QuerySaveProject())
+        return;
+    frmSearch->SetPatterns(true, false, false);
+    frmSearch->FileName.clear();
+    if (ShowModal(*frmSearch) != QDialog::Accepted || frmSearch->FileName.empty())
+        return;
+    const std::string file = frmSearch->FileName;
+    SetZephraMode(LowerFileExt(file) == ".qsv");
+    CloseProject();
+    OpenProject(file, frmSearch->chkQuick->isChecked());
+    ShowStartPage();
+}
+
+void TfrmMain::mnuReopenclick(QAction* item)
+{
+    if (!item || !QuerySaveProject())
+        return;
+    const std::string path = PathOfReopenCaption(item->text());
+    if (m_project->IsOpen())
+        CloseProject();
+    OpenProject(path, false);
+    ShowStartPage();
+}
+
+std::string TfrmMain::selectedRecentPath() const
+{
+    const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
+    if (selected.isEmpty())
+        return {};
+    return selected.front()->data(0, RowPathRole).toByteArray().toStdString();
+}
+
+void TfrmMain::mnuLoadConfigClick()
+{
+    const std::string path = selectedRecentPath();
+    if (!path.empty())
+        OpenProject(path, false);
+}
+
+void TfrmMain::mnuQuickLoadConfigClick()
+{
+    const std::string path = selectedRecentPath();
+    if (!path.empty())
+        OpenProject(path, true);
+}
+
+void TfrmMain::LoadRecentFiles(bool fillList)
+{
+    const std::vector<std::string> kept = ExistingRecentPaths(*m_store);
+    fillReopenMenu(kept);
+    if (m_project->IsOpen())
+        fillList = false;
+    if (fillList)
+        ListView->clear();
+    if (!fillList)
+        return;
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const std::string& path = kept[index];
+        if (!IsReopenListed(path))
+            continue;
+        bool listed = false;
+        for (int row = 0; row < ListView->topLevelItemCount() && !listed; ++row)
+            listed = ListView->topLevelItem(row)->data(0, RowPathRole).toByteArray().toStdString() == path;
+        if (listed)
+            continue;
+        auto* row = new QTreeWidgetItem(ListView, QStringList(pathText(path)));
+        row->setData(0, RowKeyRole, storedToQString(RecentRowKey(static_cast<int32_t>(index))));
+        row->setData(0, RowPathRole, QByteArray::fromStdString(path));
+        row->setIcon(0, icon);
+    }
+}
+
+void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
+{
+    // The item that runs a reopen is among those replaced here: it goes once its signal is done.
+    for (QAction* item : mnuReopen->actions()) {
+        mnuReopen->removeAction(item);
+        item->deleteLater();
+    }
+    for (const std::string& path : ReopenMenuPaths(existingPaths)) {
+        QAction* item = new QAction(ReopenCaption(path), mnuReopen);
+        connect(item, &QAction::triggered, this,
+                Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
+        mnuReopen->addAction(item);
+    }
+}
+
+void TfrmMain::FillStartDialogLists()
+{
+    m_startLists = CollectStartDialogLists(*m_store);
+    frmNew->SetRecentLists(m_startLists.Files, m_startLists.Summaries, m_startLists.SummaryFiles);
+    LoadRecentFiles(false);
+    frmNew->SetDefaultFolder(m_settings.DefFolder);
+}
+
+void TfrmMain::AddRecentFile(const std::string& fileName)
+{
+    m_project->AddRecentFile(fileName);
+}
+
+// ---- Services --------------------------------------------------------------------------
+
+bool TfrmMain::TaskbarPresent()
+{
+    // The desktop session is there as long as the application is not being torn down.
+    return QCoreApplication::instance() != nullptr && !QCoreApplication::closingDown();
+}
+
+int TfrmMain::OpenWithShell(const QString& file, const QString& parameters, int showCommand, const QString& folder)
+{
+    (void)parameters;
+    (void)showCommand;
+    QUrl url = QUrl::fromUserInput(file, folder, QUrl::AssumeLocalFile);
+    const bool opened = url.isValid() && OpenOnDesktop(url);
+    if (!opened) {
+        Prompts().message(MessageKind::Error, ShellErrorText(file));
+        return 0;
+    }
+    return 33;
+}
+
+std::string TfrmMain::ReadShellFolder(const std::string& valueName) const
+{
+    QStandardPaths::StandardLocation location;
+    if (valueName == "Personal")
+        location = QStandardPaths::DocumentsLocation;
+    else if (valueName == "Desktop")
+        location = QStandardPaths::DesktopLocation;
+    else
+        return {};
+    return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
+}
+
+bool TfrmMain::startPageShown() const
+{
+    return !m_project->IsOpen() && ListView->columnCount() == 1 &&
+           ListView->headerItem()->text(0) == QStringLiteral("Recent Files");
+}
+
+void TfrmMain::ShowStartPage()
+{
+    if (m_project->IsOpen() || TreeView->topLevelItemCount() > 0)
+        return;
+    lstAdd->clear();
+    auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
+                                        lstAdd);
+    network->setData(Qt::UserRole, QStringLiteral("%1"));
+    auto* lite = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Zarvon Lite Project"),
+                                     lstAdd);
+    lite->setData(Qt::UserRole, QStringLiteral("%2"));
+    ListView->clear();
+    ListView->setColumnCount(1);
+    ListView->setHeaderLabels({QStringLiteral("Recent Files")});
+    ListView->setColumnWidth(0, RecentFilesColumnWidth);
+    LoadRecentFiles(true);
+}
+
+void TfrmMain::ShowApplicationHint(const QString& hint)
+{
+    // A hint "short|long" shows its long part.
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    StatusPanels[0]->setText(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ShowApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        RunGuarded("TfrmMain::FormActivate", [this] { FormActivate(); });
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::SetStatusPath(const QString& text)
+{
+    StatusPanels[1]->setText(text);
+}
+
+QString TfrmMain::StatusText(int panel) const
+{
+    return panel >= 0 && panel < StatusPanelCount ? StatusPanels[panel]->text() : QString();
+}
+
+void TfrmMain::ShowBusyBar(bool on)
+{
+    if (on) {
+        StatusPanels[0]->clear();
+        StatusPanels[0]->setPixmap(busyBlocks());
+        StatusPanels[0]->repaint();
+    } else {
+        StatusPanels[0]->setPixmap(QPixmap());
+        StatusPanels[0]->clear();
+    }
+}
+
+void TfrmMain::ShowMemoryError()
+{
+    Prompts().message(MessageKind::Error, ProjectFiles::MemoryErrorText());
+}
+
+
+} // namespace corvex

@@ -1,0 +1,519 @@
+#include "app/shell/QrMain.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/project/ProgramStart.h"
+#include "app/project/QrInfoTip.h"
+#include "app/project/QrNew.h"
+#include "app/project/QrSearch.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrSplash.h"
+#include "app/shell/QrWhatNew.h"
+#include "editors/QrDevice.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrIONAC.h"
+#include "widgets/DesktopOpen.h"
+#include "widgets/GPanel.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/QrStrings.h"
+#include "widgets/Qrinfo.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/StoredText.h"
+#include "platform/WorkFolders.h"
+#include "app/shell/QrMainInternal.h"
+#include "app/shell/QrTask.h"
+
+#include <QMouseEvent>
+#include "widgets/WindowPlacement.h"
+
+#include <QFile>
+
+namespace corvex {
+
+using namespace mainwindow;
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnlmainaddbartop && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        RunGuarded("TfrmMain::cmdAddBarClick", [this] { cmdAddBarClick(); });
+        return true;
+    }
+    if (watched == txtnotes) {
+        bool handled = false;
+        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = notesKeyEvent(event); });
+        if (handled)
+            return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            // Each key once: where it is first delivered (the focus widget, else the window),
+            // not again while it travels up to the parents.
+            QWidget* focus = focusWidget();
+            if (widget == (focus ? focus : this)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                bool handled = false;
+                if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                    RunGuarded("TfrmMain::FormKeyDown", [&] { handled = FormKeyDown(key->key(), widget); });
+                if (handled)
+                    return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseMove && ListView &&
+               (watched == ListView->viewport() ||
+                std::find(Gauges.begin(), Gauges.end(), watched) != Gauges.end())) {
+        RunGuarded("TfrmMain::ListViewMouseMove", [this] { ListViewMouseMove(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::FormKeyDown(int key, QWidget* focus)
+{
+    auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
+    const bool inNotes = within(txtnotes);
+    const bool inPalette = within(lstAdd);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (inNotes)
+            return false;
+        bool ran = false;
+        if (actEdit->isEnabled() && !inPalette) {
+            actEdit->trigger();
+            ran = true;
+        }
+        if (inPalette) {
+            // One item per key, however the palette itself treats Enter.
+            if (mnuAddtoconfig->isEnabled())
+                mnuAddtoconfig->trigger();
+            ran = true;
+        }
+        return ran;
+    }
+    case Qt::Key_Insert:
+        if (!actNewDevice->isEnabled())
+            return false;
+        actNewDevice->trigger();
+        return true;
+    case Qt::Key_Delete:
+        if (inNotes || !actDelete->isEnabled())
+            return false;
+        actDelete->trigger();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Window events -------------------------------------------------------------------------
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RunGuarded("TfrmMain::FormResize", [this] { FormResize(); });
+}
+
+void TfrmMain::FormResize()
+{
+    if (pnlmainaddbartop->text() != AddBarFoldedTitle)
+        lstAdd->doItemsLayout();
+    if (frmTaskPane) {
+        TaskPanePlace place;
+        place.Left = frmTaskPane->x();
+        place.Top = frmTaskPane->y();
+        place.Width = frmTaskPane->width();
+        place.Height = frmTaskPane->height();
+        place.BevelWidth = frmTaskPaneTopBevel ? frmTaskPaneTopBevel->width() : frmTaskPane->width();
+        place.RightEdgeMark = TaskPaneRightEdgeMark;
+        const TaskPanePlace kept = KeepTaskPaneInWindow(place, width(), height());
+        frmTaskPane->move(kept.Left, kept.Top);
+    }
+    ListViewMouseMove();
+}
+
+void TfrmMain::FormActivate()
+{
+    m_newProjectCreated = false;
+    // Without a project the task pane offers its File, Options and Tools sections.
+    if (frmTask && !m_project->IsOpen())
+        frmTask->ShowSections(true, true, true, true, false);
+}
+
+void TfrmMain::SplitterMoved()
+{
+    if (pnlmainaddbartop->text() != AddBarFoldedTitle)
+        lstAdd->doItemsLayout();
+    // Dragged that narrow, the navigator counts as hidden, though it stays where it is.
+    if (NavigatorWidth() < NavigatorMinWidth)
+        mnuShowLoopNavigator->setChecked(false);
+}
+
+void TfrmMain::ListViewMouseMove()
+{
+    std::vector<int32_t> widths;
+    for (int i = 0; i < ListView->columnCount(); ++i)
+        widths.push_back(ListView->columnWidth(i));
+    const std::optional<GaugeSpan> span = GaugeSpanOf(widths);
+    if (!span)
+        return;
+    const int scrolled = ListView->header()->offset();
+    for (QProgressBar* gauge : Gauges)
+        if (!gauge->isHidden())
+            gauge->setGeometry(span->Left - scrolled, gauge->y(), span->Width, gauge->height());
+}
+
+void TfrmMain::tlbMainStartDock()
+{
+    // Floating, the bar takes the size its buttons need.
+    tlbMain->setMinimumHeight(0);
+    tlbMain->adjustSize();
+}
+
+void TfrmMain::clbMainDockDrop()
+{
+    // Docked in the cool bar: its full width and the designed height.
+    tlbMain->setMinimumHeight(ToolBarHeight);
+}
+
+int TfrmMain::NavigatorWidth() const
+{
+    const QList<int> sizes = splNavigator->sizes();
+    return sizes.isEmpty() ? 0 : sizes.front();
+}
+
+void TfrmMain::SetNavigatorWidth(int width)
+{
+    const QList<int> sizes = splNavigator->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    if (total <= 0)
+        total = this->width();
+    splNavigator->setSizes({width, std::max(0, total - width)});
+}
+
+// ---- View ----------------------------------------------------------------------------------
+
+void TfrmMain::mnuViewClick()
+{
+    mnuShowToolBar->setChecked(!tlbMain->isHidden());
+    mnuShowGridLines->setChecked(GridLines());
+    mnuShowStatusBar->setChecked(!statusBar()->isHidden());
+    mnuShowLoopNavigator->setChecked(!pnlNavigator->isHidden());
+    mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
+    mnuShowNotesToolbar->setChecked(!tlbnotes->isHidden());
+    mnuTaskPane->setChecked(frmTaskPane ? !frmTaskPane->isHidden() : m_settings.TaskPaneVis);
+    const bool tree = TreeView->isVisibleTo(this);
+    actFullExpand->setVisible(tree);
+    actFullContract->setVisible(tree);
+}
+
+void TfrmMain::setViewStyle(TViewStyle style)
+{
+    m_viewStyle = style;
+    QAction* item = style == TViewStyle::vsReport      ? mnuViewDetail
+                    : style == TViewStyle::vsIcon      ? mnuLargeIcons
+                    : style == TViewStyle::vsSmallIcon ? mnuViewSmallicons
+                                                       : mnuViewListicons;
+    item->setChecked(true);
+    if (style == TViewStyle::vsReport) {
+        stkContent->setCurrentWidget(ListView);
+    } else {
+        if (style == TViewStyle::vsIcon) {
+            lvwIcons->setViewMode(QListView::IconMode);
+            lvwIcons->setFlow(QListView::LeftToRight);
+            lvwIcons->setIconSize(QSize(LargeIconSize, LargeIconSize));
+        } else {
+            lvwIcons->setViewMode(QListView::ListMode);
+            lvwIcons->setFlow(style == TViewStyle::vsSmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
+            lvwIcons->setIconSize(QSize(SmallIconSize, SmallIconSize));
+        }
+        lvwIcons->setWrapping(true);
+        lvwIcons->setResizeMode(QListView::Adjust);
+        stkContent->setCurrentWidget(lvwIcons);
+    }
+    RefreshContentView(false);
+}
+
+void TfrmMain::mnuViewDetailClick()
+{
+    setViewStyle(TViewStyle::vsReport);
+}
+
+void TfrmMain::mnuLargeIconsClick()
+{
+    setViewStyle(TViewStyle::vsIcon);
+}
+
+void TfrmMain::mnuViewSmalliconsClick()
+{
+    setViewStyle(TViewStyle::vsSmallIcon);
+}
+
+void TfrmMain::mnuViewListiconsClick()
+{
+    setViewStyle(TViewStyle::vsList);
+}
+
+bool TfrmMain::GridLines() const
+{
+    return m_gridDelegate && m_gridDelegate->Enabled;
+}
+
+void TfrmMain::setGridLines(bool on)
+{
+    m_gridDelegate->Enabled = on;
+    mnuShowGridLines->setChecked(on);
+    ListView->viewport()->update();
+}
+
+// The check items below have already flipped their mark when their handler runs.
+void TfrmMain::mnuShowGridLinesClick()
+{
+    setGridLines(mnuShowGridLines->isChecked());
+}
+
+void TfrmMain::mnuShowToolBarClick()
+{
+    tlbMain->setVisible(mnuShowToolBar->isChecked());
+}
+
+void TfrmMain::mnuShowStatusBarClick()
+{
+    statusBar()->setVisible(mnuShowStatusBar->isChecked());
+}
+
+void TfrmMain::mnuShowLoopNavigatorClick()
+{
+    const bool shown = mnuShowLoopNavigator->isChecked();
+    pnlNavigator->setVisible(shown);
+    if (shown && NavigatorWidth() < NavigatorMinWidth)
+        SetNavigatorWidth(NavigatorMinWidth);
+}
+
+void TfrmMain::mnuShowLongDeviceNamesClick()
+{
+    const bool longNames = mnuShowLongDeviceNames->isChecked();
+    m_settings.ShortDevName = !longNames;
+    SetNavigatorWidth(longNames ? NavigatorLongNamesWidth : NavigatorShortNamesWidth);
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    ListView->viewport()->update();
+    TreeView->viewport()->update();
+    // The node at the same place in tree order is selected again after the rebuild.
+    int position = -1;
+    int index = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
+        if (*it == selected)
+            position = index;
+    RebuildNavigator();
+    if (position < 0)
+        return;
+    index = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
+        if (index == position) {
+            TreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+void TfrmMain::mnuShowNotesToolbarClick()
+{
+    const bool shown = mnuShowNotesToolbar->isChecked();
+    tlbnotes->setVisible(shown);
+    if (mnuShowtlbNotes)
+        mnuShowtlbNotes->setChecked(shown);
+    m_settings.NotesBar = shown;
+    pgcMain->setCurrentWidget(tabNotes);
+}
+
+void TfrmMain::chkFontBoldClick()
+{
+    m_settings.BoldFonts = chkFontBold->isChecked();
+    ApplyBoldFonts(m_settings.BoldFonts);
+}
+
+void TfrmMain::ApplyBoldFonts(bool bold)
+{
+    for (QWidget* list : std::initializer_list<QWidget*>{TreeView, ListView, lvwIcons, lstAdd}) {
+        QFont font = list->font();
+        font.setBold(bold);
+        list->setFont(font);
+    }
+    chkFontBold->setChecked(bold);
+    // The add dialogs apply the option to their lists each time they are shown.
+    if (frmDevice)
+        frmDevice->SetBoldFonts(bold);
+    if (frmNAC)
+        frmNAC->SetBoldFonts(bold);
+}
+
+// ---- Explore -------------------------------------------------------------------------------
+
+void TfrmMain::mnuUpClick()
+{
+    if (TreeView->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (selected && selected->parent())
+        TreeView->setCurrentItem(selected->parent());
+}
+
+void TfrmMain::actFullExpandExecute()
+{
+    if (QTreeWidgetItem* selected = TreeView->currentItem())
+        TreeView->expandRecursively(TreeView->indexFromItem(selected));
+}
+
+void TfrmMain::actFullContractExecute()
+{
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (!selected)
+        return;
+    std::vector<QTreeWidgetItem*> pending{selected};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        item->setExpanded(false);
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+}
+
+void TfrmMain::mnuMainExploreClick()
+{
+    ExploreSelectedRow();
+}
+
+void TfrmMain::ExploreSelectedRow()
+{
+    const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::string rowKey = keyOf(selected.front());
+    if (rowKey.empty())
+        return;
+    if (QTreeWidgetItem* target = TreeItemOfKey(ExploreTargetKey(rowKey)))
+        TreeView->setCurrentItem(target);
+}
+
+// ---- Options and information windows -------------------------------------------------------
+
+void TfrmMain::mnuOptionsClick()
+{
+    frmOptions->Fill(m_settings);
+    if (ShowModal(*frmOptions) != QDialog::Accepted)
+        return;
+    frmOptions->ApplyTo(m_settings);
+    m_project->SetDefaultFolder(m_settings.DefFolder);
+    ApplyAutoSaveInterval();
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    QApplication::beep();
+    QApplication::beep();
+    ShowModal(*frmAboutBox);
+}
+
+void TfrmMain::mnuWhatsNewClick()
+{
+    frmWhatNew->WhatsNew = m_settings.WhatsNew;
+    ShowModal(*frmWhatNew);
+    m_settings.WhatsNew = frmWhatNew->WhatsNew;
+}
+
+// ---- ProjectView -----------------------------------------------------------------------
+
+void TfrmMain::showLoading(const QString& title, const QString& detail)
+{
+    frmLoad->ShowStep(title, detail);
+}
+
+void TfrmMain::hideLoading()
+{
+    frmLoad->hide();
+}
+
+void TfrmMain::setCaption(const QString& caption)
+{
+    // The platform adds the application's name to the title bar itself.
+    setWindowTitle(WindowTitleFor(caption, QGuiApplication::applicationDisplayName()));
+}
+
+void TfrmMain::modifiedChanged(bool modified)
+{
+    actSave->setEnabled(modified);
+    StatusPanels[2]->setText(ModifiedStatusText(modified, tmrSave->interval() > 0 && tmrSave->isActive()));
+}
+
+void TfrmMain::clearProjectView()
+{
+    m_tree.Clear();
+    if (m_adder)
+        m_adder->ResetDeviceItems();
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
+    ListView->clear();
+    lstAdd->clear();
+    clearNotes();
+}
+
+void TfrmMain::projectShown(bool newProject)
+{
+    (void)newProject;
+    // Every create and open makes a new panel table: a new 16-zone mimic asks the editor.
+    frmIOModule->SetNetwork(Network.get());
+    if (Network && Network->Nodes)
+        Network->Nodes->SetMimicAddressChooser(frmIOModule);
+    // The start page's column goes; the item's columns come with its rows.
+    if (ListView->columnCount() <= 1)
+        ListView->setHeaderLabels({QString()});
+    UpdateCommandState();
+    // Dial-up serves standard projects only: a lite project keeps the Dial button off.
+    cmdDialUp->setEnabled(!m_lite);
+    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
+    txtnotes->setEnabled(true);
+    if (frmTask)
+        frmTask->ShowSections(true, true, true, true, true);
+    FillCESummary();
+}
+
+void TfrmMain::projectClosed()
+{
+    for (QProgressBar* gauge : Gauges)
+        gauge->hide();
+    m_tree.Clear();
+    ListView->clear();
+    ListView->setColumnCount(0);
+    mnuAddtoCEInput->clear();
+    mnuAddtoCEOutput->clear();
+    clearNotes();
+    txtnotes->setEnabled(false);
+    if (frmTask)
+        frmTask->ShowSections(true, true, true, true, false);
+    m_selectedKey = NoSelectionKey;
+    m_selectedRecord = 0;
+    m_selKind = {};
+    m_newTarget = NewTarget::None;
+    m_selectedPanel = 0;
+    tmrSave->stop();
+    tmrSave->setInterval(0);
+    for (int i = 1; i < StatusPanelCount; ++i)
+        StatusPanels[i]->clear();
+    UpdateNavigatorCaption();
+}
+
+
+} // namespace corvex

@@ -1,0 +1,33 @@
+#include "model/VAction.h"
+
+namespace corvex {
+
+void ActionRecord::InitRecord()
+{
+    clearKeepingNumber();
+    SetName(" ");
+    for (const CEListField& list :
+         {ActionField::InLoopPoints, ActionField::InIOChannels, ActionField::InZones, ActionField::InPanelIO,
+          ActionField::Reserved1, ActionField::Reserved2, ActionField::OutLoopPoints, ActionField::OutIOChannels,
+          ActionField::OutZones, ActionField::OutPanelIO})
+        ceClearList(m_bytes, list);
+    SetOperator(-1);
+    SetOutputType(-1);
+    SetFlags(2);
+    SetGroup(-1);
+    SetTone(1);
+}
+
+bool ActionRecord::References(const std::string& key) const
+{
+    const int64_t number = ParseItemKey(key);
+    switch (ceKeyLetter(key)) {
+    case 'E': return ceAnyListHolds(m_bytes, {ActionField::InLoopPoints, ActionField::OutLoopPoints}, number);
+    case 'I': return ceAnyListHolds(m_bytes, {ActionField::InIOChannels, ActionField::OutIOChannels}, number);
+    case 'p': return ceAnyListHolds(m_bytes, {ActionField::InPanelIO, ActionField::OutPanelIO}, number);
+    case 'y': return number >= 0 && GetGroup() == number;
+    default: return false;
+    }
+}
+
+} // namespace corvex

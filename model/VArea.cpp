@@ -1,0 +1,28 @@
+#include "model/VArea.h"
+
+namespace corvex {
+
+void AreaRecord::InitRecord()
+{
+    clearKeepingNumber();
+    SetName(" ");
+    for (const CEListField& list : {AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels,
+                                    AreaField::InGroups, AreaField::OutLoopPoints, AreaField::OutPanelIO,
+                                    AreaField::OutIOChannels})
+        ceClearList(m_bytes, list);
+    SetOperator(CEOperatorOr);
+    SetFlags(2);
+}
+
+bool AreaRecord::References(const std::string& key) const
+{
+    const int64_t number = ParseItemKey(key);
+    switch (ceKeyLetter(key)) {
+    case 'E': return ceAnyListHolds(m_bytes, {AreaField::InLoopPoints, AreaField::OutLoopPoints}, number);
+    case 'I': return ceAnyListHolds(m_bytes, {AreaField::InIOChannels, AreaField::OutIOChannels}, number);
+    case 'p': return ceAnyListHolds(m_bytes, {AreaField::InPanelIO, AreaField::OutPanelIO}, number);
+    default: return false;
+    }
+}
+
+} // namespace corvex

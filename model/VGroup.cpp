@@ -1,0 +1,29 @@
+#include "model/VGroup.h"
+
+namespace corvex {
+
+void GroupRecord::InitRecord()
+{
+    clearKeepingNumber();
+    SetName(" ");
+    ceClearList(m_bytes, GroupField::InLoopPoints);
+    ceClearList(m_bytes, GroupField::InIOChannels);
+    ceClearList(m_bytes, GroupField::InPanelIO);
+    ceClearList(m_bytes, GroupField::InZones);
+    SetOperator(-1);
+    SetGroupNumber(-1);
+    SetFlags(2);
+}
+
+bool GroupRecord::References(const std::string& key) const
+{
+    const int64_t number = ParseItemKey(key);
+    switch (ceKeyLetter(key)) {
+    case 'E': return ceListHolds(m_bytes, GroupField::InLoopPoints, number);
+    case 'I': return ceListHolds(m_bytes, GroupField::InIOChannels, number);
+    case 'p': return ceListHolds(m_bytes, GroupField::InPanelIO, number);
+    default: return false;
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,478 @@
+#include "model/VModeCh.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t HeaderNumberMax = std::numeric_limits<int16_t>::max();
+constexpr char CompactFileName[] = "Regen.vdb";
+
+// Flushes a folder's entries so a rename survives a crash; best effort.
+void syncFolder(const std::filesystem::path& folder)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    const auto left = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return a.lexically_normal() == b.lexically_normal();
+    const auto right = std::filesystem::weakly_canonical(b, ec);
+    if (ec)
+        return a.lexically_normal() == b.lexically_normal();
+    return left == right;
+}
+
+} // namespace
+
+// ---- Records ---------------------------------------------------------------------------
+
+void ModeHeaderRecord::InitRecord()
+{
+    clearKeepingNumber();
+    SetName("");
+    for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
+                                    ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+        ceClearList(m_bytes, list);
+}
+
+bool ModeHeaderRecord::References(const std::string& key) const
+{
+    const int64_t number = ParseItemKey(key);
+    switch (ceKeyLetter(key)) {
+    case 'E': return ceListHolds(m_bytes, ModeHeaderField::InLoopPoints, number);
+    case 'I': return ceListHolds(m_bytes, ModeHeaderField::InIOChannels, number);
+    case 'p': return ceListHolds(m_bytes, ModeHeaderField::InPanelIO, number);
+    default: return false;
+    }
+}
+
+int32_t ModeHeaderRecord::CountListInputs() const
+{
+    int32_t count = 0;
+    for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
+                                    ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+        count += ceCountFilled(m_bytes, list, true);
+    return count;
+}
+
+void SensorRangeRecord::Clear()
+{
+    const int16_t header = GetHeader();
+    m_bytes.clear();
+    SetHeader(header);
+}
+
+bool SensorRangeRecord::SetBytes(const RecordBuffer& bytes)
+{
+    if (bytes.size() != m_bytes.size())
+        return false;
+    m_bytes = bytes;
+    return true;
+}
+
+// ---- Files -----------------------------------------------------------------------------
+
+void TCEMode::resetCursors()
+{
+    m_currentHeader = 0;
+    m_currentRange = 0;
+    m_headerBufferRecord = NoRecord;
+    m_rangeBufferRecord = NoRecord;
+}
+
+bool TCEMode::CreateFiles(const std::string& headerPath, const std::string& rangePath)
+{
+    m_rangePath = rangePath;
+    resetCursors();
+    if (m_headerFile.create(headerPath, ModeHeaderRecordSize) && m_rangeFile.create(rangePath, SensorRangeRecordSize))
+        return true;
+    m_headerFile.close();
+    m_rangeFile.close();
+    return false;
+}
+
+bool TCEMode::OpenFiles(const std::string& headerPath, const std::string& rangePath)
+{
+    m_rangePath = rangePath;
+    resetCursors();
+    if (m_headerFile.open(headerPath, ModeHeaderRecordSize) && m_rangeFile.open(rangePath, SensorRangeRecordSize))
+        return true;
+    m_headerFile.close();
+    m_rangeFile.close();
+    return false;
+}
+
+void TCEMode::CloseFiles()
+{
+    m_headerFile.close();
+    m_rangeFile.close();
+    resetCursors();
+}
+
+int32_t TCEMode::HeaderRecordCount() const
+{
+    const int64_t count = m_headerFile.count();
+    return count < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(count, CEMaxRecordCount));
+}
+
+int32_t TCEMode::RangeRecordCount() const
+{
+    const int64_t count = m_rangeFile.count();
+    return count < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
+
+bool TCEMode::loadHeader(int32_t n, ModeHeaderRecord& into) const
+{
+    if (!m_headerFile.read(n, into.m_bytes) || into.m_bytes.size() != ModeHeaderRecordSize)
+        return false;
+    // A header's number is its position, whatever a damaged file stores.
+    into.setOwnNumber(static_cast<int16_t>(n));
+    return true;
+}
+
+bool TCEMode::loadRange(int32_t n, SensorRangeRecord& into) const
+{
+    return m_rangeFile.read(n, into.m_bytes) && into.m_bytes.size() == SensorRangeRecordSize;
+}
+
+// ---- Headers ---------------------------------------------------------------------------
+
+bool TCEMode::AppendHeader(const std::string& name)
+{
+    const int64_t count = m_headerFile.count();
+    if (count < 0 || count > HeaderNumberMax)
+        return false;
+    ModeHeaderRecord fresh;
+    fresh.setOwnNumber(static_cast<int16_t>(count));
+    fresh.InitRecord();
+    fresh.SetName(name);
+    if (m_headerFile.append(fresh.Bytes()) != count)
+        return false;
+    HeaderBuffer = std::move(fresh);
+    m_currentHeader = static_cast<int32_t>(count);
+    m_headerBufferRecord = m_currentHeader;
+    return true;
+}
+
+TCEMode::Scan TCEMode::scanHeaders(int32_t start)
+{
+    const int32_t count = HeaderRecordCount();
+    if (count < 0)
+        return Scan::Error;
+    ModeHeaderRecord loaded;
+    for (int32_t n = std::max(start, 0); n < count; ++n) {
+        if (!loadHeader(n, loaded))
+            return Scan::Error;
+        if (!loaded.GetDeleted()) {
+            HeaderBuffer = std::move(loaded);
+            m_currentHeader = n;
+            m_headerBufferRecord = n;
+            return Scan::Found;
+        }
+    }
+    return Scan::None;
+}
+
+bool TCEMode::First()
+{
+    const Scan scan = scanHeaders(0);
+    if (scan == Scan::None)
+        m_currentHeader = std::max(HeaderRecordCount(), 0);
+    return scan == Scan::Found;
+}
+
+bool TCEMode::Next()
+{
+    const Scan scan = scanHeaders(m_currentHeader + 1);
+    if (scan == Scan::None)
+        m_currentHeader = std::max(HeaderRecordCount(), 0);
+    return scan == Scan::Found;
+}
+
+bool TCEMode::FindHeader(int32_t header)
+{
+    if (header < 0 || header >= HeaderRecordCount())
+        return false;
+    ModeHeaderRecord loaded;
+    if (!loadHeader(header, loaded) || loaded.GetDeleted())
+        return false;
+    HeaderBuffer = std::move(loaded);
+    m_currentHeader = header;
+    m_headerBufferRecord = header;
+    return true;
+}
+
+bool TCEMode::WriteCurrent(int32_t which)
+{
+    if (which == 0) {
+        if (m_headerBufferRecord == NoRecord || m_headerBufferRecord != m_currentHeader ||
+            m_currentHeader >= HeaderRecordCount())
+            return false;
+        HeaderBuffer.setOwnNumber(static_cast<int16_t>(m_currentHeader));
+        return m_headerFile.write(m_currentHeader, HeaderBuffer.Bytes());
+    }
+    if (which == 1) {
+        if (m_rangeBufferRecord == NoRecord || m_rangeBufferRecord != m_currentRange ||
+            m_currentRange >= RangeRecordCount())
+            return false;
+        return m_rangeFile.write(m_currentRange, RangeBuffer.Bytes());
+    }
+    return false;
+}
+
+bool TCEMode::walkUntilReferencing(const std::string& key)
+{
+    while (!References(key))
+        if (!Next())
+            return false;
+    return true;
+}
+
+bool TCEMode::FindFirstReferencing(const std::string& key)
+{
+    return First() && walkUntilReferencing(key);
+}
+
+bool TCEMode::FindNextReferencing(const std::string& key)
+{
+    return Next() && walkUntilReferencing(key);
+}
+
+int32_t TCEMode::CountInputs(int32_t header)
+{
+    if (!m_headerFile.isOpen())
+        return -1;
+    if (header >= 0) {
+        if (!FindHeader(header))
+            return 0;
+        return (HeaderBuffer.GetStartDay() > 0 ? 1 : 0) + HeaderBuffer.CountListInputs();
+    }
+    const int32_t count = HeaderRecordCount();
+    ModeHeaderRecord loaded;
+    int32_t total = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        if (!loadHeader(n, loaded))
+            return -1;
+        if (!loaded.GetDeleted())
+            total += loaded.CountListInputs();
+    }
+    return total;
+}
+
+// ---- Ranges ----------------------------------------------------------------------------
+
+bool TCEMode::AppendSensorRange(int32_t header)
+{
+    if (header < 0 || header > HeaderNumberMax)
+        return false;
+    const int64_t count = m_rangeFile.count();
+    if (count < 0 || count >= std::numeric_limits<int32_t>::max())
+        return false;
+    SensorRangeRecord fresh;
+    fresh.SetHeader(static_cast<int16_t>(header));
+    if (m_rangeFile.append(fresh.Bytes()) != count)
+        return false;
+    RangeBuffer = std::move(fresh);
+    m_currentRange = static_cast<int32_t>(count);
+    m_rangeBufferRecord = m_currentRange;
+    return true;
+}
+
+bool TCEMode::CopySensorRange(int32_t header, const SensorRangeRecord& range)
+{
+    if (header < 0 || header > HeaderNumberMax)
+        return false;
+    const int64_t count = m_rangeFile.count();
+    if (count < 0 || count >= std::numeric_limits<int32_t>::max())
+        return false;
+    SensorRangeRecord copy = range;
+    copy.SetHeader(static_cast<int16_t>(header));
+    return m_rangeFile.append(copy.Bytes()) == count;
+}
+
+TCEMode::Scan TCEMode::scanRanges(int32_t start, int32_t header, const int32_t* match)
+{
+    const int32_t count = RangeRecordCount();
+    if (count < 0)
+        return Scan::Error;
+    SensorRangeRecord loaded;
+    for (int32_t n = std::max(start, 0); n < count; ++n) {
+        if (!loadRange(n, loaded))
+            return Scan::Error;
+        if (loaded.GetDeleted() || loaded.GetHeader() != header)
+            continue;
+        if (match && (loaded.GetNode() != match[0] || loaded.GetLoop() != match[1] ||
+                      loaded.GetFirstAddress() != match[2] || loaded.GetLastAddress() != match[3]))
+            continue;
+        RangeBuffer = std::move(loaded);
+        m_currentRange = n;
+        m_rangeBufferRecord = n;
+        return Scan::Found;
+    }
+    return Scan::None;
+}
+
+bool TCEMode::FirstSensorRange(int32_t header)
+{
+    return scanRanges(0, header) == Scan::Found;
+}
+
+bool TCEMode::NextSensorRange(int32_t header, int32_t range)
+{
+    if (range >= std::numeric_limits<int32_t>::max())
+        return false;
+    return scanRanges(std::max(range, -1) + 1, header) == Scan::Found;
+}
+
+bool TCEMode::FindSensorRange(int32_t header, int32_t node, int32_t loop, int32_t firstAddress, int32_t lastAddress)
+{
+    const int32_t match[4] = {node, loop, firstAddress, lastAddress};
+    return scanRanges(0, header, match) == Scan::Found;
+}
+
+bool TCEMode::IsSensorUsed(int32_t node, int32_t loop, int32_t address) const
+{
+    const int32_t headers = HeaderRecordCount();
+    const int32_t ranges = RangeRecordCount();
+    if (headers < 0 || ranges < 0)
+        return false;
+    std::vector<bool> liveHeader(static_cast<std::size_t>(headers), false);
+    ModeHeaderRecord header;
+    for (int32_t n = 0; n < headers; ++n) {
+        if (!loadHeader(n, header))
+            return false;
+        liveHeader[static_cast<std::size_t>(n)] = !header.GetDeleted();
+    }
+    SensorRangeRecord range;
+    for (int32_t n = 0; n < ranges; ++n) {
+        if (!loadRange(n, range))
+            return false;
+        const int32_t owner = range.GetHeader();
+        if (range.GetDeleted() || owner < 0 || owner >= headers || !liveHeader[static_cast<std::size_t>(owner)])
+            continue;
+        if (range.GetNode() == node && range.GetLoop() == loop &&
+            (range.GetFirstAddress() == address || range.GetLastAddress() == address))
+            return true;
+    }
+    return false;
+}
+
+int32_t TCEMode::CountSensorRanges()
+{
+    const int32_t ranges = RangeRecordCount();
+    if (ranges < 0)
+        return -1;
+    m_currentRange = 0;
+    if (HeaderBuffer.GetDeleted())
+        return 0;
+    const int16_t header = HeaderBuffer.GetNumber();
+    SensorRangeRecord range;
+    int32_t count = 0;
+    for (int32_t n = 0; n < ranges; ++n) {
+        if (!loadRange(n, range))
+            return -1;
+        if (!range.GetDeleted() && range.GetHeader() == header)
+            ++count;
+    }
+    return count;
+}
+
+bool TCEMode::DeleteSensorRanges(int32_t header)
+{
+    FindHeader(header);
+    const int32_t ranges = RangeRecordCount();
+    if (ranges < 0)
+        return false;
+    SensorRangeRecord range;
+    for (int32_t n = 0; n < ranges; ++n) {
+        if (!loadRange(n, range))
+            return false;
+        if (range.GetDeleted() || range.GetHeader() != header)
+            continue;
+        range.Clear();
+        range.SetDeleted(true);
+        if (!m_rangeFile.write(n, range.Bytes()))
+            return false;
+        RangeBuffer = range;
+        m_currentRange = n;
+        m_rangeBufferRecord = n;
+    }
+    return true;
+}
+
+bool TCEMode::DeleteHeader(int32_t header)
+{
+    if (!DeleteSensorRanges(header))
+        return false;
+    bool deleted = false;
+    if (FindHeader(header)) {
+        InitHeader();
+        HeaderBuffer.setDeleted(true);
+        deleted = WriteCurrent(0);
+    }
+    // The ranges are already marked deleted; a failed compaction only leaves them in place.
+    CompactSensorRanges();
+    return deleted;
+}
+
+bool TCEMode::CompactSensorRanges()
+{
+    namespace fs = std::filesystem;
+    if (m_rangePath.empty() || !m_rangeFile.isOpen())
+        return false;
+    const fs::path target(m_rangePath);
+    fs::path temp = target.parent_path() / CompactFileName;
+    if (samePath(temp, target))
+        temp += ".tmp";
+    const std::string tempName = temp.string();
+
+    const int64_t count = m_rangeFile.count();
+    if (count < 0)
+        return false;
+    {
+        RecordFile rebuilt;
+        if (!rebuilt.create(tempName, SensorRangeRecordSize))
+            return false;
+        bool ok = true;
+        SensorRangeRecord range;
+        for (int64_t n = 0; ok && n < count; ++n) {
+            ok = m_rangeFile.read(n, range.m_bytes);
+            if (ok && !range.GetDeleted())
+                ok = rebuilt.append(range.Bytes()) >= 0;
+        }
+        ok = ok && rebuilt.sync();
+        rebuilt.close();
+        if (!ok) {
+            std::remove(tempName.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tempName.c_str(), m_rangePath.c_str()) != 0) {
+        std::remove(tempName.c_str());
+        return false;
+    }
+    syncFolder(target.parent_path());
+    m_rangeFile.close();
+    m_currentRange = 0;
+    m_rangeBufferRecord = NoRecord;
+    return m_rangeFile.open(m_rangePath, SensorRangeRecordSize);
+}
+
+} // namespace corvex

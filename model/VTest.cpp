@@ -1,0 +1,28 @@
+#include "model/VTest.h"
+
+namespace corvex {
+
+void TestRecord::InitRecord()
+{
+    clearKeepingNumber();
+    SetName(" ");
+    for (const CEListField& list : {TestField::InLoopPoints, TestField::InIOChannels, TestField::InPanelIO,
+                                    TestField::Reserved1, TestField::TestZones, TestField::TestLoops})
+        ceClearList(m_bytes, list);
+    SetOperator(-1);
+    SetAudible(-1);
+    SetFlags(2);
+}
+
+bool TestRecord::References(const std::string& key) const
+{
+    const int64_t number = ParseItemKey(key);
+    switch (ceKeyLetter(key)) {
+    case 'E': return ceListHolds(m_bytes, TestField::InLoopPoints, number);
+    case 'I': return ceListHolds(m_bytes, TestField::InIOChannels, number);
+    case 'p': return ceListHolds(m_bytes, TestField::InPanelIO, number);
+    default: return false;
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,106 @@
+#pragma once
+// Test modes ("Test.vdb", 27757-byte records): zones put into test while a cause is met.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/CERecordTable.h"
+
+namespace corvex {
+
+inline constexpr std::size_t TestRecordSize = 27757;
+
+// Byte layout of a test-mode record (little-endian, packed).
+namespace TestField {
+inline constexpr std::size_t Number = 0;                                       // int16, own position
+inline constexpr std::size_t Name = 2;                                         // string[40]
+inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
+inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
+inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
+inline constexpr CEListField Reserved1{20667, 501, CESlotType::Int32};         // all -1
+inline constexpr CEListField TestZones{22671, 501, CESlotType::Double};        // zone numbers
+inline constexpr CEListField TestLoops{26679, 257, CESlotType::Int32};         // always all -1
+inline constexpr std::size_t InputCount = 27707;                               // int16
+inline constexpr std::size_t OutputCount = 27709;                              // int16
+inline constexpr std::size_t Operator = 27711;                                 // int16: 1, 2, 4; -1
+inline constexpr std::size_t Audible = 27713;                                  // int16: 0 silent, 1 audible; -1
+inline constexpr std::size_t Flags = 27715;                                    // int16: 8 audible, 64 call points, 128 network
+inline constexpr std::size_t AbsentCount = 27717;                              // int16
+inline constexpr std::size_t IncludeCallPoints = 27719;                        // byte
+inline constexpr std::size_t Deleted = 27720;                                  // byte
+inline constexpr std::size_t StartDay = 27721;                                 // int32 day code
+inline constexpr std::size_t StartHour = 27725;                                // int32
+inline constexpr std::size_t StartMinute = 27729;                              // int32
+inline constexpr std::size_t DurationHours = 27733;                            // int32
+inline constexpr std::size_t DurationMinutes = 27737;                          // int32
+inline constexpr std::size_t DelayHours = 27741;                               // int32
+inline constexpr std::size_t DelayMinutes = 27745;                             // int32
+inline constexpr std::size_t Reserved2 = 27749;                                // int32, 0
+inline constexpr std::size_t Reserved3 = 27753;                                // int32, 0
+} // namespace TestField
+static_assert(TestField::InLoopPoints.End() == TestField::InIOChannels.Offset);
+static_assert(TestField::InIOChannels.End() == TestField::InPanelIO.Offset);
+static_assert(TestField::InPanelIO.End() == TestField::Reserved1.Offset);
+static_assert(TestField::Reserved1.End() == TestField::TestZones.Offset);
+static_assert(TestField::TestZones.End() == TestField::TestLoops.Offset);
+static_assert(TestField::TestLoops.End() == TestField::InputCount);
+static_assert(TestField::Reserved3 + 4 == TestRecordSize);
+
+// Bits of a test mode's options word that the test-mode wizard sets.
+inline constexpr int16_t TestFlagAudible = 8;
+inline constexpr int16_t TestFlagIncludeCallPoints = 64;
+inline constexpr int16_t TestFlagSendToNetwork = 128;
+
+class TestRecord : public CEEntryRecord {
+public:
+    static constexpr std::size_t RecordSize = TestRecordSize;
+    static constexpr std::size_t DeletedOffset = TestField::Deleted;
+
+    TestRecord() : CEEntryRecord(RecordSize, DeletedOffset) {}
+
+    CORVEX_CE_LIST(int64_t, InLoopPoints, TestField::InLoopPoints)
+    CORVEX_CE_LIST(int32_t, InIOChannels, TestField::InIOChannels)
+    CORVEX_CE_LIST(int32_t, InPanelIO, TestField::InPanelIO)
+    CORVEX_CE_LIST(int32_t, Reserved1, TestField::Reserved1)
+    CORVEX_CE_LIST(double, TestZones, TestField::TestZones)
+    CORVEX_CE_LIST(int32_t, TestLoops, TestField::TestLoops)
+    CORVEX_CE_FIELD(int16_t, InputCount, TestField::InputCount)
+    CORVEX_CE_FIELD(int16_t, OutputCount, TestField::OutputCount)
+    CORVEX_CE_FIELD(int16_t, Operator, TestField::Operator)
+    CORVEX_CE_FIELD(int16_t, Audible, TestField::Audible)
+    CORVEX_CE_FIELD(int16_t, Flags, TestField::Flags)
+    CORVEX_CE_FIELD(int16_t, AbsentCount, TestField::AbsentCount)
+    CORVEX_CE_FIELD(uint8_t, IncludeCallPoints, TestField::IncludeCallPoints)
+    CORVEX_CE_FIELD(int32_t, StartDay, TestField::StartDay)
+    CORVEX_CE_FIELD(int32_t, StartHour, TestField::StartHour)
+    CORVEX_CE_FIELD(int32_t, StartMinute, TestField::StartMinute)
+    CORVEX_CE_FIELD(int32_t, DurationHours, TestField::DurationHours)
+    CORVEX_CE_FIELD(int32_t, DurationMinutes, TestField::DurationMinutes)
+    CORVEX_CE_FIELD(int32_t, DelayHours, TestField::DelayHours)
+    CORVEX_CE_FIELD(int32_t, DelayMinutes, TestField::DelayMinutes)
+    CORVEX_CE_FIELD(int32_t, Reserved2, TestField::Reserved2)
+    CORVEX_CE_FIELD(int32_t, Reserved3, TestField::Reserved3)
+
+    // The defaults of a new test mode in every field but the own number: name " ", every
+    // list empty (-1, -1.0 for zones), counts 0, operator and audible -1, flags 2, the call
+    // point byte and the schedule 0.
+    void InitRecord();
+    // Whether the record's cause lists hold the key's item: "E" loop points, "I" I/O
+    // channels, "p" panel I/O points (usable slots only).
+    bool References(const std::string& key) const;
+};
+
+class TTest final : public CERecordTable<TestRecord> {
+public:
+    // Conversion of older layouts (ConvertCETables.cpp): files of 24,521-byte and 27,721-byte
+    // records rewritten in the current layout; false when the file cannot be read or
+    // written, which then keeps its old contents.
+    static bool ConvertFrom24521(const std::string& path);
+    static bool ConvertFrom27721(const std::string& path);
+    // Turns the zone values of a file of 24,521-byte records, which that layout stored as
+    // fractions (2.07 for zone 7), into whole zone numbers; run before ConvertFrom24521.
+    static bool ScaleZoneFractions(const std::string& path);
+};
+
+} // namespace corvex

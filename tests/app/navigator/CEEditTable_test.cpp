@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "app/navigator/CEEditTable.h"
+
+#include <map>
+#include <string>
+
+using namespace corvex;
+
+namespace {
+
+using B = EditBranch;
+using S = RecordSource;
+
+TEST(CEEditTableTest, EveryCauseAndEffectLetterOpensItsWizardPageAndTab)
+{
+    // letter -> wizard, record source, page, tab, absent check
+    const std::map<char, CEEditPlace> expected = {
+        {'x', {B::Area, S::OwnKey, -1, -1, false}},      {'*', {B::Area, S::OwnerKey, 0, -1, false}},
+        {'^', {B::Area, S::OwnerKey, 1, -1, false}},     {'y', {B::Group, S::OwnKey, 0, 0, true}},
+        {'z', {B::Group, S::OwnKey, 0, 0, true}},        {'+', {B::Group, S::OwnerKey, 0, 0, true}},
+        {'-', {B::Group, S::OwnerKey, 0, 1, true}},      {'=', {B::Group, S::OwnerKey, 0, 2, true}},
+        {'_', {B::Group, S::OwnerKey, 0, 3, true}},      {'G', {B::Action, S::OwnKey, 0, 0, true}},
+        {'K', {B::Action, S::OwnKey, 0, 0, true}},       {'L', {B::Action, S::OwnerKey, 0, 0, true}},
+        {'M', {B::Action, S::OwnerKey, 0, 1, true}},     {'N', {B::Action, S::OwnerKey, 0, 2, true}},
+        {'O', {B::Action, S::OwnerKey, 0, 3, true}},     {'P', {B::Action, S::OwnKey, 1, 0, true}},
+        {'Q', {B::Action, S::OwnerKey, 1, 0, true}},     {'R', {B::Action, S::OwnerKey, 1, 1, true}},
+        {'S', {B::Action, S::OwnerKey, 1, 2, true}},     {'T', {B::Action, S::OwnerKey, 1, 3, true}},
+        {'F', {B::Disablement, S::OwnKey, 0, 0, true}},  {'U', {B::Disablement, S::OwnKey, 0, 0, true}},
+        {'V', {B::Disablement, S::OwnerKey, 0, 0, true}}, {'W', {B::Disablement, S::OwnerKey, 0, 1, true}},
+        {'X', {B::Disablement, S::OwnerKey, 0, 2, true}}, {'Y', {B::Disablement, S::OwnKey, 1, 0, true}},
+        {'Z', {B::Disablement, S::OwnerKey, 1, 0, true}}, {'a', {B::Disablement, S::OwnerKey, 1, 1, true}},
+        {'b', {B::Disablement, S::OwnerKey, 1, 2, true}}, {'c', {B::Disablement, S::OwnerKey, 1, 3, true}},
+        {'d', {B::Disablement, S::OwnerKey, 1, 4, true}}, {'e', {B::Disablement, S::OwnerKey, 1, 5, true}},
+        {'f', {B::Disablement, S::OwnerKey, 1, 6, true}}, {'g', {B::TestMode, S::OwnKey, 0, 0, true}},
+        {'h', {B::TestMode, S::OwnKey, 0, 0, true}},     {'i', {B::TestMode, S::OwnerKey, 0, 0, true}},
+        {'j', {B::TestMode, S::OwnerKey, 0, 1, true}},   {'k', {B::TestMode, S::OwnerKey, 0, 2, true}},
+        {'l', {B::TestMode, S::OwnKey, 1, 0, true}},     {'m', {B::TestMode, S::OwnerKey, 1, 0, true}},
+        {'n', {B::TestMode, S::OwnerKey, 1, 1, true}},   {'1', {B::ModeChange, S::OwnKey, -1, -1, true}},
+        {'2', {B::ModeChange, S::OwnKey, -1, -1, true}}, {'3', {B::ModeChange, S::OwnKey, -1, -1, true}},
+        {'J', {B::CESummary, S::None, -1, -1, false}},   {'s', {B::Action, S::OwnKey, -1, -1, false}},
+        {'t', {B::Disablement, S::OwnKey, -1, -1, false}}, {'u', {B::TestMode, S::OwnKey, -1, -1, false}},
+    };
+    for (char letter = ' '; letter <= '~'; ++letter) {
+        const auto found = expected.find(letter);
+        const CEEditPlace want = found == expected.end() ? CEEditPlace{} : found->second;
+        const CEEditPlace got = CEEditPlaceOf(letter);
+        EXPECT_EQ(got.Wizard, want.Wizard) << letter;
+        EXPECT_EQ(got.Source, want.Source) << letter;
+        EXPECT_EQ(got.Page, want.Page) << letter;
+        EXPECT_EQ(got.Tab, want.Tab) << letter;
+        EXPECT_EQ(got.CheckAbsent, want.CheckAbsent) << letter;
+    }
+    // Panels, devices and the site are no cause-and-effect items.
+    for (const char letter : {'A', 'B', 'D', 'E', 'H', 'I', 'o', 'p', 'q', 'r'})
+        EXPECT_EQ(CEEditPlaceOf(letter).Wizard, B::None) << letter;
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include "app/navigator/ContentList.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/ContentRows.h"
+#include "support/NavigatorSiteTest.h"
+#include "support/StrictWeakOrder.h"
+#include "support/TempDir.h"
+
+#include <set>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class ContentListTest : public NavigatorSiteTest {
+protected:
+    // Sets fields of a panel record and stores it.
+    template <typename Edit>
+    void editPanel(int32_t panel, Edit edit)
+    {
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_TRUE(nodes.Read(panel));
+        edit(nodes.Buffer());
+        ASSERT_TRUE(nodes.WriteCurrent());
+    }
+    // Sets fields of a device's sub-address 0 and stores it.
+    template <typename Edit>
+    int32_t editFirstSubDevice(int32_t device, Edit edit)
+    {
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.Read(device));
+        const int32_t sub = devices.GetFirstSubDevice();
+        TSubDevice& subs = *devices.SubDevices;
+        EXPECT_TRUE(subs.Read(sub));
+        edit(subs.Buffer());
+        EXPECT_TRUE(subs.WriteCurrent());
+        return sub;
+    }
+};
+
+TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
+{
+    buildSite();
+    editPanel(0, [](RecordBuffer& b) {
+        b.setInt16(NodeField::RingingMode, 2);
+        b.setInt16(NodeField::CalibrationHour, 7);
+        b.setInt16(NodeField::CalibrationMinute, 5);
+        b.setInt16(NodeField::DefaultVolume, 3);
+        b.setInt16(NodeField::PointsInUse, 5);
+        b.setString(NodeField::LocationText, NodeField::TextCapacity, "Ground floor");
+    });
+    // A ringing mode outside 0..3 leaves its cell out.
+    editPanel(1, [](RecordBuffer& b) { b.setInt16(NodeField::RingingMode, 9); });
+    // Addresses decide the order, not the records.
+    editPanel(0, [](RecordBuffer& b) { b.setInt16(NodeField::NetworkAddress, 5); });
+    std::vector<std::string> progress;
+    ContentOptions options;
+    options.Progress = [&](const std::string& line) { progress.push_back(line); };
+
+    const ContentView view = RefreshContentView(network, "A0", true, options);
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Address/55", "Protocol/60", "Loops/50",
+                                                       "Def. Ring/80", "Access 2/70", "Access 3/70",
+                                                       "Calibration/80", "LPS Def Vol/80", "Sub Addr/80",
+                                                       "Panel Text/300"}));
+    EXPECT_EQ(RowLines(view),
+              (std::vector<std::string>{
+                  "B1 | Annexe | 36 | 02;Apollo;2;4312;2314;07:00;-;001/800;",
+                  "B2 | Store | 37 | 03;Rorez Vega;2;Common;4312;2314;07:00;-;001/800;",
+                  "B3 | Repeater | 25 | 04;LCD;-;-;-;-;-;-;-;",
+                  "B0 | Main Panel | 1 | 05;Ostara;2;Two Stage;4312;2314;07:05;3;005/800;Ground floor",
+                  "J0 | Cause & Effect | 12 |",
+              }));
+    EXPECT_EQ(progress, (std::vector<std::string>{"Refreshing Node - 5", "Refreshing Node - 2",
+                                                  "Refreshing Node - 3"}));
+    // Without the rebuild flag the columns stay as the list has them.
+    EXPECT_FALSE(RefreshContentView(network, "A0", false).Columns.has_value());
+}
+
+TEST_F(ContentListTest, SinglePanelSiteRow)
+{
+    SetNetworkType(1);
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
+    editPanel(panel, [](RecordBuffer& b) {
+        b.setInt16(NodeField::RingingMode, 1);
+        b.setInt16(NodeField::PointsInUse, 12);
+        b.setInt16(NodeField::DefaultVolume, 2);
+    });
+    const ContentView view = RefreshContentView(network, "A0", true);
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Protocol/60", "Def. Ring/80", "Access 3/70",
+                                                       "LPS Def Vol/80", "Sub Addr/80", "Panel Text/300"}));
+    EXPECT_EQ(RowLines(view), (std::vector<std::string>{"B0 | Primo | 43 | Ostara;Zonal;6958;2;012/200;",
+                                                    "J0 | Cause & Effect | 12 |"}));
+}
+
+TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
+{
+    buildSite();
+    TLoop& loops = *network.Nodes->Loops;
+    // Loop 1 exactly at its sounder budget, loop 2 above it.
+    for (const auto& [loop, milliamps] : {std::pair{0, 390.0f}, std::pair{1, 400.0f}}) {
+        ASSERT_TRUE(loops.Read(loop));
+        loops.SetSounderCurrent(milliamps);
+        ASSERT_TRUE(loops.WriteCurrent());
+    }
+    editPanel(1, [](RecordBuffer& b) {
+        for (std::size_t i = 0; i < 4; ++i)
+            b.setString(NodeField::DialerPhones + i * 25, NodeField::DialerPhoneCapacity, "0100" + std::to_string(i));
+    });
+    editPanel(0, [](RecordBuffer& b) { b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "555"); });
+
+    struct Case {
+        const char* key;
+        std::vector<std::string> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"B0",
+         {"Name/150", "Details/150", "Loop Current/190", "Usage/200"},
+         {"C0 | Loop 1 | 2 | 5 Devices Installed;100.0% Loop Sounder Current Used",
+          "C1 | Loop 2 | 26 | 0 Device Installed;102.6% Loop Sounder Current Used", "q0 | Modem | 28 | 555",
+          "o0 | Panel I/O | 23 |", "H0 | Module | 3 |", "H1 | Module | 29 |", "H2 | Module | 29 |"}},
+        {"B1",
+         {"Name/150", "Details/150", "-/0"},
+         {"C2 | Loop 1 | 2 | 1 Device Installed", "C3 | Loop 2 | 27 | 0 Device Installed",
+          "v1 | Dialer | 50 | 01000;01001;01002;01003", "o1 | Panel I/O | 23 |"}},
+        {"B2",
+         {"Name/150", "Details/150", "Radio Device Status/300"},
+         {"C4 | Loop 1 | 27 | 0 Device Installed;", // an empty loop has no radio status
+          "C5 | Loop 2 | 2 | 1 Device Installed;0 Radio Devices Installed", "o2 | Panel I/O | 23 |"}},
+        {"B3", {"LCD Name/150", "LCD Address/80", "LCD Location Text/300"}, {"B3 | Repeater | 25 | 04;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        // A panel always gets its own columns.
+        const ContentView view = RefreshContentView(network, c.key, false);
+        EXPECT_EQ(ColumnLines(view), c.columns);
+        EXPECT_EQ(RowLines(view), c.rows);
+        if (std::string(c.key) != "B0") {
+            EXPECT_TRUE(view.Bars.empty());
+        }
+    }
+    const ContentView view = RefreshContentView(network, "B0", false);
+    ASSERT_EQ(view.Bars.size(), 2u);
+    EXPECT_EQ(view.Bars[0].Position, 0);
+    EXPECT_EQ(view.Bars[0].RowKey, "C0");
+    EXPECT_EQ(view.Bars[0].Value, 100);
+    EXPECT_FALSE(view.Bars[0].Red);
+    EXPECT_EQ(view.Bars[1].RowKey, "C1");
+    EXPECT_EQ(view.Bars[1].Value, 102);
+    EXPECT_TRUE(view.Bars[1].Red);
+}
+
+TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
+{
+    buildSite();
+    const std::vector<std::string> expected = {
+        "D0 | 001 | 11 | RNK/RNW Photo Sensor;1;Reception", // carries the base sounder
+        "D1 | 002 | 7 | RJM/RJW Heat Sensor;1;Kitchen",
+        "D2 | 003 | 6 | TEXU Multi I/O Unit;2;Plant room",
+        "D3 | 004 | 6 | QSX-Z/QSX-DZM Zone Controller;2;Lobby",
+    };
+    const ContentView view = RefreshContentView(network, "C0", true);
+    EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Address/75", "Device Type/180", "Zone/50",
+                                                       "Location Text/300"}));
+    EXPECT_EQ(RowLines(view), expected); // the base sounder at 128 is not listed
+    EXPECT_FALSE(view.EndedEarly);
+
+    ContentOptions large;
+    large.LargeIcons = true;
+    std::vector<int32_t> images;
+    for (const ContentRow& row : RefreshContentView(network, "C0", false, large).Rows)
+        images.push_back(row.ImageIndex);
+    EXPECT_EQ(images, (std::vector<int32_t>{11, 12, 9, 4})); // the catalog's pictures
+
+    // A device at address 0 ends the listing; the rows before it stay.
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(2));
+    devices.SetAddress(0);
+    ASSERT_TRUE(devices.WriteCurrent());
+    const ContentView cut = RefreshContentView(network, "C0", false);
+    EXPECT_EQ(RowLines(cut), (std::vector<std::string>{expected[0], expected[1]}));
+    EXPECT_TRUE(cut.EndedEarly);
+}
+
+TEST_F(ContentListTest, LoopListingLimitByProtocolAndProjectKind)
+{
+    buildSite();
+    TNetNode& nodes = *network.Nodes;
+    // Highest addresses on the H loop (panel 0, loop 1) and the U loop (panel 2, loop 5).
+    ASSERT_TRUE(nodes.AddDevice(0, 1, 11, 127, 1, "H top"));
+    ASSERT_TRUE(nodes.AddDevice(2, 5, 88, 120, 1, "U host range top"));
+    ASSERT_TRUE(nodes.AddDevice(2, 5, 88, 121, 1, "U above"));
+    struct Case {
+        bool secondKind;
+        const char* loop;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {false, "C1", {"127"}},
+        {true, "C1", {"127"}},
+        {false, "C5", {"010", "120", "121"}},
+        {true, "C5", {"010", "120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loop) + (c.secondKind ? " second kind" : ""));
+        SetZephraMode(c.secondKind);
+        std::vector<std::string> captions;
+        for (const ContentRow& row : RefreshContentView(network, c.loop, true).Rows)
+            captions.push_back(row.Caption);
+        EXPECT_EQ(captions, c.captions);
+    }
+}
+
+TEST_F(ContentListTest, DeviceAndSubAddressRowsPerPointKind)
+{
+    buildSite();
+    network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
+    const int32_t heat = editFirstSubDevice(1, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DaySensitivity, 150);
+        b.setInt16(SubDevField::NightSensitivity, 200);
+        b.setInt16(SubDevField::InputDelay, 30);
+        b.setByte(SubDevField::Latching, 1);
+        b.setByte(SubDevField::ShowPreAlarm, 0);
+    });
+    const int32_t discovery = editFirstSubDevice(5, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DayMode, 3);
+        b.setInt16(SubDevField::NightMode, 5);
+        b.setByte(SubDevField::ShowPreAlarm, 1);
+    });
+    const int32_t output = editFirstSubDevice(6, [](RecordBuffer& b) {
+        b.setByte(SubDevField::FollowsFire, 1);
+        b.setByte(SubDevField::FollowsEvacuate, 0);
+        b.setByte(SubDevField::FollowsPreAlarm, 1);
+        b.setByte(SubDevField::FollowsFault, 0);
+        b.setByte(SubDevField::Silenceable, 1);
+        b.setSingle(SubDevField::FirstStageDelay, 1.5f);
+        b.setSingle(SubDevField::SecondStageDelay, 2.0f);
+        b.setInt16(SubDevField::OutputType, 0);
+        b.setByte(SubDevField::Pulsed, 1);
+        b.setInt16(SubDevField::PulseTime, 4);
+    });
+    std::vector<std::string> searched;
+    ContentOptions options;
+    options.WhereUsed = [&](const std::string& key) {
+        searched.push_back(key);
+        return std::vector<std::string>{"G0", "y0", "x0", "F0", "g0", "10"};
+    };
+    const std::vector<std::string> whereUsed = {"s0 | Evacuate all | 13 |", "}0 | Stairs | 54 |",
+                                                "#0 | East wing | 52 |",    "t0 | Night works | 14 |",
+                                                "u0 | Weekly test | 20 |",  "{0 | Day mode | 59 |"};
+    auto with = [&](std::vector<std::string> head) {
+        head.insert(head.end(), whereUsed.begin(), whereUsed.end());
+        return head;
+    };
+    const std::vector<std::string> common = {"Item/140", "Type/170", "Location Text/250", "Zone/45"};
+    auto plus = [&](std::vector<std::string> tail) {
+        std::vector<std::string> all = common;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const std::string e = "E";
+    struct Case {
+        std::string key;
+        std::vector<std::string> columns;
+        std::vector<std::string> rows;
+        std::vector<std::string> searched;
+    } cases[] = {
+        // A multi-point device: the four common columns, its points, no where-used rows.
+        {"D3",
+         common,
+         {"E51 | 00 - Sub Addr | 10 | QSX-Z/QSX-DZM Zone Controller;Lobby;2",
+          "E52 | 01 - Sub Addr | 45 | Input;;2;Fire;M1;0 Seconds;Yes",
+          "E53 | 02 - Sub Addr | 45 | Input;;2;Fire;M1;0 Seconds;Yes"},
+         {}},
+        // A one-point device shows its point's own columns and where it is used.
+        {"D1",
+         plus({"Input Delay/85", "Latch/50", "Day Sens/80", "Night Sens/85", "Pre Alarm/60"}),
+         with({e + std::to_string(heat) + " | 00 - Sub Addr | 45 | RJM/RJW Heat Sensor;Kitchen;1;30 Seconds;Yes;1.5;2;No"}),
+         {"D1"}},
+        {e + std::to_string(discovery),
+         plus({"Input Delay/85", "Latch/50", "Day Sens/80", "Night Sens/85", "Pre Alarm/60"}),
+         with({e + std::to_string(discovery)
+               + " | 00 - Sub Addr | 45 | Ionisation Monitor Discovery;Annexe hall;3;0 Seconds;Yes;Mode 3;Mode 5;Yes"}),
+         {e + std::to_string(discovery)}},
+        {e + std::to_string(output),
+         plus({"Def. Ring/70", "Evac/50", "Pre Al/50", "Fault/50", "Silenceable/80", "Delay Stage 1/100",
+               "Delay Stage 2/100"}),
+         with({e + std::to_string(output)
+               + " | 00 - Sub Addr | 44 | Output;Store room;4;Yes;No;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s);Yes;4 Seconds"}),
+         {e + std::to_string(output)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        searched.clear();
+        const ContentView view = RefreshContentView(network, c.key, true, options);
+        EXPECT_EQ(ColumnLines(view), c.columns);
+        EXPECT_EQ(RowLines(view), c.rows);
+        EXPECT_EQ(searched, c.searched);
+    }
+}
+
+TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
+{
+    buildSite();
+    network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
+    // Sub-address 1 of the multi I/O unit is an input.
+    TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
+    ASSERT_TRUE(subs.Read(35));
+    ASSERT_EQ(subs.GetKind(), 5);
+    subs.Buffer().setInt16(SubDevField::InputAction, 30);
+    subs.Buffer().setInt16(SubDevField::ActionMessage, 15);
+    subs.Buffer().setInt16(SubDevField::InputDelay, 121);
+    ASSERT_TRUE(subs.WriteCurrent());
+
+    const ContentView view = RefreshContentView(network, "E35", true);
+    EXPECT_TRUE(view.RecordsRepaired);
+    ASSERT_FALSE(view.Rows.empty());
+    EXPECT_EQ(view.Rows[0].Cells, (std::vector<std::string>{"Input", "", "2", "Fault", "M9", "0 Seconds", "No"}));
+    ASSERT_TRUE(subs.Read(35));
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::InputAction), 2);
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::ActionMessage), 9);
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::InputDelay), 0);
+
+    // Listing it again changes nothing more.
+    const RecordBuffer stored = subs.Buffer();
+    EXPECT_FALSE(RefreshContentView(network, "E35", false).RecordsRepaired);
+    ASSERT_TRUE(subs.Read(35));
+    EXPECT_EQ(subs.Buffer(), stored);
+
+    // An index past a list of two messages is clamped to the last one, and above 25 it
+    // first becomes 1.
+    network.ActionMessages = {"A", "B"};
+    subs.Buffer().setInt16(SubDevField::ActionMessage, 30);
+    ASSERT_TRUE(subs.WriteCurrent());
+    RefreshContentView(network, "E35", false);
+    ASSERT_TRUE(subs.Read(35));
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::ActionMessage), 1);
+}
+
+TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
+{
+    buildSite();
+    // Point 2 of the zone controller names another device.
+    TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
+    ASSERT_TRUE(subs.Read(53));
+    subs.Buffer().setUInt16(SubDevField::DeviceIndex, 1);
+    ASSERT_TRUE(subs.WriteCurrent());
+    const ContentView view = RefreshContentView(network, "D3", true);
+    EXPECT_TRUE(view.EndedEarly);
+    EXPECT_EQ(view.Rows.size(), 2u);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().kind, MessageKind::Error);
+    EXPECT_EQ(host.messages.back().text.rfind("Memory / Data Error", 0), 0u);
+}
+
+TEST_F(ContentListTest, OtherKindsAndBadKeysListNothing)
+{
+    buildSite();
+    for (const char* key : {"", "0", "Z3", "D999", "B77", "C-1"}) {
+        SCOPED_TRACE(key);
+        const ContentView view = RefreshContentView(network, key, true);
+        EXPECT_TRUE(view.Rows.empty());
+        EXPECT_FALSE(view.Columns.has_value());
+    }
+}
+
+// ---- Order, loop numbers and the column decision -------------------------------------------
+
+ContentRow makeRow(const std::string& key, const std::string& caption, const std::string& cell = "")
+{
+    ContentRow row;
+    row.Key = key;
+    row.Caption = caption;
+    if (!cell.empty())
+        row.Cells.push_back(cell);
+    return row;
+}
+
+TEST(ListViewCompareTest, IsAStrictWeakOrder)
+{
+    std::set<char> letters = {'?', '!', RecentFileLetter};
+    for (const ItemKeyKind& kind : ItemKeyKinds())
+        letters.insert(kind.Letter);
+    std::vector<ContentRow> rows;
+    for (const char letter : letters) {
+        const std::string l(1, letter);
+        rows.push_back(makeRow(l + "1", "Beta", "02"));
+        rows.push_back(makeRow(l + "2", "Alpha", "01"));
+        rows.push_back(makeRow(l + "10", "Alpha", "01"));
+        rows.push_back(makeRow(l + "3", "alpha"));
+    }
+    rows.push_back(makeRow("", "Alpha"));
+    rows.push_back(makeRow("", "Beta", "01"));
+    EXPECT_TRUE(IsStrictWeakOrder<ContentRow>(rows, ListViewCompare, [](const ContentRow& r) {
+        return "[" + r.Key + " '" + r.Caption + "']";
+    }));
+}
+
+TEST(ListViewCompareTest, FollowsTheListsOrder)
+{
+    const std::pair<ContentRow, ContentRow> firstBeforeSecond[] = {
+        // Panels by their first cell (the address), not by name.
+        {makeRow("B7", "Zulu", "01"), makeRow("B0", "Alpha", "02")},
+        {makeRow("B7", "Zulu", "64"), makeRow("J0", "Cause & Effect")},
+        // Loops by caption, before the panel's other rows; modules after loops.
+        {makeRow("C4", "Loop 07"), makeRow("C1", "Loop 10")},
+        {makeRow("C4", "Loop 9"), makeRow("H0", "A module")},
+        {makeRow("C4", "Loop 9"), makeRow("q0", "Modem")},
+        {makeRow("v0", "Dialer"), makeRow("o0", "Panel I/O")},
+        {makeRow("o0", "Panel I/O"), makeRow("H0", "A module")},
+        // Panel I/O points by record number.
+        {makeRow("p9", "Zulu"), makeRow("p10", "Alpha")},
+        // Devices and sub-addresses by caption; where-used rows after the point.
+        {makeRow("D3", "001"), makeRow("D0", "002")},
+        {makeRow("E9", "16 - Sub Addr"), makeRow("s0", "An action")},
+        // Where-used rows in the order their kinds are searched.
+        {makeRow("s3", "Zulu"), makeRow("}0", "Alpha")},
+        {makeRow("}3", "Zulu"), makeRow("#0", "Alpha")},
+        {makeRow("#3", "Zulu"), makeRow("t0", "Alpha")},
+        {makeRow("t3", "Zulu"), makeRow("u0", "Alpha")},
+        {makeRow("u3", "Zulu"), makeRow("{0", "Alpha")},
+        {makeRow("s1", "Alpha"), makeRow("s0", "Beta")},
+        // Entries of the cause-and-effect folder: actions and disablements by their first cell.
+        {makeRow("G1", "Zulu", "a"), makeRow("G0", "Alpha", "b")},
+        {makeRow("G1", "Zulu"), makeRow("F0", "Alpha")},
+        // Equal texts: the record number decides.
+        {makeRow("D2", "005"), makeRow("D11", "005")},
+        // A row without a key comes last.
+        {makeRow("}9", "Zulu"), makeRow("", "Alpha")},
+    };
+    for (const auto& [a, b] : firstBeforeSecond) {
+        SCOPED_TRACE(a.Key + " before " + b.Key);
+        EXPECT_TRUE(ListViewCompare(a, b));
+        EXPECT_FALSE(ListViewCompare(b, a));
+    }
+}
+
+TEST(ContentListHelpersTest, LoopNumberText)
+{
+    struct Case {
+        int32_t number, highest;
+        const char* text;
+    } cases[] = {{7, 9, "7"},   {7, 10, "07"},  {9, 12, "09"},  {5, 12, "5"},    {10, 12, "10"},
+                 {97, 99, "97"}, {97, 100, "097"}, {99, 120, "099"}, {100, 120, "100"}, {8, 100, "08"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LoopNumberText(c.number, c.highest), c.text) << c.number << "/" << c.highest;
+}
+
+TEST(ContentListHelpersTest, ColumnsNeedRebuild)
+{
+    struct Case {
+        SelectionKind previous, next;
+        bool rebuild;
+    } cases[] = {
+        {{'C', -1}, {'C', -1}, true},  // a loop always
+        {{'D', 2}, {'D', 2}, false},   // a device of the same catalog kind
+        {{'D', 2}, {'D', 7}, true},
+        {{'E', 5}, {'E', 5}, false},
+        {{'E', 5}, {'E', 6}, true},
+        {{'D', 5}, {'E', 5}, true},    // a sub-address after a device
+        {{'I', 0}, {'I', 0}, false},
+        {{'I', 0}, {'I', 1}, true},    // a channel of the other direction
+        {{'p', 0}, {'I', 0}, true},
+        {{'G', -1}, {'G', -1}, false}, // a second action
+        {{'G', -1}, {'F', -1}, true},  // a disablement after an action
+        {{'\0', -1}, {'A', -1}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnsNeedRebuild(c.previous, c.next), c.rebuild)
+            << c.previous.Letter << c.previous.Detail << " -> " << c.next.Letter << c.next.Detail;
+}
+
+} // namespace

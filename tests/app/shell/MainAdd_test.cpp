@@ -1,0 +1,634 @@
+#include <gtest/gtest.h>
+
+#include "app/navigator/ItemKey.h"
+#include "app/shell/QrMain.h"
+#include "editors/QRSelPro.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIONAC.h"
+#include "editors/QrNode.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/DropEvents.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::string keyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
+}
+
+std::vector<std::string> paletteKeys(const TfrmMain& window)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < window.lstAdd->count(); ++i)
+        keys.push_back(window.lstAdd->item(i)->data(Qt::UserRole).toString().toStdString());
+    return keys;
+}
+
+QListWidgetItem* paletteItem(const TfrmMain& window, const std::string& key)
+{
+    for (int i = 0; i < window.lstAdd->count(); ++i)
+        if (window.lstAdd->item(i)->data(Qt::UserRole).toString().toStdString() == key)
+            return window.lstAdd->item(i);
+    return nullptr;
+}
+
+QMimeData* dragOf(const std::string& key)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(TfrmMain::DragKeyMime), QByteArray::fromStdString(key));
+    return data;
+}
+
+constexpr int MarkRole = Qt::UserRole + 7;
+
+std::vector<std::string> listKeys(const TfrmMain& window)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        keys.push_back(keyOf(window.ListView->topLevelItem(i)));
+    return keys;
+}
+
+QTreeWidgetItem* listRow(const TfrmMain& window, const std::string& key)
+{
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        if (keyOf(window.ListView->topLevelItem(i)) == key)
+            return window.ListView->topLevelItem(i);
+    return nullptr;
+}
+
+void pick(QTreeWidget* list, int32_t type)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->data(0, TfrmDevice::KeyRole).toString() == QString::number(type)) {
+            list->setCurrentItem(row);
+            row->setSelected(true);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row of type " << type;
+}
+
+void choose(QComboBox* box, const QString& text)
+{
+    const int at = box->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->setCurrentIndex(at);
+}
+
+class MainAddTest : public ::testing::Test {
+protected:
+    ~MainAddTest() override { ResetEditionBlock(); }
+
+    // Panels: H (record 0, one loop), A (record 1, one loop with devices at 1 and 2), a
+    // second-type U panel, and an L panel.
+    TfrmMain& open()
+    {
+        return openSite([](TNetwork& network) {
+            std::vector<int32_t> loops;
+            AddPanel(network, "Ostara", "H", 1, 1);
+            const int32_t a = AddPanel(network, "Apollo", "A", 1, 2, &loops);
+            network.Nodes->AddDevice(a, loops.at(0), 29, 1, 1, "");
+            network.Nodes->AddDevice(a, loops.at(0), 29, 2, 1, "");
+            AddPanel(network, "Rep", "L", 0, 3);
+        });
+    }
+    TfrmMain& openSite(const MainWindowBench::SiteBuild& build)
+    {
+        project = bench.makeProject("Site.qsn", build);
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    int32_t loopOf(TfrmMain& window, int32_t panel)
+    {
+        TLoop& loops = *window.GetNetwork().Nodes->Loops;
+        return loops.FindFirst(panel) ? loops.CurrentRecord() : -1;
+    }
+
+    MainWindowBench bench;
+    std::string project;
+};
+
+TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
+{
+    TfrmMain& window = open();
+    const int32_t loop = loopOf(window, 1);
+    SelectTreeKey(window, MakeItemKey('C', loop));
+    // An Apollo loop: the filter panel with Discovery pressed, the repeat items shown.
+    EXPECT_FALSE(window.pnlApollo->isHidden());
+    EXPECT_TRUE(window.cmdlstDisco->isChecked());
+    QListWidgetItem* entry = paletteItem(window, "!DA29");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(window.mnuAddRepeat[0]->isVisible());
+    EXPECT_FALSE(window.Project().IsModified());
+
+    // The add bar open, as the user sees the palette.
+    window.resize(1000, 800);
+    window.pnlAddbar->setFixedHeight(TfrmMain::AddBarHeight);
+    QApplication::processEvents();
+    window.lstAdd->setCurrentItem(entry);
+    const QRect at = window.lstAdd->visualItemRect(entry);
+    // A click and then the double click, as a person's double click arrives.
+    QTest::mouseClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Find(loop, 3));
+    const std::string deviceKey = MakeItemKey('D', devices.CurrentRecord());
+    QTreeWidgetItem* loopItem = window.TreeItemOfKey(MakeItemKey('C', loop));
+    ASSERT_NE(loopItem, nullptr);
+    bool inTree = false;
+    for (int i = 0; i < loopItem->childCount(); ++i)
+        inTree = inTree || keyOf(loopItem->child(i)) == deviceKey;
+    EXPECT_TRUE(inTree);
+    bool inList = false;
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        inList = inList || keyOf(window.ListView->topLevelItem(i)) == deviceKey;
+    EXPECT_TRUE(inList);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    EXPECT_FALSE(window.IsAddressFreeInTree(3));
+    EXPECT_TRUE(window.IsAddressFreeInTree(4));
+    EXPECT_EQ(window.FreeLoopAddresses(loop).front(), "4");
+
+    // "Add 5 New to Config" places five more, at 4 to 8.
+    window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
+    window.mnuAddRepeat[3]->trigger();
+    for (int32_t address = 4; address <= 8; ++address)
+        EXPECT_TRUE(devices.Find(loop, address)) << address;
+    EXPECT_FALSE(devices.Find(loop, 9));
+
+    // The XPander button leaves only the XPander devices and releases the others (in a
+    // project of the first kind).
+    SetZephraMode(false);
+    window.cmdRadioDevices->click();
+    EXPECT_FALSE(window.cmdlstDisco->isChecked());
+    for (const std::string& key : paletteKeys(window)) {
+        const int index = std::stoi(key.substr(3));
+        EXPECT_TRUE(index >= 117 && index <= 124) << key;
+    }
+}
+
+TEST_F(MainAddTest, DropsFollowTheRulesAndLandOnTheirTarget)
+{
+    TfrmMain& window = open();
+    SelectTreeKey(window, "A0");
+    for (const char* key : {"!B0", "!H6", "!BL"})
+        EXPECT_NE(paletteItem(window, key), nullptr) << key;
+    window.lstAdd->setCurrentRow(0);
+
+    // A module dropped on the Ostara panel lands there, whatever is selected.
+    QTreeWidgetItem* panel = window.TreeItemOfKey(MakeItemKey('B', 0));
+    ASSERT_NE(panel, nullptr);
+    std::unique_ptr<QMimeData> module(dragOf("!H1"));
+    EXPECT_TRUE(window.TreeViewDragOver(module.get(), panel));
+    EXPECT_TRUE(window.TreeViewDragDrop(module.get(), panel));
+    TIOModule& modules = *window.GetNetwork().Nodes->Modules;
+    EXPECT_TRUE(modules.Find(0, 1));
+    EXPECT_EQ(window.SelectedKey(), MakeItemKey('B', 0));
+
+    // Refused: a device on a panel, a module on the site, node keys dragged out of the tree,
+    // and data of any other program. Nothing changes, no node moves.
+    const int rows = window.TreeView->topLevelItem(0)->childCount();
+    QTreeWidgetItem* loop = window.TreeItemOfKey(MakeItemKey('C', loopOf(window, 1)));
+    std::unique_ptr<QMimeData> device(dragOf("!DA29"));
+    std::unique_ptr<QMimeData> node(dragOf("B1"));
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("!DA29"));
+    EXPECT_FALSE(window.TreeViewDragDrop(device.get(), panel));
+    EXPECT_FALSE(window.TreeViewDragDrop(module.get(), window.TreeItemOfKey("A0")));
+    EXPECT_FALSE(window.TreeViewDragDrop(node.get(), loop));
+    EXPECT_FALSE(window.TreeViewDragOver(&foreign, loop));
+    EXPECT_FALSE(window.TreeViewDragDrop(&foreign, loop));
+    EXPECT_FALSE(window.ListViewDragOver(&foreign));
+    EXPECT_FALSE(window.ListViewDragDrop(&foreign));
+    EXPECT_FALSE(window.ListViewDragOver(node.get()));
+    EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), rows);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+
+    // A device dropped on a loop is placed there.
+    EXPECT_TRUE(window.TreeViewDragOver(device.get(), loop));
+    window.lstAdd->setCurrentRow(0);
+    EXPECT_TRUE(window.TreeViewDragDrop(device.get(), loop));
+    EXPECT_TRUE(window.GetNetwork().Nodes->Loops->Devices->Find(loopOf(window, 1), 3));
+}
+
+TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
+{
+    MainWindowBench& b = bench;
+    TfrmMain& window = b.window();
+    window.show();
+    QApplication::processEvents();
+    window.SetSinglePanelMode(true);
+    window.NewProject(b.projectPath("Single.vkq"), 0);
+    ASSERT_TRUE(window.Project().IsOpen());
+    SelectTreeKey(window, "A0");
+    EXPECT_EQ(paletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
+
+    ModalScript script;
+    script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {
+        dialog.radLoopProto->setItemIndex(1);
+        dialog.accept();
+    });
+    window.actNewPanel->trigger();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_TRUE(nodes.First());
+    EXPECT_EQ(nodes.GetProtocol(), 'A');
+    EXPECT_EQ(nodes.GetNetworkAddress(), 1);
+    EXPECT_EQ(nodes.GetName(), "Apollo Panel");
+    const int32_t loop = loopOf(window, nodes.CurrentRecord());
+    ASSERT_GE(loop, 0);
+    EXPECT_EQ(window.GetNetwork().Nodes->Loops->GetName(), "Loop");
+    EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', loop)), nullptr);
+
+    // The panel editor opened on the new panel after the node type dialog.
+    ASSERT_EQ(script.titles.size(), 2u);
+    // One panel only: a second New Panel shows nothing and adds nothing.
+    window.actNewPanel->trigger();
+    EXPECT_EQ(script.titles.size(), 2u);
+    EXPECT_FALSE(nodes.Next(nodes.CurrentRecord()));
+}
+
+TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
+{
+    TfrmMain& window = open();
+    SetZephraMode(false);
+    SelectTreeKey(window, "A0");
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ModalScript script;
+    script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {
+              dialog.radProtocol->setItemIndex(1); // Apollo
+              dialog.accept();
+          })
+        .then<TfrmNode>([](TfrmNode& dialog) {
+            EXPECT_EQ(dialog.txtPanelName->text(), QStringLiteral("Apollo Panel"));
+            EXPECT_EQ(dialog.cmbNodeAddress->findText(QStringLiteral("1")), -1);
+            dialog.cmdOKClick();
+        });
+    window.actNewPanel->trigger();
+    ASSERT_EQ(script.titles.size(), 2u);
+    ASSERT_TRUE(nodes.FindByAddress(4));
+    const int32_t panel = nodes.CurrentRecord();
+    EXPECT_EQ(nodes.GetProtocol(), 'A');
+    const int32_t loops = nodes.GetLoopCount();
+    EXPECT_GT(loops, 0);
+    int32_t found = 0;
+    TLoop& table = *nodes.Loops;
+    for (bool more = table.FindFirst(panel); more; more = table.FindNext(panel)) {
+        ++found;
+        EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', table.CurrentRecord())), nullptr);
+    }
+    EXPECT_EQ(found, loops);
+    EXPECT_NE(window.TreeItemOfKey(MakeItemKey('B', panel)), nullptr);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // Cancel in the node type dialog adds nothing.
+    ModalScript cancel;
+    window.actNewPanel->trigger();
+    EXPECT_FALSE(nodes.FindByAddress(5));
+}
+
+// New Device, New I/O Module and the palette's base sounders through the real add-device,
+// host and I/O board windows; the content list kept row by row; drops delivered as the
+// widgets receive them.
+
+class MainAddDialogsTest : public MainAddTest {
+protected:
+    // Panel H (record 0, address 1): one loop with hosts of type 11 at 5 and 9. Panel A
+    // (record 1, address 2): one loop with devices at 1 to 5, I/O modules at 1 and 3.
+    TfrmMain& openHosts()
+    {
+        TfrmMain& window = openSite([](TNetwork& network) {
+            std::vector<int32_t> h, a;
+            const int32_t ostara = AddPanel(network, "Ostara", "H", 1, 1, &h);
+            network.Nodes->AddDevice(ostara, h.at(0), 11, 5, 3, "Lobby");
+            network.Nodes->AddDevice(ostara, h.at(0), 11, 9, 4, "Stairs");
+            const int32_t apollo = AddPanel(network, "Apollo", "A", 1, 2, &a);
+            for (int16_t address = 1; address <= 5; ++address)
+                network.Nodes->AddDevice(apollo, a.at(0), 29, address, 1, "");
+            network.Nodes->AddIOModule(apollo, "First", false, 1, 1);
+            network.Nodes->AddIOModule(apollo, "Third", false, 1, 3);
+        });
+        window.resize(1000, 800);
+        QApplication::processEvents();
+        SetZephraMode(false);
+        return window;
+    }
+    int32_t deviceAt(TfrmMain& window, int32_t loop, int32_t address)
+    {
+        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+        return devices.Find(loop, address) ? devices.CurrentRecord() : -1;
+    }
+    bool inTree(TfrmMain& window, const std::string& parentKey, const std::string& key)
+    {
+        QTreeWidgetItem* parent = window.TreeItemOfKey(parentKey);
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (keyOf(parent->child(i)) == key)
+                return true;
+        return false;
+    }
+    // The list as it stands equals what a refresh of the same selection lists.
+    void expectListAsRefreshed(TfrmMain& window)
+    {
+        const std::vector<std::string> kept = listKeys(window);
+        window.RefreshContentView(false);
+        EXPECT_EQ(kept, listKeys(window));
+    }
+};
+
+} // namespace
+
+TEST_F(MainAddDialogsTest, NewDeviceAddsRunsTurnByTurnAndTheListFollowsRowByRow)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 1);
+    const std::string loopKey = MakeItemKey('C', loop);
+    SelectTreeKey(window, loopKey);
+    // A mark on a row shows the list was not rebuilt by the command.
+    QTreeWidgetItem* first = listRow(window, MakeItemKey('D', deviceAt(window, loop, 1)));
+    ASSERT_NE(first, nullptr);
+    first->setData(0, MarkRole, true);
+
+    ModalScript script;
+    script
+        .then<TfrmDevice>([](TfrmDevice& d) {
+            // Free addresses from 6 to 126; quantities 1 to 126.
+            EXPECT_EQ(d.cmbAddress->itemText(0), QStringLiteral("6"));
+            EXPECT_EQ(d.cmbAddress->count(), 121);
+            EXPECT_TRUE(d.cmbQty->isEnabled());
+            EXPECT_EQ(d.cmbQty->count(), 126);
+            d.pgcDevType->setCurrentWidget(d.tabApolloDisco);
+            pick(d.lstApolloDevicesDisco, 29);
+            choose(d.cmbAddress, QStringLiteral("10"));
+            choose(d.cmbQty, QStringLiteral("3"));
+            d.cmbLocation->setEditText(QStringLiteral("Plant room"));
+            d.cmdOKClick();
+        })
+        // The second turn runs from 9 into the taken 10: 9 is added, then the turn ends.
+        .then<TfrmDevice>([](TfrmDevice& d) {
+            EXPECT_EQ(d.cmbAddress->findText(QStringLiteral("10")), -1);
+            d.pgcDevType->setCurrentWidget(d.tabApolloDisco);
+            pick(d.lstApolloDevicesDisco, 29);
+            choose(d.cmbAddress, QStringLiteral("9"));
+            choose(d.cmbQty, QStringLiteral("3"));
+            d.cmdOKClick();
+        });
+    window.actNewDevice->trigger();
+
+    EXPECT_EQ(script.titles.size(), 2u);
+    EXPECT_EQ(script.unscripted, 0);
+    for (int32_t address : {9, 10, 11, 12}) {
+        const int32_t device = deviceAt(window, loop, address);
+        ASSERT_GE(device, 0) << address;
+        EXPECT_TRUE(inTree(window, loopKey, MakeItemKey('D', device))) << address;
+        EXPECT_NE(listRow(window, MakeItemKey('D', device)), nullptr) << address;
+    }
+    EXPECT_LT(deviceAt(window, loop, 13), 0);
+    EXPECT_TRUE(first->data(0, MarkRole).toBool());
+    EXPECT_EQ(listRow(window, MakeItemKey('D', deviceAt(window, loop, 10)))->text(3), QStringLiteral("Plant room"));
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    expectListAsRefreshed(window);
+
+    // Cancel adds nothing more.
+    ModalScript cancel;
+    window.actNewDevice->trigger();
+    EXPECT_EQ(cancel.unscripted, 1);
+    EXPECT_LT(deviceAt(window, loop, 6), 0);
+}
+
+TEST_F(MainAddDialogsTest, NewDeviceBaseSoundersGoOnTheHostsTickedInTheHostWindow)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 0);
+    const std::string loopKey = MakeItemKey('C', loop);
+    SelectTreeKey(window, loopKey);
+    const int32_t lobby = deviceAt(window, loop, 5);
+    const int32_t stairs = deviceAt(window, loop, 9);
+
+    ModalScript script;
+    script
+        .then<TfrmDevice>([](TfrmDevice& d) {
+            pick(d.lstOstaraDevices, 7);
+            d.cmdOKClick();
+        })
+        .then<TfrmHost>([](TfrmHost& d) {
+            ASSERT_EQ(d.lsvSensors->topLevelItemCount(), 2);
+            for (int i = 0; i < 2; ++i)
+                d.lsvSensorsClick(d.lsvSensors->topLevelItem(i));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+    // The next turn finds no host left and is cancelled by the unscripted show.
+    window.actNewItem->trigger();
+
+    EXPECT_EQ(script.titles.size(), 3u);
+    EXPECT_EQ(script.unscripted, 1);
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    for (const auto& [host, address, zone] : {std::tuple{lobby, 132, 3}, std::tuple{stairs, 136, 4}}) {
+        const int32_t sounder = deviceAt(window, loop, address);
+        ASSERT_GE(sounder, 0) << address;
+        ASSERT_TRUE(devices.Read(host));
+        EXPECT_TRUE(devices.GetHasBaseSounder());
+        EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
+        ASSERT_TRUE(devices.Read(sounder));
+        EXPECT_EQ(devices.GetCatalogType(), 7);
+        // One row per host, rebuilt beside its sounder.
+        int rows = 0;
+        for (const std::string& key : listKeys(window))
+            rows += key == MakeItemKey('D', host) ? 1 : 0;
+        EXPECT_EQ(rows, 1);
+        EXPECT_TRUE(inTree(window, loopKey, MakeItemKey('D', host)));
+    }
+    EXPECT_TRUE(window.Project().IsModified());
+    expectListAsRefreshed(window);
+}
+
+TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 0);
+    const int32_t lobby = deviceAt(window, loop, 5);
+    SelectTreeKey(window, MakeItemKey('D', lobby));
+    QListWidgetItem* entry = paletteItem(window, "!DH7");
+    ASSERT_NE(entry, nullptr);
+    window.lstAdd->setCurrentItem(entry);
+
+    ModalScript script;
+    script.then<TfrmHost>([](TfrmHost& d) {
+        ASSERT_EQ(d.lsvSensors->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            if (d.lsvSensors->topLevelItem(i)->text(0) == QStringLiteral("005"))
+                d.lsvSensorsClick(d.lsvSensors->topLevelItem(i));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    window.lstAddDblClick();
+
+    EXPECT_EQ(script.titles.size(), 1u);
+    const int32_t sounder = deviceAt(window, loop, 132);
+    ASSERT_GE(sounder, 0);
+    EXPECT_LT(deviceAt(window, loop, 136), 0);
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(lobby));
+    EXPECT_TRUE(devices.GetHasBaseSounder());
+    // The host stays selected; it offers no second sounder.
+    EXPECT_EQ(keyOf(window.TreeView->currentItem()), MakeItemKey('D', lobby));
+    EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', lobby));
+    EXPECT_EQ(paletteItem(window, "!DH7"), nullptr);
+    ASSERT_EQ(window.Adder().DeviceItems().size(), 1u);
+    EXPECT_EQ(window.Adder().DeviceItems()[0].PanelNumber, 1);
+    EXPECT_EQ(window.Adder().DeviceItems()[0].LoopNumber, 1);
+    EXPECT_EQ(window.Adder().DeviceItems()[0].Address, 125);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // Cancelled in the host window: nothing placed.
+    const int32_t stairs = deviceAt(window, loop, 9);
+    SelectTreeKey(window, MakeItemKey('D', stairs));
+    ASSERT_NE(paletteItem(window, "!DH7"), nullptr);
+    window.lstAdd->setCurrentItem(paletteItem(window, "!DH7"));
+    ModalScript cancel;
+    window.lstAddDblClick();
+    EXPECT_EQ(cancel.unscripted, 1);
+    EXPECT_LT(deviceAt(window, loop, 136), 0);
+    ASSERT_TRUE(devices.Read(stairs));
+    EXPECT_FALSE(devices.GetHasBaseSounder());
+}
+
+TEST_F(MainAddDialogsTest, NewIOModuleTakesTheBoardWindowsChoice)
+{
+    TfrmMain& window = openHosts();
+    const std::string panelKey = MakeItemKey('B', 1);
+    SelectTreeKey(window, panelKey);
+    TIOModule& modules = *window.GetNetwork().Nodes->Modules;
+
+    // Cancel adds nothing and leaves the project unmodified.
+    {
+        ModalScript cancel;
+        window.actNewIOModule->trigger();
+        EXPECT_EQ(cancel.unscripted, 1);
+        EXPECT_FALSE(modules.Find(1, 2));
+        EXPECT_FALSE(window.Project().IsModified());
+    }
+
+    ModalScript script;
+    script.then<TfrmNAC>([](TfrmNAC& d) {
+        d.lstNAC->setCurrentRow(2); // "I/O Relay Board"
+        // Modules sit at 1 and 3: 2 and 4 to 32 are offered.
+        EXPECT_EQ(d.cmbAddress->itemText(0), QStringLiteral("2"));
+        EXPECT_EQ(d.cmbAddress->itemText(1), QStringLiteral("4"));
+        EXPECT_EQ(d.cmbAddress->findText(QStringLiteral("3")), -1);
+        choose(d.cmbAddress, QStringLiteral("2"));
+        d.txtName->setText(QStringLiteral("Relays East"));
+        d.cmdOKClick();
+    });
+    // The generic New command on a network panel is New I/O Module.
+    window.actNewItem->trigger();
+
+    EXPECT_EQ(script.titles.size(), 1u);
+    ASSERT_TRUE(modules.Find(1, 2));
+    EXPECT_EQ(modules.GetModuleType(), 4);
+    EXPECT_EQ(modules.GetModuleName(), "Relays East");
+    EXPECT_TRUE(inTree(window, panelKey, MakeItemKey('H', modules.CurrentRecord())));
+    EXPECT_NE(listRow(window, MakeItemKey('H', modules.CurrentRecord())), nullptr);
+    EXPECT_TRUE(window.Project().IsModified());
+}
+
+TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 1);
+    const std::string loopKey = MakeItemKey('C', loop);
+    SelectTreeKey(window, loopKey);
+    QTreeWidgetItem* loopItem = window.TreeItemOfKey(loopKey);
+    ASSERT_NE(loopItem, nullptr);
+    window.TreeView->scrollToItem(loopItem);
+    QApplication::processEvents();
+    const QPoint onLoop = window.TreeView->visualItemRect(loopItem).center();
+
+    // A palette entry as its drag carries it.
+    QListWidgetItem* entry = paletteItem(window, "!DA29");
+    ASSERT_NE(entry, nullptr);
+    window.lstAdd->setCurrentItem(entry);
+    window.lstAddStartDrag();
+    EXPECT_EQ(window.DragKey, "!DA29");
+    std::unique_ptr<QMimeData> drag(window.DragData());
+
+    EXPECT_TRUE(DropAt(window.TreeView->viewport(), onLoop, drag.get()));
+    EXPECT_GE(deviceAt(window, loop, 6), 0);
+    window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
+    EXPECT_TRUE(DropAt(window.ListView->viewport(), QPoint(20, 20), drag.get()));
+    EXPECT_GE(deviceAt(window, loop, 7), 0);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // Text from another program and a node dragged out of the navigator are refused; the
+    // navigator moves nothing.
+    const int panels = window.TreeView->topLevelItem(0)->childCount();
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("!DA29"));
+    EXPECT_FALSE(DropAt(window.TreeView->viewport(), onLoop, &foreign));
+    EXPECT_FALSE(DropAt(window.ListView->viewport(), QPoint(20, 20), &foreign));
+    SelectTreeKey(window, MakeItemKey('B', 1));
+    window.TreeViewStartDrag();
+    EXPECT_EQ(window.DragKey, MakeItemKey('B', 1));
+    std::unique_ptr<QMimeData> node(window.DragData());
+    window.TreeViewEndDrag();
+    QTreeWidgetItem* site = window.TreeItemOfKey("A0");
+    ASSERT_NE(site, nullptr);
+    EXPECT_FALSE(DropAt(window.TreeView->viewport(), window.TreeView->visualItemRect(site).center(), node.get()));
+    EXPECT_FALSE(DropAt(window.ListView->viewport(), QPoint(20, 20), node.get()));
+    EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), panels);
+    EXPECT_LT(deviceAt(window, loop, 8), 0);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+}
+
+TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)
+{
+    TfrmMain& window = openHosts();
+    SelectTreeKey(window, MakeItemKey('C', loopOf(window, 1)));
+    ASSERT_GT(window.lstAdd->count(), 2);
+
+    QListWidgetItem upper(QStringLiteral("Beta")), lower(QStringLiteral("alpha"));
+    EXPECT_TRUE(TfrmMain::lstAddCompare(lower, upper));
+    EXPECT_FALSE(TfrmMain::lstAddCompare(upper, lower));
+    for (int i = 1; i < window.lstAdd->count(); ++i)
+        EXPECT_FALSE(TfrmMain::lstAddCompare(*window.lstAdd->item(i), *window.lstAdd->item(i - 1))) << i;
+    // A caption change sorts the palette again.
+    window.lstAdd->item(window.lstAdd->count() - 1)->setText(QStringLiteral("aaa first"));
+    EXPECT_EQ(window.lstAdd->item(0)->text(), QStringLiteral("aaa first"));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(window.lstAdd, &in);
+    EXPECT_EQ(window.lstAdd->toolTip(), QStringLiteral("Double Click to Add or Drag to New Location"));
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "editors/QrLoopMgr.h"
+#include "editors/QrQConf.h"
+#include "editors/QrSens.h"
+#include "editors/QrZones.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <string>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainQuickConfigTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetEditionBlock(); }
+    TfrmMain& open(const MainWindowBench::SiteBuild& build)
+    {
+        SetZephraMode(false);
+        const std::string project = bench.makeProject("Site.qsn", build);
+        TfrmMain& window = bench.openProject(project);
+        bench.prompts.clear();
+        return window;
+    }
+    // The first point of the device at an address of the panel's first loop.
+    struct Point {
+        int16_t zone;
+        std::string text;
+    };
+    Point point(TfrmMain& window, int32_t address, int32_t sub = 0)
+    {
+        TNetwork& network = window.GetNetwork();
+        TNetNode& nodes = *network.Nodes;
+        TDevice& devices = *nodes.Loops->Devices;
+        EXPECT_TRUE(nodes.First());
+        EXPECT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+        EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
+        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
+        return {devices.SubDevices->GetZone(), devices.SubDevices->GetLocationText()};
+    }
+
+    MainWindowBench bench;
+};
+
+void buildHPanel(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    std::vector<int32_t> loops;
+    const int32_t h = AddPanel(network, "Main Panel", "H", 2, 1, &loops);
+    nodes.AddDevice(h, loops.at(0), 11, 1, 1, "Reception");
+    const int32_t host = devices.CurrentRecord();
+    nodes.AddDevice(h, loops.at(0), 19, 5, 2, "Plant");
+    nodes.AddDevice(h, loops.at(0), 7, 1 + 127, 1, "Reception");
+    const int32_t sounder = devices.CurrentRecord();
+    if (devices.Read(host)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+        devices.WriteCurrent();
+    }
+}
+
+void buildAPanel(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    std::vector<int32_t> loops;
+    const int32_t a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
+    nodes.AddDevice(a, loops.at(0), 28, 1, 3, "Hall");
+    nodes.AddDevice(a, loops.at(0), 79, 3, 4, "Status");
+}
+
+TEST_F(MainQuickConfigTest, OnePanelOpensDirectlyAndTheEditsReachTheSubDevicesAndTheBaseSounder)
+{
+    TfrmMain& window = open(buildHPanel);
+    const double stampBefore = [&] {
+        window.GetNetwork().Nodes->First();
+        return window.GetNetwork().Nodes->GetModified();
+    }();
+    ModalScript script;
+    script.then<TfrmQConf>([](TfrmQConf& dialog) {
+        EXPECT_EQ(dialog.cmbPanel->count(), 1);
+        EXPECT_EQ(dialog.cmbPanel->currentText(), QStringLiteral("01 - Main Panel"));
+        EXPECT_EQ(dialog.pgcQConf->tabText(0), QStringLiteral("Loop 1"));
+        EXPECT_TRUE(dialog.pgcQConf->isTabVisible(1));
+        QTableWidget* grid = dialog.Grid(0);
+        // Address 1, the two VAH points; the base sounder above the H limit is not listed.
+        ASSERT_EQ(grid->rowCount(), 3);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("001.00"));
+        EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("005.01"));
+        dialog.stgActiveGetEditText(0, 0, TfrmQConf::ZoneColumn);
+        dialog.stgActiveSetEditText(0, 0, TfrmQConf::ZoneColumn, QStringLiteral("12"));
+        dialog.stgActiveGetEditText(0, 0, TfrmQConf::TextColumn);
+        dialog.stgActiveSetEditText(0, 0, TfrmQConf::TextColumn, QString(50, QLatin1Char('r')));
+        dialog.stgActiveGetEditText(0, 1, TfrmQConf::ZoneColumn);
+        dialog.stgActiveSetEditText(0, 1, TfrmQConf::ZoneColumn, QStringLiteral("30"));
+        dialog.mnuClose->trigger();
+    });
+    window.actQuickConfig->trigger();
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_EQ(script.titles.size(), 1u);
+
+    EXPECT_EQ(point(window, 1).zone, 12);
+    EXPECT_EQ(point(window, 1).text, std::string(40, 'r'));
+    EXPECT_EQ(point(window, 5, 0).zone, 30);
+    EXPECT_EQ(point(window, 5, 1).zone, 30); // the VAH partner
+    // The base sounder follows its host.
+    EXPECT_EQ(point(window, 128).zone, 12);
+    EXPECT_EQ(point(window, 128).text, std::string(40, 'r'));
+    window.GetNetwork().Nodes->First();
+    EXPECT_NE(window.GetNetwork().Nodes->GetModified(), stampBefore);
+    EXPECT_TRUE(window.actSave->isEnabled());
+}
+
+TEST_F(MainQuickConfigTest, StatusUnitListsItsFirstPointAndUnlistedPointsKeepTheirValues)
+{
+    TfrmMain& window = open(buildAPanel);
+    {
+        // A further point of the status unit with its own zone and text.
+        TNetwork& network = window.GetNetwork();
+        point(window, 3, 2);
+        network.Nodes->Loops->Devices->SubDevices->SetZone(9);
+        network.Nodes->Loops->Devices->SubDevices->SetLocationText("Keep me");
+        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+    }
+    ModalScript script;
+    script.then<TfrmQConf>([](TfrmQConf& dialog) {
+        ASSERT_EQ(dialog.Grid(0)->rowCount(), 2);
+        EXPECT_EQ(dialog.Grid(0)->item(1, 0)->text(), QStringLiteral("003.00"));
+        dialog.stgActiveGetEditText(0, 1, TfrmQConf::ZoneColumn);
+        dialog.stgActiveSetEditText(0, 1, TfrmQConf::ZoneColumn, QStringLiteral("5"));
+        dialog.reject(); // the close box: applied all the same
+    });
+    window.actQuickConfig->trigger();
+    EXPECT_EQ(point(window, 3, 0).zone, 5);
+    EXPECT_EQ(point(window, 3, 2).zone, 9);
+    EXPECT_EQ(point(window, 3, 2).text, "Keep me");
+    EXPECT_EQ(point(window, 1).zone, 3);
+}
+
+TEST_F(MainQuickConfigTest, UnchangedDialogWritesNothing)
+{
+    TfrmMain& window = open(buildHPanel);
+    window.SetModified(false);
+    ModalScript script;
+    script.then<TfrmQConf>([](TfrmQConf& dialog) { dialog.mnuClose->trigger(); });
+    window.actQuickConfig->trigger();
+    EXPECT_FALSE(window.actSave->isEnabled());
+    EXPECT_EQ(point(window, 1).text, "Reception");
+}
+
+TEST_F(MainQuickConfigTest, ZoneManagerOpensOnTheProjectAndMarksItModified)
+{
+    TfrmMain& window = open(buildHPanel);
+    window.SetModified(false);
+    ModalScript script;
+    script.then<TfrmZone>([](TfrmZone& dialog) {
+        EXPECT_EQ(dialog.lstZone->count(), 501);
+        EXPECT_EQ(dialog.cmbViewPnls->itemText(0), QStringLiteral("01 - Main Panel"));
+        EXPECT_TRUE(dialog.ZoneInUse(1));
+        dialog.btnBack->click();
+    });
+    window.mnuZoneManager->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(window.actSave->isEnabled()); // marked modified even without a move
+}
+
+TEST_F(MainQuickConfigTest, SensitivityManagerMarksTheProjectModified)
+{
+    TfrmMain& window = open(buildHPanel);
+    window.SetModified(false);
+    ModalScript script;
+    script.then<TfrmSens>([](TfrmSens& dialog) {
+        EXPECT_EQ(dialog.cmbType->count(), 4); // the Ostara families only
+        dialog.cmdOK->click();
+    });
+    window.mnuSens->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(window.actSave->isEnabled());
+}
+
+TEST_F(MainQuickConfigTest, LoopManagerOpensOnTheSelectedLoop)
+{
+    TfrmMain& window = open(buildHPanel);
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_TRUE(nodes.First());
+    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    const std::string key = "C" + std::to_string(nodes.Loops->CurrentRecord());
+    QTreeWidgetItem* item = window.TreeItemOfKey(key);
+    ASSERT_NE(item, nullptr);
+    window.TreeView->setCurrentItem(item);
+    ModalScript script;
+    script.then<TfrmLoops>([](TfrmLoops& dialog) {
+        ASSERT_EQ(dialog.cmdLoops->count(), 1);
+        EXPECT_EQ(dialog.cmdLoops->currentText(), QStringLiteral("Loop 1"));
+        EXPECT_EQ(dialog.TreeList->topLevelItemCount(), 3); // address 1, the VAH and the base sounder
+        dialog.cmdClose->click();
+    });
+    window.cmdLoopMgr->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+}
+
+} // namespace

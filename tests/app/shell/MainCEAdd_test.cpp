@@ -1,0 +1,150 @@
+// Adding the selected item to an entry through the tree pop-up's submenus.
+
+#include <gtest/gtest.h>
+
+#include "app/navigator/ItemKey.h"
+#include "app/shell/QrMain.h"
+#include "model/SiteWalk.h"
+#include "model/VAction.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+#include "support/NavigatorSite.h"
+#include "support/gui/MainWindowFixture.h"
+#include "widgets/Qrinfo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainCEAddTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+    TfrmMain& open()
+    {
+        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
+            BuildNavigatorSite(network);
+            // Action 0 keeps one loop input, so its list has room.
+            TVAction& actions = *network.Actions;
+            if (actions.Read(0)) {
+                RecordBuffer bytes = actions.Bytes();
+                for (int32_t slot = 1; slot < ActionField::InLoopPoints.Slots; ++slot)
+                    WriteIntegerSlot(bytes, ActionField::InLoopPoints, slot, -1);
+                actions.SetBytes(bytes);
+                actions.WriteCurrent();
+            }
+        });
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    static QAction* menuItem(QMenu* menu, const QString& entryKey)
+    {
+        for (QAction* item : menu->actions())
+            if (item->data().toString() == entryKey)
+                return item;
+        return nullptr;
+    }
+    static std::vector<std::string> keysOf(QMenu* menu)
+    {
+        std::vector<std::string> keys;
+        for (QAction* item : menu->actions()) {
+            keys.push_back(item->data().toString().toStdString());
+            EXPECT_FALSE(item->icon().isNull());
+        }
+        return keys;
+    }
+    // The live entries of a table, newest first.
+    template <class Table>
+    static std::vector<std::string> descending(Table& table, char letter)
+    {
+        std::vector<std::string> keys;
+        for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
+            keys.insert(keys.begin(), MakeItemKey(letter, table.CurrentRecord()));
+        return keys;
+    }
+    MainWindowBench bench;
+};
+
+TEST_F(MainCEAddTest, SubmenusListActionsThenDisablementsThenTestModesNewestFirst)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    std::vector<std::string> inputs = descending(*network.Actions, 'G');
+    std::vector<std::string> outputs = inputs;
+    for (const std::string& key : descending(*network.Disablements, 'F')) {
+        inputs.push_back(key);
+        outputs.push_back(key);
+    }
+    for (const std::string& key : descending(*network.Tests, 'g'))
+        inputs.push_back(key);
+    ASSERT_GE(inputs.size(), 3u);
+    EXPECT_EQ(keysOf(window.mnuAddtoCEInput), inputs);
+    EXPECT_EQ(keysOf(window.mnuAddtoCEOutput), outputs);
+}
+
+TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    TSubDevice& points = *devices.SubDevices;
+    ASSERT_TRUE(network.Actions->Read(0));
+    const int64_t kept = ReadIntegerSlot(network.Actions->Bytes(), ActionField::InLoopPoints, 0);
+    const int16_t inputs = network.Actions->GetInputCount();
+    // A device whose first point is a plain input with a tree node.
+    int32_t device = -1;
+    int32_t point = -1;
+    for (int32_t n = 0; n < devices.RecordCount() && device < 0; ++n)
+        if (devices.Read(n) && points.Find(n, 0) && points.GetKind() >= 2 && points.GetKind() <= 5 &&
+            points.Buffer().getInt16(SubDevField::InputAction) < DisablementFunctionCode &&
+            points.CurrentRecord() != kept && window.TreeItemOfKey(MakeItemKey('D', n))) {
+            device = n;
+            point = points.CurrentRecord();
+        }
+    ASSERT_GE(device, 0);
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('D', device)));
+    window.SetModified(false);
+    QAction* action = menuItem(window.mnuAddtoCEInput, QStringLiteral("G0"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    ASSERT_TRUE(network.Actions->Read(0));
+    EXPECT_EQ(network.Actions->GetInLoopPoints(1), point);
+    EXPECT_EQ(network.Actions->GetInputCount(), inputs + 1);
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_TRUE(window.frmInfo->isVisible());
+    EXPECT_EQ(window.frmInfo->lblinfo->text(), QStringLiteral("Added"));
+
+    // Again: refused as a duplicate, nothing changes.
+    const RecordBuffer once = network.Actions->Bytes();
+    action->trigger();
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Already present in the Cause and Effect"));
+    ASSERT_TRUE(network.Actions->Read(0));
+    EXPECT_TRUE(network.Actions->Bytes() == once);
+
+    // A disablement's cause takes only points programmed "Disablement".
+    QAction* disablement = menuItem(window.mnuAddtoCEInput, QStringLiteral("F0"));
+    ASSERT_NE(disablement, nullptr);
+    ASSERT_TRUE(network.Disablements->Read(0));
+    const RecordBuffer before = network.Disablements->Bytes();
+    disablement->trigger();
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Device Must be a Disablement Input to Add it to a Cause and Effect"));
+    ASSERT_TRUE(network.Disablements->Read(0));
+    EXPECT_TRUE(network.Disablements->Bytes() == before);
+    // The cursors stand on the selected item again.
+    EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', device));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Copying entries from the tree pop-up and the summary.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "causeeffect/QrCETotal.h"
+#include "model/VAction.h"
+#include "model/VModeCh.h"
+#include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainCECopyTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+    TfrmMain& open()
+    {
+        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
+            BuildSmallSite(network);
+            // Within the project's limits: the mode change keeps its ranges, not its lists.
+            TCEMode& modes = *network.ModeChanges;
+            if (modes.FindHeader(0)) {
+                RecordBuffer header = modes.HeaderBuffer.Bytes();
+                for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
+                                                ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+                    ceClearList(header, list);
+                modes.HeaderBuffer.SetBytes(header);
+                modes.HeaderBuffer.SetInputCount(0);
+                modes.WriteCurrent(0);
+                AddSensorRange(network, 0, 1, 0, 2, 0);
+                AddSensorRange(network, 0, 1, 0, 3, 4);
+            }
+        });
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    std::string file(TNetwork& network, const std::string& name) const
+    {
+        std::ifstream in(network.TablePath(name), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    MainWindowBench bench;
+};
+
+TEST_F(MainCECopyTest, CopiesGetSuccessiveNumbersAndTheSameBytes)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    const int32_t count = network.GetActionCount();
+    ASSERT_TRUE(network.Actions->Read(0));
+    const RecordBuffer source = network.Actions->Bytes();
+    const std::string name = network.Actions->GetName();
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
+    window.SetModified(false);
+    window.mnuCopyCE->trigger();
+    EXPECT_EQ(network.GetActionCount(), count + 1);
+    EXPECT_TRUE(window.Project().IsModified());
+    ASSERT_TRUE(network.Actions->Read(count));
+    EXPECT_EQ(network.Actions->GetName(), name + " (" + std::to_string(count + 1) + ")");
+    RecordBuffer copy = network.Actions->Bytes();
+    RecordBuffer expected = source;
+    expected.setInt16(0, static_cast<int16_t>(count));
+    expected.setString(2, CENameCapacity, network.Actions->GetName());
+    EXPECT_TRUE(copy == expected);
+    ASSERT_NE(window.TreeItemOfKey("G" + std::to_string(count)), nullptr);
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
+    window.mnuCopyCE->trigger();
+    ASSERT_TRUE(network.Actions->Read(count + 1));
+    EXPECT_EQ(network.Actions->GetName(), name + " (" + std::to_string(count + 2) + ")");
+    EXPECT_TRUE(bench.prompts.texts().empty());
+}
+
+TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    ASSERT_TRUE(network.Actions->Read(0));
+    network.Actions->SetName(std::string(40, 'x'));
+    ASSERT_TRUE(network.Actions->WriteCurrent());
+    const int32_t count = network.GetActionCount();
+    bench.prompts.inputs.push_back(std::nullopt);
+    window.CopyAction(0);
+    EXPECT_EQ(network.GetActionCount(), count);
+    bench.prompts.inputs.push_back(QStringLiteral("Short"));
+    window.CopyAction(0);
+    EXPECT_EQ(network.GetActionCount(), count + 1);
+    ASSERT_TRUE(network.Actions->Read(count));
+    EXPECT_EQ(network.Actions->GetName(), "Short");
+}
+
+TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    TCEMode& modes = *network.ModeChanges;
+    ASSERT_TRUE(modes.FindHeader(0));
+    const int32_t ranges = modes.CountSensorRanges();
+    ASSERT_GE(ranges, 3);
+    TfrmCETotal& summary = window.CESummaryWindow();
+    window.FillCESummary();
+    summary.SelectEntry("10");
+    summary.cmdCopy->click();
+    const int32_t copy = modes.HeaderRecordCount() - 1;
+    ASSERT_TRUE(modes.FindHeader(copy));
+    EXPECT_EQ(modes.CountSensorRanges(), ranges);
+    ASSERT_TRUE(modes.FindHeader(0));
+    EXPECT_EQ(modes.CountSensorRanges(), ranges);
+    const QList<QTreeWidgetItem*> selected = summary.lstvwce->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front()->data(0, Qt::UserRole).toString(), QStringLiteral("1%1").arg(copy));
+}
+
+TEST_F(MainCECopyTest, AFailingCopyLeavesCountsAndFiles)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    const int32_t count = network.GetActionCount();
+    const std::string before = file(network, network.ActionFileName);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        window.CopyAction(0);
+    }
+    EXPECT_EQ(network.GetActionCount(), count);
+    EXPECT_EQ(file(network, network.ActionFileName), before);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The main window's new-disablement and new-test-mode commands: the empty-cause warnings, the
+// limits, and one test mode created through the keyboard and mouse.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/QrCETotal.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainCEEntriesTest : public ::testing::Test {
+protected:
+    // The small site; with `testPoint` its first loop point is programmed "Test Mode".
+    TfrmMain& open(bool testPoint)
+    {
+        // The mode change's lists are emptied so that the project's totals leave room.
+        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
+            BuildSmallSite(network);
+            EmptyModeChangeLists(network, 0);
+        });
+        TfrmMain& window = bench.openProject(project);
+        if (testPoint) {
+            TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
+            EXPECT_TRUE(points.Read(0));
+            points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(TestModeFunctionCode));
+            EXPECT_TRUE(points.WriteCurrent());
+        }
+        return window;
+    }
+    MainWindowBench bench;
+};
+
+TEST_F(MainCEEntriesTest, TheDisablementWarningStillOpensTheWizard)
+{
+    TfrmMain& window = open(false);
+    ModalScript script;
+    bool empty = false;
+    script.then<TfrmCETotal>([](TfrmCETotal& summary) {
+              ASSERT_GE(summary.lstCE->count(), 2);
+              summary.lstCE->setCurrentRow(1);
+              summary.lstCEDblClick();
+              summary.cmdOK->click();
+          })
+        .then<TfrmCEDis>([&](TfrmCEDis& wizard) {
+            empty = wizard.CauseListsEmpty();
+            wizard.cmdCancel->click();
+        });
+    window.actNewCE->setEnabled(true);
+    window.actNewCE->trigger();
+    EXPECT_EQ(script.titles.size(), 2u);
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Warning),
+              std::vector<QString>{QStringLiteral("Warning! There are no items set to Disablements")});
+}
+
+TEST_F(MainCEEntriesTest, Limits)
+{
+    TfrmMain& window = open(true);
+    TNetwork& network = window.GetNetwork();
+    struct Case {
+        int networkType;
+        int32_t disablements, tests;
+        bool disablementOpens, testOpens;
+    } cases[] = {{1, 24, 0, false, true}, {1, 23, 0, true, true}, {0, 499, 500, true, false}, {0, 500, 499, false, true}};
+    for (const Case& c : cases) {
+        SetNetworkType(static_cast<uint8_t>(c.networkType));
+        network.DisablementCount = c.disablements;
+        network.TestCount = c.tests;
+        {
+            ModalScript script;
+            script.then<TfrmCEDis>([](TfrmCEDis& wizard) { wizard.reject(); });
+            window.NewDisablement(false);
+            EXPECT_EQ(script.titles.size(), c.disablementOpens ? 1u : 0u) << c.disablements;
+        }
+        {
+            ModalScript script;
+            script.then<TfrmCETestWiz>([](TfrmCETestWiz& wizard) { wizard.reject(); });
+            window.NewTestMode(false);
+            EXPECT_EQ(script.titles.size(), c.testOpens ? 1u : 0u) << c.tests;
+        }
+    }
+    SetNetworkType(0);
+}
+
+TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)
+{
+    TfrmMain& window = open(true);
+    TNetwork& network = window.GetNetwork();
+    const int32_t before = network.GetTestCount();
+    ModalScript script;
+    script.then<TfrmCETestWiz>([](TfrmCETestWiz& wizard) {
+        ASSERT_EQ(wizard.lsvLoopInputs->RowCount(), 1);
+        wizard.lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(wizard.radOr, Qt::LeftButton);
+        QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
+        ASSERT_EQ(wizard.CurrentPage(), 1);
+        wizard.lsvZoneOutputs->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(wizard.radAudible, Qt::LeftButton);
+        QTest::mouseClick(wizard.chbIncCallPoints, Qt::LeftButton);
+        QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
+        ASSERT_EQ(wizard.CurrentPage(), 2);
+        QTest::keyClicks(wizard.cmbLocation->lineEdit(), QStringLiteral("Fire drill"));
+        QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
+    });
+    window.NewTestMode(false);
+    ASSERT_EQ(script.titles.size(), 1u);
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty()) << bench.prompts.last().toStdString();
+    EXPECT_EQ(network.GetTestCount(), before + 1);
+    const int32_t record = window.TestModeWizard().RecordNumber();
+    TTest& tests = *network.Tests;
+    ASSERT_TRUE(tests.Read(record));
+    EXPECT_EQ(tests.GetName(), "Fire drill");
+    EXPECT_EQ(tests.GetFlags(), TestFlagAudible + TestFlagIncludeCallPoints);
+    EXPECT_EQ(tests.GetAudible(), 1);
+    EXPECT_EQ(tests.GetTestZones(0), 3.0);
+    EXPECT_EQ(tests.GetOperator(), CEOperatorOr);
+    EXPECT_NE(window.Tree().FindByKey("g" + std::to_string(record)), nullptr);
+    EXPECT_TRUE(window.Project().IsModified());
+}
+
+} // namespace

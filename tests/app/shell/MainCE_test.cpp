@@ -1,0 +1,318 @@
+// The main window's cause-and-effect commands: new entries through the summary and the action
+// wizard, the limits, the summary's totals and the action messages.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "causeeffect/QrActMsg.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCETotal.h"
+#include "model/VAction.h"
+#include "model/VModeCh.h"
+#include "support/ListSite.h"
+#include "support/SiteBuilder.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainCETest : public ::testing::Test {
+protected:
+    TfrmMain& open()
+    {
+        // The small site with its mode change's lists emptied and the entries' counts left at
+        // 0, so the project's totals leave room for new entries.
+        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
+            BuildSmallSite(network);
+            EmptyModeChangeLists(network, 0);
+        });
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    // Ticks an OR cause and a continuous output, names the action and finishes.
+    static void finishAction(TfrmCEActionWiz& wizard, const QString& name)
+    {
+        wizard.radActionOr->setChecked(true);
+        wizard.lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        wizard.cmdNext->click();
+        wizard.radActionContinuous->setChecked(true);
+        wizard.lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        wizard.cmdNext->click();
+        wizard.cmbLocation->setEditText(name);
+        wizard.cmdNext->click();
+    }
+    std::vector<std::string> folderCaptions(TfrmMain& window)
+    {
+        std::vector<std::string> captions;
+        const NavigatorNode* folder = window.Tree().FindByKey("J0");
+        for (const auto& child : folder->Children)
+            captions.push_back(child->Caption);
+        return captions;
+    }
+
+    MainWindowBench bench;
+};
+
+TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    SelectTreeKey(window, "B0");
+    const int32_t panel = network.Nodes->CurrentRecord();
+    window.SetModified(false);
+    const int32_t before = network.GetActionCount();
+    std::string summaryTotal;
+    ModalScript script;
+    script.then<TfrmCETotal>([&](TfrmCETotal& summary) {
+              ASSERT_EQ(summary.lstCE->count(), 3);
+              EXPECT_EQ(summary.lstCE->item(0)->data(Qt::UserRole).toString(), QStringLiteral("!G"));
+              // Delete is wired to the main window's entry deletion.
+              EXPECT_TRUE(summary.cmdDelete->isEnabled());
+              summary.lstCE->setCurrentRow(0);
+              summary.lstCEDblClick();
+              summaryTotal = summary.lblttlentries->text().toStdString();
+              summary.cmdOK->click();
+          })
+        .then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) { finishAction(wizard, QStringLiteral("Aaa first")); });
+    window.actNewCE->setEnabled(true);
+    window.actNewCE->trigger();
+    EXPECT_EQ(script.titles.size(), 2u);
+    EXPECT_EQ(network.GetActionCount(), before + 1);
+    const int32_t record = window.ActionWizard().RecordNumber();
+    const NavigatorNode* node = window.Tree().FindByKey("G" + std::to_string(record));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Parent->Key, "J0");
+    EXPECT_EQ(node->Caption, "Aaa first");
+    ASSERT_EQ(node->Children.size(), 2u);
+    EXPECT_EQ(folderCaptions(window).front(), "Aaa first"); // sorted among the actions
+    ASSERT_FALSE(network.RecentTexts.empty());
+    EXPECT_EQ(network.RecentTexts.front(), "Aaa first");
+    EXPECT_TRUE(window.Project().IsModified());
+    // The summary was filled again with the new entry.
+    EXPECT_EQ(summaryTotal, std::to_string(window.CESummaryWindow().lstvwce->topLevelItemCount()) + " / 500");
+    // The cursors stand on the selected panel again.
+    EXPECT_EQ(window.SelectedKey(), "J0");
+    EXPECT_EQ(network.Nodes->CurrentRecord(), panel);
+    EXPECT_FALSE(window.mnuAddtoCEInput->actions().isEmpty());
+}
+
+TEST_F(MainCETest, CancelChangesNothingButTheMenus)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    SelectTreeKey(window, "B0");
+    window.SetModified(false);
+    window.mnuAddtoCEInput->clear();
+    const int32_t before = network.GetActionCount();
+    ModalScript script;
+    script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.cmdCancel->click(); });
+    window.NewAction(false);
+    EXPECT_EQ(network.GetActionCount(), before);
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_FALSE(window.mnuAddtoCEInput->actions().isEmpty());
+    EXPECT_EQ(window.SelectedKey(), "B0");
+}
+
+TEST_F(MainCETest, LimitsRefuseNewEntries)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    // 500 test modes: "New Cause and Effect..." refuses even an action; the palette's action
+    // still opens the wizard.
+    network.TestCount = 500;
+    {
+        ModalScript script;
+        window.actNewCEExecute();
+        EXPECT_TRUE(script.titles.empty());
+        EXPECT_EQ(bench.prompts.last(), QStringLiteral("This will exceed the Cause and Effect data limits"));
+    }
+    {
+        ModalScript script;
+        script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.reject(); });
+        window.NewAction(false);
+        EXPECT_EQ(script.titles.size(), 1u);
+    }
+    network.TestCount = 0;
+    network.ActionCount = 500;
+    bench.prompts.clear();
+    {
+        ModalScript script;
+        window.NewAction(false);
+        EXPECT_TRUE(script.titles.empty());
+        EXPECT_EQ(bench.prompts.last(), QStringLiteral("This will exceed the Cause and Effect data limits"));
+    }
+    // A single-panel project stops at 40 actions.
+    network.ActionCount = 40;
+    SetNetworkType(1);
+    bench.prompts.clear();
+    {
+        ModalScript script;
+        window.NewAction(false);
+        EXPECT_TRUE(script.titles.empty());
+        EXPECT_EQ(bench.prompts.texts().size(), 1u);
+    }
+    network.ActionCount = 39;
+    {
+        ModalScript script;
+        script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.reject(); });
+        window.NewAction(false);
+        EXPECT_EQ(script.titles.size(), 1u);
+    }
+    SetNetworkType(0);
+}
+
+TEST_F(MainCETest, SummaryShowsTheTotalsAndTheWizardGetsThem)
+{
+    TfrmMain& window = open();
+    TfrmCETotal& summary = window.CESummaryWindow();
+    window.ActionWizard();
+    window.FillCESummary();
+    TNetwork& network = window.GetNetwork();
+    EXPECT_EQ(summary.lstvwce->topLevelItemCount(),
+              network.GetActionCount() + network.GetDisablementCount() + network.GetTestCount() +
+                  network.GetGroupCount() + network.GetAreaCount() + network.CountModeHeaders());
+    EXPECT_TRUE(summary.lblttlinput->text().endsWith(QStringLiteral(" / 2000")));
+    EXPECT_EQ(window.ActionWizard().ProjectInputTotal, summary.TotalInputs);
+    EXPECT_EQ(window.ActionWizard().ProjectOutputTotal, summary.TotalOutputs);
+    // The used list is built when its page is shown; Close stops a refresh under way.
+    ModalScript script;
+    int scanned = 0;
+    script.then<TfrmCETotal>([&](TfrmCETotal& shown) {
+        shown.ItemScanned = [&] {
+            if (++scanned == 2)
+                shown.cmdOK->click();
+        };
+        shown.pgcmain->setCurrentIndex(1);
+    });
+    window.mnuCESummary->trigger();
+    EXPECT_EQ(scanned, 2);
+    EXPECT_EQ(summary.lstUsed->topLevelItemCount(), 0);
+    summary.ItemScanned = nullptr;
+    // Without interruption the lists fill.
+    summary.Closing = false;
+    summary.pgcmain->setCurrentIndex(2);
+    summary.cmdrefreshClick();
+    EXPECT_GT(summary.lstNotUsed->topLevelItemCount() + summary.lstUsed->topLevelItemCount(), 0);
+    summary.pgcmain->setCurrentIndex(1);
+    summary.cmdrefreshClick();
+    EXPECT_GT(summary.lstUsed->topLevelItemCount(), 0);
+}
+
+TEST_F(MainCETest, ActionMessagesAreEditedAndKept)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    const std::vector<std::string> before = network.ActionMessages;
+    ASSERT_EQ(before.size(), 20u);
+    window.SetModified(false);
+    {
+        ModalScript script;
+        script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+            ASSERT_EQ(dialog.MessageCount(), 10);
+            EXPECT_FALSE(dialog.cmdSaveMsg->isEnabled());
+            dialog.lstActMsg->setCurrentRow(2);
+            dialog.cmdEditMsgClick();
+            EXPECT_FALSE(dialog.lstActMsg->isEnabled());
+            dialog.txtEditMsg->clear();
+            dialog.cmdSaveMsgClick(); // empty: nothing saved, editing goes on
+            EXPECT_EQ(dialog.EditIndex, 2);
+            dialog.txtEditMsg->setText(QStringLiteral("Lift recall"));
+            dialog.cmdSaveMsgClick();
+            EXPECT_EQ(dialog.EditIndex, -1);
+            // A second edit left open is not kept.
+            dialog.lstActMsg->setCurrentRow(4);
+            dialog.cmdEditMsgClick();
+            dialog.txtEditMsg->setText(QStringLiteral("Unsaved"));
+            dialog.cmdOK->click();
+        });
+        window.mnuActionMessage->trigger();
+        EXPECT_EQ(script.titles.size(), 1u);
+    }
+    std::vector<std::string> expected = before;
+    expected[12] = "Lift recall";
+    EXPECT_EQ(network.ActionMessages, expected);
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // Cancel after saved edits changes nothing.
+    {
+        ModalScript script;
+        script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+            dialog.lstActMsg->setCurrentRow(0);
+            dialog.cmdEditMsgClick();
+            dialog.txtEditMsg->setText(QStringLiteral("Changed"));
+            dialog.cmdSaveMsgClick();
+            dialog.cmdCancel->click();
+        });
+        window.tlbAction->trigger();
+        EXPECT_EQ(script.titles.size(), 1u);
+    }
+    EXPECT_EQ(network.ActionMessages, expected);
+
+    // A sixteenth character is refused; a short list is completed.
+    network.ActionMessages.resize(5);
+    {
+        ModalScript script;
+        script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+            EXPECT_EQ(dialog.MessageCount(), 10);
+            dialog.lstActMsg->setCurrentRow(0);
+            dialog.cmdEditMsgClick();
+            dialog.txtEditMsg->clear();
+            QTest::keyClicks(dialog.txtEditMsg, QStringLiteral("0123456789ABCDEFG"));
+            EXPECT_EQ(dialog.txtEditMsg->text(), QStringLiteral("0123456789ABCDE"));
+            dialog.cmdOK->click();
+        });
+        window.actActionTextExecute();
+    }
+    ASSERT_EQ(network.ActionMessages.size(), 20u);
+    EXPECT_EQ(network.ActionMessages[5], "Evacuate");
+    EXPECT_EQ(network.ActionMessages[10], "User Message01");
+
+    // A header that cannot be written is reported; the edit stays and the project is modified.
+    window.SetModified(false);
+    bench.prompts.clear();
+    {
+        ModalScript script;
+        script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+            dialog.lstActMsg->setCurrentRow(9);
+            dialog.cmdEditMsgClick();
+            dialog.txtEditMsg->setText(QStringLiteral("Last one"));
+            dialog.cmdSaveMsgClick();
+            dialog.cmdOK->click();
+        });
+        FileSizeLimit limit(16);
+        window.actActionTextExecute();
+    }
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(network.ActionMessages[19], "Last one");
+    EXPECT_TRUE(window.Project().IsModified());
+
+    // In a single-panel project the command does nothing.
+    SetNetworkType(1);
+    {
+        ModalScript script;
+        window.actActionTextExecute();
+        EXPECT_TRUE(script.titles.empty());
+    }
+    SetNetworkType(0);
+}
+
+} // namespace

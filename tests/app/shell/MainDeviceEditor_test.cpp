@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "app/navigator/WhereUsed.h"
+#include "app/shell/QrMain.h"
+#include "causeeffect/ActionMessages.h"
+#include "causeeffect/QrActMsg.h"
+#include "editors/QrEdit.h"
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "support/NavigatorSite.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "widgets/QrStrings.h"
+#include "widgets/RadioGroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainDeviceEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+    TfrmMain& open()
+    {
+        const std::string project =
+            bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    MainWindowBench bench;
+};
+
+TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMessages)
+{
+    TfrmMain& window = open();
+    ASSERT_NE(window.frmEdit, nullptr);
+    window.GetNetwork().ActionMessages = {"", "Fire alarm", "Fault"};
+    window.FillEditActionMessages();
+    ASSERT_EQ(window.frmEdit->cmbActionMsg->count(), 3);
+    EXPECT_EQ(window.frmEdit->cmbActionMsg->itemText(1), "Fire alarm");
+
+    // The action-message button runs the main window's editor; the change-address button
+    // runs Change Address, given with the window.
+    EXPECT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
+    EXPECT_TRUE(window.frmEdit->cmdChange->isEnabled());
+    int edits = 0;
+    window.SetEditActionTextCommand([&] {
+        ++edits;
+        window.GetNetwork().ActionMessages.push_back("New message");
+    });
+    ASSERT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
+    window.frmEdit->cmbActionMsg->setCurrentIndex(2);
+    window.frmEdit->cmdActMsgs->click();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(window.frmEdit->cmbActionMsg->count(), 4);
+    EXPECT_EQ(window.frmEdit->cmbActionMsg->currentIndex(), 2);
+
+    // Every edit starts from no catalog type and the sensor captions as designed.
+    window.frmEdit->EditDeviceType = 11;
+    window.frmEdit->lblDay->setText("Low");
+    window.frmEdit->bevSensitivity->setTitle("Threshold");
+    window.EditItem("C0", "B0");
+    EXPECT_EQ(window.frmEdit->EditDeviceType, -1);
+    EXPECT_EQ(window.frmEdit->lblDay->text(), "Day");
+    EXPECT_EQ(window.frmEdit->bevSensitivity->title(), "Sensitivity");
+}
+
+TEST_F(MainDeviceEditorTest, TheMessageButtonRunsTheActionMessageEditorAndRefillsTheList)
+{
+    TfrmMain& window = open();
+    TfrmEdit& editor = *window.frmEdit;
+    window.FillEditActionMessages();
+    const int before = editor.cmbActionMsg->count();
+    ASSERT_GT(before, FixedActionMessageCount);
+    editor.cmbActionMsg->setCurrentIndex(3);
+    ModalScript script;
+    script.then<TfrmActMsg>([](TfrmActMsg& dialog) {
+        dialog.lstActMsg->setCurrentRow(0);
+        dialog.cmdEditMsgClick();
+        dialog.txtEditMsg->setText("Plant room");
+        dialog.cmdSaveMsgClick();
+        dialog.cmdOK->click();
+    });
+    editor.cmdActMsgs->click();
+    EXPECT_EQ(script.unscripted, 0);
+    ASSERT_EQ(editor.cmbActionMsg->count(), before);
+    EXPECT_EQ(editor.cmbActionMsg->itemText(FixedActionMessageCount), "Plant room");
+    EXPECT_EQ(editor.cmbActionMsg->currentIndex(), 3);
+}
+
+TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsTheChange)
+{
+    TfrmMain& window = open();
+    QTreeWidgetItem* device = window.TreeItemOfKey("D2");
+    ASSERT_NE(device, nullptr);
+    window.TreeView->setCurrentItem(device);
+    QTreeWidgetItem* point = nullptr;
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        if (window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString() == "E34")
+            point = window.ListView->topLevelItem(i);
+    ASSERT_NE(point, nullptr);
+    point->setSelected(true);
+    ASSERT_EQ(window.SelectedListKey(), "E34");
+
+    TfrmEdit& editor = *window.frmEdit;
+    editor.EditDeviceType = 4;
+    editor.ResetControls();
+    editor.SetProtocol('H');
+    editor.ShowInputPages(false);
+    window.FillEditActionMessages();
+    editor.SetInputAction(1, 1);
+
+    bool usedWhileReporting = false;
+    int reports = 0;
+    ModalScript script;
+    script
+        .then<TfrmEdit>([&](TfrmEdit& f) {
+            // The silent search at show time found the entries that use the point.
+            EXPECT_TRUE(f.UsedInCauseAndEffect);
+            f.radAction->button(10)->click();
+            EXPECT_EQ(f.radAction->itemIndex(), 10);
+        })
+        .then<TfrmStrings>([&](TfrmStrings& strings) {
+            ++reports;
+            usedWhileReporting = window.frmEdit->UsedInCauseAndEffect;
+        });
+    ShowModal(editor);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(usedWhileReporting);
+    EXPECT_EQ(editor.GetInputAction(), 11);
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+} // namespace

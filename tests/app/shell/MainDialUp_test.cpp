@@ -1,0 +1,247 @@
+// The dial-up command of the main window and the dial-up-only program, against the simulated
+// modem and panels in process on a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/project/ProgramStart.h"
+#include "app/project/ProjectFiles.h"
+#include "app/shell/QrMain.h"
+#include "comms/QrDialing.h"
+#include "comms/QrPC.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "support/PanelSimSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/SimModem.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainDialUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        far.AnswerDelayMs = 1000;
+        robot.setInterval(1);
+        QObject::connect(&robot, &QTimer::timeout, [this] {
+            if (act)
+                act();
+        });
+    }
+    void TearDown() override
+    {
+        robot.stop();
+        SetDialUpOnlyMode(false);
+        ResetEditionBlock();
+    }
+
+    // The window shown with the small site open, its first panel fitted with a modem (or a
+    // dialer) of that number, the window's link on the simulator.
+    TfrmMain& openModemSite(std::size_t fittedField, const std::string& number)
+    {
+        SetZephraMode(false);
+        const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
+            BuildSmallSite(network);
+            TNetNode& nodes = *network.Nodes;
+            nodes.First();
+            nodes.Buffer().setByte(fittedField, 1);
+            nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
+            nodes.WriteCurrent();
+        });
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        window.OpenProject(project, false);
+        window.frmPC->SetPort(&port);
+        return window;
+    }
+
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{SampleSimNetwork()};
+    sim::SimModem far{panels};
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    QTimer robot;
+    std::function<void()> act;
+};
+
+TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
+{
+    bench.setSetting("Settings/ModemNum/Number0", "0300 1");
+    bench.setSetting("Settings/ModemNum/NumName0", "Head office");
+    TfrmMain& window = bench.window();
+    window.frmPC->SetPort(&port);
+    int sessions = 0;
+    QStringList pages;
+    int width = 0;
+    // First session: dial the phone book's number, then close; second: Cancel in the dialer.
+    act = [&] {
+        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+            return;
+        ++sessions;
+        if (sessions == 1) {
+            EXPECT_EQ(dialer.lstvwModem->topLevelItemCount(), 1);
+            EXPECT_FALSE(dialer.cmdSave->isHidden());
+            dialer.lstvwModem->setCurrentItem(dialer.lstvwModem->topLevelItem(0));
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+        }
+    };
+    robot.start();
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        ASSERT_TRUE(pc.IsDialUp());
+        for (int i = 0; i < pc.pgcPCConnect->count(); ++i)
+            if (pc.pgcPCConnect->isTabVisible(i))
+                pages << pc.pgcPCConnect->tabText(i);
+        width = pc.width();
+        EXPECT_EQ(pc.cmbVPanel->count(), 3); // the network was scanned over the line
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
+    window.StartUp(CommandLine{}, true);
+    EXPECT_TRUE(DialUpOnlyMode());
+    EXPECT_EQ(sessions, 2);
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0300 1"}));
+    EXPECT_EQ(pages.value(0), "Virtual Panel");
+    EXPECT_FALSE(pages.contains("Transfer"));
+    EXPECT_FALSE(pages.contains("Monitor Mode"));
+    EXPECT_EQ(width, 595);
+    EXPECT_TRUE(window.StopDialling);
+    EXPECT_TRUE(window.ExitRequested());
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
+{
+    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
+    window.SetModified(false);
+    // A caption only a rebuild puts back.
+    QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
+    ASSERT_NE(site, nullptr);
+    site->setText(0, QStringLiteral("stale"));
+    act = [&] {
+        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
+            QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+    };
+    robot.start();
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        QApplication::processEvents();
+        EXPECT_TRUE(pc.isHidden());
+    });
+    window.actDialUp->trigger();
+    EXPECT_FALSE(window.frmPC->IsDialUp());
+    EXPECT_EQ(far.Commands.front(), "ATZ");
+    EXPECT_TRUE(far.Dialled.empty());
+    // A dial-up that never connected leaves the project and the navigator as they were.
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), QStringLiteral("stale"));
+    // Cancel skipped this session's rebuild only: the next session rebuilds again, and the
+    // program goes on (only the dial-up-only program ends with Cancel).
+    EXPECT_TRUE(window.RefreshAfterDialUp);
+    EXPECT_FALSE(window.StopDialling);
+    EXPECT_FALSE(window.ExitRequested());
+}
+
+// A connected session over a panel's modem ends with the project marked modified and the
+// navigator rebuilt, unless the dialer's Cancel ran during it (here: the panel ended the link),
+// which skips that one rebuild only.
+TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
+{
+    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
+    ASSERT_TRUE(window.Project().IsOpen());
+    act = [&] {
+        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+    };
+    robot.start();
+
+    struct Case {
+        const char* name;
+        bool panelEndsLink;
+        bool rebuilt;
+    };
+    const Case cases[] = {{"closed by the user", false, true}, {"ended by the panel", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.SetModified(false);
+        panels.Network.Find(1)->EndsLink = false;
+        // A caption only a rebuild puts back.
+        QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
+        ASSERT_NE(site, nullptr);
+        const QString siteCaption = site->text(0);
+        site->setText(0, QStringLiteral("stale"));
+        bool connected = false;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            connected = pc.IsDialUp();
+            EXPECT_EQ(pc.lsvTransfere->topLevelItemCount() > 0, connected); // scanned over the line
+            if (c.panelEndsLink) {
+                panels.Network.Find(1)->EndsLink = true;
+                pc.TimerHTimer();
+                EXPECT_FALSE(pc.IsDialUp());
+                EXPECT_FALSE(window.RefreshAfterDialUp);
+            }
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        window.actDialUp->trigger();
+        EXPECT_TRUE(connected);
+        EXPECT_FALSE(window.frmPC->IsDialUp());
+        EXPECT_TRUE(window.Project().IsModified());
+        EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), c.rebuilt ? siteCaption : QStringLiteral("stale"));
+        // The next session rebuilds again.
+        EXPECT_TRUE(window.RefreshAfterDialUp);
+        EXPECT_FALSE(window.ExitRequested());
+        EXPECT_EQ(script.unscripted, 0);
+    }
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 77", "0400 77"}));
+}
+
+// The Dial button follows the project: off for a lite project, on for a standard one, set
+// whenever a project is created or opened.
+TEST_F(MainDialUpTest, DialIsOffForALiteProject)
+{
+    SetZephraMode(false);
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    for (const int32_t lite : {1, 0, 1}) {
+        SCOPED_TRACE(lite);
+        const std::string path = bench.projectPath(lite ? "Lite.qsn" : "Standard.qsn");
+        window.CloseProject();
+        window.NewProject(path, lite);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+        window.CloseProject();
+        window.OpenProject(path, false);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,581 @@
+#include <gtest/gtest.h>
+
+#include "app/navigator/CEEditTable.h"
+
+#include "app/navigator/EditDispatch.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "app/shell/QrMain.h"
+#include "editors/QrEditLIO.h"
+#include "editors/QrEditNet.h"
+#include "editors/QrModem.h"
+#include "model/QrGlob.h"
+#include "model/VLocalIO.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/FileSizeLimit.h"
+#include "support/NavigatorSite.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::string keyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
+}
+
+QByteArray fileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Types into a grid cell as a person would: the cell's editor opens, its text is replaced
+// key by key, and Enter ends the edit. Keys after the editor closed are not typed.
+void typeIntoCell(QTableWidget& grid, int row, int column, const QString& text)
+{
+    auto openEditor = [&grid]() -> QLineEdit* {
+        for (QLineEdit* line : grid.viewport()->findChildren<QLineEdit*>())
+            if (!line->isHidden())
+                return line;
+        return nullptr;
+    };
+    // Editors closed before are gone first, so the one found is this cell's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.setCurrentCell(row, column);
+    if (!openEditor())
+        grid.editItem(grid.item(row, column));
+    QPointer<QLineEdit> editor = openEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (!editor || editor->isHidden())
+            return;
+        QTest::keyClicks(editor, QString(c));
+    }
+    if (editor && !editor->isHidden())
+        QTest::keyClick(editor, Qt::Key_Return);
+}
+
+class MainEditTest : public ::testing::Test {
+protected:
+    ~MainEditTest() override { ResetEditionBlock(); }
+
+    TfrmMain& open(const std::function<void(TNetwork&)>& extra = {})
+    {
+        project = bench.makeProject("Site.qsn", [extra](TNetwork& network) {
+            BuildNavigatorSite(network);
+            if (extra)
+                extra(network);
+        });
+        TfrmMain& window = bench.openProject(project);
+        return window;
+    }
+    void reopen(TfrmMain& window)
+    {
+        window.actSaveExecute();
+        window.CloseProject();
+        window.OpenProject(project, false);
+    }
+    void select(TfrmMain& window, const std::string& key)
+    {
+        QTreeWidgetItem* item = window.TreeItemOfKey(key);
+        ASSERT_NE(item, nullptr) << key;
+        window.TreeView->setCurrentItem(item);
+        window.TreeView->setFocus();
+    }
+    // Edits the panel I/O folder of panel 0 from the navigator.
+    void editPanelIO(TfrmMain& window)
+    {
+        select(window, "o0");
+        window.EditTreeItem();
+    }
+    TLocalIO& localIO(TfrmMain& window) { return *window.GetNetwork().Nodes->LocalIO; }
+    std::string lioPath(TfrmMain& window)
+    {
+        return window.GetNetwork().TablePath(window.GetNetwork().LIOFileName);
+    }
+    // The record of panel 0's channel type.
+    bool readChannel(TfrmMain& window, int16_t type) { return localIO(window).Find(0, type); }
+
+    MainWindowBench bench;
+    std::string project;
+};
+
+// ---- Dispatcher ------------------------------------------------------------------------------
+
+TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
+{
+    TfrmMain& window = open();
+    std::vector<std::pair<std::string, std::string>> nodes; // key and parent key
+    for (QTreeWidgetItemIterator it(window.TreeView); *it; ++it)
+        nodes.emplace_back(keyOf(*it), keyOf((*it)->parent()));
+    ASSERT_GT(nodes.size(), 30u);
+
+    std::vector<std::pair<std::string, int>> reached;
+    QObject::connect(&window, &TfrmMain::editDispatched,
+                     [&reached](const QString& key, int branch, int) { reached.emplace_back(key.toStdString(), branch); });
+    ModalScript script; // every dialog is cancelled
+    int devicePoints = 0; // loop devices, sub-addresses, channels, panel I/O points
+    for (const auto& [key, parent] : nodes) {
+        reached.clear();
+        devicePoints += std::string("DEIp").find(key.front()) != std::string::npos;
+        SelectItemRecord(window.GetNetwork(), key);
+        window.EditItem(key, parent);
+        const EditBranch branch = EditRouteOf(key.front()).Branch;
+        if (branch == EditBranch::None) {
+            EXPECT_TRUE(reached.empty()) << key;
+            continue;
+        }
+        ASSERT_EQ(reached.size(), 1u) << key;
+        EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
+        EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
+    }
+    // Every branch opens its dialog: the site, the four panels, the panel I/O of the three
+    // panels with loops, the one modem, the three modules, every point in the device editor
+    // and every cause-and-effect kind.
+    std::map<QString, int> opened;
+    for (const QString& title : script.titles)
+        ++opened[title];
+    EXPECT_EQ(opened, (std::map<QString, int>{{QStringLiteral("Configure Site"), 1},
+                                              {QStringLiteral("Configure Settings"), devicePoints},
+                                              {QStringLiteral("Configure Node"), 4},
+                                              {QStringLiteral("Configure Local I/O"), 3},
+                                              {QStringLiteral("Modem Settings"), 1},
+                                              {QStringLiteral("Configure I/O Module"), 3},
+                                              {QStringLiteral("Cause and Effect Action Wizard"), 6},
+                                              {QStringLiteral("Cause and Effect Disablement Wizard"), 3},
+                                              {QStringLiteral("Cause and Effect Test Mode Wizard"), 3},
+                                              {QStringLiteral("Group Action"), 2},
+                                              {QStringLiteral("Area Wizard"), 3},
+                                              {QStringLiteral("Sensor Mode Change Wizard"), 3},
+                                              {QStringLiteral("Cause and Effect Useage"), 1}}));
+    // The only messages are the wizards' own total checks of the small site's entries and the
+    // refusal of entries with absent items.
+    const std::size_t wizardWarnings = bench.prompts.shown.size();
+    for (const QString& text : bench.prompts.texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("A maximum of")) || text == QString::fromLatin1(CEAbsentText))
+            << text.toStdString();
+    // Keys that open nothing: no branch, no message.
+    reached.clear();
+    for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
+        window.EditItem(key, "A0");
+    EXPECT_TRUE(reached.empty());
+    EXPECT_EQ(script.titles.size(), 33u + static_cast<std::size_t>(devicePoints));
+    EXPECT_EQ(bench.prompts.shown.size(), wizardWarnings);
+}
+
+TEST_F(MainEditTest, EditTreeItemSelectsTheEditedNodeAgainAfterTheNavigatorWasRebuilt)
+{
+    TfrmMain& window = open();
+    select(window, "q0");
+    ModalScript script;
+    script.then<TfrmModem>([&window](TfrmModem& dialog) {
+        // A branch that rebuilds the navigator frees every node and item the edit began with.
+        window.RebuildNavigator();
+        dialog.cmdOK->click();
+    });
+    ASSERT_TRUE(window.actEdit->isEnabled());
+    window.mnuTreeEditSettings->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(keyOf(window.TreeView->currentItem()), "q0");
+    EXPECT_EQ(window.SelectedKey(), "q0");
+}
+
+TEST_F(MainEditTest, EditListItemKeepsTheFocusAtTheRowsPosition)
+{
+    TfrmMain& window = open();
+    select(window, "B0");
+    const int rows = window.ListView->topLevelItemCount();
+    ASSERT_GE(rows, 4);
+    // An edit that takes rows out of the list, as a branch that refills it may.
+    int takeAway = 0;
+    QObject::connect(&window, &TfrmMain::editDispatched, [&window, &takeAway] {
+        for (int i = 0; i < takeAway; ++i)
+            delete window.ListView->takeTopLevelItem(0);
+    });
+
+    // One row fewer above the edited one: the focus goes to the row now at its place.
+    QTreeWidgetItem* edited = window.ListView->topLevelItem(2);
+    window.ListView->setCurrentItem(edited);
+    ASSERT_EQ(window.SelectedListKey(), keyOf(edited));
+    QTreeWidgetItem* following = window.ListView->topLevelItem(3);
+    takeAway = 1;
+    window.EditListItem();
+    EXPECT_EQ(window.ListView->currentItem(), following);
+    EXPECT_EQ(window.ListView->indexOfTopLevelItem(window.ListView->currentItem()), 2);
+
+    // The list became too short for the position: nothing more happens. (I/O modules and
+    // the panel I/O refill the list themselves: the edited row is the modem's.)
+    select(window, "B0");
+    int last = window.ListView->topLevelItemCount() - 1;
+    while (last > 0 && keyOf(window.ListView->topLevelItem(last)).front() != 'q')
+        --last;
+    window.ListView->setCurrentItem(window.ListView->topLevelItem(last));
+    takeAway = window.ListView->topLevelItemCount();
+    window.EditListItem();
+    EXPECT_EQ(window.ListView->topLevelItemCount(), 0);
+    // No selected row: nothing is edited.
+    takeAway = 0;
+    int dispatched = 0;
+    QObject::connect(&window, &TfrmMain::editDispatched, [&dispatched] { ++dispatched; });
+    window.EditListItem();
+    EXPECT_EQ(dispatched, 0);
+}
+
+TEST_F(MainEditTest, EditSettingsStandsInTheEditMenuAndBothPopUpMenus)
+{
+    TfrmMain& window = open();
+    const std::pair<const char*, QMenu*> items[] = {
+        {"mnuEditSettings", window.mnuEdit}, {"mnuPopEditSettings", window.pmnuList},
+        {"mnuTreeEditSettings", window.mnuPopTreeView}};
+    for (const auto& [name, menu] : items) {
+        auto* item = qobject_cast<QAction*>(window.FindControl(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(menu->actions().contains(item)) << name;
+        EXPECT_TRUE(item->text().startsWith(QStringLiteral("Edit Settings..."))) << name;
+    }
+    // Enter in the navigator edits the selected node; from the list's menu, the selected row.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ModalScript script;
+    select(window, "q0");
+    window.FormKeyDown(Qt::Key_Return, window.TreeView);
+    select(window, "B0");
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        if (keyOf(window.ListView->topLevelItem(i)) == "q0")
+            window.ListView->setCurrentItem(window.ListView->topLevelItem(i));
+    ASSERT_EQ(window.SelectedListKey(), "q0");
+    window.ListView->setFocus();
+    ASSERT_TRUE(window.ListView->hasFocus());
+    window.mnuPopEditSettings->trigger();
+    EXPECT_EQ(script.titles, (std::vector<QString>{QStringLiteral("Modem Settings"), QStringLiteral("Modem Settings")}));
+}
+
+// ---- Site ------------------------------------------------------------------------------------
+
+TEST_F(MainEditTest, SiteDetailsRenameTheSiteAndSurviveSaveAndReopen)
+{
+    TfrmMain& window = open();
+    const QString oldName = window.TreeItemOfKey("A0")->text(0);
+    window.GetNetwork().DialTimeoutIndex = 3;
+    ModalScript script;
+    script.then<TfrmEditSite>([](TfrmEditSite& dialog) {
+        EXPECT_EQ(dialog.cmbDialTimeout->currentText(), QStringLiteral("4 Minute(s)"));
+        EXPECT_FALSE(dialog.pnldial->isHidden());
+        EXPECT_EQ(dialog.lblHeader->text(), QStringLiteral("Network Site Details"));
+        dialog.txtName->clear();
+        dialog.cmdOK->click(); // an empty name is Cancel
+    });
+    script.then<TfrmEditSite>([](TfrmEditSite& dialog) {
+        dialog.txtName->setText(QStringLiteral("North Wing"));
+        dialog.cmbDialTimeout->setCurrentIndex(1);
+        dialog.cmdOK->click();
+    });
+    select(window, "G0"); // the command edits the site whatever is selected
+    window.mnuSiteDetails->trigger();
+    EXPECT_EQ(window.TreeItemOfKey("A0")->text(0), oldName);
+    EXPECT_EQ(window.GetNetwork().DialTimeoutIndex, 3);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Saved"));
+    window.mnuSiteDetails->trigger();
+    EXPECT_EQ(window.TreeItemOfKey("A0")->text(0), QStringLiteral("North Wing"));
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
+
+    reopen(window);
+    EXPECT_EQ(window.GetNetwork().SiteName, "North Wing");
+    EXPECT_EQ(window.GetNetwork().DialTimeoutIndex, 1);
+    EXPECT_EQ(window.TreeItemOfKey("A0")->text(0), QStringLiteral("North Wing"));
+    EXPECT_EQ(script.titles.size(), 2u);
+}
+
+TEST_F(MainEditTest, TheDialInTimeOutIsHiddenInLiteAndSinglePanelProjects)
+{
+    TfrmMain& window = open();
+    std::vector<bool> hidden;
+    ModalScript script;
+    auto look = [&hidden](TfrmEditSite& dialog) { hidden.push_back(dialog.pnldial->isHidden()); };
+    script.then<TfrmEditSite>(look).then<TfrmEditSite>(look).then<TfrmEditSite>(look);
+    window.mnuSiteDetailsClick();
+    window.SetLiteProject(true);
+    window.mnuSiteDetailsClick();
+    window.SetLiteProject(false);
+    SetNetworkType(1);
+    window.mnuSiteDetailsClick();
+    EXPECT_EQ(window.frmEditSite->lblHeader->text(), QStringLiteral("Site Details"));
+    EXPECT_EQ(hidden, (std::vector<bool>{false, true, true}));
+}
+
+// ---- Modem -----------------------------------------------------------------------------------
+
+TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
+{
+    TfrmMain& window = open();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    auto stored = [&nodes] {
+        nodes.Read(0);
+        return nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
+    };
+    auto stamp = [&nodes] {
+        nodes.Read(0);
+        return nodes.GetModified();
+    };
+    // An old stamp, so that any new one is later.
+    nodes.Read(0);
+    nodes.Buffer().setTime(NodeField::Modified, 1000.0);
+    nodes.WriteCurrent();
+
+    ModalScript script;
+    script.then<TfrmModem>([](TfrmModem& dialog) {
+        EXPECT_EQ(dialog.txtPhone->maxLength(), 16);
+        dialog.txtPhone->setText(QStringLiteral("0123-456"));
+        dialog.cmdOK->click();
+        // The warning leaves the dialog open with the number as typed.
+        EXPECT_FALSE(dialog.isHidden());
+        EXPECT_EQ(dialog.txtPhone->text(), QStringLiteral("0123-456"));
+    });
+    select(window, "q0");
+    window.EditTreeItem();
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Warning), std::vector<QString>{QStringLiteral("Invalid Phone Number")});
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(stamp(), 1000.0);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Saved"));
+
+    script.then<TfrmModem>([](TfrmModem& dialog) {
+        dialog.txtPhone->clear();
+        QTest::keyClicks(dialog.txtPhone, QStringLiteral("01234 567,,89 012345"));
+        dialog.cmdOK->click();
+    });
+    select(window, "q0");
+    window.EditTreeItem();
+    EXPECT_EQ(stored(), "01234 567,,89 01");
+    EXPECT_GT(stamp(), 1000.0);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
+    EXPECT_EQ(bench.prompts.shown.size(), 1u);
+
+    reopen(window);
+    EXPECT_EQ(stored(), "01234 567,,89 01");
+    // The dialog opens with the stored number.
+    script.then<TfrmModem>([](TfrmModem& dialog) { EXPECT_EQ(dialog.txtPhone->text(), QStringLiteral("01234 567,,89 01")); });
+    select(window, "q0");
+    window.EditTreeItem();
+    EXPECT_EQ(script.titles.size(), 3u);
+}
+
+TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
+{
+    TfrmMain& window = open();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ModalScript script;
+    // The cursor stands on a panel that is gone by the time the edit starts: nothing opens.
+    select(window, "q0");
+    const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
+    nodes.Buffer().setByte(NodeField::Deleted, 1);
+    nodes.WriteCurrent();
+    window.EditItem("q0", "B0");
+    window.EditItem("o0", "B0");
+    EXPECT_TRUE(script.titles.empty());
+    EXPECT_EQ(script.unscripted, 0);
+    nodes.Buffer().setByte(NodeField::Deleted, 0);
+    nodes.WriteCurrent();
+    EXPECT_EQ(fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName)), before);
+
+    // A write that fails is reported, not taken for success.
+    std::optional<FileSizeLimit> full;
+    script.then<TfrmModem>([&full](TfrmModem& dialog) {
+        dialog.txtPhone->setText(QStringLiteral("123"));
+        full.emplace(100);
+        dialog.cmdOK->click();
+    });
+    select(window, "q0");
+    window.EditTreeItem();
+    full.reset();
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Error accessing database file\n\rThe disk may be full or write protected")});
+}
+
+// ---- Panel I/O -------------------------------------------------------------------------------
+
+TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
+{
+    TfrmMain& window = open();
+    const double oldStamp = 1000.0;
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    nodes.Read(0);
+    nodes.Buffer().setTime(NodeField::Modified, oldStamp);
+    nodes.WriteCurrent();
+
+    const QString zones[] = {QStringLiteral("abc"), QStringLiteral("750"), QStringLiteral("-3"), QStringLiteral("12"),
+                             QStringLiteral("12.5")};
+    const int16_t expected[] = {0, 500, 0, 12, 0};
+    const QString long45 = QString(45, QLatin1Char('w'));
+    ModalScript script;
+    script.then<TfrmEditLIO>([&](TfrmEditLIO& dialog) {
+        EXPECT_EQ(dialog.lblName->text(), QStringLiteral("Main Panel"));
+        EXPECT_FALSE(dialog.stg1->isRowHidden(5));
+        EXPECT_EQ(dialog.stg1->item(8, 0)->text(), QStringLiteral("Function 1"));
+        for (int row = 0; row < 5; ++row)
+            typeIntoCell(*dialog.stg1, row, TfrmEditLIO::ZoneColumn, zones[row]);
+        typeIntoCell(*dialog.stg2, 3, TfrmEditLIO::TextColumn, long45);
+        // The cell editor closed at the 41st character and kept 40.
+        EXPECT_EQ(dialog.stg2->item(3, 1)->text(), QString(40, QLatin1Char('w')));
+        EXPECT_TRUE(dialog.stg2->viewport()->findChildren<QLineEdit*>().isEmpty() ||
+                    dialog.stg2->viewport()->findChild<QLineEdit*>()->isHidden());
+        dialog.cmdOK->click();
+    });
+    editPanelIO(window);
+    ASSERT_EQ(script.titles.size(), 1u);
+    for (int16_t type = 0; type < 5; ++type) {
+        ASSERT_TRUE(readChannel(window, type));
+        EXPECT_EQ(localIO(window).GetLioZone(), expected[type]) << "zone " << zones[type].toStdString();
+        // The grid shows what was stored.
+        EXPECT_EQ(window.frmEditLIO->stg1->item(type, 2)->text(), QString::number(expected[type]));
+    }
+    ASSERT_TRUE(readChannel(window, 13));
+    EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
+    nodes.Read(0);
+    EXPECT_GT(nodes.GetModified(), oldStamp);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
+
+    reopen(window);
+    ASSERT_TRUE(readChannel(window, 1));
+    EXPECT_EQ(localIO(window).GetLioZone(), 500);
+    ASSERT_TRUE(readChannel(window, 13));
+    EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
+}
+
+TEST_F(MainEditTest, PanelIOOkWithoutChangesAndCancelKeepEveryByteAndRefreshTheList)
+{
+    TfrmMain& window = open();
+    const QByteArray before = fileBytes(lioPath(window));
+    ASSERT_FALSE(before.isEmpty());
+    auto markList = [&window] { window.ListView->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("stale")})); };
+    auto listRefreshed = [&window] {
+        for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+            if (window.ListView->topLevelItem(i)->text(0) == QStringLiteral("stale"))
+                return false;
+        return window.ListView->topLevelItemCount() > 0;
+    };
+
+    ModalScript script;
+    script.then<TfrmEditLIO>([](TfrmEditLIO& dialog) { dialog.cmdOK->click(); });
+    script.then<TfrmEditLIO>([](TfrmEditLIO& dialog) {
+        dialog.stg1->item(0, 1)->setText(QStringLiteral("Changed"));
+        dialog.stg2->item(0, 2)->setText(QStringLiteral("77"));
+        dialog.cmdCancel->click();
+    });
+    select(window, "o0");
+    markList();
+    window.EditTreeItem();
+    EXPECT_TRUE(listRefreshed());
+    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    select(window, "o0");
+    markList();
+    window.EditTreeItem();
+    EXPECT_TRUE(listRefreshed());
+    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    EXPECT_EQ(script.titles.size(), 2u);
+}
+
+TEST_F(MainEditTest, PanelIOOfASecondTypePanelKeepsItsHiddenRows)
+{
+    TfrmMain& window = open([](TNetwork& network) {
+        TNetNode& nodes = *network.Nodes;
+        nodes.Read(0);
+        nodes.MarkVireoPanel();
+        nodes.WriteCurrent();
+        for (const int16_t type : {5, 12, 24}) {
+            ASSERT_TRUE(nodes.LocalIO->Find(0, type));
+            nodes.LocalIO->SetLioText("Hidden " + std::to_string(type));
+            nodes.LocalIO->SetLioZone(static_cast<int16_t>(type + 100));
+            nodes.LocalIO->WriteCurrent();
+        }
+    });
+    ModalScript script;
+    script.then<TfrmEditLIO>([](TfrmEditLIO& dialog) {
+        EXPECT_TRUE(dialog.stg1->isRowHidden(5));
+        EXPECT_TRUE(dialog.stg1->isRowHidden(7));
+        EXPECT_FALSE(dialog.stg1->isRowHidden(8));
+        EXPECT_EQ(dialog.stg1->item(8, 0)->text(), QStringLiteral("Evacuate"));
+        EXPECT_EQ(dialog.stg1->item(9, 0)->text(), QStringLiteral("Function"));
+        std::vector<QString> visibleOutputs;
+        for (int row = 0; row < TfrmEditLIO::OutputRows; ++row)
+            if (!dialog.stg2->isRowHidden(row))
+                visibleOutputs.push_back(dialog.stg2->item(row, 0)->text());
+        EXPECT_EQ(visibleOutputs, (std::vector<QString>{QStringLiteral("Sounder Circuit 1"),
+                                                        QStringLiteral("Sounder Circuit 2"),
+                                                        QStringLiteral("Fire Contact"), QStringLiteral("Alarm Contact"),
+                                                        QStringLiteral("Fault Contact")}));
+        // Hidden rows hold their records' values and are written back like the others.
+        EXPECT_EQ(dialog.stg1->item(5, 1)->text(), QStringLiteral("Hidden 5"));
+        EXPECT_EQ(dialog.stg2->item(2, 2)->text(), QStringLiteral("112"));
+        dialog.stg2->item(14, 1)->setText(QStringLiteral("Rewritten"));
+        typeIntoCell(*dialog.stg1, 0, TfrmEditLIO::TextColumn, QStringLiteral("Visible"));
+        dialog.cmdOK->click();
+    });
+    editPanelIO(window);
+    ASSERT_EQ(script.titles.size(), 1u);
+    ASSERT_TRUE(readChannel(window, 5));
+    EXPECT_EQ(localIO(window).GetLioText(), "Hidden 5");
+    EXPECT_EQ(localIO(window).GetLioZone(), 105);
+    ASSERT_TRUE(readChannel(window, 12));
+    EXPECT_EQ(localIO(window).GetLioText(), "Hidden 12");
+    ASSERT_TRUE(readChannel(window, 24));
+    EXPECT_EQ(localIO(window).GetLioText(), "Rewritten");
+    EXPECT_EQ(localIO(window).GetLioZone(), 124);
+    ASSERT_TRUE(readChannel(window, 0));
+    EXPECT_EQ(localIO(window).GetLioText(), "Visible");
+}
+
+TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWithoutLoops)
+{
+    int32_t repeater = -1;
+    TfrmMain& window = open([&repeater](TNetwork& network) { repeater = AddPanel(network, "Bare", "0", 0, 9); });
+    ASSERT_GE(repeater, 0);
+    const QByteArray before = fileBytes(lioPath(window));
+    ModalScript script;
+    auto edit = [&window](int32_t panel) {
+        const std::string panelKey = MakeItemKey('B', panel);
+        ASSERT_TRUE(SelectItemRecord(window.GetNetwork(), panelKey));
+        window.EditItem(MakeItemKey('o', panel), panelKey);
+    };
+    edit(repeater);
+    window.SetLiteProject(true);
+    edit(0);
+    window.SetLiteProject(false);
+    SetNetworkType(1);
+    edit(0);
+    SetNetworkType(0);
+    EXPECT_TRUE(script.titles.empty());
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_TRUE(bench.prompts.shown.empty());
+    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    // The same panel in a network project does open.
+    edit(0);
+    EXPECT_EQ(script.unscripted, 1);
+}
+
+} // namespace

@@ -1,0 +1,480 @@
+// Editing loop devices, sub-addresses, I/O channels and panel I/O points through the edit
+// dispatcher: the device editor opens filled from the record, OK writes back what the user
+// changed (and nothing else), Cancel keeps everything but the named repairs, and the content
+// list shows the new values.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/navigator/Navigator.h"
+#include "app/shell/QrMain.h"
+#include "editors/QrEdit.h"
+#include "model/QrGlob.h"
+#include "model/VProto.h"
+#include "support/SiteBuilder.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/PointEditSite.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainPointEditTest : public ::testing::Test {
+protected:
+    ~MainPointEditTest() override { ResetEditionBlock(); }
+    TfrmMain& open()
+    {
+        const std::string project = bench.makeProject("Site.qsn", [](TNetwork&) {});
+        TfrmMain& window = bench.openProject(project);
+        site = BuildPointEditSite(window.GetNetwork());
+        window.RebuildNavigator();
+        return window;
+    }
+
+    const std::string& key(const std::string& role) const { return site.keys.at(role); }
+
+    // Opens the item through the dispatcher, lets `change` act on the editor and presses OK
+    // (or Cancel). Answers whether the editor was shown.
+    bool edit(TfrmMain& window, const std::string& itemKey, const std::function<void(TfrmEdit&)>& change = {},
+              bool ok = true)
+    {
+        SelectItemRecord(window.GetNetwork(), itemKey);
+        bool accepted = false;
+        ModalScript script;
+        script.then<TfrmEdit>([&](TfrmEdit& f) {
+            if (change)
+                change(f);
+            if (ok) {
+                f.cmdOK->click();
+                accepted = f.result() == QDialog::Accepted;
+            } else {
+                f.cmdCancel->click();
+            }
+        });
+        window.EditItem(itemKey, "");
+        EXPECT_EQ(script.unscripted, 0) << itemKey;
+        if (!script.titles.empty() && ok)
+            EXPECT_TRUE(accepted) << itemKey << " stayed open";
+        return !script.titles.empty();
+    }
+
+    TSubDevice& subs(TfrmMain& window) { return *window.GetNetwork().Nodes->Loops->Devices->SubDevices; }
+    RecordBuffer point(TfrmMain& window, const std::string& itemKey)
+    {
+        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+        if (itemKey.front() == 'D') {
+            EXPECT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
+            EXPECT_TRUE(subs(window).Read(devices.GetFirstSubDevice()));
+        } else {
+            EXPECT_TRUE(subs(window).Read(static_cast<int32_t>(ParseItemKey(itemKey))));
+        }
+        return subs(window).Buffer();
+    }
+    RecordBuffer channel(TfrmMain& window, const std::string& itemKey)
+    {
+        TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
+        EXPECT_TRUE(channels.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
+        return channels.Buffer();
+    }
+    RecordBuffer panelPoint(TfrmMain& window, const std::string& itemKey)
+    {
+        TLocalIO& points = *window.GetNetwork().Nodes->LocalIO;
+        EXPECT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
+        return points.Buffer();
+    }
+
+    MainWindowBench bench;
+    PointEditSite site;
+};
+
+const char* const EditedRoles[] = {"photo",   "multi",      "callPoint",  "contactMonitor", "host",
+                                   "hostSounder", "sounderOff", "pomOutput", "ion",     "u85",           "u93",
+                                   "u102",    "channelOut", "channelIn",  "nac3",          "nac10",
+                                   "nac14",   "nac15",      "zone3",      "mimic5",        "panelOut14",
+                                   "panelOut22", "panelIn"};
+
+TEST_F(MainPointEditTest, AnUnchangedOkKeepsEveryRecordAlsoAfterTheEditorShowedAnotherPoint)
+{
+    TfrmMain& window = open();
+    std::vector<std::string> roles(std::begin(EditedRoles), std::end(EditedRoles));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& role : roles) {
+            SCOPED_TRACE(role);
+            const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+            window.GetNetwork().Nodes->First();
+            EXPECT_TRUE(edit(window, key(role)));
+            EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+        }
+        // The second pass meets what each edit leaves in the window in the other order.
+        std::reverse(roles.begin(), roles.end());
+    }
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error), std::vector<QString>{});
+}
+
+TEST_F(MainPointEditTest, EditsLandInTheRecord)
+{
+    TfrmMain& window = open();
+
+    // The host's location text and zone reach both points of its base sounder beacon.
+    const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+    ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) {
+        f.cmbLocation->setEditText("Goods in");
+        f.speZone->setValue(9);
+    }));
+    EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Goods in");
+    TSubDevice& points = subs(window);
+    for (const int32_t subAddress : {0, 1}) {
+        ASSERT_TRUE(points.Find(site.hostSounderDevice, subAddress));
+        EXPECT_EQ(points.GetLocationText(), "Goods in");
+        EXPECT_EQ(points.GetZone(), 9);
+    }
+    EXPECT_EQ(window.GetNetwork().RecentTexts.front(), "Goods in");
+    // The host and the two sounder points, nothing else (the snapshot leaves out the stamp).
+    EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 3u);
+
+    // "2,5" on the photo sensor is stored as 250.
+    ASSERT_TRUE(edit(window, key("photo"), [](TfrmEdit& f) {
+        EXPECT_EQ(f.cmbDaySens->currentText(), "3");
+        EXPECT_EQ(f.lblMaxValue->text(), "5.0");
+        f.cmbDaySens->setEditText("2,5");
+    }));
+    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::DaySensitivity), 250);
+    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::NightSensitivity), 200);
+
+    // A contact monitor keeps its type, thresholds and modes where the editor shows them.
+    ASSERT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) {
+        EXPECT_EQ(f.cmbplnwk->currentIndex(), 4);
+        EXPECT_EQ(f.cmbMultiModeDay->currentIndex(), 1);   // mode 3
+        EXPECT_EQ(f.cmbMultiModeNight->currentIndex(), 4); // mode 6, "Auxiliary"
+        EXPECT_EQ(f.cmbDaySens->currentText(), "16");
+        f.cmbplnwk->setCurrentIndex(7);
+        f.cmbMultiModeDay->setCurrentIndex(3);
+        f.cmbNightSens->setEditText("12.5");
+    }));
+    RecordBuffer monitor = point(window, key("contactMonitor"));
+    EXPECT_EQ(monitor.getInt16(SubDevField::ExtraOption), 7);
+    EXPECT_EQ(monitor.getInt16(SubDevField::DayMode), 4);
+    EXPECT_EQ(monitor.getInt16(SubDevField::NightMode), 6);
+    EXPECT_EQ(monitor.getInt16(SubDevField::DaySensitivity), 160);
+    EXPECT_EQ(monitor.getInt16(SubDevField::NightSensitivity), 125);
+
+    // Channel 10 of the notification-output module set to Class B.
+    ASSERT_TRUE(edit(window, key("nac10"), [](TfrmEdit& f) {
+        EXPECT_TRUE(f.rad12A->isChecked());
+        EXPECT_TRUE(f.rad12A->isEnabled());
+        f.rad12B->click();
+    }));
+    EXPECT_EQ(channel(window, key("nac10")).getByte(IOChanField::Latching), 0);
+
+    // A `U` sensor: each of the four values comes back from the list that showed it.
+    ASSERT_TRUE(edit(window, key("u93"), [](TfrmEdit& f) {
+        EXPECT_EQ(f.cmbModeOPA->currentIndex(), 3);
+        EXPECT_EQ(f.cmbModeOPB->currentIndex(), 1);
+        EXPECT_EQ(f.cmbModeA->currentIndex(), 2);
+        EXPECT_EQ(f.cmbModeB->currentIndex(), 0);
+        f.cmbModeB->setCurrentIndex(3);
+    }));
+    RecordBuffer u93 = point(window, key("u93"));
+    EXPECT_EQ(u93.getInt16(SubDevField::DayMode), 3);
+    EXPECT_EQ(u93.getInt16(SubDevField::NightMode), 1);
+    EXPECT_EQ(u93.getInt16(SubDevField::DaySensitivity), 2);
+    EXPECT_EQ(u93.getInt16(SubDevField::NightSensitivity), 3);
+
+    // Names are stored in Windows-1252, cut to 40 bytes.
+    ASSERT_TRUE(edit(window, key("channelIn"), [](TfrmEdit& f) {
+        f.cmbLocation->setEditText(QString(45, QChar(0x00C4)));
+    }));
+    EXPECT_EQ(channel(window, key("channelIn")).getString(IOChanField::Name, 40), std::string(40, '\xC4'));
+
+    // A loop-sounder link to a device that is not there skips the copy; the edit stands.
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("host")))));
+    devices.SetBaseSounderIndex(60000);
+    devices.WriteCurrent();
+    ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
+    EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Dock");
+    ASSERT_TRUE(points.Find(site.hostSounderDevice, 0));
+    EXPECT_EQ(points.GetLocationText(), "Goods in");
+
+    // The LED colour of a panel output with an LED.
+    ASSERT_TRUE(edit(window, key("panelOut22"), [](TfrmEdit& f) { f.cmbLEDColour->setCurrentIndex(0); }));
+    EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
+}
+
+TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInverted)
+{
+    TfrmMain& window = open();
+    SetZephraMode(true);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        TSubDevice& points = subs(window);
+        ASSERT_TRUE(points.Read(point(window, key("multi")).getInt32(SubDevField::OwnIndex)));
+        points.Buffer().setByte(SubDevField::LedFlash, stored ? 1 : 0);
+        points.WriteCurrent();
+        ASSERT_TRUE(edit(window, key("multi"), [&](TfrmEdit& f) {
+            EXPECT_EQ(f.chbFlashPollLed->isChecked(), !stored);
+            f.chbFlashPollLed->setChecked(stored);
+        }));
+        EXPECT_EQ(point(window, key("multi")).getByte(SubDevField::LedFlash), stored ? 0 : 1);
+    }
+}
+
+TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
+{
+    int32_t callPoint = -1;
+    int32_t sounder = -1;
+    const std::string project = bench.makeProject("Single.qsn", [&](TNetwork& network) {
+        SetNetworkType(1);
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, "Primo", "H", 1, 1, &loops);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 0, 1, 3, "Exit"));
+        callPoint = nodes.Loops->Devices->CurrentRecord();
+        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 6, 2, 4, "Hall"));
+        sounder = nodes.Loops->Devices->CurrentRecord();
+    });
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    SetNetworkType(1);
+    window.OpenProject(project, false);
+    ASSERT_EQ(NetworkType(), 1);
+    const std::string callKey = "D" + std::to_string(callPoint);
+    const std::string sounderKey = "D" + std::to_string(sounder);
+    TSubDevice& points = subs(window);
+    ASSERT_TRUE(points.Read(point(window, callKey).getInt32(SubDevField::OwnIndex)));
+    points.Buffer().setInt16(SubDevField::InputAction, TransparentFunctionCode);
+    points.WriteCurrent();
+
+    // Unchanged: every byte stays.
+    for (const std::string& itemKey : {callKey, sounderKey, callKey}) {
+        const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+        ASSERT_TRUE(edit(window, itemKey, [&](TfrmEdit& f) {
+            if (itemKey == callKey)
+                EXPECT_EQ(f.radInputAct->itemIndex(), 3); // the transparent action
+            EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PagePrimo);
+        })) << itemKey;
+        EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+    }
+
+    // The action and the zone come back from the single-panel choices.
+    ASSERT_TRUE(edit(window, callKey, [](TfrmEdit& f) {
+        f.radInputAct->setItemIndex(5);
+        f.radZone->setItemIndex(6);
+    }));
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::InputAction), 4);
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::Zone), 7);
+    const bool evacuate = point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0;
+    ASSERT_TRUE(edit(window, sounderKey, [&](TfrmEdit& f) {
+        EXPECT_EQ(f.radZone->itemIndex(), 3);
+        EXPECT_EQ(f.chkPrimoEvac->isChecked(), evacuate);
+        f.chkPrimoEvac->setChecked(!evacuate);
+    }));
+    EXPECT_EQ(point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0, !evacuate);
+}
+
+TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
+{
+    TfrmMain& window = open();
+    window.SetModified(false);
+    for (const char* role : EditedRoles) {
+        SCOPED_TRACE(role);
+        const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+        EXPECT_TRUE(edit(window, key(role), [](TfrmEdit& f) { f.cmbLocation->setEditText("Changed"); }, false));
+        EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(window.Project().IsModified());
+
+    // A contact monitor's type out of range and a colour on an output without an LED are
+    // repaired while preparing, and stay repaired after Cancel.
+    TSubDevice& points = subs(window);
+    ASSERT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(key("contactMonitor")))));
+    points.Buffer().setInt16(SubDevField::ExtraOption, 14);
+    points.WriteCurrent();
+    TLocalIO& panelPoints = *window.GetNetwork().Nodes->LocalIO;
+    ASSERT_TRUE(panelPoints.Read(static_cast<int32_t>(ParseItemKey(key("panelOut14")))));
+    panelPoints.Buffer().setInt16(LIOField::OutputMode, 2);
+    panelPoints.WriteCurrent();
+    EXPECT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) { EXPECT_EQ(f.cmbplnwk->currentIndex(), 0); },
+                     false));
+    EXPECT_EQ(point(window, key("contactMonitor")).getInt16(SubDevField::ExtraOption), 0);
+    EXPECT_TRUE(edit(window, key("panelOut14"), {}, false));
+    EXPECT_EQ(panelPoint(window, key("panelOut14")).getInt16(LIOField::OutputMode), 0);
+
+    // A kind the editor has no page for is repaired from the catalog and nothing opens.
+    ASSERT_TRUE(points.Read(static_cast<int32_t>(point(window, key("callPoint")).getInt32(SubDevField::OwnIndex))));
+    points.SetKind(9);
+    points.WriteCurrent();
+    EXPECT_FALSE(edit(window, key("callPoint")));
+    EXPECT_EQ(point(window, key("callPoint")).getInt16(SubDevField::Kind), 3);
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("The device is invalid, it will be repaired")});
+}
+
+TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
+{
+    TfrmMain& window = open();
+    TfrmEdit& editor = *window.frmEdit;
+    // A status unit's sub-address and a zone board's fault channel open nothing.
+    EXPECT_FALSE(edit(window, key("statusUnit1")));
+    EXPECT_FALSE(edit(window, key("zone4")));
+    // A key without a valid record, and records past their tables, open nothing either.
+    for (const char* nothing : {"D", "E99999", "I99999", "p99999", "D99999"})
+        EXPECT_FALSE(edit(window, nothing)) << nothing;
+
+    EXPECT_TRUE(edit(window, key("zone3"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), "Sounder 02"); }));
+    EXPECT_TRUE(edit(window, key("mimic5"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), "Mimic - 21"); }));
+    EXPECT_TRUE(edit(window, key("channelOut")));
+    EXPECT_EQ(editor.EditContext, 1);
+    EXPECT_TRUE(edit(window, key("channelIn")));
+    EXPECT_EQ(editor.EditContext, 2);
+    // A channel number no module has: no description and nothing read past a table.
+    TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
+    ASSERT_TRUE(channels.Read(static_cast<int32_t>(ParseItemKey(key("channelOut")))));
+    channels.Buffer().setInt16(IOChanField::ChannelNumber, 40);
+    channels.WriteCurrent();
+    EXPECT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), ""); }));
+    EXPECT_EQ(editor.EditContext, 2);
+    EXPECT_TRUE(edit(window, key("ion"), [](TfrmEdit& f) { EXPECT_EQ(f.EditDeviceType, 28); }));
+    EXPECT_TRUE(edit(window, key("photo"), [](TfrmEdit& f) {
+        EXPECT_EQ(f.lblDescription->text(), "RNK/RNW Photo Sensor at Address 001.00");
+        EXPECT_EQ(f.EditDeviceType, 11);
+    }));
+
+    // Links that point nowhere: a device's first sub-device, a sub-device's device.
+    const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("callPoint")))));
+    devices.Buffer().setInt32(DeviceField::FirstSubDevice, 9999999);
+    devices.WriteCurrent();
+    EXPECT_FALSE(edit(window, key("callPoint")));
+    TSubDevice& points = subs(window);
+    ASSERT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(key("contactMonitor")))));
+    points.Buffer().setUInt16(SubDevField::DeviceIndex, 65000);
+    points.WriteCurrent();
+    EXPECT_FALSE(edit(window, key("contactMonitor")));
+    EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 2u);
+}
+
+QTreeWidgetItem* listRow(TfrmMain& window, const std::string& key)
+{
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+        if (window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString() == QString::fromStdString(key))
+            return window.ListView->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList rowTexts(TfrmMain& window)
+{
+    QStringList texts;
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = window.ListView->topLevelItem(i);
+        QString line = item->data(0, TfrmMain::ItemKeyRole).toString();
+        for (int c = 0; c < window.ListView->columnCount(); ++c)
+            line += "|" + item->text(c);
+        texts.append(line);
+    }
+    return texts;
+}
+
+TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeList)
+{
+    TfrmMain& window = open();
+    // The panel I/O folder lists every point: the edited row is built again and sorted in.
+    const std::string folder = "o" + std::to_string(site.site.panels.at(0));
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(folder));
+    QTreeWidgetItem* row = listRow(window, key("panelIn"));
+    ASSERT_NE(row, nullptr);
+    QTreeWidgetItem* other = listRow(window, key("panelOut14"));
+    ASSERT_NE(other, nullptr);
+    row->setSelected(true);
+    ModalScript script;
+    script.then<TfrmEdit>([](TfrmEdit& f) {
+        f.cmbLocation->setEditText("Door release");
+        f.cmdOK->click();
+    });
+    window.EditListItem();
+    ASSERT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(listRow(window, key("panelOut14")), other); // untouched rows stay
+    ASSERT_NE(listRow(window, key("panelIn")), nullptr);
+    EXPECT_EQ(listRow(window, key("panelIn"))->text(1), "Door release");
+    EXPECT_TRUE(listRow(window, key("panelIn"))->isSelected());
+    const QStringList rebuilt = rowTexts(window);
+    window.RefreshContentView(false);
+    EXPECT_EQ(rebuilt, rowTexts(window));
+
+    // A one-point device lists its sub-address with the entries that use it: the rebuilt
+    // rows are those of a full refresh.
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(key("photo")));
+    ASSERT_GE(window.ListView->topLevelItemCount(), 2);
+    window.ListView->topLevelItem(0)->setSelected(true);
+    ModalScript again;
+    again.then<TfrmEdit>([](TfrmEdit& f) {
+        f.cmbLocation->setEditText("Front desk");
+        f.cmdOK->click();
+    });
+    window.EditListItem();
+    const QStringList deviceRows = rowTexts(window);
+    window.RefreshContentView(false);
+    EXPECT_EQ(deviceRows, rowTexts(window));
+    EXPECT_TRUE(deviceRows.first().contains("Front desk"));
+
+    // From the tree the whole list is refreshed.
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(key("photo")));
+    QTreeWidgetItem* before = window.ListView->topLevelItem(1);
+    ModalScript tree;
+    tree.then<TfrmEdit>([](TfrmEdit& f) { f.cmdOK->click(); });
+    window.EditTreeItem();
+    EXPECT_NE(window.ListView->topLevelItem(1), before);
+}
+
+TEST_F(MainPointEditTest, ADoubleClickedSubAddressTakesATypedLocationText)
+{
+    TfrmMain& window = open();
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(key("callPoint")));
+    QTreeWidgetItem* row = window.ListView->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    const std::string rowKey = row->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
+    ASSERT_EQ(rowKey.front(), 'E');
+    const QRect cell = window.ListView->visualItemRect(row);
+    QTest::mouseClick(window.ListView->viewport(), Qt::LeftButton, {}, cell.center());
+    ModalScript script;
+    script.then<TfrmEdit>([](TfrmEdit& f) {
+        f.cmbLocation->lineEdit()->selectAll();
+        QTest::keyClicks(f.cmbLocation->lineEdit(), "West stair");
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseDClick(window.ListView->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(script.titles.size(), 1u);
+    QTreeWidgetItem* shown = listRow(window, rowKey);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(rowTexts(window).first().contains("West stair"));
+    EXPECT_TRUE(shown->isSelected());
+}
+
+} // namespace

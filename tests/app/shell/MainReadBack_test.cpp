@@ -1,0 +1,312 @@
+// Reading panels back from the main window against the simulated panels: a ZU Dirivez
+// session that reads a panel (with the loop renumbering after it) and Get Loop From Panel.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/shell/QrMain.h"
+#include "comms/GetLoop.h"
+#include "comms/QrPC.h"
+#include "editors/QrNode.h"
+#include "model/QrGlob.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "platform/Pump.h"
+#include "support/ReadBackSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/QrStrings.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+class MainReadBackTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetEditionBlock(); }
+    TfrmMain& open(const MainWindowBench::SiteBuild& build)
+    {
+        SetZephraMode(false);
+        project = bench.makeProject("Site.qsn", build);
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        window.OpenProject(project, false);
+        window.frmPC->SetPort(&port);
+        bench.prompts.clear();
+        return window;
+    }
+    int32_t nodeRecordOf(TfrmMain& window, int32_t address)
+    {
+        return window.GetNetwork().Nodes->FindByAddress(address) ? window.GetNetwork().Nodes->CurrentRecord() : -1;
+    }
+
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    std::string project;
+};
+
+TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
+{
+    panels.Network.CableAddress = 1;
+    sim::SimPanel cable = ConfiguredSimPanel(1);
+    panels.Network.Panels.push_back(cable);
+    sim::SimPanel far = ConfiguredSimPanel(9);
+    far.Config.CauseEffect.clear();
+    far.Config.Settings.LoopOffset = 6; // the panel counts its loops on from other panels'
+    panels.Network.Panels.push_back(far);
+    TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
+    ASSERT_TRUE(window.frmPC->cmdSync != nullptr);
+
+    std::vector<QStringList> lists;
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        QTreeWidget* list = pc.lsvTransfere;
+        ASSERT_EQ(list->topLevelItemCount(), 5);
+        const QRect rect = list->visualItemRect(list->topLevelItem(4));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
+        QTest::mouseClick(pc.cmdTag, Qt::LeftButton);
+        EXPECT_TRUE(pc.cmdSync->isEnabled());
+        QTest::mouseClick(pc.cmdSync, Qt::LeftButton);
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        lists.push_back(list.Lines());
+        list.accept();
+    });
+    window.actPCConnect->trigger();
+
+    TNetwork& network = window.GetNetwork();
+    const int32_t node = nodeRecordOf(window, 9);
+    ASSERT_GE(node, 0);
+    EXPECT_EQ(network.Nodes->GetName(), "Read Panel 9");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_TRUE(lists[0].contains(QStringLiteral("Node 9 - Read Panel 9 : Added")));
+    // Renumbered after the session: its loops follow those of the panels below it (the L
+    // panel at 4 has none, so panel 3's two loops from 0 end at 2), not the panel's own 6.
+    EXPECT_EQ(network.Nodes->Buffer().getByte(NodeField::LoopsOffset), 1);
+    EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber), 2);
+    // The navigator's captions follow the new numbers.
+    ASSERT_TRUE(network.Nodes->Loops->Find(node, 0));
+    QTreeWidgetItem* loop =
+        window.TreeItemOfKey("C" + std::to_string(network.Nodes->Loops->CurrentRecord()));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->text(0).startsWith(QStringLiteral("Loop 3"))) << loop->text(0).toStdString();
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+// The connection window read directly (no session window): the main window's host follows.
+struct WindowReadTest : MainReadBackTest {
+    TfrmMain& openWith(const sim::SimPanel& panel)
+    {
+        panels.Network.CableAddress = panel.Address;
+        panels.Network.Panels.push_back(panel);
+        TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
+        TfrmPC& pc = *window.frmPC;
+        pc.InitSession(&window.GetNetwork(), 0, false, false, false);
+        EXPECT_TRUE(pc.OpenPort());
+        pc.Commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        return window;
+    }
+    void TearDown() override
+    {
+        SetZephraMode(false);
+        MainReadBackTest::TearDown();
+    }
+};
+
+TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAndTheCaption)
+{
+    sim::SimPanel u = ConfiguredSimPanel(7);
+    u.Config.Settings.LoopProtocolCode = 768;
+    u.Config.CauseEffect.clear();
+    TfrmMain& window = openWith(u);
+    TNetwork& network = window.GetNetwork();
+    const std::string path = network.ProjectPath;
+    ASSERT_EQ(LowerFileExt(path), ".qsn");
+    const std::string stem = path.substr(0, path.size() - 4);
+    ASSERT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsn")));
+    // The project was named in the start dialog's save dialog (the letter case of the
+    // extension does not matter).
+    window.frmNew->dlgSave.FileName = stem + ".QSN";
+
+    ASSERT_TRUE(window.frmPC->UploadNode(7)) << ::testing::PrintToString(*window.frmPC->Commands.ErrorList);
+    EXPECT_TRUE(ZephraMode());
+    EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
+    EXPECT_EQ(network.ProjectPath, stem + ".qsv");
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsv"))) << window.windowTitle().toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral(".qsn")));
+
+    // A name of another kind is left as it is.
+    window.frmNew->dlgSave.FileName = stem + ".prm";
+    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".prm");
+    EXPECT_EQ(network.ProjectPath, stem + ".qsv");
+}
+
+TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
+{
+    // Panel 7 serves the project's repeater at 4 and a virtual node 12 for panel 3 that the
+    // project does not hold.
+    sim::SimPanel p = ConfiguredSimPanel(7);
+    p.Config.CauseEffect.clear();
+    p.AssignedTable[2] = 12;
+    p.AssignedTable[6] = 4;
+    TfrmMain& window = openWith(p);
+    TfrmNode& form = *window.frmNode;
+    form.AssignedPanels = {{40, 41}};
+
+    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
+
+    // A read that stops replaces nothing.
+    panels.Faults = {[] {
+        sim::SimFault f;
+        f.Kind = sim::FaultKind::Refusal;
+        f.Command = 44;
+        return f;
+    }()};
+    EXPECT_FALSE(window.frmPC->UploadNode(7));
+    EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
+    panels.Faults.clear();
+
+    // The connection's list comes from the window: the first panel is loaded into it, which
+    // builds the list again from the node records (the repeater's record holds its pair).
+    form.LoadedRecord = -1;
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_TRUE(nodes.First());
+    const int32_t first = nodes.CurrentRecord();
+    const std::vector<TOEMNodesAssignedPanels> served = window.frmPC->Commands.LoadAssignedPanels();
+    EXPECT_EQ(form.LoadedRecord, first);
+    EXPECT_EQ(served, (AssignedPanelList{{4, 7}}));
+    EXPECT_EQ(form.AssignedPanels, served);
+}
+
+// A project without cause and effect: panel 1 'H' with two loops and a device at 9 that the
+// panel on the cable does not have.
+void loopSite(TNetwork& network)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    network.Nodes->AddDevice(node, loops[0], 14, 9, 1, "Gone");
+    network.Nodes->AddDevice(node, loops[0], 14, 1, 1, "Stays");
+}
+
+struct GetLoopTest : MainReadBackTest {
+    TfrmMain& openLoopSite()
+    {
+        panels.Network.CableAddress = 1;
+        panels.Network.Panels.push_back(ConfiguredSimPanel(1));
+        TfrmMain& window = open(loopSite);
+        // Detection counts the window as active (a modal window would make it inactive).
+        window.SetDetectionActive([] { return true; });
+        const int32_t node = nodeRecordOf(window, 1);
+        TLoop& loops = *window.GetNetwork().Nodes->Loops;
+        EXPECT_TRUE(loops.Find(node, 0));
+        loopKey = "C" + std::to_string(loops.CurrentRecord());
+        window.TreeView->setCurrentItem(window.TreeItemOfKey(loopKey));
+        return window;
+    }
+    std::string loopKey;
+};
+
+TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
+{
+    TfrmMain& window = openLoopSite();
+    panels.Network.Panels.front().Config.Loops[0].Devices[200].Code = PanelCodeOf(20, 'H');
+    ModalScript script;
+    QStringList lines;
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        lines = list.Lines();
+        list.accept();
+    });
+    window.mnuGetLoopFromPanel->trigger();
+
+    TNetwork& network = window.GetNetwork();
+    const int32_t node = nodeRecordOf(window, 1);
+    TLoop& loops = *network.Nodes->Loops;
+    ASSERT_TRUE(loops.Find(node, 0));
+    const int32_t loop = loops.CurrentRecord();
+    EXPECT_FALSE(loops.Devices->FindAndRead(loop, 9));
+    ASSERT_TRUE(loops.Devices->FindAndRead(loop, 1));
+    EXPECT_EQ(loops.Devices->GetCatalogType(), 14);
+    EXPECT_TRUE(loops.Devices->FindAndRead(loop, 130));
+    // Only the selected loop: loop 1's device at 5 on the panel did not come.
+    ASSERT_TRUE(loops.Find(node, 1));
+    EXPECT_FALSE(loops.Devices->FindAndRead(loops.CurrentRecord(), 5));
+    // The device at 200 has no points on the panel: its lines are shown at the end.
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("No data sent from panel"))) << lines[0].toStdString();
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_EQ(window.frmPC->Port(), &port);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(window.tmrPoll->isActive());
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+TEST_F(GetLoopTest, ASensorModeChangeIsCauseAndEffectEnough)
+{
+    TfrmMain& window = openLoopSite();
+    ASSERT_TRUE(window.GetNetwork().AddModeHeader("Night mode"));
+    window.mnuGetLoopFromPanel->trigger();
+    EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(CauseEffectPresentText)}));
+    EXPECT_EQ(panels.CountRequests(46), 0);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(window.tmrPoll->isActive());
+}
+
+TEST_F(GetLoopTest, AnotherProtocolIsRefusedBeforeAnyDeviceQuery)
+{
+    panels.Network.CableAddress = 1;
+    sim::SimPanel a = ConfiguredSimPanel(1);
+    a.Config.Settings.LoopProtocolCode = 512;
+    panels.Network.Panels.push_back(a);
+    TfrmMain& window = open(loopSite);
+    window.SetDetectionActive([] { return true; });
+    const int32_t node = nodeRecordOf(window, 1);
+    TLoop& loops = *window.GetNetwork().Nodes->Loops;
+    ASSERT_TRUE(loops.Find(node, 0));
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loops.CurrentRecord())));
+    window.mnuGetLoopFromPanel->trigger();
+    EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(ProtocolDiffersText)}));
+    EXPECT_EQ(panels.CountRequests(17), 0);
+}
+
+TEST_F(GetLoopTest, ASilentPanelIsAskedFourTimesThenNothing)
+{
+    TfrmMain& window = openLoopSite();
+    // Detected first, then silent to the protocol query.
+    window.tmrPollTimer();
+    ASSERT_EQ(window.Detection().Address, 1);
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = 46;
+    silent.Times = 0;
+    panels.Faults = {silent};
+    const int before = panels.CountRequests(46);
+    window.mnuGetLoopFromPanel->trigger();
+    // Two tries of the query's whole pattern, twice.
+    EXPECT_EQ(panels.CountRequests(46) - before, 4 * 12);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    EXPECT_EQ(panels.CountRequests(17), 0);
+    EXPECT_FALSE(port.isOpen());
+}
+
+} // namespace

@@ -1,0 +1,624 @@
+// Cursor rules, reference searches and the failure rules of the cause-and-effect tables.
+
+#include <gtest/gtest.h>
+
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace corvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        static int sequence = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("corvex_ce_") + std::to_string(::getpid()) + "_" + std::to_string(sequence++) +
+                           "_" + (info ? info->name() : "x");
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        m_path = fs::temp_directory_path() / name;
+        fs::create_directories(m_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::vector<uint8_t> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---- One table of cursor rules over all six kinds ----------------------------------------
+
+// The operations the rules exercise, on a five-kind table or on the mode-change headers.
+struct CursorUnderTest {
+    virtual ~CursorUnderTest() = default;
+    virtual std::string kind() const = 0;
+    virtual bool create(const TempFolder& folder) = 0;
+    virtual bool append() = 0;
+    virtual bool first() = 0;
+    virtual bool next(int32_t n) = 0;
+    virtual bool nextFromCurrent() = 0;
+    virtual bool read(int32_t n) = 0;
+    virtual bool remove(int32_t n) = 0;
+    virtual int32_t current() const = 0;
+    virtual int32_t count() const = 0;
+};
+
+template <class Table>
+struct TableCursor : CursorUnderTest {
+    explicit TableCursor(std::string name) : name(std::move(name)) {}
+    std::string kind() const override { return name; }
+    bool create(const TempFolder& folder) override { return table.CreateFile(folder.file(name)); }
+    bool append() override { return table.Append(); }
+    bool first() override { return table.First(); }
+    bool next(int32_t n) override { return table.Next(n); }
+    bool nextFromCurrent() override { return table.Next(table.CurrentRecord()); }
+    bool read(int32_t n) override { return table.Read(n); }
+    bool remove(int32_t n) override { return table.Read(n) && table.DeleteCurrent(); }
+    int32_t current() const override { return table.CurrentRecord(); }
+    int32_t count() const override { return table.RecordCount(); }
+    std::string name;
+    Table table;
+};
+
+struct ModeCursor : CursorUnderTest {
+    std::string kind() const override { return "ModeHdr.vdb"; }
+    bool create(const TempFolder& folder) override
+    {
+        return modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb"));
+    }
+    bool append() override { return modes.AppendHeader("M"); }
+    bool first() override { return modes.First(); }
+    bool next(int32_t n) override { return modes.FindHeader(n) && modes.Next(); }
+    bool nextFromCurrent() override { return modes.Next(); }
+    bool read(int32_t n) override { return modes.FindHeader(n); }
+    bool remove(int32_t n) override { return modes.DeleteHeader(n); }
+    int32_t current() const override { return modes.CurrentHeader(); }
+    int32_t count() const override { return modes.HeaderRecordCount(); }
+    TCEMode modes;
+};
+
+enum Families { FiveKinds = 1, ModeHeaders = 2, AllKinds = 3 };
+enum class Op { First, Next, NextFromCurrent, Read, Append, Remove };
+constexpr int32_t Any = INT32_MIN;
+
+struct Step {
+    Op op;
+    int32_t arg;
+    bool result;
+    int32_t current;
+    int32_t count;
+};
+
+struct CursorCase {
+    const char* what;
+    int families;
+    // One letter per record made before the steps: L live, D deleted.
+    const char* records;
+    std::vector<Step> steps;
+};
+
+const std::vector<CursorCase>& cursorCases()
+{
+    static const std::vector<CursorCase> cases = {
+        {"a new file has no records", AllKinds, "",
+         {{Op::First, 0, false, 0, 0}, {Op::Read, 0, false, 0, 0}, {Op::Append, 0, true, 0, 1}}},
+        {"an append after deleted records takes the next position", AllKinds, "LDDDD",
+         {{Op::Append, 0, true, 5, 6}}},
+        {"deleting the only live record empties the file", FiveKinds, "L",
+         {{Op::Remove, 0, true, 0, 0}, {Op::First, 0, false, 0, 0}, {Op::Append, 0, true, 0, 1}}},
+        {"a deleted header stays in its file and numbers keep growing", ModeHeaders, "L",
+         {{Op::Remove, 0, true, Any, 1}, {Op::First, 0, false, Any, 1}, {Op::Append, 0, true, 1, 2}}},
+        {"deleting record 3 of the live 1, 3, 7 makes record 1 current", FiveKinds, "DLDLDDDL",
+         {{Op::Remove, 3, true, 1, 8}, {Op::Read, 3, false, 1, 8}}},
+        {"reading a deleted record keeps the current one", AllKinds, "LDL",
+         {{Op::Read, 2, true, 2, 3}, {Op::Read, 1, false, 2, 3}}},
+        {"reading past the end or below 0 keeps the current one", AllKinds, "LL",
+         {{Op::Read, 1, true, 1, 2}, {Op::Read, 2, false, 1, 2}, {Op::Read, -1, false, 1, 2}}},
+        {"first and next skip deleted records", AllKinds, "DDLDL",
+         {{Op::First, 0, true, 2, 5}, {Op::NextFromCurrent, 0, true, 4, 5}, {Op::NextFromCurrent, 0, false, Any, 5}}},
+        {"next past the last live record steps back onto the last record", FiveKinds, "LLD",
+         {{Op::Read, 0, true, 0, 3}, {Op::Next, 1, false, 2, 3}, {Op::Next, 40, false, 2, 3}}},
+        {"next from below 0 starts at record 0", FiveKinds, "LL", {{Op::Next, -7, true, 0, 2}}},
+        {"next after the last live header leaves the cursor past the end", ModeHeaders, "LLD",
+         {{Op::First, 0, true, 0, 3}, {Op::NextFromCurrent, 0, true, 1, 3}, {Op::NextFromCurrent, 0, false, 3, 3}}},
+    };
+    return cases;
+}
+
+std::vector<std::unique_ptr<CursorUnderTest>> cursorsFor(int families)
+{
+    std::vector<std::unique_ptr<CursorUnderTest>> cursors;
+    if (families & FiveKinds) {
+        cursors.push_back(std::make_unique<TableCursor<TGroup>>("Group.vdb"));
+        cursors.push_back(std::make_unique<TableCursor<TVAction>>("Action.vdb"));
+        cursors.push_back(std::make_unique<TableCursor<TDisable>>("Disab.vdb"));
+        cursors.push_back(std::make_unique<TableCursor<TTest>>("Test.vdb"));
+        cursors.push_back(std::make_unique<TableCursor<TArea>>("Area.vdb"));
+    }
+    if (families & ModeHeaders)
+        cursors.push_back(std::make_unique<ModeCursor>());
+    return cursors;
+}
+
+} // namespace
+
+TEST(CECursor, RulesOfEveryKind)
+{
+    for (const CursorCase& row : cursorCases()) {
+        for (auto& cursor : cursorsFor(row.families)) {
+            SCOPED_TRACE(std::string(row.what) + " [" + cursor->kind() + "]");
+            TempFolder folder;
+            ASSERT_TRUE(cursor->create(folder));
+            const std::string records = row.records;
+            for (std::size_t i = 0; i < records.size(); ++i)
+                ASSERT_TRUE(cursor->append());
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (records[i] == 'D') {
+                    ASSERT_TRUE(cursor->remove(static_cast<int32_t>(i)));
+                }
+            for (std::size_t s = 0; s < row.steps.size(); ++s) {
+                const Step& step = row.steps[s];
+                SCOPED_TRACE("step " + std::to_string(s));
+                bool result = false;
+                switch (step.op) {
+                case Op::First: result = cursor->first(); break;
+                case Op::Next: result = cursor->next(step.arg); break;
+                case Op::NextFromCurrent: result = cursor->nextFromCurrent(); break;
+                case Op::Read: result = cursor->read(step.arg); break;
+                case Op::Append: result = cursor->append(); break;
+                case Op::Remove: result = cursor->remove(step.arg); break;
+                }
+                EXPECT_EQ(result, step.result);
+                if (step.current != Any) {
+                    EXPECT_EQ(cursor->current(), step.current);
+                }
+                if (step.count != Any) {
+                    EXPECT_EQ(cursor->count(), step.count);
+                }
+            }
+        }
+    }
+}
+
+// A walk that steps on by the buffer's number finds every referencing entry once.
+TEST(CECursor, FindReferencingWalksInFileOrder)
+{
+    TempFolder folder;
+    TVAction actions;
+    ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(actions.Append());
+        if (i != 1)
+            actions.SetOutLoopPoints(0, i == 3 ? 6 : 5);
+        ASSERT_TRUE(actions.WriteCurrent());
+    }
+    ASSERT_TRUE(actions.FindFirstReferencing("E5"));
+    EXPECT_EQ(actions.GetNumber(), 0);
+    ASSERT_TRUE(actions.FindNextReferencing(actions.GetNumber(), "E5"));
+    EXPECT_EQ(actions.GetNumber(), 2);
+    EXPECT_FALSE(actions.FindNextReferencing(actions.GetNumber(), "E5"));
+    EXPECT_FALSE(actions.FindFirstReferencing("E7"));
+
+    TCEMode modes;
+    ASSERT_TRUE(modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb")));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(modes.AppendHeader("M"));
+        modes.HeaderBuffer.SetInPanelIO(0, i == 1 ? 8 : 9);
+        ASSERT_TRUE(modes.WriteCurrent(0));
+    }
+    ASSERT_TRUE(modes.FindFirstReferencing("p9"));
+    EXPECT_EQ(modes.CurrentHeader(), 0);
+    ASSERT_TRUE(modes.FindNextReferencing("p9"));
+    EXPECT_EQ(modes.CurrentHeader(), 2);
+    EXPECT_FALSE(modes.FindNextReferencing("p9"));
+}
+
+// ---- References ----------------------------------------------------------------------------
+
+namespace {
+
+enum class Kind { Group, Action, Disable, Test, Area, ModeHeader };
+
+struct ReferenceCase {
+    const char* what;
+    Kind kind;
+    CEListField list;
+    int32_t slot;
+    int64_t value;
+    const char* key;
+    bool found;
+};
+
+template <class Record>
+bool referencesAfterWriting(const ReferenceCase& row)
+{
+    Record record;
+    record.InitRecord();
+    RecordBuffer bytes = record.Bytes();
+    switch (row.list.Type) {
+    case CESlotType::Int16: ceWriteSlot<int16_t>(bytes, row.list, row.slot, static_cast<int16_t>(row.value)); break;
+    case CESlotType::Int32: ceWriteSlot<int32_t>(bytes, row.list, row.slot, static_cast<int32_t>(row.value)); break;
+    case CESlotType::Int64: ceWriteSlot<int64_t>(bytes, row.list, row.slot, row.value); break;
+    case CESlotType::Double: ceWriteSlot<double>(bytes, row.list, row.slot, static_cast<double>(row.value)); break;
+    }
+    EXPECT_TRUE(record.SetBytes(bytes));
+    return record.References(row.key);
+}
+
+bool referencesAfterWriting(const ReferenceCase& row)
+{
+    switch (row.kind) {
+    case Kind::Group: return referencesAfterWriting<GroupRecord>(row);
+    case Kind::Action: return referencesAfterWriting<ActionRecord>(row);
+    case Kind::Disable: return referencesAfterWriting<DisableRecord>(row);
+    case Kind::Test: return referencesAfterWriting<TestRecord>(row);
+    case Kind::Area: return referencesAfterWriting<AreaRecord>(row);
+    case Kind::ModeHeader: return referencesAfterWriting<ModeHeaderRecord>(row);
+    }
+    return false;
+}
+
+// Low half 17, high half not the sign extension of 17.
+constexpr int64_t Low17HighOnes = static_cast<int64_t>(0xFFFFFFFF00000011ULL);
+constexpr int64_t Low17HighOne = 0x0000000100000011LL;
+
+} // namespace
+
+TEST(CEReferences, ListsSearchedByKeyLetter)
+{
+    const std::vector<ReferenceCase> cases = {
+        {"group input point", Kind::Group, GroupField::InLoopPoints, 0, 17, "E17", true},
+        {"group point with another number", Kind::Group, GroupField::InLoopPoints, 0, 17, "E18", false},
+        {"group point asked as a channel", Kind::Group, GroupField::InLoopPoints, 0, 17, "I17", false},
+        {"group channel in the last usable slot", Kind::Group, GroupField::InIOChannels, 511, 5, "I5", true},
+        {"group channel in the spare slot", Kind::Group, GroupField::InIOChannels, 512, 5, "I5", false},
+        {"group panel I/O", Kind::Group, GroupField::InPanelIO, 640 - 1, 9, "p9", true},
+        {"group zones are not searched", Kind::Group, GroupField::InZones, 0, 9, "E9", false},
+        {"action cause point", Kind::Action, ActionField::InLoopPoints, 3, 17, "E17", true},
+        {"action effect point", Kind::Action, ActionField::OutLoopPoints, 1999, 17, "E17", true},
+        {"action point in the spare slot", Kind::Action, ActionField::InLoopPoints, 2000, 17, "E17", false},
+        {"action effect channel", Kind::Action, ActionField::OutIOChannels, 0, 4, "I4", true},
+        {"action cause panel I/O", Kind::Action, ActionField::InPanelIO, 0, 4, "p4", true},
+        {"action effect panel I/O", Kind::Action, ActionField::OutPanelIO, 0, 4, "p4", true},
+        {"action zones are not searched", Kind::Action, ActionField::OutZones, 0, 4, "E4", false},
+        {"action reserved lists are not searched", Kind::Action, ActionField::Reserved1, 0, 4, "E4", false},
+        {"action key with a trailing N", Kind::Action, ActionField::InLoopPoints, 0, 12, "E12N", true},
+        {"disablement cause point, 64 bits", Kind::Disable, DisableField::InLoopPoints, 0, 17, "E17", true},
+        {"disablement point to disable (inputs)", Kind::Disable, DisableField::DisLoopInputs, 7, 17, "E17", true},
+        {"disablement point to disable (outputs)", Kind::Disable, DisableField::DisLoopOutputs, 0, 17, "E17", true},
+        {"64-bit slot whose high half is all ones", Kind::Disable, DisableField::DisLoopOutputs, 0, Low17HighOnes,
+         "E17", false},
+        {"64-bit slot whose high half is one", Kind::Disable, DisableField::InLoopPoints, 0, Low17HighOne, "E17", false},
+        {"64-bit spare slot", Kind::Disable, DisableField::DisLoopInputs, 2000, 17, "E17", false},
+        {"whole loop is not a loop point", Kind::Disable, DisableField::DisLoops, 0, 17, "E17", false},
+        {"whole loop is not a channel", Kind::Disable, DisableField::DisLoops, 0, 17, "I17", false},
+        {"whole loop is not a panel I/O point", Kind::Disable, DisableField::DisLoops, 0, 17, "p17", false},
+        {"disablement channel to disable (outputs)", Kind::Disable, DisableField::DisIOOutputs, 0, 2, "I2", true},
+        {"disablement panel I/O to disable", Kind::Disable, DisableField::DisPanelIO, 0, 2, "p2", true},
+        {"disablement reserved list", Kind::Disable, DisableField::Reserved1, 0, 2, "I2", false},
+        {"test cause point, 64 bits", Kind::Test, TestField::InLoopPoints, 5, 300, "E300", true},
+        {"test cause channel", Kind::Test, TestField::InIOChannels, 5, 300, "I300", true},
+        {"test loops are not searched", Kind::Test, TestField::TestLoops, 0, 300, "E300", false},
+        {"area channel in slot 1999", Kind::Area, AreaField::InIOChannels, 1999, 8, "I8", true},
+        {"area channel in the spare slot 2000", Kind::Area, AreaField::OutIOChannels, 2000, 8, "I8", false},
+        {"area output point", Kind::Area, AreaField::OutLoopPoints, 0, 8, "E8", true},
+        {"area output panel I/O", Kind::Area, AreaField::OutPanelIO, 0, 8, "p8", true},
+        {"area groups are not searched", Kind::Area, AreaField::InGroups, 0, 4, "y4", false},
+        {"mode cause point, 64 bits", Kind::ModeHeader, ModeHeaderField::InLoopPoints, 0, 17, "E17", true},
+        {"mode point in the spare slot", Kind::ModeHeader, ModeHeaderField::InLoopPoints, 2000, 17, "E17", false},
+        {"mode cause panel I/O", Kind::ModeHeader, ModeHeaderField::InPanelIO, 0, 3, "p3", true},
+        {"mode zones are not searched", Kind::ModeHeader, ModeHeaderField::InZones, 0, 3, "E3", false},
+    };
+    for (const ReferenceCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(referencesAfterWriting(row), row.found);
+    }
+}
+
+TEST(CEReferences, GroupOfAnActionIsFoundByItsKey)
+{
+    ActionRecord action;
+    action.InitRecord();
+    action.SetGroup(4);
+    EXPECT_TRUE(action.References("y4"));
+    EXPECT_FALSE(action.References("y5"));
+    EXPECT_FALSE(action.References("E4"));
+    // Without a group (-1) no key, not even one without a number, matches.
+    action.SetGroup(-1);
+    EXPECT_FALSE(action.References("y"));
+    EXPECT_FALSE(action.References("y-1"));
+}
+
+// A key without a valid number (or a negative one) refers to nothing, even though every
+// fresh list is full of empty (-1) slots.
+TEST(CEReferences, NegativeOrMissingNumberMatchesNothing)
+{
+    GroupRecord group;
+    ActionRecord action;
+    DisableRecord disable;
+    TestRecord test;
+    AreaRecord area;
+    ModeHeaderRecord mode;
+    group.InitRecord();
+    action.InitRecord();
+    disable.InitRecord();
+    test.InitRecord();
+    area.InitRecord();
+    mode.InitRecord();
+    for (const char* key : {"E", "E-1", "I-1", "p-1", "Ex", "E-5", "y-1", "", "I99999999999"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(group.References(key));
+        EXPECT_FALSE(action.References(key));
+        EXPECT_FALSE(disable.References(key));
+        EXPECT_FALSE(test.References(key));
+        EXPECT_FALSE(area.References(key));
+        EXPECT_FALSE(mode.References(key));
+    }
+}
+
+// ---- Failure rules of the five single-file kinds --------------------------------------------
+
+template <class Table>
+class CETableFaults : public ::testing::Test {
+protected:
+    TempFolder folder;
+    Table table;
+    std::string path = folder.file("table.vdb");
+};
+
+using FiveTables = ::testing::Types<TGroup, TVAction, TDisable, TTest, TArea>;
+TYPED_TEST_SUITE(CETableFaults, FiveTables);
+
+// A failed Read of a deleted record leaves that record in the buffer; writing the buffer
+// must not land on the live current record.
+TYPED_TEST(CETableFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
+{
+    auto& t = this->table;
+    ASSERT_TRUE(t.CreateFile(this->path));
+    ASSERT_TRUE(t.Append());
+    t.SetName("Live");
+    ASSERT_TRUE(t.WriteCurrent());
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Read(1));
+    ASSERT_TRUE(t.DeleteCurrent());
+    ASSERT_TRUE(t.Read(0));
+    const std::vector<uint8_t> before = fileBytes(this->path);
+
+    EXPECT_FALSE(t.Read(1));
+    EXPECT_EQ(t.CurrentRecord(), 0);
+    EXPECT_TRUE(t.GetDeleted());
+    EXPECT_EQ(t.GetNumber(), 1);
+    t.SetName("Overwrite");
+    EXPECT_FALSE(t.WriteCurrent());
+    EXPECT_FALSE(t.DeleteCurrent());
+    EXPECT_EQ(fileBytes(this->path), before);
+
+    // Positioning again makes writing possible again.
+    ASSERT_TRUE(t.Read(0));
+    EXPECT_EQ(t.GetName(), "Live");
+    EXPECT_TRUE(t.WriteCurrent());
+}
+
+// After a walk runs off the end, or after reopening, the buffer does not belong to the
+// current record and is not written anywhere.
+TYPED_TEST(CETableFaults, StaleBufferIsNeverWritten)
+{
+    auto& t = this->table;
+    ASSERT_TRUE(t.CreateFile(this->path));
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Read(1));
+    ASSERT_TRUE(t.DeleteCurrent());
+    const std::vector<uint8_t> before = fileBytes(this->path);
+    // First ends on the live record 0; Next from it runs off the end onto deleted record 1
+    // while the buffer still holds record 0.
+    ASSERT_TRUE(t.First());
+    EXPECT_FALSE(t.Next(0));
+    EXPECT_EQ(t.CurrentRecord(), 1);
+    EXPECT_FALSE(t.WriteCurrent());
+    t.CloseFile();
+    ASSERT_TRUE(t.OpenFile(this->path));
+    EXPECT_FALSE(t.WriteCurrent());
+    EXPECT_EQ(fileBytes(this->path), before);
+}
+
+// Own numbers are int16: the record after 32767 is refused and the file is left as it was.
+TYPED_TEST(CETableFaults, AppendStopsAtTheLastInt16Number)
+{
+    auto& t = this->table;
+    ASSERT_TRUE(t.CreateFile(this->path));
+    t.CloseFile();
+    const auto recordSize = static_cast<std::uintmax_t>(TypeParam::RecordSize);
+    fs::resize_file(this->path, recordSize * 32767); // sparse: no disk space used
+    ASSERT_TRUE(t.OpenFile(this->path));
+    ASSERT_TRUE(t.Append());
+    EXPECT_EQ(t.CurrentRecord(), 32767);
+    EXPECT_EQ(t.GetNumber(), 32767);
+    EXPECT_FALSE(t.Append());
+    EXPECT_EQ(t.CurrentRecord(), 32767);
+    EXPECT_EQ(fs::file_size(this->path), recordSize * 32768);
+
+    // Records a damaged file holds beyond that are not reached.
+    t.CloseFile();
+    fs::resize_file(this->path, recordSize * 32770);
+    ASSERT_TRUE(t.OpenFile(this->path));
+    EXPECT_EQ(t.RecordCount(), 32768);
+    EXPECT_FALSE(t.Read(32768));
+    EXPECT_FALSE(t.Append());
+}
+
+// A file that ends in part of a record, and records with absurd contents, are read without
+// harm: the partial record is not a record, numbers come from positions, and walks end.
+TYPED_TEST(CETableFaults, DamagedFileIsReadSafely)
+{
+    auto& t = this->table;
+    const std::size_t size = TypeParam::RecordSize;
+    {
+        std::vector<uint8_t> bytes(size * 3 + size / 2, 0);
+        // Record 0: live, own number 900, name length 255.
+        bytes[0] = 0x84;
+        bytes[1] = 0x03;
+        bytes[2] = 255;
+        // Record 1: a deleted byte that is neither 0 nor 1.
+        bytes[size + TypeParam::DeletedOffset] = 7;
+        // Record 2: own number -3 (walking by it would go backwards forever).
+        bytes[2 * size] = 0xFD;
+        bytes[2 * size + 1] = 0xFF;
+        // The partial fourth record claims to be live and full of references.
+        for (std::size_t i = 3 * size; i < bytes.size(); ++i)
+            bytes[i] = 0x11;
+        std::ofstream(this->path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(t.OpenFile(this->path));
+    EXPECT_EQ(t.RecordCount(), 3);
+    ASSERT_TRUE(t.Read(0));
+    EXPECT_EQ(t.GetNumber(), 0);
+    EXPECT_EQ(t.GetName().size(), CENameCapacity);
+    EXPECT_FALSE(t.Read(1));
+    EXPECT_FALSE(t.Read(3));
+
+    std::vector<int32_t> walked;
+    for (bool live = t.First(); live && walked.size() < 10; live = t.Next(t.GetNumber()))
+        walked.push_back(t.GetNumber());
+    EXPECT_EQ(walked, (std::vector<int32_t>{0, 2}));
+    EXPECT_FALSE(t.FindFirstReferencing("E286331153")); // 0x11111111 lives only in the partial record
+
+    // An append replaces the partial record exactly.
+    ASSERT_TRUE(t.Append());
+    EXPECT_EQ(t.CurrentRecord(), 3);
+    EXPECT_EQ(fs::file_size(this->path), size * 4);
+}
+
+TYPED_TEST(CETableFaults, ClosedOrMissingFileGivesResultsNotExceptions)
+{
+    auto& t = this->table;
+    EXPECT_FALSE(t.OpenFile(this->folder.file("missing.vdb")));
+    EXPECT_FALSE(t.OpenFile(this->folder.path().string()));
+    EXPECT_FALSE(t.CreateFile(this->folder.file("no/such/folder.vdb")));
+    EXPECT_EQ(t.RecordCount(), -1);
+    EXPECT_FALSE(t.Append());
+    EXPECT_FALSE(t.First());
+    EXPECT_FALSE(t.Next(0));
+    EXPECT_FALSE(t.Read(0));
+    EXPECT_FALSE(t.WriteCurrent());
+    EXPECT_FALSE(t.DeleteCurrent());
+    EXPECT_FALSE(t.FindFirstReferencing("E1"));
+    EXPECT_FALSE(t.FindNextReferencing(0, "E1"));
+}
+
+// ---- Entry counters ------------------------------------------------------------------------
+
+TEST(CECounters, RaisedOnlyWhenTheAddSucceeded)
+{
+    TempFolder folder;
+    TVAction actions;
+    int32_t count = 0;
+    // No file: the append fails and the counter stays.
+    EXPECT_FALSE(AddCEEntry(actions, count, "Fire"));
+    EXPECT_EQ(count, 0);
+
+    ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
+    ASSERT_TRUE(AddCEEntry(actions, count, "Fire"));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(actions.CurrentRecord(), 0);
+    EXPECT_EQ(actions.GetName(), "Fire");
+    ASSERT_TRUE(actions.WriteCurrent());
+
+    // At the limit nothing is appended.
+    count = CEEntryLimit;
+    EXPECT_FALSE(AddCEEntry(actions, count, "More"));
+    EXPECT_EQ(count, CEEntryLimit);
+    EXPECT_EQ(actions.RecordCount(), 1);
+
+    // A file that cannot take another record (int16 numbers used up) fails the add.
+    TGroup groups;
+    ASSERT_TRUE(groups.CreateFile(folder.file("Group.vdb")));
+    groups.CloseFile();
+    fs::resize_file(folder.file("Group.vdb"), static_cast<std::uintmax_t>(GroupRecordSize) * 32768);
+    ASSERT_TRUE(groups.OpenFile(folder.file("Group.vdb")));
+    count = 7;
+    EXPECT_FALSE(AddCEEntry(groups, count, "Full"));
+    EXPECT_EQ(count, 7);
+}
+
+TEST(CECounters, LoweredOnlyWhenTheDeleteSucceeded)
+{
+    TempFolder folder;
+    TGroup groups;
+    int32_t count = 0;
+    ASSERT_TRUE(groups.CreateFile(folder.file("Group.vdb")));
+    ASSERT_TRUE(AddCEEntry(groups, count, "A"));
+    ASSERT_TRUE(AddCEEntry(groups, count, "B"));
+    ASSERT_EQ(count, 2);
+    EXPECT_TRUE(DeleteCEEntry(groups, count, 0));
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(DeleteCEEntry(groups, count, 0)); // already deleted
+    EXPECT_FALSE(DeleteCEEntry(groups, count, 9)); // no such record
+    EXPECT_FALSE(DeleteCEEntry(groups, count, -1));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(DeleteCEEntry(groups, count, 1));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(groups.RecordCount(), 0);
+}
+
+TEST(CECounters, AddedNamesAreUniqueAmongLiveEntries)
+{
+    TempFolder folder;
+    TDisable table;
+    int32_t count = 0;
+    ASSERT_TRUE(table.CreateFile(folder.file("Disab.vdb")));
+    const std::string forty(40, 'X');
+    struct Row {
+        const char* what;
+        std::string given;
+        std::string stored;
+    };
+    const std::vector<Row> rows = {
+        {"a new name stays", "Plant Room", "Plant Room"},
+        {"a taken name, other letter case", "PLANT ROOM", "PLANT ROOM(1)"},
+        {"the next free number", "plant room", "plant room(2)"},
+        {"a long name is cut", forty + "YZ", forty},
+        {"the suffix fits into 40 characters", forty, std::string(37, 'X') + "(1)"},
+        {"accented letters compare without case", "\xC9t\xE9", "\xC9t\xE9"},
+        {"accented letters compare without case (taken)", "\xE9T\xC9", "\xE9T\xC9(1)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(AddCEEntry(table, count, row.given));
+        EXPECT_EQ(table.GetName(), row.stored);
+        ASSERT_TRUE(table.WriteCurrent());
+    }
+    // A deleted entry's name is free again.
+    ASSERT_TRUE(DeleteCEEntry(table, count, 0));
+    ASSERT_TRUE(AddCEEntry(table, count, "Plant Room"));
+    EXPECT_EQ(table.GetName(), "Plant Room");
+}

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "model/VAction.h"
+#include "model/VDisable.h"
+#include "model/VTest.h"
+#include "support/OldSiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+RecordBuffer oldEntry(std::size_t size, int16_t number, const std::string& name, std::size_t deleted, bool isDeleted)
+{
+    RecordBuffer r(size);
+    for (std::size_t i = 0; i < size; ++i)
+        r.data()[i] = OldFiller;
+    r.setInt16(0, number);
+    r.setString(2, 40, name);
+    r.setByte(deleted, isDeleted ? 1 : 0);
+    return r;
+}
+
+void setDoubles(RecordBuffer& r, std::size_t offset, int32_t count, const std::vector<double>& values)
+{
+    for (int32_t i = 0; i < count; ++i)
+        r.setDouble(offset + 8 * static_cast<std::size_t>(i),
+                    static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 40.0 + i);
+}
+
+void setInt32s(RecordBuffer& r, std::size_t offset, int32_t count, int32_t base)
+{
+    for (int32_t i = 0; i < count; ++i)
+        r.setInt32(offset + 4 * static_cast<std::size_t>(i), base + i);
+}
+
+void setSettings(RecordBuffer& r, std::size_t offset)
+{
+    const int16_t values[5] = {3, 4, 2, 1, 2};
+    for (int i = 0; i < 5; ++i)
+        r.setInt16(offset + 2 * static_cast<std::size_t>(i), values[i]);
+}
+
+void expectSettings(const RecordBuffer& r, std::size_t offset)
+{
+    const int16_t values[5] = {3, 4, 2, 1, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(r.getInt16(offset + 2 * static_cast<std::size_t>(i)), values[i]) << i;
+}
+
+struct ActionLayout {
+    std::size_t size;
+    int32_t zones;
+    std::size_t inPanelIO, outLoopPoints, outIOChannels, outZones, outPanelIO, settings, deleted;
+    std::function<bool(const std::string&)> convert;
+};
+
+} // namespace
+
+// Actions of both older layouts: loop points narrowed to 32 bits, zones truncated to whole
+// numbers (all 501 where the layout holds them), every list at its current offset and the
+// new settings at their defaults.
+TEST(CEConvertTest, ActionsOfBothLayouts)
+{
+    TempDir dir;
+    const std::string file = dir.file("Action.vdb");
+    const std::vector<ActionLayout> layouts = {
+        {44924, 101, 18911, 23479, 39487, 41539, 42347, 44911, 44923, TVAction::ConvertFrom44924},
+        {51324, 501, 22111, 26679, 42687, 44739, 48747, 51311, 51323, TVAction::ConvertFrom51324},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.size);
+        RecordBuffer old = oldEntry(l.size, 0, "Sounders", l.deleted, false);
+        for (int32_t i = 0; i < 2001; ++i) {
+            old.setInt64(43 + 8 * static_cast<std::size_t>(i), i == 2000 ? -1 : 1000 + i);
+            old.setInt64(l.outLoopPoints + 8 * static_cast<std::size_t>(i), i == 2000 ? -1 : 3000 + i);
+        }
+        // A damaged entry no 32-bit record number holds.
+        old.setInt64(43 + 8, int64_t{1} << 32 | 7);
+        setInt32s(old, 16051, 513, 10);
+        setInt32s(old, l.outIOChannels, 513, 20);
+        setDoubles(old, 18103, l.zones, {3.0, 12.9, -1.0, -2.5, 1027.0});
+        setDoubles(old, l.outZones, l.zones, {5.5});
+        setInt32s(old, l.inPanelIO, 641, 30);
+        setInt32s(old, l.outPanelIO, 641, 40);
+        setSettings(old, l.settings);
+        old.setInt16(l.settings + 10, 99);
+        RecordBuffer deleted = oldEntry(l.size, 1, "Gone", l.deleted, true);
+        ASSERT_TRUE(WriteRecords(file, l.size, {old, deleted}));
+
+        ASSERT_TRUE(l.convert(file));
+        TVAction actions;
+        ASSERT_TRUE(actions.OpenFile(file));
+        ASSERT_EQ(actions.RecordCount(), 2);
+        ASSERT_TRUE(actions.Read(0));
+        EXPECT_EQ(actions.GetName(), "Sounders");
+        EXPECT_EQ(actions.GetInLoopPoints(0), 1000);
+        EXPECT_EQ(actions.GetInLoopPoints(1), -1);
+        EXPECT_EQ(actions.GetInLoopPoints(1999), 2999);
+        EXPECT_EQ(actions.GetInLoopPoints(2000), -1);
+        EXPECT_EQ(actions.GetOutLoopPoints(5), 3005);
+        EXPECT_EQ(actions.GetInIOChannels(512), 522);
+        EXPECT_EQ(actions.GetOutIOChannels(0), 20);
+        const int16_t zones[] = {3, 12, -1, -2, 1027};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(actions.GetInZones(i), zones[i]) << i;
+        EXPECT_EQ(actions.GetOutZones(0), 5);
+        EXPECT_EQ(actions.GetInZones(100), 140);
+        // Entries the older list holds are kept; the rest are empty.
+        EXPECT_EQ(actions.GetInZones(150), l.zones == 501 ? 190 : -1);
+        EXPECT_EQ(actions.GetOutZones(500), l.zones == 501 ? 540 : -1);
+        EXPECT_EQ(actions.GetInPanelIO(640), 670);
+        EXPECT_EQ(actions.GetOutPanelIO(0), 40);
+        for (int32_t i = 0; i < 257; ++i)
+            ASSERT_EQ(actions.GetReserved1(i), -1);
+        for (int32_t i = 0; i < 65; ++i)
+            ASSERT_EQ(actions.GetReserved2(i), -1);
+        expectSettings(actions.Bytes(), ActionField::InputCount);
+        EXPECT_EQ(actions.GetAbsentCount(), 0);
+        EXPECT_EQ(actions.GetGroup(), -1);
+        EXPECT_EQ(actions.GetTone(), 1);
+        for (std::size_t at = ActionField::StartDay; at < ActionRecordSize; at += 4)
+            if (at != ActionField::Tone) {
+                EXPECT_EQ(actions.Bytes().getInt32(at), 0) << at;
+            }
+        EXPECT_FALSE(actions.Read(1));
+        EXPECT_TRUE(actions.GetDeleted());
+        EXPECT_EQ(actions.GetName(), "Gone");
+        EXPECT_EQ(actions.GetGroup(), -1);
+    }
+}
+
+// Disablements and test modes: a zone list of 501 entries keeps all of them (150 used stay
+// 150); one of 101 entries is followed by empty entries; the lists after it come from their
+// older offsets.
+TEST(CEConvertTest, DisablementAndTestZonesAndLists)
+{
+    TempDir dir;
+    const std::string file = dir.file("Table.vdb");
+    // 150 zones, then empty entries.
+    std::vector<double> zones150(501, -1.0);
+    for (int i = 0; i < 150; ++i)
+        zones150[static_cast<std::size_t>(i)] = i + 1.0;
+
+    struct Case {
+        std::size_t size;
+        int32_t zones;
+        std::size_t panelIO, settings, deleted;
+        std::function<bool(const std::string&)> convert;
+    };
+    for (const Case& c : {Case{66404, 501, 63827, 66391, 66403, TDisable::ConvertFrom66404},
+                          Case{63204, 101, 60627, 63191, 63203, TDisable::ConvertFrom63204}}) {
+        SCOPED_TRACE(c.size);
+        RecordBuffer old = oldEntry(c.size, 0, "Night", c.deleted, false);
+        for (std::size_t at = 43; at < 59819; ++at)
+            old.data()[at] = static_cast<uint8_t>(at * 7);
+        setDoubles(old, 59819, c.zones, zones150);
+        setInt32s(old, c.panelIO, 641, 50);
+        setSettings(old, c.settings);
+        ASSERT_TRUE(WriteRecords(file, c.size, {old}));
+        ASSERT_TRUE(c.convert(file));
+
+        const auto records = ReadRecords(file, DisableRecordSize);
+        ASSERT_EQ(records.size(), 1u);
+        const RecordBuffer& r = records[0];
+        EXPECT_EQ(r.getBytes(0, 59819), old.getBytes(0, 59819));
+        int32_t kept = 0;
+        for (int32_t i = 0; i < 501; ++i) {
+            const double zone = r.getDouble(DisableField::DisZones.SlotOffset(i));
+            if (zone > 0)
+                ++kept;
+            if (i < c.zones && i < 150) {
+                EXPECT_EQ(zone, i + 1.0);
+            } else if (i >= c.zones) {
+                EXPECT_EQ(zone, -1.0) << i;
+            }
+        }
+        EXPECT_EQ(kept, c.zones == 501 ? 150 : 101);
+        EXPECT_EQ(r.getInt32(DisableField::DisPanelIO.SlotOffset(640)), 690);
+        expectSettings(r, DisableField::InputCount);
+        EXPECT_EQ(r.getInt16(DisableField::AbsentCount), 0);
+        EXPECT_EQ(r.getByte(DisableField::Deleted), 0);
+        for (std::size_t at = DisableField::StartDay; at < DisableRecordSize; ++at)
+            EXPECT_EQ(r.getByte(at), 0) << at;
+    }
+
+    for (const Case& c : {Case{27721, 501, 26679, 27707, 27720, TTest::ConvertFrom27721},
+                          Case{24521, 101, 23479, 24507, 24520, TTest::ConvertFrom24521}}) {
+        SCOPED_TRACE(c.size);
+        RecordBuffer old = oldEntry(c.size, 0, "Weekly", c.deleted, true);
+        for (std::size_t at = 43; at < 22671; ++at)
+            old.data()[at] = static_cast<uint8_t>(at * 3);
+        setDoubles(old, 22671, c.zones, zones150);
+        setInt32s(old, c.panelIO, 257, 60);
+        setSettings(old, c.settings);
+        old.setByte(c.deleted - 1, 1);
+        ASSERT_TRUE(WriteRecords(file, c.size, {old}));
+        ASSERT_TRUE(c.convert(file));
+
+        const auto records = ReadRecords(file, TestRecordSize);
+        ASSERT_EQ(records.size(), 1u);
+        const RecordBuffer& r = records[0];
+        EXPECT_EQ(r.getBytes(0, 22671), old.getBytes(0, 22671));
+        EXPECT_EQ(r.getDouble(TestField::TestZones.SlotOffset(100)), 101.0);
+        EXPECT_EQ(r.getDouble(TestField::TestZones.SlotOffset(149)), c.zones == 501 ? 150.0 : -1.0);
+        EXPECT_EQ(r.getDouble(TestField::TestZones.SlotOffset(150)), -1.0);
+        EXPECT_EQ(r.getDouble(TestField::TestZones.SlotOffset(120)), c.zones == 501 ? 121.0 : -1.0);
+        EXPECT_EQ(r.getInt32(TestField::TestLoops.SlotOffset(256)), 316);
+        expectSettings(r, TestField::InputCount);
+        EXPECT_EQ(r.getInt16(TestField::AbsentCount), 0);
+        EXPECT_EQ(r.getByte(TestField::IncludeCallPoints), 1);
+        EXPECT_EQ(r.getByte(TestField::Deleted), 1);
+        for (std::size_t at = TestField::StartDay; at < TestRecordSize; ++at)
+            EXPECT_EQ(r.getByte(at), 0) << at;
+    }
+}
+
+// The layout that stored zones as fractions: each entry up to the first empty one becomes its
+// fractional part times 100, rounded; deleted records are left as they are.
+TEST(CEConvertTest, ZoneFractionsBecomeZoneNumbers)
+{
+    TempDir dir;
+    const std::vector<double> stored = {2.07, 1.13, 0.5, -1.5, 4.0, -1.0, 5.05};
+    const std::vector<double> scaled = {7.0, 13.0, 50.0, -50.0, 0.0, -1.0, 5.05};
+
+    // Actions: scaled, then truncated into the current int16 lists.
+    const std::string actions = dir.file("Action.vdb");
+    RecordBuffer live = oldEntry(44924, 0, "Live", 44923, false);
+    setDoubles(live, 18103, 101, stored);
+    setDoubles(live, 41539, 101, {3.12, -1.0});
+    RecordBuffer gone = oldEntry(44924, 1, "Gone", 44923, true);
+    setDoubles(gone, 18103, 101, stored);
+    ASSERT_TRUE(WriteRecords(actions, 44924, {live, gone}));
+    ASSERT_TRUE(TVAction::ScaleZoneFractions(actions));
+    ASSERT_TRUE(TVAction::ConvertFrom44924(actions));
+    TVAction table;
+    ASSERT_TRUE(table.OpenFile(actions));
+    ASSERT_TRUE(table.Read(0));
+    for (std::size_t i = 0; i < scaled.size(); ++i)
+        EXPECT_EQ(table.GetInZones(static_cast<int32_t>(i)), static_cast<int16_t>(std::trunc(scaled[i]))) << i;
+    EXPECT_EQ(table.GetOutZones(0), 12);
+    EXPECT_FALSE(table.Read(1));
+    EXPECT_EQ(table.GetInZones(0), 2);
+
+    // Disablements and tests keep the scaled doubles.
+    struct Case {
+        std::size_t size, zones, deleted;
+        std::function<bool(const std::string&)> scale;
+    };
+    for (const Case& c : {Case{63204, 59819, 63203, TDisable::ScaleZoneFractions},
+                          Case{24521, 22671, 24520, TTest::ScaleZoneFractions}}) {
+        SCOPED_TRACE(c.size);
+        const std::string file = dir.file("Table.vdb");
+        RecordBuffer a = oldEntry(c.size, 0, "Live", c.deleted, false);
+        setDoubles(a, c.zones, 101, stored);
+        RecordBuffer b = oldEntry(c.size, 1, "Gone", c.deleted, true);
+        setDoubles(b, c.zones, 101, stored);
+        ASSERT_TRUE(WriteRecords(file, c.size, {a, b}));
+        ASSERT_TRUE(c.scale(file));
+        const auto records = ReadRecords(file, c.size);
+        ASSERT_EQ(records.size(), 2u);
+        for (std::size_t i = 0; i < scaled.size(); ++i) {
+            EXPECT_EQ(records[0].getDouble(c.zones + 8 * i), scaled[i]) << i;
+            EXPECT_EQ(records[1].getDouble(c.zones + 8 * i), stored[i]) << i;
+        }
+        // Only the zone list changed.
+        RecordBuffer expected = a;
+        for (std::size_t i = 0; i < scaled.size(); ++i)
+            expected.setDouble(c.zones + 8 * i, scaled[i]);
+        EXPECT_EQ(records[0], expected);
+    }
+}
+
+// A missing file, or one that is not in the layout the converter reads, gives false and is
+// left as it was; an empty file stays empty.
+TEST(CEConvertTest, FilesNotInTheLayoutAreRefused)
+{
+    TempDir dir;
+    const std::string file = dir.file("Table.vdb");
+    const std::vector<std::pair<std::size_t, std::function<bool(const std::string&)>>> converters = {
+        {44924, TVAction::ConvertFrom44924}, {51324, TVAction::ConvertFrom51324},
+        {63204, TDisable::ConvertFrom63204}, {66404, TDisable::ConvertFrom66404},
+        {24521, TTest::ConvertFrom24521},    {27721, TTest::ConvertFrom27721},
+        {44924, TVAction::ScaleZoneFractions}, {63204, TDisable::ScaleZoneFractions},
+        {24521, TTest::ScaleZoneFractions},
+    };
+    for (const auto& [size, convert] : converters) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove(file);
+        EXPECT_FALSE(convert(file));
+        EXPECT_FALSE(std::filesystem::exists(file));
+
+        // A current-layout file is not one of the older ones.
+        const std::string other(size + 28, 'c');
+        WriteFileBytes(file, other);
+        EXPECT_FALSE(convert(file));
+        EXPECT_EQ(ReadFileBytes(file), other);
+
+        WriteFileBytes(file, "");
+        EXPECT_TRUE(convert(file));
+        EXPECT_EQ(ReadFileBytes(file), "");
+    }
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "app/project/QrNew.h"
+#include "app/shell/QrOptions.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/TriStateCheck.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+using namespace corvex;
+
+TEST(RadioGroup, EveryChangeIsAnnouncedOnceWhetherByCodeOrByTheUser)
+{
+    RadioGroup group(QStringLiteral("Mode"));
+    group.setItems({"A", "B", "C"});
+    group.show();
+    EXPECT_EQ(group.itemIndex(), -1);
+    QSignalSpy spy(&group, &RadioGroup::itemIndexChanged);
+
+    group.setItemIndex(1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 1);
+
+    group.setItemIndex(1); // no change, no signal
+    EXPECT_EQ(spy.count(), 0);
+
+    group.setItemIndex(2); // unchecking B must not announce a second change
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 2);
+
+    QTest::mouseClick(group.button(0), Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(group.itemIndex(), 0);
+
+    group.setItemIndex(-1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), -1);
+    for (int i = 0; i < group.count(); ++i)
+        EXPECT_FALSE(group.button(i)->isChecked());
+
+    group.setItemIndex(7); // outside the items: nothing chosen, already so
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(group.itemIndex(), -1);
+}
+
+TEST(RadioGroup, RemovingItemsKeepsTheChoiceOnItsItem)
+{
+    RadioGroup group;
+    group.setItems({"A", "B", "C", "D"});
+    group.setItemIndex(2);
+    QSignalSpy spy(&group, &RadioGroup::itemIndexChanged);
+
+    group.removeItem(0); // C moves to index 1 and stays chosen
+    EXPECT_EQ(group.items(), QStringList({"B", "C", "D"}));
+    EXPECT_EQ(group.itemIndex(), 1);
+    EXPECT_TRUE(group.button(1)->isChecked());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 1);
+
+    group.removeItem(2); // after the choice: nothing changes
+    EXPECT_EQ(group.itemIndex(), 1);
+    EXPECT_EQ(spy.count(), 0);
+
+    group.removeItem(1); // the chosen item itself
+    EXPECT_EQ(group.itemIndex(), -1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), -1);
+
+    group.removeItem(5);
+    EXPECT_EQ(group.count(), 1);
+    EXPECT_EQ(group.button(3), nullptr);
+}
+
+TEST(SpinEdit, KeepsWhatWasTypedAndAnswersAValueOnlyForAWholeNumber)
+{
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},          {"-3", -3},           {"abc", std::nullopt}, {" 12 ", 12},
+        {"12.5", std::nullopt},      {"+7", 7},            {"+-7", std::nullopt}, {"2147483647", 2147483647},
+        {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    SpinEdit spin;
+    spin.setRange(0, 10);
+    for (const Case& c : cases) {
+        spin.setRawText(QString::fromLatin1(c.text));
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(spin.value(), c.value) << c.text;
+    }
+
+    // Typing is not corrected against the range either.
+    spin.setRawText(QString());
+    spin.setFocus();
+    QTest::keyClicks(&spin, QStringLiteral("-3"));
+    EXPECT_EQ(spin.rawText(), QStringLiteral("-3"));
+    spin.clearFocus();
+    EXPECT_EQ(spin.rawText(), QStringLiteral("-3"));
+}
+
+TEST(SpinEdit, StepsStayInsideTheRange)
+{
+    SpinEdit spin;
+    spin.setRange(1, 3);
+    spin.setValue(2);
+    spin.stepBy(5);
+    EXPECT_EQ(spin.value(), 3);
+    spin.stepBy(-10);
+    EXPECT_EQ(spin.value(), 1);
+    spin.setRawText(QStringLiteral("x"));
+    spin.stepBy(1);
+    EXPECT_EQ(spin.value(), 2);
+}
+
+TEST(TriStateCheck, TextsAndParentSummary)
+{
+    EXPECT_EQ(CheckStateOfText("True"), Qt::Checked);
+    EXPECT_EQ(CheckStateOfText("false"), Qt::Unchecked);
+    EXPECT_EQ(CheckStateOfText(""), Qt::PartiallyChecked);
+    EXPECT_EQ(CheckStateOfText("yes"), Qt::PartiallyChecked);
+    EXPECT_EQ(TextOfCheckState(Qt::Checked), "True");
+    EXPECT_EQ(TextOfCheckState(Qt::Unchecked), "False");
+    EXPECT_EQ(TextOfCheckState(Qt::PartiallyChecked), "");
+
+    const auto C = Qt::Checked, U = Qt::Unchecked, P = Qt::PartiallyChecked;
+    struct Case {
+        std::vector<Qt::CheckState> children;
+        Qt::CheckState summary;
+    };
+    const Case cases[] = {
+        {{}, U}, {{C}, C}, {{U}, U}, {{C, C, C}, C}, {{U, U}, U}, {{C, U}, P}, {{U, C, C}, P}, {{P}, P}, {{C, P, C}, P},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SummaryOfChildren(c.children), c.summary);
+
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    auto* parent = new QTreeWidgetItem(&tree);
+    auto* a = new QTreeWidgetItem(parent);
+    auto* b = new QTreeWidgetItem(parent);
+    SetCheckCell(a, 1, "True");
+    SetCheckCell(b, 1, "False");
+    SummariseChildren(parent, 1);
+    EXPECT_EQ(CheckCellText(parent, 1), "");
+    SetCheckCell(b, 1, "TRUE");
+    SummariseChildren(parent, 1);
+    EXPECT_EQ(CheckCellText(parent, 1), "True");
+    EXPECT_EQ(CheckCellText(a, 1), "True");
+}
+
+TEST(ClientAreaDrag, APressOnAFreeSpotMovesTheWindowButNotOneOnAControl)
+{
+    int moves = 0;
+    ClientAreaDrag::SetMover([&moves](QWindow*) {
+        ++moves;
+        return true;
+    });
+    struct Restore {
+        ~Restore() { ClientAreaDrag::SetMover({}); }
+    } restore;
+
+    QDialog dialog;
+    auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+    button->move(0, 0);
+    dialog.resize(200, 100);
+    ClientAreaDrag::Install(&dialog);
+    dialog.show();
+    ASSERT_TRUE(dialog.windowHandle());
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(190, 90));
+    EXPECT_EQ(moves, 1);
+    QTest::mousePress(&dialog, Qt::RightButton, {}, QPoint(190, 90));
+    EXPECT_EQ(moves, 1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(moves, 1) << "a press on a control does not drag";
+
+    // The start dialog and the options use it.
+    TfrmNew start;
+    TfrmOptions options;
+    EXPECT_NE(start.findChild<ClientAreaDrag*>(), nullptr);
+    EXPECT_NE(options.findChild<ClientAreaDrag*>(), nullptr);
+}

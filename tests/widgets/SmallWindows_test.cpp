@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/ProjectFixture.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "widgets/BalloonTip.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/QrStrings.h"
+#include "widgets/Qrinfo.h"
+#include "widgets/ShowModal.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+TEST(TfrmProgress, SetRangeKeepsTheBarUsable)
+{
+    struct Case {
+        int32_t max, min;
+        int expectMin, expectMax, expectValue;
+    };
+    // The bar starts at 0..100 with the position at 40.
+    const std::vector<Case> cases = {
+        {0, 0, 0, 100, 40},   // maximum 0: nothing changes
+        {0, 5, 0, 100, 40},
+        {5, 5, 5, 6, 5},      // equal ends: one more at the top
+        {250, 10, 10, 250, 10},
+        {3, 7, 0, 100, 40},   // a range the bar cannot take is left out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.max << "," << c.min);
+        TfrmProgress progress;
+        progress.SetPosition(40);
+        progress.SetRange(c.max, c.min);
+        EXPECT_EQ(progress.pgbProgress->minimum(), c.expectMin);
+        EXPECT_EQ(progress.pgbProgress->maximum(), c.expectMax);
+        EXPECT_EQ(progress.pgbProgress->value(), c.expectValue);
+    }
+    TfrmProgress progress;
+    progress.SetRange(3, 0);
+    progress.SetMessage(QStringLiteral("Sending panel 1"));
+    for (int i = 0; i < 5; ++i)
+        progress.StepIt();
+    EXPECT_EQ(progress.pgbProgress->value(), 3);
+    EXPECT_EQ(progress.lblMsg->text(), QStringLiteral("Sending panel 1"));
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
+}
+
+TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)
+{
+    TfrmStrings strings;
+    std::vector<std::string> calls;
+    strings.SetDeleteActions({[&] { calls.push_back("clean"); }, [&] { calls.push_back("module"); },
+                              [&] { calls.push_back("device"); }});
+
+    // SetMessage re-arms the flag even after a clean-up cleared it; Clear does not.
+    strings.SetProceed(0);
+    strings.Clear();
+    EXPECT_EQ(strings.Proceed(), 0);
+    EXPECT_EQ(strings.lblMsg->text(), QStringLiteral("Information"));
+    strings.SetMessage(QStringLiteral("Device used in cause and effect"));
+    EXPECT_EQ(strings.Proceed(), 1);
+
+    strings.AddLine(QStringLiteral("Action 1"));
+    strings.AddLine(QStringLiteral("Test 2"));
+    EXPECT_EQ(strings.Lines(), (QStringList{QStringLiteral("Action 1"), QStringLiteral("Test 2")}));
+
+    struct Case {
+        uint8_t kind, proceed;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {TfrmStrings::DeleteDevice, 1, {"clean", "device"}},
+        {TfrmStrings::DeleteIOModule, 1, {"clean", "module"}},
+        {TfrmStrings::DeleteDevice, 0, {"clean"}},
+        {TfrmStrings::DeleteIOModule, 2, {"clean"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        strings.SetDeleteKind(c.kind);
+        strings.SetProceed(c.proceed);
+        strings.cmdRemove->show();
+        int result = -1;
+        ModalHookOverride hook([&](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(strings.cmdRemove, Qt::LeftButton);
+            result = dialog.result();
+            return result;
+        });
+        ShowModal(strings);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(result, QDialog::Accepted);
+    }
+
+    // Cancel answers Cancel, Close answers OK; the show hook runs each time it is shown.
+    int shows = 0;
+    strings.SetShowHook([&] { ++shows; });
+    for (auto [button, expected] : {std::pair{strings.cmdcancel, int(QDialog::Rejected)},
+                                    std::pair{strings.cmdOK, int(QDialog::Accepted)}}) {
+        ModalHookOverride hook([&, button = button](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return dialog.result();
+        });
+        EXPECT_EQ(ShowModal(strings), expected);
+    }
+    EXPECT_EQ(shows, 2);
+}
+
+TEST(TfrmSelNode, PanelsAreListedAndOkNeedsASelection)
+{
+    ScriptedPrompts prompts;
+    ProjectBench bench;
+    TfrmSelNode chooser;
+    // No configuration: no panels.
+    EXPECT_FALSE(chooser.FillPanels(bench.network, false));
+    EXPECT_EQ(chooser.ListView->count(), 0);
+
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Site.qsn"), 0));
+    EXPECT_FALSE(chooser.FillPanels(bench.network, false)); // no panel yet
+    const BuiltSite site = BuildSmallSite(bench.network);
+
+    chooser.pnlAddress->show();
+    ASSERT_TRUE(chooser.FillPanels(bench.network, false));
+    EXPECT_TRUE(chooser.pnlAddress->isHidden());
+    EXPECT_EQ(chooser.ListView->count(), 3); // the display-only panel is left out
+    ASSERT_TRUE(chooser.FillPanels(bench.network, true));
+    ASSERT_EQ(chooser.ListView->count(), 4);
+    bench.network.Nodes->Read(site.panels[0]);
+    const QString first = QString::asprintf("%.2d - ", int(bench.network.Nodes->GetNetworkAddress())) +
+                          QString::fromStdString(bench.network.Nodes->GetName());
+    const QList<QListWidgetItem*> rows = chooser.ListView->findItems(first, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->data(TfrmSelNode::KeyRole).toString(), QStringLiteral("B%1").arg(site.panels[0]));
+
+    // OK without a selection keeps the dialog open; with one it closes with the panel.
+    EXPECT_EQ(chooser.SelectedId(), -1);
+    ModalHookOverride hook([&](QDialog& dialog) {
+        dialog.show();
+        chooser.cmdok->click();
+        EXPECT_FALSE(dialog.isHidden());
+        rows[0]->setSelected(true);
+        chooser.cmdok->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
+    EXPECT_EQ(chooser.SelectedId(), site.panels[0]);
+}
+
+TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
+{
+    TfrmSelNode chooser;
+    chooser.lstAddress->addItems({QStringLiteral("12"), QStringLiteral("13")});
+    chooser.pnlAddress->show();
+    ModalHookOverride hook([&](QDialog& dialog) {
+        dialog.show();
+        chooser.cmdok->click();
+        EXPECT_FALSE(dialog.isHidden());
+        chooser.lstAddress->setCurrentRow(1);
+        chooser.cmdok->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
+    EXPECT_EQ(chooser.lstAddress->currentItem()->text(), QStringLiteral("13"));
+}
+
+TEST(TfrmLoad, ShowsTitleAndStepButNeverItsExitButton)
+{
+    TfrmLoad load;
+    load.cmdExit->show();
+    load.ShowStep(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
+    EXPECT_FALSE(load.isHidden());
+    EXPECT_TRUE(load.cmdExit->isHidden());
+    EXPECT_TRUE(load.pgbThin->isHidden());
+    EXPECT_EQ(load.lblload->text(), QStringLiteral("Saving Project, Please Wait..."));
+    EXPECT_EQ(load.lbl->text(), QStringLiteral("Please Wait..."));
+    EXPECT_EQ(load.windowTitle(), QStringLiteral("Corvex"));
+}
+
+TEST(TfrmInfo, GoesAwayWhenItsSecondIsOver)
+{
+    TfrmInfo info;
+    EXPECT_EQ(info.tmrShow->interval(), 1000);
+    EXPECT_FALSE(info.tmrShow->isActive());
+    info.ShowNear(QPoint(100, 100));
+    EXPECT_FALSE(info.isHidden());
+    EXPECT_TRUE(info.tmrShow->isActive());
+    EXPECT_EQ(info.pos(), QPoint(125, 94));
+    EXPECT_EQ(info.lblinfo->text(), QStringLiteral("Added"));
+    QSignalSpy fired(info.tmrShow, &QTimer::timeout);
+    info.tmrShow->setInterval(1); // the test does not wait a whole second
+    info.tmrShow->start();
+    ASSERT_TRUE(fired.wait(2000));
+    EXPECT_TRUE(info.isHidden());
+    EXPECT_FALSE(info.tmrShow->isActive());
+}
+
+TEST(BalloonTip, ShowsTitleAndTextAtThePointAndBelongsToTheCaller)
+{
+    EXPECT_EQ(ShowBalloonTip(nullptr, 1, "Panel Connected", QStringLiteral("x"), BalloonTipYellow(), Qt::black,
+                             QPoint()),
+              nullptr);
+    QWidget owner;
+    std::unique_ptr<QWidget> tip(ShowBalloonTip(&owner, 7, "Panel Not Found", QStringLiteral("Check the cable"),
+                                                BalloonTipYellow(), Qt::black, QPoint(300, 200)));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isHidden());
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(tip->findChild<QLabel*>(QStringLiteral("balloonTitle"))->text(), QStringLiteral("Panel Not Found"));
+    EXPECT_EQ(tip->findChild<QLabel*>(QStringLiteral("balloonText"))->text(), QStringLiteral("Check the cable"));
+    EXPECT_EQ(tip->pos() + QPoint(14, 0), QPoint(300, 200));
+}

@@ -1,0 +1,203 @@
+#include "widgets/PromptService.h"
+
+#include "model/QrGlob.h"
+#include "platform/StoredText.h"
+#include "widgets/ShowModal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace corvex {
+
+namespace {
+
+QtPromptService& realPrompts()
+{
+    static QtPromptService service;
+    return service;
+}
+
+PromptService*& currentPrompts()
+{
+    static PromptService* service = nullptr;
+    return service;
+}
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString applicationTitle()
+{
+    return storedToQString(ProductTitle());
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QString PromptText(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString name = parts[i];
+        // Qt reads the patterns from the parentheses of the name; give it the stated ones.
+        const int open = name.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            name = name.left(open).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExt)
+{
+    if (path.isEmpty() || defaultExt.isEmpty())
+        return path;
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultExt;
+}
+
+void QtPromptService::message(MessageKind kind, const QString& text)
+{
+    const ModalScope scope;
+    QMessageBox box(iconOf(kind), applicationTitle(), PromptText(text), QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+PromptAnswer QtPromptService::ask(MessageKind kind, const QString& text, PromptButtons buttons)
+{
+    const ModalScope scope;
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    if (buttons == PromptButtons::YesNo)
+        standard = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == PromptButtons::YesNoCancel)
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    else if (buttons == PromptButtons::OkCancel)
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(iconOf(kind), applicationTitle(), PromptText(text), standard, dialogParent());
+    if (buttons == PromptButtons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    default:
+        return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtPromptService::inputText(const QString& title, const QString& label, const QString& text)
+{
+    const ModalScope scope;
+    bool ok = false;
+    const QString answer = QInputDialog::getText(dialogParent(), title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest& request)
+{
+    const ModalScope scope;
+    QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest& request)
+{
+    const ModalScope scope;
+    QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = WithDefaultExtension(dialog.selectedFiles().front(), request.DefaultExt);
+    return QFile::encodeName(chosen).toStdString();
+}
+
+std::optional<std::string> QtPromptService::folderName(const QString& title, const QString& folder)
+{
+    const ModalScope scope;
+    QFileDialog dialog(dialogParent(), title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+PromptService& Prompts()
+{
+    PromptService* service = currentPrompts();
+    return service ? *service : static_cast<PromptService&>(realPrompts());
+}
+
+PromptOverride::PromptOverride(PromptService& service) : m_previous(currentPrompts())
+{
+    currentPrompts() = &service;
+}
+
+PromptOverride::~PromptOverride()
+{
+    currentPrompts() = m_previous;
+}
+
+void ShowStoredMessage(MessageKind kind, const std::string& storedText)
+{
+    Prompts().message(kind, storedToQString(storedText));
+}
+
+bool ConfirmStored(const std::string& storedText)
+{
+    return Prompts().ask(MessageKind::Confirmation, storedToQString(storedText), PromptButtons::YesNo) ==
+           PromptAnswer::Yes;
+}
+
+} // namespace corvex

@@ -1,0 +1,144 @@
+#include "widgets/QrSelNode.h"
+
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/StoredText.h"
+#include "widgets/DeviceImages.h"
+#include "widgets/SlotGuard.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvex {
+
+namespace {
+
+constexpr char DisplayOnlyProtocol = 'L';
+
+} // namespace
+
+TfrmSelNode::TfrmSelNode(QWidget* parent) : QDialog(parent)
+{
+    buildUi();
+}
+
+void TfrmSelNode::buildUi()
+{
+    setWindowTitle(QStringLiteral("Select Item"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(318, 367);
+
+    auto* page = new QWidget(this);
+    ListView = new QListWidget(page);
+    ListView->setViewMode(QListView::IconMode);
+    ListView->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
+    ListView->setSortingEnabled(true);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    // The address page lies over the list while it is shown.
+    pnlAddress = new QWidget(page);
+    lblAddress = new QLabel(QStringLiteral("Select Destination Address"), pnlAddress);
+    QFont bold = lblAddress->font();
+    bold.setBold(true);
+    lblAddress->setFont(bold);
+    lstAddress = new QListWidget(pnlAddress);
+    QFont listFont(QStringLiteral("Tahoma"));
+    listFont.setBold(true);
+    lstAddress->setFont(listFont);
+    auto* addressLayout = new QVBoxLayout(pnlAddress);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    addressLayout->addWidget(lblAddress);
+    addressLayout->addWidget(lstAddress, 1);
+    pnlAddress->hide();
+
+    auto* stack = new QGridLayout(page);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(ListView, 0, 0);
+    stack->addWidget(pnlAddress, 0, 0);
+
+    cmdok = new QPushButton(QStringLiteral("OK"), this);
+    cmdok->setDefault(true);
+    cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdok);
+    buttons->addWidget(cmdcancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdok, &QPushButton::clicked, this, Guarded("TfrmSelNode::cmdokClick", [this] { cmdokClick(); }));
+    connect(cmdcancel, &QPushButton::clicked, this, Guarded("TfrmSelNode::cmdcancelClick", [this] { reject(); }));
+    connect(ListView, &QListWidget::itemDoubleClicked, this,
+            Guarded("TfrmSelNode::ListViewDblClick", [this](QListWidgetItem*) { cmdokClick(); }));
+    connect(lstAddress, &QListWidget::itemDoubleClicked, this,
+            Guarded("TfrmSelNode::lstAddressDblClick", [this](QListWidgetItem*) { cmdokClick(); }));
+}
+
+bool TfrmSelNode::addressMode() const
+{
+    return !pnlAddress->isHidden();
+}
+
+bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
+{
+    ListView->clear();
+    pnlAddress->hide();
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes || !nodes->First())
+        return false;
+    do {
+        const bool displayOnly = nodes->GetProtocol() == DisplayOnlyProtocol;
+        if (displayOnly && !includeDisplayOnly)
+            continue;
+        const QString caption = QString::asprintf("%.2d - ", static_cast<int>(nodes->GetNetworkAddress())) +
+                                storedToQString(nodes->GetName());
+        auto* row = new QListWidgetItem(caption);
+        row->setData(KeyRole, QStringLiteral("B%1").arg(nodes->CurrentRecord()));
+        // The picture of a panel (57) or a display-only panel (58) in the device pictures.
+        row->setData(Qt::UserRole + 1, displayOnly ? 58 : 57);
+        row->setIcon(DeviceImage(displayOnly ? 58 : 57));
+        ListView->addItem(row);
+    } while (nodes->Next(nodes->CurrentRecord()));
+    return true;
+}
+
+int64_t TfrmSelNode::SelectedId() const
+{
+    const QList<QListWidgetItem*> selected = ListView->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    return ParseItemKey(selected.front()->data(KeyRole).toString().toStdString());
+}
+
+void TfrmSelNode::FillAddresses(const QStringList& rows)
+{
+    lstAddress->clear();
+    lstAddress->addItems(rows);
+    if (lstAddress->count() > 0)
+        lstAddress->setCurrentRow(0);
+    pnlAddress->show();
+}
+
+QString TfrmSelNode::SelectedAddress() const
+{
+    const QList<QListWidgetItem*> selected = lstAddress->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
+void TfrmSelNode::cmdokClick()
+{
+    const bool chosen = addressMode() ? !lstAddress->selectedItems().isEmpty() : !ListView->selectedItems().isEmpty();
+    if (chosen)
+        done(QDialog::Accepted);
+}
+
+} // namespace corvex

@@ -1,0 +1,153 @@
+#include "widgets/RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace corvex {
+
+RadioGroup::RadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
+{
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    m_grid = new QGridLayout(this);
+    connect(m_group, &QButtonGroup::idToggled, this, &RadioGroup::buttonToggled);
+}
+
+void RadioGroup::setItems(const QStringList& items)
+{
+    rebuild(items, -1);
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList texts;
+    for (const QRadioButton* button : m_buttons)
+        texts << button->text();
+    return texts;
+}
+
+int RadioGroup::count() const
+{
+    return static_cast<int>(m_buttons.size());
+}
+
+void RadioGroup::addItem(const QString& text)
+{
+    QStringList texts = items();
+    texts << text;
+    rebuild(texts, m_index);
+}
+
+void RadioGroup::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    QStringList texts = items();
+    texts.removeAt(index);
+    int chosen = m_index;
+    if (chosen == index)
+        chosen = -1;
+    else if (chosen > index)
+        --chosen;
+    rebuild(texts, chosen);
+}
+
+void RadioGroup::clear()
+{
+    rebuild({}, -1);
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_index;
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index < 0 || index >= count())
+        index = -1;
+    if (index == m_index)
+        return;
+    if (index >= 0) {
+        // The group's toggle announces the change.
+        m_buttons[static_cast<size_t>(index)]->setChecked(true);
+        return;
+    }
+    {
+        // An exclusive group cannot uncheck its last button.
+        QSignalBlocker blocker(m_group);
+        m_group->setExclusive(false);
+        for (QRadioButton* button : m_buttons)
+            button->setChecked(false);
+        m_group->setExclusive(true);
+    }
+    m_index = -1;
+    emit itemIndexChanged(-1);
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    m_columns = columns < 1 ? 1 : columns;
+    layoutButtons();
+}
+
+int RadioGroup::columns() const
+{
+    return m_columns;
+}
+
+QRadioButton* RadioGroup::button(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return m_buttons[static_cast<size_t>(index)];
+}
+
+void RadioGroup::rebuild(const QStringList& texts, int chosen)
+{
+    const int before = m_index;
+    {
+        QSignalBlocker blocker(m_group);
+        for (QRadioButton* button : m_buttons) {
+            m_group->removeButton(button);
+            delete button;
+        }
+        m_buttons.clear();
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* button = new QRadioButton(texts[i], this);
+            m_group->addButton(button, i);
+            m_buttons.push_back(button);
+        }
+        if (chosen < 0 || chosen >= count())
+            chosen = -1;
+        if (chosen >= 0)
+            m_buttons[static_cast<size_t>(chosen)]->setChecked(true);
+    }
+    m_index = chosen;
+    layoutButtons();
+    if (m_index != before)
+        emit itemIndexChanged(m_index);
+}
+
+void RadioGroup::layoutButtons()
+{
+    for (QRadioButton* button : m_buttons)
+        m_grid->removeWidget(button);
+    // Column-major as a grouped choice reads: down the first column, then the next.
+    const int total = count();
+    const int rows = (total + m_columns - 1) / m_columns;
+    for (int i = 0; i < total; ++i)
+        m_grid->addWidget(m_buttons[static_cast<size_t>(i)], rows ? i % rows : 0, rows ? i / rows : 0);
+}
+
+void RadioGroup::buttonToggled(int id, bool checked)
+{
+    if (!checked || id == m_index)
+        return;
+    m_index = id;
+    emit itemIndexChanged(id);
+}
+
+} // namespace corvex

@@ -1,0 +1,92 @@
+#include "widgets/SpinEdit.h"
+
+#include "model/QrGlob.h"
+#include "platform/StoredText.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace corvex {
+
+std::optional<int32_t> ParseSpinText(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return std::nullopt;
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    return ParseDecimalInt32(text.substr(begin, end - begin));
+}
+
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
+{
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(true);
+    lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::rawTextChanged);
+}
+
+QString SpinEdit::rawText() const
+{
+    return lineEdit()->text();
+}
+
+void SpinEdit::setRawText(const QString& text)
+{
+    lineEdit()->setText(text);
+}
+
+std::optional<int32_t> SpinEdit::value() const
+{
+    return ParseSpinText(qStringToStored(rawText()));
+}
+
+void SpinEdit::setValue(int32_t value)
+{
+    setRawText(QString::number(value));
+}
+
+void SpinEdit::setRange(int32_t minimum, int32_t maximum)
+{
+    m_min = minimum;
+    m_max = std::max(minimum, maximum);
+}
+
+void SpinEdit::setMaxLength(int length)
+{
+    lineEdit()->setMaxLength(length > 0 ? length : 32767);
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    // A text that is no number steps from the bottom of the range.
+    const int64_t current = value().value_or(m_min);
+    const int64_t next = std::clamp<int64_t>(current + steps, m_min, m_max);
+    setValue(static_cast<int32_t>(next));
+}
+
+QValidator::State SpinEdit::validate(QString&, int&) const
+{
+    return QValidator::Acceptable;
+}
+
+void SpinEdit::fixup(QString&) const
+{
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    const std::optional<int32_t> current = value();
+    if (!current)
+        return StepUpEnabled | StepDownEnabled;
+    StepEnabled enabled = StepNone;
+    if (*current < m_max)
+        enabled |= StepUpEnabled;
+    if (*current > m_min)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+} // namespace corvex
