@@ -57,6 +57,8 @@ class QUrl;
 namespace corvex {
 
 class ExportClock;
+class ExportCommands;
+class ExportWindow;
 struct CERemovalPlan;
 class TLoopRules;
 class GridLineDelegate;
@@ -282,6 +284,9 @@ public:
     QString StatusText(int panel) const;
     // Refills the content list for the selected item (columns kept unless asked for).
     void RefreshContentView(bool rebuildColumns);
+    // Puts the tables' cursors back on the selected item (a content-list row before the
+    // navigator's item) after a command walked every table.
+    void reselectItemRecord();
 
     // ---- Navigator and content list --------------------------------------------------
     // The selection handler of the navigator (the tree's current item changed).
@@ -652,7 +657,7 @@ public:
     void mnuPLEFileClick();
     void mnuCreateLoopCalculationClick();
     // The clock of the loop files' date lines (the computer's clock unless set).
-    void SetExportClock(std::shared_ptr<ExportClock> clock) { m_exportClock = std::move(clock); }
+    void SetExportClock(std::shared_ptr<ExportClock> clock);
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
@@ -1257,9 +1262,9 @@ private:
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();
-    bool writeExportFile(const std::string& path, const std::string& bytes);
-    void reselectItemRecord();
-    std::shared_ptr<ExportClock> m_exportClock;
+    ExportCommands& Exports();
+    std::shared_ptr<ExportWindow> m_exportWindow;
+    std::shared_ptr<ExportCommands> m_exports;
 
     // Panel connection and detection (QrMainConnect.cpp).
     void connectConnectionHandlers();

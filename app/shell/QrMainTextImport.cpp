@@ -1,28 +1,17 @@
-// The single panel's text configuration import and the field codes on the open project.
+// The single panel's text configuration import (TextImportCommand does it; the window lends it
+// its project handling) and the field codes on the open project.
 
 #include "app/shell/QrMain.h"
 #include "app/project/ProjectFiles.h"
-#include "widgets/PromptService.h"
 #include "comms/SinglePanelCodes.h"
-#include "comms/TextConfigImport.h"
-#include "model/QrGlob.h"
+#include "comms/TextImportCommand.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "platform/StoredText.h"
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace corvex {
 
 namespace {
-
-QString pathText(const std::string& path)
-{
-    return QString::fromStdString(path);
-}
 
 // The panel and loop of a single-panel project: its first node and that node's first loop.
 SinglePanelPlace singlePanelPlace(TNetwork& network)
@@ -36,65 +25,34 @@ SinglePanelPlace singlePanelPlace(TNetwork& network)
     return place;
 }
 
+// The window's project handling as the text import sees it.
+class MainTextImportProject final : public TextImportProject {
+public:
+    MainTextImportProject(TfrmMain& window, ProjectFiles& project) : m_window(window), m_project(project) {}
+    bool CreateProject(const std::string& path) override
+    {
+        m_window.NewProject(path, 0);
+        return m_project.IsOpen();
+    }
+    TNetwork& ImportNetwork() override { return m_window.GetNetwork(); }
+    void DiscardProject() override { m_project.CloseProject(); }
+    void KeepProject() override
+    {
+        m_window.SetModified(true);
+        m_project.Save();
+    }
+
+private:
+    TfrmMain& m_window;
+    ProjectFiles& m_project;
+};
+
 } // namespace
 
 bool TfrmMain::ImportTextConfig(const std::string& fileName)
 {
-    namespace fs = std::filesystem;
-    if (fileName.empty())
-        return true;
-    const std::string projectPath =
-        fileName.size() >= 3 ? fileName.substr(0, fileName.size() - 3) + "prm" : fileName + ".prm";
-    std::ifstream in(fileName, std::ios::binary);
-    std::error_code ec;
-    if (!in || !fs::is_regular_file(fileName, ec)) {
-        Prompts().message(MessageKind::Error, QStringLiteral("Unable to import file:\r") + pathText(fileName));
-        return false;
-    }
-    // The new project is written at once: one of that name is replaced only when the user
-    // agrees, and comes back when the import fails.
-    std::string keptCopy;
-    if (fs::exists(projectPath, ec)) {
-        const QString question = QStringLiteral("The project\r") + pathText(projectPath) +
-                                 QStringLiteral("\ralready exists. Replace it with the imported configuration?");
-        if (Prompts().ask(MessageKind::Confirmation, question, PromptButtons::YesNo) != PromptAnswer::Yes)
-            return false;
-        keptCopy = projectPath + ".before-import-" + std::to_string(::getpid());
-        fs::copy_file(projectPath, keptCopy, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Unable to import file:\r") + pathText(fileName) +
-                                                      QStringLiteral("\r") + QString::fromStdString(ec.message()));
-            return false;
-        }
-    }
-    auto restore = [&] {
-        if (!keptCopy.empty())
-            fs::rename(keptCopy, projectPath, ec);
-    };
-    // Whoever calls, the project made is a single-panel one.
-    SetNetworkType(1);
-    NewProject(projectPath, 0);
-    if (!m_project->IsOpen()) {
-        restore();
-        return false;
-    }
-    const TextImportResult result = ImportTextConfigLines(*Network, in);
-    if (!result.Ok) {
-        // Nothing half-read is left behind: the project and the file it made go.
-        m_project->CloseProject();
-        fs::remove(projectPath, ec);
-        restore();
-        Prompts().message(MessageKind::Error, QStringLiteral("Unable to import file:\r") + pathText(fileName) +
-                                                  QStringLiteral("\rLine %1: ").arg(result.Line) +
-                                                  QString::fromStdString(result.Reason));
-        return false;
-    }
-    if (!keptCopy.empty())
-        fs::remove(keptCopy, ec);
-    // The imported configuration is written into the project file straight away.
-    SetModified(true);
-    m_project->Save();
-    return true;
+    MainTextImportProject project(*this, *m_project);
+    return ImportTextConfigFile(fileName, project);
 }
 
 std::string TfrmMain::SounderVolumeToCode(int32_t dba)

@@ -1,0 +1,118 @@
+#include "reports/ExportCommands.h"
+
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "reports/LoopToolFile.h"
+#include "reports/NetworkExport.h"
+#include "widgets/PromptService.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace corvex {
+
+namespace {
+
+QString pathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The save dialog of the exports: it starts in the default project folder and asks before
+// replacing a file. Nothing when cancelled.
+std::optional<std::string> askExportFileName(const std::string& folder, const QString& filter, const QString& ext)
+{
+    FileDialogRequest request;
+    request.Title = QStringLiteral("Save As");
+    request.Folder = pathText(folder);
+    request.ConfirmOverwrite = true;
+    request.Filter = filter;
+    request.DefaultExt = ext;
+    std::optional<std::string> chosen = Prompts().saveFileName(request);
+    if (chosen && chosen->empty())
+        chosen.reset();
+    return chosen;
+}
+
+} // namespace
+
+ExportCommands::ExportCommands(ExportWindow& window) : m_window(window) {}
+
+void ExportCommands::ExportKavirFile(bool version1, bool panelControl)
+{
+    const std::string folder = m_window.ExportFolder();
+    const std::optional<std::string> chosen =
+        version1 ? askExportFileName(folder, QStringLiteral("Corvex Export V1 (*.cex)|*.cex"), QStringLiteral("cex"))
+                 : askExportFileName(folder, QStringLiteral("Corvex Export (*.cx2)|*.cx2"), QStringLiteral("cx2"));
+    if (!chosen)
+        return;
+
+    m_window.ShowExportBusy(true);
+    const NetworkExportResult result = BuildNetworkExport(m_window.ExportNetwork(), version1, panelControl);
+    m_window.ReselectAfterExport();
+    const bool written = writeExportFile(*chosen, result.Bytes);
+    m_window.ShowExportBusy(false);
+    if (!written || !version1 || result.Unsupported.empty())
+        return;
+    m_window.ShowExportLines("The following addresses are Not supported by KAVIR Version 1, so were not exported.",
+                             result.Unsupported);
+    Prompts().message(MessageKind::Information,
+                      QStringLiteral("KAVIR Version 1 does not support theses devices. Future versions of KAVIR do.\r"
+                                     "Try changing the devices to recognised devices, and then export the CEX file "
+                                     "again."));
+}
+
+void ExportCommands::CreateLoopEmulatorFile(bool calculator)
+{
+    TNetwork& network = m_window.ExportNetwork();
+    // The current panel is the one the selection positioned.
+    TNetNode* nodes = network.Nodes.get();
+    LoopFileKind kind = LoopFileKind::None;
+    if (nodes && nodes->IsOpen() && !nodes->IsDeleted())
+        kind = LoopFileKindFor(nodes->GetProtocol(), nodes->GetPointsInUse(), calculator);
+    if (kind == LoopFileKind::None) {
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(NoLoopDevicesWarning));
+        return;
+    }
+    const int32_t node = nodes->CurrentRecord();
+    const LoopFileDialog dialog = LoopFileDialogFor(kind);
+    const std::optional<std::string> chosen = askExportFileName(
+        m_window.ExportFolder(), QString::fromLatin1(dialog.Filter), QString::fromLatin1(dialog.DefaultExt));
+    if (!chosen)
+        return;
+
+    SystemExportClock systemClock;
+    ExportClock& clock = m_clock ? *m_clock : static_cast<ExportClock&>(systemClock);
+    const std::string bytes = BuildLoopToolFile(network, node, kind, clock);
+    m_window.ReselectAfterExport();
+    writeExportFile(*chosen, bytes);
+}
+
+bool ExportCommands::writeExportFile(const std::string& path, const std::string& bytes)
+{
+    // The whole file goes to a temporary file beside the target and replaces it only when
+    // complete: a failure leaves an existing file as it was and no partial file behind.
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count:
+    // a buffered QSaveFile flushes a short write at commit and still reports success.
+    QSaveFile file(pathText(path));
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (written)
+        written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    QString error = file.errorString();
+    if (written) {
+        written = file.commit();
+        error = file.errorString();
+    } else {
+        file.cancelWriting();
+    }
+    if (!written) {
+        m_window.ShowExportBusy(false);
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to write the file:\r") + pathText(path) +
+                                                  QStringLiteral("\r") + error);
+    }
+    return written;
+}
+
+} // namespace corvex
