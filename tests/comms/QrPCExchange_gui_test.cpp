@@ -38,19 +38,23 @@ namespace {
 
 using testing::ModalScript;
 
+// The keep-alive timer's tick during a run: quick, so it fires many times inside it.
+constexpr int KeepAliveTickMs = 2;
+
 // A button a person can press: shown within its window and enabled.
 bool reachable(const QWidget* button)
 {
     return button->isVisibleTo(button->window()) && button->isEnabled();
 }
 
-// Acts on every pass of the event loop until act answers true (a hand on the mouse while
-// the window pumps its waits).
+// Looks in every millisecond the window pumps its waits, and acts once act answers true (a
+// hand on the mouse). Not every pass: a timer due on every pass would hold each pass of the
+// event loop for its whole slice.
 struct Hand {
     QTimer timer;
     explicit Hand(std::function<bool()> act)
     {
-        timer.setInterval(0);
+        timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
             if (act())
                 timer.stop();
@@ -179,7 +183,8 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
 {
     const EntryCase& c = GetParam();
     std::vector<QString> reachableStarters;
-    int enabledTicks = 0, cancelSeen = 0, cancelUnreachable = 0, acted = 0;
+    int enabledTicks = 0, cancelSeen = 0, cancelUnreachable = 0, acted = 0, keepAliveTicks = 0;
+    QObject::connect(pc->TimerH, &QTimer::timeout, [&] { ++keepAliveTicks; });
     std::size_t start = 0;
     ModalScript script;
     script.then([&](QDialog&) {
@@ -187,20 +192,23 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         if (!scan)
             tickFirstRow(c.direction);
         start = panels.Requests.size();
-        Hand hand([&] {
+        // Every byte the window sends: the buttons as they stand at that moment.
+        panels.Intercept = [&](uint8_t, int64_t) {
             // Stop Search or Cancel is in reach from the first wait its window shows in.
             QWidget* stop = scan ? static_cast<QWidget*>(pc->frmNetFnd->cmdStop) : pc->frmTrans->BitBtn1;
-            if (pc->Link.LinkBusy && !stop->window()->isHidden()) {
+            if (!stop->window()->isHidden()) {
                 ++cancelSeen;
                 if (!reachable(stop))
                     ++cancelUnreachable;
             }
+            if (acted > 0 && (pc->cmdSync->isEnabled() || pc->cmdCompare->isEnabled() || pc->cmdClose->isEnabled()))
+                ++enabledTicks;
+            return false;
+        };
+        Hand hand([&] {
             if (!pc->Link.LinkBusy || panels.Requests.size() < start + static_cast<std::size_t>(c.runningAfter))
                 return false;
-            if (pc->cmdSync->isEnabled() || pc->cmdCompare->isEnabled() || pc->cmdClose->isEnabled())
-                ++enabledTicks;
-            if (acted++ > 0)
-                return false; // keeps watching the buttons until the run ends
+            ++acted;
             for (QPushButton* b : {pc->cmdSync, pc->cmdCompare, pc->cmdClose, pc->cmdTag, pc->cmdSyncTime})
                 if (reachable(b))
                     reachableStarters.push_back(b->text());
@@ -210,14 +218,15 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
             QTest::keyClick(pc.get(), Qt::Key_Return);
             QTest::keyClick(pc->lsvTransfere, Qt::Key_Space);
             clickRow(0);
-            // The menu commands, and the keep-alive timer ticking on every pass from now on.
+            // The menu commands, and the keep-alive timer ticking from now on.
             pc->actSync->trigger();
             pc->actCompare->trigger();
-            pc->TimerH->start(0);
-            return false;
+            pc->TimerH->start(KeepAliveTickMs);
+            return true;
         });
         QTest::mouseClick(scan ? pc->cmdCompare : pc->cmdSync, Qt::LeftButton);
         hand.timer.stop();
+        panels.Intercept = nullptr;
         pc->TimerH->stop();
         EXPECT_TRUE(reachable(pc->cmdClose));
         EXPECT_TRUE(pc->pgcPCConnect->isEnabled());
@@ -225,8 +234,9 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
     });
     scriptErrorList(script);
     EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
-    EXPECT_GT(acted, 1);
+    EXPECT_EQ(acted, 1);
     EXPECT_TRUE(reachableStarters.empty()) << reachableStarters.front().toStdString();
+    EXPECT_GT(keepAliveTicks, 0);
     EXPECT_EQ(enabledTicks, 0) << "a timer tick enabled the window during the run";
     EXPECT_GT(cancelSeen, 0);
     EXPECT_EQ(cancelUnreachable, 0);
@@ -284,8 +294,8 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     EXPECT_EQ(retryShown, "Retrying 2 of 4");
     EXPECT_FALSE(stepShown.isEmpty());
     ASSERT_TRUE(cancelReachable);
-    // No further attempt of the step after the press (the frame in flight aside), and the
-    // closing scan asks within one reply wait.
+    // No further attempt of the step after the press (only the frame that was on its way),
+    // and the closing scan asks within one reply wait.
     ASSERT_GE(pressedAtMs, 0);
     int32_t laterAttempts = 0;
     int64_t scanAtMs = -1;
@@ -293,12 +303,12 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
         const int64_t atMs = r.AtNs / 1'000'000;
         if (atMs < pressedAtMs)
             continue;
-        if (r.Command == stepCommand && atMs - pressedAtMs > 50)
+        if (r.Command == stepCommand)
             ++laterAttempts;
         if (r.Command == PanelCommand::NodeType && scanAtMs < 0)
             scanAtMs = atMs;
     }
-    EXPECT_EQ(laterAttempts, 0);
+    EXPECT_LE(laterAttempts, 1);
     ASSERT_GE(scanAtMs, 0);
     EXPECT_LT(scanAtMs - pressedAtMs, ReplyTimeoutMs);
     EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
