@@ -94,6 +94,10 @@ TEST(PCWindowPtyStop, StopSearchEndsTheFirstScanWithinOneReplyWait)
             pressed = true;
             sincePress.start();
             QTest::mouseClick(pc.frmNetFnd->cmdStop, Qt::LeftButton);
+            // A button out of reach took no click: end the scan anyway, so the test reports
+            // instead of waiting out 64 silent addresses.
+            if (!stopReachable)
+                pc.frmNetFnd->StopRequested = true;
             return true;
         });
         ModalScript script;
