@@ -206,7 +206,7 @@ std::optional<int32_t> AskConnectedNode(PanelCommands& commands)
     return address;
 }
 
-ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view)
+ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view, bool projectAddressesOnly)
 {
     ScanResult result;
     LinkObserver& observer = commands.Link().Observer();
@@ -221,6 +221,8 @@ ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& 
         std::optional<ConfiguredNode> configured;
         if (nodes && nodes->IsOpen() && nodes->FindByAddress(address))
             configured = ConfiguredNode{nodes->GetName(), nodes->GetModified()};
+        if (projectAddressesOnly && !configured)
+            continue;
         if (observer.StopRequested())
             break;
 

@@ -125,8 +125,10 @@ struct ScanResult {
 
 // Asks every address 1..64 (address 1 twice when silent) for its node type and, with
 // fullCompare, its protocol version, name and stamp; learns the panel on the cable with
-// command 107. Stops on the observer's StopRequested, keeping the rows so far.
-ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view);
+// command 107. Stops on the observer's StopRequested, keeping the rows so far. With
+// projectAddressesOnly only the addresses the project configures are asked.
+ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view,
+                           bool projectAddressesOnly = false);
 
 // Sends command 107 to the panel on the cable; the network address it gives, or nothing
 // when no reply came or the address is outside 1..64.

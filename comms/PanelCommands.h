@@ -107,6 +107,9 @@ public:
     // The download of the panel on the cable was done and its restart put off to the end
     // of the synchronise run.
     bool RestartConnectedNode = false;
+    // A transfer of the run stopped because the panel stopped answering (a dead line): the
+    // closing rescan asks only the project's addresses instead of every empty one.
+    bool PanelStoppedAnswering = false;
     // True once the dial-up link reports a connected modem; no modem until that exists.
     std::function<bool()> DialUpState;
 

@@ -107,8 +107,18 @@ PanelDownload::PanelDownload(PanelCommands& commands, DownloadProgress& progress
 
 // ---- Retry patterns ------------------------------------------------------------------------
 
+void PanelDownload::attempt(int32_t index, int32_t attempts)
+{
+    // Only a change reaches the window: a clean send never shows a retry.
+    if (index == m_shownAttempt)
+        return;
+    m_shownAttempt = index;
+    m_progress.SetAttempt(index + 1, attempts);
+}
+
 void PanelDownload::noteAnswer(bool anyReply)
 {
+    attempt(0, 1);
     m_silentSteps = anyReply ? 0 : m_silentSteps + 1;
     if (m_silentSteps >= SilentStepLimit)
         m_linkDead = true;
@@ -120,9 +130,10 @@ PanelDownload::Sent PanelDownload::singleWait(uint8_t command, const PayloadByte
     PanelLink& link = m_commands.Link();
     bool anyReply = false;
     bool lastAnswered = false;
-    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+    for (int32_t a = 0; a < attempts; ++a) {
         if (link.Cancelled)
             break;
+        attempt(a, attempts);
         if (pauseMs > 0)
             link.LinkClock().idleMs(pauseMs);
         link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
@@ -145,9 +156,10 @@ PanelDownload::Sent PanelDownload::doubleWait(uint8_t command, const PayloadByte
     PanelLink& link = m_commands.Link();
     bool anyReply = false;
     Sent result = Sent::TimedOut;
-    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+    for (int32_t a = 0; a < attempts; ++a) {
         if (link.Cancelled)
             break;
+        attempt(a, attempts);
         link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
         const bool answered = link.WaitForReply(timeoutMs) && link.LastWaitSucceeded();
         anyReply = anyReply || answered;
@@ -155,7 +167,7 @@ PanelDownload::Sent PanelDownload::doubleWait(uint8_t command, const PayloadByte
             noteAnswer(true);
             return Sent::Done;
         }
-        const bool last = attempt + 1 == attempts;
+        const bool last = a + 1 == attempts;
         if (last && answered) {
             result = Sent::Refused;
             break;
@@ -176,9 +188,10 @@ PanelDownload::Sent PanelDownload::repeaterWait(uint8_t command, const PayloadBy
 {
     PanelLink& link = m_commands.Link();
     bool answered = false;
-    for (int32_t attempt = 0; attempt < attempts && !answered; ++attempt) {
+    for (int32_t a = 0; a < attempts && !answered; ++a) {
         if (link.Cancelled)
             break;
+        attempt(a, attempts);
         if (command == Cmd::RepeaterName)
             m_progress.StepProgress();
         link.SendPacket(static_cast<uint8_t>(m_address), command, static_cast<int32_t>(data.size()), data);
@@ -231,10 +244,28 @@ bool PanelDownload::stopped()
         return false;
     if (!m_stopReported) {
         m_stopReported = true;
-        addLine("Node " + number(m_address) + " " + DownloadText::TimeOut +
-                                (cancelled ? DownloadText::Cancelled : "(the panel stopped answering)"));
+        if (cancelled) {
+            std::string text = "Node " + number(m_address) + " " + DownloadText::CancelledByUser;
+            if (m_programModeAsked)
+                text += ": panel " + number(m_address) + " " + DownloadText::LeftInProgramModeShort;
+            addLine(text);
+            m_programModeSaid = true;
+        } else {
+            addLine("Node " + number(m_address) + " " + DownloadText::TimeOut + "(the panel stopped answering)");
+            m_commands.PanelStoppedAnswering = true;
+        }
     }
     return true;
+}
+
+void PanelDownload::leftInProgramMode()
+{
+    // Whatever ended the download after program mode was asked for, no restart follows: the
+    // panel is not running the configuration, and the user has to know.
+    if (!m_programModeAsked || m_programModeSaid)
+        return;
+    m_programModeSaid = true;
+    addLine("Node " + number(m_address) + " " + DownloadText::LeftInProgramMode);
 }
 
 // ---- The whole download ----------------------------------------------------------------------
@@ -244,8 +275,11 @@ void PanelDownload::DownloadNode(int32_t address)
     m_network = m_commands.Network;
     m_address = address;
     m_silentSteps = 0;
+    m_shownAttempt = 0;
     m_linkDead = false;
     m_stopReported = false;
+    m_programModeAsked = false;
+    m_programModeSaid = false;
     m_linesAdded = 0;
     m_notes.clear();
     if (!m_network || !m_network->Nodes)
@@ -313,13 +347,18 @@ void PanelDownload::DownloadNode(int32_t address)
         stopped();
         return;
     }
+    // From the request on, the panel may be in program mode: a stop says so.
+    m_programModeAsked = true;
     if (!m_commands.EnterProgramMode(address)) {
+        // A panel that refused program mode is still running its configuration.
+        m_programModeAsked = m_commands.Link().Cancelled;
         if (!stopped())
             line(m_commands.PanelBusy ? DownloadText::Busy : DownloadText::NoProgramMode);
         return;
     }
     if (!sendRecords(kinds)) {
         stopped();
+        leftInProgramMode();
         return;
     }
     finish();
@@ -497,8 +536,11 @@ void PanelDownload::finish()
         const Payload stamp = StampPayload(nodes.GetModified());
         if (!stamp) {
             stepLine(DownloadText::Refused, "Configuration stamp (not a date)");
-        } else if (!stepFailed(doubleWait(Cmd::Stamp, *stamp, SetAttempts, SetTimeoutMs), DownloadText::Refused,
-                               "Configuration stamp")) {
+            leftInProgramMode();
+        } else if (stepFailed(doubleWait(Cmd::Stamp, *stamp, SetAttempts, SetTimeoutMs), DownloadText::Refused,
+                              "Configuration stamp")) {
+            leftInProgramMode();
+        } else {
             m_progress.FillBar();
             m_progress.SetMessage("Re-starting Panel");
             if (m_address == m_commands.ConnectedNode)
@@ -508,6 +550,7 @@ void PanelDownload::finish()
         }
     } else {
         line(std::string(DownloadText::ErrorsOccurred) + ". " + DownloadText::LeftInProgramMode);
+        m_programModeSaid = true;
     }
     for (const std::string& note : m_notes)
         line(note);

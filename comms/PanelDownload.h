@@ -31,6 +31,8 @@ public:
     virtual void SetMessage(const std::string& text) {}
     virtual void ResetProgress(int32_t total) {}
     virtual void StepProgress() {}
+    // The attempt of the step that runs (1 = the first; no retry is shown for it).
+    virtual void SetAttempt(int32_t attempt, int32_t attempts) {}
     virtual void ShowInFront() {}
     // The transfer bar to its maximum ("Re-starting Panel").
     virtual void FillBar() {}
@@ -56,7 +58,9 @@ inline constexpr const char* LeftInProgramMode =
 inline constexpr const char* LitePanel =
     "Only Standard panels with a network can be downloaded to when using Lite Panels.";
 inline constexpr const char* PacketLength = "Incorrect Packet Length - Internal Corvex Error.";
-inline constexpr const char* Cancelled = "Cancelled";
+// Cancel: "Cancelled by the user: panel n left in program mode" once program mode was asked.
+inline constexpr const char* CancelledByUser = "Cancelled by the user";
+inline constexpr const char* LeftInProgramModeShort = "left in program mode";
 } // namespace DownloadText
 
 // Peer kinds of the network node table: 0 for an address without a node.
@@ -120,6 +124,8 @@ private:
     Sent doubleWait(uint8_t command, const PayloadBytes& data, int32_t attempts, int32_t timeoutMs);
     Sent repeaterWait(uint8_t command, const PayloadBytes& data, int32_t attempts);
     void noteAnswer(bool anyReply);
+    // Tells the progress which attempt of the step is sent, and clears it when the step ends.
+    void attempt(int32_t index, int32_t attempts);
     // The download has to stop: Cancel, or the link went silent.
     bool stopped();
     void line(const std::string& text);         // "Node n " + text
@@ -129,6 +135,8 @@ private:
     bool sendRecords(const std::array<int32_t, 65>& kinds);
     void sendCauseAndEffect();
     void finish();
+    // The line that says the panel was left in program mode, once per download.
+    void leftInProgramMode();
     void addLine(const std::string& text);
     // Cause and effect: the block being filled and its flush.
     struct Blocks;
@@ -143,8 +151,12 @@ private:
     int32_t m_address = 0;    // the node being sent
     int32_t m_nodeRecord = -1;
     int32_t m_silentSteps = 0;
+    int32_t m_shownAttempt = 0;
     bool m_linkDead = false;
     bool m_stopReported = false;
+    // Program mode was asked for (the panel may be in it), and a line said so already.
+    bool m_programModeAsked = false;
+    bool m_programModeSaid = false;
     int32_t m_linesAdded = 0;
     // Lines that follow the stamp test (records that were not sent and why).
     std::vector<std::string> m_notes;

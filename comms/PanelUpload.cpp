@@ -131,8 +131,10 @@ bool PanelUpload::UploadNode(int32_t address)
         std::string why;
         if (m_commands.Link().Cancelled)
             why = "Node " + str(address) + " " + CancelledText;
-        else if (LinkLost())
+        else if (LinkLost()) {
             why = "Node " + str(address) + " " + LinkLostText;
+            m_commands.PanelStoppedAnswering = true;
+        }
         else if (m_commands.ErrorList && m_commands.ErrorList->size() > linesBefore)
             why = m_commands.ErrorList->back();
         if (m_commands.ErrorList)

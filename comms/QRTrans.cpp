@@ -50,6 +50,9 @@ void TfrmTrans::buildUi()
     progtimeout = new QProgressBar(this);
     progtimeout->setTextVisible(false);
     grid->addWidget(progtimeout, 6, 0, 1, 2);
+    lblAttempt = new QLabel(this);
+    lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
+    grid->addWidget(lblAttempt, 7, 0, 1, 2);
     shpon = new QLabel(this);
     shpon->setObjectName(QStringLiteral("shpon"));
     shpon->setPixmap(PacketLightPicture());
@@ -88,6 +91,11 @@ void TfrmTrans::SetMessage(const QString& text)
     lblTransfer->setText(text);
 }
 
+void TfrmTrans::SetAttempt(int32_t attempt, int32_t attempts)
+{
+    lblAttempt->setText(attempt > 1 ? QStringLiteral("Retrying %1 of %2").arg(attempt).arg(attempts) : QString());
+}
+
 void TfrmTrans::ResetProgress(int32_t maximum)
 {
     pgbCurrentTrans->setRange(0, std::max(maximum, 1));
@@ -102,6 +110,7 @@ void TfrmTrans::StepProgress()
 
 void TfrmTrans::FormShow()
 {
+    lblAttempt->clear();
     raise();
 }
 

@@ -23,6 +23,9 @@ public:
     // The panel picture goes right when to is "Panel", left otherwise.
     void SetDirection(const QString& from, const QString& to);
     void SetMessage(const QString& text);
+    // The attempt of the step that runs: "Retrying 3 of 10" from the second one on, nothing
+    // for the first.
+    void SetAttempt(int32_t attempt, int32_t attempts);
     void ResetProgress(int32_t maximum);
     // Advances the transfer bar while it is below its maximum.
     void StepProgress();
@@ -43,6 +46,7 @@ public:
     QLabel* lblFrom = nullptr;
     QLabel* lblTo = nullptr;
     QLabel* lblTransfer = nullptr;
+    QLabel* lblAttempt = nullptr;
     QProgressBar* pgbCurrentTrans = nullptr;
     QProgressBar* progtimeout = nullptr;
     QLabel* shpon = nullptr;

@@ -293,6 +293,9 @@ void TfrmFlash::PortTriggerData(int32_t handle)
 
 void TfrmFlash::cmdGetBINClick()
 {
+    // The window stays on top: its dialogs and boxes open over it, or they would be hidden
+    // beneath it while it waits for them.
+    const PromptParent over(this);
     FileDialogRequest request;
     request.Title = QStringLiteral("Open BIN File");
     request.Filter = QStringLiteral("Zarvon BIN (*.bin)|*.BIN");
@@ -355,6 +358,7 @@ void TfrmFlash::FlashFile(const std::string& fileName)
 {
     if (fileName.empty())
         return;
+    const PromptParent over(this);
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) {
         Prompts().message(MessageKind::Error, QStringLiteral("The file ") + QString::fromStdString(fileName) +

@@ -73,18 +73,19 @@ public:
     void Inform(const std::string& message) override { Prompts().message(MessageKind::Information, text(message)); }
     bool PhoneShown() override { return m_window.PhoneShown; }
     std::vector<CompareRow> Rows() override { return m_window.Rows(); }
-    ScanResult Rescan(bool fullCompare) override
+    ScanResult Rescan(bool fullCompare, bool projectAddressesOnly) override
     {
         m_window.FullCompare = fullCompare;
-        m_window.ScanNetwork();
+        m_window.ScanNetwork(projectAddressesOnly);
         m_window.FullCompare = false;
         return m_window.LastScan;
     }
+    // The whole run holds an exchange of the window (actSyncExecute), so the busy state
+    // only hides the progress window at the end.
     void SetBusy(bool busy) override
     {
         if (!busy && m_window.frmTrans)
             m_window.frmTrans->hide();
-        m_window.setEnabled(!busy);
     }
     void ShowErrors(const std::vector<std::string>& lines) override
     {
@@ -100,7 +101,7 @@ public:
         list->cmdOK->show();
         ShowModal(*list);
     }
-    void KeepAlive(bool) override {}
+    void KeepAlive(bool on) override { m_window.PauseKeepAlive(!on); }
 
 private:
     TfrmPC& m_window;
@@ -155,11 +156,7 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
     Link.SetPort(m_ownPort.get());
     frmNetFnd = new TfrmNetFnd(this);
     frmTrans = new TfrmTrans(this);
-    frmTrans->SetCancelHandler([this] {
-        setEnabled(true);
-        Link.EndReplyWait();
-        show();
-    });
+    frmTrans->SetCancelHandler([this] { RequestStop(); });
     m_uploadHost = std::make_unique<ReadBackProgress>(*this);
     Transfers = std::make_unique<PanelTransfers>(Commands, *m_uploadHost);
     Transfers->Download = [this](int32_t address) { DownloadNode(address); };
@@ -229,8 +226,8 @@ void TfrmPC::buildUi()
                      QStringLiteral("Synchronize selected panels (A checked box is Yes)"));
     cmdSendLogo = button("cmdSendLogo", QStringLiteral("Send Logo"), QString());
     cmdSyncTime = button("cmdSyncTime", QStringLiteral("Sync. Time"), QString());
+    // The logo cannot be sent from here; the panel clock can.
     cmdSendLogo->hide();
-    cmdSyncTime->hide();
     chkviewc = new QCheckBox(QStringLiteral("View Changes After Synchronization"), tabTransfer);
     chkviewc->setObjectName(QStringLiteral("chkviewc"));
     chkviewc->setChecked(true);
@@ -497,6 +494,11 @@ void TfrmPC::postClose()
 
 void TfrmPC::cmdCloseClick()
 {
+    // Inside a running exchange: it stops, and the window closes once it has ended.
+    if (ExchangeRunning()) {
+        done(QDialog::Accepted);
+        return;
+    }
     frmTrans->hide();
     frmNetFnd->hide();
     StopVirtualPanel();
@@ -533,6 +535,15 @@ void TfrmPC::FormClose()
 
 void TfrmPC::done(int result)
 {
+    // Closing under a running exchange would close its port beneath it: the exchange is
+    // stopped instead, and the window closes when it has unwound.
+    if (ExchangeRunning()) {
+        m_closeAfterRun = true;
+        if (!frmNetFnd->isHidden())
+            frmNetFnd->StopRequested = true;
+        RequestStop();
+        return;
+    }
     RunGuarded("TfrmPC::FormClose", [this] { FormClose(); });
     QDialog::done(result);
 }
@@ -540,6 +551,65 @@ void TfrmPC::done(int result)
 void TfrmPC::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
+}
+
+void TfrmPC::reject()
+{
+    // Escape and the title bar's close: what Close does.
+    if (ExchangeRunning())
+        done(QDialog::Rejected);
+    else
+        QDialog::reject();
+}
+
+void TfrmPC::beginExchange(bool lockControls)
+{
+    ++m_exchanges;
+    if (lockControls && m_lockedExchanges++ == 0) {
+        // The pages hold every control that starts an exchange; Stop Search and Cancel are
+        // in their own windows, so they stay usable.
+        pgcPCConnect->setEnabled(false);
+        cmdClose->setEnabled(false);
+    }
+}
+
+void TfrmPC::endExchange(bool lockControls)
+{
+    if (lockControls && --m_lockedExchanges == 0) {
+        pgcPCConnect->setEnabled(true);
+        cmdClose->setEnabled(true);
+    }
+    if (--m_exchanges == 0 && m_closeAfterRun) {
+        m_closeAfterRun = false;
+        QTimer::singleShot(0, this, Guarded("TfrmPC::cmdCloseClick", [this] {
+            if (!isHidden())
+                cmdCloseClick();
+        }));
+    }
+}
+
+void TfrmPC::RequestStop()
+{
+    Link.EndReplyWait();
+}
+
+void TfrmPC::PauseKeepAlive(bool paused)
+{
+    if (paused == m_keepAlivePaused)
+        return;
+    m_keepAlivePaused = paused;
+    if (paused) {
+        m_keepAliveWasRunning = TimerH->isActive();
+        m_pauseWasRunning = tmrPause->isActive();
+        TimerH->stop();
+        tmrPause->stop();
+        return;
+    }
+    // A line that was hung up meanwhile gets no keep-alive.
+    if (m_keepAliveWasRunning && Commands.ModemConnected)
+        TimerH->start();
+    if (m_pauseWasRunning)
+        tmrPause->start();
 }
 
 // ---- Scan -----------------------------------------------------------------------------
@@ -563,7 +633,7 @@ private:
 
 } // namespace
 
-void TfrmPC::ScanNetwork()
+void TfrmPC::ScanNetwork(bool projectAddressesOnly)
 {
     setSyncEnabled(false);
     Link.ClearReply();
@@ -571,15 +641,18 @@ void TfrmPC::ScanNetwork()
         OpenPort();
         return;
     }
-    setEnabled(false);
+    ExchangeScope exchange(*this);
     lsvTransfere->clear();
     m_addresses.clear();
     cmbEventPanel->clear();
     cmbVPanel->clear();
     cmbAnalog->clear();
     frmNetFnd->show();
+    // Showing the search window clears a stop; a close asked for during the run still holds.
+    if (m_closeAfterRun)
+        frmNetFnd->StopRequested = true;
     WindowScanView view(*this);
-    LastScan = ScanNetworkRows(Commands, FullCompare, view);
+    LastScan = ScanNetworkRows(Commands, FullCompare, view, projectAddressesOnly);
     showRows(LastScan.Rows);
     fillChoosers(LastScan.PanelChoices);
 
@@ -592,11 +665,12 @@ void TfrmPC::ScanNetwork()
     }
     frmNetFnd->hide();
     frmNetFnd->StopRequested = false;
-    setEnabled(true);
 }
 
 void TfrmPC::actCompareExecute()
 {
+    if (ExchangeRunning())
+        return;
     FullCompare = true;
     ScanNetwork();
     FullCompare = false;
@@ -605,9 +679,10 @@ void TfrmPC::actCompareExecute()
 
 void TfrmPC::actSyncExecute()
 {
-    if (!m_transfers || !m_transfers->CanSynchronise())
+    if (!m_transfers || !m_transfers->CanSynchronise() || ExchangeRunning())
         return;
     raise();
+    ExchangeScope exchange(*this);
     WindowSyncView view(*this);
     const SyncOutcome outcome = RunSynchronise(Commands, *m_transfers, view);
     m_markedVireo = outcome.MarkedVireoAddress;
@@ -766,6 +841,9 @@ bool TfrmPC::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPC::lsvTransfereMouseDown(QTreeWidgetItem* item)
 {
+    // A press that reaches the list while another exchange runs starts no fetch.
+    if (ExchangeRunning() && lsvTransfere->property("Tag").toInt() != 1)
+        return;
     const int fetching = lsvTransfere->property("Tag").toInt();
     if (fetching == 1) {
         if (item) {
@@ -787,6 +865,7 @@ void TfrmPC::lsvTransfereMouseDown(QTreeWidgetItem* item)
     if (item->checkState(0) != Qt::Checked)
         return;
 
+    ExchangeScope exchange(*this, false);
     for (QAction* a : {actTag, actSync, mnuTag, actCompare})
         a->setEnabled(false);
     for (QPushButton* b : {cmdTag, cmdSync, cmdCompare, cmdSendLogo, cmdSyncTime})
@@ -913,7 +992,6 @@ bool TfrmPC::StopRequested()
 void TfrmPC::EndTransferUi()
 {
     frmTrans->hide();
-    setEnabled(true);
     unsetCursor();
 }
 

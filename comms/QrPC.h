@@ -120,7 +120,8 @@ public:
     void cmdCloseClick();
 
     // ---- Scan and list ----------------------------------------------------------------
-    void ScanNetwork();
+    // projectAddressesOnly: only the addresses the project configures are asked.
+    void ScanNetwork(bool projectAddressesOnly = false);
     void actCompareExecute();
     void actSyncExecute();
     void lsvTransfereSelectItem();
@@ -266,6 +267,33 @@ public:
     // The modem of the session (null when none).
     HayesModem* Modem() const { return m_modem.get(); }
 
+    // ---- Exchanges ---------------------------------------------------------------------
+    // A scan, a transfer or a live-tool read runs: the controls that start another exchange
+    // (the pages, Close) are off, while Stop Search and Cancel stay usable.
+    bool ExchangeRunning() const { return m_exchanges > 0; }
+    // Held for the length of one exchange; nested ones count.
+    class ExchangeScope {
+    public:
+        // lockControls false keeps the controls as they are (a window that manages its own
+        // buttons during a short fetch); the exchange still counts.
+        explicit ExchangeScope(TfrmPC& window, bool lockControls = true) : m_window(window), m_lock(lockControls)
+        {
+            m_window.beginExchange(m_lock);
+        }
+        ~ExchangeScope() { m_window.endExchange(m_lock); }
+        ExchangeScope(const ExchangeScope&) = delete;
+        ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+    private:
+        TfrmPC& m_window;
+        bool m_lock;
+    };
+    // Stop Search, Cancel and closing the window during an exchange: the reply wait ends
+    // now and the scan or transfer goes no further.
+    void RequestStop();
+    // The keep-alive of a modem link paused for a synchronise and resumed after it.
+    void PauseKeepAlive(bool paused);
+
     // ---- LinkObserver -----------------------------------------------------------------
     void ProcessMessages() override;
     void WaitStarted(int32_t timeoutMs) override;
@@ -389,6 +417,7 @@ protected:
 
 public:
     void done(int result) override;
+    void reject() override;
 
 private:
     void buildUi();
@@ -412,7 +441,17 @@ private:
     void setSyncEnabled(bool enabled);
     void fillChoosers(const std::vector<std::string>& choices);
     void postClose();
+    void beginExchange(bool lockControls);
+    void endExchange(bool lockControls);
 
+    int32_t m_exchanges = 0;
+    int32_t m_lockedExchanges = 0;
+    // The window was asked to close while an exchange ran: it closes once the exchange ended.
+    bool m_closeAfterRun = false;
+    // Which keep-alive timers a synchronise paused.
+    bool m_keepAlivePaused = false;
+    bool m_keepAliveWasRunning = false;
+    bool m_pauseWasRunning = false;
     std::unique_ptr<UploadHost> m_uploadHost;
     std::unique_ptr<SerialPort> m_ownPort;
     std::array<std::string, 8> m_comDevices;

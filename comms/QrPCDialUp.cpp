@@ -198,7 +198,6 @@ void TfrmPC::ConnectionLost()
     emptyPanelLists();
     setLiveCommandsEnabled(false);
     Link.tmrTimeout.Enabled = false;
-    setEnabled(true);
     if (VirtualPanelActive)
         StopVirtualPanel();
     Prompts().message(MessageKind::Information, QStringLiteral("Connection to Panel Lost!"));
@@ -207,14 +206,15 @@ void TfrmPC::ConnectionLost()
 
 void TfrmPC::TimerHTimer()
 {
-    if (frmTrans->isHidden())
-        setEnabled(true);
+    // A tick during a scan, a transfer or a live-tool read starts nothing: the exchange that
+    // runs holds the line.
+    if (ExchangeRunning())
+        return;
     if (Link.ComPort && Link.ComPort->isOpen() && VirtualPanelActive) {
         KeepAliveCount = 0;
         return;
     }
     if (!frmTrans->isHidden() || !frmNetFnd->isHidden() || !frmDialer->isHidden() || !PhoneShown) {
-        setEnabled(true);
         KeepAliveCount = 0;
         return;
     }
@@ -225,7 +225,7 @@ void TfrmPC::TimerHTimer()
     shp->show();
     // Monitor mode owns the port's bytes, so no reply would be decoded: keep-alives would only
     // fail and drop a working line.
-    if (isEnabled() && !VirtualPanelActive && !MonitorMode) {
+    if (!VirtualPanelActive && !MonitorMode) {
         if (SendKeepAlive()) {
             KeepAliveFailures = 0;
         } else if (++KeepAliveFailures > KeepAliveFailuresTolerated) {
@@ -242,7 +242,6 @@ void TfrmPC::TimerHTimer()
         shp->hide();
         HangUp();
         Prompts().message(MessageKind::Information, QStringLiteral("Dial-Up Connection to Panel has Timed Out"));
-        setEnabled(true);
         return;
     }
     TimerH->start();

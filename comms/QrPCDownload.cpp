@@ -26,6 +26,7 @@ public:
     void SetMessage(const std::string& text) override { trans().SetMessage(storedToQString(text)); }
     void ResetProgress(int32_t total) override { trans().ResetProgress(total); }
     void StepProgress() override { trans().StepProgress(); }
+    void SetAttempt(int32_t attempt, int32_t attempts) override { trans().SetAttempt(attempt, attempts); }
     void ShowInFront() override
     {
         trans().show();
@@ -40,7 +41,6 @@ public:
     void DialUpRefused() override
     {
         Prompts().message(MessageKind::Information, QStringLiteral("Cannot Upload to a Panel when using a Dial-Up Connection"));
-        m_window.setEnabled(true);
     }
 
 private:

@@ -691,8 +691,8 @@ void TfrmPC::UpdateLeds(int32_t address)
 
 void TfrmPC::tmrDisplayTimer()
 {
-    // A tick inside a reply wait (a key exchange, a keep-alive) does nothing.
-    if (!linkFree())
+    // A tick inside a reply wait (a key exchange, a keep-alive) or another exchange does nothing.
+    if (!linkFree() || ExchangeRunning())
         return;
     SetButtonImage(cmdVPanel, LiveImage::Reading);
     UpdatePanelDisplay();
@@ -763,12 +763,16 @@ void TfrmPC::txtLCDSelectionChange()
 
 void TfrmPC::cmdGetEventsClick()
 {
+    if (ExchangeRunning())
+        return;
     TimerH->stop();
     if (IsDialUp() && Link.LinkBusy)
         return;
-    FetchEventLog();
+    {
+        ExchangeScope exchange(*this);
+        FetchEventLog();
+    }
     frmTrans->hide();
-    setEnabled(true);
     unsetCursor();
     TimerH->start();
     frmTrans->setWindowTitle(QStringLiteral("Syncronization Process"));
@@ -789,7 +793,6 @@ void TfrmPC::FetchEventLog()
     const int32_t node = chosenNode(cmbEventPanel);
     if (node < 0)
         return;
-    setEnabled(false);
     EventRecordContext context;
     context.CodeVersion = StrToFloatAnySep(Commands.GetPanelCodeVersion(node)).value_or(0);
     context.ZephraProject = ZephraMode();
@@ -833,29 +836,28 @@ void TfrmPC::cmdSaveClick()
 
 void TfrmPC::cmdGetValuesClick()
 {
+    if (ExchangeRunning())
+        return;
+    ExchangeScope exchange(*this);
     if (cmbAnalog->count() == 0)
         ScanNetwork();
-    setEnabled(false);
     lstvwAnalog->clear();
     m_analogueRows.clear();
     lblDev->clear();
     if (cmbAnalog->currentIndex() < 0) {
         Prompts().message(MessageKind::Information, QString::fromLatin1(SelectPanelText));
         unsetCursor();
-        setEnabled(true);
         cmbAnalog->setFocus();
         return;
     }
     KeepAliveCount = 0;
     if (IsDialUp() && Link.LinkBusy) {
         Prompts().message(MessageKind::Information, QString::fromLatin1(AnalogueFailedText));
-        setEnabled(true);
         return;
     }
     TimerH->stop();
     const bool fetched = FetchAnalogValues();
     unsetCursor();
-    setEnabled(true);
     pgbDev->setValue(0);
     if (!fetched)
         Prompts().message(MessageKind::Information, QString::fromLatin1(AnalogueFailedText));
@@ -876,7 +878,6 @@ bool TfrmPC::FetchAnalogValues()
         loop = 2;
     else if (rad4->isChecked())
         loop = 3;
-    setEnabled(false);
     char protocol = ' ';
     std::optional<std::vector<AnalogueRow>> rows = FetchAnalogue(Commands, node, loop, protocol);
     if (!rows)
@@ -1035,7 +1036,7 @@ void TfrmPC::cmdSavemonitorClick()
 void TfrmPC::cmdSyncTimeClick()
 {
     // Inside another exchange's reply wait (a keep-alive) its reply could be taken for ours.
-    if (!linkFree())
+    if (!linkFree() || ExchangeRunning())
         return;
     const int32_t node = Commands.ConnectedNode;
     if (node <= 0)
@@ -1047,6 +1048,7 @@ void TfrmPC::cmdSyncTimeClick()
     const int32_t dayOfWeek = date.dayOfWeek() % 7 + 1;
     const std::vector<uint8_t> payload =
         SetTimePayload(date.year(), date.month(), date.day(), time.hour(), time.minute(), dayOfWeek);
+    ExchangeScope exchange(*this);
     Link.SendPacket(static_cast<uint8_t>(node), LiveCommand::SetTime, static_cast<int32_t>(payload.size()), payload);
     if (!Link.WaitForReply(SetTimeReplyTimeoutMs) || !Link.LastWaitSucceeded())
         return;

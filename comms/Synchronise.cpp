@@ -40,6 +40,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     else
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
     commands.RestartConnectedNode = false;
+    commands.PanelStoppedAnswering = false;
     transfers.ResetReadBack();
     link.ClearCancel();
 
@@ -86,7 +87,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
                 view.Inform(NoDownloadOverModem);
                 view.KeepAlive(true);
                 view.SetBusy(false);
-                view.Rescan(false);
+                view.Rescan(false, commands.PanelStoppedAnswering);
                 outcome.EndedOverModem = true;
                 return outcome;
             }
@@ -107,7 +108,9 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     }
 
     view.SetBusy(false);
-    const ScanResult final = view.Rescan(true);
+    // After a dead line every empty address would cost its full reply wait: the closing scan
+    // asks only the addresses of the project.
+    const ScanResult final = view.Rescan(true, commands.PanelStoppedAnswering);
 
     if (commands.ErrorList && !commands.ErrorList->empty())
         view.ShowErrors(*commands.ErrorList);

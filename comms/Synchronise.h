@@ -37,9 +37,10 @@ public:
     virtual void Inform(const std::string& text) = 0;
     // The connection runs over the modem (the phone picture is shown).
     virtual bool PhoneShown() = 0;
-    // The compare list's rows as they stand, and a rescan that refills them.
+    // The compare list's rows as they stand, and a rescan that refills them (with
+    // projectAddressesOnly, asking only the addresses the project configures).
     virtual std::vector<CompareRow> Rows() = 0;
-    virtual ScanResult Rescan(bool fullCompare) = 0;
+    virtual ScanResult Rescan(bool fullCompare, bool projectAddressesOnly) = 0;
     // The window disabled during the run, enabled after it; the progress window hidden.
     virtual void SetBusy(bool busy) = 0;
     // The error list of the run, shown modally in the information list.

@@ -49,12 +49,31 @@ QString applicationTitle()
     return storedToQString(ProductTitle());
 }
 
+QWidget* g_promptParent = nullptr;
+
 QWidget* dialogParent()
 {
+    if (g_promptParent)
+        return g_promptParent;
     return QApplication::activeWindow();
 }
 
 } // namespace
+
+PromptParent::PromptParent(QWidget* window) : m_previous(g_promptParent)
+{
+    g_promptParent = window;
+}
+
+PromptParent::~PromptParent()
+{
+    g_promptParent = m_previous;
+}
+
+QWidget* PromptParentWindow()
+{
+    return g_promptParent;
+}
 
 QString PromptText(const QString& text)
 {

@@ -83,6 +83,24 @@ private:
     PromptService* m_previous;
 };
 
+// While one lives, every box, input box and file dialog opens parented to window, so a
+// window that stays on top keeps its boxes above it instead of hiding them. Nested ones
+// stack; the innermost wins.
+class PromptParent {
+public:
+    explicit PromptParent(QWidget* window);
+    ~PromptParent();
+    PromptParent(const PromptParent&) = delete;
+    PromptParent& operator=(const PromptParent&) = delete;
+
+private:
+    QWidget* m_previous;
+};
+
+// The window boxes open over: the innermost PromptParent's window, or null when none lives
+// (then the active window).
+QWidget* PromptParentWindow();
+
 // "\r" line breaks to "\n" (CR LF and LF stay one break).
 QString PromptText(const QString& text);
 // "Name (*.a)|*.a|Other (*.b)|*.b" to Qt's ";;" filter list.

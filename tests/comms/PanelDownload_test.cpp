@@ -387,6 +387,7 @@ class FailureTest : public DownloadFixture, public ::testing::WithParamInterface
 
 const std::string errorsLine =
     std::string("Node 1 ") + DownloadText::ErrorsOccurred + ". " + DownloadText::LeftInProgramMode;
+const std::string leftLine = std::string("Node 1 ") + DownloadText::LeftInProgramMode;
 
 TEST_P(FailureTest, ReportsTheRecordAndNeverStampsOrRestarts)
 {
@@ -399,6 +400,9 @@ TEST_P(FailureTest, ReportsTheRecordAndNeverStampsOrRestarts)
     EXPECT_EQ(panel().Config.Restarts, 0);
     EXPECT_EQ(panel().InProgramMode, c.programMode);
     EXPECT_FALSE(commands.RestartConnectedNode);
+    // A panel left in program mode is always named by the last line, and only then.
+    ASSERT_FALSE(lines().empty());
+    EXPECT_EQ(lines().back().find("left in program mode") != std::string::npos, c.programMode) << lines().back();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,8 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         FailureCase{"SettingsRefused",
                     [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 19, 0)}; },
-                    {"Node 1 Unable to program panel data Settings"},
+                    {"Node 1 Unable to program panel data Settings", leftLine},
                     true},
+
         FailureCase{"OneLocalOutputRefused",
                     [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 21, 4)}; },
                     {"Node 1 Unable to program Local Output1", errorsLine},
@@ -441,9 +446,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Node 1 Unable to set device type for Loop 1 Address 001",
                      "Node 1 Unable to set device type for Loop 1 Address 002",
                      "Node 1 Unable to set device type for Loop 1 Address 003",
-                     "Node 1 Time out programming panel data (the panel stopped answering)"},
+                     "Node 1 Time out programming panel data (the panel stopped answering)", leftLine},
                     true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A stamp the panel refuses or never answers: no restart follows, and the last line says so.
+TEST_F(DownloadFixture, AFailedStampLeavesThePanelInProgramModeAndSaysSo)
+{
+    const std::pair<FaultKind, const char*> cases[] = {
+        {FaultKind::Refusal, "Node 1 Unable to program panel data Configuration stamp"},
+        {FaultKind::Silence, "Node 1 Time out programming panel data Configuration stamp"},
+    };
+    for (const auto& [kind, stampLine] : cases) {
+        SCOPED_TRACE(stampLine);
+        commands.ErrorList->clear();
+        panels.Faults = {fault(kind, 24, 0)};
+        download.DownloadNode(1);
+        EXPECT_EQ(lines(), (std::vector<std::string>{stampLine, leftLine}));
+        EXPECT_GT(panels.CountRequests(24), 0);
+        EXPECT_EQ(panels.CountRequests(4), 0);
+        EXPECT_TRUE(panel().InProgramMode);
+    }
+}
 
 TEST_F(DownloadFixture, CancelStopsAtTheNextStepWithoutStampOrRestart)
 {
@@ -459,7 +483,7 @@ TEST_F(DownloadFixture, CancelStopsAtTheNextStepWithoutStampOrRestart)
     cancelling.link = &link;
     PanelDownload cancelled(commands, cancelling);
     cancelled.DownloadNode(1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Node 1 Time out programming panel data Cancelled"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
     EXPECT_EQ(panels.CountRequests(22), 0);
     EXPECT_EQ(panels.CountRequests(24), 0);
     EXPECT_EQ(panels.CountRequests(4), 0);
@@ -614,7 +638,10 @@ struct SyncRunView : SyncView, ScanView {
     void Inform(const std::string&) override {}
     bool PhoneShown() override { return false; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full) override { return ScanNetworkRows(*commands, full, *this); }
+    ScanResult Rescan(bool full, bool projectOnly) override
+    {
+        return ScanNetworkRows(*commands, full, *this, projectOnly);
+    }
     void SetBusy(bool) override {}
     void ShowErrors(const std::vector<std::string>& lines) override { errors = lines; }
     void KeepAlive(bool) override {}
@@ -660,6 +687,48 @@ TEST_F(DownloadFixture, SynchroniseSendsThePanelOnTheCableAndRestartsItLast)
     EXPECT_EQ(panel().Config.Restarts, 1);
     EXPECT_FALSE(panel().InProgramMode);
     EXPECT_EQ(panel().Config.Stamp, std::string(panel().ConfigStamp.begin(), panel().ConfigStamp.end()));
+}
+
+// A killed panel: the progress names each retry, and after the download's own stop the
+// closing scan asks only the project's addresses, not the 64 of the network.
+TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProject)
+{
+    // The panel dies as the local outputs begin: nothing answers from then on.
+    struct AttemptProgress : RecordingProgress {
+        sim::PanelSim* panels = nullptr;
+        std::vector<std::string> attempts;
+        void SetMessage(const std::string& text) override
+        {
+            if (text == "Local Output 1")
+                panels->Faults = {fault(FaultKind::Silence, -1, 0)};
+        }
+        void SetAttempt(int32_t attempt, int32_t of) override
+        {
+            attempts.push_back(std::to_string(attempt) + "/" + std::to_string(of));
+        }
+    } counting;
+    counting.panels = &panels;
+    PanelDownload killed(commands, counting);
+    DownloadOnly transfers;
+    transfers.Download = [&](int32_t address) { killed.DownloadNode(address); };
+    SyncRunView view;
+    view.commands = &commands;
+    view.rows = {sendRow(1)};
+    RunSynchronise(commands, transfers, view);
+    ASSERT_GE(view.errors.size(), 2u);
+    EXPECT_EQ(view.errors[view.errors.size() - 2], "Node 1 Time out programming panel data (the panel stopped answering)");
+    EXPECT_EQ(view.errors.back(), leftLine);
+    // Every retry was shown ("2/4", "3/4", "4/4"), and a step that went through cleared it.
+    EXPECT_NE(std::find(counting.attempts.begin(), counting.attempts.end(), "4/4"), counting.attempts.end());
+    EXPECT_EQ(counting.attempts.front(), "2/4");
+    // The closing scan asked the project's addresses and no other.
+    int32_t askedInTheProject = 0, askedOutside = 0;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.Command == PanelCommand::NodeType)
+            ++(network.Nodes->FindByAddress(r.Address) ? askedInTheProject : askedOutside);
+    EXPECT_GT(askedInTheProject, 0);
+    EXPECT_EQ(askedOutside, 0);
+    EXPECT_TRUE(panel().InProgramMode);
 }
 
 TEST_F(DownloadFixture, SynchroniseShowsTheLinesAndLeavesAFailedPanelInProgramMode)

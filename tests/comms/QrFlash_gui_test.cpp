@@ -67,12 +67,19 @@ TEST_F(FlashWindowOnPty, TheStartTextIsShownAndTheImageArrivesWhole)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.lblmsgbx->text().isEmpty(); }, 5000));
     EXPECT_EQ(window.lblmsgbx->text(), QStringLiteral("Transfer Mode Selected. You may start the flashing procedure."));
 
-    // A file of another size is refused and changes nothing; the image is taken.
+    // A file of another size is refused and changes nothing; the image is taken. The window
+    // stays on top, so its file dialog and its box open over it, parented to it.
+    std::vector<QWidget*> parents;
+    prompts.onShow = [&](const testing::ScriptedPrompts::Shown&) { parents.push_back(PromptParentWindow()); };
     const std::string wrong = dir.file("wrong.bin");
     std::ofstream(wrong, std::ios::binary) << std::string(1000, 'x');
     prompts.files.push_back(wrong);
-    window.cmdopen->click();
+    ASSERT_TRUE(window.cmdopen->isVisibleTo(&window) && window.cmdopen->isEnabled());
+    QTest::mouseClick(window.cmdopen, Qt::LeftButton);
     EXPECT_EQ(prompts.last(), QStringLiteral("The Selected File is NOT a valid file for use with the Panel"));
+    EXPECT_EQ(parents, (std::vector<QWidget*>{&window, &window}));
+    EXPECT_EQ(PromptParentWindow(), nullptr);
+    prompts.onShow = nullptr;
     EXPECT_TRUE(window.txtBin->text().isEmpty());
     prompts.files.push_back(imagePath);
     window.cmdopen->click();
@@ -111,9 +118,13 @@ TEST_F(FlashWindowOnPty, ThePanelsRestartTextAndAPanelThatNeverAnswers)
     transport.WithSim([&](sim::PanelSim&) { monitor->HandshakeReply = '\0'; });
     prompts.files.push_back(imagePath);
     window.cmdopen->click();
-    window.cmdFlash->click();
+    QWidget* boxParent = nullptr;
+    prompts.onShow = [&](const testing::ScriptedPrompts::Shown&) { boxParent = PromptParentWindow(); };
+    ASSERT_TRUE(window.cmdFlash->isVisibleTo(&window) && window.cmdFlash->isEnabled());
+    QTest::mouseClick(window.cmdFlash, Qt::LeftButton);
     EXPECT_EQ(prompts.last(),
               QStringLiteral("The panel is not replying. Check the cable, and the panel is in Flash upload mode (Blank LCD screen)."));
+    EXPECT_EQ(boxParent, &window);
     int32_t handshakes = 0;
     transport.WithSim([&](sim::PanelSim&) { handshakes = monitor->Handshakes; });
     EXPECT_EQ(handshakes, 2) << "a silent handshake is tried once more";

@@ -520,6 +520,12 @@ TEST_F(LivePages, SyncTimeSetsTheClockOfThePanelOnTheCable)
 {
     pc->Now = [] { return QDateTime(QDate(2008, 3, 5), QTime(14, 7)); }; // a Wednesday
     shown([&] {
+        // The button is on the Transfer page, shown and enabled once the scan found panels;
+        // only the logo's button stays hidden.
+        ASSERT_EQ(pc->pgcPCConnect->currentWidget(), pc->tabTransfer);
+        ASSERT_TRUE(pc->cmdSyncTime->isVisibleTo(pc.get()));
+        ASSERT_TRUE(pc->cmdSyncTime->isEnabled());
+        EXPECT_FALSE(pc->cmdSendLogo->isVisibleTo(pc.get()));
         QTest::mouseClick(pc->cmdSyncTime, Qt::LeftButton);
         EXPECT_EQ(panels.Network.Find(1)->Clock, (sim::Bytes{7, 216, 3, 5, 14, 7, 4}));
         EXPECT_EQ(prompts.last(), "Time Synchronized Correctly");

@@ -27,7 +27,14 @@ struct RecordingTransfers : NodeTransfers {
         if (address == cancelAt)
             commands->Link().EndReplyWait();
     }
-    void UploadNode(int32_t address) override { calls.push_back("U" + std::to_string(address)); }
+    void UploadNode(int32_t address) override
+    {
+        calls.push_back("U" + std::to_string(address));
+        if (address == deadAt)
+            commands->PanelStoppedAnswering = true;
+    }
+    // The read-back that finds the line dead (0: none).
+    int32_t deadAt = 0;
 };
 
 struct RecordingView : SyncView, ScanView {
@@ -40,10 +47,10 @@ struct RecordingView : SyncView, ScanView {
     void Inform(const std::string& t) override { events.push_back("inform: " + t); }
     bool PhoneShown() override { return phone; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full) override
+    ScanResult Rescan(bool full, bool projectOnly) override
     {
-        events.push_back(full ? "full scan" : "quick scan");
-        ScanResult result = ScanNetworkRows(*commands, full, *this);
+        events.push_back(std::string(full ? "full scan" : "quick scan") + (projectOnly ? " of the project" : ""));
+        ScanResult result = ScanNetworkRows(*commands, full, *this, projectOnly);
         rows = result.Rows;
         return result;
     }
@@ -185,6 +192,32 @@ TEST_F(SyncFixture, CancelSkipsTheRemainingRowsButStillRestartsAndRescans)
     // D2 ran in the first pass and cancelled: the second pass (with D1) is skipped.
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1);
     EXPECT_FALSE(link.Cancelled);
+}
+
+// A transfer that stopped on a dead line: the closing scan asks only the project's addresses,
+// over the cable and over the modem alike, and the next run starts afresh.
+TEST_F(SyncFixture, AfterADeadLineTheClosingScanAsksOnlyTheProject)
+{
+    transfers.deadAt = 2;
+    view.rows = {row(2, "<--", "Zarvon")};
+    RunSynchronise(commands, transfers, view);
+    EXPECT_EQ(view.events.back(), "full scan of the project");
+    int32_t outside = 0;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.Command == PanelCommand::NodeType && !network.Nodes->FindByAddress(r.Address))
+            ++outside;
+    EXPECT_EQ(outside, 0);
+
+    commands.DialUpState = [] { return true; };
+    view.phone = true;
+    view.rows = {row(2, "<--", "Zarvon"), row(1, "-->", "Zarvon")};
+    RunSynchronise(commands, transfers, view);
+    EXPECT_EQ(view.events.back(), "quick scan of the project");
+
+    transfers.deadAt = 0;
+    view.rows = {row(2, "<--", "Zarvon"), row(1, "-->", "Zarvon")};
+    RunSynchronise(commands, transfers, view);
+    EXPECT_EQ(view.events.back(), "quick scan");
 }
 
 TEST_F(SyncFixture, ASecondTypePanelAnsweringLastMarksTheNodeAtItsAddress)
