@@ -17,8 +17,6 @@
 
 #include <functional>
 
-#include "app/QrStrings.h"
-#include "app/ShowModal.h"
 #include "comms/PanelDownload.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
@@ -32,6 +30,8 @@
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
 
 namespace corvex {
 namespace {
