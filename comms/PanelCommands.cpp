@@ -102,6 +102,12 @@ void PanelCommands::AddSyncError(const std::string& text)
         ErrorList->push_back(text);
 }
 
+void PanelCommands::AddSyncNote(const std::string& text)
+{
+    if (ErrorList)
+        NoteList.push_back(text);
+}
+
 std::vector<TOEMNodesAssignedPanels> PanelCommands::LoadAssignedPanels()
 {
     return m_assigned->LoadAssignedPanels(Network, LiteProject);

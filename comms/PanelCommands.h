@@ -95,6 +95,9 @@ public:
     int32_t ConnectedNode = 0;
     // Error lines of the running synchronise; absent outside one.
     std::unique_ptr<std::vector<std::string>> ErrorList;
+    // Lines of the running synchronise that inform without reporting a failure (something
+    // left out by rule, references tidied); they never make a transfer count as failed.
+    std::vector<std::string> NoteList;
     int32_t NodeType = 0;
     double ProtocolVersion = 0;
     bool OldPanelProtocol = false;
@@ -124,6 +127,8 @@ public:
     bool ConfigurationReceived() const { return PanelDataReceived; }
     // Appends a line to ErrorList when the list exists.
     void AddSyncError(const std::string& text);
+    // Appends a line to NoteList while a synchronise runs (ErrorList exists).
+    void AddSyncNote(const std::string& text);
     void EndTransferUi() { m_link.Observer().EndTransferUi(); }
     std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels();
 

@@ -120,8 +120,18 @@ void PanelDownload::noteAnswer(bool anyReply)
 {
     attempt(0, 1);
     m_silentSteps = anyReply ? 0 : m_silentSteps + 1;
-    if (m_silentSteps >= SilentStepLimit)
-        m_linkDead = true;
+    if (m_silentSteps < SilentStepLimit)
+        return;
+    // A panel that passes over some commands in silence while it answers others is not a
+    // dead line: those steps have their own lines and the download goes on. A query of
+    // another command tells the two apart.
+    PanelLink& link = m_commands.Link();
+    if (!link.Cancelled &&
+        m_commands.Once(m_address, PanelCommand::ProtocolVersion, {}, SetTimeoutMs, PanelCommand::ProtocolVersion)) {
+        m_silentSteps = 0;
+        return;
+    }
+    m_linkDead = true;
 }
 
 PanelDownload::Sent PanelDownload::singleWait(uint8_t command, const PayloadBytes& data, int32_t attempts,
@@ -553,7 +563,7 @@ void PanelDownload::finish()
         m_programModeSaid = true;
     }
     for (const std::string& note : m_notes)
-        line(note);
+        m_commands.AddSyncNote("Node " + number(m_address) + " " + note);
     m_notes.clear();
 }
 

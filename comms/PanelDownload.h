@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comms/DownloadRecords.h"
@@ -112,7 +114,8 @@ public:
     std::string EncodeSensorRangeEntry(int32_t node, int32_t loop, int32_t first, int32_t last, int32_t dayValue,
                                        int32_t nightValue, int32_t dayMode, int32_t nightMode);
 
-    // Three set commands in a row that got no reply at all end the download.
+    // Three set commands in a row that got no reply at all end the download, unless the
+    // panel still answers a query of another command.
     static constexpr int32_t SilentStepLimit = 3;
 
     enum class Sent { Done, Refused, TimedOut, Cancelled };
@@ -144,6 +147,8 @@ private:
     void flush(Blocks& blocks);
     bool worthSending(const char* kind, const std::string& name, int32_t absentCount);
     bool sendHeader(const RecordText& header, const std::string& failure);
+    // False (with the record's line) when one of the values is still "none chosen".
+    bool chosen(const std::string& record, std::initializer_list<std::pair<const char*, int64_t>> values);
 
     PanelCommands& m_commands;
     DownloadProgress& m_progress;

@@ -105,11 +105,25 @@ void PanelDownload::flush(Blocks& blocks)
 
 bool PanelDownload::worthSending(const char* kind, const std::string& name, int32_t absentCount)
 {
-    // Said after the stamp test, so it does not hold the stamp back; but a send must not
-    // look complete while cause and effect is missing.
+    // Said after the stamp test as a note, so it neither holds the stamp back nor makes a
+    // clean send look failed; but a send must not look complete while cause and effect is
+    // missing.
     if (absentCount > 0)
         m_notes.push_back(std::string(kind) + " " + name + " not sent: it refers to items that are not in the project");
     return absentCount <= 0;
+}
+
+bool PanelDownload::chosen(const std::string& record, std::initializer_list<std::pair<const char*, int64_t>> values)
+{
+    // A new record holds -1 ("none chosen") until the wizard sets it. No panel takes that, and
+    // a guessed value would be a silently wrong one: the record is left out with its line,
+    // which also keeps the stamp back, and the download goes on.
+    for (const auto& [field, value] : values)
+        if (value < 0) {
+            line(record + " not sent: no " + field + " is chosen; choose one in the wizard and send again");
+            return false;
+        }
+    return true;
 }
 
 bool PanelDownload::sendHeader(const RecordText& header, const std::string& failure)
@@ -268,7 +282,8 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
     if (ext)
         h.Num(int64_t{rec.GetDelayHours()} * 60 + rec.GetDelayMinutes(), 6).Num(rec.GetTone(), 2);
     const std::string failure = "Failure programming Action " + name;
-    if (!sendHeader(h, failure))
+    if (!chosen("Action " + name, {{"cause logic", rec.GetOperator()}, {"output type", rec.GetOutputType()}}) ||
+        !sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 1, record, {}, 0};
@@ -323,7 +338,7 @@ void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double 
     h.Raw("02").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetPanelOption(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
     const std::string failure = "Failure programming Disablement " + name;
-    if (!sendHeader(h, failure))
+    if (!chosen("Disablement " + name, {{"cause logic", rec.GetOperator()}}) || !sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 2, record, {}, 0};
@@ -362,7 +377,7 @@ void PanelDownload::DownloadTest(int32_t address, int32_t record, double protoco
     h.Raw("03").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetAudible(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
     const std::string failure = "Failure programming Test Mode  " + name;
-    if (!sendHeader(h, failure))
+    if (!chosen("Test Mode " + name, {{"cause logic", rec.GetOperator()}}) || !sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 3, record, {}, 0};
@@ -393,7 +408,7 @@ void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*prot
     h.Num(kind, 2).Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetGroupNumber(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6).Num(0, 12);
     const std::string failure = "Failure programming Group " + name;
-    if (!sendHeader(h, failure))
+    if (!chosen("Group " + name, {{"operator", rec.GetOperator()}}) || !sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, kind, record, {}, 0};
@@ -446,7 +461,7 @@ void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /
     h.Raw("06").Text(name, 40).Num(rec.GetOperator(), 2).Raw("00000000");
     h.Num(int64_t{rec.GetDurationHours()} * 60 + rec.GetDurationMinutes(), 6).Num(record, 6).Raw("00000000");
     const std::string failure = "Failure programming Mode Change " + name;
-    if (!sendHeader(h, failure))
+    if (!chosen("Mode Change " + name, {{"cause logic", rec.GetOperator()}}) || !sendHeader(h, failure))
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 6, record, {}, 0};

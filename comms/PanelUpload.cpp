@@ -6,6 +6,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/ProjectStage.h"
 #include "editors/NodeRules.h"
+#include "model/CERemoval.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -553,8 +554,29 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
             nodes.WriteCurrent();
             count = MaxLoops;
         }
-        if (count != oldCount)
+        if (count < oldCount) {
+            // The loops the panel no longer has go with their devices: their points leave
+            // cause and effect first.
+            std::vector<int32_t> points;
+            for (int32_t k = count; k < oldCount; ++k) {
+                TLoop& loops = *nodes.Loops;
+                if (!loops.Find(nodeRecord, k))
+                    continue;
+                const int32_t loop = loops.CurrentRecord();
+                std::vector<int32_t> devices;
+                for (bool ok = loops.Devices->FindFirst(loop); ok; ok = loops.Devices->FindNext(loop))
+                    devices.push_back(loops.Devices->CurrentRecord());
+                for (const int32_t device : devices)
+                    for (const int32_t point : DevicePoints(*m_network, device))
+                        points.push_back(point);
+            }
+            nodes.Read(nodeRecord);
             nodes.SetLoopCount(oldCount, letter);
+            if (!points.empty())
+                removeFromCauseAndEffect(m_address, points, {}, "Loops " + str(count + 1) + " to " + str(oldCount));
+        } else if (count != oldCount) {
+            nodes.SetLoopCount(oldCount, letter);
+        }
     }
     count = std::min(count, MaxLoops);
     nodes.Read(nodeRecord);
@@ -613,14 +635,26 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) + NoData);
         return;
     }
+    const std::string where = format("Loop %d Address %.3d", loop + 1, address);
     if (answer.Kind == LoopDeviceKind::NoDevice) {
         if (deviceAt(address))
-            nodes.DeleteDevice(nodeRecord, loopRecord, devices.CurrentRecord());
+            deleteDevice(nodeAddress, loopRecord, devices.CurrentRecord(), where);
         return;
     }
     int32_t c = FindTemplateByPanelCode(answer.Type, loopLetter);
     if (c == -1) {
         line(format("Loop %d Address %.3d Unknown Device Type", loop + 1, address));
+        return;
+    }
+    // Above 127 ('H') or 126 ('A') a loop address is a base sounder on the device at the
+    // address that much lower. Without that device the project's own check would refuse it
+    // on the next open: it is left out now (addresses are read upwards, so the host is known).
+    const int32_t highestHost = nodeLetter == 'H' ? 127 : nodeLetter == 'A' ? 126 : 0;
+    if (highestHost > 0 && address > highestHost && !deviceAt(address - highestHost)) {
+        if (deviceAt(address))
+            deleteDevice(nodeAddress, loopRecord, devices.CurrentRecord(), where);
+        line("Node " + str(nodeAddress) + " " + where + " left out: a base sounder, and the panel reports no device at " +
+             format("its host address %.3d", address - highestHost, 0));
         return;
     }
     if (c == 6 && address > 127)
@@ -714,6 +748,42 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         devices.SetHasBaseSounder(true);
         devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
         devices.WriteCurrent();
+    }
+}
+
+void PanelUpload::deleteDevice(int32_t nodeAddress, int32_t loopRecord, int32_t device, const std::string& where)
+{
+    TNetwork& network = *m_commands.Network;
+    TLoop& loops = *network.Nodes->Loops;
+    if (!loops.Read(loopRecord))
+        return;
+    // The point records are taken before the delete frees them for the next device added.
+    const std::vector<int32_t> points = DevicePoints(network, device);
+    if (network.Nodes->DeleteDevice(loops.GetNodeNumber(), loopRecord, device))
+        return; // a rule kept it
+    removeFromCauseAndEffect(nodeAddress, points, {}, where);
+}
+
+void PanelUpload::removeFromCauseAndEffect(int32_t nodeAddress, const std::vector<int32_t>& points,
+                                           const std::vector<int32_t>& channels, const std::string& where)
+{
+    TNetwork& network = *m_commands.Network;
+    CEItemSet items;
+    items.LoopPoints.insert(points.begin(), points.end());
+    items.Channels.insert(channels.begin(), channels.end());
+    const CERemovalPlan plan = PlanCERemoval(network, items, CELastEntry::Allow);
+    const std::string node = "Node " + str(nodeAddress) + " ";
+    if (!ApplyCERemoval(network, plan)) {
+        line(node + where + ": its cause-and-effect references could not be removed");
+        return;
+    }
+    static constexpr const char* kinds[] = {"Action", "Disablement", "Test Mode", "Mode"};
+    for (const CERemovalPlan::Change& change : plan.Changes) {
+        const std::string entry = std::string(kinds[static_cast<std::size_t>(change.Kind)]) + " " + change.Name;
+        m_commands.AddSyncNote(node + entry + ": " + where + " removed from it (the panel does not have it)");
+        if (change.NoInputLeft || change.NoOutputLeft)
+            line(node + entry + " has no " + (change.NoInputLeft ? "input" : "output") + " left after " + where +
+                 " was removed: edit it before sending");
     }
 }
 
@@ -952,8 +1022,12 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
         return;
     }
     if (f->Type == 0) {
-        if (modules.Find(nodeRecord, module))
-            nodes.DeleteIOModule(modules.CurrentRecord());
+        if (modules.Find(nodeRecord, module)) {
+            const int32_t moduleRecord = modules.CurrentRecord();
+            const std::vector<int32_t> channels = ModuleChannels(*network, moduleRecord);
+            if (nodes.DeleteIOModule(moduleRecord))
+                removeFromCauseAndEffect(address, {}, channels, "IO Module Address " + str(module));
+        }
         return;
     }
     const std::string name = f->Name.substr(0, IOModField::NameCapacity);

@@ -104,6 +104,13 @@ private:
     // Writes the assigned-panel pairs into the node records of the virtual nodes.
     void storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs);
     bool adjustLoops(int32_t nodeRecord, int32_t oldCount);
+    // Deletes a device the panel does not report and takes its points out of cause and effect.
+    void deleteDevice(int32_t nodeAddress, int32_t loopRecord, int32_t device, const std::string& where);
+    // Takes the loop points and I/O channels of items the panel no longer has out of every
+    // cause-and-effect entry, with a note per entry and a line per entry left without an input
+    // or an output. where: the items, for the lines ("Loop 1 Address 005").
+    void removeFromCauseAndEffect(int32_t nodeAddress, const std::vector<int32_t>& points,
+                                  const std::vector<int32_t>& channels, const std::string& where);
     void linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address);
     bool sounderToneCheck();
     struct CEFill;

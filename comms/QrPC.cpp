@@ -65,6 +65,21 @@ QString text(const std::string& stored)
     return storedToQString(stored);
 }
 
+// The lines of a synchronise run, shown modally in the information list under the header.
+void showSyncLines(TfrmStrings* list, const char* header, const std::vector<std::string>& lines)
+{
+    if (!list)
+        return;
+    list->Clear();
+    list->SetMessage(QString::fromLatin1(header));
+    for (const std::string& line : lines)
+        list->AddLine(text(line));
+    list->cmdcancel->hide();
+    list->cmdRemove->hide();
+    list->cmdOK->show();
+    ShowModal(*list);
+}
+
 // What synchronise asks of the window.
 class WindowSyncView final : public SyncView {
 public:
@@ -87,19 +102,13 @@ public:
         if (!busy && m_window.frmTrans)
             m_window.frmTrans->hide();
     }
+    void ShowNotes(const std::vector<std::string>& lines) override
+    {
+        showSyncLines(m_window.frmStrings, SyncNotesHeader, lines);
+    }
     void ShowErrors(const std::vector<std::string>& lines) override
     {
-        TfrmStrings* list = m_window.frmStrings;
-        if (!list)
-            return;
-        list->Clear();
-        list->SetMessage(QString::fromLatin1(SyncErrorsHeader));
-        for (const std::string& line : lines)
-            list->AddLine(text(line));
-        list->cmdcancel->hide();
-        list->cmdRemove->hide();
-        list->cmdOK->show();
-        ShowModal(*list);
+        showSyncLines(m_window.frmStrings, SyncErrorsHeader, lines);
     }
     void KeepAlive(bool on) override { m_window.PauseKeepAlive(!on); }
 

@@ -39,6 +39,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
         commands.ErrorList->clear();
     else
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    commands.NoteList.clear();
     commands.RestartConnectedNode = false;
     commands.PanelStoppedAnswering = false;
     transfers.ResetReadBack();
@@ -112,8 +113,14 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     // asks only the addresses of the project.
     const ScanResult final = view.Rescan(true, commands.PanelStoppedAnswering);
 
-    if (commands.ErrorList && !commands.ErrorList->empty())
-        view.ShowErrors(*commands.ErrorList);
+    // Notes follow the errors in one list; alone they are shown as information.
+    if (commands.ErrorList && !commands.ErrorList->empty()) {
+        std::vector<std::string> lines = *commands.ErrorList;
+        lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
+        view.ShowErrors(lines);
+    } else if (!commands.NoteList.empty()) {
+        view.ShowNotes(commands.NoteList);
+    }
     view.KeepAlive(true);
 
     // The last panel that answered the final scan is of the second panel type: the project's

@@ -45,6 +45,9 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // The error list of the run, shown modally in the information list.
     virtual void ShowErrors(const std::vector<std::string>& lines) = 0;
+    // A run without errors that has lines to tell: shown the same way under an information
+    // header, not as a failure.
+    virtual void ShowNotes(const std::vector<std::string>& /*lines*/) {}
     // The keep-alive of a modem link stops during the run and starts after it.
     virtual void KeepAlive(bool on) = 0;
 };
@@ -53,6 +56,7 @@ inline constexpr const char* AccessCodeWarning =
     "Warning! Access Codes will NOT be downloaded from Panel for Security Reasons, and will be Defaults";
 inline constexpr const char* NoDownloadOverModem = "Cannot Upload to a Panel when using a Dial-Up Connection";
 inline constexpr const char* SyncErrorsHeader = "Error!  - Syncronization Process";
+inline constexpr const char* SyncNotesHeader = "Information - Syncronization Process";
 inline constexpr const char* SwitchSw2Text =
     "needs the internal processor switch SW2 to be pressed, even if the panel is already in the initialization "
     "sequence.";

@@ -152,7 +152,7 @@ const std::vector<CleanedList>& cleanedLists(CEEntryKind kind)
 
 // Applies the set to one record's bytes. False when nothing matched.
 bool cleanRecord(CEEntryKind kind, const RecordBuffer& before, const CEItemSet& items, CERemovalPlan& plan,
-                 int32_t record, const std::string& name)
+                 int32_t record, const std::string& name, CELastEntry lastEntry)
 {
     // Most entries name none of the items: look before copying the record.
     bool any = false;
@@ -183,21 +183,23 @@ bool cleanRecord(CEEntryKind kind, const RecordBuffer& before, const CEItemSet& 
     const int32_t inputs = readCounter(before, kind, false);
     const int32_t outputs = kind == K::ModeChange ? 0 : readCounter(before, kind, true);
     // The last-entry rule: no removal may leave an entry without inputs or outputs.
-    if ((removedIn > 0 && inputs - removedIn < 1) || (removedOut > 0 && outputs - removedOut < 1)) {
+    const bool noInput = removedIn > 0 && inputs - removedIn < 1;
+    const bool noOutput = removedOut > 0 && outputs - removedOut < 1;
+    if ((noInput || noOutput) && lastEntry == CELastEntry::Refuse) {
         plan.Refused = true;
         plan.RefusedEntries.push_back(name);
         return true;
     }
     if (removedIn > 0)
-        writeCounter(after, kind, false, inputs - removedIn);
+        writeCounter(after, kind, false, std::max(inputs - removedIn, 0));
     if (removedOut > 0)
-        writeCounter(after, kind, true, outputs - removedOut);
-    plan.Changes.push_back({kind, record, before, std::move(after)});
+        writeCounter(after, kind, true, std::max(outputs - removedOut, 0));
+    plan.Changes.push_back({kind, record, before, std::move(after), name, noInput, noOutput});
     return true;
 }
 
 template <class Table>
-void planTable(Table* table, CEEntryKind kind, const CEItemSet& items, CERemovalPlan& plan)
+void planTable(Table* table, CEEntryKind kind, const CEItemSet& items, CERemovalPlan& plan, CELastEntry lastEntry)
 {
     if (!table || !table->IsOpen())
         return;
@@ -207,7 +209,7 @@ void planTable(Table* table, CEEntryKind kind, const CEItemSet& items, CERemoval
         if (record <= last)
             break;
         last = record;
-        cleanRecord(kind, table->Bytes(), items, plan, record, table->GetName());
+        cleanRecord(kind, table->Bytes(), items, plan, record, table->GetName(), lastEntry);
     }
 }
 
@@ -306,14 +308,14 @@ CERemoveResult RemoveCEListEntry(TNetwork& network, char letter, int64_t value)
     return CERemoveResult::Removed;
 }
 
-CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items)
+CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items, CELastEntry lastEntry)
 {
     CERemovalPlan plan;
     if (items.empty())
         return plan;
-    planTable(network.Actions.get(), K::Action, items, plan);
-    planTable(network.Disablements.get(), K::Disablement, items, plan);
-    planTable(network.Tests.get(), K::Test, items, plan);
+    planTable(network.Actions.get(), K::Action, items, plan, lastEntry);
+    planTable(network.Disablements.get(), K::Disablement, items, plan, lastEntry);
+    planTable(network.Tests.get(), K::Test, items, plan, lastEntry);
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
         int32_t last = -1;
         for (bool live = modes->First(); live; live = modes->Next()) {
@@ -321,7 +323,8 @@ CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items)
             if (header <= last)
                 break;
             last = header;
-            cleanRecord(K::ModeChange, modes->HeaderBuffer.Bytes(), items, plan, header, modes->HeaderBuffer.GetName());
+            cleanRecord(K::ModeChange, modes->HeaderBuffer.Bytes(), items, plan, header, modes->HeaderBuffer.GetName(),
+                        lastEntry);
         }
     }
     return plan;

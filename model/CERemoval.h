@@ -60,6 +60,10 @@ struct CERemovalPlan {
         int32_t Record = 0;
         RecordBuffer Before;
         RecordBuffer After;
+        std::string Name;
+        // It loses its last input or its last output (CELastEntry::Allow only).
+        bool NoInputLeft = false;
+        bool NoOutputLeft = false;
     };
     bool Found = false;   // some entry names an item
     bool Refused = false; // some entry would lose its last input or output
@@ -67,10 +71,16 @@ struct CERemovalPlan {
     std::vector<Change> Changes;
 };
 
+// Whether a removal may take an entry's last input or output. A deletion the engineer asks
+// for refuses; items that are gone already (a panel read back without them) must leave no
+// reference behind, so that removal allows it and marks the entries it empties.
+enum class CELastEntry : uint8_t { Refuse, Allow };
+
 // Actions: cause and effect loop points and I/O channels; disablements: cause, disabled
 // output and disabled input loop points and I/O channels; test modes: loop points and I/O
 // channels; sensor mode changes: cause loop points and I/O channels. The table cursors move.
-CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items);
+CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items,
+                            CELastEntry lastEntry = CELastEntry::Refuse);
 
 // Writes every change of a plan that was not refused. When a write fails, the records
 // already written get their old bytes back and the answer is false.

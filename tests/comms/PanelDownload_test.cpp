@@ -41,7 +41,14 @@ struct RecordingProgress : DownloadProgress {
     int32_t steps = 0;
     bool phone = false;
     int32_t dialUpBoxes = 0;
-    void SetMessage(const std::string& text) override { messages.push_back(text); }
+    // Runs at each progress message: a test changes the panel part-way through a send.
+    std::function<void(const std::string&)> onMessage;
+    void SetMessage(const std::string& text) override
+    {
+        messages.push_back(text);
+        if (onMessage)
+            onMessage(text);
+    }
     void StepProgress() override { ++steps; }
     bool PhoneShown() override { return phone; }
     void DialUpRefused() override { ++dialUpBoxes; }
@@ -441,12 +448,48 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         FailureCase{"DeadLinkInTheLoopStep",
                     [](DownloadFixture& f) {
-                        f.panels.Faults = {fault(FaultKind::Silence, 22, 0), fault(FaultKind::Silence, 23, 0)};
+                        // The panel falls silent to everything once the loop step begins.
+                        f.progress.onMessage = [&f](const std::string& text) {
+                            if (text == "Loop 1 Address 000")
+                                f.panels.Faults = {fault(FaultKind::Silence, -1, 0)};
+                        };
                     },
                     {"Node 1 Unable to set device type for Loop 1 Address 001",
                      "Node 1 Unable to set device type for Loop 1 Address 002",
                      "Node 1 Unable to set device type for Loop 1 Address 003",
                      "Node 1 Time out programming panel data (the panel stopped answering)", leftLine},
+                    true},
+        // One command passed over in silence while the panel answers the rest: each local
+        // input has its line and the download goes on to the end.
+        FailureCase{"LocalInputsSilent",
+                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Silence, 20, 0)}; },
+                    {"Node 1 Unable to program Local Input1", "Node 1 Unable to program Local Input2",
+                     "Node 1 Unable to program Local Input3", "Node 1 Unable to program Local Input4",
+                     "Node 1 Unable to program Local Input5", "Node 1 Unable to program Local Input6",
+                     "Node 1 Unable to program Local Input7", "Node 1 Unable to program Local Input8",
+                     "Node 1 Unable to program Local Input9", "Node 1 Unable to program Local Input10", errorsLine},
+                    true},
+        // A cause logic or output type still "none chosen" (-1) leaves that record out with its
+        // line; the other records are sent.
+        FailureCase{"ActionWithoutCauseLogic",
+                    [](DownloadFixture& f) {
+                        ASSERT_TRUE(f.network.Actions->Read(0));
+                        f.network.Actions->SetOperator(-1);
+                        ASSERT_TRUE(f.network.Actions->WriteCurrent());
+                    },
+                    {"Node 1 Action Evacuate all not sent: no cause logic is chosen; choose one in the wizard and "
+                     "send again",
+                     errorsLine},
+                    true},
+        FailureCase{"ActionWithoutOutputType",
+                    [](DownloadFixture& f) {
+                        ASSERT_TRUE(f.network.Actions->Read(0));
+                        f.network.Actions->SetOutputType(-1);
+                        ASSERT_TRUE(f.network.Actions->WriteCurrent());
+                    },
+                    {"Node 1 Action Evacuate all not sent: no output type is chosen; choose one in the wizard and "
+                     "send again",
+                     errorsLine},
                     true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -504,8 +547,10 @@ TEST_F(DownloadFixture, AnActionWithUnmatchedReferencesIsNotSentButNamed)
     network.Actions->SetAbsentCount(1);
     ASSERT_TRUE(network.Actions->WriteCurrent());
     download.DownloadNode(1);
-    ASSERT_EQ(lines().size(), 1u);
-    EXPECT_EQ(lines()[0], "Node 1 Action Evacuate all not sent: it refers to items that are not in the project");
+    // A note, not an error: the send itself was clean.
+    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+    EXPECT_EQ(commands.NoteList, (std::vector<std::string>{
+                                     "Node 1 Action Evacuate all not sent: it refers to items that are not in the project"}));
     EXPECT_FALSE(panel().Config.CauseEffect.count({1, 0}));
     // The note follows the stamp test: the panel was stamped and restarted.
     EXPECT_EQ(panels.CountRequests(24), 1);

@@ -24,6 +24,7 @@
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ModelHost.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
 #include "support/ReadBackSite.h"
@@ -897,6 +898,123 @@ TEST_F(ExistingSiteUpload, GetLoopCancelledLeavesTheProjectByteForByte)
     ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
     EXPECT_NE(lines()[0].find("cancelled"), std::string::npos) << lines()[0];
     EXPECT_TRUE(takeBytes(network) == before);
+}
+
+// ---- What the project's own check would refuse is never stored ------------------------------
+
+// The panel reports a base sounder at 130 while address 3, its host, is empty (code 255).
+struct OrphanSounder : UploadFixture {
+    void SetUp() override
+    {
+        UploadFixture::SetUp();
+        panel().Config.Loops[0].Devices.erase(3);
+    }
+};
+
+const std::string orphanLine =
+    "Node 7 Loop 1 Address 130 left out: a base sounder, and the panel reports no device at its host address 003";
+
+TEST_F(OrphanSounder, AReadBackLeavesItOutWithALineAndTheProjectPassesItsCheck)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    EXPECT_EQ(lines(), (std::vector<std::string>{orphanLine}));
+    ASSERT_TRUE(network.Nodes->FindByAddress(7));
+    const int32_t node = network.Nodes->CurrentRecord();
+    EXPECT_EQ(deviceType(node, 0, 3), -1);
+    EXPECT_EQ(deviceType(node, 0, 130), -1);
+    EXPECT_EQ(deviceType(node, 0, 1), 14); // the rest of the loop is read
+    // No points were asked of the left-out sounder.
+    for (const sim::SimRequest& r : panels.Requests)
+        EXPECT_FALSE(r.Command == 18 && r.Data.size() >= 2 && r.Data[1] == 130);
+    // The project's own check has no sounder to remove.
+    SilentModelHost host;
+    network.SetHost(&host);
+    EXPECT_NE(network.ValidateAndRepair(false), 14);
+    EXPECT_TRUE(host.lists.empty());
+}
+
+TEST_F(OrphanSounder, GetLoopRunsTheSameRuleAndRemovesAStoredOrphan)
+{
+    // First a read with the host there: the sounder is stored with its host.
+    panel().Config.Loops[0].Devices[3].Code = testing::PanelCodeOf(1, 'H');
+    panel().Config.Loops[0].Devices[3].Points[0] = testing::SimPointOf(1, 4, "Store base");
+    ASSERT_TRUE(upload.UploadNode(7));
+    ASSERT_TRUE(network.Nodes->FindByAddress(7));
+    const int32_t node = network.Nodes->CurrentRecord();
+    ASSERT_EQ(deviceType(node, 0, 130), 7);
+    // Then the host is gone from the panel: Get Loop removes both.
+    panel().Config.Loops[0].Devices.erase(3);
+    lines().clear();
+    commands.LoopBlockStale = true;
+    EXPECT_EQ(ReadLoopFromPanel(commands, upload, 7, 1, node, 0, {}), GetLoopResult::Read);
+    // The action's only loop-point effect was that sounder.
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Node 7 Action Sound Alarm has no output left after Loop 1 Address "
+                                                 "130 was removed: edit it before sending",
+                                                 orphanLine}));
+    EXPECT_EQ(deviceType(node, 0, 3), -1);
+    EXPECT_EQ(deviceType(node, 0, 130), -1);
+}
+
+TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
+{
+    // The small site's entries name points of its panel 1 and channels of its modules 8 and 9;
+    // the panel read back has other devices and only module 1.
+    SilentModelHost host;
+    network.SetHost(&host);
+    ASSERT_FALSE(project.site.subDevices.empty());
+    ASSERT_FALSE(project.site.channels.empty());
+    ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(lines());
+
+    // The next open finds nothing to repair.
+    ASSERT_TRUE(network.ClearDeadPointReferences());
+    EXPECT_TRUE(host.lists.empty()) << ::testing::PrintToString(host.lists.empty() ? std::vector<std::string>{}
+                                                                                      : host.lists[0].lines);
+    // What was taken out is listed, entry by entry, as notes of the read-back.
+    ASSERT_FALSE(commands.NoteList.empty());
+    for (const std::string& note : commands.NoteList)
+        EXPECT_NE(note.find(" removed from it (the panel does not have it)"), std::string::npos) << note;
+    const bool actionNamed = std::any_of(commands.NoteList.begin(), commands.NoteList.end(), [](const std::string& n) {
+        return n.rfind("Node 1 Action ", 0) == 0;
+    });
+    EXPECT_TRUE(actionNamed) << ::testing::PrintToString(commands.NoteList);
+    // No entry names a channel of a deleted module either.
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(network.Actions->First());
+    const RecordBuffer bytes = network.Actions->Bytes();
+    for (int32_t slot = 0; slot < ActionField::InIOChannels.UsableSlots(); ++slot) {
+        const int32_t channel = ceReadSlot<int32_t>(bytes, ActionField::InIOChannels, slot);
+        if (channel < 0)
+            continue;
+        ASSERT_TRUE(nodes.Modules->Channels->Read(channel));
+        ASSERT_TRUE(nodes.Modules->FindByNumber(nodes.Modules->Channels->GetModuleNumber()));
+        EXPECT_FALSE(nodes.Modules->IsDeleted()) << "channel " << channel;
+    }
+}
+
+TEST(SamplePanels, ThePanelsThePanelsimProgramStartsWithReadBackWhole)
+{
+    VirtualClock clock;
+    sim::PanelSim panels{testing::ReadableSampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    testing::ReadBackProject project(false);
+    ASSERT_TRUE(project.created);
+    commands.Network = &project.network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    port.open();
+    PanelUpload upload{commands};
+    for (const int32_t address : {1, 2, 5}) {
+        SCOPED_TRACE("panel " + std::to_string(address));
+        EXPECT_TRUE(upload.UploadNode(address));
+        EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+        EXPECT_TRUE(project.network.Nodes->FindByAddress(address));
+    }
+    // A send replaces the sample rather than adding to it: program mode empties it.
+    sim::SimPanel& first = *panels.Network.Find(1);
+    ASSERT_TRUE(commands.EnterProgramMode(1));
+    EXPECT_TRUE(first.Config.CauseEffect.empty());
+    EXPECT_TRUE(first.Config.Loops.empty());
 }
 
 } // namespace

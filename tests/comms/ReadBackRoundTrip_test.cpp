@@ -93,6 +93,28 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     ASSERT_TRUE(testing::PrepareSmallSiteForSending(sent.network, sent.site));
     // Every reference once is enough here; the link benchmark reads the full lists.
     testing::ThinCauseAndEffectLists(sent.network, 64);
+    // Each zone-board channel its own zone and text, and the notification board's six settings
+    // told apart (one set, the next clear), so a carried or swapped field shows.
+    TNetNode& sentNodes = *sent.network.Nodes;
+    ASSERT_TRUE(sentNodes.FindByAddress(1));
+    const int32_t sentNode = sentNodes.CurrentRecord();
+    for (bool ok = sentNodes.Modules->FindFirst(sentNode); ok; ok = sentNodes.Modules->FindNext(sentNode)) {
+        const int32_t module = sentNodes.Modules->CurrentRecord();
+        const int32_t type = sentNodes.Modules->GetModuleType();
+        TIOChannel& ch = *sentNodes.Modules->Channels;
+        for (int32_t c = 1; c <= 16 && type == 5; ++c)
+            ASSERT_TRUE(ch.SetNameAndZone(module, c, 20 + c, "Zone board " + std::to_string(c)));
+        for (int32_t c = 10; c <= 15 && type == 2; ++c) {
+            ASSERT_TRUE(ch.Find(module, c));
+            const uint8_t on = c == 10 || c == 11 || c == 14 ? 1 : 0;
+            if (c == 11 || c == 13)
+                ch.SetBypassOutputDelays(on);
+            else
+                ch.SetLatching(on);
+            ASSERT_TRUE(ch.WriteCurrent());
+        }
+        sentNodes.Modules->FindByNumber(module);
+    }
     commands.Network = &sent.network;
     DownloadProgress progress;
     PanelDownload download{commands, progress};
@@ -168,17 +190,29 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         EXPECT_EQ(b.Modules->GetModuleName(), name);
         const int32_t mb = b.Modules->CurrentRecord();
         for (int32_t c = 1; c <= (type == 4 ? 8 : type == 6 ? 0 : 16); ++c) {
-            ASSERT_TRUE(a.Modules->Channels->Find(ma, c));
+            // A zone board's channels 10, 12, 14 and 16 carry the zone and text of the channel
+            // before them; the notification board sends channels 1 to 4 only (5 to 9 as texts,
+            // 10 to 15 as its settings, compared below).
+            const bool carried = type == 5 && c >= 10 && c % 2 == 0;
+            ASSERT_TRUE(a.Modules->Channels->Find(ma, carried ? c - 1 : c));
             const RecordBuffer ca = a.Modules->Channels->Buffer();
             ASSERT_TRUE(b.Modules->Channels->Find(mb, c));
+            if (type == 2 && c > 4)
+                continue;
             EXPECT_EQ(b.Modules->Channels->Buffer().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
             // Names travel as fixed fields and come back trimmed; a zone board's names are the
             // board's own, and the type-2 board's last channels carry its settings only.
-            if (type == 5 || (type == 2 && c >= 10))
-                continue;
             EXPECT_EQ(b.Modules->Channels->Buffer().getString(IOChanField::Name, 40),
                       trimmed(ca.getString(IOChanField::Name, 40)))
                 << c;
+        }
+        for (int32_t c = 10; c <= 15 && type == 2; ++c) {
+            SCOPED_TRACE("board setting on channel " + std::to_string(c));
+            const std::size_t field = c == 11 || c == 13 ? IOChanField::BypassOutputDelays : IOChanField::Latching;
+            ASSERT_TRUE(a.Modules->Channels->Find(ma, c));
+            const uint8_t sentValue = a.Modules->Channels->Buffer().getByte(field);
+            ASSERT_TRUE(b.Modules->Channels->Find(mb, c));
+            EXPECT_EQ(b.Modules->Channels->Buffer().getByte(field), sentValue);
         }
         a.Modules->FindByNumber(ma);
     }

@@ -69,6 +69,21 @@ TEST_F(CERemovalTest, ADeviceWhosePointIsAnActionsLastInputLeavesEveryEntryUncha
     EXPECT_FALSE(ApplyCERemoval(network(), plan));
     EXPECT_EQ(site.snapshot(), before);
 
+    // Items that are gone already (a read-back): the entry loses its last input all the same
+    // and is marked for it; the others are cleaned as usual.
+    const CERemovalPlan gone = PlanCERemoval(network(), pointsOf(h.Unit), CELastEntry::Allow);
+    EXPECT_FALSE(gone.Refused);
+    ASSERT_EQ(gone.Changes.size(), 3u);
+    EXPECT_EQ(gone.Changes[0].Name, "Only");
+    EXPECT_TRUE(gone.Changes[0].NoInputLeft);
+    EXPECT_FALSE(gone.Changes[0].NoOutputLeft);
+    EXPECT_FALSE(gone.Changes[1].NoInputLeft || gone.Changes[2].NoInputLeft);
+    ASSERT_TRUE(ApplyCERemoval(network(), gone));
+    EXPECT_EQ(ListValues(action(0), ActionField::InLoopPoints, 1), (std::vector<int64_t>{-1}));
+    EXPECT_EQ(action(0).getInt16(ActionField::InputCount), 0);
+    ASSERT_TRUE(UndoCERemoval(network(), gone));
+    EXPECT_EQ(site.snapshot(), before);
+
     // Without the entry that would be emptied every reference goes and the counters follow.
     network().DeleteAction(0);
     const CERemovalPlan second = PlanCERemoval(network(), pointsOf(h.Unit));

@@ -14,6 +14,21 @@ sim::SimPanel SampleSimPanel(int32_t address, const std::string& protocolVersion
 // Panels 1 (on the cable), 2 (protocol 3.9, an older panel) and 5 (an LCD repeater).
 sim::SimNetwork SampleSimNetwork();
 
+// One point of a readable panel: zone, kind, text and the sensor values.
+sim::SimPoint SimPointOf(int32_t zone, int32_t kind, const std::string& text, int32_t day = 0, int32_t night = 0);
+
+// A panel at `address` of protocol `protocolVersion` that answers the read-back queries from
+// a whole configuration: settings (2 loops, 'H'), masks for peers 1 and 2, the ten user
+// texts, local inputs and outputs, an I/O module of type 1 at address 1 with its channels, on
+// loop 0 an optical sensor at 1 with a wall sounder at 3 and its base sounder at 130, on loop
+// 1 a heat sensor at 5, and an action (a zone cause, a device effect) with a group.
+sim::SimPanel ReadableSimPanel(int32_t address, const std::string& protocolVersion = "4.9");
+
+// The panels of SampleSimNetwork, each answering a read-back from a whole configuration (that
+// of ReadableSimPanel; the repeater without loops, modules or cause and effect): the network
+// the panelsim program starts with.
+sim::SimNetwork ReadableSampleSimNetwork();
+
 // A loop with a device at every address 1..254 and points at sub-addresses
 // 0..subAddresses-1 of each: the largest loop a panel reads back.
 sim::SimLoop FullSimLoop(int32_t subAddresses = 4);

@@ -10,9 +10,14 @@
 #include <QProcess>
 
 #include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
+#include "support/ReadBackSite.h"
 #include "support/TempDir.h"
+#include "tools/panelsim/SimFaults.h"
 #include "tools/panelsim/SimState.h"
 
 namespace corvex {
@@ -133,6 +138,89 @@ TEST(PanelSimProgram, AsASinglePanelItEchoesAndHandsOutWhatItWasSent)
     EXPECT_EQ(reply, "lShop");
     port.close();
     EXPECT_EQ(program.stop(), 0);
+}
+
+// Reads the panel at address into a new, empty project over the program's pseudo-terminal;
+// the lines of the read, with "failed" first when it stopped.
+std::vector<std::string> readBack(const std::string& device, int32_t address)
+{
+    QtSerialPort port(device);
+    if (!port.open())
+        return {"failed: the device did not open"};
+    SteadyClock clock;
+    PanelLink link(&port, clock);
+    PanelCommands commands(link);
+    testing::ReadBackProject project(false);
+    commands.Network = &project.network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    PanelUpload upload(commands);
+    std::vector<std::string> lines;
+    if (!project.created || !upload.UploadNode(address) || !project.network.Nodes->FindByAddress(address))
+        lines.push_back("failed");
+    lines.insert(lines.end(), commands.ErrorList->begin(), commands.ErrorList->end());
+    port.close();
+    return lines;
+}
+
+TEST(PanelSimProgram, ItsSamplePanelsReadBackOutOfTheBoxAndAfterARestart)
+{
+    testing::TempDir dir;
+    const QStringList arguments = {QStringLiteral("--state"), QString::fromStdString(dir.file("panels.state")),
+                                   QStringLiteral("--baud"), QStringLiteral("115200")};
+    {
+        Program program(arguments);
+        ASSERT_FALSE(program.Device.empty());
+        // Panel 2 is read in process (its protocol asks every loop address one by one).
+        for (const int32_t address : {1, 5})
+            EXPECT_EQ(readBack(program.Device, address), std::vector<std::string>{}) << "panel " << address;
+        EXPECT_EQ(program.stop(), 0);
+    }
+    // The state file written on the first run brings the same panels back.
+    Program again(arguments);
+    ASSERT_FALSE(again.Device.empty());
+    QtSerialPort port(again.Device);
+    ASSERT_TRUE(port.open());
+    SteadyClock clock;
+    PanelLink link(&port, clock);
+    PanelCommands commands(link);
+    EXPECT_EQ(commands.GetPanelSettings(1).substr(0, 15), "Read Panel 1   ");
+    port.close();
+    EXPECT_EQ(again.stop(), 0);
+}
+
+TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
+{
+    QProcess help;
+    help.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const std::string text = help.readAllStandardOutput().toStdString();
+    for (const char* option : {"--state FILE", "--baud N", "--modem", "--fault FAULT", "--boot-monitor IMAGE",
+                               "--single-panel VERSION", "cmd=N", "addr=N", "frame=N", "times=N", "ms=N", "len=N"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    for (int kind = 0; kind <= static_cast<int>(sim::FaultKind::ForeignAddress); ++kind) {
+        const std::string name = sim::FaultKindName(static_cast<sim::FaultKind>(kind));
+        ASSERT_FALSE(name.empty()) << kind;
+        EXPECT_NE(text.find("  " + name + " "), std::string::npos) << name;
+    }
+    // Every example's fault is one the program takes.
+    int examples = 0;
+    for (std::size_t at = text.find("--fault "); at != std::string::npos; at = text.find("--fault ", at + 1)) {
+        const std::size_t start = at + 8, end = text.find_first_of(" \n", start);
+        const std::string fault = text.substr(start, end - start);
+        if (fault.rfind("FAULT", 0) == 0) // the usage line and the option's own line
+            continue;
+        ++examples;
+        EXPECT_TRUE(sim::ParseFault(fault)) << fault;
+    }
+    EXPECT_GE(examples, 3);
+
+    // A wrong option points at the help.
+    QProcess wrong;
+    wrong.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--speed")});
+    ASSERT_TRUE(wrong.waitForFinished(5000));
+    EXPECT_EQ(wrong.exitCode(), 2);
+    EXPECT_NE(wrong.readAllStandardError().toStdString().find("panelsim --help"), std::string::npos);
 }
 
 } // namespace

@@ -159,6 +159,11 @@ SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& 
     case 3:
         if (panel.FireEvent)
             return data(address, Busy, {});
+        if (panel.ConfigIsSample) {
+            panel.Config = SimConfig{};
+            panel.AnswersFromConfig = false;
+            panel.ConfigIsSample = false;
+        }
         panel.InProgramMode = true;
         ++panel.Config.ProgramModeEntries;
         break;

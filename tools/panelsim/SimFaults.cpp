@@ -7,22 +7,28 @@ namespace corvex::sim {
 
 namespace {
 
-constexpr std::pair<FaultKind, const char*> Names[] = {
-    {FaultKind::Silence, "silence"},
-    {FaultKind::LateReply, "late-reply"},
-    {FaultKind::BadSum, "bad-sum"},
-    {FaultKind::WrongSequence, "wrong-sequence"},
-    {FaultKind::RepeatedSequence, "repeated-sequence"},
-    {FaultKind::Refusal, "refusal"},
-    {FaultKind::Busy, "busy"},
-    {FaultKind::GarbageBefore, "garbage-before"},
-    {FaultKind::GarbageInside, "garbage-inside"},
-    {FaultKind::StrayStart, "stray-start"},
-    {FaultKind::TrailingBytes, "trailing-bytes"},
-    {FaultKind::ShortReply, "short-reply"},
-    {FaultKind::SplitReply, "split-reply"},
-    {FaultKind::Unsolicited, "unsolicited"},
-    {FaultKind::ForeignAddress, "foreign-address"},
+struct KindName {
+    FaultKind Kind;
+    const char* Name;
+    const char* Help;
+};
+
+constexpr KindName Names[] = {
+    {FaultKind::Silence, "silence", "no reply"},
+    {FaultKind::LateReply, "late-reply", "the reply starts ms late"},
+    {FaultKind::BadSum, "bad-sum", "the reply's sum byte is off by one"},
+    {FaultKind::WrongSequence, "wrong-sequence", "the reply carries the next sequence number"},
+    {FaultKind::RepeatedSequence, "repeated-sequence", "the reply is sent twice with the same sequence number"},
+    {FaultKind::Refusal, "refusal", "code 0, no data"},
+    {FaultKind::Busy, "busy", "code 60 (busy with a fire event), no data"},
+    {FaultKind::GarbageBefore, "garbage-before", "garbage bytes before the reply frame"},
+    {FaultKind::GarbageInside, "garbage-inside", "garbage bytes after the frame's address byte"},
+    {FaultKind::StrayStart, "stray-start", "a raw start byte inside the frame, after its code byte"},
+    {FaultKind::TrailingBytes, "trailing-bytes", "garbage bytes right after the frame"},
+    {FaultKind::ShortReply, "short-reply", "only len data bytes of the reply"},
+    {FaultKind::SplitReply, "split-reply", "the second half of the reply follows ms after the first"},
+    {FaultKind::Unsolicited, "unsolicited", "an unsolicited frame before the reply"},
+    {FaultKind::ForeignAddress, "foreign-address", "the reply names the next address instead of the one asked"},
 };
 
 std::optional<int32_t> integer(const std::string& text)
@@ -38,10 +44,21 @@ std::optional<int32_t> integer(const std::string& text)
 
 std::string FaultKindName(FaultKind kind)
 {
-    for (const auto& [k, name] : Names)
-        if (k == kind)
-            return name;
+    for (const KindName& k : Names)
+        if (k.Kind == kind)
+            return k.Name;
     return {};
+}
+
+std::string FaultKindsHelp()
+{
+    std::string out;
+    for (const KindName& k : Names) {
+        std::string name = k.Name;
+        name.resize(20, ' ');
+        out += "  " + name + k.Help + "\n";
+    }
+    return out;
 }
 
 std::optional<SimFault> ParseFault(const std::string& text)
@@ -50,9 +67,9 @@ std::optional<SimFault> ParseFault(const std::string& text)
     const std::string kindName = text.substr(0, at);
     SimFault fault;
     bool known = false;
-    for (const auto& [k, name] : Names)
-        if (kindName == name) {
-            fault.Kind = k;
+    for (const KindName& k : Names)
+        if (kindName == k.Name) {
+            fault.Kind = k.Kind;
             known = true;
         }
     if (!known)

@@ -43,5 +43,7 @@ struct SimFault {
 // in lower case with dashes ("bad-sum", "late-reply"). Nothing when the text is not one.
 std::optional<SimFault> ParseFault(const std::string& text);
 std::string FaultKindName(FaultKind kind);
+// Every fault kind by name with what it does, one line each, for the program's help.
+std::string FaultKindsHelp();
 
 } // namespace corvex::sim

@@ -69,6 +69,9 @@ struct SimPanel {
     SimConfig Config;
     // The read-back queries answer from Config rather than from the texts above.
     bool AnswersFromConfig = false;
+    // Config is a sample the panel started with: the first program-mode entry clears it, so
+    // that a send replaces it rather than adding to it.
+    bool ConfigIsSample = false;
 };
 
 struct SimNetwork {

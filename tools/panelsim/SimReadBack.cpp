@@ -312,9 +312,11 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         if (module == c.Modules.end() || !module->second.HasBoardSettings)
             return refused;
         const SimBoardSettings& s = module->second.Board;
+        // The reply's last two bytes come the other way round from the set command's prefix:
+        // auxiliary power before the common local inputs.
         Bytes data;
         for (int32_t v : {s.Outputs12ClassA, s.Outputs34ClassA, s.Outputs12Temporal, s.Outputs34Temporal,
-                          s.CommonLocalInputs, s.AuxPowerAlwaysOn})
+                          s.AuxPowerAlwaysOn, s.CommonLocalInputs})
             data.push_back(static_cast<uint8_t>(std::max(v, 0)));
         return SimReply{address, 79, data};
     }

@@ -6,11 +6,9 @@
 // that protocol version ("1.8" or "1.9") on its line protocol, which hands out what it was
 // last sent.
 //
-//   panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE]
-//            [--single-panel VERSION]
-//   --modem: a Hayes modem answers first; a dial connects after three seconds.
-//   FAULT: kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N], e.g. bad-sum:cmd=7:times=2
+// panelsim --help lists every option and fault kind with examples.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -37,11 +35,75 @@ void onSignal(int)
     stopRequested = 1;
 }
 
+const char* const UsageLine = "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... "
+                              "[--boot-monitor IMAGE] [--single-panel VERSION] [--help]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... [--boot-monitor IMAGE] "
-                         "[--single-panel VERSION]\n");
+    std::fprintf(stderr, "%s(panelsim --help lists every option and fault)\n", UsageLine);
     return 2;
+}
+
+int help()
+{
+    std::string text = UsageLine;
+    text += R"(
+A simulated panel network on a pseudo-terminal. panelsim prints the device path to give the
+program (Options, COM Port page) and serves until interrupted (Ctrl+C). Out of the box it holds
+panel 1 (protocol 4.9, on the cable), panel 2 (protocol 3.9) and panel 5 (an LCD repeater), each
+with a whole configuration that can be read back; what the program sends replaces it.
+
+Options:
+  --state FILE           keep the panels and the set commands they took in FILE, and start
+                         from it when it exists (default: panelsim.state)
+  --baud N               the port speed the replies are paced at (default: 19200)
+  --modem                a Hayes modem answers first; a dial connects after three seconds
+  --fault FAULT          make a fault (may be given more than once; see below)
+  --boot-monitor IMAGE   be a panel held in its boot monitor: take a firmware image from the
+                         flash window and write what was received into IMAGE on exit
+  --single-panel VERSION be a single panel of that protocol version (1.8 or 1.9) on its line
+                         protocol, which hands out what it was last sent
+  --help                 this text
+
+FAULT is kind[:cmd=N][:addr=N][:frame=N][:times=N][:ms=N][:len=N]
+  cmd=N    only requests with command N (default: any command)
+  addr=N   only requests to panel address N (default: any address)
+  frame=N  only the N-th request frame, counted from 1 (default: any frame)
+  times=N  this many times, 0 for every time (default: 1)
+  ms=N     the delay of late-reply and split-reply in milliseconds (default: 300)
+  len=N    the data bytes short-reply keeps (default: 1)
+Kinds:
+)";
+    text += corvex::sim::FaultKindsHelp();
+    text += R"(
+Examples:
+  panelsim --fault bad-sum:cmd=7:times=2        the panel name's reply has a bad sum twice
+  panelsim --fault silence:addr=2:times=0       panel 2 never answers
+  panelsim --fault late-reply:cmd=18:ms=900     one point reply comes 900 ms late
+  panelsim --state site.state --modem           a panel behind a modem, its state kept
+)";
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+// A sample panel that was never put into program mode still holds the sample configuration
+// (the state file keeps only what was sent).
+void keepSampleConfigurations(corvex::sim::PanelSim& sim, const corvex::sim::SimNetwork& sample)
+{
+    using namespace corvex::sim;
+    for (SimPanel& panel : sim.Network.Panels) {
+        const SimPanel* original = sample.Find(panel.Address);
+        if (!original || !original->ConfigIsSample)
+            continue;
+        const bool programmed = std::any_of(sim.SetCommands.begin(), sim.SetCommands.end(), [&](const SimRequest& r) {
+            return r.Command == 3 && AnsweringPanel(sim.Network, r.Address) == &panel;
+        });
+        if (programmed)
+            continue;
+        panel.Config = original->Config;
+        panel.AnswersFromConfig = true;
+        panel.ConfigIsSample = true;
+    }
 }
 
 } // namespace
@@ -57,6 +119,8 @@ int main(int argc, char** argv)
     std::string singleVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return help();
         if (arg == "--modem") {
             modem = true;
             continue;
@@ -88,11 +152,13 @@ int main(int argc, char** argv)
         }
     }
 
-    PanelSim sim(corvex::testing::SampleSimNetwork(), baud);
+    const SimNetwork sample = corvex::testing::ReadableSampleSimNetwork();
+    PanelSim sim(sample, baud);
     if (const std::optional<SimState> state = LoadStateFile(statePath)) {
         sim.Network = state->Network;
         sim.SetCommands = state->SetCommands;
         ReplayConfiguration(sim.Network, sim.SetCommands);
+        keepSampleConfigurations(sim, sample);
     } else if (!SaveStateFile(statePath, sim.Network, sim.SetCommands)) {
         std::fprintf(stderr, "panelsim: cannot write the state file %s\n", statePath.c_str());
         return 1;

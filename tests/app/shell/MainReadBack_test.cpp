@@ -230,7 +230,8 @@ struct GetLoopTest : MainReadBackTest {
 TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
 {
     TfrmMain& window = openLoopSite();
-    panels.Network.Panels.front().Config.Loops[0].Devices[200].Code = PanelCodeOf(20, 'H');
+    // At 100: above 127 a device needs its host 127 lower, or it is left out.
+    panels.Network.Panels.front().Config.Loops[0].Devices[100].Code = PanelCodeOf(20, 'H');
     ModalScript script;
     QStringList lines;
     script.then<TfrmStrings>([&](TfrmStrings& list) {
@@ -251,7 +252,7 @@ TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
     // Only the selected loop: loop 1's device at 5 on the panel did not come.
     ASSERT_TRUE(loops.Find(node, 1));
     EXPECT_FALSE(loops.Devices->FindAndRead(loops.CurrentRecord(), 5));
-    // The device at 200 has no points on the panel: its lines are shown at the end.
+    // The device at 100 has no points on the panel: its lines are shown at the end.
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].contains(QStringLiteral("No data sent from panel"))) << lines[0].toStdString();
     EXPECT_TRUE(window.Project().IsModified());
