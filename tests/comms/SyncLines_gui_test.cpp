@@ -12,11 +12,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/QrStrings.h"
-#include "app/ShowModal.h"
-#include "causeeffect/VAction.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
+#include "model/VAction.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -27,6 +25,8 @@
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
 
 namespace corvex {
 namespace {
