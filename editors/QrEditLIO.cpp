@@ -59,6 +59,13 @@ public:
             editor->setText(text);
     }
 
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor == m_open)
+            m_open = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
     // Hands what the open editor holds to the grid (OK may be pressed while a cell is edited).
     void commitOpenEditor()
     {

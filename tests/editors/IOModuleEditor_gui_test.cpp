@@ -28,6 +28,7 @@
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 
@@ -221,13 +222,7 @@ TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
         dialog.pgcIOMod->setCurrentIndex(1);
         QApplication::processEvents();
         QTableWidget& grid = *dialog.stg18;
-        const QPoint at = grid.visualItemRect(grid.item(2, 1)).center();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QPointer<QLineEdit> line;
-        for (QLineEdit* open : grid.viewport()->findChildren<QLineEdit*>())
-            if (!open->isHidden())
-                line = open;
+        QPointer<QLineEdit> line = DoubleClickCell(grid, 2, 1);
         ASSERT_TRUE(line);
         line->selectAll();
         QTest::keyClicks(line, QStringLiteral("Channel three location text past forty characters"));
