@@ -22,6 +22,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/Pump.h"
 #include "platform/StoredText.h"
 
 namespace corvex {
@@ -159,7 +160,12 @@ void TfrmMain::tmrPollTimer()
     frmPC->frmNetFnd->StopRequested = false;
     if (!frmPC->OpenPort())
         return;
-    const DetectedPanel panel = DetectConnectedPanel(frmPC->Commands);
+    DetectedPanel panel;
+    {
+        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
+        const Pump::UserInputHold hold(AppPump());
+        panel = DetectConnectedPanel(frmPC->Commands);
+    }
     const DetectionBalloon balloon = ApplyDetection(m_detection, panel);
     StatusPanels[4]->setText(storedToQString(m_detection.StatusText));
     cmdConnect->setIcon(style()->standardIcon(m_detection.Picture == ConnectPictureFound ? QStyle::SP_DriveNetIcon

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/AfterEvent.h"
 #include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "app/SlotGuard.h"
@@ -259,7 +260,8 @@ bool TfrmDialer::eventFilter(QObject* watched, QEvent* event)
 bool TfrmDialer::txtNewnumKeyPress(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        cmdDialClick();
+        // Dialling may show a message and waits for the modem: not inside the box's own key.
+        AfterCurrentEvent(this, "TfrmDialer::cmdDialClick", [this] { cmdDialClick(); });
         return true;
     }
     const QString text = key->text();

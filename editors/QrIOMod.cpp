@@ -1,5 +1,6 @@
 #include "editors/QrIOMod.h"
 
+#include "app/CellCapacity.h"
 #include "app/ClientAreaDrag.h"
 #include "app/PromptService.h"
 #include "app/RadioGroup.h"
@@ -8,6 +9,7 @@
 #include "editors/QrEditorFrame.h"
 #include "editors/QrAddressCombo.h"
 #include "model/QrGlob.h"
+#include "model/VIOChan.h"
 #include "platform/StoredText.h"
 
 #include <QButtonGroup>
@@ -136,6 +138,8 @@ void TfrmIOModule::buildUi()
                                          QStringLiteral("Zone")});
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionResizeMode(LocationColumn, QHeaderView::Stretch);
+        grid->setItemDelegate(
+            new CapacityDelegate({{LocationColumn, static_cast<int>(IOChanField::NameCapacity)}}, grid));
         clear = new QPushButton(QStringLiteral("Clear All"), page);
         clear->setToolTip(QStringLiteral("Click to Clear Location text and reset Zones to 0"));
         auto* layout = new QVBoxLayout(page);

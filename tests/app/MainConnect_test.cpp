@@ -8,7 +8,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "app/QrStrings.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
+#include "editors/QrQConf.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -27,6 +29,7 @@
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "tools/panelsim/PipePort.h"
 
 using namespace corvex;
@@ -190,6 +193,35 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.SetDetectionActive([] { return false; });
     window.tmrPollTimer();
     EXPECT_TRUE(panels.Requests.empty());
+}
+
+TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
+{
+    TfrmMain& window = open();
+    window.SetDetectionActive([] { return true; });
+    TfrmQConf quick;
+    quick.ClearGrids();
+    quick.SetPanel("Main Panel", 1, 500);
+    quick.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room", 101);
+    quick.show();
+    quick.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&quick));
+    quick.Grid(0)->setCurrentCell(0, TfrmQConf::TextColumn);
+    ASSERT_TRUE(quick.CellEditorOpen(0, 0, TfrmQConf::TextColumn));
+    auto* editor = qobject_cast<QLineEdit*>(quick.focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->end(false);
+
+    // The key reaches the window's queue as the user types it, just before the poll waits.
+    QueueKeyClick(quick.windowHandle(), Qt::Key_X, QStringLiteral("x"));
+    window.tmrPollTimer();
+    EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    EXPECT_EQ(editor->text(), QStringLiteral("Room"));
+    EXPECT_EQ(quick.Rows()[0][0].LocationText, "Room");
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->text(), QStringLiteral("Roomx"));
+    EXPECT_EQ(quick.Rows()[0][0].LocationText, "Roomx");
 }
 
 TEST_F(MainConnectTest, UpgradeAsksAndMarksTheProject)

@@ -7,8 +7,12 @@
 #include "app/QrStrings.h"
 #include "causeeffect/VAction.h"
 #include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
+#include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -471,4 +475,41 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
     window.mnuShowLongDeviceNames->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_EQ(script.unscripted, 0);
+}
+
+TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseLinkNamesRecordZero)
+{
+    struct SinglePanel {
+        SinglePanel() { SetNetworkType(1); }
+        ~SinglePanel() { SetNetworkType(0); }
+    } single;
+    // Device record 0 is a plain device; the next carries a base sounder, its link naming
+    // record 0 as a single panel's devices may.
+    int32_t carrier = -1;
+    const std::string project = bench.makeProject("Mill.prm", [&carrier](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, "Mill", "A", 1, 1, &loops);
+        TNetNode& nodes = *network.Nodes;
+        TDevice& devices = *nodes.Loops->Devices;
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 12, 1, 1, "First"));
+        ASSERT_EQ(devices.CurrentRecord(), 0);
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 2, 1, "Carrier"));
+        carrier = devices.CurrentRecord();
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(0);
+        ASSERT_TRUE(devices.WriteCurrent());
+    });
+    ASSERT_FALSE(project.empty());
+    bench.prompts.clear();
+
+    TfrmMain& window = bench.openProject(project);
+    ASSERT_TRUE(window.Project().IsOpen());
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(carrier));
+    EXPECT_TRUE(devices.GetHasBaseSounder());
+    EXPECT_EQ(devices.GetBaseSounderIndex(), 0);
+    // Nothing was changed, so nothing was reported and nothing waits to be saved.
+    EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_NE(window.TreeItemOfKey("D" + std::to_string(carrier)), nullptr);
 }
