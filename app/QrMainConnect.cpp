@@ -134,6 +134,10 @@ bool TfrmMain::ChangeTreeHasItem(const std::string& text, const std::string& key
 
 void TfrmMain::tmrPollTimer()
 {
+    // The connection window owns the port while it is open: a poll would ask the panel, and then
+    // close the port, underneath its session.
+    if (!frmPC->isHidden())
+        return;
     const bool active = m_detectionActive ? m_detectionActive() : isActiveWindow();
     if (!DetectionPassRuns(isMinimized(), m_settings.AutoConn, projectOpen(Network.get()) && m_tree.NodeCount() > 0,
                            active))

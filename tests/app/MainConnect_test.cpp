@@ -195,6 +195,29 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     EXPECT_TRUE(panels.Requests.empty());
 }
 
+// A poll tick while the connection window is open (a slow session outlasts the poll's interval)
+// neither asks the panel nor closes the port the session is using.
+TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
+{
+    TfrmMain& window = open();
+    window.SetDetectionActive([] { return true; });
+    bool portKept = false;
+    size_t asked = 0;
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        ASSERT_TRUE(port.isOpen());
+        panels.Requests.clear();
+        window.tmrPollTimer();
+        asked = panels.Requests.size();
+        portKept = port.isOpen();
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    window.actPCConnect->trigger();
+    EXPECT_EQ(asked, 0u);
+    EXPECT_TRUE(portKept);
+    EXPECT_EQ(script.unscripted, 0);
+}
+
 TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
 {
     TfrmMain& window = open();
