@@ -202,9 +202,7 @@ int runFlash()
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
-    std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
-    for (std::size_t i = 0; i < image.size() / 2; ++i)
-        image[i] = static_cast<uint8_t>(i * 31 + i / 256);
+    const std::vector<uint8_t> image = bench::HalfErasedFlashImage();
     const std::string path = dir.file("panel.bin");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
