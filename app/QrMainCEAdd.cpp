@@ -11,6 +11,7 @@
 #include "causeeffect/VAction.h"
 #include "causeeffect/VDisable.h"
 #include "causeeffect/VTest.h"
+#include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -51,7 +52,7 @@ bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int
         return true;
     case 'D':
         // A device row stands for its point of sub-address 0.
-        if (!devices.Read(n) || !points.Find(n, 0))
+        if (!devices.Read(n) || !SelectSubAddress(points, n, devices.GetFirstSubDevice(), 0))
             return false;
         item.CatalogType = devices.GetCatalogType();
         takePoint();
