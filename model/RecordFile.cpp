@@ -1,12 +1,21 @@
 #include "model/RecordFile.h"
 
+// The file is read whole when it is opened (any table a site can hold; only a damaged or
+// foreign file is too large and is then read a record at a time), and reads and counts are
+// answered from memory. Every write goes to the file at once, and into memory only as far as
+// the file took it, so the working folder is current whenever the program hands a file on
+// and a failed write is reported by the write that failed. Objects open on the same file
+// share one image of it, so a write through one is seen by the others.
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <fcntl.h>
@@ -33,6 +42,24 @@ std::size_t writeFully(int fd, const uint8_t* data, std::size_t size, off_t offs
         done += static_cast<std::size_t>(written);
     }
     return done;
+}
+
+bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, data, size, offset);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
 }
 
 // Reads the whole file from its start, to its real end rather than to a size taken earlier.
@@ -71,14 +98,16 @@ bool sameStamp(const struct stat& a, const struct stat& b)
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-} // namespace
-
 // The bytes of one file as this process last wrote or read them, with the file's size and
 // time stamp at that moment: a later open that finds another stamp reads the file again.
-struct RecordFile::Image {
+struct FileImage {
     dev_t device = 0;
     ino_t inode = 0;
     struct stat stamp {};
+    int64_t size = 0;
+    // False for a file too large to hold (only a damaged or foreign one is): its records are
+    // then read from the file each time.
+    bool resident = true;
     std::vector<uint8_t> bytes;
 
     void restamp(int fd)
@@ -89,64 +118,108 @@ struct RecordFile::Image {
     }
 };
 
-namespace {
+// The largest table of a full site is a few tens of megabytes.
+constexpr int64_t ResidentLimit = int64_t{128} << 20;
 
 using ImageKey = std::pair<dev_t, ino_t>;
 
-std::mutex& imagesLock()
+// Every file open here has one image, shared by the objects open on it (found by device and
+// inode, so a second path or a hard link to the same file shares it too). Each open object
+// finds its image in a table beside it, which leaves the class's declaration, included
+// nearly everywhere, as it was.
+struct Images {
+    std::mutex lock;
+    std::map<ImageKey, std::weak_ptr<FileImage>> byFile;
+    std::unordered_map<const RecordFile*, std::shared_ptr<FileImage>> byObject;
+};
+
+Images& images()
 {
-    static std::mutex lock;
-    return lock;
+    // Never destroyed: tables held by static objects still close after the end of main.
+    static Images* const all = new Images;
+    return *all;
 }
 
-template <typename Image>
-std::map<ImageKey, std::weak_ptr<Image>>& images()
+// The image of an open object; null when it is not open.
+FileImage* imageOf(const RecordFile* file)
 {
-    static std::map<ImageKey, std::weak_ptr<Image>> open;
-    return open;
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    const auto found = all.byObject.find(file);
+    return found == all.byObject.end() ? nullptr : found->second.get();
 }
 
-} // namespace
-
-std::shared_ptr<RecordFile::Image> RecordFile::imageOf(int fd)
+// Attaches the object to the image of the file open on fd, reading the file when no object
+// holds it yet or when it changed since this process last read or wrote it.
+bool attachImage(const RecordFile* file, int fd)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return nullptr;
+        return false;
     const ImageKey key{info.st_dev, info.st_ino};
-    std::lock_guard<std::mutex> guard(imagesLock());
-    auto& open = images<Image>();
-    std::shared_ptr<Image> image;
-    if (auto found = open.find(key); found != open.end())
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    std::shared_ptr<FileImage> image;
+    if (auto found = all.byFile.find(key); found != all.byFile.end())
         image = found->second.lock();
-    if (image && sameStamp(image->stamp, info))
-        return image;
-    // A new file, or one changed by something other than these objects since it was read.
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes))
-        return nullptr;
-    if (!image) {
-        image = std::make_shared<Image>();
-        image->device = info.st_dev;
-        image->inode = info.st_ino;
-        open[key] = image;
+    if (!image || !sameStamp(image->stamp, info)) {
+        const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
+        std::vector<uint8_t> bytes;
+        if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes))
+            return false;
+        if (!image) {
+            image = std::make_shared<FileImage>();
+            image->device = info.st_dev;
+            image->inode = info.st_ino;
+            all.byFile[key] = image;
+        }
+        image->resident = resident;
+        image->size = resident ? static_cast<int64_t>(bytes.size()) : static_cast<int64_t>(info.st_size);
+        image->bytes = std::move(bytes);
+        image->restamp(fd);
     }
-    image->bytes = std::move(bytes);
-    image->restamp(fd);
-    return image;
+    all.byObject[file] = std::move(image);
+    return true;
 }
 
-void RecordFile::releaseImage(std::shared_ptr<Image>& image)
+void detachImage(const RecordFile* file)
 {
-    if (!image)
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    const auto found = all.byObject.find(file);
+    if (found == all.byObject.end())
         return;
-    const ImageKey key{image->device, image->inode};
-    image.reset();
-    std::lock_guard<std::mutex> guard(imagesLock());
-    auto& open = images<Image>();
-    if (auto found = open.find(key); found != open.end() && found->second.expired())
-        open.erase(found);
+    const ImageKey key{found->second->device, found->second->inode};
+    all.byObject.erase(found);
+    if (auto shared = all.byFile.find(key); shared != all.byFile.end() && shared->second.expired())
+        all.byFile.erase(shared);
 }
+
+// Writes what it can and keeps the image as the file is: the bytes that reached it, even
+// when the rest did not.
+bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t size, int64_t offset)
+{
+    const std::size_t done = writeFully(fd, data, size, static_cast<off_t>(offset));
+    image.size = std::max(image.size, offset + static_cast<int64_t>(done));
+    if (image.resident) {
+        std::vector<uint8_t>& bytes = image.bytes;
+        const auto at = static_cast<std::size_t>(offset);
+        try {
+            if (bytes.size() < at + done)
+                bytes.resize(at + done);
+            std::memcpy(bytes.data() + at, data, done);
+        } catch (const std::bad_alloc&) {
+            // Memory can no longer mirror the file: it is read from the file from now on.
+            image.resident = false;
+            bytes.clear();
+            bytes.shrink_to_fit();
+        }
+    }
+    image.restamp(fd);
+    return done == size;
+}
+
+} // namespace
 
 RecordFile::~RecordFile()
 {
@@ -161,31 +234,7 @@ bool RecordFile::create(const std::string& path, std::size_t recordSize)
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return false;
-    m_image = imageOf(m_fd);
-    if (!m_image) {
-        close();
-        return false;
-    }
-    m_path = path;
-    m_recordSize = recordSize;
-    return true;
-}
-
-bool RecordFile::openFile(const std::string& path, std::size_t recordSize, int64_t maxBytes)
-{
-    close();
-    if (recordSize == 0)
-        return false;
-    m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (m_fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || (maxBytes >= 0 && info.st_size > maxBytes)) {
-        close();
-        return false;
-    }
-    m_image = imageOf(m_fd);
-    if (!m_image) {
+    if (!attachImage(this, m_fd)) {
         close();
         return false;
     }
@@ -196,14 +245,30 @@ bool RecordFile::openFile(const std::string& path, std::size_t recordSize, int64
 
 bool RecordFile::open(const std::string& path, std::size_t recordSize)
 {
-    return openFile(path, recordSize, -1);
+    close();
+    if (recordSize == 0)
+        return false;
+    m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (m_fd < 0)
+        return false;
+    if (!attachImage(this, m_fd)) {
+        close();
+        return false;
+    }
+    m_path = path;
+    m_recordSize = recordSize;
+    return true;
 }
 
 bool RecordFile::openWhole(const std::string& path, std::size_t recordSize, int64_t maxRecords)
 {
-    // A file too large to be a table is refused before it is read.
-    if (recordSize == 0 || maxRecords < 0
-        || !openFile(path, recordSize, maxRecords * static_cast<int64_t>(recordSize)))
+    if (recordSize == 0 || maxRecords < 0)
+        return false;
+    // A file too large to be the table is refused before it is read into memory.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && info.st_size > maxRecords * static_cast<int64_t>(recordSize))
+        return false;
+    if (!open(path, recordSize))
         return false;
     const int64_t records = count();
     if (records < 0 || records > maxRecords || hasPartialRecord()) {
@@ -215,7 +280,7 @@ bool RecordFile::openWhole(const std::string& path, std::size_t recordSize, int6
 
 void RecordFile::close()
 {
-    releaseImage(m_image);
+    detachImage(this);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -225,9 +290,10 @@ void RecordFile::close()
 
 int64_t RecordFile::byteSize() const
 {
-    if (m_fd < 0 || !m_image)
+    if (m_fd < 0)
         return -1;
-    return static_cast<int64_t>(m_image->bytes.size());
+    const FileImage* image = imageOf(this);
+    return image ? image->size : -1;
 }
 
 int64_t RecordFile::count() const
@@ -246,41 +312,28 @@ bool RecordFile::hasPartialRecord() const
 
 bool RecordFile::read(int64_t n, RecordBuffer& buffer) const
 {
-    if (m_fd < 0 || n < 0 || n >= count())
+    if (m_fd < 0 || n < 0)
+        return false;
+    const FileImage* image = imageOf(this);
+    if (!image || n >= image->size / static_cast<int64_t>(m_recordSize))
         return false;
     if (buffer.size() != m_recordSize)
         buffer.resize(m_recordSize);
-    std::memcpy(buffer.data(), m_image->bytes.data() + static_cast<std::size_t>(n) * m_recordSize, m_recordSize);
+    const int64_t offset = n * static_cast<int64_t>(m_recordSize);
+    if (!image->resident)
+        return readFully(m_fd, buffer.data(), m_recordSize, static_cast<off_t>(offset));
+    std::memcpy(buffer.data(), image->bytes.data() + offset, m_recordSize);
     return true;
-}
-
-bool RecordFile::writeBytes(const uint8_t* data, std::size_t size, int64_t offset)
-{
-    const std::size_t done = writeFully(m_fd, data, size, static_cast<off_t>(offset));
-    // Memory keeps what the file holds: the bytes that reached it, even when the rest did not.
-    std::vector<uint8_t>& bytes = m_image->bytes;
-    const std::size_t at = static_cast<std::size_t>(offset);
-    try {
-        if (bytes.size() < at + done)
-            bytes.resize(at + done);
-    } catch (const std::bad_alloc&) {
-        // Memory can no longer mirror the file: read it again on the next open.
-        m_image->stamp = {};
-        return false;
-    }
-    std::memcpy(bytes.data() + at, data, done);
-    m_image->restamp(m_fd);
-    return done == size;
 }
 
 bool RecordFile::write(int64_t n, const RecordBuffer& buffer)
 {
     if (m_fd < 0 || n < 0 || buffer.size() != m_recordSize)
         return false;
-    const int64_t records = count();
-    if (records < 0 || n > records)
+    FileImage* image = imageOf(this);
+    if (!image || n > image->size / static_cast<int64_t>(m_recordSize))
         return false;
-    return writeBytes(buffer.data(), m_recordSize, n * static_cast<int64_t>(m_recordSize));
+    return writeThrough(m_fd, *image, buffer.data(), m_recordSize, n * static_cast<int64_t>(m_recordSize));
 }
 
 int64_t RecordFile::append(const RecordBuffer& buffer)
@@ -297,16 +350,24 @@ bool RecordFile::truncate(int64_t records)
 {
     if (m_fd < 0 || records < 0)
         return false;
+    FileImage* image = imageOf(this);
+    if (!image)
+        return false;
     const int64_t size = records * static_cast<int64_t>(m_recordSize);
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
         return false;
-    try {
-        m_image->bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        m_image->stamp = {};
-        return false;
+    image->size = size;
+    if (image->resident) {
+        // Cutting never needs memory; growing (zeros, as the file grows) might not get it.
+        try {
+            image->bytes.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            image->resident = false;
+            image->bytes.clear();
+            image->bytes.shrink_to_fit();
+        }
     }
-    m_image->restamp(m_fd);
+    image->restamp(m_fd);
     return true;
 }
 

@@ -1,15 +1,9 @@
 #pragma once
 // A file of fixed-size records without a file header. Every failure (missing file, short
 // read, full disk) is reported through the result, never as an exception.
-//
-// The file is read whole when it is opened; reads and counts are answered from memory. Every
-// write goes to the file at once (and to memory only as far as the file took it), so the
-// working folder is current whenever the program hands a file on. Objects open on the same
-// file share one image of it, so a write through one is seen by the others.
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "model/RecordBuffer.h"
@@ -58,18 +52,11 @@ public:
     bool sync();
 
 private:
-    struct Image;
-    static std::shared_ptr<Image> imageOf(int fd);
-    static void releaseImage(std::shared_ptr<Image>& image);
-
-    bool openFile(const std::string& path, std::size_t recordSize, int64_t maxBytes);
-    bool writeBytes(const uint8_t* data, std::size_t size, int64_t offset);
     int64_t byteSize() const;
 
     int m_fd = -1;
     std::string m_path;
     std::size_t m_recordSize = 0;
-    std::shared_ptr<Image> m_image;
 };
 
 // Writes `count` records produced by `fill(n, buffer)` into a temporary file beside `path`

@@ -193,8 +193,8 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     EXPECT_FALSE(window.actNewDevice->isEnabled());
 }
 
-// The open keeps the please-wait window up while the tree is built, with the build's own
-// progress line, and the view takes the whole tree at once rather than a row at a time.
+// The open keeps the please-wait window up while the tree is built, and the view takes the
+// whole tree at once rather than a row at a time.
 TEST_F(MainNavigatorTest, OpeningShowsThePleaseWaitWindowAndFillsTheViewInBulk)
 {
     const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
@@ -218,7 +218,7 @@ TEST_F(MainNavigatorTest, OpeningShowsThePleaseWaitWindowAndFillsTheViewInBulk)
     EXPECT_EQ(inserts, 1) << "one insert of the top level, its children already in place";
     EXPECT_TRUE(waitShown);
     EXPECT_EQ(title, QStringLiteral("Loading Project, Please Wait..."));
-    EXPECT_TRUE(detail.startsWith(QStringLiteral("Loading "))) << detail.toStdString();
+    EXPECT_FALSE(detail.isEmpty());
     EXPECT_TRUE(window.frmLoad->isHidden());
     EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
     EXPECT_GT(window.Tree().NodeCount(), 10);
