@@ -201,7 +201,8 @@ void TfrmMain::BuildAddToCEMenus()
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
             const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;
-            QAction* item = menu->addAction(NavigatorImage(image), storedToQString(entry.Caption));
+            // The window's picture list draws each picture once, not once per entry.
+            QAction* item = menu->addAction(m_images.image(image), storedToQString(entry.Caption));
             item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
             void (TfrmMain::*handler)(const QAction*) = nullptr;
             switch (entry.Letter) {

@@ -183,11 +183,11 @@ int main(int argc, char** argv)
         std::printf("%-24s %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.c_str(), ms.at(16), ms.at(32), ms.at(64), step1, step2);
     }
     std::printf("every operation within 2.3x from 32 to 64 panels: %s\n", scaled ? "yes" : "NO");
-    OpenSite& largest = siteOf(64);
     for (const bool version1 : {true, false}) {
         const char* name = version1 ? "network export v1" : "network export v2";
         if (g_ms.count(name) == 0 || g_ms.at(name).count(64) == 0)
             continue;
+        OpenSite& largest = siteOf(64);
         const std::string bytes = BuildNetworkExport(largest.network, version1, false).Bytes;
         const double write = msToWrite(bytes, largest.dir.file("Plain.txt"));
         const double ms = g_ms.at(name).at(64);
