@@ -27,11 +27,18 @@
 #include "platform/WorkFolders.h"
 #include "app/QrMainInternal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace corvex {
 
 using namespace mainwindow;
+
+namespace {
+
+constexpr qint64 ProgressRepaintMs = 50;
+
+} // namespace
 
 // ---- Navigator -----------------------------------------------------------------------------
 
@@ -45,10 +52,15 @@ void TfrmMain::RebuildNavigator()
         return;
     }
     m_navigator->SetOptions({m_project->QuickLoad(), m_settings.ShortDevName});
-    // The loading window, when it is up, shows which panel is being added.
-    m_navigator->SetProgress([this](const std::string& line) {
-        if (frmLoad->isVisible())
-            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    // The loading window, when it is up, shows which panel is being added. A repaint for
+    // every entry of a large site would cost more than adding the entries, so the line
+    // changes at most every ProgressRepaintMs.
+    QElapsedTimer lastShown;
+    m_navigator->SetProgress([this, &lastShown](const std::string& line) {
+        if (!frmLoad->isVisible() || (lastShown.isValid() && lastShown.elapsed() < ProgressRepaintMs))
+            return;
+        lastShown.start();
+        frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
     });
     const RebuildReport report = m_navigator->RebuildNavigator();
     m_navigator->SetProgress({});

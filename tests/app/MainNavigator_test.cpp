@@ -16,6 +16,7 @@
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -194,6 +195,37 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     EXPECT_EQ(window.SelectedKey(), "0");
     EXPECT_TRUE(window.mnuAddtoCEInput->actions().isEmpty());
     EXPECT_FALSE(window.actNewDevice->isEnabled());
+}
+
+// The open keeps the please-wait window up while the tree is built, and the view takes the
+// whole tree at once rather than a row at a time.
+TEST_F(MainNavigatorTest, OpeningShowsThePleaseWaitWindowAndFillsTheViewInBulk)
+{
+    const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    ShowRecorder loading(*window.frmLoad);
+    int inserts = 0;
+    bool waitShown = false;
+    QString title;
+    QString detail;
+    QObject::connect(window.TreeView->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        ++inserts;
+        waitShown = !window.frmLoad->isHidden();
+        title = window.frmLoad->lblload->text();
+        detail = window.frmLoad->lbl->text();
+    });
+    window.OpenProject(project, false);
+
+    EXPECT_EQ(loading.titles, std::vector<QString>{QStringLiteral("Loading Project, Please Wait...")});
+    EXPECT_EQ(inserts, 1) << "one insert of the top level, its children already in place";
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(title, QStringLiteral("Loading Project, Please Wait..."));
+    EXPECT_FALSE(detail.isEmpty());
+    EXPECT_TRUE(window.frmLoad->isHidden());
+    EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
+    EXPECT_GT(window.Tree().NodeCount(), 10);
 }
 
 TEST_F(MainNavigatorTest, AFoldedLoopIsFilledWhenSelectedAndListsItsDevices)
