@@ -3,23 +3,27 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace corvex {
 
 namespace {
 
-// The name of the tag that starts at `at` (a '<'), lower case, and whether it is an end tag.
-// Every '<' of the page is markup: the writer escapes every text taken from the project.
-std::string tagName(const std::string& page, std::size_t at, bool& end)
+// Whether the tag that starts at `at` (a '<') is named `name` (lower case), and whether it is
+// an end tag. Every '<' of the page is markup: the writer escapes every text taken from the
+// project.
+bool isTag(std::string_view page, std::size_t at, std::string_view name, bool& end)
 {
     std::size_t i = at + 1;
     end = i < page.size() && page[i] == '/';
     if (end)
         ++i;
-    std::string name;
-    while (i < page.size() && std::isalnum(static_cast<unsigned char>(page[i])) && name.size() < 8)
-        name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(page[i++]))));
-    return name;
+    for (const char c : name) {
+        if (i >= page.size() || std::tolower(static_cast<unsigned char>(page[i])) != c)
+            return false;
+        ++i;
+    }
+    return i >= page.size() || !std::isalnum(static_cast<unsigned char>(page[i]));
 }
 
 } // namespace
@@ -77,10 +81,9 @@ void TReportParts::Assign(std::string page)
             break;
         at = static_cast<std::size_t>(static_cast<const char*>(found) - m_page.data());
         bool end = false;
-        const std::string name = tagName(m_page, at, end);
-        if (name == "table")
+        if (isTag(m_page, at, "table", end))
             depth += end ? -1 : 1;
-        else if (name == "tr" && !end && depth == 0)
+        else if (depth == 0 && isTag(m_page, at, "tr", end) && !end)
             rows.push_back(at);
         ++at;
     }

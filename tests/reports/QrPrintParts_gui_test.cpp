@@ -253,7 +253,7 @@ TEST_F(PrintPartsTest, SaveAndPrintGiveTheWholePage)
 
 TEST_F(PrintPartsTest, FindAndScrollWorkInThePartShown)
 {
-    window.SetPartBytes(20000, 20000);
+    window.SetPartBytes(60000, 60000);
     tickEverything();
     window.WebBrowser->setFocus();
     QScrollBar* bar = window.WebBrowser->verticalScrollBar();
@@ -261,7 +261,7 @@ TEST_F(PrintPartsTest, FindAndScrollWorkInThePartShown)
     EXPECT_EQ(bar->value(), 0);
     QTest::keyClick(window.WebBrowser, Qt::Key_PageDown);
     EXPECT_GT(bar->value(), 0);
-    QTest::keyClick(window.WebBrowser, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window.WebBrowser, Qt::Key_PageUp);
     EXPECT_EQ(bar->value(), 0);
 
     // Find looks through the part shown; a text of a later part is found once it is shown.
