@@ -21,9 +21,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvex {
 
@@ -117,6 +121,10 @@ void TfrmNode::SetPageShown(QWidget* page, bool shown)
     const int index = pgcPanelSettings->indexOf(page);
     if (index >= 0)
         pgcPanelSettings->setTabVisible(index, shown);
+    // A page without its tab takes no room: the window fits the pages this panel shows.
+    if (page)
+        page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                            shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
 }
 
 void TfrmNode::buildUi()
@@ -168,7 +176,10 @@ void TfrmNode::buildUi()
 QWidget* TfrmNode::buildPanelDataPage()
 {
     tabPanelData = new QWidget;
-    auto* grid = new QGridLayout(tabPanelData);
+    // The groups are laid out on a content widget that scrolls (below); adding them to its
+    // grid makes them its children.
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
 
     auto* details = new QGroupBox(QStringLiteral("Details"), tabPanelData);
     auto* detailsLayout = new QFormLayout(details);
@@ -297,6 +308,20 @@ QWidget* TfrmNode::buildPanelDataPage()
     grid->addWidget(grpEN54, 7, 0);
     cbDisplayInvert = new QCheckBox(QStringLiteral("Display Invert"), tabPanelData);
     grid->addWidget(cbDisplayInvert, 7, 1);
+
+    // Taller than a 768-line screen leaves room for: the page scrolls instead of pushing the
+    // window's buttons off the screen.
+    constexpr int MaxPageHeight = 500;
+    auto* scroll = new QScrollArea(tabPanelData);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->setMinimumSize(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
+                           std::min(content->sizeHint().height(), MaxPageHeight));
+    auto* page = new QVBoxLayout(tabPanelData);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
     return tabPanelData;
 }
 

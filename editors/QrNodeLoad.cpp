@@ -509,6 +509,8 @@ void TfrmNode::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The window is reused for every kind of panel: each showing fits the pages it has now.
+    adjustSize();
 }
 
 void TfrmNode::FormShow()
