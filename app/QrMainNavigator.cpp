@@ -29,6 +29,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QToolButton>
 
 namespace corvex {
 
@@ -122,8 +123,6 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     if (node)
         applyContentView(result.Content);
     applyPaletteOffer();
-    if (m_selectedKey == "J0")
-        OfferNewCEItems();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
@@ -494,6 +493,14 @@ bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled
             widget->setVisible(*visible);
         if (hint)
             widget->setToolTip(*hint);
+        // Buttons of the palette take their caption and pressed state from the rules too;
+        // setting them runs no click handler.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (caption)
+                button->setText(*caption);
+            if (checked && button->isCheckable())
+                button->setChecked(*checked);
+        }
         return true;
     }
     return false;
@@ -534,11 +541,11 @@ void TfrmMain::applyCommandState(const CommandState& state)
             radio->move(loop->x(), loop->y() + 30);
     }
     if (state.RunDiscoFilter) {
-        QObject* disco = FindControl("cmdlstDisco");
-        if (auto* button = qobject_cast<QAbstractButton*>(disco))
-            button->click();
-        else if (auto* action = qobject_cast<QAction*>(disco))
-            action->trigger();
+        // Pressed by the rules above; its handler runs once without toggling it back up.
+        if (auto* button = qobject_cast<QToolButton*>(FindControl("cmdlstDisco"))) {
+            button->setChecked(true);
+            cmdlstFilterClick(button);
+        }
     }
     // The Explore menu's where-used item goes with the content list's.
     mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());

@@ -91,6 +91,7 @@ void TfrmIOModule::buildUi()
     // Page 1: the direction of each channel.
     auto* ioPage = new QWidget;
     auto* ioGrid = new QGridLayout(ioPage);
+    ioGrid->setVerticalSpacing(2);
     for (int i = 0; i < Channels; ++i) {
         const int channel = i + 1;
         grpChannel[i] = new QGroupBox(QStringLiteral("I/O Channel %1").arg(channel), ioPage);
@@ -102,6 +103,8 @@ void TfrmIOModule::buildUi()
         pair->addButton(radInputC[i]);
         pair->addButton(radOutputC[i]);
         auto* box = new QHBoxLayout(grpChannel[i]);
+        // Sixteen channels in eight rows: tight boxes keep the window on a small screen.
+        box->setContentsMargins(6, 0, 6, 0);
         box->addWidget(radInputC[i]);
         box->addWidget(radOutputC[i]);
         ioGrid->addWidget(grpChannel[i], i % RowsPerGrid, i < RowsPerGrid ? 0 : 1);
