@@ -1,12 +1,14 @@
 #pragma once
-// Pieces the benchmarks share: a port that counts what crosses the line, and a main window
-// of its own with a site built into it.
+// Pieces the benchmarks share: a port that counts what crosses the line, a flash image, and
+// the time since a start.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "comms/FlashImage.h"
 #include "platform/SerialPort.h"
 
 namespace corvex::bench {
@@ -47,6 +49,16 @@ public:
 private:
     SerialPort& m_inner;
 };
+
+// A firmware image of the smaller size whose first half carries varied bytes (escapes among
+// them) and whose second half is erased, as a real image is.
+inline std::vector<uint8_t> HalfErasedFlashImage()
+{
+    std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
+    for (std::size_t i = 0; i < image.size() / 2; ++i)
+        image[i] = static_cast<uint8_t>(i * 31 + i / 256);
+    return image;
+}
 
 inline double MsSince(std::chrono::steady_clock::time_point start)
 {

@@ -35,9 +35,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
-    std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
-    for (std::size_t i = 0; i < image.size() / 2; ++i)
-        image[i] = static_cast<uint8_t>(i * 31 + i / 256);
+    const std::vector<uint8_t> image = bench::HalfErasedFlashImage();
 
     QtSerialPort serial(transport.SlavePath());
     serial.setBaudRate(Baud);

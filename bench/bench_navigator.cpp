@@ -2,7 +2,8 @@
 // cause-and-effect kind) rebuilt into the main window's tree view, and the content list of a
 // loop of 254 devices (127 sensors, each with its base sounder, which the list shows on its
 // host's row) filled, both offscreen.
-// Targets on a desktop machine: the rebuild within 0.3 s, the list within 16 ms.
+// Targets on a desktop machine: the rebuild within 0.3 s and within three times a plain walk
+// that reads every record of the same tables, the list within 16 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,20 @@
 #include "app/shell/QrMain.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VTest.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -32,6 +45,7 @@ using namespace corvex;
 namespace {
 
 double g_rebuildMs = 0;
+double g_walkMs = 0;
 double g_listMs = 0;
 
 using bench::WindowSite;
@@ -52,6 +66,51 @@ void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
         window.RebuildNavigator();
     g_rebuildMs = MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["tree nodes"] = static_cast<double>(window.Tree().NodeCount());
+}
+
+// Every record of the tables the navigator reads, read once in file order: the floor for the
+// rebuild.
+int64_t readEveryRecord(TNetwork& network)
+{
+    int64_t read = 0;
+    auto walk = [&read](auto& table) {
+        const int64_t count = table.RecordCount();
+        for (int64_t n = 0; n < count; ++n)
+            read += table.Read(static_cast<int32_t>(n)) ? 1 : 0;
+    };
+    TNetNode& nodes = *network.Nodes;
+    walk(nodes);
+    walk(*nodes.Loops);
+    walk(*nodes.Loops->Devices);
+    walk(*nodes.Loops->Devices->SubDevices);
+    walk(*nodes.Modules->Channels);
+    walk(*nodes.LocalIO);
+    const int64_t panels = nodes.RecordCount();
+    for (int64_t panel = 0; panel < panels; ++panel)
+        for (bool more = nodes.Modules->FindFirst(static_cast<int32_t>(panel)); more;
+             more = nodes.Modules->FindNext(static_cast<int32_t>(panel)))
+            ++read;
+    walk(*network.Actions);
+    walk(*network.Disablements);
+    walk(*network.Tests);
+    walk(*network.Groups);
+    walk(*network.Areas);
+    for (bool more = network.ModeChanges->First(); more; more = network.ModeChanges->Next())
+        ++read;
+    return read;
+}
+
+void BM_PlainWalkOfTheSameRecords(benchmark::State& state)
+{
+    if (!g_largest)
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+    TNetwork& network = g_largest->window->GetNetwork();
+    int64_t records = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        records = readEveryRecord(network);
+    g_walkMs = MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["records"] = static_cast<double>(records);
 }
 
 void BM_FillTheListOfALoopOf254Devices(benchmark::State& state)
@@ -88,6 +147,7 @@ void BM_FillTheListOfALoopOf254Devices(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RebuildNavigatorIntoTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWalkOfTheSameRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillTheListOfALoopOf254Devices)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -103,7 +163,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     g_largest.reset();
     g_oneLoop.reset();
-    std::printf("navigator rebuild into the view %.1f ms (target 300 ms), list of 254 devices %.2f ms (target 16 ms)\n",
-                g_rebuildMs, g_listMs);
+    std::printf("navigator rebuild into the view %.1f ms (target 300 ms), %.1fx a plain walk of its records (%.1f ms; "
+                "target 3x), list of 254 devices %.2f ms (target 16 ms)\n",
+                g_rebuildMs, g_walkMs > 0 ? g_rebuildMs / g_walkMs : 0.0, g_walkMs, g_listMs);
     return 0;
 }

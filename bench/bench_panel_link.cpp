@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "BenchSendSite.h"
 #include "BenchSupport.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -181,33 +182,6 @@ void BM_FullReadBackInProcess(benchmark::State& state)
 }
 BENCHMARK(BM_FullReadBackInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Cause logic, output type and group numbers as the wizards set them (a new record holds -1,
-// which no header field can carry).
-void giveEntriesTheirSettings(TNetwork& network)
-{
-    for (bool ok = network.Actions->First(); ok; ok = network.Actions->Next(network.Actions->CurrentRecord())) {
-        network.Actions->SetOperator(2);
-        network.Actions->SetOutputType(1);
-        network.Actions->WriteCurrent();
-    }
-    for (bool ok = network.Disablements->First(); ok;
-         ok = network.Disablements->Next(network.Disablements->CurrentRecord())) {
-        network.Disablements->SetOperator(2);
-        network.Disablements->WriteCurrent();
-    }
-    for (bool ok = network.Tests->First(); ok; ok = network.Tests->Next(network.Tests->CurrentRecord())) {
-        network.Tests->SetOperator(2);
-        network.Tests->SetAudible(0);
-        network.Tests->WriteCurrent();
-    }
-    int16_t number = 0;
-    for (bool ok = network.Groups->First(); ok; ok = network.Groups->Next(network.Groups->CurrentRecord())) {
-        network.Groups->SetOperator(2);
-        network.Groups->SetGroupNumber(++number);
-        network.Groups->WriteCurrent();
-    }
-}
-
 // The whole configuration of the largest panel the tables hold (four loops of 127 sensors)
 // with five records of each cause-and-effect kind full of its points, sent to the simulated
 // panel. The wire bound adds the prescribed pauses (300 ms before each attempt of a point
@@ -222,7 +196,7 @@ void BM_FullSendInProcess(benchmark::State& state)
         network.SetHost(&host);
         network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(network, 1, 5);
-        giveEntriesTheirSettings(network);
+        bench::GiveEntriesTheirSettings(network);
 
         VirtualClock clock;
         sim::SimNetwork simNetwork;

@@ -2,14 +2,19 @@
 // each cause-and-effect kind with full lists) with every entry ticked, written into a file,
 // beside writing the same bytes with one buffered write: the writer should stay within about
 // three times the plain write. Beside it, the report window's build and show of one panel of
-// 800 points offscreen, which is mostly the browser's layout of the page.
+// 800 points offscreen, which is mostly the browser's layout of the page, and the window on the
+// largest site with every entry ticked: from the build to the first part shown it should stay
+// within three times the writer's time, and its peak memory within ten times the page's size.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -19,6 +24,7 @@
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"
 #include "reports/ReportWriter.h"
+#include "BenchSupport.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -49,6 +55,77 @@ OpenSite& largestSite()
             site->settings.Keys.push_back(entry.Key);
     }
     return *site;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+double statusKb(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name + ":", 0) == 0)
+            return std::stod(line.substr(name.size() + 1));
+    return -1;
+}
+
+// Starts a new peak of the resident memory; false when the kernel does not allow it.
+bool resetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+double writeOnceMs(OpenSite& site, const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    {
+        FileReportSink sink(file);
+        TReportWriter(site.network, sink, site.settings).Write();
+    }
+    std::fclose(file);
+    return corvex::bench::MsSince(start);
+}
+
+// Every entry ticked, from the build (which writes the page) to the first part shown; the
+// writer's time is measured in the same run to give the ratio. Peak memory is the rise of
+// the resident peak over the memory in use before the window was made.
+void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
+{
+    OpenSite& site = largestSite();
+    const double writeMs = writeOnceMs(site, site.dir.file("Write.htm"));
+    const bool peakReset = resetPeakMemory();
+    const double before = statusKb("VmRSS");
+    double shownMs = 0;
+    std::size_t pageBytes = 0;
+    {
+        TfrmPrint window;
+        window.SetReportFolder(site.dir.path().string());
+        window.SetClock(site.settings.Now);
+        window.PrepareNodeReport(site.network, -1);
+        window.CheckLastEntries(window.EntryCount());
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            window.BuildReport();
+            window.show();
+            QApplication::processEvents();
+            shownMs += corvex::bench::MsSince(start);
+            window.hide();
+        }
+        pageBytes = window.Parts().Page().size();
+    }
+    const double peakMb = (statusKb("VmHWM") - before) / 1024.0;
+    const double pageMb = static_cast<double>(pageBytes) / (1024.0 * 1024.0);
+    const double meanMs = shownMs / static_cast<double>(state.iterations());
+    state.counters["page_MB"] = pageMb;
+    state.counters["write_ms"] = writeMs;
+    state.counters["shown_ms"] = meanMs;
+    state.counters["shown_x_write"] = meanMs / writeMs;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_x_page"] = peakMb / pageMb;
+    state.counters["peak_reset"] = peakReset ? 1 : 0;
 }
 
 void BM_ReportWholeSite(benchmark::State& state)
@@ -112,6 +189,8 @@ void BM_WindowBuildAndShowOnePanel(benchmark::State& state)
 
 } // namespace
 
+// First, so no earlier peak hides the window's where the peak cannot be reset.
+BENCHMARK(BM_WindowFirstPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportWholeSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowBuildAndShowOnePanel)->Unit(benchmark::kMillisecond)->Iterations(3);

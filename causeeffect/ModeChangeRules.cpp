@@ -113,7 +113,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
                     std::any_of(kept.begin(), kept.end(), [&](const ModeRangeRow& r) { return r.Covers(node, number, address); }))
                     continue;
                 const bool hasBase = devices.GetHasBaseSounder();
-                if (!points.Find(device, 0))
+                if (!SelectSubAddress(points, device, devices.GetFirstSubDevice(), 0))
                     continue;
                 const RecordBuffer& bytes = points.Buffer();
                 ModeSensorRow row;
@@ -164,7 +164,7 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
             TDevice& devices = *loops.Devices;
             if (nodes.FindByAddress(s.Node) && loops.Find(nodes.CurrentRecord(), s.Loop) &&
                 devices.Find(loops.CurrentRecord(), s.First) &&
-                devices.SubDevices->Find(devices.CurrentRecord(), 0)) {
+                SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)) {
                 row.LoopText = loops.GetName();
                 row.TypeText = GetDeviceTemplate(devices.GetCatalogType()).Name;
                 row.Text = devices.SubDevices->GetLocationText();

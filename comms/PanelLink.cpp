@@ -251,12 +251,22 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
     m_lastWaitOk = false;
     // Busy from the first pump on: a timer that fires inside the wait must see it.
     LinkBusy = true;
+    // The window is served once a step (its pending events, the time-out bar), not once per
+    // batch of bytes: a reply comes in a few bytes at a time, and window work per batch (a
+    // repaint each time) would hold the wait long after the reply's last byte. Between
+    // steps the wait takes the bytes as they arrive and ends on the last one.
+    int64_t nextStep = m_clock->nowMs();
     for (;;) {
-        m_observer->ProcessMessages();
+        const bool step = m_clock->nowMs() >= nextStep;
+        if (step) {
+            m_observer->ProcessMessages();
+            nextStep = m_clock->nowMs() + WaitStepMs;
+        }
         // Bytes left in the port by an earlier batch get no new data-available event.
         readWaiting();
         LinkBusy = true;
-        m_observer->WaitPass();
+        if (step)
+            m_observer->WaitPass();
         if (!ComPort || !ComPort->isOpen())
             return false;
         if (RxState == RxComplete) {
@@ -269,18 +279,24 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
             return false;
         if (ReplyTimedOut)
             return false;
-        const int64_t left = deadline - m_clock->nowMs();
+        const int64_t now = m_clock->nowMs();
+        const int64_t left = deadline - now;
         if (left <= 0) {
-            // One more pass sees a reply that completed just now.
+            // One more whole pass, the window's events included, sees a reply that
+            // completed just now.
             tmrTimeoutTimer();
+            nextStep = now;
             continue;
         }
+        const int64_t idle = std::min(left, nextStep - now);
+        if (idle <= 0)
+            continue;
         // Bytes that a dial-up set-up or monitor mode owns stay waiting in the port, so
         // the port cannot be asked to wake on them.
         if (DialUpPending || MonitorMode)
-            m_clock->idleMs(std::min(left, WaitStepMs));
+            m_clock->idleMs(idle);
         else
-            ComPort->waitForData(std::min(left, WaitStepMs));
+            ComPort->waitForData(idle);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
@@ -259,7 +260,8 @@ bool TfrmDialer::eventFilter(QObject* watched, QEvent* event)
 bool TfrmDialer::txtNewnumKeyPress(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        cmdDialClick();
+        // Dialling may show a message and waits for the modem: not inside the box's own key.
+        AfterCurrentEvent(this, "TfrmDialer::cmdDialClick", [this] { cmdDialClick(); });
         return true;
     }
     const QString text = key->text();

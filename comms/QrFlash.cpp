@@ -64,19 +64,38 @@ QTextEdit* instructions(const char* text, QWidget* parent)
     return box;
 }
 
-// Progress on the window's bars and the window's messages while a reply is awaited.
+// Progress on the window's bars and the window's messages while a reply is awaited. A bar
+// repaints at once when its value is set, so the values are set on the next pump: that comes
+// once the next block is on the line, and the repaint no longer holds the line idle between
+// a reply and the next block.
 class WindowFlashObserver final : public FlashObserver {
 public:
     explicit WindowFlashObserver(TfrmFlash& window) : m_window(window) {}
-    void Pump() override { AppPump().pump(); }
+    void Pump() override
+    {
+        showProgress();
+        AppPump().pump();
+    }
     void Progress(int32_t total, int32_t segmentBlocks) override
     {
-        m_window.pbTotal->setValue(total);
-        m_window.pbSegment->setValue(segmentBlocks);
+        m_total = total;
+        m_segment = segmentBlocks;
+        m_pending = true;
+    }
+    void showProgress()
+    {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        m_window.pbTotal->setValue(m_total);
+        m_window.pbSegment->setValue(m_segment);
     }
 
 private:
     TfrmFlash& m_window;
+    int32_t m_total = 0;
+    int32_t m_segment = 0;
+    bool m_pending = false;
 };
 
 } // namespace
@@ -371,6 +390,7 @@ void TfrmFlash::FlashFile(const std::string& fileName)
     FlashSession session(port(), observer);
     // The bytes sent are the ones checked when the file was chosen.
     const FlashResult result = session.Run(m_image, std::to_string(m_comNumber));
+    observer.showProgress();
     m_flashing = false;
     if (!result.Message.empty())
         Prompts().message(result.Information ? MessageKind::Information : MessageKind::Error,

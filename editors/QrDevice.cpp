@@ -172,6 +172,12 @@ void TfrmDevice::SetAddMode(bool add)
 {
     m_addMode = add;
     cmdOK->setText(add ? QStringLiteral("&Add") : QStringLiteral("Change"));
+    // A type change keeps the device at its address and makes one device: the address list
+    // and the quantity would only mislead. The dialog is reused, so adding brings them back.
+    cmbAddress->setHidden(!add);
+    cmbAddress->parentWidget()->setHidden(!add);
+    cmbQty->setEnabled(add);
+    RefreshOkButton();
 }
 
 void TfrmDevice::SetProtocol(char letter)
@@ -340,7 +346,7 @@ void TfrmDevice::RefreshOkButton()
                 cmbLocation->setEnabled(false);
             }
         } else {
-            cmbQty->setEnabled(true);
+            cmbQty->setEnabled(m_addMode);
             speZone->setEnabled(true);
             if (cmbAddress->currentIndex() < 0 && m_rememberedAddress >= 0 &&
                 m_rememberedAddress < cmbAddress->count())

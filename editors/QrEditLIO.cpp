@@ -3,6 +3,7 @@
 #include "editors/EditRules.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+#include "widgets/CellCapacity.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
@@ -27,8 +28,8 @@ namespace {
 
 constexpr int FirstOutputChannel = 10;
 
-// The cell editor of the grids: every change of its text reaches the window's edit handler,
-// which may cut the text and close the editor.
+// The cell editor of the grids: the Location Text cells take no more than their capacity, and
+// every change of the text reaches the window's edit handler.
 class CellEditDelegate : public QStyledItemDelegate {
 public:
     using Handler = std::function<void(int column, int row, const QString& text)>;
@@ -41,6 +42,8 @@ public:
             m_open = line;
             const int column = index.column();
             const int row = index.row();
+            if (column == TfrmEditLIO::TextColumn)
+                LimitCellEditor(line, static_cast<int>(LioTextCapacity));
             connect(line, &QLineEdit::textEdited, this,
                     Guarded("TfrmEditLIO::SetEditText",
                             [this, column, row](const QString& text) { m_handler(column, row, text); }));
@@ -48,16 +51,19 @@ public:
         return editor;
     }
 
-    // Ends the open edit with text: the editor shows it, hands it to the grid and closes.
-    void finish(const QString& text)
+    // The open editor shows text instead of what it holds; the edit goes on. (Closing it here,
+    // inside its own edit handler, would hand the keys still coming to a new edit.)
+    void keepText(const QString& text)
     {
-        QLineEdit* editor = m_open;
-        if (!editor)
-            return;
-        m_open = nullptr;
-        editor->setText(text);
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (QLineEdit* editor = m_open)
+            editor->setText(text);
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor == m_open)
+            m_open = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     // Hands what the open editor holds to the grid (OK may be pressed while a cell is edited).
@@ -195,7 +201,7 @@ void TfrmEditLIO::setEditText(QTableWidget* table, int column, int row, const QS
     if (stored.size() <= LioTextCapacity)
         return;
     const QString cut = storedToQString(CutStoredText(stored, LioTextCapacity));
-    delegateOf(table)->finish(cut);
+    delegateOf(table)->keepText(cut);
     if (QTableWidgetItem* cell = table->item(row, column))
         cell->setText(cut);
 }

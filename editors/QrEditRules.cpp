@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "editors/EditorWhereUsed.h"
+#include "editors/IOModuleEdit.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
@@ -213,7 +214,12 @@ void TfrmEdit::cmdOKClick()
     if (pgcEdit->isTabVisible(PageOutput) && StageDelaysExceedLimit(first, second))
         Prompts().message(MessageKind::Information, QStringLiteral("Combined delay values exceed the EN54 limit of 10 Minutes"));
 
+    const std::string zoneText = qStringToStored(speZone->rawText().trimmed());
     if (!CheckZone(true)) {
+        // The same words as the I/O module grid's zone cells, so the user knows which box.
+        const std::string error = CheckChannelZone(zoneText, ZoneCount()).Error;
+        Prompts().message(MessageKind::Error,
+                          storedToQString(error.empty() ? std::string("Zone must be numeric") : error));
         speZone->setFocus();
         return;
     }

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace corvex {
@@ -174,6 +175,10 @@ void TfrmHost::cmdSelAllClick()
 void TfrmHost::FormShow()
 {
     lsvSensorsColumnClick(0);
+    // The tick and the picture share the address column: it takes what the rows need so the
+    // address reads whole.
+    lsvSensors->resizeColumnToContents(0);
+    lsvSensors->setColumnWidth(0, std::max(70, lsvSensors->columnWidth(0)));
 }
 
 void TfrmHost::updateOk()

@@ -1,14 +1,16 @@
 #include "editors/QrIOMod.h"
 
+#include "editors/QrAddressCombo.h"
+#include "model/QrGlob.h"
+#include "model/VIOChan.h"
+#include "platform/StoredText.h"
+#include "widgets/CellCapacity.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
-#include "editors/QrAddressCombo.h"
-#include "model/QrGlob.h"
-#include "platform/StoredText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -89,6 +91,7 @@ void TfrmIOModule::buildUi()
     // Page 1: the direction of each channel.
     auto* ioPage = new QWidget;
     auto* ioGrid = new QGridLayout(ioPage);
+    ioGrid->setVerticalSpacing(2);
     for (int i = 0; i < Channels; ++i) {
         const int channel = i + 1;
         grpChannel[i] = new QGroupBox(QStringLiteral("I/O Channel %1").arg(channel), ioPage);
@@ -100,6 +103,8 @@ void TfrmIOModule::buildUi()
         pair->addButton(radInputC[i]);
         pair->addButton(radOutputC[i]);
         auto* box = new QHBoxLayout(grpChannel[i]);
+        // Sixteen channels in eight rows: tight boxes keep the window on a small screen.
+        box->setContentsMargins(6, 0, 6, 0);
         box->addWidget(radInputC[i]);
         box->addWidget(radOutputC[i]);
         ioGrid->addWidget(grpChannel[i], i % RowsPerGrid, i < RowsPerGrid ? 0 : 1);
@@ -136,6 +141,8 @@ void TfrmIOModule::buildUi()
                                          QStringLiteral("Zone")});
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionResizeMode(LocationColumn, QHeaderView::Stretch);
+        grid->setItemDelegate(
+            new CapacityDelegate({{LocationColumn, static_cast<int>(IOChanField::NameCapacity)}}, grid));
         clear = new QPushButton(QStringLiteral("Clear All"), page);
         clear->setToolTip(QStringLiteral("Click to Clear Location text and reset Zones to 0"));
         auto* layout = new QVBoxLayout(page);

@@ -21,9 +21,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvex {
 
@@ -51,9 +55,26 @@ QComboBox* listBox(QWidget* parent, const std::vector<std::string>& items)
     return box;
 }
 
+// An hour or a minute: any value of the range can be typed, the arrows wrap round (23 up
+// to 00), and a stepped value shows two digits.
+class TimeBox final : public SpinEdit {
+public:
+    using SpinEdit::SpinEdit;
+    void stepBy(int steps) override
+    {
+        const int64_t span = int64_t{maximum()} - minimum() + 1;
+        const int64_t from = value().value_or(minimum()) - minimum();
+        const int64_t next = ((from + steps) % span + span) % span + minimum();
+        setRawText(QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled; }
+};
+
 SpinEdit* timeBox(QWidget* parent, int maximum)
 {
-    auto* box = new SpinEdit(parent);
+    auto* box = new TimeBox(parent);
     box->setRange(0, maximum);
     box->setMaxLength(2);
     return box;
@@ -100,6 +121,10 @@ void TfrmNode::SetPageShown(QWidget* page, bool shown)
     const int index = pgcPanelSettings->indexOf(page);
     if (index >= 0)
         pgcPanelSettings->setTabVisible(index, shown);
+    // A page without its tab takes no room: the window fits the pages this panel shows.
+    if (page)
+        page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                            shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
 }
 
 void TfrmNode::buildUi()
@@ -151,7 +176,10 @@ void TfrmNode::buildUi()
 QWidget* TfrmNode::buildPanelDataPage()
 {
     tabPanelData = new QWidget;
-    auto* grid = new QGridLayout(tabPanelData);
+    // The groups are laid out on a content widget that scrolls (below); adding them to its
+    // grid makes them its children.
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
 
     auto* details = new QGroupBox(QStringLiteral("Details"), tabPanelData);
     auto* detailsLayout = new QFormLayout(details);
@@ -280,6 +308,20 @@ QWidget* TfrmNode::buildPanelDataPage()
     grid->addWidget(grpEN54, 7, 0);
     cbDisplayInvert = new QCheckBox(QStringLiteral("Display Invert"), tabPanelData);
     grid->addWidget(cbDisplayInvert, 7, 1);
+
+    // Taller than a 768-line screen leaves room for: the page scrolls instead of pushing the
+    // window's buttons off the screen.
+    constexpr int MaxPageHeight = 500;
+    auto* scroll = new QScrollArea(tabPanelData);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->setMinimumSize(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
+                           std::min(content->sizeHint().height(), MaxPageHeight));
+    auto* page = new QVBoxLayout(tabPanelData);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
     return tabPanelData;
 }
 
@@ -357,7 +399,9 @@ QWidget* TfrmNode::buildTimesPage()
     updCalHr = timeBox(grpCalibration, 23);
     updCalMin = timeBox(grpCalibration, 0);
     calibration->addWidget(updCalHr);
+    calibration->addWidget(new QLabel(QStringLiteral(":"), grpCalibration));
     calibration->addWidget(updCalMin);
+    calibration->addStretch(1);
     grid->addWidget(grpCalibration, 8, 0, 1, 5);
     pgcTimes->addTab(tabOldTimes, QStringLiteral("Panel Day/Night Times"));
 
@@ -513,10 +557,11 @@ void TfrmNode::connectHandlers()
     for (int n = 1; n <= 16; ++n)
         connect(chkRep[static_cast<std::size_t>(n - 1)], &QCheckBox::toggled, this,
                 Guarded("TfrmNode::chkRepClick", [this, n] { chkRepClick(n); }));
-    for (auto& day : updDayTimes)
-        for (SpinEdit* box : day)
-            connect(box, &SpinEdit::rawTextChanged, this,
-                    Guarded("TfrmNode::FormatChar2", [this, box] { FormatChar2(box); }));
+    // Two digits once the user leaves a box: padding while typing would turn the first digit
+    // of "19" into "01" and leave no room for the second.
+    for (SpinEdit* box : timeBoxes())
+        connect(box, &SpinEdit::editingFinished, this,
+                Guarded("TfrmNode::FormatChar2", [this, box] { FormatChar2(box); }));
     connect(dxtNetInterface, &QTreeWidget::itemChanged, this,
             Guarded("TfrmNode::dxcEventColToggleClick", [this](QTreeWidgetItem* item, int column) {
                 if (!m_matrixBusy && column > PanelColumn)
@@ -531,6 +576,16 @@ void TfrmNode::FormatChar2(SpinEdit* box)
     const QString text = box->rawText();
     if (text.size() == 1 && text[0].isDigit())
         box->setRawText(QStringLiteral("0") + text);
+}
+
+std::vector<SpinEdit*> TfrmNode::timeBoxes() const
+{
+    std::vector<SpinEdit*> boxes;
+    for (const auto& day : updDayTimes)
+        boxes.insert(boxes.end(), day.begin(), day.end());
+    boxes.push_back(updCalHr);
+    boxes.push_back(updCalMin);
+    return boxes;
 }
 
 } // namespace corvex

@@ -85,6 +85,8 @@ public:
 
     // ---- Handlers --------------------------------------------------------------------------
     void FormatChar2(SpinEdit* box);
+    // The 30 hour and minute boxes of the Times page.
+    std::vector<SpinEdit*> timeBoxes() const;
     // A check cell of the network-interface tree set to text ("True"/"False").
     void dxcEventColToggleClick(QTreeWidgetItem* item, int column, const std::string& text);
     void cmbNodeAddressChange();

@@ -446,6 +446,8 @@ void TfrmNode::showMatrix(const std::map<int32_t, EventCells>& matrix)
         for (int k = 1; k <= EventColumnCount; ++k)
             SummariseChildren(row, k);
     }
+    // Panel names read whole.
+    dxtNetInterface->resizeColumnToContents(PanelColumn);
     m_matrixBusy = busy;
 }
 
@@ -478,6 +480,8 @@ void TfrmNode::showForm(const NodeForm& f)
     }
     updCalHr->setValue(f.CalibrationHour);
     updCalMin->setValue(f.CalibrationMinute);
+    for (SpinEdit* box : timeBoxes())
+        FormatChar2(box);
     const HourlyGrid grid = HourlyGridOf(f.Hours);
     for (int d = 0; d < 7; ++d)
         for (int c = 0; c < 24; ++c)
@@ -505,6 +509,8 @@ void TfrmNode::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The window is reused for every kind of panel: each showing fits the pages it has now.
+    adjustSize();
 }
 
 void TfrmNode::FormShow()

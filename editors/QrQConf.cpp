@@ -3,6 +3,8 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
+#include "widgets/CellCapacity.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
@@ -65,6 +67,8 @@ public:
             m_open = line;
             const int row = index.row();
             const int column = index.column();
+            if (column == TfrmQConf::TextColumn)
+                LimitCellEditor(line, static_cast<int>(QConfTextCapacity));
             m_window->stgActiveGetEditText(m_loop, row, column);
             connect(line, &QLineEdit::textEdited, this,
                     Guarded("TfrmQConf::stgActiveSetEditText", [this, row, column](const QString& text) {
@@ -726,14 +730,16 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
         case ZoneEntry::Store:
             storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
             return;
+        // The message waits until the editor's key has been handled: its box takes the
+        // focus, and the editor it closes must not be deleted under this handler.
         case ZoneEntry::NotNumeric:
             revertZoneCell(loop, row);
-            Prompts().message(MessageKind::Error, QStringLiteral("Zone must be numeric"));
+            MessageAfterCurrentEvent(this, MessageKind::Error, QStringLiteral("Zone must be numeric"));
             return;
         case ZoneEntry::TooHigh:
             revertZoneCell(loop, row);
-            Prompts().message(MessageKind::Error,
-                              QStringLiteral("Zone can not be greater than %1").arg(ZoneCount()));
+            MessageAfterCurrentEvent(this, MessageKind::Error,
+                                     QStringLiteral("Zone can not be greater than %1").arg(ZoneCount()));
             return;
         case ZoneEntry::Negative:
             revertZoneCell(loop, row);

@@ -2,6 +2,7 @@
 
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -41,9 +42,13 @@ bool isLoopSounder(int32_t type)
     }
 }
 
-int32_t subAddressVolume(TSubDevice& subDevices, int32_t device)
+// The volume of the current device's first point.
+int32_t subAddressVolume(TDevice& devices)
 {
-    return subDevices.Find(device, 0) ? subDevices.Buffer().getInt16(SubDevField::DayMode) : -1;
+    TSubDevice& subDevices = *devices.SubDevices;
+    return SelectSubAddress(subDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)
+               ? subDevices.Buffer().getInt16(SubDevField::DayMode)
+               : -1;
 }
 
 } // namespace
@@ -88,7 +93,7 @@ float TLoopRules::LoopSounderCurrent(bool recompute)
     do {
         const int32_t type = devices.GetCatalogType();
         if (isLoopSounder(type)) {
-            const int32_t volume = subAddressVolume(*devices.SubDevices, devices.CurrentRecord());
+            const int32_t volume = subAddressVolume(devices);
             if (volume >= 0)
                 sum += SounderCurrent(volume);
         } else if (type == 16 || type == 114) {
@@ -109,7 +114,7 @@ void TLoopRules::AdjustLoopSounderCurrent(bool add)
     const int32_t type = devices.GetCatalogType();
     int32_t code = 100;
     if (type != 16 && type != 114) {
-        code = subAddressVolume(*devices.SubDevices, devices.CurrentRecord());
+        code = subAddressVolume(devices);
         if (code < 0)
             return;
     }

@@ -1,7 +1,23 @@
 #include "model/RecordFile.h"
 
+// The file is read whole when it is opened (any table a site can hold; only a damaged or
+// foreign file is too large and is then read a record at a time), and reads and counts are
+// answered from memory. Every write goes to the file at once, and into memory only as far as
+// the file took it, so the working folder is current whenever the program hands a file on
+// and a failed write is reported by the write that failed. Objects open on the same file
+// share one image of it, so a write through one is seen by the others.
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,22 +26,22 @@ namespace corvex {
 
 namespace {
 
-bool writeFully(int fd, const uint8_t* data, std::size_t size, off_t offset)
+// Writes what it can and answers how many bytes reached the file.
+std::size_t writeFully(int fd, const uint8_t* data, std::size_t size, off_t offset)
 {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, offset);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            break;
         }
         if (written == 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
+            break;
+        done += static_cast<std::size_t>(written);
     }
-    return true;
+    return done;
 }
 
 bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
@@ -46,6 +62,163 @@ bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
     return true;
 }
 
+// Reads the whole file from its start, to its real end rather than to a size taken earlier.
+bool readWholeFile(int fd, int64_t sizeHint, std::vector<uint8_t>& bytes)
+{
+    try {
+        bytes.clear();
+        bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)) + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                bytes.clear();
+                return false;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        bytes.shrink_to_fit();
+        return true;
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return false;
+    }
+}
+
+bool sameStamp(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The bytes of one file as this process last wrote or read them, with the file's size and
+// time stamp at that moment: a later open that finds another stamp reads the file again.
+struct FileImage {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct stat stamp {};
+    int64_t size = 0;
+    // False for a file too large to hold (only a damaged or foreign one is): its records are
+    // then read from the file each time.
+    bool resident = true;
+    std::vector<uint8_t> bytes;
+
+    void restamp(int fd)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0)
+            stamp = info;
+    }
+};
+
+// The largest table of a full site is a few tens of megabytes.
+constexpr int64_t ResidentLimit = int64_t{128} << 20;
+
+using ImageKey = std::pair<dev_t, ino_t>;
+
+// Every file open here has one image, shared by the objects open on it (found by device and
+// inode, so a second path or a hard link to the same file shares it too). Each open object
+// finds its image in a table beside it, which leaves the class's declaration, included
+// nearly everywhere, as it was.
+struct Images {
+    std::mutex lock;
+    std::map<ImageKey, std::weak_ptr<FileImage>> byFile;
+    std::unordered_map<const RecordFile*, std::shared_ptr<FileImage>> byObject;
+};
+
+Images& images()
+{
+    // Never destroyed: tables held by static objects still close after the end of main.
+    static Images* const all = new Images;
+    return *all;
+}
+
+// The image of an open object; null when it is not open.
+FileImage* imageOf(const RecordFile* file)
+{
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    const auto found = all.byObject.find(file);
+    return found == all.byObject.end() ? nullptr : found->second.get();
+}
+
+// Attaches the object to the image of the file open on fd, reading the file when no object
+// holds it yet or when it changed since this process last read or wrote it.
+bool attachImage(const RecordFile* file, int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const ImageKey key{info.st_dev, info.st_ino};
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    std::shared_ptr<FileImage> image;
+    if (auto found = all.byFile.find(key); found != all.byFile.end())
+        image = found->second.lock();
+    if (!image || !sameStamp(image->stamp, info)) {
+        const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
+        std::vector<uint8_t> bytes;
+        if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes))
+            return false;
+        if (!image) {
+            image = std::make_shared<FileImage>();
+            image->device = info.st_dev;
+            image->inode = info.st_ino;
+            all.byFile[key] = image;
+        }
+        image->resident = resident;
+        image->size = resident ? static_cast<int64_t>(bytes.size()) : static_cast<int64_t>(info.st_size);
+        image->bytes = std::move(bytes);
+        image->restamp(fd);
+    }
+    all.byObject[file] = std::move(image);
+    return true;
+}
+
+void detachImage(const RecordFile* file)
+{
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    const auto found = all.byObject.find(file);
+    if (found == all.byObject.end())
+        return;
+    const ImageKey key{found->second->device, found->second->inode};
+    all.byObject.erase(found);
+    if (auto shared = all.byFile.find(key); shared != all.byFile.end() && shared->second.expired())
+        all.byFile.erase(shared);
+}
+
+// Writes what it can and keeps the image as the file is: the bytes that reached it, even
+// when the rest did not.
+bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t size, int64_t offset)
+{
+    const std::size_t done = writeFully(fd, data, size, static_cast<off_t>(offset));
+    image.size = std::max(image.size, offset + static_cast<int64_t>(done));
+    if (image.resident) {
+        std::vector<uint8_t>& bytes = image.bytes;
+        const auto at = static_cast<std::size_t>(offset);
+        try {
+            if (bytes.size() < at + done)
+                bytes.resize(at + done);
+            std::memcpy(bytes.data() + at, data, done);
+        } catch (const std::bad_alloc&) {
+            // Memory can no longer mirror the file: it is read from the file from now on.
+            image.resident = false;
+            bytes.clear();
+            bytes.shrink_to_fit();
+        }
+    }
+    image.restamp(fd);
+    return done == size;
+}
+
 } // namespace
 
 RecordFile::~RecordFile()
@@ -61,6 +234,10 @@ bool RecordFile::create(const std::string& path, std::size_t recordSize)
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return false;
+    if (!attachImage(this, m_fd)) {
+        close();
+        return false;
+    }
     m_path = path;
     m_recordSize = recordSize;
     return true;
@@ -74,8 +251,7 @@ bool RecordFile::open(const std::string& path, std::size_t recordSize)
     m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (m_fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!attachImage(this, m_fd)) {
         close();
         return false;
     }
@@ -86,6 +262,12 @@ bool RecordFile::open(const std::string& path, std::size_t recordSize)
 
 bool RecordFile::openWhole(const std::string& path, std::size_t recordSize, int64_t maxRecords)
 {
+    if (recordSize == 0 || maxRecords < 0)
+        return false;
+    // A file too large to be the table is refused before it is read into memory.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && info.st_size > maxRecords * static_cast<int64_t>(recordSize))
+        return false;
     if (!open(path, recordSize))
         return false;
     const int64_t records = count();
@@ -98,6 +280,7 @@ bool RecordFile::openWhole(const std::string& path, std::size_t recordSize, int6
 
 void RecordFile::close()
 {
+    detachImage(this);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -109,10 +292,8 @@ int64_t RecordFile::byteSize() const
 {
     if (m_fd < 0)
         return -1;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0)
-        return -1;
-    return static_cast<int64_t>(info.st_size);
+    const FileImage* image = imageOf(this);
+    return image ? image->size : -1;
 }
 
 int64_t RecordFile::count() const
@@ -131,21 +312,28 @@ bool RecordFile::hasPartialRecord() const
 
 bool RecordFile::read(int64_t n, RecordBuffer& buffer) const
 {
-    if (m_fd < 0 || n < 0 || n >= count())
+    if (m_fd < 0 || n < 0)
+        return false;
+    const FileImage* image = imageOf(this);
+    if (!image || n >= image->size / static_cast<int64_t>(m_recordSize))
         return false;
     if (buffer.size() != m_recordSize)
         buffer.resize(m_recordSize);
-    return readFully(m_fd, buffer.data(), m_recordSize, static_cast<off_t>(n) * static_cast<off_t>(m_recordSize));
+    const int64_t offset = n * static_cast<int64_t>(m_recordSize);
+    if (!image->resident)
+        return readFully(m_fd, buffer.data(), m_recordSize, static_cast<off_t>(offset));
+    std::memcpy(buffer.data(), image->bytes.data() + offset, m_recordSize);
+    return true;
 }
 
 bool RecordFile::write(int64_t n, const RecordBuffer& buffer)
 {
     if (m_fd < 0 || n < 0 || buffer.size() != m_recordSize)
         return false;
-    const int64_t records = count();
-    if (records < 0 || n > records)
+    FileImage* image = imageOf(this);
+    if (!image || n > image->size / static_cast<int64_t>(m_recordSize))
         return false;
-    return writeFully(m_fd, buffer.data(), m_recordSize, static_cast<off_t>(n) * static_cast<off_t>(m_recordSize));
+    return writeThrough(m_fd, *image, buffer.data(), m_recordSize, n * static_cast<int64_t>(m_recordSize));
 }
 
 int64_t RecordFile::append(const RecordBuffer& buffer)
@@ -162,7 +350,25 @@ bool RecordFile::truncate(int64_t records)
 {
     if (m_fd < 0 || records < 0)
         return false;
-    return ::ftruncate(m_fd, static_cast<off_t>(records) * static_cast<off_t>(m_recordSize)) == 0;
+    FileImage* image = imageOf(this);
+    if (!image)
+        return false;
+    const int64_t size = records * static_cast<int64_t>(m_recordSize);
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+        return false;
+    image->size = size;
+    if (image->resident) {
+        // Cutting never needs memory; growing (zeros, as the file grows) might not get it.
+        try {
+            image->bytes.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            image->resident = false;
+            image->bytes.clear();
+            image->bytes.shrink_to_fit();
+        }
+    }
+    image->restamp(m_fd);
+    return true;
 }
 
 bool RecordFile::sync()

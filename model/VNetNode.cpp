@@ -7,6 +7,7 @@
 #include "model/DayTime.h"
 #include "model/LoopRules.h"
 #include "model/QrGlob.h"
+#include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -473,7 +474,8 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                 if (devices.FindFirst(loop)) {
                     do {
                         int32_t volume = 0;
-                        if (devices.SubDevices->Find(devices.CurrentRecord(), 0))
+                        if (SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(),
+                                             devices.GetFirstSubDevice(), 0))
                             volume = devices.SubDevices->Buffer().getInt16(SubDevField::DayMode);
                         RDeviceTemplateV2 tmpl;
                         GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);

@@ -23,7 +23,7 @@ void Pump::pump(bool withUserInput)
     if (!QCoreApplication::instance())
         return;
     const QEventLoop::ProcessEventsFlags flags =
-        withUserInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+        withUserInput && !UserInputHeld() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
     QCoreApplication::processEvents(flags, static_cast<int>(SliceMs));
 }
 

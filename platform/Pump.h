@@ -37,10 +37,26 @@ public:
     // Pumps for ms on the clock.
     void waitMs(int64_t ms, bool withUserInput = true);
 
+    // While one lives, every pump of this pump leaves mouse and key events queued, whatever
+    // its caller asks: a wait that a timer started runs none of the user's windows, so no
+    // handler of theirs starts (or is entered again) inside it. The input is handled after.
+    class UserInputHold {
+    public:
+        explicit UserInputHold(Pump& pump) : m_pump(pump) { ++m_pump.m_userInputHolds; }
+        ~UserInputHold() { --m_pump.m_userInputHolds; }
+        UserInputHold(const UserInputHold&) = delete;
+        UserInputHold& operator=(const UserInputHold&) = delete;
+
+    private:
+        Pump& m_pump;
+    };
+    bool UserInputHeld() const { return m_userInputHolds > 0; }
+
 private:
     SteadyClock m_steady;
     Clock* m_clock;
     int64_t m_lastPumpMs = 0;
+    int m_userInputHolds = 0;
 };
 
 // The program's one pump. Tests give it a VirtualClock through PumpClockOverride.

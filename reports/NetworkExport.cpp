@@ -2,8 +2,10 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "model/QrGlob.h"
+#include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -64,6 +66,10 @@ public:
         int64_t panelCount = 0;
         if (m_nodes && m_nodes->IsOpen()) {
             indexChannels(*m_nodes);
+            // One pass over the device table gives every loop its devices; walking the table
+            // from each loop's first device would make the export quadratic in the site.
+            if (m_nodes->Loops && m_nodes->Loops->Devices)
+                m_devicesByLoop = LiveDevicesByLoop(*m_nodes->Loops->Devices, m_nodes->Loops->RecordCount());
             for (bool live = m_nodes->First(); live; live = m_nodes->Next(m_nodes->CurrentRecord())) {
                 writePanel(panels, *m_nodes);
                 ++panelCount;
@@ -118,8 +124,11 @@ private:
         TDevice* devices = loops.Devices.get();
         if (devices && devices->IsOpen() && devices->SubDevices) {
             TSubDevice& subDevices = *devices->SubDevices;
-            const int32_t loop = loops.CurrentRecord();
-            for (bool live = devices->FindFirst(loop); live; live = devices->FindNext(loop)) {
+            const auto loop = static_cast<std::size_t>(loops.CurrentRecord());
+            static const std::vector<int32_t> none;
+            for (const int32_t record : loop < m_devicesByLoop.size() ? m_devicesByLoop[loop] : none) {
+                if (!devices->Goto(record))
+                    continue;
                 const int32_t type = devices->GetCatalogType();
                 if (m_version1 && type > HighestVersion1Type) {
                     m_result.Unsupported.push_back("Node = " + std::to_string(panelAddress) + ", " +
@@ -130,8 +139,11 @@ private:
                 // A type outside the catalog has no row and so no points.
                 const RDeviceTemplateV2 row = GetDeviceTemplate(type);
                 const int32_t device = devices->CurrentRecord();
+                // The device's records start at its first point; a search from the table's
+                // start is left for a damaged table.
+                const int32_t first = devices->GetFirstSubDevice();
                 for (int32_t i = 0; i < row.Points; ++i) {
-                    if (!subDevices.Find(device, i))
+                    if (!SelectSubAddress(subDevices, device, first, i))
                         continue;
                     points.line("[DEVICE]");
                     points.number(type);
@@ -267,6 +279,7 @@ private:
     bool m_version1;
     bool m_panelControl;
     std::map<std::pair<int32_t, int32_t>, int32_t> m_channels;
+    std::vector<std::vector<int32_t>> m_devicesByLoop;
     NetworkExportResult m_result;
 };
 

@@ -8,22 +8,30 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageRanges>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,6 +73,9 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     if (!file)
         return false;
     bytes.clear();
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
@@ -73,6 +84,21 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     std::fclose(file);
     return ok;
 }
+
+// Counts what goes to the file, so the writer's section marks get their places in the page.
+class CountingSink final : public ReportSink {
+public:
+    explicit CountingSink(ReportSink& inner) : m_inner(inner) {}
+    void Write(std::string_view bytes) override
+    {
+        Count += bytes.size();
+        m_inner.Write(bytes);
+    }
+    std::size_t Count = 0;
+
+private:
+    ReportSink& m_inner;
+};
 
 } // namespace
 
@@ -131,6 +157,11 @@ void TfrmPrint::buildUi()
     refreshButton->setToolTip(actRefresh->toolTip());
     connect(refreshButton, &QAction::triggered, this, Guarded("TfrmPrint.Refresh", [this] { actRefreshExecute(); }));
     toolBar->addAction(actSave);
+    // Shown only while the page is larger than a part.
+    actPreviousPart = toolBar->addAction(QStringLiteral("Previous Part"));
+    actNextPart = toolBar->addAction(QStringLiteral("Next Part"));
+    actPreviousPart->setVisible(false);
+    actNextPart->setVisible(false);
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(QStringLiteral("Font Size "), toolBar));
     cmbFontSize = new QComboBox(toolBar);
@@ -205,6 +236,11 @@ void TfrmPrint::buildUi()
             Guarded("TfrmPrint.FontSize", [this] { cmbFontSizeChange(); }));
     connect(lsvOptions, &QListWidget::itemChanged, this,
             Guarded("TfrmPrint.Options", [this] { lsvOptionsChange(); }));
+    connect(lsvOptions, &QListWidget::currentRowChanged, this,
+            Guarded("TfrmPrint.OptionsSelect", [this] { lsvOptionsSelect(); }));
+    connect(actPreviousPart, &QAction::triggered, this,
+            Guarded("TfrmPrint.PreviousPart", [this] { actPreviousPartExecute(); }));
+    connect(actNextPart, &QAction::triggered, this, Guarded("TfrmPrint.NextPart", [this] { actNextPartExecute(); }));
 }
 
 // ---- Checklist -------------------------------------------------------------------------------
@@ -294,7 +330,7 @@ void TfrmPrint::ShowStatus(const QString& text)
     StatusBar->repaint();
 }
 
-bool TfrmPrint::writeReportFile(const TReportSettings& settings, std::string& error)
+bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error)
 {
     const std::string path = ReportFileName();
     if (path.empty()) {
@@ -325,7 +361,9 @@ bool TfrmPrint::writeReportFile(const TReportSettings& settings, std::string& er
     bool ok = true;
     {
         FileReportSink sink(file);
-        TReportWriter writer(*m_network, sink, settings);
+        CountingSink counted(sink);
+        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Count); };
+        TReportWriter writer(*m_network, counted, settings);
         writer.Write();
         ok = sink.Flush();
     }
@@ -360,7 +398,8 @@ bool TfrmPrint::BuildReport()
     m_pages->setCurrentWidget(lblWait);
     m_pages->repaint();
     std::string error;
-    const bool written = writeReportFile(settings, error);
+    TReportParts parts;
+    const bool written = writeReportFile(settings, parts, error);
     std::string page;
     const bool read = written && readWholeFile(ReportFileName(), page);
     ShowStatus(QString());
@@ -372,10 +411,48 @@ bool TfrmPrint::BuildReport()
                               .arg(QFile::decodeName(ReportFileName().c_str()), QString::fromLocal8Bit(error.c_str())));
         return false;
     }
-    WebBrowser->setHtml(storedToQString(page));
+    parts.Assign(std::move(page));
+    m_parts = std::move(parts);
+    const bool severalParts = m_parts.PartEnd(m_parts.BodyBegin(), m_shownPartBytes) < m_parts.BodyEnd();
+    actPreviousPart->setVisible(severalParts);
+    actNextPart->setVisible(severalParts);
+    const std::size_t begin = selectedSection().value_or(m_parts.BodyBegin());
+    showPart(begin, m_parts.PartEnd(begin, m_shownPartBytes), false);
     m_built = state;
     m_hasBuilt = true;
     return true;
+}
+
+std::optional<std::size_t> TfrmPrint::selectedSection() const
+{
+    // An entry just ticked off shows the page where its section was: at the next ticked one.
+    for (int row = std::max(0, lsvOptions->currentRow()); lsvOptions->currentRow() >= 0 && row < lsvOptions->count();
+         ++row)
+        if (const auto section = m_parts.SectionOf(lsvOptions->item(row)->data(KeyRole).toString().toStdString()))
+            return section;
+    return std::nullopt;
+}
+
+void TfrmPrint::showPart(std::size_t begin, std::size_t end, bool follow)
+{
+    m_shownBegin = begin;
+    m_shownEnd = end;
+    WebBrowser->setHtml(storedToQString(m_parts.PartHtml(begin, end)));
+    actPreviousPart->setEnabled(begin > m_parts.BodyBegin());
+    actNextPart->setEnabled(end < m_parts.BodyEnd());
+    if (!follow)
+        return;
+    // The checklist follows the part, without showing anything else.
+    const QString key = QString::fromLatin1(m_parts.KeyAt(begin).c_str());
+    const QListWidgetItem* current = lsvOptions->currentItem();
+    if (key.isEmpty() || (current && current->data(KeyRole).toString() == key))
+        return;
+    const QSignalBlocker blocker(lsvOptions);
+    for (int i = 0; i < lsvOptions->count(); ++i)
+        if (lsvOptions->item(i)->data(KeyRole).toString() == key) {
+            lsvOptions->setCurrentRow(i);
+            break;
+        }
 }
 
 void TfrmPrint::showEvent(QShowEvent* event)
@@ -405,11 +482,100 @@ void TfrmPrint::actPrintExecute()
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (ShowModal(dialog) == QDialog::Accepted) {
-        WebBrowser->document()->print(&printer);
-        if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        const bool printed = printParts(printer);
+        if (!printed || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
             Prompts().message(MessageKind::Error, QStringLiteral("The report could not be printed."));
     }
     printer.setPageOrientation(previous);
+}
+
+// The whole page, a part after another on one run of pages numbered through: each part is
+// laid out as the browser's document prints (2 cm margins, the page number at the foot) and
+// released before the next, so a large site's page prints without being laid out at once.
+// A page of one part prints as before.
+bool TfrmPrint::printParts(QPrinter& printer)
+{
+    QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    if (margins.isNull()) {
+        margins = QMarginsF(2, 2, 2, 2);
+        printer.setPageMargins(margins, QPageLayout::Millimeter);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal sourceDpiX = screen ? qRound(screen->logicalDotsPerInchX()) : 100;
+    const qreal sourceDpiY = screen ? qRound(screen->logicalDotsPerInchY()) : 100;
+    const int horizontalMargin = static_cast<int>((2 / 2.54) * sourceDpiX);
+    const int verticalMargin = static_cast<int>((2 / 2.54) * sourceDpiY);
+    const QFont font = WebBrowser->document()->defaultFont();
+    const QRectF body(0, 0, printer.width(), printer.height());
+    const int dpiY = printer.logicalDpiY();
+    const QPointF numberAt(body.width() - horizontalMargin * (printer.logicalDpiX() / sourceDpiX),
+                           body.height() - verticalMargin * (dpiY / sourceDpiY) +
+                               QFontMetrics(font, &printer).ascent() + 5 * dpiY / 72.0);
+    // A range chosen in the print dialog limits the pages drawn; the numbers run on.
+    const QPageRanges ranges = printer.pageRanges();
+    int pageNumber = 0;
+    int drawn = 0;
+    std::size_t begin = m_parts.BodyBegin();
+    do {
+        const std::size_t end = m_parts.PartEnd(begin, m_printedPartBytes);
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setHtml(storedToQString(m_parts.PartHtml(begin, end)));
+        document.documentLayout()->setPaintDevice(&printer);
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setLeftMargin(horizontalMargin);
+        frame.setRightMargin(horizontalMargin);
+        frame.setTopMargin(verticalMargin);
+        frame.setBottomMargin(verticalMargin);
+        document.rootFrame()->setFrameFormat(frame);
+        document.setPageSize(body.size());
+        for (int page = 0; page < document.pageCount(); ++page) {
+            ++pageNumber;
+            if (!ranges.isEmpty() && !ranges.contains(pageNumber))
+                continue;
+            if (drawn++ > 0 && !printer.newPage())
+                return false;
+            const QRectF view(0, page * body.height(), body.width(), body.height());
+            painter.save();
+            painter.translate(body.left(), body.top() - page * body.height());
+            painter.setClipRect(view);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = view;
+            context.palette.setColor(QPalette::Text, Qt::black);
+            document.documentLayout()->draw(&painter, context);
+            painter.setClipping(false);
+            painter.setFont(font);
+            const QString number = QString::number(pageNumber);
+            painter.drawText(qRound(numberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                             qRound(numberAt.y() + view.top()), number);
+            painter.restore();
+        }
+        begin = end;
+    } while (begin < m_parts.BodyEnd() && (ranges.isEmpty() || pageNumber < ranges.lastPage()));
+    return painter.end();
+}
+
+void TfrmPrint::actPreviousPartExecute()
+{
+    if (m_shownBegin <= m_parts.BodyBegin())
+        return;
+    showPart(m_parts.PartBegin(m_shownBegin, m_shownPartBytes), m_shownBegin, true);
+}
+
+void TfrmPrint::actNextPartExecute()
+{
+    if (m_shownEnd >= m_parts.BodyEnd())
+        return;
+    showPart(m_shownEnd, m_parts.PartEnd(m_shownEnd, m_shownPartBytes), true);
+}
+
+void TfrmPrint::lsvOptionsSelect()
+{
+    if (const std::optional<std::size_t> section = selectedSection(); section && *section != m_shownBegin)
+        showPart(*section, m_parts.PartEnd(*section, m_shownPartBytes), false);
 }
 
 void TfrmPrint::actRefreshExecute()

@@ -5,15 +5,22 @@
 // program's working folders, shown in a browser that follows no link, printed in landscape
 // and saved as copies. The window is created once and reused; its caller prepares it for a
 // panel, ticks entries, builds the page and shows it modally.
+//
+// A page larger than a part is shown a part at a time, so a large site's page shows at once:
+// the part that begins with the section of the entry selected in the checklist, or the
+// first; Previous Part and Next Part go on. Printing goes through every part and saving
+// copies the written file, so both give the whole page.
 
 #include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/DayTime.h"
+#include "reports/ReportParts.h"
 #include "reports/ReportWriter.h"
 
 class QAction;
@@ -67,6 +74,18 @@ public:
     QPrinter& Printer();
     // Builds counted since the window was made (the show skips a build that changes nothing).
     int32_t BuildCount() const { return m_buildCount; }
+    // Bytes of rows the browser is given at once; a printed part may hold more.
+    static constexpr std::size_t ShownPartBytes = 256 * 1024;
+    static constexpr std::size_t PrintedPartBytes = 4 * 1024 * 1024;
+    void SetPartBytes(std::size_t shown, std::size_t printed)
+    {
+        m_shownPartBytes = shown;
+        m_printedPartBytes = printed;
+    }
+    // The page as written, in parts, and the rows the browser shows [begin, end).
+    const TReportParts& Parts() const { return m_parts; }
+    std::size_t ShownBegin() const { return m_shownBegin; }
+    std::size_t ShownEnd() const { return m_shownEnd; }
 
     // Commands.
     void actPrintExecute();
@@ -77,6 +96,9 @@ public:
     void mnuCheckAllClick();
     void lsvOptionsChange();
     void actHelpExecute();
+    void actPreviousPartExecute();
+    void actNextPartExecute();
+    void lsvOptionsSelect();
 
     QListWidget* lsvOptions = nullptr;
     QTextBrowser* WebBrowser = nullptr;
@@ -92,6 +114,8 @@ public:
     QAction* actSelectAll = nullptr;
     QAction* actCopy = nullptr;
     QAction* actHelp = nullptr;
+    QAction* actPreviousPart = nullptr;
+    QAction* actNextPart = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,7 +128,12 @@ private:
     };
     void buildUi();
     BuildState currentState() const;
-    bool writeReportFile(const TReportSettings& settings, std::string& error);
+    bool writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error);
+    // Shows the rows [begin, end) of the page; `follow` selects their entry in the checklist.
+    void showPart(std::size_t begin, std::size_t end, bool follow);
+    // The section of the entry selected in the checklist, or of the next ticked one.
+    std::optional<std::size_t> selectedSection() const;
+    bool printParts(QPrinter& printer);
     void setItemCheck(QListWidgetItem* item, bool checked);
 
     TNetwork* m_network = nullptr;
@@ -119,6 +148,11 @@ private:
     BuildState m_built;
     bool m_hasBuilt = false;
     int32_t m_buildCount = 0;
+    TReportParts m_parts;
+    std::size_t m_shownBegin = 0;
+    std::size_t m_shownEnd = 0;
+    std::size_t m_shownPartBytes = ShownPartBytes;
+    std::size_t m_printedPartBytes = PrintedPartBytes;
 };
 
 } // namespace corvex

@@ -408,6 +408,8 @@ void TReportWriter::Write()
         const auto parsed = std::from_chars(begin, end, number);
         if (parsed.ec != std::errc() || parsed.ptr != end)
             continue;
+        if (m_settings.SectionStart)
+            m_settings.SectionStart(key);
         switch (key[0]) {
         case 'B':
             WritePanelSettings(number);
@@ -423,6 +425,8 @@ void TReportWriter::Write()
         }
     }
 
+    if (m_settings.SectionStart)
+        m_settings.SectionStart({});
     if (legend) {
         line("<tr>" + CellStart());
         line(SectionTableStart());

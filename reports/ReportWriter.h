@@ -85,6 +85,9 @@ struct TReportSettings {
     TPanelCaptions Captions = EmptyPanelCaptions();
     std::function<CalendarTime()> Now;                    // the clock of the date line
     std::function<void(const std::string&)> Status;       // progress texts; "" clears
+    // Told, before anything of it is written, where each ticked entry's section begins (its
+    // key) and where the closing part (flag legend, end tags) begins (""). Writes nothing.
+    std::function<void(const std::string& key)> SectionStart;
 };
 
 class TReportWriter {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -83,6 +84,19 @@ QString PromptText(const QString& text)
     return result;
 }
 
+std::unique_ptr<QMessageBox> MakePromptBox(MessageKind kind, const QString& text, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(kind), applicationTitle(), PromptText(text), QMessageBox::NoButton,
+                                             parent);
+    // Room for the title and the frame's own buttons beside it.
+    constexpr int FrameButtons = 120;
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + FrameButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
+
 QString QtFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -111,8 +125,9 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt)
 void QtPromptService::message(MessageKind kind, const QString& text)
 {
     const ModalScope scope;
-    QMessageBox box(iconOf(kind), applicationTitle(), PromptText(text), QMessageBox::Ok, dialogParent());
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakePromptBox(kind, text, dialogParent());
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
 }
 
 PromptAnswer QtPromptService::ask(MessageKind kind, const QString& text, PromptButtons buttons)
@@ -125,10 +140,11 @@ PromptAnswer QtPromptService::ask(MessageKind kind, const QString& text, PromptB
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     else if (buttons == PromptButtons::OkCancel)
         standard = QMessageBox::Ok | QMessageBox::Cancel;
-    QMessageBox box(iconOf(kind), applicationTitle(), PromptText(text), standard, dialogParent());
+    const std::unique_ptr<QMessageBox> box = MakePromptBox(kind, text, dialogParent());
+    box->setStandardButtons(standard);
     if (buttons == PromptButtons::YesNo)
-        box.setEscapeButton(QMessageBox::No);
-    switch (box.exec()) {
+        box->setEscapeButton(QMessageBox::No);
+    switch (box->exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
     case QMessageBox::No:

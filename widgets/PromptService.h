@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "model/ModelHost.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace corvex {
@@ -103,6 +105,9 @@ QWidget* PromptParentWindow();
 
 // "\r" line breaks to "\n" (CR LF and LF stay one break).
 QString PromptText(const QString& text);
+// The box of a message or a question, with the program's title, not yet shown: never
+// narrower than its title, so a short text does not leave the title cut by the frame.
+std::unique_ptr<QMessageBox> MakePromptBox(MessageKind kind, const QString& text, QWidget* parent);
 // "Name (*.a)|*.a|Other (*.b)|*.b" to Qt's ";;" filter list.
 QString QtFileFilter(const QString& filter);
 // The path with defaultExt added when its file name has no extension.

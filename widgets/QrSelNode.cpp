@@ -42,7 +42,7 @@ void TfrmSelNode::buildUi()
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    // The address page lies over the list while it is shown.
+    // The address page takes the list's place while it is shown.
     pnlAddress = new QWidget(page);
     lblAddress = new QLabel(QStringLiteral("Select Destination Address"), pnlAddress);
     QFont bold = lblAddress->font();
@@ -92,6 +92,7 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
 {
     ListView->clear();
     pnlAddress->hide();
+    ListView->show();
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->First())
         return false;
@@ -125,6 +126,8 @@ void TfrmSelNode::FillAddresses(const QStringList& rows)
     lstAddress->addItems(rows);
     if (lstAddress->count() > 0)
         lstAddress->setCurrentRow(0);
+    // The panels of an earlier use must not show through the address page's header.
+    ListView->hide();
     pnlAddress->show();
 }
 

@@ -3,7 +3,10 @@
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -50,6 +53,26 @@ void SpinEdit::setRange(int32_t minimum, int32_t maximum)
 {
     m_min = minimum;
     m_max = std::max(minimum, maximum);
+    updateGeometry();
+}
+
+QSize SpinEdit::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(fontMetrics());
+    int width = 0;
+    for (const int32_t bound : {m_min, m_max})
+        width = std::max(width, metrics.horizontalAdvance(QString::number(bound) + QLatin1Char(' ')));
+    width += 2; // room for the cursor
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize content(width, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, this);
+}
+
+QSize SpinEdit::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void SpinEdit::setMaxLength(int length)

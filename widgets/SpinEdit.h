@@ -33,6 +33,11 @@ public:
     // The most characters that can be typed (0: no limit).
     void setMaxLength(int length);
 
+    // Wide enough for the longest number of the range, so a zone of 500 or an hour of 23
+    // reads whole (the base class has no values to measure).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;

@@ -25,9 +25,6 @@ int32_t numberIn(const QComboBox& box)
 void DeviceDialog::SetAddMode(bool add)
 {
     m_window.SetAddMode(add);
-    // Adding chooses an address and a quantity.
-    m_window.cmbAddress->show();
-    m_window.cmbQty->setEnabled(add);
 }
 
 void DeviceDialog::SetProtocol(char letter)

@@ -149,6 +149,7 @@ void loopFilterRules(const CommandInputs& in, CommandState& state, Rules& r)
         r.show("pnlApollo", true);
         r["cmdRadioDevices"].Caption = "Wireless";
         r["cmdLoop"].Caption = "Intelligent";
+        r.show("cmdLoop", true);
         state.PlaceLoopFilterButtons = true;
         static const char* const Hidden[] = {"cmdlstStatus", "cmdlstXplorer", "cmdlstS90", "cmdlstXP95",
                                              "cmdlstDisco"};

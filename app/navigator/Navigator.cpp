@@ -913,8 +913,10 @@ NavigatorNode* Navigator::addDevice(NavigatorNode* parent, int32_t device, bool 
         const int32_t sounder = devices.GetBaseSounderIndex();
         if (sounder != device && devices.Read(sounder) && IsBaseSounder(devices.GetCatalogType())) {
             addDevice(node, sounder, true);
-        } else if (devices.Read(device)) {
-            // The link names no base sounder: the device no longer carries one.
+        } else if (!singlePanel() && devices.Read(device)) {
+            // The link names no base sounder: the device no longer carries one. A single
+            // panel's device keeps its flag: there it is the device's own setting sent to the
+            // panel whatever the link names, and showing the tree must not change it.
             devices.SetHasBaseSounder(false);
             devices.WriteCurrent();
             m_tree.SetImage(*node, 7);

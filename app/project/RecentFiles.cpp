@@ -68,7 +68,8 @@ std::vector<std::string> ExistingRecentPaths(const SettingsStore& store, const F
 bool IsReopenListed(const std::string& path)
 {
     const std::string ext = LowerFileExt(path);
-    return ext == ".qsn" || ext == ".prm";
+    // New makes ".qsv" projects in this edition, so they are listed with the others.
+    return ext == ".qsn" || ext == ".prm" || ext == ".qsv";
 }
 
 std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths)

@@ -30,7 +30,7 @@ std::string LastOpenedNow();
 // Paths of the Recent list, newest first, that still exist.
 std::vector<std::string> ExistingRecentPaths(const SettingsStore& store, const FileExists& exists = {});
 
-// Only ".qsn" and ".prm" projects are offered in the Reopen menu and on the start page.
+// ".qsn", ".prm" and ".qsv" projects are offered in the Reopen menu and on the start page.
 bool IsReopenListed(const std::string& path);
 
 // The Reopen menu shows the listed paths in reverse: each one is put on top of the menu.

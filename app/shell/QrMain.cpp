@@ -580,6 +580,7 @@ void TfrmMain::buildWorkArea()
     cmdAddBar->setObjectName(QStringLiteral("cmdAddBar"));
     cmdAddBar->setArrowType(Qt::DownArrow);
     cmdAddBar->setAutoRaise(true);
+    cmdAddBar->setIconSize(QSize(11, 11)); // the arrow and its frame within the button
     cmdAddBar->setFixedSize(21, 19);
     auto* titleStrip = new QHBoxLayout;
     titleStrip->setContentsMargins(0, 0, 0, 0);
@@ -832,11 +833,13 @@ void TfrmMain::FormShow()
     if (frmTaskPane) {
         frmTaskPane->setVisible(m_settings.TaskPaneVis);
         if (m_settings.TaskPaneVis) {
+            // At the top of the work area, below the menu and the tool bars.
             const int bevel = frmTaskPaneTopBevel ? frmTaskPaneTopBevel->width() : frmTaskPane->width();
-            frmTaskPane->move(width() - bevel - TaskPaneMargin, 1);
+            frmTaskPane->move(width() - bevel - TaskPaneMargin, splNavigator->geometry().top() + 1);
             TaskPaneRightEdgeMark = false;
         }
     }
+    reserveTaskPaneRoom();
     ShowStartPage();
     ApplyBoldFonts(m_settings.BoldFonts);
     mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));

@@ -736,8 +736,14 @@ void TfrmMain::cmdlstFilterClick(QToolButton* button)
 void TfrmMain::cmdRadioDevicesClick()
 {
     if (ZephraMode()) {
-        if (cmdRadioDevices->isChecked())
+        // "Wireless" and "Intelligent" of a 'U' loop: one list or the other, and releasing
+        // the wireless one brings back the wired devices.
+        if (cmdRadioDevices->isChecked()) {
+            cmdLoop->setChecked(false);
             FillWirelessPalette();
+        } else {
+            applyPaletteOffer();
+        }
         return;
     }
     if (cmdRadioDevices->isChecked())
@@ -748,8 +754,10 @@ void TfrmMain::cmdRadioDevicesClick()
 
 void TfrmMain::cmdLoopClick()
 {
-    if (cmdLoop->isChecked())
-        RefreshContentView(false);
+    if (!cmdLoop->isChecked())
+        return;
+    cmdRadioDevices->setChecked(false);
+    RefreshContentView(false);
 }
 
 void TfrmMain::tmrslideTimer()
@@ -791,6 +799,10 @@ void TfrmMain::applyPaletteOffer()
     }
     if (offer.RunXPander)
         cmdRadioDevicesClick();
+    // Every refresh of the cause-and-effect folder offers the new entries again, so the
+    // palette is not left empty after a wizard or a copy.
+    if (m_selectedKey == "J0")
+        OfferNewCEItems();
 }
 
 // ---- Lists and checks --------------------------------------------------------------------------

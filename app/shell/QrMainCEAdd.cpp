@@ -5,6 +5,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "causeeffect/CEAddRules.h"
+#include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -51,7 +52,7 @@ bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int
         return true;
     case 'D':
         // A device row stands for its point of sub-address 0.
-        if (!devices.Read(n) || !points.Find(n, 0))
+        if (!devices.Read(n) || !SelectSubAddress(points, n, devices.GetFirstSubDevice(), 0))
             return false;
         item.CatalogType = devices.GetCatalogType();
         takePoint();
@@ -200,7 +201,8 @@ void TfrmMain::BuildAddToCEMenus()
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
             const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;
-            QAction* item = menu->addAction(NavigatorImage(image), storedToQString(entry.Caption));
+            // The window's picture list draws each picture once, not once per entry.
+            QAction* item = menu->addAction(m_images.image(image), storedToQString(entry.Caption));
             item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
             void (TfrmMain::*handler)(const QAction*) = nullptr;
             switch (entry.Letter) {

@@ -88,6 +88,8 @@ void TfrmMain::finishCopy(char letter, int32_t copy, const std::function<void(in
     BuildAddToCEMenus();
     FillCESummary();
     CESummaryWindow().SelectEntry(MakeItemKey(letter, copy));
+    // The content list shows the new entry at once (a folder of entries may be selected).
+    RefreshContentView(false);
     SelectItemRecord(*Network, m_selectedKey);
 }
 

@@ -17,6 +17,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/PromptService.h"
@@ -133,6 +134,10 @@ bool TfrmMain::ChangeTreeHasItem(const std::string& text, const std::string& key
 
 void TfrmMain::tmrPollTimer()
 {
+    // The connection window owns the port while it is open: a poll would ask the panel, and then
+    // close the port, underneath its session.
+    if (!frmPC->isHidden())
+        return;
     const bool active = m_detectionActive ? m_detectionActive() : isActiveWindow();
     if (!DetectionPassRuns(isMinimized(), m_settings.AutoConn, projectOpen(Network.get()) && m_tree.NodeCount() > 0,
                            active))
@@ -159,7 +164,12 @@ void TfrmMain::tmrPollTimer()
     frmPC->frmNetFnd->StopRequested = false;
     if (!frmPC->OpenPort())
         return;
-    const DetectedPanel panel = DetectConnectedPanel(frmPC->Commands);
+    DetectedPanel panel;
+    {
+        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
+        const Pump::UserInputHold hold(AppPump());
+        panel = DetectConnectedPanel(frmPC->Commands);
+    }
     const DetectionBalloon balloon = ApplyDetection(m_detection, panel);
     StatusPanels[4]->setText(storedToQString(m_detection.StatusText));
     cmdConnect->setIcon(style()->standardIcon(m_detection.Picture == ConnectPictureFound ? QStyle::SP_DriveNetIcon

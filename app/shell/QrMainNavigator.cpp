@@ -27,11 +27,19 @@
 #include "widgets/SlotGuard.h"
 #include "app/shell/QrMainInternal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QToolButton>
 
 namespace corvex {
 
 using namespace mainwindow;
+
+namespace {
+
+constexpr qint64 ProgressRepaintMs = 50;
+
+} // namespace
 
 // ---- Navigator -----------------------------------------------------------------------------
 
@@ -45,10 +53,15 @@ void TfrmMain::RebuildNavigator()
         return;
     }
     m_navigator->SetOptions({m_project->QuickLoad(), m_settings.ShortDevName});
-    // The loading window, when it is up, shows which panel is being added.
-    m_navigator->SetProgress([this](const std::string& line) {
-        if (frmLoad->isVisible())
-            frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
+    // The loading window, when it is up, shows which panel is being added. A repaint for
+    // every entry of a large site would cost more than adding the entries, so the line
+    // changes at most every ProgressRepaintMs.
+    QElapsedTimer lastShown;
+    m_navigator->SetProgress([this, &lastShown](const std::string& line) {
+        if (!frmLoad->isVisible() || (lastShown.isValid() && lastShown.elapsed() < ProgressRepaintMs))
+            return;
+        lastShown.start();
+        frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
     });
     const RebuildReport report = m_navigator->RebuildNavigator();
     m_navigator->SetProgress({});
@@ -110,8 +123,6 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     if (node)
         applyContentView(result.Content);
     applyPaletteOffer();
-    if (m_selectedKey == "J0")
-        OfferNewCEItems();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
@@ -482,6 +493,14 @@ bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled
             widget->setVisible(*visible);
         if (hint)
             widget->setToolTip(*hint);
+        // Buttons of the palette take their caption and pressed state from the rules too;
+        // setting them runs no click handler.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (caption)
+                button->setText(*caption);
+            if (checked && button->isCheckable())
+                button->setChecked(*checked);
+        }
         return true;
     }
     return false;
@@ -522,11 +541,11 @@ void TfrmMain::applyCommandState(const CommandState& state)
             radio->move(loop->x(), loop->y() + 30);
     }
     if (state.RunDiscoFilter) {
-        QObject* disco = FindControl("cmdlstDisco");
-        if (auto* button = qobject_cast<QAbstractButton*>(disco))
-            button->click();
-        else if (auto* action = qobject_cast<QAction*>(disco))
-            action->trigger();
+        // Pressed by the rules above; its handler runs once without toggling it back up.
+        if (auto* button = qobject_cast<QToolButton*>(FindControl("cmdlstDisco"))) {
+            button->setChecked(true);
+            cmdlstFilterClick(button);
+        }
     }
     // The Explore menu's where-used item goes with the content list's.
     mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());

@@ -32,7 +32,7 @@ QPushButton* link(QWidget* parent, QVBoxLayout* layout, const char* name, const 
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     button->setStyleSheet(QStringLiteral("QPushButton { color: blue; font-family: Arial; text-align: left; "
-                                         "border: none; padding: 1px 8px; }"
+                                         "border: none; padding: 1px 4px; }"
                                          "QPushButton:hover { text-decoration: underline; }"));
     layout->addWidget(button);
     return button;
@@ -64,6 +64,8 @@ QToolButton* titleButton(QWidget* strip, QWidget*& panel, const char* panelName,
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    // A small mark, so the button's frame fits the title strip whole.
+    button->setIconSize(QSize(ButtonSize - 8, ButtonSize - 8));
     button->setGeometry(0, 0, ButtonSize, ButtonSize);
     if (arrow != Qt::NoArrow)
         button->setArrowType(arrow);
@@ -100,7 +102,7 @@ void TfrmTaskPane::buildUi()
     cmdup = titleButton(pnlTop, pnlUp, "pnlUp", "cmdup", QStringLiteral("Roll Up and Snap to Toolbar"), Qt::RightArrow);
     cmddown = titleButton(pnlTop, pnlDown, "pnlDown", "cmddown", QStringLiteral("Roll Up or Roll Down"), Qt::UpArrow);
     cmdClose = titleButton(pnlTop, pnlClose, "pnlClose", "cmdClose", QStringLiteral("Close"), Qt::NoArrow);
-    cmdClose->setText(QStringLiteral("x"));
+    cmdClose->setIcon(cmdClose->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
 
     pnlBody = new QWidget(this);
     pnlBody->setObjectName(QStringLiteral("pnlBody"));

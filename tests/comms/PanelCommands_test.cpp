@@ -304,6 +304,43 @@ TEST_F(CommandsFixture, RestartSendsTheAssignedPanelTableOnlyWithVirtualNodes)
     EXPECT_EQ(commands.ErrorList->size(), 1u); // no line for the restart itself
 }
 
+// A reply comes a few bytes at a time. The wait takes them as they arrive and ends on the
+// last one, and serves the window (its events, the time-out bar) once a step rather than once
+// per batch of bytes: a repaint per batch held every read-back exchange long past its reply.
+TEST_F(CommandsFixture, AReplyWaitEndsOnItsLastByteAndServesTheWindowOnceAStep)
+{
+    struct Window : LinkObserver {
+        int32_t pumps = 0, steps = 0;
+        void ProcessMessages() override { ++pumps; }
+        void WaitPass() override { ++steps; }
+    } window;
+    link.SetObserver(window);
+    struct Case {
+        const char* name;
+        std::function<std::string()> query;
+    };
+    const Case cases[] = {
+        {"a point record", [&] { return commands.GetSubAddress(1, 1, 1, 0); }},
+        {"the panel texts", [&] { return commands.GetPanelTexts(1); }},
+        {"the panel settings", [&] { return commands.GetPanelSettings(1); }},
+    };
+    for (const Case& c : cases) {
+        window.pumps = window.steps = 0;
+        const int64_t start = clock.nowMs();
+        const int64_t bytesBefore = port.BytesSent + port.BytesReceived;
+        EXPECT_FALSE(c.query().empty()) << c.name;
+        const int64_t elapsed = clock.nowMs() - start;
+        const int64_t wireMs = ((port.BytesSent + port.BytesReceived - bytesBefore) * panels.ByteNs()) / 1'000'000;
+        EXPECT_GE(wireMs, 40) << c.name << ": a reply long enough to come in many batches";
+        EXPECT_GE(elapsed, wireMs) << c.name;
+        EXPECT_LE(elapsed, wireMs + 2) << c.name;
+        EXPECT_GE(window.steps, 1) << c.name;
+        EXPECT_LE(window.steps, elapsed / PanelLink::WaitStepMs + 1) << c.name;
+        EXPECT_EQ(window.pumps, window.steps) << c.name;
+    }
+    link.SetObserver(NullLinkObserver());
+}
+
 TEST_F(CommandsFixture, CancelStopsTheRunningCommand)
 {
     struct CancelOnPass : LinkObserver {

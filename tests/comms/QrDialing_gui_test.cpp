@@ -63,8 +63,11 @@ TEST_F(DialerTest, OnlyDigitsAndBlanksReachTheNumberAndEnterDials)
     dialer.txtNewnum->setText("99;ATZ");
     EXPECT_EQ(dialer.lblnum->text(), "99    ");
 
-    // Enter dials: the edit is locked while the dots move; without a modem the dial fails.
+    // Enter dials once its key has been handled: the edit is locked while the dots move;
+    // without a modem the dial fails.
     QTest::keyClick(dialer.txtNewnum, Qt::Key_Return);
+    EXPECT_TRUE(dialer.txtNewnum->isEnabled());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dialer.txtNewnum->isEnabled());
     EXPECT_TRUE(dialer.Timer1->isActive());
     EXPECT_FALSE(dialer.lbldialing->isHidden());
@@ -77,6 +80,7 @@ TEST_F(DialerTest, OnlyDigitsAndBlanksReachTheNumberAndEnterDials)
     dialer.hide();
     dialer.show();
     QTest::keyClick(dialer.txtNewnum, Qt::Key_Enter);
+    QCoreApplication::processEvents();
     EXPECT_EQ(prompts.last(), "Invalid Phone Number");
     EXPECT_TRUE(dialer.txtNewnum->isEnabled());
 }

@@ -346,6 +346,10 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
         // Shown sorted by address.
         EXPECT_EQ(d.lsvSensors->topLevelItem(0)->text(0), "009");
         EXPECT_EQ(d.lsvSensors->topLevelItem(2)->text(0), "121");
+        // The address reads whole beside the tick and the picture, not as "0...".
+        const QAbstractItemView* view = d.lsvSensors;
+        EXPECT_GE(d.lsvSensors->columnWidth(0), view->sizeHintForColumn(0));
+        EXPECT_GT(view->sizeHintForColumn(0), 70);
         QTreeWidgetItem* lobby = d.lsvSensors->topLevelItem(1);
         const QRect area = d.lsvSensors->visualItemRect(lobby);
         QTest::mouseClick(d.lsvSensors->viewport(), Qt::LeftButton, {}, area.center());

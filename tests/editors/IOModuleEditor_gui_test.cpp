@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -25,6 +27,7 @@
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
@@ -214,9 +217,25 @@ TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
         dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("6"));
         dialog.stg916->item(3, 1)->setText(QStringLiteral("Plant room"));
         dialog.stg916->item(3, 2)->setText(QStringLiteral("17"));
+        // A location text typed past its capacity keeps its first 40 characters, its editor
+        // open.
+        dialog.pgcIOMod->setCurrentIndex(1);
+        QApplication::processEvents();
+        QTableWidget& grid = *dialog.stg18;
+        QPointer<QLineEdit> line = DoubleClickCell(grid, 2, 1);
+        ASSERT_TRUE(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("Channel three location text past forty characters"));
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->isHidden());
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents(); // the grid takes the text from a queued call
+        EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("Channel three location text past forty c"));
         press(dialog.cmdOK);
     });
     edit(module);
+    ASSERT_TRUE(channels().Find(module, 3));
+    EXPECT_EQ(channels().GetChannelName(), "Channel three location text past forty c");
     ASSERT_TRUE(modules().FindByNumber(module));
     EXPECT_EQ(modules().GetModuleName(), "Basement boards");
     EXPECT_EQ(modules().GetIOAddress(), 6);

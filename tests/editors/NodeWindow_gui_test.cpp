@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editors/NodeForm.h"
 #include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
@@ -14,13 +15,17 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <string>
@@ -291,7 +296,13 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     EXPECT_EQ(window.cmbDefVolume->currentText(), QStringLiteral("70"));
     EXPECT_FALSE(window.cbBypassDlays->isChecked());
     EXPECT_TRUE(window.rbZone[0]->isChecked());
-    window.updDayTimes[3][2]->setRawText(QStringLiteral("7")); // Wednesday ends before it starts
+    // Wednesday ends before it starts.
+    window.activateWindow();
+    QApplication::processEvents();
+    window.updDayTimes[3][2]->setFocus();
+    QTest::keyClick(window.updDayTimes[3][2], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window.updDayTimes[3][2], "7");
+    QTest::keyClick(window.updDayTimes[3][2], Qt::Key_Tab);
     EXPECT_EQ(window.updDayTimes[3][2]->rawText(), QStringLiteral("07"));
     const int32_t before = network().NodeCount;
     EXPECT_FALSE(pressOk());
@@ -362,3 +373,57 @@ TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
 }
 
 } // namespace
+
+TEST_F(NodeWindow, TimesAreTypedWholeShownWithTwoDigitsAndStepRound)
+{
+    ASSERT_GE(AddPanel(network(), "P1", "H", 2, 1), 0);
+    edit(0);
+    window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
+    window.activateWindow();
+    QApplication::processEvents();
+    // Every box shows two digits from the start, the calibration minute too.
+    for (SpinEdit* box : window.timeBoxes())
+        EXPECT_EQ(box->rawText().size(), 2) << box->rawText().toStdString();
+    EXPECT_EQ(window.updCalMin->rawText(), QStringLiteral("00"));
+    // The calibration time is one hour:minute pair on a line, as a day row is.
+    EXPECT_EQ(window.updCalHr->parentWidget(), window.updCalMin->parentWidget());
+    window.layout()->activate();
+    window.grpCalibration->layout()->activate();
+    EXPECT_EQ(window.updCalHr->geometry().center().y(), window.updCalMin->geometry().center().y());
+    EXPECT_LT(window.updCalHr->geometry().right(), window.updCalMin->geometry().left());
+
+    struct Typed {
+        SpinEdit* box;
+        const char* keys;
+        const char* shown;
+    };
+    const Typed cases[] = {{window.updDayTimes[1][0], "19", "19"}, {window.updDayTimes[1][1], "5", "05"},
+                           {window.updDayTimes[1][2], "23", "23"}, {window.updDayTimes[1][3], "59", "59"},
+                           {window.updCalHr, "19", "19"},         {window.updCalHr, "0", "00"}};
+    for (const Typed& c : cases) {
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, c.keys);
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.keys)) << "while typing " << c.keys;
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.shown)) << c.keys;
+    }
+    // The arrows wrap round and keep two digits.
+    window.updDayTimes[2][0]->setRawText(QStringLiteral("23"));
+    QTest::keyClick(window.updDayTimes[2][0], Qt::Key_Up);
+    EXPECT_EQ(window.updDayTimes[2][0]->rawText(), QStringLiteral("00"));
+    QTest::keyClick(window.updDayTimes[2][0], Qt::Key_Down);
+    EXPECT_EQ(window.updDayTimes[2][0]->rawText(), QStringLiteral("23"));
+    QTest::keyClick(window.updDayTimes[2][1], Qt::Key_Down);
+    EXPECT_EQ(window.updDayTimes[2][1]->rawText(), QStringLiteral("59"));
+
+    window.updDayTimes[2][0]->setRawText(QStringLiteral("07"));
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->Read(0));
+    const NodeForm stored = ReadNodeForm(network().Nodes->Buffer(), false);
+    EXPECT_EQ(stored.Days[1].StartHour, 19);
+    EXPECT_EQ(stored.Days[1].StartMinute, 5);
+    EXPECT_EQ(stored.Days[1].EndHour, 23);
+    EXPECT_EQ(stored.Days[1].EndMinute, 59);
+    EXPECT_EQ(stored.CalibrationHour, 0);
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,19 +239,31 @@ TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
     }
 }
 
-TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndAnEmptyZoneKeepsTheWindowOpen)
+TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndABadZoneIsNamedAndKeepsTheWindowOpen)
 {
     fillInput(editor, 11, 1, false);
-    int result = show([](TfrmEdit& f) {
-        f.speZone->setRawText(QString());
+    int result = show([this](TfrmEdit& f) {
+        // Three digits fit the box as the user sees it.
+        f.layout()->activate();
+        const QFontMetrics metrics(f.speZone->font());
+        EXPECT_GE(f.speZone->findChild<QLineEdit*>()->width(), metrics.horizontalAdvance(QStringLiteral("500")));
+        EXPECT_GE(f.speZone->width(), f.speZone->minimumSizeHint().width());
+
+        QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f.speZone, "501");
         EXPECT_EQ(f.speZone->rawText(), "500");
-        f.speZone->setRawText(QString());
-        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-        EXPECT_TRUE(f.IsShowing());
+        EXPECT_TRUE(prompts.shown.empty()) << "typing alone shows no box";
+        for (const char* bad : {"", "a"}) {
+            prompts.clear();
+            QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f.speZone, Qt::Key_Backspace);
+            QTest::keyClicks(f.speZone, bad);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            EXPECT_TRUE(f.IsShowing()) << bad;
+            EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone must be numeric"}) << bad;
+        }
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(prompts.shown.empty());
 
     SetNetworkType(1);
     fillInput(editor, 11, 1, false);
@@ -256,9 +271,11 @@ TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndAnEmptyZoneKeepsTheWindowOpen)
         const QSignalBlocker block(editor.speZone);
         editor.speZone->setRawText("17");
     }
+    prompts.clear();
     result = show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(editor.speZone->rawText(), "16");
+    EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone can not be greater than 16"});
 }
 
 TEST_F(EditorTest, CombinedStageDelaysWarnButClose)

@@ -2,6 +2,7 @@
 
 #include "editors/QrQConf.h"
 #include "model/QrGlob.h"
+#include "platform/StoredText.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -14,6 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -551,6 +555,93 @@ TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
     ASSERT_EQ(grid()->rowCount(), 1);
     EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Far away"));
     EXPECT_FALSE(window.pgcQConf->isTabVisible(1));
+}
+
+
+// The program's own message boxes, each closed with Enter from inside its event loop as a
+// person closes it: the box takes the focus from whatever had it and runs its own loop.
+class EnterClosedBoxes final : public PromptService {
+public:
+    void message(MessageKind, const QString& text) override
+    {
+        texts.push_back(text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Corvex"), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        QTimer::singleShot(0, &box, [&box] {
+            box.activateWindow();
+            QTest::keyClick(&box, Qt::Key_Enter);
+        });
+        box.exec();
+    }
+    PromptAnswer ask(MessageKind, const QString& text, PromptButtons) override
+    {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return PromptAnswer::Cancel;
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<std::string> openFileName(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> saveFileName(const FileDialogRequest&) override { return {}; }
+
+    std::vector<QString> texts;
+};
+
+TEST_F(QuickConfigWindowTest, ARefusedZoneKeyShowsItsMessageAfterTheKeyAndTheDialogGoesOn)
+{
+    EnterClosedBoxes boxes;
+    PromptOverride useBoxes(boxes);
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case{"a", "Zone must be numeric"}, Case{"600", "Zone can not be greater than 500"}}) {
+        boxes.texts.clear();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QString before = cell(1, TfrmQConf::ZoneColumn);
+        const int32_t zoneBefore = window.Rows()[0][1].Zone;
+        // Click the Zone cell of the second row and type.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(1, TfrmQConf::ZoneColumn)).center());
+        ASSERT_TRUE(window.CellEditorOpen(0, 1, TfrmQConf::ZoneColumn)) << c.typed;
+        QPointer<QLineEdit> editor =
+            qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn)));
+        ASSERT_TRUE(editor) << c.typed;
+        ASSERT_TRUE(editor->hasFocus()) << c.typed;
+        for (const char key : std::string(c.typed)) {
+            ASSERT_TRUE(editor) << c.typed;
+            QTest::keyClicks(editor, QString(QLatin1Char(key)));
+        }
+        // The box opens once the key has been handled and is closed with Enter.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.texts, std::vector<QString>{QString::fromLatin1(c.message)}) << c.typed;
+        EXPECT_FALSE(window.isHidden()) << c.typed;
+        EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), before) << c.typed;
+        EXPECT_EQ(window.Rows()[0][1].Zone, zoneBefore) << c.typed;
+        if (editor)
+            EXPECT_EQ(editor->text(), before) << c.typed;
+    }
+    // The window still takes a sound zone.
+    boxes.texts.clear();
+    type(1, TfrmQConf::ZoneColumn, QStringLiteral("9"));
+    EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), QStringLiteral("9"));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(QuickConfigWindowTest, ALocationTextPastFortyCharactersKeepsItsFirstFortyAndTheEditorStaysOpen)
+{
+    QLineEdit* editor = edit(0, TfrmQConf::TextColumn);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    const QString typed = QStringLiteral("Quick config location text past forty characters");
+    QTest::keyClicks(editor, typed);
+    EXPECT_TRUE(window.CellEditorOpen(0, 0, TfrmQConf::TextColumn));
+    EXPECT_EQ(editor->text(), typed.left(40));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, TfrmQConf::TextColumn), typed.left(40));
+    EXPECT_EQ(window.Rows()[0][0].LocationText, qStringToStored(typed.left(40)));
 }
 
 } // namespace

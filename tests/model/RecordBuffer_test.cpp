@@ -3,9 +3,12 @@
 #include "model/DayTime.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace corvex;
 
@@ -159,4 +162,136 @@ TEST_F(RecordFileTest, AtomicWriteKeepsTheOldFileOnFailure)
     EXPECT_FALSE(writeRecordFileAtomically(target, 4, 5, [](int64_t n, RecordBuffer&) { return n < 2; }));
     EXPECT_EQ(std::filesystem::file_size(target), 12u);
     EXPECT_FALSE(std::filesystem::exists(temporaryPathBeside(target)));
+}
+
+namespace {
+
+std::vector<uint8_t> bytesOnDisk(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> bytesInMemory(const RecordFile& f)
+{
+    std::vector<uint8_t> all;
+    RecordBuffer r;
+    for (int64_t n = 0; n < f.count(); ++n) {
+        EXPECT_TRUE(f.read(n, r));
+        all.insert(all.end(), r.data(), r.data() + r.size());
+    }
+    return all;
+}
+
+RecordBuffer recordOf(std::size_t size, uint8_t fill)
+{
+    RecordBuffer r(size);
+    std::fill(r.data(), r.data() + size, fill);
+    return r;
+}
+
+} // namespace
+
+// Records are answered from memory: every write, append and cut reaches the file at once, and
+// a second object open on the same file (or a link to it) sees what the first one wrote.
+TEST_F(RecordFileTest, ObjectsOnTheSameFileShareItsRecordsAndTheFileIsAlwaysCurrent)
+{
+    const std::string file = path("shared.vdb");
+    RecordFile first;
+    ASSERT_TRUE(first.create(file, 4));
+    ASSERT_EQ(first.append(recordOf(4, 1)), 0);
+    std::filesystem::create_hard_link(file, path("link.vdb"));
+    RecordFile second;
+    ASSERT_TRUE(second.open(path("link.vdb"), 4));
+    EXPECT_EQ(second.count(), 1);
+
+    ASSERT_EQ(second.append(recordOf(4, 2)), 1);
+    ASSERT_TRUE(first.write(0, recordOf(4, 3)));
+    EXPECT_EQ(first.count(), 2);
+    RecordBuffer got;
+    ASSERT_TRUE(first.read(1, got));
+    EXPECT_EQ(got, recordOf(4, 2));
+    ASSERT_TRUE(second.read(0, got));
+    EXPECT_EQ(got, recordOf(4, 3));
+    EXPECT_EQ(bytesOnDisk(file), (std::vector<uint8_t>{3, 3, 3, 3, 2, 2, 2, 2}));
+
+    ASSERT_TRUE(second.truncate(1));
+    EXPECT_EQ(first.count(), 1);
+    EXPECT_EQ(bytesOnDisk(file), bytesInMemory(first));
+
+    // Emptied through a third object's create: both see no records.
+    RecordFile third;
+    ASSERT_TRUE(third.create(file, 4));
+    EXPECT_EQ(first.count(), 0);
+    EXPECT_EQ(second.count(), 0);
+
+    // Closing one object leaves the others' records in place.
+    ASSERT_EQ(first.append(recordOf(4, 5)), 0);
+    third.close();
+    second.close();
+    ASSERT_TRUE(first.read(0, got));
+    EXPECT_EQ(got, recordOf(4, 5));
+}
+
+// A file changed by something else while it is not open here is read again when it is opened.
+TEST_F(RecordFileTest, AFileChangedOutsideIsReadAgainAtTheNextOpen)
+{
+    const std::string file = path("outside.vdb");
+    RecordFile held;
+    ASSERT_TRUE(held.create(file, 2));
+    ASSERT_EQ(held.append(recordOf(2, 7)), 0);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << "abcd";
+    }
+    RecordFile later;
+    ASSERT_TRUE(later.open(file, 2));
+    EXPECT_EQ(later.count(), 3);
+    EXPECT_EQ(bytesInMemory(later), bytesOnDisk(file));
+    EXPECT_EQ(held.count(), 3) << "one image of the file for every object open on it";
+}
+
+// A write the disk takes only in part leaves memory exactly as the file is, so the caller's
+// cut back to whole records restores both, and nothing already stored changes.
+TEST_F(RecordFileTest, AWriteThatFailsPartWayLeavesMemoryAsTheFileIs)
+{
+    const std::string file = path("full.vdb");
+    RecordFile f;
+    ASSERT_TRUE(f.create(file, 10));
+    ASSERT_EQ(f.append(recordOf(10, 1)), 0);
+    ASSERT_EQ(f.append(recordOf(10, 2)), 1);
+    const std::vector<uint8_t> stored = bytesOnDisk(file);
+    {
+        corvex::testing::FileSizeLimit limit(24);
+        EXPECT_EQ(f.append(recordOf(10, 3)), -1);
+        EXPECT_FALSE(f.write(2, recordOf(10, 4)));
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 24u);
+    EXPECT_EQ(f.count(), 2);
+    EXPECT_TRUE(f.hasPartialRecord());
+    ASSERT_TRUE(f.truncate(2));
+    EXPECT_EQ(bytesOnDisk(file), stored);
+    EXPECT_EQ(bytesInMemory(f), stored);
+    ASSERT_EQ(f.append(recordOf(10, 9)), 2);
+    f.close();
+    ASSERT_TRUE(f.open(file, 10));
+    RecordBuffer got;
+    ASSERT_TRUE(f.read(2, got));
+    EXPECT_EQ(got, recordOf(10, 9));
+}
+
+// A table file larger than its capacity is refused before it is read into memory.
+TEST_F(RecordFileTest, OpenWholeRefusesAnOversizedFileUnread)
+{
+    const std::string file = path("big.vdb");
+    {
+        std::ofstream out(file, std::ios::binary);
+    }
+    std::filesystem::resize_file(file, 1ull << 40); // sparse: no disk space used
+    RecordFile f;
+    EXPECT_FALSE(f.openWhole(file, 10, 100));
+    EXPECT_FALSE(f.isOpen());
+    std::filesystem::resize_file(file, 1000);
+    EXPECT_TRUE(f.openWhole(file, 10, 100));
+    EXPECT_EQ(f.count(), 100);
 }

@@ -61,9 +61,11 @@ TEST(RecentFiles, ReopenCaptionsKeepAmpersandsAndListOnlyProjectKinds)
 
     EXPECT_TRUE(IsReopenListed("/p/a.QSN"));
     EXPECT_TRUE(IsReopenListed("/p/a.prm"));
-    EXPECT_FALSE(IsReopenListed("/p/a.qsv"));
+    EXPECT_TRUE(IsReopenListed("/p/a.qsv"));
+    EXPECT_FALSE(IsReopenListed("/p/a.vqr"));
     EXPECT_FALSE(IsReopenListed("/p/qsn"));
-    EXPECT_EQ(ReopenMenuPaths({"/a.qsn", "/b.qsv", "/c.prm"}), (std::vector<std::string>{"/c.prm", "/a.qsn"}));
+    EXPECT_EQ(ReopenMenuPaths({"/a.qsn", "/b.qsv", "/c.prm", "/d.vqr"}),
+              (std::vector<std::string>{"/c.prm", "/b.qsv", "/a.qsn"}));
     EXPECT_EQ(RecentRowKey(3), std::string("\xA3") + "3");
 }
 

@@ -115,6 +115,46 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     EXPECT_FALSE(window.mnuAddtoCEInput->actions().isEmpty());
 }
 
+TEST_F(MainCETest, TheFolderKeepsItsPaletteAfterANewActionAndItsListAfterACopy)
+{
+    TfrmMain& window = open();
+    SelectTreeKey(window, "J0");
+    auto paletteKeys = [&] {
+        std::vector<std::string> keys;
+        for (int i = 0; i < window.lstAdd->count(); ++i)
+            keys.push_back(window.lstAdd->item(i)->data(Qt::UserRole).toString().toStdString());
+        return keys;
+    };
+    const std::vector<std::string> offered = paletteKeys();
+    ASSERT_FALSE(offered.empty());
+    const int rows = window.ListView->topLevelItemCount();
+
+    // A new action from the palette (its double click), finished in its wizard.
+    QListWidgetItem* action = nullptr;
+    for (int i = 0; i < window.lstAdd->count(); ++i)
+        if (window.lstAdd->item(i)->data(Qt::UserRole).toString() == QStringLiteral("!G"))
+            action = window.lstAdd->item(i);
+    ASSERT_NE(action, nullptr);
+    window.lstAdd->setCurrentItem(action);
+    {
+        ModalScript script;
+        script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { finishAction(wizard, QStringLiteral("Aaa new")); });
+        emit window.lstAdd->itemDoubleClicked(action);
+        ASSERT_EQ(script.titles.size(), 1u) << bench.prompts.last().toStdString();
+    }
+    EXPECT_EQ(window.SelectedKey(), "J0");
+    EXPECT_EQ(paletteKeys(), offered);
+    EXPECT_EQ(window.ListView->topLevelItemCount(), rows + 1);
+
+    // Copy in the summary: the folder's list shows the copy at once.
+    TfrmCETotal& summary = window.CESummaryWindow();
+    window.FillCESummary();
+    summary.SelectEntry("G0");
+    summary.cmdCopy->click();
+    EXPECT_EQ(window.ListView->topLevelItemCount(), rows + 2);
+    EXPECT_EQ(paletteKeys(), offered);
+}
+
 TEST_F(MainCETest, CancelChangesNothingButTheMenus)
 {
     TfrmMain& window = open();

@@ -8,7 +8,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "app/shell/QrMain.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
+#include "editors/QrQConf.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -26,6 +28,7 @@
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 
@@ -190,6 +193,58 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.SetDetectionActive([] { return false; });
     window.tmrPollTimer();
     EXPECT_TRUE(panels.Requests.empty());
+}
+
+// A poll tick while the connection window is open (a slow session outlasts the poll's interval)
+// neither asks the panel nor closes the port the session is using.
+TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
+{
+    TfrmMain& window = open();
+    window.SetDetectionActive([] { return true; });
+    bool portKept = false;
+    size_t asked = 0;
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        ASSERT_TRUE(port.isOpen());
+        panels.Requests.clear();
+        window.tmrPollTimer();
+        asked = panels.Requests.size();
+        portKept = port.isOpen();
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    window.actPCConnect->trigger();
+    EXPECT_EQ(asked, 0u);
+    EXPECT_TRUE(portKept);
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
+{
+    TfrmMain& window = open();
+    window.SetDetectionActive([] { return true; });
+    TfrmQConf quick;
+    quick.ClearGrids();
+    quick.SetPanel("Main Panel", 1, 500);
+    quick.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room", 101);
+    quick.show();
+    quick.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&quick));
+    quick.Grid(0)->setCurrentCell(0, TfrmQConf::TextColumn);
+    ASSERT_TRUE(quick.CellEditorOpen(0, 0, TfrmQConf::TextColumn));
+    auto* editor = qobject_cast<QLineEdit*>(quick.focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->end(false);
+
+    // The key reaches the window's queue as the user types it, just before the poll waits.
+    QueueKeyClick(quick.windowHandle(), Qt::Key_X, QStringLiteral("x"));
+    window.tmrPollTimer();
+    EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    EXPECT_EQ(editor->text(), QStringLiteral("Room"));
+    EXPECT_EQ(quick.Rows()[0][0].LocationText, "Room");
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->text(), QStringLiteral("Roomx"));
+    EXPECT_EQ(quick.Rows()[0][0].LocationText, "Roomx");
 }
 
 TEST_F(MainConnectTest, UpgradeAsksAndMarksTheProject)

@@ -15,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "support/FileSizeLimit.h"
 #include "support/NavigatorSite.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -432,6 +433,7 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
                              QStringLiteral("12.5")};
     const int16_t expected[] = {0, 500, 0, 12, 0};
     const QString long45 = QString(45, QLatin1Char('w'));
+    const QString longText = QStringLiteral("Local IO location text longer than forty characters");
     ModalScript script;
     script.then<TfrmEditLIO>([&](TfrmEditLIO& dialog) {
         EXPECT_EQ(dialog.lblName->text(), QStringLiteral("Main Panel"));
@@ -440,11 +442,20 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
         for (int row = 0; row < 5; ++row)
             typeIntoCell(*dialog.stg1, row, TfrmEditLIO::ZoneColumn, zones[row]);
         typeIntoCell(*dialog.stg2, 3, TfrmEditLIO::TextColumn, long45);
-        // The cell editor closed at the 41st character and kept 40.
+        QApplication::processEvents(); // Enter hands the text to the grid from a queued call
         EXPECT_EQ(dialog.stg2->item(3, 1)->text(), QString(40, QLatin1Char('w')));
-        EXPECT_TRUE(dialog.stg2->viewport()->findChildren<QLineEdit*>().isEmpty() ||
-                    dialog.stg2->viewport()->findChild<QLineEdit*>()->isHidden());
-        dialog.cmdOK->click();
+        // Double-click a Location Text cell and type past its capacity: the editor stays open
+        // with the first 40 characters, and OK stores them.
+        dialog.pgc->setCurrentWidget(dialog.tbsht1);
+        QApplication::processEvents();
+        QPointer<QLineEdit> editor = DoubleClickCell(*dialog.stg1, 2, TfrmEditLIO::TextColumn);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, longText);
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->isHidden());
+        EXPECT_EQ(editor->text(), longText.left(40));
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
     editPanelIO(window);
     ASSERT_EQ(script.titles.size(), 1u);
@@ -456,6 +467,8 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
     }
     ASSERT_TRUE(readChannel(window, 13));
     EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
+    ASSERT_TRUE(readChannel(window, 2));
+    EXPECT_EQ(localIO(window).GetLioText(), "Local IO location text longer than forty");
     nodes.Read(0);
     EXPECT_GT(nodes.GetModified(), oldStamp);
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));

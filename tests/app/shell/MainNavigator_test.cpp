@@ -5,13 +5,18 @@
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
+#include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -190,6 +195,37 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     EXPECT_EQ(window.SelectedKey(), "0");
     EXPECT_TRUE(window.mnuAddtoCEInput->actions().isEmpty());
     EXPECT_FALSE(window.actNewDevice->isEnabled());
+}
+
+// The open keeps the please-wait window up while the tree is built, and the view takes the
+// whole tree at once rather than a row at a time.
+TEST_F(MainNavigatorTest, OpeningShowsThePleaseWaitWindowAndFillsTheViewInBulk)
+{
+    const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    ShowRecorder loading(*window.frmLoad);
+    int inserts = 0;
+    bool waitShown = false;
+    QString title;
+    QString detail;
+    QObject::connect(window.TreeView->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        ++inserts;
+        waitShown = !window.frmLoad->isHidden();
+        title = window.frmLoad->lblload->text();
+        detail = window.frmLoad->lbl->text();
+    });
+    window.OpenProject(project, false);
+
+    EXPECT_EQ(loading.titles, std::vector<QString>{QStringLiteral("Loading Project, Please Wait...")});
+    EXPECT_EQ(inserts, 1) << "one insert of the top level, its children already in place";
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(title, QStringLiteral("Loading Project, Please Wait..."));
+    EXPECT_FALSE(detail.isEmpty());
+    EXPECT_TRUE(window.frmLoad->isHidden());
+    EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
+    EXPECT_GT(window.Tree().NodeCount(), 10);
 }
 
 TEST_F(MainNavigatorTest, AFoldedLoopIsFilledWhenSelectedAndListsItsDevices)
@@ -471,4 +507,41 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
     window.mnuShowLongDeviceNames->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_EQ(script.unscripted, 0);
+}
+
+TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseLinkNamesRecordZero)
+{
+    struct SinglePanel {
+        SinglePanel() { SetNetworkType(1); }
+        ~SinglePanel() { SetNetworkType(0); }
+    } single;
+    // Device record 0 is a plain device; the next carries a base sounder, its link naming
+    // record 0 as a single panel's devices may.
+    int32_t carrier = -1;
+    const std::string project = bench.makeProject("Mill.prm", [&carrier](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, "Mill", "A", 1, 1, &loops);
+        TNetNode& nodes = *network.Nodes;
+        TDevice& devices = *nodes.Loops->Devices;
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 12, 1, 1, "First"));
+        ASSERT_EQ(devices.CurrentRecord(), 0);
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 2, 1, "Carrier"));
+        carrier = devices.CurrentRecord();
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(0);
+        ASSERT_TRUE(devices.WriteCurrent());
+    });
+    ASSERT_FALSE(project.empty());
+    bench.prompts.clear();
+
+    TfrmMain& window = bench.openProject(project);
+    ASSERT_TRUE(window.Project().IsOpen());
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    ASSERT_TRUE(devices.Read(carrier));
+    EXPECT_TRUE(devices.GetHasBaseSounder());
+    EXPECT_EQ(devices.GetBaseSounderIndex(), 0);
+    // Nothing was changed, so nothing was reported and nothing waits to be saved.
+    EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_NE(window.TreeItemOfKey("D" + std::to_string(carrier)), nullptr);
 }

@@ -339,18 +339,17 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
     window.show();
     window.LoadRecentFiles(true);
     // The start page lists them newest first; the menu has each put on top, so the newest is
-    // last. ".qsv" is in neither.
+    // last. The ".qsv" projects New makes are in both.
     const std::vector<QString> rows = startPageRows(window);
-    ASSERT_EQ(rows.size(), 10u);
+    ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows.front(), q(paths[11]));
     EXPECT_EQ(rows.back(), q(paths[1]));
     const std::vector<QString> captions = reopenCaptions(window);
-    ASSERT_EQ(captions.size(), 10u);
+    ASSERT_EQ(captions.size(), 11u);
     EXPECT_EQ(captions.front(), q(paths[1]));
     EXPECT_EQ(captions.back(), q(paths[11]));
-    for (const QString& caption : captions)
-        EXPECT_FALSE(caption.endsWith(QStringLiteral(".qsv")));
-    EXPECT_TRUE(std::find(rows.begin(), rows.end(), q(paths[5])) == rows.end());
+    EXPECT_TRUE(std::find(captions.begin(), captions.end(), q(paths[5])) != captions.end());
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), q(paths[5])) != rows.end());
 
     // "&" is shown once (the caption holds "&&") and the item opens that file.
     QAction* ampersand = nullptr;

@@ -1,0 +1,58 @@
+#pragma once
+// The report page in parts. A page of a large site is tens of megabytes; laid out whole it
+// takes minutes and gigabytes, so the window shows and prints it a part at a time. The
+// writer marks where each ticked entry's section and the closing begin; the page is cut
+// only there and between the rows of the page's outer table, so every part is whole HTML
+// that reads exactly as the same rows read in the whole page. The page's bytes are never
+// changed: a part is the page's opening (or, after the first part, the page table's opening
+// alone), a run of rows, and the page's closing (or the page table's end tags alone).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvex {
+
+class TReportParts {
+public:
+    // A writer's mark (TReportSettings::SectionStart) with the bytes written before it.
+    void Mark(const std::string& key, std::size_t offset);
+    // Takes the complete page the marks were made for. A page whose shape does not match the
+    // marks (or a page without marks) is kept as one part: it is then shown whole.
+    void Assign(std::string page);
+
+    const std::string& Page() const { return m_page; }
+    bool Empty() const { return m_page.empty(); }
+    // The rows between the opening and the closing.
+    std::size_t BodyBegin() const { return m_bodyBegin; }
+    std::size_t BodyEnd() const { return m_bodyEnd; }
+    // Where the section of a ticked entry begins; none when the page has no section for it.
+    std::optional<std::size_t> SectionOf(const std::string& key) const;
+    // The key of the section that holds the row at `offset` ("" before the first section).
+    std::string KeyAt(std::size_t offset) const;
+
+    // The end of the part that begins at `begin`: as many whole rows as fit in `budget` bytes,
+    // and at least one row however large it is.
+    std::size_t PartEnd(std::size_t begin, std::size_t budget) const;
+    // The begin of the part that ends at `end`, by the same rule going back.
+    std::size_t PartBegin(std::size_t end, std::size_t budget) const;
+    // The rows [begin, end) as a page of their own (see above). Begin and end are cut places.
+    std::string PartHtml(std::size_t begin, std::size_t end) const;
+
+private:
+    void keepWhole();
+
+    std::string m_page;
+    std::vector<std::pair<std::string, std::size_t>> m_sections;
+    std::optional<std::size_t> m_closing;
+    std::vector<std::size_t> m_cuts; // sorted places a part may begin or end
+    std::size_t m_bodyBegin = 0;
+    std::size_t m_bodyEnd = 0;
+    std::size_t m_documentOpenEnd = 0; // end of "<html>...<body>"
+    std::size_t m_tableOpen = 0;       // the page table's start tag
+    std::size_t m_tableClose = 0;      // the page table's end tag
+};
+
+} // namespace corvex

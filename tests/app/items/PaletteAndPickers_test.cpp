@@ -1,0 +1,192 @@
+// The main window's palette filter buttons on a 'U' loop, and the reused device dialog and
+// item chooser as the user meets them after an earlier use.
+
+#include <gtest/gtest.h>
+
+#include "app/navigator/ItemKey.h"
+#include "app/items/Palette.h"
+#include "app/shell/QrMain.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/SpinEdit.h"
+#include "editors/QrDevice.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::set<std::string> paletteKeys(const TfrmMain& window)
+{
+    std::set<std::string> keys;
+    for (int i = 0; i < window.lstAdd->count(); ++i)
+        keys.insert(window.lstAdd->item(i)->data(Qt::UserRole).toString().toStdString());
+    return keys;
+}
+
+std::set<std::string> keysOf(const std::vector<PaletteEntry>& entries)
+{
+    std::set<std::string> keys;
+    for (const PaletteEntry& e : entries)
+        keys.insert(e.Key);
+    return keys;
+}
+
+class PaletteAndPickersTest : public ::testing::Test {
+protected:
+    ~PaletteAndPickersTest() override { ResetEditionBlock(); }
+
+    // An 'A' panel with devices at 1 and 2 and a 'U' panel, both with one loop.
+    TfrmMain& open()
+    {
+        const std::string project = bench.makeProject("Site.qsn", [this](TNetwork& network) {
+            aPanel = AddPanel(network, "Apollo", "A", 1, 1, &aLoops);
+            network.Nodes->AddDevice(aPanel, aLoops.at(0), 29, 1, 1, "");
+            network.Nodes->AddDevice(aPanel, aLoops.at(0), 29, 2, 1, "");
+            AddPanel(network, "Rorez", "U", 1, 2, &uLoops);
+        });
+        return bench.openProject(project);
+    }
+    int32_t deviceAt(TfrmMain& window, int32_t address)
+    {
+        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+        return devices.Find(aLoops.at(0), address) ? devices.CurrentRecord() : -1;
+    }
+
+    MainWindowBench bench;
+    int32_t aPanel = -1;
+    std::vector<int32_t> aLoops;
+    std::vector<int32_t> uLoops;
+};
+
+TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
+{
+    TfrmMain& window = open();
+    SetZephraMode(true); // 'U' panels belong to projects of the second file type
+    SelectTreeKey(window, MakeItemKey('C', uLoops.at(0)));
+
+    // Two buttons with their own captions; the Apollo families are not offered.
+    EXPECT_FALSE(window.pnlApollo->isHidden());
+    EXPECT_FALSE(window.cmdLoop->isHidden());
+    EXPECT_FALSE(window.cmdRadioDevices->isHidden());
+    EXPECT_EQ(window.cmdLoop->text(), QStringLiteral("Intelligent"));
+    EXPECT_EQ(window.cmdRadioDevices->text(), QStringLiteral("Wireless"));
+    for (QToolButton* hidden : {window.cmdlstDisco, window.cmdlstXP95, window.cmdlstS90, window.cmdlstXplorer})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+    const std::set<std::string> wired = paletteKeys(window);
+    ASSERT_FALSE(wired.empty());
+    const std::set<std::string> wireless = keysOf(corvex::FillWirelessPalette('U'));
+    ASSERT_FALSE(wireless.empty());
+    ASSERT_NE(wired, wireless);
+
+    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
+    EXPECT_TRUE(window.cmdRadioDevices->isChecked());
+    EXPECT_EQ(paletteKeys(window), wireless);
+    // Released, it brings the wired devices back.
+    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
+    EXPECT_FALSE(window.cmdRadioDevices->isChecked());
+    EXPECT_EQ(paletteKeys(window), wired);
+    // "Intelligent" pressed while "Wireless" is down gives the wired list and releases it.
+    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
+    QTest::mouseClick(window.cmdLoop, Qt::LeftButton);
+    EXPECT_TRUE(window.cmdLoop->isChecked());
+    EXPECT_FALSE(window.cmdRadioDevices->isChecked());
+    EXPECT_EQ(paletteKeys(window), wired);
+
+    // Back on an 'A' loop: one "XPander" button, Discovery pressed once.
+    SetZephraMode(false);
+    SelectTreeKey(window, MakeItemKey('C', aLoops.at(0)));
+    EXPECT_TRUE(window.cmdLoop->isHidden());
+    EXPECT_EQ(window.cmdRadioDevices->text(), QStringLiteral("XPander"));
+    EXPECT_FALSE(window.cmdlstDisco->isHidden());
+}
+
+TEST_F(PaletteAndPickersTest, ChangeDeviceTypeHidesTheAddressListAndAddingBringsItBack)
+{
+    TfrmMain& window = open();
+    const int32_t device = deviceAt(window, 2);
+    ASSERT_GE(device, 0);
+    SelectTreeKey(window, MakeItemKey('D', device));
+
+    bool changeSeen = false;
+    {
+        ModalScript script;
+        script.then<TfrmDevice>([&](TfrmDevice& d) {
+            changeSeen = true;
+            EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Change"));
+            EXPECT_FALSE(d.cmbAddress->isVisibleTo(&d));
+            EXPECT_FALSE(d.cmbAddress->parentWidget()->isVisibleTo(&d)) << "no empty Address box";
+            EXPECT_FALSE(d.cmbQty->isEnabled());
+            EXPECT_TRUE(d.speZone->isEnabled());
+            EXPECT_TRUE(d.cmdOK->isEnabled());
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        window.actChangeDevType->trigger();
+    }
+    EXPECT_TRUE(changeSeen);
+
+    // The same dialog adding devices offers the addresses and the quantity again.
+    SelectTreeKey(window, MakeItemKey('C', aLoops.at(0)));
+    bool addSeen = false;
+    {
+        ModalScript script;
+        script.then<TfrmDevice>([&](TfrmDevice& d) {
+            addSeen = true;
+            EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&Add"));
+            EXPECT_TRUE(d.cmbAddress->isVisibleTo(&d));
+            EXPECT_TRUE(d.cmbQty->isEnabled());
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        window.actNewDevice->trigger();
+    }
+    EXPECT_TRUE(addSeen);
+}
+
+TEST_F(PaletteAndPickersTest, ChangeAddressShowsOnlyTheAddressPageAfterAPanelChoice)
+{
+    TfrmMain& window = open();
+    TfrmSelNode& chooser = *window.frmSelNode;
+    // An earlier use chose a panel: the panel rows are still in the dialog.
+    ASSERT_TRUE(chooser.FillPanels(window.GetNetwork(), false));
+    ASSERT_GT(chooser.ListView->count(), 0);
+
+    SelectTreeKey(window, MakeItemKey('D', deviceAt(window, 2)));
+    bool seen = false;
+    ModalScript script;
+    script.then<TfrmSelNode>([&](TfrmSelNode& d) {
+        seen = true;
+        EXPECT_TRUE(d.pnlAddress->isVisibleTo(&d));
+        EXPECT_TRUE(d.lblAddress->isVisibleTo(&d));
+        EXPECT_FALSE(d.ListView->isVisibleTo(&d)) << "old panel pictures under the header";
+        EXPECT_GT(d.lstAddress->count(), 0);
+        QTest::mouseClick(d.cmdcancel, Qt::LeftButton);
+    });
+    window.mnuMoveDevice->trigger();
+    EXPECT_TRUE(seen);
+
+    // Choosing a panel afterwards shows the panels again.
+    ASSERT_TRUE(chooser.FillPanels(window.GetNetwork(), false));
+    EXPECT_TRUE(chooser.ListView->isVisibleTo(&chooser));
+    EXPECT_FALSE(chooser.pnlAddress->isVisibleTo(&chooser));
+}
+
+} // namespace

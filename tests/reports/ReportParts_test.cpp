@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/QrGlob.h"
+#include "model/VNetwork.h"
+#include "reports/ReportParts.h"
+#include "reports/ReportWriter.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// Counts what the writer writes, as the report window does.
+struct CountingSink final : ReportSink {
+    void Write(std::string_view bytes) override { Text.append(bytes); }
+    std::string Text;
+};
+
+class ReportPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false));
+        BuildSmallSite(network);
+        settings.Now = [] { return CalendarTime{2026, 3, 4, 9, 5}; };
+        for (const TReportEntry& entry : ReportEntries(network, -1, settings.Captions))
+            settings.Keys.push_back(entry.Key);
+    }
+    void TearDown() override { ResetEditionBlock(); }
+
+    // The page written with every entry ticked, and its parts.
+    std::string write(TReportParts& parts, bool withMarks = true)
+    {
+        CountingSink sink;
+        TReportSettings s = settings;
+        if (withMarks)
+            s.SectionStart = [&](const std::string& key) { parts.Mark(key, sink.Text.size()); };
+        TReportWriter(network, sink, s).Write();
+        parts.Assign(sink.Text);
+        return sink.Text;
+    }
+
+    TempDir dir;
+    TNetwork network;
+    TReportSettings settings;
+};
+
+TEST_F(ReportPartsTest, MarksDoNotChangeThePage)
+{
+    TReportParts marked;
+    TReportParts unmarked;
+    EXPECT_EQ(write(marked), write(unmarked, false));
+}
+
+// Walking the parts forward and back with any budget covers the page's rows exactly once,
+// and every part is a page of its own with balanced tables.
+TEST_F(ReportPartsTest, PartsCoverThePageInWholeRows)
+{
+    TReportParts parts;
+    const std::string page = write(parts);
+    ASSERT_LT(parts.BodyBegin(), parts.BodyEnd());
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{700}, std::size_t{5000}, page.size()}) {
+        SCOPED_TRACE(budget);
+        std::string rows;
+        int partCount = 0;
+        for (std::size_t begin = parts.BodyBegin(); begin < parts.BodyEnd(); ++partCount) {
+            const std::size_t end = parts.PartEnd(begin, budget);
+            ASSERT_GT(end, begin);
+            if (end - begin > budget)
+                EXPECT_EQ(end, parts.PartEnd(begin, 1)) << "more than one row over the budget";
+            const std::string html = parts.PartHtml(begin, end);
+            EXPECT_EQ(count(html, "<table"), count(html, "</table>"));
+            EXPECT_EQ(count(html, "<tr"), count(html, "</tr>"));
+            EXPECT_EQ(html.rfind("<html>", 0), 0u);
+            EXPECT_EQ(html.substr(html.size() - 16), "</body></html>\r\n");
+            EXPECT_EQ(html.find("NETWORK CONFIGURATION") != std::string::npos, begin == parts.BodyBegin());
+            EXPECT_EQ(html.find("M = Def. Ring") != std::string::npos, end == parts.BodyEnd());
+            rows += page.substr(begin, end - begin);
+            begin = end;
+        }
+        EXPECT_EQ(rows, page.substr(parts.BodyBegin(), parts.BodyEnd() - parts.BodyBegin()));
+        EXPECT_EQ(partCount == 1, budget == page.size());
+        if (budget == page.size())
+            EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
+
+        std::size_t backParts = 0;
+        for (std::size_t end = parts.BodyEnd(); end > parts.BodyBegin(); ++backParts) {
+            const std::size_t begin = parts.PartBegin(end, budget);
+            ASSERT_LT(begin, end);
+            ASSERT_GE(begin, parts.BodyBegin());
+            end = begin;
+        }
+        EXPECT_GE(backParts, 1u);
+    }
+}
+
+TEST_F(ReportPartsTest, EachTickedSectionIsFoundAtARow)
+{
+    TReportParts parts;
+    const std::string page = write(parts);
+    std::size_t previous = 0;
+    for (const std::string& key : settings.Keys) {
+        SCOPED_TRACE(key);
+        const auto section = parts.SectionOf(key);
+        ASSERT_TRUE(section.has_value());
+        EXPECT_GE(*section, previous);
+        previous = *section;
+        if (*section < parts.BodyEnd())
+            EXPECT_EQ(page.compare(*section, 3, "<tr"), 0);
+    }
+    EXPECT_FALSE(parts.SectionOf("Z99").has_value());
+    EXPECT_EQ(parts.KeyAt(0), "");
+    EXPECT_EQ(parts.KeyAt(parts.BodyEnd()), settings.Keys.back());
+}
+
+// A page whose marks do not fit its shape is never cut: it is shown and printed whole.
+TEST_F(ReportPartsTest, PagesThatDoNotFitTheMarksStayWhole)
+{
+    TReportParts reference;
+    const std::string page = write(reference);
+    const std::size_t inside = page.find("<td", *reference.SectionOf(settings.Keys.at(1)));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::size_t>> marks;
+    };
+    const std::vector<Case> cases = {
+        {"no marks", {}},
+        {"no closing", {{"B1", reference.BodyBegin()}}},
+        {"closing beyond the page", {{"B1", reference.BodyBegin()}, {"", page.size() + 1}}},
+        {"section inside a table", {{"B1", reference.BodyBegin()}, {"C2", inside}, {"", reference.BodyEnd()}}},
+        {"sections out of order", {{"B1", reference.BodyEnd()}, {"C2", reference.BodyBegin()}, {"", reference.BodyEnd()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReportParts parts;
+        for (const auto& [key, offset] : c.marks)
+            parts.Mark(key, offset);
+        parts.Assign(page);
+        EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1), parts.BodyEnd());
+        EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
+        EXPECT_FALSE(parts.SectionOf("B1").has_value());
+    }
+}
+
+} // namespace
