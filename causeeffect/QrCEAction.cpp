@@ -139,11 +139,11 @@ QWidget* TfrmCEActionWiz::buildCausePage()
     coin->addWidget(radCoinTwoDevices);
     coin->addWidget(chbCoinIncCP);
     auto* ops = new QHBoxLayout(pnlActionOperator);
+    // "Any Two" belongs to Coincidence, as in the other entry wizards; "AND / All" names ALL itself.
     ops->addWidget(radActionAnd);
-    ops->addWidget(new QLabel(QStringLiteral("ALL"), pnlActionOperator));
     ops->addWidget(radActionOr);
-    ops->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlActionOperator));
     ops->addWidget(radActionConicidence);
+    ops->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlActionOperator));
     ops->addWidget(grpCoincidence);
     layout->addWidget(pnlActionOperator);
 

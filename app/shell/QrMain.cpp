@@ -839,7 +839,6 @@ void TfrmMain::FormShow()
             TaskPaneRightEdgeMark = false;
         }
     }
-    reserveTaskPaneRoom();
     ShowStartPage();
     ApplyBoldFonts(m_settings.BoldFonts);
     mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));

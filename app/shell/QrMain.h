@@ -952,7 +952,6 @@ public:
     // Task pane (QrMainHelp.cpp).
     void ShowTaskPane(bool visible);
     void mnuTaskPaneClick();
-    void reserveTaskPaneRoom();
     void SetShowTask(bool flag);
     void NewDeviceFromTaskPane();
     void NewIOModuleFromTaskPane();

@@ -290,15 +290,6 @@ void TfrmMain::ShowTaskPane(bool visible)
 {
     frmTask->setVisible(visible);
     mnuTaskPane->setChecked(visible);
-    reserveTaskPaneRoom();
-}
-
-void TfrmMain::reserveTaskPaneRoom()
-{
-    // The pane floats at the right of the work area; the navigator and the content list keep
-    // out of its way so it covers none of their columns.
-    const bool shown = frmTask && !frmTask->isHidden();
-    splNavigator->setContentsMargins(0, 0, shown ? frmTask->width() + 2 * TaskPaneMargin : 0, 0);
 }
 
 void TfrmMain::mnuTaskPaneClick()
@@ -310,7 +301,6 @@ void TfrmMain::mnuTaskPaneClick()
     frmTask->Restore();
     if (shown)
         frmTask->raise();
-    reserveTaskPaneRoom();
 }
 
 void TfrmMain::SetShowTask(bool flag)
