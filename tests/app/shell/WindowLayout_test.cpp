@@ -243,16 +243,16 @@ constexpr int32_t FreeDeviceAddress = 50;
 
 // The first navigator item whose key starts with letter ("B:L": the display-only panel,
 // "D:free": the walk's own free device).
-QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& spec)
+QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
 {
-    if (spec == "D:free") {
+    if (wanted == "D:free") {
         TNetNode& nodes = *window.GetNetwork().Nodes;
         if (!nodes.FindByAddress(FreePanelAddress) || !nodes.Loops->FindFirst(nodes.CurrentRecord()) ||
             !nodes.Loops->Devices->Find(nodes.Loops->CurrentRecord(), FreeDeviceAddress))
             return nullptr;
         return window.TreeItemOfKey(MakeItemKey('D', nodes.Loops->Devices->CurrentRecord()));
     }
-    const char letter = spec.front();
+    const char letter = wanted.front();
     std::deque<QTreeWidgetItem*> queue;
     for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
         queue.push_back(window.TreeView->topLevelItem(i));
@@ -266,14 +266,14 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& spec)
         for (int i = 0; i < item->childCount(); ++i)
             queue.push_back(item->child(i));
     }
-    if (spec == std::string(1, letter) + ":last")
+    if (wanted == std::string(1, letter) + ":last")
         return found.empty() ? nullptr : found.back();
-    if (spec.size() > 2) {
+    if (wanted.size() > 2) {
         // A panel of the given protocol letter.
         TNetNode& nodes = *window.GetNetwork().Nodes;
         for (QTreeWidgetItem* item : found) {
             const int64_t record = ItemKeyRecord(item->data(0, TfrmMain::ItemKeyRole).toString().toStdString());
-            if (record >= 0 && nodes.Read(static_cast<int32_t>(record)) && nodes.GetProtocol() == spec.back())
+            if (record >= 0 && nodes.Read(static_cast<int32_t>(record)) && nodes.GetProtocol() == wanted.back())
                 return item;
         }
         return nullptr;
