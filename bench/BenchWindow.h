@@ -2,6 +2,12 @@
 // A main window of its own for a benchmark, in a private folder, with the site that build
 // puts into it, shown offscreen.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+
+#include <cstdlib>
 #include <memory>
 
 #include "app/shell/QrMain.h"
@@ -9,6 +15,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/TempDir.h"
+#include "widgets/ShowModal.h"
 
 namespace corvex::bench {
 
@@ -36,5 +43,22 @@ struct WindowSite {
         network.SetHost(window.get());
     }
 };
+
+// The body of a benchmark program whose runs open windows: offscreen, and no window waits for
+// a person. after runs while the application still lives, to free the sites and print figures.
+template <typename After>
+int RunWindowBenchmarks(int argc, char** argv, After after)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    after();
+    return 0;
+}
 
 } // namespace corvex::bench

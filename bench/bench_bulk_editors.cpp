@@ -297,26 +297,18 @@ BENCHMARK(BM_PlainScanOfTheSameZoneLists)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ResetEditionBlock();
-    SetEditionNames("Corvex");
-    // No window of these runs waits for a person.
-    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fourLoops.reset();
-    g_largest.reset();
-    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("quick configuration fill and first show %.2f ms, model walk %.2f ms: %.1f times (target 5)\n",
-                g_quickConfigMs, g_walkMs, ratio(g_quickConfigMs, g_walkMs));
-    std::printf("  of which filling the grids without showing them %.2f ms: %.1f times the walk\n", g_quickFillMs,
-                ratio(g_quickFillMs, g_walkMs));
-    std::printf("  the least painting of one screen of each of the four grids (texts laid out beforehand) %.2f ms: "
-                "%.1f times the walk\n",
-                g_leastPaintMs, ratio(g_leastPaintMs, g_walkMs));
-    std::printf("zone manager listing of one zone %.2f ms, plain scan %.2f ms: %.1f times (target 2)\n", g_zoneListMs,
-                g_zoneScanMs, ratio(g_zoneListMs, g_zoneScanMs));
-    return 0;
+    return corvex::bench::RunWindowBenchmarks(argc, argv, [] {
+        g_fourLoops.reset();
+        g_largest.reset();
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        std::printf("quick configuration fill and first show %.2f ms, model walk %.2f ms: %.1f times (target 5)\n",
+                    g_quickConfigMs, g_walkMs, ratio(g_quickConfigMs, g_walkMs));
+        std::printf("  of which filling the grids without showing them %.2f ms: %.1f times the walk\n", g_quickFillMs,
+                    ratio(g_quickFillMs, g_walkMs));
+        std::printf("  the least painting of one screen of each of the four grids (texts laid out beforehand) %.2f ms: "
+                    "%.1f times the walk\n",
+                    g_leastPaintMs, ratio(g_leastPaintMs, g_walkMs));
+        std::printf("zone manager listing of one zone %.2f ms, plain scan %.2f ms: %.1f times (target 2)\n", g_zoneListMs,
+                    g_zoneScanMs, ratio(g_zoneListMs, g_zoneScanMs));
+    });
 }

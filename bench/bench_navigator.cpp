@@ -152,19 +152,11 @@ BENCHMARK(BM_FillTheListOfALoopOf254Devices)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ResetEditionBlock();
-    SetEditionNames("Corvex");
-    // No window of these runs waits for a person.
-    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_largest.reset();
-    g_oneLoop.reset();
-    std::printf("navigator rebuild into the view %.1f ms (target 300 ms), %.1fx a plain walk of its records (%.1f ms; "
-                "target 3x), list of 254 devices %.2f ms (target 16 ms)\n",
-                g_rebuildMs, g_walkMs > 0 ? g_rebuildMs / g_walkMs : 0.0, g_walkMs, g_listMs);
-    return 0;
+    return corvex::bench::RunWindowBenchmarks(argc, argv, [] {
+        g_largest.reset();
+        g_oneLoop.reset();
+        std::printf("navigator rebuild into the view %.1f ms (target 300 ms), %.1fx a plain walk of its records (%.1f ms; "
+                    "target 3x), list of 254 devices %.2f ms (target 16 ms)\n",
+                    g_rebuildMs, g_walkMs > 0 ? g_rebuildMs / g_walkMs : 0.0, g_walkMs, g_listMs);
+    });
 }

@@ -115,18 +115,10 @@ BENCHMARK(BM_UnzipAndZipTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ResetEditionBlock();
-    SetEditionNames("Corvex");
-    // No window of these runs waits for a person.
-    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_site.reset();
-    std::printf("open of the largest site into the window %.1f ms, %.2fx unzip + zip of the same file (%.1f ms; "
-                "target 2x)\n",
-                g_openMs, g_zipMs > 0 ? g_openMs / g_zipMs : 0.0, g_zipMs);
-    return 0;
+    return corvex::bench::RunWindowBenchmarks(argc, argv, [] {
+        g_site.reset();
+        std::printf("open of the largest site into the window %.1f ms, %.2fx unzip + zip of the same file (%.1f ms; "
+                    "target 2x)\n",
+                    g_openMs, g_zipMs > 0 ? g_openMs / g_zipMs : 0.0, g_zipMs);
+    });
 }
