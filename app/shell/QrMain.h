@@ -59,23 +59,15 @@ namespace corvex {
 class ExportClock;
 class ExportCommands;
 class ExportWindow;
-struct CERemovalPlan;
-class TLoopRules;
+class CECommands;
+class CEWindow;
+class DeleteCommands;
+class ItemWindow;
+class LoopCommands;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
 class TfrmEdit;
-class TfrmActMsg;
-class TfrmCEActionWiz;
-class TfrmCETotal;
-class TfrmCEWizard;
-class TfrmCEDis;
-class TfrmCETestWiz;
-class TfrmGroup;
-class TfrmArea;
-class TfrmCEMode;
-struct CEFillProgress;
-enum class CEAddHandler;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
@@ -528,92 +520,20 @@ public:
     void actNewExecute() {}
 
     // ---- Cause-and-effect entries, summary and action messages (QrMainCE.cpp) --------
+    // The handlers run CECommands (app/cecommands), which keeps the wizards.
     // "New Cause and Effect...": the limits, then the summary, where the kind is chosen.
     void actNewCEExecute();
-    // Runs the action wizard for a new action; refresh refills the summary afterwards.
+    // Run a wizard for a new entry; refresh refills the summary afterwards.
     void NewAction(bool refresh);
-    // One creating wizard as the new-entry flow drives it.
-    struct NewCEEntry {
-        TfrmCEWizard* Wizard = nullptr;
-        std::function<void()> Prepare;                // fill its lists, give it the recent names
-        std::function<bool()> AtLimit;                // true refuses the new entry
-        std::function<void(int32_t record)> AddNode;  // the entry's navigator node
-        std::function<std::string()> WrittenName;     // the name in the table's buffer
-    };
-    void RunNewCEEntry(const NewCEEntry& entry, bool refresh);
-    // New-entry commands of the summary's list and the palette, by the key's second letter
-    // ('G' action, 'F' disablement, 'g' test mode).
-    std::map<char, std::function<void(bool refresh)>> NewCECommands;
+    void NewDisablement(bool refresh);
+    void NewTestMode(bool refresh);
     // Computes the entries and totals, shows them in the summary and hands the totals to every
-    // registered wizard; the tables stay on their records.
+    // wizard; the tables stay on their records.
     void FillCESummary();
     void mnuCESummaryClick();
     void actActionTextExecute();
-    // A wizard that FillCESummary hands the project's totals to.
-    void RegisterCEWizard(TfrmCEWizard* wizard);
-    // Puts "Action", "Disablement" and (network projects) "Test Mode" into the palette unless
-    // it offers them already.
-    void OfferNewCEItems();
-    TfrmCEActionWiz& ActionWizard();
-    TfrmCETotal& CESummaryWindow();
-    TfrmActMsg& ActionMessagesWindow();
-    void buildCECommands();
+    CECommands& CauseAndEffect();
     QAction* actActionText = nullptr;
-    TfrmCEActionWiz* frmCEActionWiz = nullptr;
-    TfrmCETotal* frmCETotal = nullptr;
-    TfrmActMsg* frmActMsg = nullptr;
-    std::vector<TfrmCEWizard*> CEWizards;
-
-    // ---- New disablements and test modes (QrMainCEEntries.cpp) ------------------------
-    // Run the disablement and test-mode wizards for a new entry; refresh refills the summary.
-    void NewDisablement(bool refresh);
-    void NewTestMode(bool refresh);
-    TfrmCEDis& DisablementWizard();
-    TfrmCETestWiz& TestModeWizard();
-    TfrmCEDis* frmCEDis = nullptr;
-    TfrmCETestWiz* frmCETestWiz = nullptr;
-
-    // ---- Editing cause-and-effect entries (QrMainCEEdit.cpp) -------------------------
-    // One existing entry as the edit flow drives its wizard.
-    struct CEEditEntry {
-        TfrmCEWizard* Wizard = nullptr;
-        std::string NodeKeyPrefix;                         // "G", "F", "g", "y", "x"
-        bool TopLevelNode = false;                         // areas stand at the top level
-        std::function<bool(int32_t record)> Read;          // false when the record cannot be read
-        std::function<int32_t()> AbsentCount;              // of the record just read
-        // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u.
-        std::function<void(int32_t record, bool subDeviceRow)> Prepare;
-        std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
-        std::function<void(int32_t record)> AddNode;
-        std::function<std::string()> WrittenName;
-    };
-    // The wizard of the item's entry, on the page and tab the item stands for; after OK the
-    // entry's node is replaced and the previously selected key selected again.
-    void RunCEEdit(const CEEditEntry& entry, char letter, int32_t record);
-    // The action wizard's part of RunCEEdit.
-    CEEditEntry ActionEditEntry();
-    // Factories for the wizards that come with their own windows; empty until they exist.
-    std::map<EditBranch, std::function<CEEditEntry()>> CEEditEntries;
-
-    // ---- Editing groups, areas, mode changes, disablements and test modes (QrMainCEKinds.cpp)
-    // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
-    // wizard's fill progress, pointed at the progress window for the fill.
-    void FillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
-    // Puts the edit flows of the five entry kinds into CEEditEntries.
-    void RegisterCEEditEntries();
-    CEEditEntry DisablementEditEntry();
-    CEEditEntry TestModeEditEntry();
-    CEEditEntry GroupEditEntry();
-    CEEditEntry AreaEditEntry();
-    CEEditEntry ModeChangeEditEntry();
-    TfrmGroup& GroupWizard();
-    TfrmArea& AreaWizard();
-    TfrmCEMode& ModeChangeWizard();
-    TfrmGroup* frmGroup = nullptr;
-    TfrmArea* frmArea = nullptr;
-    TfrmCEMode* frmCEMode = nullptr;
-
-    // ---- Adding the selected item to an entry (QrMainCEAdd.cpp) -----------------------
     // The handlers of the add-to-entry submenus' items (the item's data: the entry's key).
     void mnuActInputClick(const QAction* sender);
     void mnuActOutputClick(const QAction* sender);
@@ -622,26 +542,14 @@ public:
     void mnuTstInputClick(const QAction* sender);
     // The "Added" pop-up beside the mouse; the project is marked modified.
     void ShowAddedInfo();
-    void AddSelectedToCE(CEAddHandler handler, const QAction* menuItem);
-
-    // ---- Copying cause-and-effect entries (QrMainCECopy.cpp) ---------------------------
     // Copy one entry under "name (count + 1)"; entries with absent items are refused.
     void CopyAction(int32_t record);
     void CopyDisablement(int32_t record);
     void CopyTestMode(int32_t record);
     void CopyGroup(int32_t record);
     void CopyModeChange(int32_t header);
-    // "Copy Cause and Effect" of the tree pop-up, and the summary's Copy.
+    // "Copy Cause and Effect" of the tree pop-up.
     void mnuCopyCEClick();
-    void CopyFromSummary(const std::string& key);
-    void buildCECopyCommands();
-    template <class Table>
-    bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
-                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
-                        const std::function<void(int32_t)>& addNode);
-    void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
-    void copyByLetter(char letter, int32_t record);
-    bool copyRefused(char letter, int32_t record, bool summaryPath);
     QMenu* mnuCauseandEffectOperations = nullptr;
     QAction* mnuCopyCE = nullptr;
 
@@ -695,6 +603,9 @@ public:
     // device's loop; -1 when there is none or on Cancel.
     int32_t PickFreeAddress(int32_t device);
     std::string PadLoopCaption(const std::string& caption);
+    // The units that run these commands (app/items).
+    DeleteCommands& Deletes();
+    LoopCommands& LoopOperations();
     QAction* mnuTreeDelete = nullptr;
     QAction* mnuPopDelete = nullptr;
     QMenu* mnuLoopOperations = nullptr;
@@ -706,36 +617,11 @@ public:
     QAction* mnuCopyDeviceNextAddress = nullptr;
 
 private:
-    // What the last delete command started on, for the information list's continuations.
-    struct PendingDelete {
-        std::string Key;
-        std::string HolderKey;
-        bool FromList = false;
-        int64_t Id = -1;
-        std::vector<int32_t> Modules; // the modules an I/O module deletion takes
-        std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
-    };
-    PendingDelete m_pendingDelete;
     void connectDeleteHandlers();
-    void deleteEntry(char letter, int32_t record);
-    void deleteGroup(int32_t record);
-    void deleteModeChange(int32_t header);
-    void removeModem(int32_t panel);
-    void removeDialer(int32_t panel);
-    void clearRepeaterChannel(int32_t channel);
-    void deletePanel(int32_t panel);
-    void deleteDevice(int32_t device);
-    void deleteIOModule(int32_t module);
-    void removeUsingEntry(char rowLetter, int32_t record);
-    bool performDeviceDeletion(int32_t device);
-    bool performModuleDeletion();
-    void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,
-                         uint8_t kind);
-    void removeItemNode(const std::string& key, const std::string& holderKey);
-    void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
-    void runLoopTransfer(QAction* entry,
-                         bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
-    void reselectKey(const std::string& key);
+    ItemWindow& itemWindow();
+    std::shared_ptr<ItemWindow> m_itemWindow;
+    std::shared_ptr<DeleteCommands> m_deletes;
+    std::shared_ptr<LoopCommands> m_loops;
 
 public:
     // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
@@ -1265,6 +1151,11 @@ private:
     ExportCommands& Exports();
     std::shared_ptr<ExportWindow> m_exportWindow;
     std::shared_ptr<ExportCommands> m_exports;
+
+    // Cause-and-effect commands (QrMainCE.cpp).
+    void buildCECommands();
+    std::shared_ptr<CEWindow> m_ceWindow;
+    std::shared_ptr<CECommands> m_ce;
 
     // Panel connection and detection (QrMainConnect.cpp).
     void connectConnectionHandlers();

@@ -3,6 +3,7 @@
 
 #include "app/shell/QrMain.h"
 
+#include "app/cecommands/CECommands.h"
 #include "app/items/AddDialogs.h"
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
@@ -603,10 +604,7 @@ void TfrmMain::AddFromPalette(const std::string& key, const std::string& targetK
         case 'r': AddRepeaterFromPalette(key, targetKey, targetIndex); break;
         case 'G':
         case 'F':
-        case 'g':
-            if (const auto command = NewCECommands.find(key[1]); command != NewCECommands.end())
-                command->second(false);
-            break;
+        case 'g': CauseAndEffect().RunNewEntryCommand(key[1], false); break;
         default: break;
         }
         m_tree.Sort();
@@ -802,7 +800,7 @@ void TfrmMain::applyPaletteOffer()
     // Every refresh of the cause-and-effect folder offers the new entries again, so the
     // palette is not left empty after a wizard or a copy.
     if (m_selectedKey == "J0")
-        OfferNewCEItems();
+        CauseAndEffect().OfferNewCEItems();
 }
 
 // ---- Lists and checks --------------------------------------------------------------------------

@@ -1,21 +1,17 @@
-// The main window's cause-and-effect commands: new entries through their wizards, the summary
-// with the project's totals, and the action messages.
+// The main window's cause-and-effect commands: its menu items and handlers run CECommands,
+// which drives the wizards, the summary and the action messages; the window gives it the
+// network, the navigator, the selection and the palette. The add-to-entry submenus are
+// filled here.
 
 #include "app/shell/QrMainInternal.h"
 
-#include "causeeffect/ActionMessages.h"
-#include "causeeffect/CESummary.h"
-#include "causeeffect/CEWizardRules.h"
-#include "causeeffect/QrActMsg.h"
-#include "causeeffect/QrCEAction.h"
-#include "causeeffect/QrCETotal.h"
-#include "model/QrGlob.h"
-#include "model/VAction.h"
-#include "model/VNetNode.h"
+#include "app/cecommands/CECommands.h"
+#include "app/navigator/ItemKey.h"
+#include "causeeffect/CEAddRules.h"
 #include "model/VNetwork.h"
-#include "widgets/PromptService.h"
+#include "widgets/NavigatorImages.h"
 #include "widgets/QrProg.h"
-#include "widgets/ShowModal.h"
+#include "widgets/Qrinfo.h"
 
 namespace corvex {
 
@@ -23,17 +19,47 @@ using namespace mainwindow;
 
 namespace {
 
-struct NewItemOffer {
-    const char* caption;
-    const char* key;
-    QStyle::StandardPixmap icon;
+// The window as the cause-and-effect commands see it.
+class MainCEWindow final : public CEWindow {
+public:
+    explicit MainCEWindow(TfrmMain& window) : m_window(window) {}
+    TNetwork* CENetwork() override { return m_window.Network.get(); }
+    bool CEProjectOpen() override { return m_window.Project().IsOpen(); }
+    bool CELiteProject() override { return m_window.GetLiteProject(); }
+    bool CEFastLists() override { return m_window.Settings().FastCE; }
+    Navigator& CENavigator() override { return m_window.GetNavigator(); }
+    NavigatorTree& CETree() override { return m_window.Tree(); }
+    std::string CESelectedKey() override { return m_window.SelectedKey(); }
+    std::string CESelectedListKey() override { return m_window.SelectedListKey(); }
+    std::string CESelectedTreeKey() override { return m_window.SelectedTreeKey(); }
+    void CESelectNode(const std::string& key) override
+    {
+        if (QTreeWidgetItem* item = m_window.TreeItemOfKey(key))
+            m_window.TreeView->setCurrentItem(item);
+    }
+    bool CENodeSelected() override { return m_window.TreeView->currentItem() != nullptr; }
+    void CERefreshContentView() override { m_window.RefreshContentView(false); }
+    void CESetModified() override { m_window.SetModified(true); }
+    void CEBuildAddToMenus() override { m_window.BuildAddToCEMenus(); }
+    void CEShowAdded() override { m_window.ShowAddedInfo(); }
+    QListWidget& CEPalette() override { return *m_window.lstAdd; }
+    QWidget& CEDialogParent() override { return m_window; }
+    TfrmProgress& CEProgress() override { return *m_window.frmProgress; }
+
+private:
+    TfrmMain& m_window;
 };
 
-constexpr NewItemOffer NewCEOffers[] = {{"Action", "!G", QStyle::SP_FileIcon},
-                                        {"Disablement", "!F", QStyle::SP_DialogCancelButton},
-                                        {"Test Mode", "!g", QStyle::SP_DialogApplyButton}};
-
 } // namespace
+
+CECommands& TfrmMain::CauseAndEffect()
+{
+    if (!m_ce) {
+        m_ceWindow = std::make_shared<MainCEWindow>(*this);
+        m_ce = std::make_shared<CECommands>(*m_ceWindow);
+    }
+    return *m_ce;
+}
 
 void TfrmMain::buildCECommands()
 {
@@ -45,189 +71,147 @@ void TfrmMain::buildCECommands()
     connect(actNewCE, &QAction::triggered, this, Guarded("TfrmMain::actNewCEExecute", [this] { actNewCEExecute(); }));
     connect(mnuCESummary, &QAction::triggered, this,
             Guarded("TfrmMain::mnuCESummaryClick", [this] { mnuCESummaryClick(); }));
-    NewCECommands['G'] = [this](bool refresh) { NewAction(refresh); };
-    NewCECommands['F'] = [this](bool refresh) { NewDisablement(refresh); };
-    NewCECommands['g'] = [this](bool refresh) { NewTestMode(refresh); };
-    RegisterCEEditEntries();
-    buildCECopyCommands();
+    mnuCauseandEffectOperations = addControl(new QMenu(QStringLiteral("Cause and Effect Operations"), mnuPopTreeView),
+                                             "mnuCauseandEffectOperations");
+    mnuPopTreeView->insertMenu(actFullExpand, mnuCauseandEffectOperations);
+    mnuCopyCE = addControl(mnuCauseandEffectOperations->addAction(QStringLiteral("Copy Cause and Effect")), "mnuCopyCE");
+    connect(mnuCopyCE, &QAction::triggered, this, Guarded("TfrmMain::mnuCopyCEClick", [this] { mnuCopyCEClick(); }));
+    CauseAndEffect().CESummaryWindow();
 }
 
-TfrmCEActionWiz& TfrmMain::ActionWizard()
-{
-    if (!frmCEActionWiz) {
-        frmCEActionWiz = new TfrmCEActionWiz(this);
-        RegisterCEWizard(frmCEActionWiz);
-    }
-    return *frmCEActionWiz;
-}
-
-TfrmCETotal& TfrmMain::CESummaryWindow()
-{
-    if (!frmCETotal) {
-        frmCETotal = new TfrmCETotal(this);
-        frmCETotal->NewEntryCommand = [this](const std::string& key) {
-            const auto command = NewCECommands.find(key.size() > 1 ? key[1] : '\0');
-            if (command != NewCECommands.end() && command->second)
-                command->second(true);
-        };
-    }
-    return *frmCETotal;
-}
-
-TfrmActMsg& TfrmMain::ActionMessagesWindow()
-{
-    if (!frmActMsg)
-        frmActMsg = new TfrmActMsg(this);
-    return *frmActMsg;
-}
-
-void TfrmMain::RegisterCEWizard(TfrmCEWizard* wizard)
-{
-    if (wizard && std::find(CEWizards.begin(), CEWizards.end(), wizard) == CEWizards.end())
-        CEWizards.push_back(wizard);
-}
-
-// ---- New entries -----------------------------------------------------------------------------
+// ---- New entries, summary and action messages --------------------------------------------------
 
 void TfrmMain::actNewCEExecute()
 {
-    if (!Network || !m_project->IsOpen())
-        return;
-    const int32_t limit = NetworkType() == 1 ? CESinglePanelEntryLimit : CEEntryLimit;
-    if (Network->GetActionCount() >= limit || Network->GetDisablementCount() >= limit ||
-        Network->GetTestCount() >= limit) {
-        Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
-        return;
-    }
-    const bool hasPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->First();
-    if (hasPanel) {
-        mnuCESummaryClick();
-        BuildAddToCEMenus();
-    }
-    SelectItemRecord(*Network, m_selectedKey);
+    CauseAndEffect().NewCE();
 }
 
 void TfrmMain::NewAction(bool refresh)
 {
-    if (!Network)
-        return;
-    TfrmCEActionWiz& wizard = ActionWizard();
-    NewCEEntry entry;
-    entry.Wizard = &wizard;
-    entry.Prepare = [this, &wizard] {
-        FillUnderProgress(wizard.Progress, [&] { wizard.FillLists(*Network, m_settings.FastCE, m_lite); });
-        wizard.SetNameList(Network->RecentTexts);
-    };
-    entry.AtLimit = [this] {
-        const int32_t limit = NetworkType() == 1 ? CESinglePanelActionLimit : CEEntryLimit;
-        return Network->GetActionCount() >= limit;
-    };
-    entry.AddNode = [this](int32_t record) { m_navigator->AddActionNode(record); };
-    entry.WrittenName = [this] { return Network->Actions ? Network->Actions->GetName() : std::string(); };
-    RunNewCEEntry(entry, refresh);
+    CauseAndEffect().NewAction(refresh);
 }
 
-void TfrmMain::RunNewCEEntry(const NewCEEntry& entry, bool refresh)
+void TfrmMain::NewDisablement(bool refresh)
 {
-    if (!Network || !entry.Wizard)
-        return;
-    entry.Prepare();
-    FillCESummary();
-    if (entry.AtLimit()) {
-        Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
-        SelectItemRecord(*Network, m_selectedKey);
-        return;
-    }
-    if (ShowModal(*entry.Wizard) == QDialog::Accepted) {
-        const int32_t record = entry.Wizard->RecordNumber();
-        Network->TouchAllNodes();
-        entry.AddNode(record);
-        m_tree.Sort();
-        // The node builder read the record: its name is in the table's buffer.
-        const std::string name = entry.WrittenName();
-        RefreshContentView(false);
-        Network->AddRecentString(name);
-        SetModified(true);
-    }
-    BuildAddToCEMenus();
-    if (refresh)
-        FillCESummary();
-    // The fill and the node builders walked the tables; the commands that follow expect the
-    // cursors on the selected item.
-    SelectItemRecord(*Network, m_selectedKey);
+    CauseAndEffect().NewDisablement(refresh);
 }
 
-// ---- Summary ---------------------------------------------------------------------------------
+void TfrmMain::NewTestMode(bool refresh)
+{
+    CauseAndEffect().NewTestMode(refresh);
+}
 
 void TfrmMain::FillCESummary()
 {
-    if (!Network)
-        return;
-    const CESummaryData data = ComputeCESummary(*Network);
-    CESummaryWindow().ShowSummary(data);
-    for (TfrmCEWizard* wizard : CEWizards)
-        wizard->SetProjectTotals(data.TotalInputs, data.TotalOutputs);
-}
-
-void TfrmMain::OfferNewCEItems()
-{
-    for (int i = 0; i < lstAdd->count(); ++i)
-        if (lstAdd->item(i)->data(Qt::UserRole).toString() == QLatin1String("!G"))
-            return;
-    for (const NewItemOffer& offer : NewCEOffers) {
-        if (QLatin1String(offer.key) == QLatin1String("!g") && NetworkType() == 1)
-            continue;
-        auto* item = new QListWidgetItem(style()->standardIcon(offer.icon), QString::fromLatin1(offer.caption), lstAdd);
-        item->setData(Qt::UserRole, QString::fromLatin1(offer.key));
-    }
+    CauseAndEffect().FillCESummary();
 }
 
 void TfrmMain::mnuCESummaryClick()
 {
-    if (!Network || !m_project->IsOpen())
-        return;
-    FillCESummary();
-    if (QTreeWidgetItem* folder = TreeItemOfKey("J0"))
-        TreeView->setCurrentItem(folder);
-    if (m_selectedKey == "J0")
-        OfferNewCEItems();
-    TfrmCETotal& summary = CESummaryWindow();
-    summary.lstCE->clear();
-    for (int i = 0; i < lstAdd->count(); ++i) {
-        const QListWidgetItem* offer = lstAdd->item(i);
-        auto* item = new QListWidgetItem(offer->icon(), offer->text(), summary.lstCE);
-        item->setData(Qt::UserRole, offer->data(Qt::UserRole));
-    }
-    summary.SetNetwork(Network.get(), m_lite);
-    ShowModal(summary);
-    SelectItemRecord(*Network, m_selectedKey);
+    CauseAndEffect().ShowSummary();
 }
-
-// ---- Action messages -------------------------------------------------------------------------
 
 void TfrmMain::actActionTextExecute()
 {
-    if (NetworkType() == 1 || !Network || !m_project->IsOpen())
-        return;
-    TfrmActMsg& dialog = ActionMessagesWindow();
-    dialog.Clear();
-    const std::vector<std::string> messages = CompletedActionMessages(Network->ActionMessages);
-    for (int32_t i = FixedActionMessageCount; i < ActionMessageCount; ++i)
-        dialog.AddMessage(messages[static_cast<std::size_t>(i)]);
-    if (ShowModal(dialog) != QDialog::Accepted)
-        return;
-    std::vector<std::string> user;
-    for (int32_t i = 0; i < dialog.MessageCount(); ++i) {
-        std::string text;
-        dialog.GetMessage(i, text);
-        user.push_back(text);
-    }
-    Network->ActionMessages = WithUserMessages(messages, user);
-    if (!Network->WriteHeader(m_lite))
-        Prompts().message(MessageKind::Error,
-                          QStringLiteral("The action messages could not be written to the project's header file. "
-                                         "Save the project to keep them."));
+    CauseAndEffect().EditActionMessages();
+}
+
+void TfrmMain::EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string&)
+{
+    CauseAndEffect().EditEntry(branch, key, record);
+}
+
+// ---- Adding the selected item to an entry ------------------------------------------------------
+
+void TfrmMain::ShowAddedInfo()
+{
+    frmInfo->ShowNear(QCursor::pos());
     SetModified(true);
+    RefreshContentView(false);
+}
+
+void TfrmMain::mnuActInputClick(const QAction* sender)
+{
+    CauseAndEffect().AddSelectedToEntry(CEAddHandler::ActionInput, sender);
+}
+
+void TfrmMain::mnuActOutputClick(const QAction* sender)
+{
+    CauseAndEffect().AddSelectedToEntry(CEAddHandler::ActionOutput, sender);
+}
+
+void TfrmMain::mnuDisInputClick(const QAction* sender)
+{
+    CauseAndEffect().AddSelectedToEntry(CEAddHandler::DisablementInput, sender);
+}
+
+void TfrmMain::mnuDisOutputClick(const QAction* sender)
+{
+    CauseAndEffect().AddSelectedToEntry(CEAddHandler::DisablementOutput, sender);
+}
+
+void TfrmMain::mnuTstInputClick(const QAction* sender)
+{
+    CauseAndEffect().AddSelectedToEntry(CEAddHandler::TestInput, sender);
+}
+
+void TfrmMain::BuildAddToCEMenus()
+{
+    mnuAddtoCEInput->clear();
+    mnuAddtoCEOutput->clear();
+    if (!Network)
+        return;
+    const CEMenus menus = corvex::BuildAddToCEMenus(*Network);
+    auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
+        for (const CEMenuEntry& entry : entries) {
+            const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;
+            // The window's picture list draws each picture once, not once per entry.
+            QAction* item = menu->addAction(m_images.image(image), storedToQString(entry.Caption));
+            item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
+            void (TfrmMain::*handler)(const QAction*) = nullptr;
+            switch (entry.Letter) {
+            case 'G': handler = input ? &TfrmMain::mnuActInputClick : &TfrmMain::mnuActOutputClick; break;
+            case 'F': handler = input ? &TfrmMain::mnuDisInputClick : &TfrmMain::mnuDisOutputClick; break;
+            default: handler = &TfrmMain::mnuTstInputClick; break;
+            }
+            connect(item, &QAction::triggered, this,
+                    Guarded("TfrmMain::mnuAddToCEClick", [this, item, handler] { (this->*handler)(item); }));
+        }
+    };
+    fill(mnuAddtoCEInput, menus.Inputs, true);
+    fill(mnuAddtoCEOutput, menus.Outputs, false);
+}
+
+// ---- Copying entries ---------------------------------------------------------------------------
+
+void TfrmMain::CopyAction(int32_t record)
+{
+    CauseAndEffect().CopyAction(record);
+}
+
+void TfrmMain::CopyDisablement(int32_t record)
+{
+    CauseAndEffect().CopyDisablement(record);
+}
+
+void TfrmMain::CopyTestMode(int32_t record)
+{
+    CauseAndEffect().CopyTestMode(record);
+}
+
+void TfrmMain::CopyGroup(int32_t record)
+{
+    CauseAndEffect().CopyGroup(record);
+}
+
+void TfrmMain::CopyModeChange(int32_t header)
+{
+    CauseAndEffect().CopyModeChange(header);
+}
+
+void TfrmMain::mnuCopyCEClick()
+{
+    CauseAndEffect().CopySelected();
 }
 
 } // namespace corvex

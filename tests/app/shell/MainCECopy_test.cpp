@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrCETotal.h"
 #include "model/VAction.h"
@@ -114,7 +115,7 @@ TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
     ASSERT_TRUE(modes.FindHeader(0));
     const int32_t ranges = modes.CountSensorRanges();
     ASSERT_GE(ranges, 3);
-    TfrmCETotal& summary = window.CESummaryWindow();
+    TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
     window.FillCESummary();
     summary.SelectEntry("10");
     summary.cmdCopy->click();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/CEEditTable.h"
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEAction.h"
@@ -112,8 +113,8 @@ TEST_F(MainCEEditTest, ItemsOpenTheActionWizardOnTheirPageAndTab)
         ASSERT_EQ(script.titles.size(), 1u) << c.key;
         EXPECT_EQ(s_last->page, c.page) << c.key;
         EXPECT_EQ(s_last->tab, c.tab) << c.key;
-        EXPECT_FALSE(window.ActionWizard().NewEntry);
-        EXPECT_EQ(window.ActionWizard().RecordNumber(), 0);
+        EXPECT_FALSE(window.CauseAndEffect().ActionWizard().NewEntry);
+        EXPECT_EQ(window.CauseAndEffect().ActionWizard().RecordNumber(), 0);
     }
     // No valid number, or a deleted record: nothing opens.
     for (const auto& [key, owner] : {std::pair<std::string, std::string>{"Kx", "G0"}, {"G41", ""}, {"S1", ""}}) {

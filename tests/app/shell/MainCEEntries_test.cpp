@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrCEDis.h"
 #include "causeeffect/QrCETest.h"
@@ -134,7 +135,7 @@ TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)
     ASSERT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty()) << bench.prompts.last().toStdString();
     EXPECT_EQ(network.GetTestCount(), before + 1);
-    const int32_t record = window.TestModeWizard().RecordNumber();
+    const int32_t record = window.CauseAndEffect().TestModeWizard().RecordNumber();
     TTest& tests = *network.Tests;
     ASSERT_TRUE(tests.Read(record));
     EXPECT_EQ(tests.GetName(), "Fire drill");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrActMsg.h"
 #include "causeeffect/QrCEAction.h"
@@ -97,7 +98,7 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     window.actNewCE->trigger();
     EXPECT_EQ(script.titles.size(), 2u);
     EXPECT_EQ(network.GetActionCount(), before + 1);
-    const int32_t record = window.ActionWizard().RecordNumber();
+    const int32_t record = window.CauseAndEffect().ActionWizard().RecordNumber();
     const NavigatorNode* node = window.Tree().FindByKey("G" + std::to_string(record));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Parent->Key, "J0");
@@ -108,7 +109,7 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     EXPECT_EQ(network.RecentTexts.front(), "Aaa first");
     EXPECT_TRUE(window.Project().IsModified());
     // The summary was filled again with the new entry.
-    EXPECT_EQ(summaryTotal, std::to_string(window.CESummaryWindow().lstvwce->topLevelItemCount()) + " / 500");
+    EXPECT_EQ(summaryTotal, std::to_string(window.CauseAndEffect().CESummaryWindow().lstvwce->topLevelItemCount()) + " / 500");
     // The cursors stand on the selected panel again.
     EXPECT_EQ(window.SelectedKey(), "J0");
     EXPECT_EQ(network.Nodes->CurrentRecord(), panel);
@@ -147,7 +148,7 @@ TEST_F(MainCETest, TheFolderKeepsItsPaletteAfterANewActionAndItsListAfterACopy)
     EXPECT_EQ(window.ListView->topLevelItemCount(), rows + 1);
 
     // Copy in the summary: the folder's list shows the copy at once.
-    TfrmCETotal& summary = window.CESummaryWindow();
+    TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
     window.FillCESummary();
     summary.SelectEntry("G0");
     summary.cmdCopy->click();
@@ -223,16 +224,16 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
 TEST_F(MainCETest, SummaryShowsTheTotalsAndTheWizardGetsThem)
 {
     TfrmMain& window = open();
-    TfrmCETotal& summary = window.CESummaryWindow();
-    window.ActionWizard();
+    TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
+    window.CauseAndEffect().ActionWizard();
     window.FillCESummary();
     TNetwork& network = window.GetNetwork();
     EXPECT_EQ(summary.lstvwce->topLevelItemCount(),
               network.GetActionCount() + network.GetDisablementCount() + network.GetTestCount() +
                   network.GetGroupCount() + network.GetAreaCount() + network.CountModeHeaders());
     EXPECT_TRUE(summary.lblttlinput->text().endsWith(QStringLiteral(" / 2000")));
-    EXPECT_EQ(window.ActionWizard().ProjectInputTotal, summary.TotalInputs);
-    EXPECT_EQ(window.ActionWizard().ProjectOutputTotal, summary.TotalOutputs);
+    EXPECT_EQ(window.CauseAndEffect().ActionWizard().ProjectInputTotal, summary.TotalInputs);
+    EXPECT_EQ(window.CauseAndEffect().ActionWizard().ProjectOutputTotal, summary.TotalOutputs);
     // The used list is built when its page is shown; Close stops a refresh under way.
     ModalScript script;
     int scanned = 0;

@@ -1,0 +1,360 @@
+// New cause-and-effect entries through their wizards, the summary with the project's totals,
+// and the action messages. The wizards are the window's children, created on first use.
+
+#include "app/cecommands/CECommands.h"
+
+#include "app/navigator/Navigator.h"
+#include "causeeffect/ActionMessages.h"
+#include "causeeffect/CESummary.h"
+#include "causeeffect/CEWizardRules.h"
+#include "causeeffect/QRCEArea.h"
+#include "causeeffect/QrActMsg.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCEModeCh.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/QrCETotal.h"
+#include "causeeffect/QrGroup.h"
+#include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VDisable.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VTest.h"
+#include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrProg.h"
+#include "widgets/ShowModal.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace corvex {
+
+namespace {
+
+struct NewItemOffer {
+    const char* caption;
+    const char* key;
+    QStyle::StandardPixmap icon;
+};
+
+constexpr NewItemOffer NewCEOffers[] = {{"Action", "!G", QStyle::SP_FileIcon},
+                                        {"Disablement", "!F", QStyle::SP_DialogCancelButton},
+                                        {"Test Mode", "!g", QStyle::SP_DialogApplyButton}};
+
+// Warns with `emptyWarning` when no cause can be offered, and gives the recent names.
+template <class Wizard>
+void warnWithoutCauses(Wizard& wizard, TNetwork& network, const char* emptyWarning)
+{
+    if (wizard.CauseListsEmpty())
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(emptyWarning));
+    wizard.SetNameList(network.RecentTexts);
+}
+
+} // namespace
+
+CECommands::CECommands(CEWindow& window) : m_window(window) {}
+
+void CECommands::reselect()
+{
+    if (TNetwork* network = m_window.CENetwork())
+        SelectItemRecord(*network, m_window.CESelectedKey());
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+void CECommands::registerWizard(TfrmCEWizard* wizard)
+{
+    if (wizard && std::find(m_wizards.begin(), m_wizards.end(), wizard) == m_wizards.end())
+        m_wizards.push_back(wizard);
+}
+
+TfrmCEActionWiz& CECommands::ActionWizard()
+{
+    if (!m_actionWizard) {
+        m_actionWizard = new TfrmCEActionWiz(&m_window.CEDialogParent());
+        registerWizard(m_actionWizard);
+    }
+    return *m_actionWizard;
+}
+
+TfrmCEDis& CECommands::DisablementWizard()
+{
+    if (!m_disablementWizard) {
+        m_disablementWizard = new TfrmCEDis(&m_window.CEDialogParent());
+        registerWizard(m_disablementWizard);
+    }
+    return *m_disablementWizard;
+}
+
+TfrmCETestWiz& CECommands::TestModeWizard()
+{
+    if (!m_testModeWizard) {
+        m_testModeWizard = new TfrmCETestWiz(&m_window.CEDialogParent());
+        registerWizard(m_testModeWizard);
+    }
+    return *m_testModeWizard;
+}
+
+TfrmGroup& CECommands::GroupWizard()
+{
+    if (!m_groupWizard) {
+        m_groupWizard = new TfrmGroup(&m_window.CEDialogParent());
+        registerWizard(m_groupWizard);
+    }
+    return *m_groupWizard;
+}
+
+TfrmArea& CECommands::AreaWizard()
+{
+    if (!m_areaWizard) {
+        m_areaWizard = new TfrmArea(&m_window.CEDialogParent());
+        registerWizard(m_areaWizard);
+    }
+    return *m_areaWizard;
+}
+
+TfrmCEMode& CECommands::ModeChangeWizard()
+{
+    if (!m_modeChangeWizard) {
+        m_modeChangeWizard = new TfrmCEMode(&m_window.CEDialogParent());
+        registerWizard(m_modeChangeWizard);
+    }
+    return *m_modeChangeWizard;
+}
+
+TfrmCETotal& CECommands::CESummaryWindow()
+{
+    if (!m_summary) {
+        m_summary = new TfrmCETotal(&m_window.CEDialogParent());
+        m_summary->NewEntryCommand = [this](const std::string& key) {
+            RunNewEntryCommand(key.size() > 1 ? key[1] : '\0', true);
+        };
+        m_summary->CopyEntryCommand = [this](const std::string& key) { CopyFromSummary(key); };
+    }
+    return *m_summary;
+}
+
+TfrmActMsg& CECommands::ActionMessagesWindow()
+{
+    if (!m_actionMessages)
+        m_actionMessages = new TfrmActMsg(&m_window.CEDialogParent());
+    return *m_actionMessages;
+}
+
+void CECommands::fillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill)
+{
+    TfrmProgress& window = m_window.CEProgress();
+    progress.Begin = [&window](const std::string& message, int32_t steps) {
+        window.SetMessage(storedToQString(message));
+        window.SetRange(steps, 1);
+    };
+    progress.Step = [&window] { window.StepIt(); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window.show();
+    fill();
+    window.hide();
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- New entries -----------------------------------------------------------------------------
+
+void CECommands::NewCE()
+{
+    TNetwork* network = m_window.CENetwork();
+    if (!network || !m_window.CEProjectOpen())
+        return;
+    const int32_t limit = NetworkType() == 1 ? CESinglePanelEntryLimit : CEEntryLimit;
+    if (network->GetActionCount() >= limit || network->GetDisablementCount() >= limit ||
+        network->GetTestCount() >= limit) {
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
+        return;
+    }
+    const bool hasPanel = network->Nodes && network->Nodes->IsOpen() && network->Nodes->First();
+    if (hasPanel) {
+        ShowSummary();
+        m_window.CEBuildAddToMenus();
+    }
+    reselect();
+}
+
+bool CECommands::RunNewEntryCommand(char letter, bool refresh)
+{
+    switch (letter) {
+    case 'G': NewAction(refresh); return true;
+    case 'F': NewDisablement(refresh); return true;
+    case 'g': NewTestMode(refresh); return true;
+    default: return false;
+    }
+}
+
+void CECommands::NewAction(bool refresh)
+{
+    if (!m_window.CENetwork())
+        return;
+    TfrmCEActionWiz& wizard = ActionWizard();
+    NewCEEntry entry;
+    entry.Wizard = &wizard;
+    entry.Prepare = [this, &wizard] {
+        fillUnderProgress(wizard.Progress,
+                          [&] { wizard.FillLists(network(), m_window.CEFastLists(), m_window.CELiteProject()); });
+        wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AtLimit = [this] {
+        const int32_t limit = NetworkType() == 1 ? CESinglePanelActionLimit : CEEntryLimit;
+        return network().GetActionCount() >= limit;
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
+    entry.WrittenName = [this] { return network().Actions ? network().Actions->GetName() : std::string(); };
+    runNewEntry(entry, refresh);
+}
+
+void CECommands::NewDisablement(bool refresh)
+{
+    if (!m_window.CENetwork())
+        return;
+    TfrmCEDis& wizard = DisablementWizard();
+    NewCEEntry entry;
+    entry.Wizard = &wizard;
+    entry.Prepare = [this, &wizard] {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        warnWithoutCauses(wizard, network(), "Warning! There are no items set to Disablements");
+    };
+    entry.AtLimit = [this] {
+        const int32_t limit = NetworkType() == 1 ? CESinglePanelDisablementLimit : CEEntryLimit;
+        return network().GetDisablementCount() >= limit;
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
+    entry.WrittenName = [this] { return network().Disablements ? network().Disablements->GetName() : std::string(); };
+    runNewEntry(entry, refresh);
+}
+
+void CECommands::NewTestMode(bool refresh)
+{
+    if (!m_window.CENetwork())
+        return;
+    TfrmCETestWiz& wizard = TestModeWizard();
+    NewCEEntry entry;
+    entry.Wizard = &wizard;
+    entry.Prepare = [this, &wizard] {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        warnWithoutCauses(wizard, network(), "Warning! There are no items set to Test Mode");
+    };
+    entry.AtLimit = [this] { return network().GetTestCount() >= CEEntryLimit; };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };
+    entry.WrittenName = [this] { return network().Tests ? network().Tests->GetName() : std::string(); };
+    runNewEntry(entry, refresh);
+}
+
+void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
+{
+    if (!m_window.CENetwork() || !entry.Wizard)
+        return;
+    entry.Prepare();
+    FillCESummary();
+    if (entry.AtLimit()) {
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
+        reselect();
+        return;
+    }
+    if (ShowModal(*entry.Wizard) == QDialog::Accepted) {
+        const int32_t record = entry.Wizard->RecordNumber();
+        network().TouchAllNodes();
+        entry.AddNode(record);
+        m_window.CETree().Sort();
+        // The node builder read the record: its name is in the table's buffer.
+        const std::string name = entry.WrittenName();
+        m_window.CERefreshContentView();
+        network().AddRecentString(name);
+        m_window.CESetModified();
+    }
+    m_window.CEBuildAddToMenus();
+    if (refresh)
+        FillCESummary();
+    // The fill and the node builders walked the tables; the commands that follow expect the
+    // cursors on the selected item.
+    reselect();
+}
+
+// ---- Summary ---------------------------------------------------------------------------------
+
+void CECommands::FillCESummary()
+{
+    if (!m_window.CENetwork())
+        return;
+    const CESummaryData data = ComputeCESummary(network());
+    CESummaryWindow().ShowSummary(data);
+    for (TfrmCEWizard* wizard : m_wizards)
+        wizard->SetProjectTotals(data.TotalInputs, data.TotalOutputs);
+}
+
+void CECommands::OfferNewCEItems()
+{
+    QListWidget& palette = m_window.CEPalette();
+    for (int i = 0; i < palette.count(); ++i)
+        if (palette.item(i)->data(Qt::UserRole).toString() == QLatin1String("!G"))
+            return;
+    QStyle* style = m_window.CEDialogParent().style();
+    for (const NewItemOffer& offer : NewCEOffers) {
+        if (QLatin1String(offer.key) == QLatin1String("!g") && NetworkType() == 1)
+            continue;
+        auto* item = new QListWidgetItem(style->standardIcon(offer.icon), QString::fromLatin1(offer.caption), &palette);
+        item->setData(Qt::UserRole, QString::fromLatin1(offer.key));
+    }
+}
+
+void CECommands::ShowSummary()
+{
+    TNetwork* network = m_window.CENetwork();
+    if (!network || !m_window.CEProjectOpen())
+        return;
+    FillCESummary();
+    m_window.CESelectNode("J0");
+    if (m_window.CESelectedKey() == "J0")
+        OfferNewCEItems();
+    TfrmCETotal& summary = CESummaryWindow();
+    summary.lstCE->clear();
+    const QListWidget& palette = m_window.CEPalette();
+    for (int i = 0; i < palette.count(); ++i) {
+        const QListWidgetItem* offer = palette.item(i);
+        auto* item = new QListWidgetItem(offer->icon(), offer->text(), summary.lstCE);
+        item->setData(Qt::UserRole, offer->data(Qt::UserRole));
+    }
+    summary.SetNetwork(network, m_window.CELiteProject());
+    ShowModal(summary);
+    reselect();
+}
+
+// ---- Action messages -------------------------------------------------------------------------
+
+void CECommands::EditActionMessages()
+{
+    TNetwork* network = m_window.CENetwork();
+    if (NetworkType() == 1 || !network || !m_window.CEProjectOpen())
+        return;
+    TfrmActMsg& dialog = ActionMessagesWindow();
+    dialog.Clear();
+    const std::vector<std::string> messages = CompletedActionMessages(network->ActionMessages);
+    for (int32_t i = FixedActionMessageCount; i < ActionMessageCount; ++i)
+        dialog.AddMessage(messages[static_cast<std::size_t>(i)]);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    std::vector<std::string> user;
+    for (int32_t i = 0; i < dialog.MessageCount(); ++i) {
+        std::string text;
+        dialog.GetMessage(i, text);
+        user.push_back(text);
+    }
+    network->ActionMessages = WithUserMessages(messages, user);
+    if (!network->WriteHeader(m_window.CELiteProject()))
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The action messages could not be written to the project's header file. "
+                                         "Save the project to keep them."));
+    m_window.CESetModified();
+}
+
+} // namespace corvex

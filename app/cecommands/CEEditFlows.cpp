@@ -1,0 +1,228 @@
+// Editing existing cause-and-effect entries from the navigator and the content list: the
+// dispatcher's branches open an entry's wizard through one edit flow on the page the item
+// stands for, and the fills run under the progress window.
+
+#include "app/cecommands/CECommands.h"
+
+#include "app/navigator/CEEditTable.h"
+#include "app/navigator/EditDispatch.h"
+#include "app/navigator/Navigator.h"
+#include "causeeffect/QRCEArea.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCEModeCh.h"
+#include "causeeffect/QrCETest.h"
+#include "causeeffect/QrGroup.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
+#include "model/VNetwork.h"
+#include "model/VTest.h"
+#include "widgets/PromptService.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+
+void CECommands::EditEntry(EditBranch branch, const std::string& key, int32_t record)
+{
+    if (!m_window.CENetwork() || key.empty())
+        return;
+    if (branch == EditBranch::CESummary) {
+        ShowSummary();
+        return;
+    }
+    if (record < 0)
+        return;
+    CEEditEntry entry;
+    switch (branch) {
+    case EditBranch::Action: entry = actionEditEntry(); break;
+    case EditBranch::Disablement: entry = disablementEditEntry(); break;
+    case EditBranch::TestMode: entry = testModeEditEntry(); break;
+    case EditBranch::Group: entry = groupEditEntry(); break;
+    case EditBranch::Area: entry = areaEditEntry(); break;
+    case EditBranch::ModeChange: entry = modeChangeEditEntry(); break;
+    default: return;
+    }
+    runEdit(entry, key.front(), record);
+}
+
+void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
+{
+    const CEEditPlace place = CEEditPlaceOf(letter);
+    if (!m_window.CENetwork() || !entry.Wizard || !entry.Read || !entry.Prepare || place.Wizard == EditBranch::None)
+        return;
+    const std::string selected = m_window.CESelectedKey();
+    // Whatever happens, the commands that follow expect the cursors on the selected item.
+    struct Reposition {
+        CECommands& commands;
+        ~Reposition() { commands.reselect(); }
+    } reposition{*this};
+
+    if (!entry.Read(record))
+        return;
+    if (place.CheckAbsent && entry.AbsentCount && entry.AbsentCount() > 0) {
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(CEAbsentText));
+        return;
+    }
+    const bool area = place.Wizard == EditBranch::Area;
+    // The rows s, t and u: no absent check, no page choice, no summary.
+    const bool subDeviceRow = !place.CheckAbsent && !area;
+    entry.Wizard->NewEntry = false;
+    entry.Prepare(record, subDeviceRow);
+    if (!subDeviceRow && !area) {
+        entry.Wizard->ShowPage(place.Page, place.Tab);
+        FillCESummary();
+    }
+    if (!subDeviceRow && !entry.Read(record))
+        return;
+    if (area && place.Page >= 0)
+        entry.Wizard->ShowPage(place.Page, place.Tab);
+    if (entry.BeforeShow)
+        entry.BeforeShow(record);
+    if (ShowModal(*entry.Wizard) != QDialog::Accepted)
+        return;
+
+    network().TouchAllNodes();
+    NavigatorTree& tree = m_window.CETree();
+    NavigatorNode* parent = entry.TopLevelNode ? nullptr : tree.FindByKey("J0");
+    if (entry.TopLevelNode || parent)
+        tree.RemoveChildByKey(parent, entry.NodeKeyPrefix + std::to_string(record));
+    if (entry.AddNode)
+        entry.AddNode(record);
+    tree.Sort();
+    // The node builder read the record: its name is in the table's buffer.
+    const std::string name = entry.WrittenName ? entry.WrittenName() : std::string();
+    m_window.CERefreshContentView();
+    if (!name.empty())
+        network().AddRecentString(name);
+    m_window.CESetModified();
+    m_window.CEBuildAddToMenus();
+    // The entry's node was replaced: select the key that was selected before.
+    m_window.CESelectNode(selected);
+}
+
+CECommands::CEEditEntry CECommands::actionEditEntry()
+{
+    TfrmCEActionWiz& wizard = ActionWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "G";
+    entry.Read = [this](int32_t record) { return network().Actions && network().Actions->Read(record); };
+    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Actions->GetAbsentCount()); };
+    entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
+        // A sub-device's row always shows the location texts.
+        fillUnderProgress(wizard.Progress, [&] {
+            wizard.FillLists(network(), subDeviceRow || m_window.CEFastLists(), m_window.CELiteProject());
+        });
+        wizard.LoadAction(record);
+        if (!subDeviceRow)
+            wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
+    entry.WrittenName = [this] { return network().Actions ? network().Actions->GetName() : std::string(); };
+    return entry;
+}
+
+CECommands::CEEditEntry CECommands::disablementEditEntry()
+{
+    TfrmCEDis& wizard = DisablementWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "F";
+    entry.Read = [this](int32_t record) { return network().Disablements && network().Disablements->Read(record); };
+    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Disablements->GetAbsentCount()); };
+    entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        wizard.LoadDisablement(record);
+        if (!subDeviceRow)
+            wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
+    entry.WrittenName = [this] { return network().Disablements ? network().Disablements->GetName() : std::string(); };
+    return entry;
+}
+
+CECommands::CEEditEntry CECommands::testModeEditEntry()
+{
+    TfrmCETestWiz& wizard = TestModeWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "g";
+    entry.Read = [this](int32_t record) { return network().Tests && network().Tests->Read(record); };
+    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Tests->GetAbsentCount()); };
+    entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        wizard.LoadTestMode(record);
+        if (!subDeviceRow)
+            wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };
+    entry.WrittenName = [this] { return network().Tests ? network().Tests->GetName() : std::string(); };
+    return entry;
+}
+
+CECommands::CEEditEntry CECommands::groupEditEntry()
+{
+    TfrmGroup& wizard = GroupWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "y";
+    entry.Read = [this](int32_t record) { return network().Groups && network().Groups->Read(record); };
+    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Groups->GetAbsentCount()); };
+    entry.Prepare = [this, &wizard](int32_t record, bool) {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        wizard.LoadGroup(record);
+        wizard.SetNameList(network().RecentTexts);
+    };
+    // After the project totals: the group table stands on the group again.
+    entry.BeforeShow = [this, &wizard](int32_t) {
+        wizard.FillGroupNumbers(network(), network().Groups->GetGroupNumber());
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddGroupNode(record); };
+    entry.WrittenName = [this] { return network().Groups ? network().Groups->GetName() : std::string(); };
+    return entry;
+}
+
+CECommands::CEEditEntry CECommands::areaEditEntry()
+{
+    TfrmArea& wizard = AreaWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "x";
+    entry.TopLevelNode = true;
+    entry.Read = [this](int32_t record) { return network().Areas && network().Areas->Read(record); };
+    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Areas->GetAbsentCount()); };
+    entry.Prepare = [this, &wizard](int32_t record, bool) {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        wizard.LoadArea(record);
+        wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddAreaNode(record); };
+    entry.WrittenName = [this] { return network().Areas ? network().Areas->GetName() : std::string(); };
+    return entry;
+}
+
+CECommands::CEEditEntry CECommands::modeChangeEditEntry()
+{
+    TfrmCEMode& wizard = ModeChangeWizard();
+    CEEditEntry entry;
+    entry.Wizard = &wizard;
+    entry.NodeKeyPrefix = "1";
+    entry.Read = [this](int32_t header) { return network().ModeChanges && network().ModeChanges->FindHeader(header); };
+    entry.AbsentCount = [this] { return network().ModeChanges->HeaderBuffer.GetAbsentCount(); };
+    entry.Prepare = [this, &wizard](int32_t header, bool) {
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false, m_window.CELiteProject()); });
+        if (network().ModeChanges->FindHeader(header))
+            wizard.LoadModeChange(*network().ModeChanges);
+        wizard.SetNameList(network().RecentTexts);
+    };
+    entry.AddNode = [this](int32_t header) { m_window.CENavigator().AddModeChangeNode(header); };
+    entry.WrittenName = [this] {
+        return network().ModeChanges ? network().ModeChanges->HeaderBuffer.GetName() : std::string();
+    };
+    return entry;
+}
+
+} // namespace corvex

@@ -1,0 +1,376 @@
+// Adding the selected point, channel, panel I/O point or loop to an action, disablement or test
+// mode, and copying entries: from the tree pop-up's "Copy Cause and Effect" and from the
+// summary's Copy button. A copy is the source record byte for byte under a new number and name;
+// a mode change's sensor ranges are copied with it. A copy is all or nothing.
+
+#include "app/cecommands/CECommands.h"
+
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "causeeffect/CEAddRules.h"
+#include "causeeffect/CECopyRules.h"
+#include "causeeffect/CESummary.h"
+#include "causeeffect/CEWizardRules.h"
+#include "causeeffect/QrCETotal.h"
+#include "model/QrGlob.h"
+#include "model/SiteWalk.h"
+#include "model/VAction.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+#include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+
+#include <QAction>
+
+namespace corvex {
+
+namespace {
+
+// The selected item as the add rules see it, and the value it stores; false when its record
+// cannot be read.
+bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int64_t& value)
+{
+    item.Letter = ItemKeyLetter(key);
+    const int64_t record = ItemKeyRecord(key);
+    if (record < 0 || record > INT32_MAX || !network.Nodes)
+        return false;
+    const auto n = static_cast<int32_t>(record);
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    TSubDevice& points = *devices.SubDevices;
+    auto takePoint = [&]() {
+        item.Kind = points.GetKind();
+        item.Function = points.Buffer().getInt16(SubDevField::InputAction);
+        value = points.CurrentRecord();
+    };
+    switch (item.Letter) {
+    case 'C':
+        if (!nodes.Loops->Read(n))
+            return false;
+        value = n;
+        return true;
+    case 'D':
+        // A device row stands for its point of sub-address 0.
+        if (!devices.Read(n) || !SelectSubAddress(points, n, devices.GetFirstSubDevice(), 0))
+            return false;
+        item.CatalogType = devices.GetCatalogType();
+        takePoint();
+        return true;
+    case 'E':
+        if (!points.Read(n) || !devices.Read(points.GetDeviceIndex()))
+            return false;
+        item.CatalogType = devices.GetCatalogType();
+        takePoint();
+        return true;
+    case 'I': {
+        TIOChannel& channels = *nodes.Modules->Channels;
+        if (!channels.Read(n))
+            return false;
+        item.Output = channels.GetDirection() != 0;
+        item.Function = channels.GetInputAction();
+        value = n;
+        return true;
+    }
+    case 'p':
+        if (!nodes.LocalIO->Read(n))
+            return false;
+        item.Output = nodes.LocalIO->GetDirection() != 0;
+        item.Function = nodes.LocalIO->GetInputAction();
+        value = n;
+        return true;
+    default:
+        value = n;
+        return true;
+    }
+}
+
+// Places the value in the entry's list, counts it and writes the entry; the answer is the
+// message to show (empty after a successful add).
+template <class Table>
+QString addToEntry(Table& table, int32_t record, const CEAddDecision& decision, int64_t value, bool& added)
+{
+    added = false;
+    RecordBuffer bytes = table.Bytes();
+    switch (PlaceListValue(bytes, decision.List, value)) {
+    case CEPlaceResult::Duplicate: return QString::fromStdString(decision.Duplicate);
+    case CEPlaceResult::Full: return QString::fromLatin1(CEAddFullText);
+    case CEPlaceResult::Added: break;
+    }
+    table.SetBytes(bytes);
+    if (decision.Cause)
+        table.SetInputCount(static_cast<int16_t>(table.GetInputCount() + 1));
+    else
+        table.SetOutputCount(static_cast<int16_t>(table.GetOutputCount() + 1));
+    if (!table.WriteCurrent()) {
+        table.Read(record);
+        return QStringLiteral("The Cause and Effect could not be written to the project; nothing was added.");
+    }
+    added = true;
+    return {};
+}
+
+
+// The name asked for when the proposal equals the source's name; empty after Cancel.
+std::string askedName()
+{
+    const std::optional<QString> typed =
+        Prompts().inputText(QString::fromLatin1(CEUniqueNameText), QStringLiteral("Name"), QString());
+    return typed ? qStringToStored(*typed) : std::string();
+}
+
+const char* const CopyFailedText = "The copy could not be written to the project; nothing was copied.";
+
+} // namespace
+
+void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuItem)
+{
+    if (!m_window.CENetwork() || !menuItem)
+        return;
+    struct Reposition {
+        CECommands& commands;
+        ~Reposition() { commands.reselect(); }
+    } reposition{*this};
+    TNetwork& net = network();
+    const std::string entryKey = qStringToStored(menuItem->data().toString());
+    const int64_t entry = ItemKeyRecord(entryKey);
+    std::string key = m_window.CESelectedListKey();
+    if (key.empty())
+        key = m_window.CESelectedTreeKey();
+    if (key.size() < 2 || entry < 0 || entry > INT32_MAX)
+        return;
+    const auto record = static_cast<int32_t>(entry);
+    const char kind = ItemKeyLetter(entryKey);
+    const bool readable = (kind == 'G' && net.Actions && net.Actions->Read(record)) ||
+                          (kind == 'F' && net.Disablements && net.Disablements->Read(record)) ||
+                          (kind == 'g' && net.Tests && net.Tests->Read(record));
+    if (!readable)
+        return;
+    CEAddItem item;
+    int64_t value = -1;
+    if (!readAddItem(net, key, item, value))
+        return;
+    const CEAddDecision decision = DecideCEAdd(handler, item);
+    if (!decision.Accepted) {
+        Prompts().message(MessageKind::Warning, QString::fromStdString(decision.Refusal));
+        return;
+    }
+    bool added = false;
+    QString message;
+    switch (kind) {
+    case 'G': message = addToEntry(*net.Actions, record, decision, value, added); break;
+    case 'F': message = addToEntry(*net.Disablements, record, decision, value, added); break;
+    default: message = addToEntry(*net.Tests, record, decision, value, added); break;
+    }
+    if (!added) {
+        Prompts().message(message.startsWith(QLatin1String("The Cause and Effect could not")) ? MessageKind::Error
+                                                                                              : MessageKind::Warning,
+                          message);
+        return;
+    }
+    m_window.CEShowAdded();
+}
+
+// ---- Copying entries ----------------------------------------------------------------------------
+
+template <class Table>
+bool CECommands::copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
+                              const std::function<bool(const std::string&)>& add,
+                              const std::function<void(int32_t)>& remove, const std::function<void(int32_t)>& addNode)
+{
+    if (!table.IsOpen() || !table.Read(record))
+        return false;
+    if (table.GetAbsentCount() > 0) {
+        Prompts().message(MessageKind::Error, QString::fromLatin1(CECopyAbsentText));
+        return false;
+    }
+    const RecordBuffer source = table.Bytes();
+    const std::string sourceName = table.GetName();
+    std::string name = ProposedCopyName(sourceName, count);
+    if (name == sourceName)
+        name = askedName();
+    if (name.empty() || sourceName.empty() || CENameInUse(table, name))
+        return false;
+    if (!add(name))
+        return false;
+    const int32_t copy = table.CurrentRecord();
+    const std::string copyName = table.GetName();
+    RecordBuffer bytes = source;
+    bytes.setInt16(0, static_cast<int16_t>(copy));
+    table.SetBytes(bytes);
+    table.SetName(copyName);
+    if (!table.WriteCurrent()) {
+        remove(copy);
+        Prompts().message(MessageKind::Error, QString::fromLatin1(CopyFailedText));
+        return false;
+    }
+    finishCopy(letter, copy, addNode);
+    return true;
+}
+
+void CECommands::finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode)
+{
+    addNode(copy);
+    m_window.CETree().Sort();
+    m_window.CEBuildAddToMenus();
+    FillCESummary();
+    CESummaryWindow().SelectEntry(MakeItemKey(letter, copy));
+    // The content list shows the new entry at once (a folder of entries may be selected).
+    m_window.CERefreshContentView();
+    reselect();
+}
+
+void CECommands::CopyAction(int32_t record)
+{
+    if (!m_window.CENetwork() || !network().Actions)
+        return;
+    copyTableEntry(*network().Actions, record, network().GetActionCount(), 'G',
+                   [this](const std::string& n) { return network().AddAction(n); },
+                   [this](int32_t r) { network().DeleteAction(r); },
+                   [this](int32_t r) { m_window.CENavigator().AddActionNode(r); });
+}
+
+void CECommands::CopyDisablement(int32_t record)
+{
+    if (!m_window.CENetwork() || !network().Disablements)
+        return;
+    copyTableEntry(*network().Disablements, record, network().GetDisablementCount(), 'F',
+                   [this](const std::string& n) { return network().AddDisablement(n); },
+                   [this](int32_t r) { network().DeleteDisablement(r); },
+                   [this](int32_t r) { m_window.CENavigator().AddDisablementNode(r); });
+}
+
+void CECommands::CopyTestMode(int32_t record)
+{
+    if (!m_window.CENetwork() || !network().Tests)
+        return;
+    copyTableEntry(*network().Tests, record, network().GetTestCount(), 'g',
+                   [this](const std::string& n) { return network().AddTest(n); },
+                   [this](int32_t r) { network().DeleteTest(r); },
+                   [this](int32_t r) { m_window.CENavigator().AddTestModeNode(r); });
+}
+
+void CECommands::CopyGroup(int32_t record)
+{
+    if (!m_window.CENetwork() || !network().Groups)
+        return;
+    copyTableEntry(*network().Groups, record, network().GetGroupCount(), 'y',
+                   [this](const std::string& n) { return network().AddGroup(n); },
+                   [this](int32_t r) { network().DeleteGroup(r); },
+                   [this](int32_t r) { m_window.CENavigator().AddGroupNode(r); });
+}
+
+void CECommands::CopyModeChange(int32_t header)
+{
+    if (!m_window.CENetwork() || !network().ModeChanges || !network().ModeChanges->IsOpen())
+        return;
+    TCEMode& modes = *network().ModeChanges;
+    if (!modes.FindHeader(header))
+        return;
+    if (modes.HeaderBuffer.GetAbsentCount() > 0) {
+        Prompts().message(MessageKind::Error, QString::fromLatin1(CECopyAbsentText));
+        return;
+    }
+    const RecordBuffer source = modes.HeaderBuffer.Bytes();
+    const std::string sourceName = modes.HeaderBuffer.GetName();
+    std::vector<SensorRangeRecord> ranges;
+    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange()))
+        ranges.push_back(modes.RangeBuffer);
+    std::string name = ProposedCopyName(sourceName, network().CountModeHeaders());
+    if (name == sourceName)
+        name = askedName();
+    if (name.empty() || ModeNameInUse(modes, name) || !network().AddModeHeader(name))
+        return;
+    const int32_t copy = modes.CurrentHeader();
+    const std::string copyName = modes.HeaderBuffer.GetName();
+    RecordBuffer bytes = source;
+    bytes.setInt16(0, static_cast<int16_t>(copy));
+    modes.HeaderBuffer.SetBytes(bytes);
+    modes.HeaderBuffer.SetName(copyName);
+    bool written = modes.WriteCurrent(0);
+    for (const SensorRangeRecord& range : ranges)
+        written = written && modes.CopySensorRange(copy, range);
+    if (!written) {
+        // All or nothing: the new header and the ranges copied so far go again.
+        modes.DeleteHeader(copy);
+        Prompts().message(MessageKind::Error, QString::fromLatin1(CopyFailedText));
+        return;
+    }
+    finishCopy('1', copy, [this](int32_t r) { m_window.CENavigator().AddModeChangeNode(r); });
+}
+
+void CECommands::copyByLetter(char letter, int32_t record)
+{
+    switch (letter) {
+    case 'G': CopyAction(record); break;
+    case 'F': CopyDisablement(record); break;
+    case 'g': CopyTestMode(record); break;
+    case '1': CopyModeChange(record); break;
+    case 'y': CopyGroup(record); break;
+    default: break;
+    }
+}
+
+bool CECommands::copyRefused(char letter, int32_t record, bool summaryPath)
+{
+    const CESummaryData data = ComputeCESummary(network());
+    CECopyLimits limits;
+    limits.SinglePanel = NetworkType() == 1;
+    limits.Letter = letter;
+    limits.Entries = data.Actions + data.Disablements + data.Tests + (summaryPath ? data.ModeChanges + data.Groups : 0);
+    limits.Actions = data.Actions;
+    limits.Disablements = data.Disablements;
+    limits.TotalInputs = data.TotalInputs;
+    limits.TotalOutputs = data.TotalOutputs;
+    const std::string key = MakeItemKey(letter, record);
+    for (const CESummaryRow& row : data.Rows)
+        if (row.Key == key) {
+            limits.EntryInputs = row.Inputs;
+            limits.EntryOutputs = row.Outputs;
+        }
+    if (!CopyExceedsLimits(limits))
+        return false;
+    Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
+    return true;
+}
+
+void CECommands::CopySelected()
+{
+    if (!m_window.CENetwork() || !m_window.CENodeSelected())
+        return;
+    const std::string key = m_window.CESelectedTreeKey();
+    const int64_t record = ItemKeyRecord(key);
+    const char letter = ItemKeyLetter(key);
+    if (record < 0 || record > INT32_MAX)
+        return;
+    if (!copyRefused(letter, static_cast<int32_t>(record), false)) {
+        if (letter == 'G' || letter == 'F' || letter == 'g' || letter == '1')
+            copyByLetter(letter, static_cast<int32_t>(record));
+        m_window.CESetModified();
+    }
+    reselect();
+}
+
+void CECommands::CopyFromSummary(const std::string& key)
+{
+    const int64_t record = ItemKeyRecord(key);
+    const char letter = ItemKeyLetter(key);
+    if (!m_window.CENetwork() || record < 0 || record > INT32_MAX)
+        return;
+    if (copyRefused(letter, static_cast<int32_t>(record), true))
+        return;
+    copyByLetter(letter, static_cast<int32_t>(record));
+    m_window.CESetModified();
+    reselect();
+}
+
+} // namespace corvex

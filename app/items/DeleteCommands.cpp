@@ -1,0 +1,677 @@
+// The delete command and the removal of items from cause-and-effect lists: the selection
+// resolved, the user asked and shown, the navigator and the content list kept in step.
+
+#include "app/items/DeleteCommands.h"
+
+#include "app/items/AddItems.h"
+#include "app/items/ItemWindow.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "app/navigator/WhereUsed.h"
+#include "model/CERemoval.h"
+#include "model/DeleteRules.h"
+#include "model/LoopRules.h"
+#include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+#include "platform/StoredText.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace corvex {
+
+namespace {
+
+constexpr int32_t LoopWithDevicesImage = 2;
+constexpr int32_t EmptyLoopImage = 27;
+constexpr int32_t OverloadedLoopImage = 26;
+
+constexpr const char* EntryDeleteText = "Are you sure you want to permanently delete Cause and Effect \r";
+constexpr const char* LastEntryWarning =
+    "The Device Cannot be completely deleted due to it being the last present in 1 or more Cause and Effects.";
+
+bool askYes(const std::string& text)
+{
+    return ConfirmStored(text);
+}
+
+void say(MessageKind kind, const std::string& text)
+{
+    ShowStoredMessage(kind, text);
+}
+
+std::string threeDigitAddress(int32_t address)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "Address=  %.3d", address);
+    return text;
+}
+
+} // namespace
+
+DeleteCommands::DeleteCommands(ItemWindow& window) : m_window(window) {}
+
+TNetwork& DeleteCommands::network()
+{
+    return *m_window.ItemNetwork();
+}
+
+void DeleteCommands::DeleteSelectedItem()
+{
+    if (!m_window.ItemNetwork() || !m_window.ItemProjectOpen() || m_window.ItemTree().NodeCount() == 0)
+        return;
+    PendingDelete pending;
+    const std::string row = m_window.ItemSelectedListKey();
+    if (!row.empty()) {
+        pending.Key = row;
+        pending.HolderKey = m_window.ItemSelectedTreeKey();
+        pending.FromList = true;
+    } else {
+        if (!m_window.ItemCurrentNode(pending.Key, pending.HolderKey))
+            return;
+    }
+    if (pending.Key.empty())
+        return;
+    pending.Id = ItemKeyRecord(pending.Key);
+    m_pendingDelete = pending;
+    const char letter = ItemKeyLetter(pending.Key);
+    // Every record number is checked before it names a record: a stale key deletes nothing.
+    if (pending.Id < 0 || pending.Id > INT32_MAX) {
+        if (letter == 'C' || letter == 'E')
+            pending.Id = 0;
+        else
+            return;
+    }
+    const auto id = static_cast<int32_t>(pending.Id);
+    switch (letter) {
+    case 'B': deletePanel(id); break;
+    case 'C': say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings."); break;
+    case 'D': deleteDevice(id); break;
+    case 'E': say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
+    case 'H': deleteIOModule(id); break;
+    case 'G':
+    case 'F':
+    case 'g':
+    case 'x': deleteEntry(letter, id); break;
+    case 'y': deleteGroup(id); break;
+    case '1': deleteModeChange(id); break;
+    case 'q': removeModem(id); break;
+    case 'v': removeDialer(id); break;
+    case 'r': clearRepeaterChannel(id); break;
+    case 's':
+    case 't':
+    case 'u': removeUsingEntry(letter, id); break;
+    default:
+        if (CEListOfLetter(letter) || letter == 'n') {
+            // The entry whose list the content list shows becomes current first.
+            SelectItemRecord(network(), pending.HolderKey);
+            RemoveCEEntry(pending.Key);
+        }
+        break;
+    }
+    m_window.ItemUpdateCommandState();
+}
+
+void DeleteCommands::removeItemNode(const std::string& key, const std::string& holderKey)
+{
+    NavigatorNode* holder = holderKey.empty() ? nullptr : m_window.ItemTree().FindByKey(holderKey);
+    if (!m_window.ItemTree().RemoveChildByKey(holder, key)) {
+        // The node may stand elsewhere (an area at the top level): remove it where it is.
+        if (NavigatorNode* node = m_window.ItemTree().FindByKey(key))
+            m_window.ItemTree().RemoveChildByKey(node->Parent, key);
+    }
+}
+
+// ---- Cause-and-effect entries ------------------------------------------------------------------
+
+void DeleteCommands::deleteEntry(char letter, int32_t record)
+{
+    std::string name;
+    std::string text = EntryDeleteText;
+    bool found = false;
+    switch (letter) {
+    case 'G':
+        found = network().Actions && network().Actions->Read(record);
+        name = found ? network().Actions->GetName() : "";
+        break;
+    case 'F':
+        found = network().Disablements && network().Disablements->Read(record);
+        name = found ? network().Disablements->GetName() : "";
+        text = "Are you sure you want to permanently delete Disablement\r";
+        break;
+    case 'g':
+        found = network().Tests && network().Tests->Read(record);
+        name = found ? network().Tests->GetName() : "";
+        text = "Are you sure you want to permanently delete Test Mode\r";
+        break;
+    case 'x':
+        found = network().Areas && network().Areas->Read(record);
+        name = found ? network().Areas->GetName() : "";
+        break;
+    case 'y':
+        found = network().Groups && network().Groups->Read(record);
+        name = found ? network().Groups->GetName() : "";
+        break;
+    default: return;
+    }
+    if (!found || !askYes(text + name))
+        return;
+    bool deleted = false;
+    switch (letter) {
+    case 'G': deleted = network().DeleteAction(record); break;
+    case 'F': deleted = network().DeleteDisablement(record); break;
+    case 'g': deleted = network().DeleteTest(record); break;
+    case 'x': deleted = network().DeleteArea(record); break;
+    case 'y': deleted = network().DeleteGroup(record); break;
+    default: break;
+    }
+    if (!deleted)
+        return;
+    m_window.ItemSetModified();
+    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+    m_window.ItemRefreshContentView();
+    m_window.ItemBuildAddToCEMenus();
+}
+
+void DeleteCommands::deleteGroup(int32_t record)
+{
+    if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->Read(record))
+        return;
+    const std::vector<std::string> lines = GroupUsageLines(network(), record);
+    if (!lines.empty()) {
+        showUsageReport("The Group is used in a Cause And Effect. Remove it from the Cause and Effects, and try again.:-",
+                        lines, true, m_window.ItemUsageList().DeleteKindValue());
+        return;
+    }
+    deleteEntry('y', record);
+}
+
+void DeleteCommands::deleteModeChange(int32_t header)
+{
+    TCEMode* modes = network().ModeChanges.get();
+    if (!modes || !modes->FindHeader(header))
+        return;
+    if (!askYes(std::string(EntryDeleteText) + modes->HeaderBuffer.GetName()))
+        return;
+    if (!modes->DeleteHeader(header))
+        return;
+    m_window.ItemRefreshContentView();
+    m_window.ItemSetModified();
+    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+    m_window.ItemBuildAddToCEMenus();
+    m_window.ItemFillCESummary();
+}
+
+void DeleteCommands::DeleteCEByKey(const std::string& key)
+{
+    if (!m_window.ItemNetwork() || key.size() < 2)
+        return;
+    // Areas stand at the top level of the tree, every other entry under the folder.
+    NavigatorNode* found = nullptr;
+    if (ItemKeyLetter(key) == 'x') {
+        for (const auto& node : m_window.ItemTree().TopLevel())
+            if (node->Key == key)
+                found = node.get();
+    } else if (NavigatorNode* folder = m_window.ItemTree().FindByKey(CEFolderKey)) {
+        m_window.ItemSelectNode(CEFolderKey);
+        for (const auto& child : folder->Children)
+            if (child->Key == key) {
+                found = child.get();
+                break;
+            }
+    }
+    if (!found)
+        return;
+    // The content list's selection goes first: the delete then takes the node.
+    if (m_window.ItemSelectNode(key, true))
+        DeleteSelectedItem();
+    m_window.ItemFillCESummary();
+}
+
+// ---- Modem, dialer and repeater ----------------------------------------------------------------
+
+void DeleteCommands::removeModem(int32_t panel)
+{
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
+        return;
+    if (!nodes.Read(panel))
+        return;
+    nodes.Buffer().setByte(NodeField::ModemFitted, 0);
+    nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
+    if (!nodes.WriteCurrent()) {
+        m_window.ItemShowMemoryError();
+        return;
+    }
+    m_window.ItemRebuildNavigator();
+    m_window.ItemSetModified();
+}
+
+void DeleteCommands::removeDialer(int32_t panel)
+{
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
+        return;
+    if (!nodes.Read(panel))
+        return;
+    ClearDialerFields(nodes.Buffer());
+    if (!nodes.WriteCurrent()) {
+        m_window.ItemShowMemoryError();
+        return;
+    }
+    m_window.ItemRebuildNavigator();
+    m_window.ItemSetModified();
+}
+
+void DeleteCommands::clearRepeaterChannel(int32_t channel)
+{
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Modules)
+        return;
+    TIOChannel& channels = *nodes.Modules->Channels;
+    if (!channels.Read(channel) || channels.GetRepeaterFitted() == 0)
+        return;
+    channels.Buffer().setByte(IOChanField::RepeaterFitted, 0);
+    channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "");
+    if (!channels.WriteCurrent()) {
+        m_window.ItemShowMemoryError();
+        return;
+    }
+    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+    m_window.ItemSetModified();
+}
+
+// ---- Panels ------------------------------------------------------------------------------------
+
+void DeleteCommands::showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,
+                               uint8_t kind)
+{
+    m_window.ItemUsageList().Clear();
+    m_window.ItemUsageList().SetMessage(storedToQString(header));
+    m_window.ItemUsageList().SetDeleteKind(kind);
+    for (const std::string& line : lines)
+        m_window.ItemUsageList().AddLine(storedToQString(line));
+    m_window.ItemUsageList().cmdRemove->setHidden(blocked);
+    m_window.ItemUsageList().cmdcancel->setHidden(blocked);
+    m_window.ItemUsageList().cmdOK->setVisible(blocked);
+    ShowModal(m_window.ItemUsageList());
+    // The next user of the dialog starts with Close only.
+    m_window.ItemUsageList().cmdRemove->hide();
+    m_window.ItemUsageList().cmdcancel->hide();
+    m_window.ItemUsageList().cmdOK->show();
+}
+
+void DeleteCommands::deletePanel(int32_t panel)
+{
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Read(panel) || nodes.IsDeleted())
+        return;
+    if (NetworkType() == 1) {
+        say(MessageKind::Information, "Please Create a New Project if a New Panel Protocol is required");
+        return;
+    }
+    const PanelBlock block = PanelDeleteBlock(network(), panel);
+    if (block == PanelBlock::HasModules) {
+        say(MessageKind::Information, "The panel you are trying to delete still has\rI/O Modules installed\rDelete all "
+                                      "I/O Modules from this panel and try again.");
+        return;
+    }
+    if (block == PanelBlock::HasDevices) {
+        say(MessageKind::Information, "The panel you are trying to delete still has\rdevices installed to 1 or more of "
+                                      "it's loops.\rDelete all devices from loops attached to this panel and try again.");
+        return;
+    }
+    const std::vector<std::string> loopLines = PanelLoopDisablementLines(network(), panel);
+    if (!loopLines.empty()) {
+        showUsageReport("You cannot delete the panel because the Loops are used in the following Disablements :-",
+                        loopLines, true, m_window.ItemUsageList().DeleteKindValue());
+        return;
+    }
+    const std::vector<std::string> localLines = PanelLocalIOLines(network(), panel);
+    if (!localLines.empty()) {
+        showUsageReport("You can not delete the panel because the Local IO is used in the following Cause and Effect:-",
+                        localLines, true, m_window.ItemUsageList().DeleteKindValue());
+        return;
+    }
+    if (!nodes.Read(panel) || !askYes("Are you sure you want to permanently delete Network Node\r" + nodes.GetName()))
+        return;
+    if (!m_window.ItemNetwork()->DeleteNode(panel))
+        return;
+    m_window.ItemSetModified();
+    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+    m_window.ItemRenumberLoops();
+    m_window.ItemRefreshContentView();
+}
+
+// ---- Devices -----------------------------------------------------------------------------------
+
+void DeleteCommands::deleteDevice(int32_t device)
+{
+    TNetNode& nodes = *network().Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    m_window.ItemUsageList().SetDeleteKind(TfrmStrings::DeleteDevice);
+    if (!devices.Read(device))
+        return;
+    const int32_t loop = devices.GetLoopRecord();
+    const int32_t address = devices.GetAddress();
+    const int32_t type = devices.GetCatalogType();
+    const bool carriesSounder = devices.GetHasBaseSounder();
+    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+        return;
+    const int32_t panel = nodes.CurrentRecord();
+    const int32_t panelAddress = nodes.GetNetworkAddress();
+    const int32_t loopNumber = nodes.Loops->GetLoopNumber();
+    // A placed base sounder's note goes as soon as the command starts on its device.
+    auto& items = m_window.ItemAdderOf().DeviceItems();
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->PanelNumber == panelAddress && it->LoopNumber == loopNumber + 1 && it->Address == address) {
+            items.erase(it);
+            break;
+        }
+    if (carriesSounder) {
+        say(MessageKind::Warning, "Can not delete device with base sounder attached delete base sounder and try again.");
+        return;
+    }
+    if (network().ModeChanges && network().ModeChanges->IsSensorUsed(panelAddress, loopNumber, address)) {
+        say(MessageKind::Warning, LastEntryWarning);
+        return;
+    }
+    // Every check of the direct path runs before the report, so that its Delete cannot
+    // remove references and then find the device refused.
+    TLoopRules rules(nodes, m_window.ItemModelHost());
+    if (!rules.CanDeleteRadioMaster(panel, loop, type) || rules.RadioInterfaceRequired(panel, loop, type))
+        return;
+    const UsageReport report = DeviceUsageReport(network(), device);
+    if (!report.Lines.empty()) {
+        showUsageReport("Are you sure you want to permanently delete device which is used in the following Cause and "
+                        "Effects?:-",
+                        report.Lines, report.Blocked, TfrmStrings::DeleteDevice);
+        return;
+    }
+    nodes.Read(panel);
+    const std::string text = "Are you sure you want to permanently delete device\r" + GetDeviceTemplate(type).Name +
+                             "\rPanel= " + nodes.GetName() + "\rLoop= Loop " +
+                             std::to_string(DisplayLoopNumber(network(), loop)) + "\r" + threeDigitAddress(address);
+    if (!askYes(text))
+        return;
+    performDeviceDeletion(device);
+}
+
+bool DeleteCommands::performDeviceDeletion(int32_t device)
+{
+    TNetNode& nodes = *network().Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!devices.Read(device))
+        return false;
+    const int32_t loop = devices.GetLoopRecord();
+    const int32_t type = devices.GetCatalogType();
+    if (!nodes.Loops->Read(loop))
+        return false;
+    const int32_t panel = nodes.Loops->GetNodeNumber();
+    // A base sounder's host is the live device of its loop whose link names it.
+    int32_t host = -1;
+    if (IsBaseSounderAux(type, false)) {
+        for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
+            if (devices.GetHasBaseSounder() && devices.GetBaseSounderIndex() == device) {
+                host = devices.CurrentRecord();
+                break;
+            }
+    }
+    TLoopRules rules(nodes, m_window.ItemModelHost());
+    nodes.DeleteDevice(panel, loop, device);
+    // The model answers false both when it deleted and when it could not read: look.
+    if (devices.Read(device))
+        return false;
+    m_window.ItemSetModified();
+    nodes.Read(panel);
+    if (nodes.Loops->Read(loop))
+        rules.LoopSounderCurrent(true);
+    const std::string key = MakeItemKey('D', device);
+    if (host >= 0 && devices.Read(host)) {
+        devices.SetHasBaseSounder(false);
+        devices.WriteCurrent();
+        const std::string hostKey = MakeItemKey('D', host);
+        if (NavigatorNode* hostNode = m_window.ItemTree().FindByKey(hostKey)) {
+            NavigatorNode* parent = hostNode->Parent;
+            m_window.ItemTree().RemoveChildByKey(parent, hostKey);
+            m_window.ItemNavigator().AddDeviceNode(parent, host);
+        }
+    } else {
+        if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
+            const bool empty = !devices.FindFirst(loop);
+            int32_t image = empty ? EmptyLoopImage : LoopWithDevicesImage;
+            nodes.Loops->Read(loop);
+            if (!empty && rules.SounderLoadPercent(nodes.Loops->GetSounderCurrent()) > 100.0f)
+                image = OverloadedLoopImage;
+            if (!m_pendingDelete.FromList || empty)
+                m_window.ItemTree().SetImage(*loopNode, image);
+        }
+        if (NavigatorNode* node = m_window.ItemTree().FindByKey(key))
+            m_window.ItemTree().RemoveChildByKey(node->Parent, key);
+    }
+    m_window.ItemTree().Sort();
+    m_window.ItemRefreshContentView();
+    return true;
+}
+
+void DeleteCommands::DeleteSelectedDevice()
+{
+    if (ItemKeyLetter(m_pendingDelete.Key) != 'D' || m_pendingDelete.Id < 0 || m_pendingDelete.Id > INT32_MAX)
+        return;
+    const auto device = static_cast<int32_t>(m_pendingDelete.Id);
+    if (!performDeviceDeletion(device) && m_pendingDelete.Removed) {
+        // The references were removed for a deletion that did not happen: they go back.
+        UndoCERemoval(network(), *m_pendingDelete.Removed);
+        say(MessageKind::Error, "The device could not be deleted. Its Cause and Effect entries were restored.");
+    }
+    m_pendingDelete.Removed.reset();
+}
+
+bool DeleteCommands::RemoveDeviceFromAllCE(int32_t device)
+{
+    m_window.ItemWhereUsed().ShowWhereUsedReport = false;
+    std::string key;
+    if (device < 0) {
+        key = m_pendingDelete.Key;
+        if (key.size() < 2)
+            return false;
+    } else {
+        key = MakeItemKey('D', device);
+    }
+    CEItemSet items;
+    const char letter = ItemKeyLetter(key);
+    const int64_t id = ItemKeyRecord(key);
+    if (id < 0 || id > INT32_MAX)
+        return false;
+    if (letter == 'D') {
+        for (const int32_t point : DevicePoints(network(), static_cast<int32_t>(id)))
+            items.LoopPoints.insert(point);
+    } else if (letter == 'H') {
+        std::vector<int32_t> modules = m_pendingDelete.Modules;
+        if (modules.empty())
+            modules.push_back(static_cast<int32_t>(id));
+        for (const int32_t module : modules)
+            for (const int32_t channel : ModuleChannels(network(), module))
+                items.Channels.insert(channel);
+    } else {
+        return false;
+    }
+    const CERemovalPlan plan = PlanCERemoval(network(), items);
+    if (plan.Refused) {
+        say(MessageKind::Warning, LastEntryWarning);
+        m_window.ItemUsageList().SetProceed(0);
+        return false;
+    }
+    if (!ApplyCERemoval(network(), plan)) {
+        m_window.ItemShowMemoryError();
+        m_window.ItemUsageList().SetProceed(0);
+        return false;
+    }
+    m_pendingDelete.Removed = std::make_shared<CERemovalPlan>(plan);
+    if (plan.Found) {
+        m_window.ItemSetModified();
+        m_window.ItemUsageList().setResult(QDialog::Accepted);
+    }
+    return !plan.Found;
+}
+
+// ---- I/O modules -------------------------------------------------------------------------------
+
+void DeleteCommands::deleteIOModule(int32_t module)
+{
+    TNetNode& nodes = *network().Nodes;
+    m_window.ItemUsageList().SetDeleteKind(TfrmStrings::DeleteIOModule);
+    if (!nodes.Modules || !nodes.Modules->FindByNumber(module) || nodes.Modules->IsDeleted())
+        return;
+    const int32_t panel = nodes.Modules->GetNodeNumber();
+    const std::string name = nodes.Modules->GetModuleName();
+    m_pendingDelete.Modules = ModulesDeletedWith(network(), module);
+    // The attached-mimic check runs before the report, so that its Delete cannot strand them.
+    const std::vector<std::string> mimics = MimicAttachmentLines(network(), module);
+    if (!mimics.empty()) {
+        showUsageReport("Cannot delete this module. There are the following module(s) attached", mimics, true,
+                        TfrmStrings::DeleteIOModule);
+        return;
+    }
+    const UsageReport report = ModuleUsageReport(network(), m_pendingDelete.Modules);
+    if (!report.Lines.empty()) {
+        showUsageReport("Are you sure you want to permanently delete I/O Modulewhich has I/O Channels used in the "
+                        "following Cause and Effects?:-",
+                        report.Lines, report.Blocked, TfrmStrings::DeleteIOModule);
+        return;
+    }
+    if (!nodes.Read(panel) ||
+        !askYes("Are you sure you want to permanently delete I/O Module\r" + name + "\rPanel= " + nodes.GetName()))
+        return;
+    performModuleDeletion();
+}
+
+bool DeleteCommands::performModuleDeletion()
+{
+    TNetNode& nodes = *network().Nodes;
+    bool any = false;
+    for (const int32_t module : m_pendingDelete.Modules) {
+        if (!nodes.Modules->FindByNumber(module) || nodes.Modules->IsDeleted())
+            continue;
+        const int32_t record = nodes.Modules->CurrentRecord();
+        if (!nodes.Read(nodes.Modules->GetNodeNumber()) || !nodes.DeleteIOModule(module))
+            continue;
+        any = true;
+        const std::string key = MakeItemKey('H', record);
+        if (NavigatorNode* node = m_window.ItemTree().FindByKey(key))
+            m_window.ItemTree().RemoveChildByKey(node->Parent, key);
+    }
+    if (!any)
+        return false;
+    m_window.ItemSetModified();
+    m_window.ItemTree().Sort();
+    m_window.ItemRefreshContentView();
+    return true;
+}
+
+void DeleteCommands::DeleteSelectedIOModule()
+{
+    if (ItemKeyLetter(m_pendingDelete.Key) != 'H')
+        return;
+    if (!performModuleDeletion() && m_pendingDelete.Removed) {
+        UndoCERemoval(network(), *m_pendingDelete.Removed);
+        say(MessageKind::Error, "The I/O Module could not be deleted. Its Cause and Effect entries were restored.");
+    }
+    m_pendingDelete.Removed.reset();
+}
+
+// ---- Items in cause-and-effect lists -----------------------------------------------------------
+
+void DeleteCommands::RemoveCEEntry(const std::string& key)
+{
+    if (!m_window.ItemNetwork() || key.empty())
+        return;
+    const char letter = key.front();
+    char* end = nullptr;
+    const std::string digits = key.substr(1);
+    const long long value = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || end == digits.c_str() || *end != '\0')
+        return;
+    const CERemoveResult result = RemoveCEListEntry(network(), letter, value);
+    if (result == CERemoveResult::Refused) {
+        say(MessageKind::Warning, "You Cannot Delete the Last entry in a Cause and Effect");
+        return;
+    }
+    if (result == CERemoveResult::WriteFailed) {
+        m_window.ItemShowMemoryError();
+        return;
+    }
+    m_window.ItemRefreshContentView();
+    if (result == CERemoveResult::Removed)
+        m_window.ItemSetModified();
+}
+
+void DeleteCommands::removeUsingEntry(char rowLetter, int32_t record)
+{
+    TNetNode& nodes = *network().Nodes;
+    bool read = false;
+    switch (rowLetter) {
+    case 's': read = network().Actions && network().Actions->Read(record); break;
+    case 't': read = network().Disablements && network().Disablements->Read(record); break;
+    case 'u': read = network().Tests && network().Tests->Read(record); break;
+    default: break;
+    }
+    if (!read)
+        return;
+    const char selected = ItemKeyLetter(m_pendingDelete.HolderKey);
+    const int64_t holder = ItemKeyRecord(m_pendingDelete.HolderKey);
+    if (holder < 0 || holder > INT32_MAX)
+        return;
+    int64_t point = -1;
+    bool input = false;
+    bool disablementCause = false;
+    TSubDevice& subs = *nodes.Loops->Devices->SubDevices;
+    if (selected == 'D' || selected == 'E') {
+        const bool found = selected == 'D' ? subs.Find(static_cast<int32_t>(holder), 0) : subs.Read(static_cast<int32_t>(holder));
+        if (!found)
+            return;
+        point = subs.CurrentRecord();
+        input = IsInputKind(subs.GetKind());
+        disablementCause = subs.Buffer().getInt16(SubDevField::InputAction) == DisablementFunctionCode;
+    } else if (selected == 'I') {
+        TIOChannel& channels = *nodes.Modules->Channels;
+        if (!channels.Read(static_cast<int32_t>(holder)))
+            return;
+        point = channels.CurrentRecord();
+        input = channels.GetDirection() == 0;
+        disablementCause = channels.GetInputAction() == DisablementFunctionCode;
+    } else if (selected == 'p') {
+        TLocalIO& localIO = *nodes.LocalIO;
+        if (!localIO.Read(static_cast<int32_t>(holder)))
+            return;
+        point = localIO.CurrentRecord();
+        input = localIO.GetDirection() == 0;
+        disablementCause = localIO.GetInputAction() == DisablementFunctionCode;
+    } else {
+        return;
+    }
+    const char list = UsingEntryListLetter(rowLetter, selected, input, disablementCause);
+    if (list != '\0')
+        RemoveCEEntry(std::string(1, list) + std::to_string(point));
+    m_window.ItemRefreshContentView();
+}
+
+} // namespace corvex

@@ -1,0 +1,262 @@
+// The device and loop operations: Change Device Type, Change Address, copying a device, and
+// moving, copying and clearing a loop's devices.
+
+#include "app/items/LoopCommands.h"
+
+#include "app/items/ItemWindow.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "editors/QrDevice.h"
+#include "model/LoopOperations.h"
+#include "model/LoopRules.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/ShowModal.h"
+
+#include <QAction>
+
+#include <cstdio>
+
+namespace corvex {
+
+namespace {
+
+constexpr int LoopTargetRole = Qt::UserRole;
+constexpr int PanelTargetRole = Qt::UserRole + 1;
+
+std::string addressRow(int32_t address)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "Address - %.3d", address);
+    return text;
+}
+
+} // namespace
+
+LoopCommands::LoopCommands(ItemWindow& window) : m_window(window) {}
+
+TNetwork& LoopCommands::network()
+{
+    return *m_window.ItemNetwork();
+}
+
+void LoopCommands::reselectKey(const std::string& key)
+{
+    m_window.ItemSelectNode(key);
+    if (m_window.ItemNetwork())
+        SelectItemRecord(network(), m_window.ItemSelectedKey());
+}
+
+void LoopCommands::rebuildPanelOfLoop(int32_t loop, const std::string& reselect)
+{
+    NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop));
+    if (loopNode && loopNode->Parent) {
+        NavigatorNode* panelNode = loopNode->Parent;
+        NavigatorNode* owner = panelNode->Parent;
+        const std::string panelKey = panelNode->Key;
+        const int64_t panel = panelNode->Record();
+        m_window.ItemTree().RemoveChildByKey(owner, panelKey);
+        if (panel >= 0 && panel <= INT32_MAX)
+            m_window.ItemNavigator().AddPanelNode(owner, static_cast<int32_t>(panel));
+        m_window.ItemTree().Sort();
+    }
+    reselectKey(reselect);
+    m_window.ItemRefreshContentView();
+}
+
+void LoopCommands::MoveLoopDevices(QAction* entry)
+{
+    runLoopTransfer(entry, corvex::MoveLoopDevices);
+}
+
+void LoopCommands::CopyLoopDevices(QAction* entry)
+{
+    runLoopTransfer(entry, corvex::CopyLoopDevices);
+}
+
+void LoopCommands::runLoopTransfer(QAction* entry,
+                               bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target))
+{
+    const std::string key = m_window.ItemSelectedKey();
+    if (!entry || !m_window.ItemNetwork() || ItemKeyLetter(key) != 'C')
+        return;
+    const auto source = static_cast<int32_t>(ItemKeyRecord(key));
+    const int32_t target = entry->data().toInt();
+    TLoopRules rules(*network().Nodes, m_window.ItemModelHost());
+    if (!transfer(network(), rules, m_window.ItemModelHost(), source, target))
+        return;
+    m_window.ItemSetModified();
+    rebuildPanelOfLoop(source, key);
+}
+
+void LoopCommands::ClearLoop()
+{
+    const std::string key = m_window.ItemSelectedKey();
+    if (!m_window.ItemNetwork() || ItemKeyLetter(key) != 'C')
+        return;
+    const int64_t loop = ItemKeyRecord(key);
+    if (loop < 0 || loop > INT32_MAX)
+        return;
+    TDevice& devices = *network().Nodes->Loops->Devices;
+    if (!devices.FindFirst(static_cast<int32_t>(loop)))
+        return;
+    if (!ConfirmStored("Are you sure you want to Delete All the devices on this Loop?"))
+        return;
+    TLoopRules rules(*network().Nodes, m_window.ItemModelHost());
+    if (!corvex::ClearLoop(network(), rules, m_window.ItemModelHost(), static_cast<int32_t>(loop)))
+        return;
+    m_window.ItemSetModified();
+    rebuildPanelOfLoop(static_cast<int32_t>(loop), key);
+}
+
+// ---- Device operations -------------------------------------------------------------------------
+
+int32_t LoopCommands::PickFreeAddress(int32_t device)
+{
+    TDevice& devices = *network().Nodes->Loops->Devices;
+    if (!devices.Read(device))
+        return -1;
+    const std::vector<int32_t> addresses = PickableAddresses(network(), devices.GetLoopRecord(), device);
+    if (addresses.empty()) {
+        Prompts().message(MessageKind::Error, QStringLiteral("There are Not enough free Sub Addresses on this Loop"));
+        return -1;
+    }
+    QStringList rows;
+    for (const int32_t address : addresses)
+        rows << QString::fromStdString(addressRow(address));
+    m_window.ItemPanelChooser().FillAddresses(rows);
+    const bool chosen = ShowModal(m_window.ItemPanelChooser()) == QDialog::Accepted;
+    devices.Read(device);
+    if (!chosen)
+        return -1;
+    const QString row = m_window.ItemPanelChooser().SelectedAddress();
+    bool ok = false;
+    const int value = row.section(QLatin1Char(' '), -1).toInt(&ok);
+    return ok ? value : -1;
+}
+
+void LoopCommands::CopyDevice(bool nextFree)
+{
+    const std::string key = m_window.ItemSelectedKey();
+    if (!m_window.ItemNetwork() || ItemKeyLetter(key) != 'D')
+        return;
+    const int64_t id = ItemKeyRecord(key);
+    TDevice& devices = *network().Nodes->Loops->Devices;
+    if (id < 0 || id > INT32_MAX || !devices.Read(static_cast<int32_t>(id)))
+        return;
+    const auto device = static_cast<int32_t>(id);
+    if (IsBaseSounder(devices.GetCatalogType())) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Can not add Base Sounder."));
+        return;
+    }
+    const int32_t loop = devices.GetLoopRecord();
+    const int32_t target = nextFree ? NextFreeCopyAddress(network(), device) : PickFreeAddress(device);
+    if (target <= 0)
+        return;
+    TLoopRules rules(*network().Nodes, m_window.ItemModelHost());
+    const int32_t copy = corvex::CopyDevice(network(), rules, m_window.ItemModelHost(), device, target);
+    if (copy < 0)
+        return;
+    m_window.ItemSetModified();
+    if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop)); loopNode && !loopNode->Children.empty())
+        m_window.ItemNavigator().AddDeviceNode(loopNode, copy);
+    m_window.ItemTree().Sort();
+    reselectKey(key);
+    m_window.ItemRefreshContentView();
+}
+
+void LoopCommands::ChangeAddress()
+{
+    if (!m_window.ItemNetwork())
+        return;
+    std::string key = m_window.ItemSelectedKey();
+    TDevice& devices = *network().Nodes->Loops->Devices;
+    int64_t id = ItemKeyRecord(key);
+    if (ItemKeyLetter(key) == 'E') {
+        // From a sub-address (the device editor on a point): its device.
+        if (id < 0 || id > INT32_MAX || !devices.SubDevices->Read(static_cast<int32_t>(id)))
+            return;
+        id = devices.SubDevices->GetDeviceIndex();
+        key = MakeItemKey('D', id);
+    } else if (ItemKeyLetter(key) != 'D') {
+        return;
+    }
+    if (id < 0 || id > INT32_MAX)
+        return;
+    const auto device = static_cast<int32_t>(id);
+    if (!CanChangeAddress(network(), m_window.ItemModelHost(), device))
+        return;
+    const int32_t address = PickFreeAddress(device);
+    if (address <= 0 || !ChangeDeviceAddress(network(), m_window.ItemModelHost(), device, address))
+        return;
+    // The node is built again: its caption, and its base sounder's, follow the new address.
+    if (NavigatorNode* node = m_window.ItemTree().FindByKey(key)) {
+        NavigatorNode* parent = node->Parent;
+        m_window.ItemTree().RemoveChildByKey(parent, key);
+        m_window.ItemNavigator().AddDeviceNode(parent, device);
+    }
+    m_window.ItemTree().Sort();
+    m_window.ItemSetModified();
+    reselectKey(m_window.ItemSelectedKey());
+    m_window.ItemRefreshContentView();
+    m_window.ItemDeviceMoved(device, address);
+}
+
+void LoopCommands::ChangeDeviceType()
+{
+    if (!m_window.ItemNetwork() || !m_window.ItemProjectOpen())
+        return;
+    std::string key = m_window.ItemSelectedListKey();
+    if (key.empty())
+        key = m_window.ItemSelectedTreeKey();
+    if (ItemKeyLetter(key) != 'D')
+        return;
+    const int64_t id = ItemKeyRecord(key);
+    if (id < 0 || id > INT32_MAX)
+        return;
+    const auto device = static_cast<int32_t>(id);
+    if (CheckChangeDeviceType(network(), m_window.ItemModelHost(), device) != ChangeTypeStart::Proceed)
+        return;
+    TNetNode& nodes = *network().Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    if (!devices.Read(device))
+        return;
+    const int32_t loop = devices.GetLoopRecord();
+    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+        return;
+    const bool secondType = nodes.IsVireoPanel();
+    TfrmDevice& dialog = m_window.ItemDeviceDialog();
+    dialog.SetProjectKind(m_window.ItemLiteProject(), secondType);
+    dialog.SetAddMode(false);
+    dialog.SetLocationList(network().RecentTexts);
+    dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));
+    dialog.SetProtocol(nodes.GetProtocol());
+    devices.Read(device);
+    dialog.LoadDevice(devices);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    TLoopRules rules(nodes, m_window.ItemModelHost());
+    bool modified = false;
+    const bool changed =
+        ApplyDeviceTypeChange(network(), rules, m_window.ItemModelHost(), device, dialog.GetSelectedDeviceType(),
+                              dialog.GetZone(), dialog.GetLocationText(), modified);
+    if (!changed || !modified)
+        return;
+    m_window.ItemSetModified();
+    if (NavigatorNode* node = m_window.ItemTree().FindByKey(key)) {
+        NavigatorNode* parent = node->Parent;
+        m_window.ItemTree().RemoveChildByKey(parent, key);
+        m_window.ItemNavigator().AddDeviceNode(parent, device);
+    }
+    m_window.ItemTree().Sort();
+    reselectKey(m_window.ItemSelectedKey());
+    m_window.ItemRefreshContentView();
+}
+
+} // namespace corvex
