@@ -1,6 +1,7 @@
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
 
+#include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
@@ -11,6 +12,7 @@
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
+#include "editors/NodeRules.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIOMod.h"

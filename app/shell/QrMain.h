@@ -16,7 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/items/AddItems.h"
 #include "app/navigator/CommandState.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/ContentList.h"
@@ -28,7 +27,6 @@
 #include "app/navigator/WhereUsed.h"
 #include "comms/ChangeReport.h"
 #include "comms/PanelDetection.h"
-#include "editors/NodeRules.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -56,14 +54,17 @@ class QUrl;
 
 namespace corvex {
 
+class AssignedPanelSource;
 class ExportClock;
 class ExportCommands;
 class ExportWindow;
 class CECommands;
 class CEWindow;
 class DeleteCommands;
+class ItemAdder;
 class ItemWindow;
 class LoopCommands;
+class NodeWindowHost;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;

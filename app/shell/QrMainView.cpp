@@ -1,5 +1,6 @@
 #include "app/shell/QrMain.h"
 
+#include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
 #include "editors/QRSelPro.h"
