@@ -18,6 +18,9 @@ public:
     virtual void WaitStarted(int32_t timeoutMs) {}
     // One pass of a reply wait (the time-out bar counts passes).
     virtual void WaitPass() {}
+    // A command is sent or awaited again: attempt (from 2) of attempts; attempt 1 when a
+    // command that was retried is done.
+    virtual void AttemptStarted(int32_t attempt, int32_t attempts) {}
     // A batch of received bytes went through the receiver (the packet light blinks).
     virtual void PacketReceived() {}
     // The search window's Stop was pressed.

@@ -29,6 +29,33 @@ std::vector<uint8_t> bytes(std::initializer_list<int32_t> values)
     return out;
 }
 
+// Shows the attempt of a command that had to be sent or awaited again, and takes the line
+// away when the command is done: a command answered at once reaches the window not at all.
+class RetryShown {
+public:
+    RetryShown(LinkObserver& observer, int32_t attempts) : m_observer(observer), m_attempts(attempts) {}
+    ~RetryShown()
+    {
+        if (m_shown)
+            m_observer.AttemptStarted(1, m_attempts);
+    }
+    RetryShown(const RetryShown&) = delete;
+    RetryShown& operator=(const RetryShown&) = delete;
+    // index counts from 0.
+    void at(int32_t index)
+    {
+        if (index == 0)
+            return;
+        m_observer.AttemptStarted(index + 1, m_attempts);
+        m_shown = true;
+    }
+
+private:
+    LinkObserver& m_observer;
+    int32_t m_attempts;
+    bool m_shown = false;
+};
+
 std::optional<int32_t> number(const std::string& digits, std::size_t from, std::size_t count)
 {
     if (from >= digits.size())
@@ -121,12 +148,14 @@ bool PanelCommands::send(int32_t address, uint8_t command, const std::vector<uin
 bool PanelCommands::Query(int32_t address, uint8_t command, const std::vector<uint8_t>& payload, int32_t timeoutMs)
 {
     bool first = true;
+    RetryShown retry(m_link.Observer(), QueryCycles * QuerySendsPerCycle);
     for (int32_t cycle = 0; cycle < QueryCycles; ++cycle) {
         bool endCycles = false;
         for (int32_t attempt = 0; attempt < QuerySendsPerCycle && !endCycles; ++attempt) {
             if (!first && m_link.Cancelled)
                 return false;
             first = false;
+            retry.at(cycle * QuerySendsPerCycle + attempt);
             send(address, command, payload);
             if (m_link.WaitForReply(timeoutMs) && m_link.LastWaitSucceeded())
                 endCycles = m_link.ReplyIs(address, ReplyCode::Refused) || m_link.ReplyCodeByte() == command;
@@ -140,9 +169,11 @@ bool PanelCommands::Query(int32_t address, uint8_t command, const std::vector<ui
 bool PanelCommands::Repeat(int32_t attempts, int32_t address, uint8_t command, const std::vector<uint8_t>& payload,
                            int32_t timeoutMs, int32_t successCode)
 {
+    RetryShown retry(m_link.Observer(), attempts);
     for (int32_t attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0 && m_link.Cancelled)
             return false;
+        retry.at(attempt);
         send(address, command, payload);
         m_link.WaitForReply(timeoutMs);
         if (m_link.ReplyIs(address, successCode))
@@ -179,9 +210,11 @@ bool PanelCommands::GetNodeType(int32_t address, bool showProgress)
 bool PanelCommands::EnterProgramMode(int32_t address)
 {
     PanelBusy = false;
+    RetryShown retry(m_link.Observer(), 4);
     for (int32_t attempt = 0; attempt < 4; ++attempt) {
         if (attempt > 0 && m_link.Cancelled)
             return false;
+        retry.at(attempt);
         send(address, PanelCommand::ProgramMode, bytes({ConfigCommsVersionByte}));
         m_link.WaitForReply(LongReplyTimeoutMs);
         if (m_link.ReplyIs(address, ReplyCode::Done))
@@ -202,9 +235,11 @@ bool PanelCommands::RestartPanel(int32_t address)
         const std::string text(table.begin(), table.end());
         bool done = false;
         bool answered = false;
+        RetryShown retry(m_link.Observer(), 4);
         for (int32_t attempt = 0; attempt < 4 && !done; ++attempt) {
             if (attempt > 0 && m_link.Cancelled)
                 break;
+            retry.at(attempt);
             m_link.SendTextPacket(static_cast<uint8_t>(address), PanelCommand::AssignedPanelTable, text, 0, {});
             answered = m_link.WaitForReply(ReplyTimeoutMs) && m_link.LastWaitSucceeded();
             done = m_link.ReplyIs(address, ReplyCode::Done);
@@ -265,6 +300,7 @@ bool PanelCommands::fetchLoopBlock(int32_t address, int32_t loop, int32_t device
 {
     bool first = true;
     bool stop = false;
+    RetryShown retry(m_link.Observer(), LoopBlockCycles * LoopBlockSendsPerCycle);
     for (int32_t cycle = 0; cycle < LoopBlockCycles && !stop; ++cycle) {
         for (int32_t attempt = 0; attempt < LoopBlockSendsPerCycle && !stop; ++attempt) {
             if (!first && m_link.Cancelled) {
@@ -272,6 +308,7 @@ bool PanelCommands::fetchLoopBlock(int32_t address, int32_t loop, int32_t device
                 break;
             }
             first = false;
+            retry.at(cycle * LoopBlockSendsPerCycle + attempt);
             send(address, PanelCommand::LoopDeviceTypes, bytes({loop, deviceAddress}));
             if (m_link.WaitForReply(ReplyTimeoutMs) && m_link.LastWaitSucceeded())
                 stop = m_link.ReplyIs(address, ReplyCode::Refused) ||
@@ -355,9 +392,11 @@ std::string PanelCommands::GetPanelTexts(int32_t address)
 std::string PanelCommands::GetCauseEffectRecord(int32_t address, int32_t index)
 {
     send(address, PanelCommand::CauseEffectRecord, bytes({index >> 8, index}));
+    RetryShown retry(m_link.Observer(), QueryCycles * QuerySendsPerCycle);
     for (int32_t wait = 0; wait < QueryCycles * QuerySendsPerCycle; ++wait) {
         if (wait > 0 && m_link.Cancelled)
             break;
+        retry.at(wait);
         if (m_link.WaitForReply(ReplyTimeoutMs) && m_link.LastWaitSucceeded() &&
             (m_link.ReplyIs(address, ReplyCode::Refused) || m_link.ReplyCodeByte() == PanelCommand::CauseEffectRecord))
             break;

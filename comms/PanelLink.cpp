@@ -13,6 +13,20 @@ LinkObserver& NullLinkObserver()
     return none;
 }
 
+namespace {
+
+void appendEscaped(std::vector<uint8_t>& out, uint8_t value)
+{
+    if (value == LinkByte::FrameStart || value == LinkByte::Escape) {
+        out.push_back(LinkByte::Escape);
+        out.push_back(value == LinkByte::FrameStart ? LinkByte::EscapedStart : LinkByte::EscapedEscape);
+    } else {
+        out.push_back(value);
+    }
+}
+
+} // namespace
+
 bool IsUnsolicitedCode(uint8_t code)
 {
     return code >= 0xE0 && code <= 0xEF;
@@ -73,16 +87,24 @@ bool PanelLink::SendPacket(uint8_t address, uint8_t command, int32_t length, con
         return true;
     }
     const int32_t count = std::clamp<int32_t>(length, 0, 255);
+    // The frame goes to the port in one write: byte by byte, each write is a system call
+    // (and on a USB adapter a transfer of its own) between the bytes of the request.
+    std::vector<uint8_t> frame;
+    frame.reserve(2 * (static_cast<std::size_t>(count) + 5) + 1);
+    frame.push_back(LinkByte::FrameStart);
     int32_t sum = 0;
-    const uint8_t start = LinkByte::FrameStart;
-    ComPort->write(&start, 1);
-    SendByteEscaped(static_cast<uint8_t>(TxSequence), sum);
-    SendByteEscaped(address, sum);
-    SendByteEscaped(command, sum);
-    SendByteEscaped(static_cast<uint8_t>(count), sum);
+    auto put = [&](uint8_t value) {
+        appendEscaped(frame, value);
+        sum = (sum + value) & 0xFF;
+    };
+    put(static_cast<uint8_t>(TxSequence));
+    put(address);
+    put(command);
+    put(static_cast<uint8_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        SendByteEscaped(static_cast<std::size_t>(i) < data.size() ? data[static_cast<std::size_t>(i)] : 0, sum);
-    SendByteEscaped(static_cast<uint8_t>(sum), sum);
+        put(static_cast<std::size_t>(i) < data.size() ? data[static_cast<std::size_t>(i)] : 0);
+    put(static_cast<uint8_t>(sum));
+    ComPort->write(frame.data(), static_cast<int64_t>(frame.size()));
     RxState = RxIdle;
     return true;
 }
@@ -255,7 +277,10 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
     // batch of bytes: a reply comes in a few bytes at a time, and window work per batch (a
     // repaint each time) would hold the wait long after the reply's last byte. Between
     // steps the wait takes the bytes as they arrive and ends on the last one.
+    // The time-out bar counts the steps that have passed: a reply within the first step,
+    // as nearly every one comes, leaves it at 0 and costs no repaint.
     int64_t nextStep = m_clock->nowMs();
+    bool firstStep = true;
     for (;;) {
         const bool step = m_clock->nowMs() >= nextStep;
         if (step) {
@@ -265,8 +290,10 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
         // Bytes left in the port by an earlier batch get no new data-available event.
         readWaiting();
         LinkBusy = true;
-        if (step)
+        if (step && !firstStep)
             m_observer->WaitPass();
+        if (step)
+            firstStep = false;
         if (!ComPort || !ComPort->isOpen())
             return false;
         if (RxState == RxComplete) {

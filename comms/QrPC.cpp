@@ -988,6 +988,11 @@ void TfrmPC::WaitPass()
     frmTrans->WaitPass();
 }
 
+void TfrmPC::AttemptStarted(int32_t attempt, int32_t attempts)
+{
+    frmTrans->SetAttempt(attempt, attempts);
+}
+
 void TfrmPC::PacketReceived()
 {
     frmTrans->PacketSeen();

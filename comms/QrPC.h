@@ -298,6 +298,7 @@ public:
     void ProcessMessages() override;
     void WaitStarted(int32_t timeoutMs) override;
     void WaitPass() override;
+    void AttemptStarted(int32_t attempt, int32_t attempts) override;
     void PacketReceived() override;
     bool StopRequested() override;
     void EndTransferUi() override;

@@ -336,7 +336,8 @@ TEST_F(CommandsFixture, AReplyWaitEndsOnItsLastByteAndServesTheWindowOnceAStep)
         EXPECT_LE(elapsed, wireMs + 2) << c.name;
         EXPECT_GE(window.steps, 1) << c.name;
         EXPECT_LE(window.steps, elapsed / PanelLink::WaitStepMs + 1) << c.name;
-        EXPECT_EQ(window.pumps, window.steps) << c.name;
+        // The time-out bar counts the steps after the first.
+        EXPECT_EQ(window.pumps, window.steps + 1) << c.name;
     }
     link.SetObserver(NullLinkObserver());
 }

@@ -36,6 +36,8 @@ struct LinkFixture : ::testing::Test {
     }
 };
 
+// Each frame reaches the port in one write, so no pause of the program's can fall between
+// its bytes.
 TEST_F(LinkFixture, FramesAreEscapedAndSummedOverTheUnescapedBytes)
 {
     struct Case {
@@ -60,9 +62,11 @@ TEST_F(LinkFixture, FramesAreEscapedAndSummedOverTheUnescapedBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port.Written.clear();
+        port.WriteCalls = 0;
         link.TxSequence = c.previousSequence;
         EXPECT_TRUE(link.SendPacket(c.address, c.command, c.length, c.data));
         EXPECT_EQ(port.Written, c.wire);
+        EXPECT_EQ(port.WriteCalls, 1);
         EXPECT_EQ(link.RxState, PanelLink::RxIdle);
     }
 }

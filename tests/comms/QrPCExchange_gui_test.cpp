@@ -350,3 +350,74 @@ TEST_F(ExchangeWindow, EscapeDuringASendStopsItAndClosesAfterwards)
 
 } // namespace
 } // namespace corvex
+
+namespace corvex {
+namespace {
+
+// ---- Retries of a read-back ---------------------------------------------------------------
+
+struct RetryCase {
+    const char* name;
+    uint8_t command; // silenced on panel 1 for the whole run
+    const char* shown;
+};
+
+class ReadBackRetries : public ExchangeWindow, public ::testing::WithParamInterface<RetryCase> {};
+
+// A command of the read-back goes unanswered: the progress window names the step and the
+// attempt, Cancel ends the retries within the wait it was in, and no retry line is left
+// standing once the run is over.
+TEST_P(ReadBackRetries, TheProgressWindowNamesTheRetryAndCancelEndsIt)
+{
+    const RetryCase& c = GetParam();
+    panels.Network = testing::ReadableSampleSimNetwork();
+    sim::SimFault silent;
+    silent.Command = c.command;
+    silent.Address = 1;
+    silent.Times = 0;
+    panels.Faults = {silent};
+    QString retryShown, stepShown;
+    bool cancelReachable = false;
+    int64_t pressedAtMs = -1;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        tickFirstRow("<--");
+        Hand hand([&] {
+            if (pc->frmTrans->lblAttempt->text() != QString::fromLatin1(c.shown) || !pc->Link.LinkBusy)
+                return false;
+            retryShown = pc->frmTrans->lblAttempt->text();
+            stepShown = pc->frmTrans->lblTransfer->text();
+            cancelReachable = reachable(pc->frmTrans->BitBtn1);
+            pressedAtMs = clock.nowMs();
+            QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        EXPECT_TRUE(pc->frmTrans->lblAttempt->text().isEmpty());
+        EXPECT_TRUE(reachable(pc->cmdClose));
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    scriptErrorList(script);
+    ShowModal(*pc);
+    EXPECT_EQ(retryShown, QString::fromLatin1(c.shown));
+    EXPECT_FALSE(stepShown.isEmpty());
+    EXPECT_TRUE(cancelReachable);
+    ASSERT_GE(pressedAtMs, 0);
+    int32_t laterAttempts = 0;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.AtNs / 1'000'000 >= pressedAtMs && r.Command == c.command && r.Address == 1)
+            ++laterAttempts;
+    EXPECT_LE(laterAttempts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReadBackRetries,
+                         ::testing::Values(RetryCase{"Query", PanelCommand::PanelSettings, "Retrying 2 of 12"},
+                                           RetryCase{"Repeat", PanelCommand::LocalInput, "Retrying 2 of 4"},
+                                           RetryCase{"LoopBlock", PanelCommand::LoopDeviceTypes,
+                                                     "Retrying 2 of 6"}),
+                         [](const ::testing::TestParamInfo<RetryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace corvex

@@ -15,6 +15,7 @@ class BytePort final : public SerialPort {
 public:
     bool Opens = true;
     std::vector<uint8_t> Written;
+    int32_t WriteCalls = 0;
     std::deque<uint8_t> Input;
 
     void Feed(const std::vector<uint8_t>& bytes) { Input.insert(Input.end(), bytes.begin(), bytes.end()); }
@@ -40,6 +41,7 @@ public:
         if (!m_open)
             return false;
         Written.insert(Written.end(), data, data + count);
+        ++WriteCalls;
         return true;
     }
     void flushInput() override { Input.clear(); }

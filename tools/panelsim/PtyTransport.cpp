@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ int64_t steadyNs()
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// How far ahead of the last queued byte the thread wakes: a timed sleep ends some tens of
+// microseconds late on a quiet machine, more on a busy one.
+constexpr int64_t FinalByteLeadNs = 100'000;
 
 void closeFd(int& fd)
 {
@@ -82,11 +87,15 @@ void PtyTransport::WithSim(const std::function<void(PanelSim&)>& f)
 
 void PtyTransport::run()
 {
+    // The thread sleeps until each byte's time on the line. With the default timer slack
+    // (50 us) every byte would leave late, a delay a real line does not add.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     int64_t lineFreeNs = 0;
     std::vector<uint8_t> out;
     uint8_t in[512];
     while (!m_stop) {
         int64_t nextNs = -1;
+        bool lastQueued = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const int64_t now = steadyNs();
@@ -97,6 +106,7 @@ void PtyTransport::run()
             }
             if (!m_sim.Output.empty())
                 nextNs = m_sim.Output.front().AtNs;
+            lastQueued = m_sim.Output.size() == 1;
         }
         std::size_t done = 0;
         while (done < out.size()) {
@@ -115,8 +125,18 @@ void PtyTransport::run()
 
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         int64_t waitNs = 50'000'000;
-        if (nextNs >= 0)
-            waitNs = std::clamp<int64_t>(nextNs - steadyNs(), 0, waitNs);
+        if (nextNs >= 0) {
+            // A byte woken for late only joins the next one; the last byte of what is queued
+            // ends the program's wait, so it goes out on its time: the thread wakes ahead of
+            // it and watches the clock for the rest (never sending it early).
+            const int64_t wakeNs = lastQueued ? nextNs - FinalByteLeadNs : nextNs;
+            if (lastQueued && steadyNs() >= wakeNs) {
+                while (steadyNs() < nextNs && !m_stop) {
+                }
+                continue;
+            }
+            waitNs = std::clamp<int64_t>(wakeNs - steadyNs(), 0, waitNs);
+        }
         const timespec timeout{static_cast<time_t>(waitNs / 1'000'000'000), static_cast<long>(waitNs % 1'000'000'000)};
         if (::ppoll(fds, 2, &timeout, nullptr) <= 0)
             continue;
