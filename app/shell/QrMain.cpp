@@ -779,10 +779,8 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
-    connectDialUpHandlers();
     connectDeleteHandlers();
     createBulkWindows();
-    createFlashWindow();
     buildNotesPage();
     buildWebPage();
     buildTaskPane();

@@ -26,8 +26,6 @@
 #include "app/project/QrNew.h"
 #include "app/project/RecentFiles.h"
 #include "app/navigator/WhereUsed.h"
-#include "comms/ChangeReport.h"
-#include "comms/PanelDetection.h"
 #include "editors/NodeRules.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
@@ -59,6 +57,8 @@ namespace corvex {
 class ExportClock;
 class ExportCommands;
 class ExportWindow;
+class ConnectionCommands;
+class ConnectionWindow;
 struct CERemovalPlan;
 class TLoopRules;
 class GridLineDelegate;
@@ -89,15 +89,11 @@ class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
 class TfrmOptions;
-class TfrmPC;
-class UploadHost;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
 class TfrmQConf;
 class TfrmZone;
-class TfrmFlash;
-class TfrmPrimo;
 class TfrmSens;
 class TfrmLoops;
 class TfrmTaskPane;
@@ -226,14 +222,12 @@ public:
 
     // ---- Firmware flash and the single-panel transfer --------------------------------
     void mnuFlashClick();
-    TfrmFlash* frmFlash = nullptr;
-    TfrmPrimo* frmPrimo = nullptr;
     // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
     void RunSinglePanelTransfer();
     // Command line "A": sends the open single-panel project to the COM port given and ends
     // the program through the quit hook.
     void SendSinglePanelAutomatically(const std::string& portText);
-    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
+    void SetQuitHook(std::function<void()> quit);
 
     // ---- Single-panel text configuration import and field codes ----------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
@@ -738,12 +732,10 @@ private:
     void reselectKey(const std::string& key);
 
 public:
-    // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
+    // ---- Panel connection and detection, reading panels back, dial-up -----------------
+    // (QrMainConnect.cpp: the work is ConnectionCommands', which owns the connection window)
     // ZU Dirivez: snapshot, connection window, after-work and the change report.
     void actPCConnectExecute();
-    // Whether the snapshot of the last session holds the entry.
-    bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
-                           int32_t stateIndex) const;
     // One detection pass of the panel on the cable.
     void tmrPollTimer();
     void tmrBalloonTimer();
@@ -751,42 +743,14 @@ public:
     void UpgradeNetworkCode(bool ask);
     void UpdateNavigatorCaption();
     void mnuupgradeClick();
-    // The connection window and its search and progress windows, created with the window.
-    void CreateConnectionWindows();
-    // Whether the window counts as the active one for detection (its own activity unless a
-    // test answers).
-    void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
-    const DetectionState& Detection() const { return m_detection; }
-    QWidget* Balloon() const { return m_balloon; }
-
-    // ---- Reading panels back (QrMainReadBack.cpp) ----------------------------------------
     // Get Loop From Panel: one loop of the panel on the cable into the selected loop.
     void mnuGetLoopFromPanelClick();
-    void getLoopFromPanel(bool nested);
-    // What the project's window follows when a panel was read (handed to frmPC).
-    UploadHost* ReadBackHost();
-    // The panel settings window serves the assigned-panel list to frmPC's commands.
-    AssignedPanelSource& PanelWindowAssignedPanels();
     QAction* mnuGetLoopFromPanel = nullptr;
-    std::shared_ptr<UploadHost> m_readBackHost;
-    std::shared_ptr<AssignedPanelSource> m_assignedPanels;
-
-    TfrmPC* frmPC = nullptr;
-    QTimer* tmrPoll = nullptr;
-    QTimer* tmrBalloon = nullptr;
-    ChangeSnapshot tvChanges;
-    // Set when a session marked a node as a panel of the second type.
-    bool SessionMarkedVireo = false;
-
-    // ---- Dial-up (QrMainDialUp.cpp) -----------------------------------------------------
     // A session over the modem: the panels' modems, or a free number in the dialer.
     void actDialUpExecute();
-    bool SetRefreshAfterDialUp(bool value);
     // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
     void RunDialUpOnly();
-    void connectDialUpHandlers();
-    bool RefreshAfterDialUp = true;
-    bool StopDialling = false;
+    ConnectionCommands& Connection() { return *m_connection; }
 
     // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
@@ -1255,8 +1219,6 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
-    void createFlashWindow();
-    std::function<void()> m_quitHook;
     std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
     int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
 
@@ -1266,12 +1228,12 @@ private:
     std::shared_ptr<ExportWindow> m_exportWindow;
     std::shared_ptr<ExportCommands> m_exports;
 
-    // Panel connection and detection (QrMainConnect.cpp).
+    // Panel connection and detection, read-back, dial-up and flash (QrMainConnect.cpp).
+    friend class MainConnectionWindow;
+    void CreateConnectionWindows();
     void connectConnectionHandlers();
-    void showChangeReport();
-    DetectionState m_detection;
-    QWidget* m_balloon = nullptr;
-    std::function<bool()> m_detectionActive;
+    std::shared_ptr<ConnectionWindow> m_connectionWindow;
+    std::shared_ptr<ConnectionCommands> m_connection;
 };
 
 } // namespace corvex
