@@ -59,6 +59,8 @@ class ExportCommands;
 class ExportWindow;
 class ConnectionCommands;
 class ConnectionWindow;
+class BulkEditCommands;
+class BulkEditWindow;
 struct CERemovalPlan;
 class TLoopRules;
 class GridLineDelegate;
@@ -92,12 +94,7 @@ class TfrmOptions;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
-class TfrmQConf;
-class TfrmZone;
-class TfrmSens;
-class TfrmLoops;
 class TfrmTaskPane;
-class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
@@ -229,18 +226,10 @@ public:
     void SendSinglePanelAutomatically(const std::string& portText);
     void SetQuitHook(std::function<void()> quit);
 
-    // ---- Single-panel text configuration import and field codes ----------------------
+    // ---- Single-panel text configuration import ----------------------------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
     // (same name, extension "prm"); false, with a message naming the line, when it fails.
     bool ImportTextConfig(const std::string& fileName);
-    // The field codes on the open project's single panel (its first node and loop).
-    std::string SounderVolumeToCode(int32_t dba);
-    int32_t EncodeInputFunction(int32_t subAddress);
-    int32_t ParseDeviceCode(const std::string& line, bool whole);
-    bool ParseDeviceLine(const std::string& line, int32_t subAddress, int32_t mode);
-    uint8_t EncodeDeviceFlags(int32_t deviceRecord, int32_t subAddress);
-    bool ParseLocalIOLine(int32_t point, const std::string& line, int32_t mode);
-    uint8_t EncodeLocalIOFlags(int32_t record);
 
     // ---- Recent files and project commands -------------------------------------------
     void mnuNewConfigClick();
@@ -783,23 +772,15 @@ public:
     void editLoopPoint(char letter, const std::string& key, int32_t record);
     void addItemRows(const std::string& itemKey, bool details);
 
-    // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
+    // ---- Bulk editors (QrMainBulk.cpp: the work is BulkEditCommands') ---------------
+    // Quick loop configuration of the chosen panel.
     void actQuickConfigExecute();
-    void RunQuickConfig();
-    // Fills the quick configuration window with the loops of the panel at that address.
-    void FillQuickConfig(int32_t panelNumber);
-    // Writes the window's rows back into the sub-devices when it reports changes.
-    void ApplyQuickConfig(bool flag);
-    TfrmQConf* frmQConf = nullptr;
-    // The zone manager; afterwards the project is marked modified.
+    // The zone and sensitivity managers; afterwards the project is marked modified.
     void mnuZoneManagerClick();
-    TfrmZone* frmZone = nullptr;
-    // The sensitivity manager; afterwards the project is marked modified.
     void mnuSensClick();
-    TfrmSens* frmSens = nullptr;
     // The loop manager on the current loop (nothing for a loop without devices).
     void cmdLoopMgrClick();
-    TfrmLoops* frmLoops = nullptr;
+    BulkEditCommands& Bulk() { return *m_bulk; }
 
     // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
     // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp)
@@ -1219,8 +1200,8 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
-    std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
-    int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
+    std::shared_ptr<BulkEditWindow> m_bulkWindow;
+    std::shared_ptr<BulkEditCommands> m_bulk;
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();
