@@ -31,6 +31,7 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "app/shell/QrMain.h"
+#include "editors/BulkEditCommands.h"
 #include "editors/QrQConf.h"
 #include "editors/QrZones.h"
 #include "editors/ZoneManager.h"
@@ -101,11 +102,11 @@ struct QuickRow {
 void BM_QuickConfigFillAndFirstShow(benchmark::State& state)
 {
     TfrmMain& window = *fourLoops().window;
-    TfrmQConf& grids = *window.frmQConf;
+    TfrmQConf& grids = *window.Bulk().frmQConf;
     std::size_t rows = 0;
     g_quickConfigMs = perIteration(state, [&] {
         grids.ClearGrids();
-        window.FillQuickConfig(1);
+        window.Bulk().FillQuickConfig(1);
         grids.show();
         for (int i = 0; i < grids.pgcQConf->count(); ++i) {
             grids.pgcQConf->setCurrentIndex(i);
@@ -122,10 +123,10 @@ void BM_QuickConfigFillAndFirstShow(benchmark::State& state)
 void BM_QuickConfigFillOnly(benchmark::State& state)
 {
     TfrmMain& window = *fourLoops().window;
-    TfrmQConf& grids = *window.frmQConf;
+    TfrmQConf& grids = *window.Bulk().frmQConf;
     g_quickFillMs = perIteration(state, [&] {
         grids.ClearGrids();
-        window.FillQuickConfig(1);
+        window.Bulk().FillQuickConfig(1);
         grids.FormShow();
     });
 }
@@ -203,9 +204,9 @@ private:
 void BM_LeastPaintOfFourGridScreens(benchmark::State& state)
 {
     TfrmMain& window = *fourLoops().window;
-    TfrmQConf& grids = *window.frmQConf;
+    TfrmQConf& grids = *window.Bulk().frmQConf;
     grids.ClearGrids();
-    window.FillQuickConfig(1);
+    window.Bulk().FillQuickConfig(1);
     grids.show();
     QApplication::processEvents();
     std::vector<std::unique_ptr<PreparedCells>> screens;
@@ -228,7 +229,7 @@ constexpr int32_t ListedZone = 7;
 void BM_ZoneManagerListsOneZoneOfTheCauseAndEffectView(benchmark::State& state)
 {
     WindowSite& site = largest();
-    TfrmZone& zones = *site.window->frmZone;
+    TfrmZone& zones = *site.window->Bulk().frmZone;
     zones.SetNetwork(&site.window->GetNetwork());
     zones.FillPanelList();
     for (int i = 0; i < zones.cmbViewPnls->count(); ++i)

@@ -781,10 +781,8 @@ void TfrmMain::connectHandlers()
     connect(tmrSave, &QTimer::timeout, this, Guarded("TfrmMain::tmrSaveTimer", [this] { tmrSaveTimer(); }));
     connectExportHandlers();
     connectConnectionHandlers();
-    connectDialUpHandlers();
     connectDeleteHandlers();
     createBulkWindows();
-    createFlashWindow();
     buildNotesPage();
     buildWebPage();
     buildTaskPane();

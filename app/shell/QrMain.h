@@ -25,8 +25,6 @@
 #include "app/project/QrNew.h"
 #include "app/project/RecentFiles.h"
 #include "app/navigator/WhereUsed.h"
-#include "comms/ChangeReport.h"
-#include "comms/PanelDetection.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -65,6 +63,12 @@ class ItemAdder;
 class ItemWindow;
 class LoopCommands;
 class NodeWindowHost;
+class ConnectionCommands;
+class ConnectionWindow;
+class BulkEditCommands;
+class BulkEditWindow;
+struct CERemovalPlan;
+class TLoopRules;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
@@ -82,19 +86,10 @@ class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
 class TfrmOptions;
-class TfrmPC;
-class UploadHost;
 class TfrmProgress;
 class TfrmSearch;
 class TfrmSelNode;
-class TfrmQConf;
-class TfrmZone;
-class TfrmFlash;
-class TfrmPrimo;
-class TfrmSens;
-class TfrmLoops;
 class TfrmTaskPane;
-class QuickConfigHost;
 class TfrmPrint;
 class TfrmSplash;
 class TfrmStrings;
@@ -219,27 +214,17 @@ public:
 
     // ---- Firmware flash and the single-panel transfer --------------------------------
     void mnuFlashClick();
-    TfrmFlash* frmFlash = nullptr;
-    TfrmPrimo* frmPrimo = nullptr;
     // ZU Dirivez on a single-panel project: the transfer window, then fresh views.
     void RunSinglePanelTransfer();
     // Command line "A": sends the open single-panel project to the COM port given and ends
     // the program through the quit hook.
     void SendSinglePanelAutomatically(const std::string& portText);
-    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
+    void SetQuitHook(std::function<void()> quit);
 
-    // ---- Single-panel text configuration import and field codes ----------------------
+    // ---- Single-panel text configuration import ----------------------------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
     // (same name, extension "prm"); false, with a message naming the line, when it fails.
     bool ImportTextConfig(const std::string& fileName);
-    // The field codes on the open project's single panel (its first node and loop).
-    std::string SounderVolumeToCode(int32_t dba);
-    int32_t EncodeInputFunction(int32_t subAddress);
-    int32_t ParseDeviceCode(const std::string& line, bool whole);
-    bool ParseDeviceLine(const std::string& line, int32_t subAddress, int32_t mode);
-    uint8_t EncodeDeviceFlags(int32_t deviceRecord, int32_t subAddress);
-    bool ParseLocalIOLine(int32_t point, const std::string& line, int32_t mode);
-    uint8_t EncodeLocalIOFlags(int32_t record);
 
     // ---- Recent files and project commands -------------------------------------------
     void mnuNewConfigClick();
@@ -625,12 +610,10 @@ private:
     std::shared_ptr<LoopCommands> m_loops;
 
 public:
-    // ---- Panel connection and detection (QrMainConnect.cpp) ---------------------------
+    // ---- Panel connection and detection, reading panels back, dial-up -----------------
+    // (QrMainConnect.cpp: the work is ConnectionCommands', which owns the connection window)
     // ZU Dirivez: snapshot, connection window, after-work and the change report.
     void actPCConnectExecute();
-    // Whether the snapshot of the last session holds the entry.
-    bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
-                           int32_t stateIndex) const;
     // One detection pass of the panel on the cable.
     void tmrPollTimer();
     void tmrBalloonTimer();
@@ -638,42 +621,14 @@ public:
     void UpgradeNetworkCode(bool ask);
     void UpdateNavigatorCaption();
     void mnuupgradeClick();
-    // The connection window and its search and progress windows, created with the window.
-    void CreateConnectionWindows();
-    // Whether the window counts as the active one for detection (its own activity unless a
-    // test answers).
-    void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
-    const DetectionState& Detection() const { return m_detection; }
-    QWidget* Balloon() const { return m_balloon; }
-
-    // ---- Reading panels back (QrMainReadBack.cpp) ----------------------------------------
     // Get Loop From Panel: one loop of the panel on the cable into the selected loop.
     void mnuGetLoopFromPanelClick();
-    void getLoopFromPanel(bool nested);
-    // What the project's window follows when a panel was read (handed to frmPC).
-    UploadHost* ReadBackHost();
-    // The panel settings window serves the assigned-panel list to frmPC's commands.
-    AssignedPanelSource& PanelWindowAssignedPanels();
     QAction* mnuGetLoopFromPanel = nullptr;
-    std::shared_ptr<UploadHost> m_readBackHost;
-    std::shared_ptr<AssignedPanelSource> m_assignedPanels;
-
-    TfrmPC* frmPC = nullptr;
-    QTimer* tmrPoll = nullptr;
-    QTimer* tmrBalloon = nullptr;
-    ChangeSnapshot tvChanges;
-    // Set when a session marked a node as a panel of the second type.
-    bool SessionMarkedVireo = false;
-
-    // ---- Dial-up (QrMainDialUp.cpp) -----------------------------------------------------
     // A session over the modem: the panels' modems, or a free number in the dialer.
     void actDialUpExecute();
-    bool SetRefreshAfterDialUp(bool value);
     // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
     void RunDialUpOnly();
-    void connectDialUpHandlers();
-    bool RefreshAfterDialUp = true;
-    bool StopDialling = false;
+    ConnectionCommands& Connection() { return *m_connection; }
 
     // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
@@ -706,23 +661,15 @@ public:
     void editLoopPoint(char letter, const std::string& key, int32_t record);
     void addItemRows(const std::string& itemKey, bool details);
 
-    // ---- Bulk editors: quick loop configuration (QrMainBulk.cpp) ----------------------
+    // ---- Bulk editors (QrMainBulk.cpp: the work is BulkEditCommands') ---------------
+    // Quick loop configuration of the chosen panel.
     void actQuickConfigExecute();
-    void RunQuickConfig();
-    // Fills the quick configuration window with the loops of the panel at that address.
-    void FillQuickConfig(int32_t panelNumber);
-    // Writes the window's rows back into the sub-devices when it reports changes.
-    void ApplyQuickConfig(bool flag);
-    TfrmQConf* frmQConf = nullptr;
-    // The zone manager; afterwards the project is marked modified.
+    // The zone and sensitivity managers; afterwards the project is marked modified.
     void mnuZoneManagerClick();
-    TfrmZone* frmZone = nullptr;
-    // The sensitivity manager; afterwards the project is marked modified.
     void mnuSensClick();
-    TfrmSens* frmSens = nullptr;
     // The loop manager on the current loop (nothing for a loop without devices).
     void cmdLoopMgrClick();
-    TfrmLoops* frmLoops = nullptr;
+    BulkEditCommands& Bulk() { return *m_bulk; }
 
     // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
     // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp)
@@ -1142,10 +1089,8 @@ private:
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();
-    void createFlashWindow();
-    std::function<void()> m_quitHook;
-    std::shared_ptr<QuickConfigHost> m_quickConfigHost; // shared: its type stays private to QrMainBulk.cpp
-    int32_t m_quickConfigPanel = -1; // node record the quick configuration window holds
+    std::shared_ptr<BulkEditWindow> m_bulkWindow;
+    std::shared_ptr<BulkEditCommands> m_bulk;
 
     // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();
@@ -1158,12 +1103,12 @@ private:
     std::shared_ptr<CEWindow> m_ceWindow;
     std::shared_ptr<CECommands> m_ce;
 
-    // Panel connection and detection (QrMainConnect.cpp).
+    // Panel connection and detection, read-back, dial-up and flash (QrMainConnect.cpp).
+    friend class MainConnectionWindow;
+    void CreateConnectionWindows();
     void connectConnectionHandlers();
-    void showChangeReport();
-    DetectionState m_detection;
-    QWidget* m_balloon = nullptr;
-    std::function<bool()> m_detectionActive;
+    std::shared_ptr<ConnectionWindow> m_connectionWindow;
+    std::shared_ptr<ConnectionCommands> m_connection;
 };
 
 } // namespace corvex

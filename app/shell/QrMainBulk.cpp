@@ -1,27 +1,10 @@
-// The main window's bulk editors: quick loop configuration reads a panel's loops into its
-// grids and writes the zones and location texts back.
+// The main window's bulk editors: its menu items run BulkEditCommands (quick configuration,
+// the zone, sensitivity and loop managers); the window lends the project and the selection.
 
 #include "app/shell/QrMainInternal.h"
 
 #include "app/navigator/Navigator.h"
-#include "editors/QrLoopMgr.h"
-#include "editors/QrQConf.h"
-#include "editors/QrSens.h"
-#include "editors/QrZones.h"
-#include "model/QrGlob.h"
-#include "model/VDevice.h"
-#include "model/VLoop.h"
-#include "model/VNetNode.h"
-#include "model/VNetwork.h"
-#include "model/VProto.h"
-#include "model/VSubDev.h"
-#include "platform/StoredText.h"
-#include "widgets/QrSelNode.h"
-#include "widgets/ShowModal.h"
-
-#include <QComboBox>
-
-#include <cstdio>
+#include "editors/BulkEditCommands.h"
 
 namespace corvex {
 
@@ -29,247 +12,56 @@ using namespace mainwindow;
 
 namespace {
 
-class MainQuickConfigHost final : public QuickConfigHost {
+// The window as the bulk editors see it.
+class MainBulkEditWindow final : public BulkEditWindow {
 public:
-    explicit MainQuickConfigHost(TfrmMain& window) : m_window(window) {}
-    void ApplyQuickConfig(bool flag) override { m_window.ApplyQuickConfig(flag); }
-    void FillQuickConfig(int32_t panelNumber) override { m_window.FillQuickConfig(panelNumber); }
+    explicit MainBulkEditWindow(TfrmMain& window) : m_window(window) {}
+    TNetwork* BulkNetwork() override { return m_window.Network.get(); }
+    bool BulkLiteProject() const override { return m_window.GetLiteProject(); }
+    void SetBulkModified(bool modified) override { m_window.SetModified(modified); }
+    void ReselectItemRecord() override { m_window.reselectItemRecord(); }
+    void RefreshContentList() override { m_window.RefreshContentView(false); }
+    std::optional<int32_t> ChooseBulkPanel(bool includeLite) override { return m_window.ChoosePanel(includeLite); }
+    std::string BulkSelectedKey() const override { return m_window.SelectedKey(); }
+    bool BoldFonts() const override { return m_window.chkFontBold->isChecked(); }
 
 private:
     TfrmMain& m_window;
 };
 
-// Highest address + 1 that quick configuration lists for a panel's protocol letter.
-int32_t quickConfigAddressLimit(char protocol)
-{
-    return protocol == 'U' ? 241 : protocol == 'A' ? 127 : 128;
-}
-
 } // namespace
 
 void TfrmMain::createBulkWindows()
 {
-    frmQConf = new TfrmQConf(this);
-    m_quickConfigHost = std::make_shared<MainQuickConfigHost>(*this);
-    frmQConf->SetHost(m_quickConfigHost.get());
-    connect(actQuickConfig, &QAction::triggered, this,
-            Guarded("TfrmMain::actQuickConfigExecute", [this] { actQuickConfigExecute(); }));
-
-    frmZone = new TfrmZone(this);
-    frmZone->SetLiteSource([this] { return GetLiteProject(); });
-    // Zones 0 to 500 whatever project is open first.
-    frmZone->FillZoneList();
-    connect(mnuZoneManager, &QAction::triggered, this,
-            Guarded("TfrmMain::mnuZoneManagerClick", [this] { mnuZoneManagerClick(); }));
-
-    frmSens = new TfrmSens(this);
-    connect(mnuSens, &QAction::triggered, this, Guarded("TfrmMain::mnuSensClick", [this] { mnuSensClick(); }));
-
-    frmLoops = new TfrmLoops(this);
-    frmLoops->SetModifiedHook([this] { SetModified(true); });
-    connect(cmdLoopMgr, &QAction::triggered, this, Guarded("TfrmMain::cmdLoopMgrClick", [this] { cmdLoopMgrClick(); }));
-}
-
-void TfrmMain::cmdLoopMgrClick()
-{
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
-        return;
-    reselectItemRecord();
-    TNetNode& nodes = *Network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    const int32_t loop = loops.CurrentRecord();
-    if (!loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
-        return;
-    const int32_t node = loops.GetNodeNumber();
-    if (!nodes.Read(node))
-        return;
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    {
-        const QSignalBlocker block(frmLoops->cmdLoops);
-        frmLoops->cmdLoops->clear();
-        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node)) {
-            if (loops.GetDeviceCount() <= 0)
-                continue;
-            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1),
-                                        loops.CurrentRecord());
-            if (loops.CurrentRecord() == loop)
-                frmLoops->cmdLoops->setCurrentIndex(frmLoops->cmdLoops->count() - 1);
-        }
-    }
-    loops.Read(loop);
-    frmLoops->SetBoldFonts(chkFontBold->isChecked());
-    frmLoops->LoadLoop(Network.get(), loop);
-    ShowModal(*frmLoops);
-}
-
-void TfrmMain::mnuSensClick()
-{
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
-        return;
-    frmSens->SetNetwork(Network.get());
-    ShowModal(*frmSens);
-    reselectItemRecord();
-    SetModified(true);
-}
-
-void TfrmMain::mnuZoneManagerClick()
-{
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen() || !Network->Nodes->First())
-        return;
-    const std::string key = SelectedKey();
-    if (!key.empty() && key[0] == 'B') {
-        const int64_t panel = ParseItemKey(key);
-        if (panel < 0 || panel > INT32_MAX || !Network->Nodes->Read(static_cast<int32_t>(panel))
-            || Network->Nodes->GetProtocol() == 'L')
-            return;
-    }
-    frmZone->SetNetwork(Network.get());
-    frmZone->SetBoldFonts(chkFontBold->isChecked());
-    frmZone->FillPanelList();
-    ShowModal(*frmZone);
-    SetModified(true);
-    reselectItemRecord();
-    RefreshContentView(false);
+    m_bulkWindow = std::make_shared<MainBulkEditWindow>(*this);
+    m_bulk = std::make_shared<BulkEditCommands>(*m_bulkWindow, this);
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
+    on(actQuickConfig, "TfrmMain::actQuickConfigExecute", [this] { actQuickConfigExecute(); });
+    on(mnuZoneManager, "TfrmMain::mnuZoneManagerClick", [this] { mnuZoneManagerClick(); });
+    on(mnuSens, "TfrmMain::mnuSensClick", [this] { mnuSensClick(); });
+    on(cmdLoopMgr, "TfrmMain::cmdLoopMgrClick", [this] { cmdLoopMgrClick(); });
 }
 
 void TfrmMain::actQuickConfigExecute()
 {
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
-        return;
-    TNetNode& nodes = *Network->Nodes;
-    // Display-only repeaters have no loops to configure: they are not offered.
-    const std::optional<int32_t> chosen = ChoosePanel(false);
-    if (!chosen)
-        return;
-    const int64_t panel = *chosen;
-    if (panel < 0 || panel > INT32_MAX || !nodes.Read(static_cast<int32_t>(panel)))
-        return;
-    if (!nodes.Loops->FindFirst(static_cast<int32_t>(panel)))
-        return;
-    {
-        const QSignalBlocker block(frmQConf->cmbPanel);
-        frmQConf->cmbPanel->clear();
-        for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-            const char protocol = nodes.GetProtocol();
-            if (protocol != 'A' && protocol != 'H' && protocol != 'U')
-                continue;
-            char number[16];
-            std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
-            frmQConf->cmbPanel->addItem(QString::fromLatin1(number) + QStringLiteral(" - ")
-                                        + storedToQString(nodes.GetName()));
-            if (nodes.CurrentRecord() == panel)
-                frmQConf->cmbPanel->setCurrentIndex(frmQConf->cmbPanel->count() - 1);
-        }
-    }
-    nodes.Read(static_cast<int32_t>(panel));
-    RunQuickConfig();
+    m_bulk->RunQuickConfigCommand();
 }
 
-void TfrmMain::RunQuickConfig()
+void TfrmMain::mnuZoneManagerClick()
 {
-    frmQConf->ClearGrids();
-    FillQuickConfig(Network->Nodes->GetNetworkAddress());
-    ShowModal(*frmQConf);
-    if (frmQConf->IsModified())
-        ApplyQuickConfig(false);
+    m_bulk->RunZoneManager();
 }
 
-void TfrmMain::FillQuickConfig(int32_t panelNumber)
+void TfrmMain::mnuSensClick()
 {
-    TNetNode& nodes = *Network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t node = nodes.NumberOfAddress(panelNumber);
-    m_quickConfigPanel = -1;
-    if (node < 0 || !nodes.Read(node))
-        return;
-    m_quickConfigPanel = node;
-    const char protocol = nodes.GetProtocol();
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    frmQConf->SetPanel(nodes.GetName(), nodes.GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
-    int32_t index = 0;
-    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
-        const int32_t loopRecord = loops.CurrentRecord();
-        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1));
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const int32_t type = devices.GetCatalogType();
-            const int32_t address = devices.GetAddress();
-            if (address >= quickConfigAddressLimit(protocol))
-                continue;
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-            for (int32_t j = 0; j < tmpl.Points; ++j) {
-                if (!subDevices.Read(devices.GetFirstSubDevice() + j))
-                    break;
-                // A status unit lists its first point only.
-                if (type == 79 && subDevices.GetSubAddress() > 0)
-                    break;
-                frmQConf->AddLoopDevice(index, address, subDevices.GetSubAddress(), subDevices.GetZone(), tmpl.Name,
-                                        SubDeviceKindName(subDevices.GetKind()), subDevices.GetLocationText(),
-                                        subDevices.CurrentRecord());
-            }
-        }
-    }
+    m_bulk->RunSensitivityManager();
 }
 
-void TfrmMain::ApplyQuickConfig(bool flag)
+void TfrmMain::cmdLoopMgrClick()
 {
-    (void)flag;
-    if (!frmQConf->IsModified() || m_quickConfigPanel < 0)
-        return;
-    TNetNode& nodes = *Network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t node = m_quickConfigPanel;
-    if (!nodes.Read(node))
-        return;
-    // Synchronise compares panels by their stamps: a changed panel is stamped.
-    nodes.Touch();
-    SetModified(true);
-    int32_t index = 0;
-    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
-        const int32_t loopRecord = loops.CurrentRecord();
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const int32_t host = devices.CurrentRecord();
-            const int32_t type = devices.GetCatalogType();
-            if (IsBaseSounderAux(type, true))
-                continue;
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-            int16_t zone = 0;
-            std::string text;
-            bool any = false;
-            for (int32_t j = 0; j < tmpl.Points; ++j) {
-                const int32_t record = devices.GetFirstSubDevice() + j;
-                // Points without a row (beyond the listed address range, the further points of
-                // a status unit) keep what they hold.
-                if (!frmQConf->HasRow(index, record) || !subDevices.Read(record))
-                    continue;
-                subDevices.SetZone(static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
-                std::string rowText = frmQConf->GetRowLocationText(index, record);
-                if (rowText.size() > SubDevField::LocationTextCapacity)
-                    rowText.resize(SubDevField::LocationTextCapacity);
-                subDevices.SetLocationText(rowText);
-                subDevices.WriteCurrent();
-                any = true;
-            }
-            // The base sounder takes the zone and text of its host's first point (sub-address 0).
-            if (!any || !devices.GetHasBaseSounder() || !subDevices.Read(devices.GetFirstSubDevice()))
-                continue;
-            zone = subDevices.GetZone();
-            text = subDevices.GetLocationText();
-            const int32_t sounder = devices.GetBaseSounderIndex();
-            if (devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
-                && subDevices.Read(devices.GetFirstSubDevice())) {
-                subDevices.SetZone(zone);
-                subDevices.SetLocationText(text);
-                subDevices.WriteCurrent();
-            }
-            devices.Read(host);
-        }
-    }
-    reselectItemRecord();
-    RefreshContentView(false);
+    m_bulk->RunLoopManager();
 }
 
 } // namespace corvex

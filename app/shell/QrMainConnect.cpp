@@ -1,214 +1,166 @@
-// The main window's side of the panel link: the ZU Dirivez command with its change report,
-// the detection of the panel on the cable and the code-version upgrade.
+// The main window's side of the panel link: its menu items and timers run ConnectionCommands
+// (the ZU Dirivez session, detection, the code-version upgrade, Get Loop From Panel, dial-up,
+// flash); the window lends it the project, the navigator and the frame.
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/project/QrNew.h"
 #include "app/shell/QrMain.h"
-#include "comms/QRNetFnd.h"
-#include "comms/QrPC.h"
+#include "comms/ConnectionCommands.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "platform/Pump.h"
 #include "platform/StoredText.h"
-#include "widgets/BalloonTip.h"
-#include "widgets/PromptService.h"
-#include "widgets/QrStrings.h"
-#include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 
 namespace corvex {
 
 namespace {
 
-constexpr int PollIntervalMs = 5000;
-constexpr int BalloonIntervalMs = 5000;
-const char* const UpgradeQuestion = "Upgrade every panel of this project to the newer panel code?";
+constexpr const char* FirstTypeExt = ".QSN";
+constexpr const char* SecondTypeExt = ".qsv";
 
-bool projectOpen(const TNetwork* network)
+// The name ends in the first type's extension (any letter case): it takes the second's.
+std::string toSecondTypeName(const std::string& name)
 {
-    return network && network->Nodes && network->Nodes->IsOpen();
+    if (name.size() < 4 || UpperAscii(name.substr(name.size() - 4)) != FirstTypeExt)
+        return name;
+    return name.substr(0, name.size() - 4) + SecondTypeExt;
 }
 
 } // namespace
 
+// The window as the panel-link commands see it.
+class MainConnectionWindow final : public ConnectionWindow {
+public:
+    explicit MainConnectionWindow(TfrmMain& window) : m_window(window) {}
+    TNetwork* LinkNetwork() override { return m_window.Network.get(); }
+    ProgramSettings& LinkSettings() override { return m_window.Settings(); }
+    SettingsStore& LinkStore() override { return m_window.Store(); }
+    bool LinkLiteProject() const override { return m_window.GetLiteProject(); }
+    void SetLinkLiteProject(bool lite) override { m_window.SetLiteProject(lite); }
+    void SetLinkModified(bool modified) override { m_window.SetModified(modified); }
+    void StopAutoSave(bool clearInterval) override
+    {
+        m_window.tmrSave->stop();
+        if (clearInterval)
+            m_window.tmrSave->setInterval(0);
+    }
+    void ApplyAutoSaveInterval() override { m_window.ApplyAutoSaveInterval(); }
+    void RebuildNavigator() override { m_window.RebuildNavigator(); }
+    void RenumberNetworkLoops() override { m_window.RenumberNetworkLoops(); }
+    void RefreshLoopCaptions() override { m_window.RefreshLoopCaptions(); }
+    void UpdateCommandState() override { m_window.UpdateCommandState(); }
+    void UpdateNavigatorCaption() override { m_window.UpdateNavigatorCaption(); }
+    void RefreshSelection() override { m_window.TreeViewChange(m_window.TreeView->currentItem()); }
+    void SelectCurrentTreeItem() override
+    {
+        if (const QTreeWidgetItem* current = m_window.TreeView->currentItem()) {
+            const std::string key = qStringToStored(current->data(0, TfrmMain::ItemKeyRole).toString());
+            if (!key.empty())
+                SelectItemRecord(*m_window.Network, key);
+        }
+    }
+    void ReselectItemRecord() override { m_window.reselectItemRecord(); }
+    bool NavigatorHasNodes() const override { return m_window.Tree().NodeCount() > 0; }
+    void DisableDialUp() override { m_window.cmdDialUp->setEnabled(false); }
+    bool LinkWindowMinimized() const override { return m_window.isMinimized(); }
+    bool LinkWindowActive() const override { return m_window.isActiveWindow(); }
+    void ShowDetection(bool found, const QString& statusText) override
+    {
+        m_window.cmdConnect->setIcon(
+            m_window.style()->standardIcon(found ? QStyle::SP_DriveNetIcon : QStyle::SP_DriveHDIcon));
+        m_window.StatusPanels[4]->setText(statusText);
+    }
+    QWidget* BalloonControl() override { return m_window.tlbMain; }
+    QPoint BalloonPoint() const override
+    {
+        QWidget* button = m_window.tlbMain->widgetForAction(m_window.cmdConnect);
+        return button ? button->mapToGlobal(QPoint(button->width() / 2, button->height()))
+                      : m_window.mapToGlobal(QPoint(60, 78));
+    }
+    TfrmStrings& LinkStrings() override { return *m_window.frmStrings; }
+    TfrmLoad& LinkLoadWindow() override { return *m_window.frmLoad; }
+    void EnableLinkWindow(bool enabled) override { m_window.setEnabled(enabled); }
+    TfrmNode* PanelSettingsWindow() override { return m_window.frmNode; }
+    std::vector<std::string> FreePanelNumbers(int32_t currentNode) override
+    {
+        return m_window.FreePanelNumbers(currentNode);
+    }
+    void UseSecondFileType() override
+    {
+        if (m_window.frmNew)
+            m_window.frmNew->dlgSave.FileName = toSecondTypeName(m_window.frmNew->dlgSave.FileName);
+        TNetwork& network = m_window.GetNetwork();
+        network.ProjectPath = toSecondTypeName(network.ProjectPath);
+        const std::string caption = qStringToStored(m_window.windowTitle());
+        m_window.setWindowTitle(storedToQString(toSecondTypeName(caption)));
+    }
+    bool ConnectAfterCreate() const override { return m_window.frmNew->ConnectAfterCreate; }
+    void SetConnectAfterCreate(bool on) override { m_window.frmNew->ConnectAfterCreate = on; }
+    void EndProgram() override
+    {
+        m_window.m_exitRequested = true;
+        m_window.close();
+    }
+
+private:
+    TfrmMain& m_window;
+};
+
 void TfrmMain::CreateConnectionWindows()
 {
-    frmPC = new TfrmPC(this);
-    frmPC->frmStrings = frmStrings;
-    frmPC->ProjectHost = ReadBackHost();
-    frmPC->Commands.SetAssignedPanelSource(PanelWindowAssignedPanels());
-    tmrPoll = new QTimer(this);
-    tmrPoll->setInterval(PollIntervalMs);
-    tmrBalloon = new QTimer(this);
-    tmrBalloon->setInterval(BalloonIntervalMs);
+    m_connectionWindow = std::make_shared<MainConnectionWindow>(*this);
+    m_connection = std::make_shared<ConnectionCommands>(*m_connectionWindow, this);
 }
 
 void TfrmMain::connectConnectionHandlers()
 {
-    connect(actPCConnect, &QAction::triggered, this,
-            Guarded("TfrmMain::actPCConnectExecute", [this] { actPCConnectExecute(); }));
-    connect(mnuupgrade, &QAction::triggered, this, Guarded("TfrmMain::mnuupgradeClick", [this] { mnuupgradeClick(); }));
-    connect(mnuGetLoopFromPanel, &QAction::triggered, this,
-            Guarded("TfrmMain::mnuGetLoopFromPanelClick", [this] { mnuGetLoopFromPanelClick(); }));
-    connect(tmrPoll, &QTimer::timeout, this, Guarded("TfrmMain::tmrPollTimer", [this] { tmrPollTimer(); }));
-    connect(tmrBalloon, &QTimer::timeout, this, Guarded("TfrmMain::tmrBalloonTimer", [this] { tmrBalloonTimer(); }));
-    tmrPoll->start();
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
+    on(actPCConnect, "TfrmMain::actPCConnectExecute", [this] { actPCConnectExecute(); });
+    on(mnuupgrade, "TfrmMain::mnuupgradeClick", [this] { mnuupgradeClick(); });
+    on(mnuGetLoopFromPanel, "TfrmMain::mnuGetLoopFromPanelClick", [this] { mnuGetLoopFromPanelClick(); });
+    on(actDialUp, "TfrmMain::actDialUpExecute", [this] { actDialUpExecute(); });
+    cmdDialUp->setToolTip(QStringLiteral("Use a Dial - Up Connection"));
+    mnuFlash->setStatusTip(QStringLiteral("Flash Panel Firmware"));
+    on(mnuFlash, "TfrmMain::mnuFlashClick", [this] { mnuFlashClick(); });
+    QTimer* poll = Connection().tmrPoll;
+    connect(poll, &QTimer::timeout, this, Guarded("TfrmMain::tmrPollTimer", [this] { tmrPollTimer(); }));
+    connect(Connection().tmrBalloon, &QTimer::timeout, this,
+            Guarded("TfrmMain::tmrBalloonTimer", [this] { tmrBalloonTimer(); }));
+    poll->start();
 }
-
-// ---- ZU Dirivez -----------------------------------------------------------------------
 
 void TfrmMain::actPCConnectExecute()
 {
-    if (!projectOpen(Network.get()))
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
         return;
-    if (NetworkType() == 1) {
+    if (NetworkType() == 1)
         RunSinglePanelTransfer();
-        return;
-    }
-    tvChanges = TakeChangeSnapshot(*Network);
-
-    frmPC->SetComDevices(m_settings.ComDevices);
-    frmPC->frmStrings = frmStrings;
-    frmPC->InitSession(Network.get(), m_settings.CommPort, false, false, m_lite);
-    tmrSave->stop();
-    tmrSave->setInterval(0);
-    ShowModal(*frmPC);
-    ApplyAutoSaveInterval();
-    SetModified(true);
-
-    if (frmPC->IsLiteNetwork())
-        m_lite = true;
-    if (m_lite)
-        cmdDialUp->setEnabled(false);
-    SessionMarkedVireo = frmPC->MarkedVireoAddress() != 0;
-    if (frmPC->ConfigurationReceived()) {
-        Network->CleanCEReferences();
-        RebuildNavigator();
-        // Panels read back can bring other loop counts: first-loop numbers and loop captions
-        // follow, unless the session marked a panel of the second type.
-        RenumberNetworkLoops();
-        if (!SessionMarkedVireo)
-            RefreshLoopCaptions();
-    }
-    showChangeReport();
-    if (const QTreeWidgetItem* current = TreeView->currentItem()) {
-        const std::string key = qStringToStored(current->data(0, ItemKeyRole).toString());
-        if (!key.empty())
-            SelectItemRecord(*Network, key);
-    }
+    else
+        Connection().RunConnection();
 }
-
-void TfrmMain::showChangeReport()
-{
-    frmStrings->Clear();
-    if (frmPC->chkviewc->isChecked() && !tvChanges.Entries.empty()) {
-        frmStrings->rtfStrings->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; }"));
-        for (const std::string& line : ChangeReportLines(*Network, tvChanges))
-            frmStrings->AddLine(storedToQString(line));
-    }
-    frmStrings->SetMessage(QString::fromLatin1(ChangeReportHeader));
-    frmStrings->cmdRemove->hide();
-    frmStrings->cmdcancel->hide();
-    frmStrings->cmdOK->show();
-    if (!frmStrings->Lines().isEmpty())
-        ShowModal(*frmStrings);
-    frmStrings->rtfStrings->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; }"));
-}
-
-bool TfrmMain::ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
-                                 int32_t stateIndex) const
-{
-    return tvChanges.Has(text, key, imageIndex, stateIndex);
-}
-
-// ---- Detection ------------------------------------------------------------------------
 
 void TfrmMain::tmrPollTimer()
 {
-    // The connection window owns the port while it is open: a poll would ask the panel, and then
-    // close the port, underneath its session.
-    if (!frmPC->isHidden())
-        return;
-    const bool active = m_detectionActive ? m_detectionActive() : isActiveWindow();
-    if (!DetectionPassRuns(isMinimized(), m_settings.AutoConn, projectOpen(Network.get()) && m_tree.NodeCount() > 0,
-                           active))
-        return;
-    if (NetworkType() == 1) {
-        m_detection.Picture = ConnectPictureFound;
-        cmdConnect->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-        StatusPanels[4]->setText(QStringLiteral("Primo"));
-        return;
-    }
-    tmrPoll->stop();
-    // Whatever happens below, the poll goes on at the next tick.
-    struct Restart {
-        QTimer* timer;
-        TfrmPC* pc;
-        ~Restart()
-        {
-            pc->ClosePort();
-            timer->start();
-        }
-    } restart{tmrPoll, frmPC};
-    frmPC->SetComDevices(m_settings.ComDevices);
-    frmPC->SelectComPort(m_settings.CommPort);
-    frmPC->frmNetFnd->StopRequested = false;
-    if (!frmPC->OpenPort())
-        return;
-    DetectedPanel panel;
-    {
-        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
-        const Pump::UserInputHold hold(AppPump());
-        panel = DetectConnectedPanel(frmPC->Commands);
-    }
-    const DetectionBalloon balloon = ApplyDetection(m_detection, panel);
-    StatusPanels[4]->setText(storedToQString(m_detection.StatusText));
-    cmdConnect->setIcon(style()->standardIcon(m_detection.Picture == ConnectPictureFound ? QStyle::SP_DriveNetIcon
-                                                                                          : QStyle::SP_DriveHDIcon));
-    if (balloon.Kind == BalloonKind::None)
-        return;
-    tmrBalloonTimer();
-    tmrBalloon->start();
-    QWidget* button = tlbMain->widgetForAction(cmdConnect);
-    const QPoint at = button ? button->mapToGlobal(QPoint(button->width() / 2, button->height()))
-                             : mapToGlobal(QPoint(60, 78));
-    m_balloon = ShowBalloonTip(tlbMain, balloon.Icon, balloon.Title, storedToQString(balloon.Text),
-                               QColor(0xE1, 0xFF, 0xFF), Qt::black, at);
+    Connection().PollTimer();
 }
 
 void TfrmMain::tmrBalloonTimer()
 {
-    tmrBalloon->stop();
-    if (m_balloon) {
-        m_balloon->hide();
-        m_balloon->deleteLater();
-        m_balloon = nullptr;
-    }
+    Connection().BalloonTimer();
 }
-
-// ---- Code-version upgrade -------------------------------------------------------------
 
 void TfrmMain::UpgradeNetworkCode(bool ask)
 {
-    if (!projectOpen(Network.get()))
-        return;
-    if (ask && Prompts().ask(MessageKind::Confirmation, QString::fromLatin1(UpgradeQuestion), PromptButtons::YesNo) !=
-                   PromptAnswer::Yes)
-        return;
-    UpgradeNodeHours(*Network);
-    Network->WriteHeader(m_lite);
-    SetModified(true);
-    TreeViewChange(TreeView->currentItem());
-    UpdateNavigatorCaption();
+    Connection().UpgradeNetworkCode(ask);
 }
 
 void TfrmMain::mnuupgradeClick()
@@ -218,9 +170,44 @@ void TfrmMain::mnuupgradeClick()
 
 void TfrmMain::UpdateNavigatorCaption()
 {
-    const bool network = Network != nullptr && projectOpen(Network.get());
+    const bool network = Network != nullptr && Network->Nodes && Network->Nodes->IsOpen();
     lblNavigator->setText(storedToQString(
         NavigatorCaption(network, m_tree.NodeCount() > 0, Network ? Network->UpgradeMarker : std::string())));
+}
+
+void TfrmMain::mnuGetLoopFromPanelClick()
+{
+    Connection().GetLoopFromPanel(false);
+}
+
+void TfrmMain::actDialUpExecute()
+{
+    Connection().RunDialUp();
+}
+
+void TfrmMain::RunDialUpOnly()
+{
+    Connection().RunDialUpOnly();
+}
+
+void TfrmMain::mnuFlashClick()
+{
+    Connection().RunFlash();
+}
+
+void TfrmMain::RunSinglePanelTransfer()
+{
+    Connection().RunSinglePanelTransfer();
+}
+
+void TfrmMain::SendSinglePanelAutomatically(const std::string& portText)
+{
+    Connection().SendSinglePanelAutomatically(portText);
+}
+
+void TfrmMain::SetQuitHook(std::function<void()> quit)
+{
+    Connection().SetQuitHook(std::move(quit));
 }
 
 } // namespace corvex

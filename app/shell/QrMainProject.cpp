@@ -9,6 +9,7 @@
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
+#include "comms/ConnectionCommands.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -82,8 +83,8 @@ void TfrmMain::mnuCloseClick()
 bool TfrmMain::QuerySaveProject()
 {
     // Every save question puts the panel detection back on.
-    if (tmrPoll)
-        tmrPoll->start();
+    if (m_connection)
+        m_connection->tmrPoll->start();
     return m_project->QuerySaveProject();
 }
 

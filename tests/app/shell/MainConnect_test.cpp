@@ -17,6 +17,7 @@
 
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
@@ -61,7 +62,7 @@ protected:
         window.show();
         QApplication::processEvents();
         window.OpenProject(project, false);
-        window.frmPC->SetPort(&port);
+        window.Connection().frmPC->SetPort(&port);
         transfers.network = &window.GetNetwork();
         bench.prompts.clear();
         return window;
@@ -88,7 +89,7 @@ protected:
 TEST_F(MainConnectTest, ASessionReportsTheItemsNewToTheProject)
 {
     TfrmMain& window = open();
-    window.frmPC->SetTransfers(&transfers);
+    window.Connection().frmPC->SetTransfers(&transfers);
     QStringList lines;
     QString header;
     ModalScript script;
@@ -107,8 +108,8 @@ TEST_F(MainConnectTest, ASessionReportsTheItemsNewToTheProject)
     EXPECT_EQ(header, "New items in the Configuration :");
     EXPECT_EQ(lines, (QStringList{"Node 5 - Far : Added", "Loop 1 (Node 5) : Added"}));
     EXPECT_TRUE(window.Project().IsModified());
-    EXPECT_TRUE(window.ChangeTreeHasItem("H", "B1", 1, 0));
-    EXPECT_FALSE(window.ChangeTreeHasItem("H", "B5", 5, 0));
+    EXPECT_TRUE(window.Connection().ChangeTreeHasItem("H", "B1", 1, 0));
+    EXPECT_FALSE(window.Connection().ChangeTreeHasItem("H", "B5", 5, 0));
     // The navigator was rebuilt with the panel read.
     EXPECT_NE(window.TreeItemOfKey("B" + std::to_string(window.GetNetwork().Nodes->NumberOfAddress(5))), nullptr);
     EXPECT_EQ(script.unscripted, 0);
@@ -117,7 +118,7 @@ TEST_F(MainConnectTest, ASessionReportsTheItemsNewToTheProject)
 TEST_F(MainConnectTest, NoReportWhenViewChangesIsUnticked)
 {
     TfrmMain& window = open();
-    window.frmPC->SetTransfers(&transfers);
+    window.Connection().frmPC->SetTransfers(&transfers);
     ModalScript script;
     script.then<TfrmPC>([&](TfrmPC& pc) {
         pc.chkviewc->setChecked(false);
@@ -128,7 +129,7 @@ TEST_F(MainConnectTest, NoReportWhenViewChangesIsUnticked)
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"U5"}));
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_EQ(script.unscripted, 0);
-    window.frmPC->chkviewc->setChecked(true);
+    window.Connection().frmPC->chkviewc->setChecked(true);
 }
 
 TEST_F(MainConnectTest, CommandLineSOpensTheSession)
@@ -136,7 +137,7 @@ TEST_F(MainConnectTest, CommandLineSOpensTheSession)
     SetZephraMode(false);
     project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
     TfrmMain& window = bench.window();
-    window.frmPC->SetPort(&port);
+    window.Connection().frmPC->SetPort(&port);
     ModalScript script;
     bool scanned = false;
     script.then<TfrmPC>([&](TfrmPC& pc) {
@@ -154,43 +155,43 @@ TEST_F(MainConnectTest, CommandLineSOpensTheSession)
 TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
 {
     TfrmMain& window = bench.window();
-    window.frmPC->SetPort(&port);
-    window.SetDetectionActive([] { return true; });
+    window.Connection().frmPC->SetPort(&port);
+    window.Connection().SetDetectionActive([] { return true; });
     window.tmrPollTimer(); // no project: nothing happens
     EXPECT_TRUE(panels.Requests.empty());
 
     open();
     window.tmrPollTimer();
     EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
-    EXPECT_EQ(window.Detection().Picture, ConnectPictureFound);
-    QWidget* first = window.Balloon();
+    EXPECT_EQ(window.Connection().Detection().Picture, ConnectPictureFound);
+    QWidget* first = window.Connection().Balloon();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(window.tmrPoll->isActive());
-    EXPECT_TRUE(window.tmrBalloon->isActive());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+    EXPECT_TRUE(window.Connection().tmrBalloon->isActive());
     EXPECT_FALSE(port.isOpen());
 
     window.tmrPollTimer(); // still there: no new balloon
-    EXPECT_EQ(window.Balloon(), first);
+    EXPECT_EQ(window.Connection().Balloon(), first);
 
     panels.Network.Panels.clear();
     window.tmrPollTimer();
     EXPECT_EQ(window.StatusText(4), "Not Connected");
-    EXPECT_NE(window.Balloon(), nullptr);
-    EXPECT_NE(window.Balloon(), first);
+    EXPECT_NE(window.Connection().Balloon(), nullptr);
+    EXPECT_NE(window.Connection().Balloon(), first);
     window.tmrBalloonTimer();
-    EXPECT_EQ(window.Balloon(), nullptr);
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
     // A port that cannot be opened keeps the poll going.
     port.Unplugged = true;
-    window.tmrPoll->stop();
+    window.Connection().tmrPoll->stop();
     window.tmrPollTimer();
-    EXPECT_TRUE(window.tmrPoll->isActive());
-    EXPECT_EQ(window.Balloon(), nullptr);
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
     // Inactive: nothing is asked.
     port.Unplugged = false;
     panels.Requests.clear();
-    window.SetDetectionActive([] { return false; });
+    window.Connection().SetDetectionActive([] { return false; });
     window.tmrPollTimer();
     EXPECT_TRUE(panels.Requests.empty());
 }
@@ -200,7 +201,7 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
 TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
 {
     TfrmMain& window = open();
-    window.SetDetectionActive([] { return true; });
+    window.Connection().SetDetectionActive([] { return true; });
     bool portKept = false;
     size_t asked = 0;
     ModalScript script;
@@ -221,7 +222,7 @@ TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
 TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
 {
     TfrmMain& window = open();
-    window.SetDetectionActive([] { return true; });
+    window.Connection().SetDetectionActive([] { return true; });
     TfrmQConf quick;
     quick.ClearGrids();
     quick.SetPanel("Main Panel", 1, 500);

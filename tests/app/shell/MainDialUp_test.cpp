@@ -16,6 +16,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/project/ProjectFiles.h"
 #include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
@@ -69,7 +70,7 @@ protected:
         window.show();
         QApplication::processEvents();
         window.OpenProject(project, false);
-        window.frmPC->SetPort(&port);
+        window.Connection().frmPC->SetPort(&port);
         return window;
     }
 
@@ -88,13 +89,13 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
     bench.setSetting("Settings/ModemNum/Number0", "0300 1");
     bench.setSetting("Settings/ModemNum/NumName0", "Head office");
     TfrmMain& window = bench.window();
-    window.frmPC->SetPort(&port);
+    window.Connection().frmPC->SetPort(&port);
     int sessions = 0;
     QStringList pages;
     int width = 0;
     // First session: dial the phone book's number, then close; second: Cancel in the dialer.
     act = [&] {
-        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
         if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
             return;
         ++sessions;
@@ -127,7 +128,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
     EXPECT_FALSE(pages.contains("Transfer"));
     EXPECT_FALSE(pages.contains("Monitor Mode"));
     EXPECT_EQ(width, 595);
-    EXPECT_TRUE(window.StopDialling);
+    EXPECT_TRUE(window.Connection().StopDialling);
     EXPECT_TRUE(window.ExitRequested());
     EXPECT_EQ(script.unscripted, 0);
 }
@@ -141,7 +142,7 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     ASSERT_NE(site, nullptr);
     site->setText(0, QStringLiteral("stale"));
     act = [&] {
-        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
             QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
     };
@@ -152,7 +153,7 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
         EXPECT_TRUE(pc.isHidden());
     });
     window.actDialUp->trigger();
-    EXPECT_FALSE(window.frmPC->IsDialUp());
+    EXPECT_FALSE(window.Connection().frmPC->IsDialUp());
     EXPECT_EQ(far.Commands.front(), "ATZ");
     EXPECT_TRUE(far.Dialled.empty());
     // A dial-up that never connected leaves the project and the navigator as they were.
@@ -160,8 +161,8 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), QStringLiteral("stale"));
     // Cancel skipped this session's rebuild only: the next session rebuilds again, and the
     // program goes on (only the dial-up-only program ends with Cancel).
-    EXPECT_TRUE(window.RefreshAfterDialUp);
-    EXPECT_FALSE(window.StopDialling);
+    EXPECT_TRUE(window.Connection().RefreshAfterDialUp);
+    EXPECT_FALSE(window.Connection().StopDialling);
     EXPECT_FALSE(window.ExitRequested());
 }
 
@@ -173,7 +174,7 @@ TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
     TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
     ASSERT_TRUE(window.Project().IsOpen());
     act = [&] {
-        TfrmDialer& dialer = *window.frmPC->frmDialer;
+        TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
             QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
     };
@@ -203,17 +204,17 @@ TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
                 panels.Network.Find(1)->EndsLink = true;
                 pc.TimerHTimer();
                 EXPECT_FALSE(pc.IsDialUp());
-                EXPECT_FALSE(window.RefreshAfterDialUp);
+                EXPECT_FALSE(window.Connection().RefreshAfterDialUp);
             }
             QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
         });
         window.actDialUp->trigger();
         EXPECT_TRUE(connected);
-        EXPECT_FALSE(window.frmPC->IsDialUp());
+        EXPECT_FALSE(window.Connection().frmPC->IsDialUp());
         EXPECT_TRUE(window.Project().IsModified());
         EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), c.rebuilt ? siteCaption : QStringLiteral("stale"));
         // The next session rebuilds again.
-        EXPECT_TRUE(window.RefreshAfterDialUp);
+        EXPECT_TRUE(window.Connection().RefreshAfterDialUp);
         EXPECT_FALSE(window.ExitRequested());
         EXPECT_EQ(script.unscripted, 0);
     }

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
 #include "comms/GetLoop.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
@@ -45,7 +46,7 @@ protected:
         window.show();
         QApplication::processEvents();
         window.OpenProject(project, false);
-        window.frmPC->SetPort(&port);
+        window.Connection().frmPC->SetPort(&port);
         bench.prompts.clear();
         return window;
     }
@@ -72,7 +73,7 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     far.Config.Settings.LoopOffset = 6; // the panel counts its loops on from other panels'
     panels.Network.Panels.push_back(far);
     TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
-    ASSERT_TRUE(window.frmPC->cmdSync != nullptr);
+    ASSERT_TRUE(window.Connection().frmPC->cmdSync != nullptr);
 
     std::vector<QStringList> lists;
     ModalScript script;
@@ -119,7 +120,7 @@ struct WindowReadTest : MainReadBackTest {
         panels.Network.CableAddress = panel.Address;
         panels.Network.Panels.push_back(panel);
         TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
-        TfrmPC& pc = *window.frmPC;
+        TfrmPC& pc = *window.Connection().frmPC;
         pc.InitSession(&window.GetNetwork(), 0, false, false, false);
         EXPECT_TRUE(pc.OpenPort());
         pc.Commands.ErrorList = std::make_unique<std::vector<std::string>>();
@@ -147,7 +148,7 @@ TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAn
     // extension does not matter).
     window.frmNew->dlgSave.FileName = stem + ".QSN";
 
-    ASSERT_TRUE(window.frmPC->UploadNode(7)) << ::testing::PrintToString(*window.frmPC->Commands.ErrorList);
+    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7)) << ::testing::PrintToString(*window.Connection().frmPC->Commands.ErrorList);
     EXPECT_TRUE(ZephraMode());
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
@@ -156,7 +157,7 @@ TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAn
 
     // A name of another kind is left as it is.
     window.frmNew->dlgSave.FileName = stem + ".prm";
-    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7));
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".prm");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
 }
@@ -173,7 +174,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
     TfrmNode& form = *window.frmNode;
     form.AssignedPanels = {{40, 41}};
 
-    ASSERT_TRUE(window.frmPC->UploadNode(7));
+    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7));
     EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
 
     // A read that stops replaces nothing.
@@ -183,7 +184,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
         f.Command = 44;
         return f;
     }()};
-    EXPECT_FALSE(window.frmPC->UploadNode(7));
+    EXPECT_FALSE(window.Connection().frmPC->UploadNode(7));
     EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
     panels.Faults.clear();
 
@@ -193,7 +194,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_TRUE(nodes.First());
     const int32_t first = nodes.CurrentRecord();
-    const std::vector<TOEMNodesAssignedPanels> served = window.frmPC->Commands.LoadAssignedPanels();
+    const std::vector<TOEMNodesAssignedPanels> served = window.Connection().frmPC->Commands.LoadAssignedPanels();
     EXPECT_EQ(form.LoadedRecord, first);
     EXPECT_EQ(served, (AssignedPanelList{{4, 7}}));
     EXPECT_EQ(form.AssignedPanels, served);
@@ -216,7 +217,7 @@ struct GetLoopTest : MainReadBackTest {
         panels.Network.Panels.push_back(ConfiguredSimPanel(1));
         TfrmMain& window = open(loopSite);
         // Detection counts the window as active (a modal window would make it inactive).
-        window.SetDetectionActive([] { return true; });
+        window.Connection().SetDetectionActive([] { return true; });
         const int32_t node = nodeRecordOf(window, 1);
         TLoop& loops = *window.GetNetwork().Nodes->Loops;
         EXPECT_TRUE(loops.Find(node, 0));
@@ -256,9 +257,9 @@ TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].contains(QStringLiteral("No data sent from panel"))) << lines[0].toStdString();
     EXPECT_TRUE(window.Project().IsModified());
-    EXPECT_EQ(window.frmPC->Port(), &port);
+    EXPECT_EQ(window.Connection().frmPC->Port(), &port);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_TRUE(window.tmrPoll->isActive());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
     EXPECT_EQ(script.unscripted, 0);
 }
 
@@ -270,7 +271,7 @@ TEST_F(GetLoopTest, ASensorModeChangeIsCauseAndEffectEnough)
     EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(CauseEffectPresentText)}));
     EXPECT_EQ(panels.CountRequests(46), 0);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_TRUE(window.tmrPoll->isActive());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
 }
 
 TEST_F(GetLoopTest, AnotherProtocolIsRefusedBeforeAnyDeviceQuery)
@@ -280,7 +281,7 @@ TEST_F(GetLoopTest, AnotherProtocolIsRefusedBeforeAnyDeviceQuery)
     a.Config.Settings.LoopProtocolCode = 512;
     panels.Network.Panels.push_back(a);
     TfrmMain& window = open(loopSite);
-    window.SetDetectionActive([] { return true; });
+    window.Connection().SetDetectionActive([] { return true; });
     const int32_t node = nodeRecordOf(window, 1);
     TLoop& loops = *window.GetNetwork().Nodes->Loops;
     ASSERT_TRUE(loops.Find(node, 0));
@@ -295,7 +296,7 @@ TEST_F(GetLoopTest, ASilentPanelIsAskedFourTimesThenNothing)
     TfrmMain& window = openLoopSite();
     // Detected first, then silent to the protocol query.
     window.tmrPollTimer();
-    ASSERT_EQ(window.Detection().Address, 1);
+    ASSERT_EQ(window.Connection().Detection().Address, 1);
     sim::SimFault silent;
     silent.Kind = sim::FaultKind::Silence;
     silent.Command = 46;

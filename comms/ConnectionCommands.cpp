@@ -1,0 +1,381 @@
+// The ZU Dirivez session with its change report, the detection of the panel on the cable, the
+// code-version upgrade and what a read-back makes the project follow, and Get Loop From Panel.
+
+#include "comms/ConnectionCommands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QPushButton>
+#include <QTimer>
+
+#include "comms/GetLoop.h"
+#include "comms/PanelUpload.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "comms/QrPrimo.h"
+#include "editors/QrNode.h"
+#include "model/AssignedPanels.h"
+#include "model/QrGlob.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredText.h"
+#include "widgets/BalloonTip.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr int PollIntervalMs = 5000;
+constexpr int BalloonIntervalMs = 5000;
+const char* const UpgradeQuestion = "Upgrade every panel of this project to the newer panel code?";
+
+// What the project's window follows when a panel was read (handed to frmPC).
+class ReadBackHost final : public UploadHost {
+public:
+    ReadBackHost(ConnectionCommands& commands, ConnectionWindow& window) : m_commands(commands), m_window(window) {}
+    void UpgradeNetworkCode() override { m_commands.UpgradeNetworkCode(false); }
+    void SecondFileTypeChanged(bool on) override
+    {
+        if (on)
+            m_window.UseSecondFileType();
+    }
+    // The panel settings window's list is replaced as a whole. The pairs are also in the
+    // node records, from which the window rebuilds its list at its next load.
+    void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& pairs) override
+    {
+        if (TfrmNode* form = m_window.PanelSettingsWindow())
+            form->AssignedPanels = pairs;
+    }
+
+private:
+    ConnectionCommands& m_commands;
+    ConnectionWindow& m_window;
+};
+
+// The list is the panel settings window's: the first panel of the project is loaded into
+// the hidden window as the panel editor loads it (which rebuilds the list from the node
+// records), and the list is built once more when that left it empty.
+class PanelWindowSource final : public AssignedPanelSource {
+public:
+    explicit PanelWindowSource(ConnectionWindow& window) : m_window(window) {}
+    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network, bool liteProject) override
+    {
+        TfrmNode* form = m_window.PanelSettingsWindow();
+        if (!network)
+            return {};
+        if (!form)
+            return BuildAssignedPanelList(*network);
+        TNetNode* nodes = network->Nodes.get();
+        if (nodes && nodes->IsOpen() && nodes->First()) {
+            const int32_t record = nodes->CurrentRecord();
+            const int32_t address = nodes->GetNetworkAddress();
+            form->SetLocationList(network->RecentTexts);
+            form->SetAddressList(m_window.FreePanelNumbers(record));
+            form->SetNetwork(network, liteProject ? 1 : 0);
+            form->LoadNode(record);
+            if (NetworkType() == 1)
+                form->LoadRepeaters();
+            form->SelectNodeByAddress(*network, address);
+        }
+        if (form->AssignedPanels.empty()) {
+            form->Network = network;
+            form->BuildAssignedPanelList();
+        }
+        return form->AssignedPanels;
+    }
+
+private:
+    ConnectionWindow& m_window;
+};
+
+} // namespace
+
+ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent) : m_window(window)
+{
+    m_readBackHost = std::make_unique<ReadBackHost>(*this, window);
+    m_assignedPanels = std::make_unique<PanelWindowSource>(window);
+    frmPC = new TfrmPC(parent);
+    frmPC->frmStrings = &window.LinkStrings();
+    frmPC->ProjectHost = m_readBackHost.get();
+    frmPC->Commands.SetAssignedPanelSource(*m_assignedPanels);
+    tmrPoll = new QTimer(parent);
+    tmrPoll->setInterval(PollIntervalMs);
+    tmrBalloon = new QTimer(parent);
+    tmrBalloon->setInterval(BalloonIntervalMs);
+    frmFlash = new TfrmFlash(parent);
+    frmPrimo = new TfrmPrimo(parent);
+}
+
+ConnectionCommands::~ConnectionCommands() = default;
+
+bool ConnectionCommands::projectOpen() const
+{
+    const TNetwork* network = m_window.LinkNetwork();
+    return network && network->Nodes && network->Nodes->IsOpen();
+}
+
+// ---- ZU Dirivez -----------------------------------------------------------------------
+
+void ConnectionCommands::RunConnection()
+{
+    TNetwork& network = *m_window.LinkNetwork();
+    const ProgramSettings& settings = m_window.LinkSettings();
+    tvChanges = TakeChangeSnapshot(network);
+
+    frmPC->SetComDevices(settings.ComDevices);
+    frmPC->frmStrings = &m_window.LinkStrings();
+    frmPC->InitSession(&network, settings.CommPort, false, false, m_window.LinkLiteProject());
+    m_window.StopAutoSave(true);
+    ShowModal(*frmPC);
+    m_window.ApplyAutoSaveInterval();
+    m_window.SetLinkModified(true);
+
+    if (frmPC->IsLiteNetwork())
+        m_window.SetLinkLiteProject(true);
+    if (m_window.LinkLiteProject())
+        m_window.DisableDialUp();
+    SessionMarkedVireo = frmPC->MarkedVireoAddress() != 0;
+    if (frmPC->ConfigurationReceived()) {
+        network.CleanCEReferences();
+        m_window.RebuildNavigator();
+        // Panels read back can bring other loop counts: first-loop numbers and loop captions
+        // follow, unless the session marked a panel of the second type.
+        m_window.RenumberNetworkLoops();
+        if (!SessionMarkedVireo)
+            m_window.RefreshLoopCaptions();
+    }
+    showChangeReport();
+    m_window.SelectCurrentTreeItem();
+}
+
+void ConnectionCommands::showChangeReport()
+{
+    TfrmStrings& strings = m_window.LinkStrings();
+    strings.Clear();
+    if (frmPC->chkviewc->isChecked() && !tvChanges.Entries.empty()) {
+        strings.rtfStrings->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; }"));
+        for (const std::string& line : ChangeReportLines(*m_window.LinkNetwork(), tvChanges))
+            strings.AddLine(storedToQString(line));
+    }
+    strings.SetMessage(QString::fromLatin1(ChangeReportHeader));
+    strings.cmdRemove->hide();
+    strings.cmdcancel->hide();
+    strings.cmdOK->show();
+    if (!strings.Lines().isEmpty())
+        ShowModal(strings);
+    strings.rtfStrings->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; }"));
+}
+
+bool ConnectionCommands::ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
+                                           int32_t stateIndex) const
+{
+    return tvChanges.Has(text, key, imageIndex, stateIndex);
+}
+
+// ---- Detection ------------------------------------------------------------------------
+
+void ConnectionCommands::PollTimer()
+{
+    // The connection window owns the port while it is open: a poll would ask the panel, and then
+    // close the port, underneath its session.
+    if (!frmPC->isHidden())
+        return;
+    const ProgramSettings& settings = m_window.LinkSettings();
+    const bool active = m_detectionActive ? m_detectionActive() : m_window.LinkWindowActive();
+    if (!DetectionPassRuns(m_window.LinkWindowMinimized(), settings.AutoConn,
+                           projectOpen() && m_window.NavigatorHasNodes(), active))
+        return;
+    if (NetworkType() == 1) {
+        m_detection.Picture = ConnectPictureFound;
+        m_window.ShowDetection(true, QStringLiteral("Primo"));
+        return;
+    }
+    tmrPoll->stop();
+    // Whatever happens below, the poll goes on at the next tick.
+    struct Restart {
+        QTimer* timer;
+        TfrmPC* pc;
+        ~Restart()
+        {
+            pc->ClosePort();
+            timer->start();
+        }
+    } restart{tmrPoll, frmPC};
+    frmPC->SetComDevices(settings.ComDevices);
+    frmPC->SelectComPort(settings.CommPort);
+    frmPC->frmNetFnd->StopRequested = false;
+    if (!frmPC->OpenPort())
+        return;
+    DetectedPanel panel;
+    {
+        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
+        const Pump::UserInputHold hold(AppPump());
+        panel = DetectConnectedPanel(frmPC->Commands);
+    }
+    const DetectionBalloon balloon = ApplyDetection(m_detection, panel);
+    m_window.ShowDetection(m_detection.Picture == ConnectPictureFound, storedToQString(m_detection.StatusText));
+    if (balloon.Kind == BalloonKind::None)
+        return;
+    BalloonTimer();
+    tmrBalloon->start();
+    m_balloon = ShowBalloonTip(m_window.BalloonControl(), balloon.Icon, balloon.Title, storedToQString(balloon.Text),
+                               QColor(0xE1, 0xFF, 0xFF), Qt::black, m_window.BalloonPoint());
+}
+
+void ConnectionCommands::BalloonTimer()
+{
+    tmrBalloon->stop();
+    if (m_balloon) {
+        m_balloon->hide();
+        m_balloon->deleteLater();
+        m_balloon = nullptr;
+    }
+}
+
+// ---- Code-version upgrade -------------------------------------------------------------
+
+void ConnectionCommands::UpgradeNetworkCode(bool ask)
+{
+    if (!projectOpen())
+        return;
+    if (ask && Prompts().ask(MessageKind::Confirmation, QString::fromLatin1(UpgradeQuestion), PromptButtons::YesNo) !=
+                   PromptAnswer::Yes)
+        return;
+    TNetwork& network = *m_window.LinkNetwork();
+    UpgradeNodeHours(network);
+    network.WriteHeader(m_window.LinkLiteProject());
+    m_window.SetLinkModified(true);
+    m_window.RefreshSelection();
+    m_window.UpdateNavigatorCaption();
+}
+
+// ---- Get Loop From Panel --------------------------------------------------------------
+
+void ConnectionCommands::GetLoopFromPanel(bool nested)
+{
+    if (!projectOpen())
+        return;
+    TNetwork& network = *m_window.LinkNetwork();
+    ProgramSettings& settings = m_window.LinkSettings();
+    if (m_detection.Address == 0) {
+        const bool autoConnect = settings.AutoConn;
+        settings.AutoConn = true;
+        PollTimer();
+        settings.AutoConn = autoConnect;
+        if (m_detection.Address == 0) {
+            Prompts().message(MessageKind::Information, QString::fromLatin1(NoPanelDetectedText));
+            return;
+        }
+    }
+    const bool polling = tmrPoll->isActive();
+    tmrPoll->stop();
+    frmPC->SetComDevices(settings.ComDevices);
+    frmPC->SelectComPort(settings.CommPort);
+    if (!frmPC->OpenPort()) {
+        if (polling)
+            tmrPoll->start();
+        return;
+    }
+    GetLoopResult result = GetLoopResult::Read;
+    std::vector<std::string> lines;
+    {
+        // Every way out closes the port, puts the poll back and the normal cursor.
+        struct Restore {
+            ConnectionCommands* commands;
+            bool polling;
+            bool cursor = false;
+            ~Restore()
+            {
+                commands->frmPC->ClosePort();
+                if (polling)
+                    commands->tmrPoll->start();
+                if (cursor)
+                    QApplication::restoreOverrideCursor();
+            }
+        } restore{this, polling};
+
+        const bool causeAndEffect = network.ActionCount + network.DisablementCount + network.TestCount +
+                                            network.GroupCount + network.AreaCount >
+                                        0 ||
+                                    network.CountModeHeaders() > 0;
+        if (causeAndEffect) {
+            Prompts().message(MessageKind::Information, QString::fromLatin1(CauseEffectPresentText));
+            return;
+        }
+        m_window.ReselectItemRecord();
+        TNetNode& nodes = *network.Nodes;
+        TLoop& loops = *nodes.Loops;
+        if (!loops.Read(loops.CurrentRecord()) || loops.IsDeleted())
+            return;
+        const int32_t node = loops.GetNodeNumber();
+        const int32_t loopNumber = loops.GetLoopNumber();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        restore.cursor = true;
+        frmPC->frmNetFnd->StopRequested = false;
+
+        PanelCommands& commands = frmPC->Commands;
+        commands.Network = &network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        TfrmLoad& load = m_window.LinkLoadWindow();
+        load.lblload->setText(QStringLiteral("Recieving Data..."));
+        bool loadShown = false;
+        result = ReadLoopFromPanel(
+            commands, frmPC->Transfers->Upload, m_detection.Address, m_detection.ProtocolCode, node, loopNumber,
+            [&](int32_t address) {
+                if (!loadShown) {
+                    m_window.EnableLinkWindow(false);
+                    load.show();
+                    loadShown = true;
+                }
+                load.lbl->setText(QStringLiteral("Address %1").arg(address));
+                load.lbl->repaint();
+                QApplication::processEvents();
+            },
+            [this] { frmPC->frmNetFnd->StopRequested = false; });
+        if (loadShown) {
+            m_window.EnableLinkWindow(true);
+            load.hide();
+        }
+        lines = *commands.ErrorList;
+        commands.ErrorList.reset();
+    }
+    switch (result) {
+    case GetLoopResult::NoProtocolVersion:
+        if (!nested)
+            GetLoopFromPanel(true);
+        return;
+    case GetLoopResult::ProtocolDiffers:
+        Prompts().message(MessageKind::Warning, QString::fromLatin1(ProtocolDiffersText));
+        return;
+    case GetLoopResult::Stopped:
+    case GetLoopResult::Read:
+        break;
+    }
+    if (result == GetLoopResult::Read)
+        m_window.SetLinkModified(true);
+    m_window.RebuildNavigator();
+    if (!lines.empty()) {
+        TfrmStrings& strings = m_window.LinkStrings();
+        strings.Clear();
+        for (const std::string& line : lines)
+            strings.AddLine(storedToQString(line));
+        strings.SetMessage(QStringLiteral("Get Loop From Panel"));
+        strings.cmdRemove->hide();
+        strings.cmdcancel->hide();
+        strings.cmdOK->show();
+        ShowModal(strings);
+    }
+}
+
+} // namespace corvex

@@ -1,0 +1,152 @@
+#pragma once
+// The panel-link commands as the main window runs them: the ZU Dirivez session with its change
+// report, the detection of the panel on the cable, the code-version upgrade, Get Loop From
+// Panel, the dial-up sessions, the firmware flash and the single-panel transfer. The
+// connection window and its timers live here; the window lends its project, its navigator and
+// its frame through ConnectionWindow.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/ChangeReport.h"
+#include "comms/PanelDetection.h"
+
+class QPoint;
+class QTimer;
+class QWidget;
+
+namespace corvex {
+
+class AssignedPanelSource;
+class SettingsStore;
+class TNetwork;
+class TfrmFlash;
+class TfrmLoad;
+class TfrmNode;
+class TfrmPC;
+class TfrmPrimo;
+class TfrmStrings;
+class UploadHost;
+struct ProgramSettings;
+
+// What the panel-link commands need of the window that runs them.
+class ConnectionWindow {
+public:
+    virtual ~ConnectionWindow() = default;
+    // The open project's network (nullptr before the first project).
+    virtual TNetwork* LinkNetwork() = 0;
+    virtual ProgramSettings& LinkSettings() = 0;
+    virtual SettingsStore& LinkStore() = 0;
+    virtual bool LinkLiteProject() const = 0;
+    virtual void SetLinkLiteProject(bool lite) = 0;
+    virtual void SetLinkModified(bool modified) = 0;
+    // The auto-save timer stops while a session runs (and with clearInterval loses its
+    // interval); afterwards the setting's interval is put back.
+    virtual void StopAutoSave(bool clearInterval) = 0;
+    virtual void ApplyAutoSaveInterval() = 0;
+    // The navigator built again from the site; loops renumbered and recaptioned after a
+    // read-back brought other loop counts.
+    virtual void RebuildNavigator() = 0;
+    virtual void RenumberNetworkLoops() = 0;
+    virtual void RefreshLoopCaptions() = 0;
+    virtual void UpdateCommandState() = 0;
+    virtual void UpdateNavigatorCaption() = 0;
+    // The selection handler run again on the navigator's current item.
+    virtual void RefreshSelection() = 0;
+    // The tables' cursors on the navigator's current item, and on the selected item.
+    virtual void SelectCurrentTreeItem() = 0;
+    virtual void ReselectItemRecord() = 0;
+    virtual bool NavigatorHasNodes() const = 0;
+    // A lite project cannot dial up.
+    virtual void DisableDialUp() = 0;
+    // Detection: whether the window is minimised or counts as the active one, and what it shows
+    // of the result (the connect button's picture and the status bar's panel text).
+    virtual bool LinkWindowMinimized() const = 0;
+    virtual bool LinkWindowActive() const = 0;
+    virtual void ShowDetection(bool found, const QString& statusText) = 0;
+    // The detection balloon's control and the point (global) it points at.
+    virtual QWidget* BalloonControl() = 0;
+    virtual QPoint BalloonPoint() const = 0;
+    virtual TfrmStrings& LinkStrings() = 0;
+    virtual TfrmLoad& LinkLoadWindow() = 0;
+    virtual void EnableLinkWindow(bool enabled) = 0;
+    // The panel settings window (nullptr before it exists) and the panel numbers it offers.
+    virtual TfrmNode* PanelSettingsWindow() = 0;
+    virtual std::vector<std::string> FreePanelNumbers(int32_t currentNode) = 0;
+    // A read-back chose the second configuration file type: the save name, the project path
+    // and the caption follow.
+    virtual void UseSecondFileType() = 0;
+    // The start dialog's "Connect to Zarvon Panel": a dial-up follows the project's creation.
+    virtual bool ConnectAfterCreate() const = 0;
+    virtual void SetConnectAfterCreate(bool on) = 0;
+    // The dial-up-only program ends with its last session.
+    virtual void EndProgram() = 0;
+};
+
+class ConnectionCommands {
+public:
+    // The windows and timers are created as children of parent.
+    ConnectionCommands(ConnectionWindow& window, QWidget* parent);
+    ~ConnectionCommands();
+
+    // ZU Dirivez on a network project: snapshot, connection window, after-work and the change
+    // report.
+    void RunConnection();
+    // Whether the snapshot of the last session holds the entry.
+    bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
+                           int32_t stateIndex) const;
+    // One detection pass of the panel on the cable, and the balloon's end.
+    void PollTimer();
+    void BalloonTimer();
+    // Every panel to the newer panel code's day/night hours; ask: a Yes/No question first.
+    void UpgradeNetworkCode(bool ask);
+    // Get Loop From Panel: one loop of the panel on the cable into the selected loop.
+    void GetLoopFromPanel(bool nested);
+    // A session over the modem: the panels' modems, or a free number in the dialer.
+    void RunDialUp();
+    bool SetRefreshAfterDialUp(bool value);
+    // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
+    void RunDialUpOnly();
+    void RunFlash();
+    // The single-panel transfer window, then fresh views.
+    void RunSinglePanelTransfer();
+    // Sends the open single-panel project to the COM port given and ends the program through
+    // the quit hook.
+    void SendSinglePanelAutomatically(const std::string& portText);
+    void SetQuitHook(std::function<void()> quit) { m_quitHook = std::move(quit); }
+
+    // Whether the window counts as the active one for detection (its own answer unless a
+    // test answers).
+    void SetDetectionActive(std::function<bool()> active) { m_detectionActive = std::move(active); }
+    const DetectionState& Detection() const { return m_detection; }
+    QWidget* Balloon() const { return m_balloon; }
+
+    TfrmPC* frmPC = nullptr;
+    TfrmFlash* frmFlash = nullptr;
+    TfrmPrimo* frmPrimo = nullptr;
+    QTimer* tmrPoll = nullptr;
+    QTimer* tmrBalloon = nullptr;
+    ChangeSnapshot tvChanges;
+    // Set when a session marked a node as a panel of the second type.
+    bool SessionMarkedVireo = false;
+    bool RefreshAfterDialUp = true;
+    bool StopDialling = false;
+
+private:
+    void showChangeReport();
+    bool projectOpen() const;
+
+    ConnectionWindow& m_window;
+    DetectionState m_detection;
+    QWidget* m_balloon = nullptr;
+    std::function<bool()> m_detectionActive;
+    std::function<void()> m_quitHook;
+    std::unique_ptr<UploadHost> m_readBackHost;
+    std::unique_ptr<AssignedPanelSource> m_assignedPanels;
+};
+
+} // namespace corvex

@@ -1,0 +1,128 @@
+// The dial-up sessions (over the panels' modems, or free dialling from the dialer: a new
+// project, a project without panels, the dial-up-only program), the firmware flash and the
+// single-panel transfer, with what the window does after each.
+
+#include "comms/ConnectionCommands.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "comms/QrDialing.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "comms/QrPrimo.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/SettingsStore.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+
+bool ConnectionCommands::SetRefreshAfterDialUp(bool value)
+{
+    RefreshAfterDialUp = value;
+    return RefreshAfterDialUp;
+}
+
+void ConnectionCommands::RunDialUpOnly()
+{
+    m_window.SetConnectAfterCreate(true);
+    frmPC->SetDialUpOnlyLayout();
+    RunDialUp();
+}
+
+void ConnectionCommands::RunDialUp()
+{
+    TNetwork* network = m_window.LinkNetwork();
+    const ProgramSettings& settings = m_window.LinkSettings();
+    const bool open = projectOpen();
+    const bool freeDialling =
+        !open || !network->Nodes->First() || DialUpOnlyMode() || m_window.ConnectAfterCreate();
+    frmPC->SetComDevices(settings.ComDevices);
+    frmPC->frmStrings = &m_window.LinkStrings();
+    frmPC->frmDialer->SetStore(&m_window.LinkStore());
+    frmPC->frmDialer->OnCancelled = [this] {
+        SetRefreshAfterDialUp(false);
+        if (DialUpOnlyMode())
+            StopDialling = true;
+    };
+    for (;;) {
+        frmPC->InitSession(network, settings.ModemPort, true, freeDialling, m_window.LinkLiteProject());
+        m_window.StopAutoSave(false);
+        ShowModal(*frmPC);
+        m_window.ApplyAutoSaveInterval();
+        // Only a session whose line connected can have read anything into the project: a
+        // cancelled or failed dial-up leaves it untouched.
+        const bool connected = frmPC->SessionConnected();
+        if (!freeDialling) {
+            if (connected) {
+                m_window.SetLinkModified(true);
+                network->CleanCEReferences();
+                if (RefreshAfterDialUp)
+                    m_window.RebuildNavigator();
+            }
+            RefreshAfterDialUp = true;
+            return;
+        }
+        if (!DialUpOnlyMode()) {
+            if (open && connected) {
+                m_window.SetLinkModified(true);
+                m_window.RebuildNavigator();
+                network->CleanCEReferences();
+            }
+            m_window.SetConnectAfterCreate(false);
+            return;
+        }
+        frmPC->frmDialer->lstvwModem->clear();
+        // A session that never reached the dialer, or whose port cannot be opened, would end
+        // every further session the same way: the program ends instead of looping.
+        if (StopDialling || frmPC->PortFailed() || !frmPC->DialerOpened())
+            break;
+    }
+    // The dial-up-only program ends with its last session.
+    m_window.EndProgram();
+}
+
+// ---- Firmware flash and the single-panel transfer -------------------------------------
+
+void ConnectionCommands::RunFlash()
+{
+    // Works without a project: the window touches nothing of the model.
+    frmFlash->SetComDevices(m_window.LinkSettings().ComDevices);
+    ShowModal(*frmFlash);
+}
+
+void ConnectionCommands::RunSinglePanelTransfer()
+{
+    const ProgramSettings& settings = m_window.LinkSettings();
+    frmPrimo->SetComDevices(settings.ComDevices);
+    frmPrimo->Prepare(m_window.LinkNetwork(), settings.CommPort, false);
+    ShowModal(*frmPrimo);
+    m_window.RebuildNavigator();
+    m_window.UpdateCommandState();
+    m_window.SetLinkModified(true);
+}
+
+void ConnectionCommands::SendSinglePanelAutomatically(const std::string& portText)
+{
+    const std::optional<int32_t> port = ParseDecimalInt32(portText);
+    auto quit = [this] {
+        if (m_quitHook)
+            m_quitHook();
+        else
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    };
+    if (NetworkType() != 1 || !port || *port < 1 || *port > 8) {
+        quit();
+        return;
+    }
+    frmPrimo->SetComDevices(m_window.LinkSettings().ComDevices);
+    frmPrimo->SetAutomaticEnd(quit);
+    frmPrimo->Prepare(m_window.LinkNetwork(), *port, true);
+    ShowModal(*frmPrimo);
+}
+
+} // namespace corvex

@@ -1,0 +1,264 @@
+// The bulk editors: quick loop configuration reads a panel's loops into its grids and writes
+// the zones and location texts back; the zone, sensitivity and loop managers.
+
+#include "editors/BulkEditCommands.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include <cstdio>
+
+#include "editors/QrLoopMgr.h"
+#include "editors/QrSens.h"
+#include "editors/QrZones.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "platform/StoredText.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+
+namespace {
+
+// Highest address + 1 that quick configuration lists for a panel's protocol letter.
+int32_t quickConfigAddressLimit(char protocol)
+{
+    return protocol == 'U' ? 241 : protocol == 'A' ? 127 : 128;
+}
+
+} // namespace
+
+BulkEditCommands::BulkEditCommands(BulkEditWindow& window, QWidget* parent) : m_window(window)
+{
+    frmQConf = new TfrmQConf(parent);
+    frmQConf->SetHost(this);
+    frmZone = new TfrmZone(parent);
+    frmZone->SetLiteSource([this] { return m_window.BulkLiteProject(); });
+    // Zones 0 to 500 whatever project is open first.
+    frmZone->FillZoneList();
+    frmSens = new TfrmSens(parent);
+    frmLoops = new TfrmLoops(parent);
+    frmLoops->SetModifiedHook([this] { m_window.SetBulkModified(true); });
+}
+
+bool BulkEditCommands::projectOpen() const
+{
+    const TNetwork* network = m_window.BulkNetwork();
+    return network && network->Nodes && network->Nodes->IsOpen();
+}
+
+void BulkEditCommands::RunLoopManager()
+{
+    if (!projectOpen())
+        return;
+    TNetwork& network = *m_window.BulkNetwork();
+    m_window.ReselectItemRecord();
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    const int32_t loop = loops.CurrentRecord();
+    if (!loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
+        return;
+    const int32_t node = loops.GetNodeNumber();
+    if (!nodes.Read(node))
+        return;
+    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    {
+        const QSignalBlocker block(frmLoops->cmdLoops);
+        frmLoops->cmdLoops->clear();
+        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node)) {
+            if (loops.GetDeviceCount() <= 0)
+                continue;
+            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1),
+                                        loops.CurrentRecord());
+            if (loops.CurrentRecord() == loop)
+                frmLoops->cmdLoops->setCurrentIndex(frmLoops->cmdLoops->count() - 1);
+        }
+    }
+    loops.Read(loop);
+    frmLoops->SetBoldFonts(m_window.BoldFonts());
+    frmLoops->LoadLoop(&network, loop);
+    ShowModal(*frmLoops);
+}
+
+void BulkEditCommands::RunSensitivityManager()
+{
+    if (!projectOpen())
+        return;
+    TNetwork& network = *m_window.BulkNetwork();
+    frmSens->SetNetwork(&network);
+    ShowModal(*frmSens);
+    m_window.ReselectItemRecord();
+    m_window.SetBulkModified(true);
+}
+
+void BulkEditCommands::RunZoneManager()
+{
+    if (!projectOpen() || !m_window.BulkNetwork()->Nodes->First())
+        return;
+    TNetwork& network = *m_window.BulkNetwork();
+    const std::string key = m_window.BulkSelectedKey();
+    if (!key.empty() && key[0] == 'B') {
+        const int64_t panel = ParseItemKey(key);
+        if (panel < 0 || panel > INT32_MAX || !network.Nodes->Read(static_cast<int32_t>(panel))
+            || network.Nodes->GetProtocol() == 'L')
+            return;
+    }
+    frmZone->SetNetwork(&network);
+    frmZone->SetBoldFonts(m_window.BoldFonts());
+    frmZone->FillPanelList();
+    ShowModal(*frmZone);
+    m_window.SetBulkModified(true);
+    m_window.ReselectItemRecord();
+    m_window.RefreshContentList();
+}
+
+void BulkEditCommands::RunQuickConfigCommand()
+{
+    if (!projectOpen())
+        return;
+    TNetwork& network = *m_window.BulkNetwork();
+    TNetNode& nodes = *network.Nodes;
+    // Display-only repeaters have no loops to configure: they are not offered.
+    const std::optional<int32_t> chosen = m_window.ChooseBulkPanel(false);
+    if (!chosen)
+        return;
+    const int64_t panel = *chosen;
+    if (panel < 0 || panel > INT32_MAX || !nodes.Read(static_cast<int32_t>(panel)))
+        return;
+    if (!nodes.Loops->FindFirst(static_cast<int32_t>(panel)))
+        return;
+    {
+        const QSignalBlocker block(frmQConf->cmbPanel);
+        frmQConf->cmbPanel->clear();
+        for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
+            const char protocol = nodes.GetProtocol();
+            if (protocol != 'A' && protocol != 'H' && protocol != 'U')
+                continue;
+            char number[16];
+            std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
+            frmQConf->cmbPanel->addItem(QString::fromLatin1(number) + QStringLiteral(" - ")
+                                        + storedToQString(nodes.GetName()));
+            if (nodes.CurrentRecord() == panel)
+                frmQConf->cmbPanel->setCurrentIndex(frmQConf->cmbPanel->count() - 1);
+        }
+    }
+    nodes.Read(static_cast<int32_t>(panel));
+    RunQuickConfig();
+}
+
+void BulkEditCommands::RunQuickConfig()
+{
+    TNetwork& network = *m_window.BulkNetwork();
+    frmQConf->ClearGrids();
+    FillQuickConfig(network.Nodes->GetNetworkAddress());
+    ShowModal(*frmQConf);
+    if (frmQConf->IsModified())
+        ApplyQuickConfig(false);
+}
+
+void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
+{
+    TNetwork& network = *m_window.BulkNetwork();
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t node = nodes.NumberOfAddress(panelNumber);
+    m_quickConfigPanel = -1;
+    if (node < 0 || !nodes.Read(node))
+        return;
+    m_quickConfigPanel = node;
+    const char protocol = nodes.GetProtocol();
+    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    frmQConf->SetPanel(nodes.GetName(), nodes.GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
+    int32_t index = 0;
+    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
+        const int32_t loopRecord = loops.CurrentRecord();
+        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1));
+        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
+            const int32_t type = devices.GetCatalogType();
+            const int32_t address = devices.GetAddress();
+            if (address >= quickConfigAddressLimit(protocol))
+                continue;
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+            for (int32_t j = 0; j < tmpl.Points; ++j) {
+                if (!subDevices.Read(devices.GetFirstSubDevice() + j))
+                    break;
+                // A status unit lists its first point only.
+                if (type == 79 && subDevices.GetSubAddress() > 0)
+                    break;
+                frmQConf->AddLoopDevice(index, address, subDevices.GetSubAddress(), subDevices.GetZone(), tmpl.Name,
+                                        SubDeviceKindName(subDevices.GetKind()), subDevices.GetLocationText(),
+                                        subDevices.CurrentRecord());
+            }
+        }
+    }
+}
+
+void BulkEditCommands::ApplyQuickConfig(bool flag)
+{
+    TNetwork& network = *m_window.BulkNetwork();
+    (void)flag;
+    if (!frmQConf->IsModified() || m_quickConfigPanel < 0)
+        return;
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t node = m_quickConfigPanel;
+    if (!nodes.Read(node))
+        return;
+    // Synchronise compares panels by their stamps: a changed panel is stamped.
+    nodes.Touch();
+    m_window.SetBulkModified(true);
+    int32_t index = 0;
+    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
+        const int32_t loopRecord = loops.CurrentRecord();
+        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
+            const int32_t host = devices.CurrentRecord();
+            const int32_t type = devices.GetCatalogType();
+            if (IsBaseSounderAux(type, true))
+                continue;
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
+            int16_t zone = 0;
+            std::string text;
+            bool any = false;
+            for (int32_t j = 0; j < tmpl.Points; ++j) {
+                const int32_t record = devices.GetFirstSubDevice() + j;
+                // Points without a row (beyond the listed address range, the further points of
+                // a status unit) keep what they hold.
+                if (!frmQConf->HasRow(index, record) || !subDevices.Read(record))
+                    continue;
+                subDevices.SetZone(static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
+                std::string rowText = frmQConf->GetRowLocationText(index, record);
+                if (rowText.size() > SubDevField::LocationTextCapacity)
+                    rowText.resize(SubDevField::LocationTextCapacity);
+                subDevices.SetLocationText(rowText);
+                subDevices.WriteCurrent();
+                any = true;
+            }
+            // The base sounder takes the zone and text of its host's first point (sub-address 0).
+            if (!any || !devices.GetHasBaseSounder() || !subDevices.Read(devices.GetFirstSubDevice()))
+                continue;
+            zone = subDevices.GetZone();
+            text = subDevices.GetLocationText();
+            const int32_t sounder = devices.GetBaseSounderIndex();
+            if (devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
+                && subDevices.Read(devices.GetFirstSubDevice())) {
+                subDevices.SetZone(zone);
+                subDevices.SetLocationText(text);
+                subDevices.WriteCurrent();
+            }
+            devices.Read(host);
+        }
+    }
+    m_window.ReselectItemRecord();
+    m_window.RefreshContentList();
+}
+
+} // namespace corvex
