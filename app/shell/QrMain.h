@@ -67,8 +67,6 @@ class ConnectionCommands;
 class ConnectionWindow;
 class BulkEditCommands;
 class BulkEditWindow;
-struct CERemovalPlan;
-class TLoopRules;
 class GridLineDelegate;
 class TNetwork;
 class TfrmAboutBox;
