@@ -1,5 +1,6 @@
 #include "comms/QRTrans.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,6 +9,7 @@
 
 #include "comms/QrLivePictures.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -70,6 +72,15 @@ void TfrmTrans::buildUi()
     tmrshowpkt->setInterval(PacketLightMs);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded("TfrmTrans::BitBtn1Click", [this] { BitBtn1Click(); }));
     connect(tmrshowpkt, &QTimer::timeout, this, Guarded("TfrmTrans::tmrshowpktTimer", [this] { tmrshowpktTimer(); }));
+}
+
+// Each exchange names itself in the title ("Syncronization Process, Panel Code : 4.90"): the
+// window widens to show it whole.
+void TfrmTrans::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        setMinimumWidth(TitleBarWidth(*this));
 }
 
 void TfrmTrans::SetPanelAddress(int32_t address)

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,6 +212,15 @@ void TfrmPC::buildUi()
                                    QStringLiteral("Modified"), QString(), QStringLiteral("Panel Network"),
                                    QStringLiteral("Modified"), QStringLiteral("Type")});
     lsvTransfere->setRootIsDecorated(false);
+    {
+        // Each column as wide as what it holds: a time stamp whole, a panel's name.
+        const QFontMetrics metrics = lsvTransfere->fontMetrics();
+        const int stamp = metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00 AM")) + 16;
+        const int name = metrics.horizontalAdvance(QStringLiteral("(Panel Found)")) + 16;
+        const int widths[] = {48, 44, name, stamp, 40, name, stamp};
+        for (int column = 0; column < 7; ++column)
+            lsvTransfere->setColumnWidth(column, widths[column]);
+    }
     lsvTransfere->setAllColumnsShowFocus(true);
     lsvTransfere->setSelectionMode(QAbstractItemView::SingleSelection);
     lsvTransfere->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -118,6 +118,8 @@ void TfrmTaskPane::buildUi()
     lbltitle = new QLabel(QStringLiteral("Welcome to Corvex"), pnlBody);
     lbltitle->setObjectName(QStringLiteral("lbltitle"));
     lbltitle->setStyleSheet(QStringLiteral("color: navy; font-family: Arial; font-size: 19px; font-weight: bold;"));
+    // Where the font runs wider than the pane, the greeting takes a second line, not a cut.
+    lbltitle->setWordWrap(true);
     body->addWidget(lbltitle);
     imgcorvex = new QLabel(pnlBody);
     imgcorvex->setObjectName(QStringLiteral("imgcorvex"));

@@ -150,8 +150,10 @@ void settle(QWidget& window)
 std::vector<std::string> layoutFaults(QWidget& window)
 {
     std::set<std::string> faults;
-    if (window.width() > ScreenWidth || window.height() > ScreenHeight)
-        faults.insert("window is " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+    // A maximised window takes whatever screen it is on; restored, it must fit the small one.
+    const QSize size = window.isMaximized() ? window.normalGeometry().size() : window.size();
+    if (size.width() > ScreenWidth || size.height() > ScreenHeight)
+        faults.insert("window is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                       ", larger than the screen");
     // The frame shows the title and its own buttons beside it.
     const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + 120;
@@ -318,7 +320,7 @@ const std::vector<WindowCase>& windowTable()
         {"Transfer progress", "", nullptr,
          [](Walk& w) -> QWidget* {
              TfrmTrans& progress = *w.rooms.pc.frmTrans;
-             progress.setWindowTitle(QStringLiteral("Receiving Configuration"));
+             progress.setWindowTitle(QStringLiteral("Syncronization Process, Panel Code : 4.90"));
              progress.SetPanelAddress(1);
              progress.SetDirection(QStringLiteral("Panel"), QStringLiteral("Computer"));
              progress.SetMessage(QStringLiteral("Loop 1 Devices"));
