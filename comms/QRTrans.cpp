@@ -1,6 +1,5 @@
 #include "comms/QRTrans.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,6 +21,10 @@ constexpr int PacketLightMs = 50;
 TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmTrans"));
+    // Wide enough from the start for the longest title an exchange gives it, so it never
+    // resizes while a read runs.
+    setWindowTitle(QStringLiteral("Syncronization Process, Panel Code : 00.00"));
+    setMinimumWidth(TitleBarWidth(*this));
     setWindowTitle(QStringLiteral("Processing"));
     buildUi();
 }
@@ -72,15 +75,6 @@ void TfrmTrans::buildUi()
     tmrshowpkt->setInterval(PacketLightMs);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded("TfrmTrans::BitBtn1Click", [this] { BitBtn1Click(); }));
     connect(tmrshowpkt, &QTimer::timeout, this, Guarded("TfrmTrans::tmrshowpktTimer", [this] { tmrshowpktTimer(); }));
-}
-
-// Each exchange names itself in the title ("Syncronization Process, Panel Code : 4.90"): the
-// window widens to show it whole.
-void TfrmTrans::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowTitleChange)
-        setMinimumWidth(TitleBarWidth(*this));
 }
 
 void TfrmTrans::SetPanelAddress(int32_t address)
