@@ -8,6 +8,7 @@
 
 #include "comms/QrLivePictures.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -20,6 +21,10 @@ constexpr int PacketLightMs = 50;
 TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmTrans"));
+    // Wide enough from the start for the longest title an exchange gives it, so it never
+    // resizes while a read runs.
+    setWindowTitle(QStringLiteral("Syncronization Process, Panel Code : 00.00"));
+    setMinimumWidth(TitleBarWidth(*this));
     setWindowTitle(QStringLiteral("Processing"));
     buildUi();
 }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,6 +212,16 @@ void TfrmPC::buildUi()
                                    QStringLiteral("Modified"), QString(), QStringLiteral("Panel Network"),
                                    QStringLiteral("Modified"), QStringLiteral("Type")});
     lsvTransfere->setRootIsDecorated(false);
+    lsvTransfere->setUniformRowHeights(true);
+    {
+        // Each column as wide as what it holds: a time stamp whole, a panel's name.
+        const QFontMetrics metrics = lsvTransfere->fontMetrics();
+        const int stamp = metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00 AM")) + 16;
+        const int name = metrics.horizontalAdvance(QStringLiteral("(Panel Found)")) + 16;
+        const int widths[] = {48, 44, name, stamp, 40, name, stamp};
+        for (int column = 0; column < 7; ++column)
+            lsvTransfere->setColumnWidth(column, widths[column]);
+    }
     lsvTransfere->setAllColumnsShowFocus(true);
     lsvTransfere->setSelectionMode(QAbstractItemView::SingleSelection);
     lsvTransfere->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -736,6 +747,8 @@ void TfrmPC::showRows(const std::vector<CompareRow>& rows)
         item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
         if (row.Connected)
             item->setIcon(0, style()->standardIcon(QStyle::SP_DialogNoButton));
+        // Every row as high as the one that carries the cable's picture.
+        item->setSizeHint(0, QSize(-1, std::max(lsvTransfere->iconSize().height(), fontMetrics().height()) + 4));
         item->setData(0, SubItemCountRole, static_cast<int>(row.SubItems.size()));
         item->setData(0, AddressRole, QString::number(row.Address));
         for (std::size_t i = 0; i < row.SubItems.size(); ++i)

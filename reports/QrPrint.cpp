@@ -173,8 +173,12 @@ void TfrmPrint::buildUi()
     auto* optionsPane = new QWidget(splitter);
     auto* optionsLayout = new QVBoxLayout(optionsPane);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
-    optionsLayout->addWidget(new QLabel(QStringLiteral("Print Options"), optionsPane));
+    auto* optionsTitle = new QLabel(QStringLiteral("Print Options"), optionsPane);
+    optionsTitle->setContentsMargins(4, 2, 4, 2);
+    optionsLayout->addWidget(optionsTitle);
     lsvOptions = new QListWidget(optionsPane);
+    // The navigator's pictures at one size, so the names of a panel's parts line up.
+    lsvOptions->setIconSize(QSize(16, 16));
     lsvOptions->setContextMenuPolicy(Qt::ActionsContextMenu);
     lsvOptions->addAction(actCheckAll);
     optionsLayout->addWidget(lsvOptions, 1);
@@ -215,6 +219,8 @@ void TfrmPrint::buildUi()
     layout->addWidget(toolBar);
     layout->addWidget(splitter, 1);
     layout->addWidget(StatusBar);
+    // Restored from its maximised first showing: a page and its checklist side by side.
+    resize(780, 600);
 
     connect(actBack, &QAction::triggered, this, Guarded("TfrmPrint.Back", [this] { done(QDialog::Accepted); }));
     connect(actPrint, &QAction::triggered, this, Guarded("TfrmPrint.Print", [this] { actPrintExecute(); }));

@@ -3,6 +3,7 @@
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 #include "widgets/ShowModal.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -89,8 +90,7 @@ std::unique_ptr<QMessageBox> MakePromptBox(MessageKind kind, const QString& text
     auto box = std::make_unique<QMessageBox>(iconOf(kind), applicationTitle(), PromptText(text), QMessageBox::NoButton,
                                              parent);
     // Room for the title and the frame's own buttons beside it.
-    constexpr int FrameButtons = 120;
-    const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + FrameButtons;
+    const int titleWidth = TitleBarWidth(*box);
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());

@@ -55,4 +55,10 @@ QString WindowTitleFor(const QString& caption, const QString& displayName)
     return kind.isEmpty() ? path : path + separator + kind;
 }
 
+int TitleBarWidth(const QWidget& window)
+{
+    constexpr int FrameButtons = 120;
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + FrameButtons;
+}
+
 } // namespace corvex

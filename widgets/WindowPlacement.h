@@ -28,4 +28,8 @@ void CentreOnParentOrScreen(QWidget& window);
 // "Corvex" stays). A caption that does not start with displayName is left as it is.
 QString WindowTitleFor(const QString& caption, const QString& displayName);
 
+// How wide a window must be for its title bar to show the whole title beside the frame's own
+// buttons.
+int TitleBarWidth(const QWidget& window);
+
 } // namespace corvex

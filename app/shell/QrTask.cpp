@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -79,6 +80,11 @@ TfrmTaskPane::TfrmTaskPane(TfrmMain& main, QWidget* parent) : QFrame(parent), m_
     setObjectName(QStringLiteral("frmTask"));
     buildUi();
     hide();
+    // The work area and the window are reached through the widgets themselves: the pane hides
+    // while the main window is taken down, when only its QWidget part is left.
+    m_work = m_main.splNavigator;
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 void TfrmTaskPane::buildUi()
@@ -112,6 +118,8 @@ void TfrmTaskPane::buildUi()
     lbltitle = new QLabel(QStringLiteral("Welcome to Corvex"), pnlBody);
     lbltitle->setObjectName(QStringLiteral("lbltitle"));
     lbltitle->setStyleSheet(QStringLiteral("color: navy; font-family: Arial; font-size: 19px; font-weight: bold;"));
+    // Where the font runs wider than the pane, the greeting takes a second line, not a cut.
+    lbltitle->setWordWrap(true);
     body->addWidget(lbltitle);
     imgcorvex = new QLabel(pnlBody);
     imgcorvex->setObjectName(QStringLiteral("imgcorvex"));
@@ -388,6 +396,52 @@ void TfrmTaskPane::mouseReleaseEvent(QMouseEvent* event)
 {
     m_dragging = false;
     QFrame::mouseReleaseEvent(event);
+}
+
+// Open at the right of the work area, the pane takes its own strip there: the navigator and
+// the content list keep out from under it, so it covers none of the list's columns. Rolled up,
+// snapped, closed or dragged away from the edge, it gives the strip back.
+void TfrmTaskPane::keepWorkAreaClear()
+{
+    if (!m_work || !parentWidget())
+        return;
+    const bool rolledUp = height() <= RolledHeight;
+    m_docked = !isHidden() && !rolledUp && x() + width() + 3 * Margin >= parentWidget()->width();
+    const int room = m_docked ? width() + 2 * Margin : 0;
+    if (m_work->contentsMargins().right() != room)
+        m_work->setContentsMargins(0, 0, room, 0);
+}
+
+void TfrmTaskPane::moveEvent(QMoveEvent* event)
+{
+    QFrame::moveEvent(event);
+    keepWorkAreaClear();
+}
+
+void TfrmTaskPane::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    keepWorkAreaClear();
+}
+
+void TfrmTaskPane::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    keepWorkAreaClear();
+}
+
+void TfrmTaskPane::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    keepWorkAreaClear();
+}
+
+// A docked pane stays at the right edge as the main window grows or shrinks.
+bool TfrmTaskPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == parentWidget() && m_docked)
+        move(parentWidget()->width() - width() - Margin, y());
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace corvex

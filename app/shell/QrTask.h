@@ -5,6 +5,7 @@
 // by any free spot; it always stays inside the main window.
 
 #include <QFrame>
+#include <QPointer>
 #include <QRect>
 
 #include <cstdint>
@@ -94,16 +95,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
     void rollUp();
     void placeButtons(int up, int down, int close);
     void setSnapped(bool snapped);
+    void keepWorkAreaClear();
 
     TfrmMain& m_main;
     uint8_t m_snapped = 0;
     bool m_dragging = false;
+    bool m_docked = false; // open at the right of the work area, which keeps clear of it
+    QPointer<QWidget> m_work; // the navigator and content list beside the pane
     QPoint m_grab;
 };
 

@@ -301,6 +301,54 @@ TEST(TfrmTaskPane, RollsSnapsAndClosesWithTheViewMenu)
     EXPECT_EQ(script.unscripted, 0);
 }
 
+// Open at the right of the work area the pane covers none of the content list; rolled up,
+// dragged away or closed it gives the list its room back.
+TEST(TfrmTaskPane, DockedAtTheRightTheContentListKeepsOutFromUnderIt)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.openShown("Site.qsn");
+    TfrmTaskPane& pane = *window.frmTask;
+    if (!window.mnuTaskPane->isChecked())
+        window.mnuTaskPane->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(pane.isHidden());
+    const auto listRight = [&] {
+        QApplication::processEvents();
+        return window.ListView->mapTo(&window, QPoint(window.ListView->width(), 0)).x();
+    };
+    EXPECT_LE(listRight(), pane.x());
+    EXPECT_EQ(pane.x() + pane.width() + 10, window.width());
+
+    // The window made wider and narrower: the pane keeps to the right edge, the list beside it.
+    for (const int width : {1200, 760}) {
+        window.resize(width, window.height());
+        EXPECT_EQ(pane.x() + pane.width() + 10, window.width()) << width;
+        EXPECT_LE(listRight(), pane.x()) << width;
+    }
+
+    QTest::mouseClick(pane.cmddown, Qt::LeftButton);
+    ASSERT_EQ(pane.size(), QSize(62, 22));
+    EXPECT_GE(listRight(), window.width() - 10) << "rolled up, the pane leaves the list its room";
+    QTest::mouseClick(pane.cmddown, Qt::LeftButton);
+    ASSERT_EQ(pane.size(), QSize(210, 430));
+    EXPECT_LE(listRight(), pane.x());
+
+    // Dragged to the middle of the window it floats where the user put it.
+    const QPoint grab = pane.lblwhat->mapTo(&pane, QPoint(5, 5));
+    QTest::mousePress(&pane, Qt::LeftButton, {}, grab);
+    const QPoint to = grab + QPoint(-300, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(pane.mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&pane, &move);
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, to);
+    ASSERT_LT(pane.x() + pane.width() + 10, window.width() - 100);
+    EXPECT_GE(listRight(), window.width() - 10);
+
+    QTest::mouseClick(pane.cmdClose, Qt::LeftButton);
+    ASSERT_TRUE(pane.isHidden());
+    EXPECT_GE(listRight(), window.width() - 10);
+}
+
 TEST(TfrmTaskPane, ACancelledNewProjectChangesNothing)
 {
     MainWindowBench bench;

@@ -11,6 +11,7 @@
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/QrLoad.h"
@@ -132,8 +133,8 @@ protected:
     // A click and then the double click, as a person's double click arrives.
     void doubleClick(QTreeWidget& view, QTreeWidgetItem* item)
     {
-        view.scrollToItem(item);
-        const QPoint at = view.visualItemRect(item).center();
+        const QPoint at = ShownRowPoint(view, item);
+        ASSERT_FALSE(at.isNull()) << "the row does not show";
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
     }

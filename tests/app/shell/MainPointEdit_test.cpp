@@ -35,6 +35,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/PointEditSite.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -461,15 +462,16 @@ TEST_F(MainPointEditTest, ADoubleClickedSubAddressTakesATypedLocationText)
     ASSERT_NE(row, nullptr);
     const std::string rowKey = row->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
     ASSERT_EQ(rowKey.front(), 'E');
-    const QRect cell = window.ListView->visualItemRect(row);
-    QTest::mouseClick(window.ListView->viewport(), Qt::LeftButton, {}, cell.center());
+    const QPoint cell = ShownRowPoint(*window.ListView, row);
+    ASSERT_FALSE(cell.isNull()) << "the row does not show";
+    QTest::mouseClick(window.ListView->viewport(), Qt::LeftButton, {}, cell);
     ModalScript script;
     script.then<TfrmEdit>([](TfrmEdit& f) {
         f.cmbLocation->lineEdit()->selectAll();
         QTest::keyClicks(f.cmbLocation->lineEdit(), "West stair");
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     });
-    QTest::mouseDClick(window.ListView->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(window.ListView->viewport(), Qt::LeftButton, {}, cell);
     ASSERT_EQ(script.titles.size(), 1u);
     QTreeWidgetItem* shown = listRow(window, rowKey);
     ASSERT_NE(shown, nullptr);

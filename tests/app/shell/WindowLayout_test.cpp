@@ -10,6 +10,18 @@
 
 #include "widgets/PromptService.h"
 #include "app/shell/QrMain.h"
+#include "comms/DialUp.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
+#include "comms/QrDialing.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "platform/Pump.h"
+#include "reports/QrPrint.h"
+#include "support/PanelSimSite.h"
+#include "support/TempDir.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/QrStrings.h"
 #include "widgets/QrSelNode.h"
 #include "editors/QrHost.h"
 #include "model/QrGlob.h"
@@ -36,6 +48,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <cctype>
@@ -107,6 +120,13 @@ bool scrolled(const QWidget* w, const QWidget& window)
     return false;
 }
 
+// Where a widget shows anything: a control its whole self, a panel the area inside the margins
+// it keeps clear of its own content (a strip kept free for a floating pane, its frame).
+QRect contentArea(const QWidget& w)
+{
+    return isInput(&w) ? w.geometry() : w.geometry().marginsRemoved(w.contentsMargins());
+}
+
 // Shows the window and lays every level out from the top, as a person's screen would.
 void settle(QWidget& window)
 {
@@ -130,8 +150,10 @@ void settle(QWidget& window)
 std::vector<std::string> layoutFaults(QWidget& window)
 {
     std::set<std::string> faults;
-    if (window.width() > ScreenWidth || window.height() > ScreenHeight)
-        faults.insert("window is " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+    // A maximised window takes whatever screen it is on; restored, it must fit the small one.
+    const QSize size = window.isMaximized() ? window.normalGeometry().size() : window.size();
+    if (size.width() > ScreenWidth || size.height() > ScreenHeight)
+        faults.insert("window is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                       ", larger than the screen");
     // The frame shows the title and its own buttons beside it.
     const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + 120;
@@ -165,7 +187,7 @@ std::vector<std::string> layoutFaults(QWidget& window)
             if (!input)
                 continue;
             for (QWidget* other : shown)
-                if (other != w && w->geometry().intersects(other->geometry()))
+                if (other != w && contentArea(*w).intersects(contentArea(*other)))
                     faults.insert(describe(input) + " is overlapped by " + describe(other));
         }
     }
@@ -174,64 +196,171 @@ std::vector<std::string> layoutFaults(QWidget& window)
 
 // ---- The table ---------------------------------------------------------------------------------
 
+// The communication and report windows, made as the main window makes them, over simulated
+// panels in process on a virtual clock (the connection window scans them when it is shown).
+struct RoomWindows {
+    explicit RoomWindows(TNetwork& network)
+    {
+        pc.SetPort(&port);
+        pc.frmStrings = &strings;
+        pc.InitSession(&network, 0, false, false, false);
+        store.writePhoneBook({{"01632 960123", "Head office"}, {"01632 960456", "Warehouse"}});
+        pc.frmDialer->SetStore(&store);
+        flash.UsePort(&flashPort);
+        print.SetReportFolder(files.file("report"));
+    }
+    // A page of the connection window, shown as the user finds it after the scan.
+    QWidget* pcPage(QWidget* page)
+    {
+        if (pc.isHidden())
+            pc.show();
+        pc.pgcPCConnect->setCurrentWidget(page);
+        return &pc;
+    }
+
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    sim::PanelSim flashPanel{{}, 115200};
+    sim::PipePort flashPort{flashPanel, clock};
+    TempDir files;
+    SettingsStore store{QString::fromStdString(files.file("settings.ini"))};
+    TfrmStrings strings;
+    TfrmPC pc;
+    TfrmFlash flash;
+    TfrmPrint print;
+};
+
+// What a row of the table reaches: the main window, the size it first came up at, and the
+// communication and report windows.
+struct Walk {
+    TfrmMain& main;
+    QSize firstSize;
+    RoomWindows& rooms;
+};
+
 // How a window of the table is reached: a command of the main window that shows it modally
 // (its class named), or a window handed over as it is.
 struct WindowCase {
     const char* Name;
     const char* SelectLetter;   // the first navigator node with this key letter is selected ("" none)
     const char* DialogClass;    // the modal window the command shows; nullptr: Open hands one over
-    std::function<QWidget*(TfrmMain&)> Open;
+    std::function<QWidget*(Walk&)> Open;
 };
 
 const std::vector<WindowCase>& windowTable()
 {
     static const std::vector<WindowCase> table = {
-        {"Site details", "", "TfrmEditSite", [](TfrmMain& w) { w.mnuSiteDetailsClick(); return nullptr; }},
-        {"Panel editor", "B", "TfrmNode", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"LCD repeater editor", "B:L", "TfrmNode", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Device editor", "E", "TfrmEdit", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"I/O channel editor", "I", "TfrmEdit", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Panel point editor", "p", "TfrmEdit", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Modem", "q", "TfrmModem", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"I/O module editor", "H", "TfrmIOModule", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Local I/O editor", "o", "TfrmEditLIO", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"New device", "C", "TfrmDevice", [](TfrmMain& w) { w.actNewDevice->trigger(); return nullptr; }},
-        {"Change device type", "D:free", "TfrmDevice", [](TfrmMain& w) { w.actChangeDevType->trigger(); return nullptr; }},
-        {"Change address", "D:free", "TfrmSelNode", [](TfrmMain& w) { w.mnuMoveDevice->trigger(); return nullptr; }},
-        {"Quick config", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); return nullptr; }},
-        {"Zone manager", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); return nullptr; }},
-        {"Sensitivity manager", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); return nullptr; }},
-        {"Loop manager", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); return nullptr; }},
-        {"Action wizard", "G", "TfrmCEActionWiz", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Disablement wizard", "F", "TfrmCEDis", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Test mode wizard", "g:last", "TfrmCETestWiz", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Group wizard", "y", "TfrmGroup", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Area wizard", "x", "TfrmArea", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Mode change wizard", "1", "TfrmCEMode", [](TfrmMain& w) { w.actEdit->trigger(); return nullptr; }},
-        {"Cause and effect summary", "", "TfrmCETotal", [](TfrmMain& w) { w.mnuCESummaryClick(); return nullptr; }},
-        {"Action messages", "", "TfrmActMsg", [](TfrmMain& w) { w.mnuActionMessage->trigger(); return nullptr; }},
-        {"Options", "", "TfrmOptions", [](TfrmMain& w) { w.mnuOptionsClick(); return nullptr; }},
-        {"About", "", "TfrmAboutBox", [](TfrmMain& w) { w.mnuAboutClick(); return nullptr; }},
-        {"Search for files", "", "TfrmSearch", [](TfrmMain& w) { w.mnuSearchforFilesClick(); return nullptr; }},
-        {"Start dialog", "", "TfrmNew", [](TfrmMain& w) { w.mnuNewConfigClick(); return nullptr; }},
+        {"Main window", "C", nullptr,
+         [](Walk& w) -> QWidget* {
+             // At the size it first comes up at, a loop's devices listed, the task pane shown.
+             w.main.resize(w.firstSize);
+             if (!w.main.mnuTaskPane->isChecked())
+                 w.main.mnuTaskPane->trigger();
+             return &w.main;
+         }},
+        {"Site details", "", "TfrmEditSite", [](Walk& w) { w.main.mnuSiteDetailsClick(); return nullptr; }},
+        {"Panel editor", "B", "TfrmNode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"LCD repeater editor", "B:L", "TfrmNode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Device editor", "E", "TfrmEdit", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"I/O channel editor", "I", "TfrmEdit", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Panel point editor", "p", "TfrmEdit", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Modem", "q", "TfrmModem", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"I/O module editor", "H", "TfrmIOModule", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Local I/O editor", "o", "TfrmEditLIO", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"New device", "C", "TfrmDevice", [](Walk& w) { w.main.actNewDevice->trigger(); return nullptr; }},
+        {"Change device type", "D:free", "TfrmDevice", [](Walk& w) { w.main.actChangeDevType->trigger(); return nullptr; }},
+        {"Change address", "D:free", "TfrmSelNode", [](Walk& w) { w.main.mnuMoveDevice->trigger(); return nullptr; }},
+        {"Quick config", "B", "TfrmQConf", [](Walk& w) { w.main.actQuickConfigExecute(); return nullptr; }},
+        {"Zone manager", "B", "TfrmZone", [](Walk& w) { w.main.mnuZoneManagerClick(); return nullptr; }},
+        {"Sensitivity manager", "C", "TfrmSens", [](Walk& w) { w.main.mnuSensClick(); return nullptr; }},
+        {"Loop manager", "C", "TfrmLoops", [](Walk& w) { w.main.cmdLoopMgrClick(); return nullptr; }},
+        {"Action wizard", "G", "TfrmCEActionWiz", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Disablement wizard", "F", "TfrmCEDis", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Test mode wizard", "g:last", "TfrmCETestWiz", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Group wizard", "y", "TfrmGroup", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Area wizard", "x", "TfrmArea", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Mode change wizard", "1", "TfrmCEMode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Cause and effect summary", "", "TfrmCETotal", [](Walk& w) { w.main.mnuCESummaryClick(); return nullptr; }},
+        {"Action messages", "", "TfrmActMsg", [](Walk& w) { w.main.mnuActionMessage->trigger(); return nullptr; }},
+        {"Options", "", "TfrmOptions", [](Walk& w) { w.main.mnuOptionsClick(); return nullptr; }},
+        {"About", "", "TfrmAboutBox", [](Walk& w) { w.main.mnuAboutClick(); return nullptr; }},
+        {"Search for files", "", "TfrmSearch", [](Walk& w) { w.main.mnuSearchforFilesClick(); return nullptr; }},
+        {"Start dialog", "", "TfrmNew", [](Walk& w) { w.main.mnuNewConfigClick(); return nullptr; }},
         {"Message box", "", nullptr,
-         [](TfrmMain& w) -> QWidget* {
+         [](Walk& walk) -> QWidget* {
+             TfrmMain& w = walk.main;
              // Owned by the main window from here on.
              QMessageBox* box = MakePromptBox(MessageKind::Information, QStringLiteral("Enter a Unique Name"), &w).release();
              box->setStandardButtons(QMessageBox::Ok);
              return box;
          }},
         {"Select panel", "", nullptr,
-         [](TfrmMain& w) -> QWidget* {
+         [](Walk& walk) -> QWidget* {
+             TfrmMain& w = walk.main;
              w.frmSelNode->FillPanels(w.GetNetwork(), true);
              return w.frmSelNode;
          }},
         {"Base sounder hosts", "", nullptr,
-         [](TfrmMain& w) -> QWidget* {
+         [](Walk& walk) -> QWidget* {
+             TfrmMain& w = walk.main;
              w.frmHost->ClearCandidates();
              w.frmHost->AddCandidate(78, 65, 11, "Stairs", "Photoelectric Monitor XPlorer", 12, 9);
              w.frmHost->AddCandidate(78, 66, 12, "Lobby", "Heat Monitor XPlorer", 2, 30);
              return w.frmHost;
+         }},
+        {"Communications, transfer page", "", nullptr, [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabTransfer); }},
+        {"Communications, virtual panel page", "", nullptr,
+         [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabVirtualPanel); }},
+        {"Communications, event log page", "", nullptr, [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabEventLog); }},
+        {"Communications, analogue values page", "", nullptr,
+         [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabAnalog); }},
+        {"Communications, monitor page", "", nullptr, [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabMonitor); }},
+        {"Transfer progress", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             TfrmTrans& progress = *w.rooms.pc.frmTrans;
+             progress.setWindowTitle(QStringLiteral("Syncronization Process, Panel Code : 4.90"));
+             progress.SetPanelAddress(1);
+             progress.SetDirection(QStringLiteral("Panel"), QStringLiteral("Computer"));
+             progress.SetMessage(QStringLiteral("Loop 1 Devices"));
+             progress.ResetProgress(40);
+             for (int i = 0; i < 15; ++i)
+                 progress.StepProgress();
+             return &progress;
+         }},
+        {"Panel search", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             // Found panels are listed while the search runs: the window is open first.
+             TfrmNetFnd& search = *w.rooms.pc.frmNetFnd;
+             search.show();
+             search.SetSearchAddress(7);
+             for (const int32_t address : {1, 2, 5})
+                 search.AddFoundPanel(address);
+             return &search;
+         }},
+        {"Dial-up", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             TfrmDialer& dialer = *w.rooms.pc.frmDialer;
+             dialer.SetModemListShown(true);
+             dialer.lstvwModem->clear();
+             for (const ModemPanel& panel : ModemPanels(w.main.GetNetwork())) {
+                 auto* item = new QTreeWidgetItem(dialer.lstvwModem);
+                 item->setText(0, QString::fromStdString(ModemPanelCaption(panel)));
+                 item->setText(1, QString::fromStdString(panel.Number));
+             }
+             dialer.lstvwModem->setCurrentItem(dialer.lstvwModem->topLevelItem(0));
+             return &dialer;
+         }},
+        {"Firmware flash", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.flash; }},
+        {"Report", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             TNetwork& network = w.main.GetNetwork();
+             TfrmPrint& print = w.rooms.print;
+             print.PrepareNodeReport(network, network.Nodes->NumberOfAddress(1));
+             print.CheckLastEntries(3);
+             EXPECT_TRUE(print.BuildReport());
+             return &print;
          }},
     };
     return table;
@@ -294,7 +423,10 @@ void walkEveryWindow(const Visit& visit)
         network.Nodes->AddDevice(panel, loops.at(0), 29, FreeDeviceAddress, 1, "Store");
     });
     ASSERT_TRUE(window.Project().IsOpen());
-    window.resize(1280, 720);
+    RoomWindows rooms(window.GetNetwork());
+    Walk walk{window, window.size(), rooms};
+    const QSize walkSize(1280, 720);
+    window.resize(walkSize);
     for (const WindowCase& c : windowTable()) {
         SCOPED_TRACE(c.Name);
         // Nothing to save: no command asks first.
@@ -308,7 +440,7 @@ void walkEveryWindow(const Visit& visit)
             window.TreeView->setCurrentItem(item);
         }
         if (!c.DialogClass) {
-            QWidget* shown = c.Open(window);
+            QWidget* shown = c.Open(walk);
             if (!shown) {
                 ADD_FAILURE() << c.Name << ": nothing to show";
                 continue;
@@ -317,6 +449,8 @@ void walkEveryWindow(const Visit& visit)
             visit(c, *shown);
             if (shown != &window)
                 shown->hide();
+            else
+                window.resize(walkSize);
             continue;
         }
         bool visited = false;
@@ -334,7 +468,7 @@ void walkEveryWindow(const Visit& visit)
                 dialog.hide();
                 return static_cast<int>(QDialog::Rejected);
             });
-            c.Open(window);
+            c.Open(walk);
         }
         EXPECT_TRUE(visited) << c.Name << ": the command showed no " << c.DialogClass << "; prompts: "
                              << bench.prompts.last().toStdString();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace corvex::testing {
 
@@ -18,6 +19,13 @@ QLineEdit* DoubleClickCell(QTableWidget& grid, int row, int column)
         if (!line->isHidden())
             return line;
     return nullptr;
+}
+
+QPoint ShownRowPoint(QTreeWidget& view, QTreeWidgetItem* item)
+{
+    view.scrollToItem(item);
+    const QRect shown = view.visualItemRect(item).intersected(view.viewport()->rect());
+    return shown.isEmpty() ? QPoint() : shown.center();
 }
 
 } // namespace corvex::testing
