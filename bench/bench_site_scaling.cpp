@@ -4,17 +4,21 @@
 // where-used search of a device on the last panel. Doubling the site should about double the
 // time: the closing table prints the ratio between steps (target at most 2.3 from 32 to 64
 // panels), and the export beside the time to write its bytes (target at most 20 times).
+// Each figure is the median of the single runs of the final trial (at least MinSeconds of
+// runs, SlowRuns of the slowest), so that a busy moment on a shared machine moves it little.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "app/navigator/Navigator.h"
@@ -66,18 +70,35 @@ OpenSite& siteOf(int32_t panels)
     return *site;
 }
 
-// Milliseconds per run, by operation and size.
+constexpr double MinSeconds = 1.0;
+// The report of every entry takes seconds a run: a fixed count of runs instead.
+constexpr int SlowRuns = 3;
+
+// Median milliseconds of one run, by operation and size.
 std::map<std::string, std::map<int32_t, double>> g_ms;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
 
 void timeRuns(benchmark::State& state, const char* name, const std::function<bool(OpenSite&)>& run)
 {
     const auto panels = static_cast<int32_t>(state.range(0));
     OpenSite& site = siteOf(panels);
     bool ok = true;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    std::vector<double> runs;
+    runs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         ok = run(site) && ok;
-    g_ms[name][panels] = bench::MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        runs.push_back(bench::MsSince(start));
+    }
+    // Trials before the last one (too short for the minimum time) are overwritten.
+    if (!runs.empty())
+        g_ms[name][panels] = median(std::move(runs));
     if (!ok)
         state.SkipWithError("the operation failed");
 }
@@ -151,14 +172,22 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     for (int32_t panels : Sizes)
         b->Arg(panels);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSeconds);
+}
+
+// Slow operations still give a median of several runs.
+void slowSizes(benchmark::internal::Benchmark* b)
+{
+    for (int32_t panels : Sizes)
+        b->Arg(panels);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(SlowRuns);
 }
 
 } // namespace
 
 BENCHMARK(BM_NavigatorRebuild)->Apply(sizes);
 BENCHMARK(BM_FullCheck)->Apply(sizes);
-BENCHMARK(BM_ReportEveryEntry)->Apply(sizes);
+BENCHMARK(BM_ReportEveryEntry)->Apply(slowSizes);
 BENCHMARK(BM_NetworkExportV1)->Apply(sizes);
 BENCHMARK(BM_NetworkExportV2)->Apply(sizes);
 BENCHMARK(BM_WhereUsedOfADevice)->Apply(sizes);
