@@ -4,8 +4,9 @@
 // where-used search of a device on the last panel. Doubling the site should about double the
 // time: the closing table prints the ratio between steps (target at most 2.3 from 32 to 64
 // panels), and the export beside the time to write its bytes (target at most 20 times).
-// Each figure is the median of the single runs of the final trial (at least MinSeconds of
-// runs, SlowRuns of the slowest), so that a busy moment on a shared machine moves it little.
+// The table's figures come from rounds that run the three sizes one after the other, so that a
+// change in the machine's load between sizes weighs on every size alike; each figure is the
+// median of its rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -70,12 +71,21 @@ OpenSite& siteOf(int32_t panels)
     return *site;
 }
 
-constexpr double MinSeconds = 1.0;
-// The report of every entry takes seconds a run: a fixed count of runs instead.
-constexpr int SlowRuns = 3;
+constexpr double MinSeconds = 0.5;
+// Rounds of the three sizes per operation: at least MinRounds, more while RoundSeconds have not
+// passed, at most MaxRounds. The report of every entry takes seconds a run: SlowRounds of it.
+constexpr int MinRounds = 5;
+constexpr int MaxRounds = 15;
+constexpr int SlowRounds = 3;
+constexpr double RoundSeconds = 3.0;
 
-// Median milliseconds of one run, by operation and size.
-std::map<std::string, std::map<int32_t, double>> g_ms;
+using Run = std::function<bool(OpenSite&)>;
+struct Ran {
+    Run run;
+    std::vector<int32_t> sizes;
+};
+// The operations and sizes the benchmark filter let run, by name.
+std::map<std::string, Ran> g_runs;
 
 double median(std::vector<double> values)
 {
@@ -84,23 +94,39 @@ double median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
-void timeRuns(benchmark::State& state, const char* name, const std::function<bool(OpenSite&)>& run)
+void timeRuns(benchmark::State& state, const char* name, const Run& run)
 {
     const auto panels = static_cast<int32_t>(state.range(0));
     OpenSite& site = siteOf(panels);
+    Ran& ran = g_runs[name];
+    ran.run = run;
+    if (std::find(ran.sizes.begin(), ran.sizes.end(), panels) == ran.sizes.end())
+        ran.sizes.push_back(panels);
     bool ok = true;
-    std::vector<double> runs;
-    runs.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
         ok = run(site) && ok;
-        runs.push_back(bench::MsSince(start));
-    }
-    // Trials before the last one (too short for the minimum time) are overwritten.
-    if (!runs.empty())
-        g_ms[name][panels] = median(std::move(runs));
     if (!ok)
         state.SkipWithError("the operation failed");
+}
+
+// Median milliseconds of one run by size, from interleaved rounds.
+std::map<int32_t, double> roundsOf(const std::string& name, const Ran& ran)
+{
+    const int least = name == "report, every entry" ? SlowRounds : MinRounds;
+    std::map<int32_t, std::vector<double>> runs;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < MaxRounds && (round < least || bench::MsSince(start) < RoundSeconds * 1000); ++round) {
+        for (const int32_t panels : ran.sizes) {
+            OpenSite& site = siteOf(panels);
+            const auto begin = std::chrono::steady_clock::now();
+            ran.run(site);
+            runs[panels].push_back(bench::MsSince(begin));
+        }
+    }
+    std::map<int32_t, double> ms;
+    for (auto& [panels, values] : runs)
+        ms[panels] = median(std::move(values));
+    return ms;
 }
 
 void BM_NavigatorRebuild(benchmark::State& state)
@@ -175,12 +201,12 @@ void sizes(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSeconds);
 }
 
-// Slow operations still give a median of several runs.
+// One run of each size for the slowest: its rounds come after.
 void slowSizes(benchmark::internal::Benchmark* b)
 {
     for (int32_t panels : Sizes)
         b->Arg(panels);
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(SlowRuns);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 } // namespace
@@ -200,10 +226,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    std::map<std::string, std::map<int32_t, double>> medians;
+    for (const auto& [name, ran] : g_runs)
+        medians[name] = roundsOf(name, ran);
     std::printf("\n%-24s %10s %10s %10s %8s %8s\n", "whole-site operation", "16 (ms)", "32 (ms)", "64 (ms)", "32/16",
                 "64/32");
     bool scaled = true;
-    for (const auto& [name, ms] : g_ms) {
+    for (const auto& [name, ms] : medians) {
         if (ms.size() != 3)
             continue;
         const double step1 = ms.at(32) / ms.at(16);
@@ -214,12 +243,12 @@ int main(int argc, char** argv)
     std::printf("every operation within 2.3x from 32 to 64 panels: %s\n", scaled ? "yes" : "NO");
     for (const bool version1 : {true, false}) {
         const char* name = version1 ? "network export v1" : "network export v2";
-        if (g_ms.count(name) == 0 || g_ms.at(name).count(64) == 0)
+        if (medians.count(name) == 0 || medians.at(name).count(64) == 0)
             continue;
         OpenSite& largest = siteOf(64);
         const std::string bytes = BuildNetworkExport(largest.network, version1, false).Bytes;
         const double write = msToWrite(bytes, largest.dir.file("Plain.txt"));
-        const double ms = g_ms.at(name).at(64);
+        const double ms = medians.at(name).at(64);
         std::printf("%s of 64 panels: %.1f ms for %.2f MB, %.1fx writing its bytes (%.2f ms; target 20x)\n", name, ms,
                     static_cast<double>(bytes.size()) / 1e6, ms / write, write);
     }
