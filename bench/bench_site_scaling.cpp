@@ -186,6 +186,29 @@ double msToWrite(const std::string& bytes, const std::string& path)
     return bench::MsSince(start) / Runs;
 }
 
+// Every live device read with each of its point records, in table order, doing nothing with
+// them: the memory the export walks, without its work. When this grows as fast as the export
+// from 32 to 64 panels, the growth comes from the tables outgrowing a cache, not from the export.
+void BM_PlainWalkOfThePoints(benchmark::State& state)
+{
+    timeRuns(state, "plain walk of the points", [](OpenSite& site) {
+        TDevice& devices = *site.network.Nodes->Loops->Devices;
+        TSubDevice& points = *devices.SubDevices;
+        int64_t zones = 0;
+        for (int32_t device = 0; device < devices.RecordCount(); ++device) {
+            if (!devices.Read(device))
+                continue;
+            const int32_t first = devices.GetFirstSubDevice();
+            const int32_t owned = points.OwnedRecordCount(first, device);
+            for (int32_t k = 0; k < owned; ++k)
+                if (points.Read(first + k))
+                    zones += points.GetZone();
+        }
+        benchmark::DoNotOptimize(zones);
+        return true;
+    });
+}
+
 void BM_WhereUsedOfADevice(benchmark::State& state)
 {
     timeRuns(state, "where-used of a device", [](OpenSite& site) {
@@ -217,6 +240,7 @@ BENCHMARK(BM_ReportEveryEntry)->Apply(slowSizes);
 BENCHMARK(BM_NetworkExportV1)->Apply(sizes);
 BENCHMARK(BM_NetworkExportV2)->Apply(sizes);
 BENCHMARK(BM_WhereUsedOfADevice)->Apply(sizes);
+BENCHMARK(BM_PlainWalkOfThePoints)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
