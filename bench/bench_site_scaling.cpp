@@ -4,17 +4,22 @@
 // where-used search of a device on the last panel. Doubling the site should about double the
 // time: the closing table prints the ratio between steps (target at most 2.3 from 32 to 64
 // panels), and the export beside the time to write its bytes (target at most 20 times).
+// The table's figures come from rounds that run the three sizes one after the other, so that a
+// change in the machine's load between sizes weighs on every size alike; each figure is the
+// median of its rounds.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "app/navigator/Navigator.h"
@@ -66,20 +71,62 @@ OpenSite& siteOf(int32_t panels)
     return *site;
 }
 
-// Milliseconds per run, by operation and size.
-std::map<std::string, std::map<int32_t, double>> g_ms;
+constexpr double MinSeconds = 0.5;
+// Rounds of the three sizes per operation: at least MinRounds, more while RoundSeconds have not
+// passed, at most MaxRounds. The report of every entry takes seconds a run: SlowRounds of it.
+constexpr int MinRounds = 5;
+constexpr int MaxRounds = 15;
+constexpr int SlowRounds = 3;
+constexpr double RoundSeconds = 3.0;
 
-void timeRuns(benchmark::State& state, const char* name, const std::function<bool(OpenSite&)>& run)
+using Run = std::function<bool(OpenSite&)>;
+struct Ran {
+    Run run;
+    std::vector<int32_t> sizes;
+};
+// The operations and sizes the benchmark filter let run, by name.
+std::map<std::string, Ran> g_runs;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+void timeRuns(benchmark::State& state, const char* name, const Run& run)
 {
     const auto panels = static_cast<int32_t>(state.range(0));
     OpenSite& site = siteOf(panels);
+    Ran& ran = g_runs[name];
+    ran.run = run;
+    if (std::find(ran.sizes.begin(), ran.sizes.end(), panels) == ran.sizes.end())
+        ran.sizes.push_back(panels);
     bool ok = true;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         ok = run(site) && ok;
-    g_ms[name][panels] = bench::MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (!ok)
         state.SkipWithError("the operation failed");
+}
+
+// Median milliseconds of one run by size, from interleaved rounds.
+std::map<int32_t, double> roundsOf(const std::string& name, const Ran& ran)
+{
+    const int least = name == "report, every entry" ? SlowRounds : MinRounds;
+    std::map<int32_t, std::vector<double>> runs;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < MaxRounds && (round < least || bench::MsSince(start) < RoundSeconds * 1000); ++round) {
+        for (const int32_t panels : ran.sizes) {
+            OpenSite& site = siteOf(panels);
+            const auto begin = std::chrono::steady_clock::now();
+            ran.run(site);
+            runs[panels].push_back(bench::MsSince(begin));
+        }
+    }
+    std::map<int32_t, double> ms;
+    for (auto& [panels, values] : runs)
+        ms[panels] = median(std::move(values));
+    return ms;
 }
 
 void BM_NavigatorRebuild(benchmark::State& state)
@@ -139,6 +186,29 @@ double msToWrite(const std::string& bytes, const std::string& path)
     return bench::MsSince(start) / Runs;
 }
 
+// Every live device read with each of its point records, in table order, doing nothing with
+// them: the memory the export walks, without its work. When this grows as fast as the export
+// from 32 to 64 panels, the growth comes from the tables outgrowing a cache, not from the export.
+void BM_PlainWalkOfThePoints(benchmark::State& state)
+{
+    timeRuns(state, "plain walk of the points", [](OpenSite& site) {
+        TDevice& devices = *site.network.Nodes->Loops->Devices;
+        TSubDevice& points = *devices.SubDevices;
+        int64_t zones = 0;
+        for (int32_t device = 0; device < devices.RecordCount(); ++device) {
+            if (!devices.Read(device))
+                continue;
+            const int32_t first = devices.GetFirstSubDevice();
+            const int32_t owned = points.OwnedRecordCount(first, device);
+            for (int32_t k = 0; k < owned; ++k)
+                if (points.Read(first + k))
+                    zones += points.GetZone();
+        }
+        benchmark::DoNotOptimize(zones);
+        return true;
+    });
+}
+
 void BM_WhereUsedOfADevice(benchmark::State& state)
 {
     timeRuns(state, "where-used of a device", [](OpenSite& site) {
@@ -151,17 +221,26 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     for (int32_t panels : Sizes)
         b->Arg(panels);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(MinSeconds);
+}
+
+// One run of each size for the slowest: its rounds come after.
+void slowSizes(benchmark::internal::Benchmark* b)
+{
+    for (int32_t panels : Sizes)
+        b->Arg(panels);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 } // namespace
 
 BENCHMARK(BM_NavigatorRebuild)->Apply(sizes);
 BENCHMARK(BM_FullCheck)->Apply(sizes);
-BENCHMARK(BM_ReportEveryEntry)->Apply(sizes);
+BENCHMARK(BM_ReportEveryEntry)->Apply(slowSizes);
 BENCHMARK(BM_NetworkExportV1)->Apply(sizes);
 BENCHMARK(BM_NetworkExportV2)->Apply(sizes);
 BENCHMARK(BM_WhereUsedOfADevice)->Apply(sizes);
+BENCHMARK(BM_PlainWalkOfThePoints)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
@@ -171,10 +250,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    std::map<std::string, std::map<int32_t, double>> medians;
+    for (const auto& [name, ran] : g_runs)
+        medians[name] = roundsOf(name, ran);
     std::printf("\n%-24s %10s %10s %10s %8s %8s\n", "whole-site operation", "16 (ms)", "32 (ms)", "64 (ms)", "32/16",
                 "64/32");
     bool scaled = true;
-    for (const auto& [name, ms] : g_ms) {
+    for (const auto& [name, ms] : medians) {
         if (ms.size() != 3)
             continue;
         const double step1 = ms.at(32) / ms.at(16);
@@ -185,12 +267,12 @@ int main(int argc, char** argv)
     std::printf("every operation within 2.3x from 32 to 64 panels: %s\n", scaled ? "yes" : "NO");
     for (const bool version1 : {true, false}) {
         const char* name = version1 ? "network export v1" : "network export v2";
-        if (g_ms.count(name) == 0 || g_ms.at(name).count(64) == 0)
+        if (medians.count(name) == 0 || medians.at(name).count(64) == 0)
             continue;
         OpenSite& largest = siteOf(64);
         const std::string bytes = BuildNetworkExport(largest.network, version1, false).Bytes;
         const double write = msToWrite(bytes, largest.dir.file("Plain.txt"));
-        const double ms = g_ms.at(name).at(64);
+        const double ms = medians.at(name).at(64);
         std::printf("%s of 64 panels: %.1f ms for %.2f MB, %.1fx writing its bytes (%.2f ms; target 20x)\n", name, ms,
                     static_cast<double>(bytes.size()) / 1e6, ms / write, write);
     }

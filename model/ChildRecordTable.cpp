@@ -1,5 +1,7 @@
 #include "model/ChildRecordTable.h"
 
+#include <algorithm>
+
 namespace corvex {
 
 ChildRecordTable::ChildRecordTable(std::size_t recordSize, std::size_t parentField)
@@ -11,6 +13,7 @@ bool ChildRecordTable::CreateFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(m_recordSize);
+    m_byParent.Drop();
     return m_file.create(path, m_recordSize);
 }
 
@@ -18,6 +21,7 @@ bool ChildRecordTable::OpenFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(m_recordSize);
+    m_byParent.Drop();
     return m_file.openWhole(path, m_recordSize, MaxRecordNumber16 + 1);
 }
 
@@ -25,6 +29,7 @@ void ChildRecordTable::CloseFile()
 {
     m_file.close();
     m_current = 0;
+    m_byParent.Drop();
 }
 
 bool ChildRecordTable::Read(int32_t n)
@@ -43,7 +48,33 @@ bool ChildRecordTable::WriteCurrent()
 {
     if (m_current < 0 || m_current >= m_file.count())
         return false;
-    return m_file.write(m_current, m_buffer);
+    return writeRecord(m_current, m_buffer);
+}
+
+int32_t ChildRecordTable::parentAt(int64_t n) const
+{
+    RecordBuffer rec(m_recordSize);
+    return m_file.read(n, rec) ? rec.getUInt16(m_parentField) : -1;
+}
+
+bool ChildRecordTable::writeRecord(int64_t n, const RecordBuffer& rec)
+{
+    const int32_t before = n < m_byParent.Covered() ? parentAt(n) : -1;
+    if (!m_file.write(n, rec)) {
+        m_byParent.Drop();
+        return false;
+    }
+    if (!FitsRecordNumber16(n))
+        m_byParent.Drop();
+    else
+        m_byParent.Written(static_cast<int32_t>(n), before, rec.getUInt16(m_parentField));
+    return true;
+}
+
+bool ChildRecordTable::truncateRecords(int64_t records)
+{
+    m_byParent.Drop();
+    return m_file.truncate(records);
 }
 
 bool ChildRecordTable::scanFrom(int64_t from, int32_t parent)
@@ -51,6 +82,29 @@ bool ChildRecordTable::scanFrom(int64_t from, int32_t parent)
     if (!FitsRecordNumber16(parent))
         return false;
     const int64_t n = m_file.count();
+    if (from >= n)
+        return false;
+    if (!m_byParent.Built()) {
+        // Records past what a 16-bit number can name are not indexed: search those directly.
+        if (n > MaxRecordNumber16 + 1)
+            return scanRecords(from, n, parent);
+        m_byParent.Build(static_cast<int32_t>(n), [this](int32_t i) { return parentAt(i); });
+    }
+    // The parent's first record from `from` on; without one the cursor ends on the last record,
+    // as a record-by-record search leaves it.
+    const std::vector<int32_t>& own = m_byParent.Of(parent);
+    const auto next = std::lower_bound(own.begin(), own.end(), from);
+    const int64_t at = next != own.end() ? *next : n - 1;
+    RecordBuffer rec(m_recordSize);
+    if (!m_file.read(at, rec))
+        return false;
+    m_current = static_cast<int32_t>(at);
+    m_buffer = std::move(rec);
+    return next != own.end();
+}
+
+bool ChildRecordTable::scanRecords(int64_t from, int64_t n, int32_t parent)
+{
     RecordBuffer rec(m_recordSize);
     for (int64_t i = from; i < n; ++i) {
         if (!m_file.read(i, rec))

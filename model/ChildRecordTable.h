@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
 
@@ -42,13 +43,23 @@ protected:
     // error, or for a parent number a record cannot hold.
     bool scanFrom(int64_t from, int32_t parent);
 
+    // Every change to the file's records goes through these two, which keep the index of
+    // records by parent current.
+    bool writeRecord(int64_t n, const RecordBuffer& rec);
+    bool truncateRecords(int64_t records);
+
     RecordFile m_file;
     int32_t m_current = 0;
     RecordBuffer m_buffer;
 
 private:
+    // The parent number stored in record n, or -1 when it cannot be read.
+    int32_t parentAt(int64_t n) const;
+    bool scanRecords(int64_t from, int64_t n, int32_t parent);
+
     std::size_t m_recordSize;
     std::size_t m_parentField;
+    OwnerIndex m_byParent;
 };
 
 } // namespace corvex

@@ -1,5 +1,6 @@
 #include "model/VDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -45,6 +46,7 @@ void TDevice::reset()
     m_current = 0;
     m_modified = false;
     m_buffer.resize(DeviceRecordSize);
+    m_byLoop.Drop();
 }
 
 bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDevPath)
@@ -150,12 +152,6 @@ bool TDevice::readRecord(int32_t index)
     return true;
 }
 
-bool TDevice::isLiveOfLoop(int32_t index, int32_t loopRecord) const
-{
-    const uint8_t* r = recordAt(index);
-    return r[F::Deleted] == 0 && readUInt16(r, F::LoopRecord) == loopRecord;
-}
-
 int16_t TDevice::addressAt(int32_t index) const
 {
     return static_cast<int16_t>(readUInt16(recordAt(index), F::Address));
@@ -183,32 +179,42 @@ bool TDevice::Goto(int32_t index)
     return readRecord(index);
 }
 
+int32_t TDevice::listedLoopAt(int32_t index) const
+{
+    const uint8_t* r = recordAt(index);
+    return r[F::Deleted] == 0 ? readUInt16(r, F::LoopRecord) : -1;
+}
+
+const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord)
+{
+    if (!m_byLoop.Built())
+        m_byLoop.Build(m_count, [this](int32_t i) { return listedLoopAt(i); });
+    return m_byLoop.Of(loopRecord);
+}
+
 bool TDevice::FindFirst(int32_t loopRecord)
 {
     if (!m_open)
         return false;
-    for (int32_t i = 0; i < m_count; ++i)
-        if (isLiveOfLoop(i, loopRecord))
-            return readRecord(i);
-    return false;
+    const std::vector<int32_t>& onLoop = devicesOfLoop(loopRecord);
+    return !onLoop.empty() && readRecord(onLoop.front());
 }
 
 bool TDevice::FindNext(int32_t loopRecord)
 {
     if (!m_open)
         return false;
-    for (int32_t i = m_current + 1; i < m_count; ++i)
-        if (isLiveOfLoop(i, loopRecord))
-            return readRecord(i);
-    return false;
+    const std::vector<int32_t>& onLoop = devicesOfLoop(loopRecord);
+    const auto next = std::upper_bound(onLoop.begin(), onLoop.end(), m_current);
+    return next != onLoop.end() && readRecord(*next);
 }
 
 bool TDevice::Find(int32_t loopRecord, int32_t address)
 {
     if (!m_open)
         return false;
-    for (int32_t i = 0; i < m_count; ++i)
-        if (isLiveOfLoop(i, loopRecord) && addressAt(i) == address)
+    for (const int32_t i : devicesOfLoop(loopRecord))
+        if (addressAt(i) == address)
             return readRecord(i);
     return false;
 }
@@ -217,8 +223,8 @@ bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
 {
     if (!m_open)
         return false;
-    for (int32_t i = 0; i < m_count; ++i)
-        if (isLiveOfLoop(i, loopRecord) && addressAt(i) == address)
+    for (const int32_t i : devicesOfLoop(loopRecord))
+        if (addressAt(i) == address)
             return Read(readUInt16(recordAt(i), F::OwnNumber));
     return false;
 }
@@ -227,8 +233,10 @@ bool TDevice::WriteCurrent()
 {
     if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != DeviceRecordSize)
         return false;
+    const int32_t listedBefore = m_current < m_byLoop.Covered() ? listedLoopAt(m_current) : -1;
     std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(),
                 DeviceRecordSize);
+    m_byLoop.Written(m_current, listedBefore, listedLoopAt(m_current));
     m_modified = true;
     return true;
 }
@@ -252,6 +260,7 @@ void TDevice::restore(const Snapshot& state)
 {
     if (state.count < m_count)
         m_table.resize(static_cast<std::size_t>(state.count) * DeviceRecordSize);
+    m_byLoop.Drop();
     m_count = state.count;
     m_current = state.current;
     m_modified = state.modified;

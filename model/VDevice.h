@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 #include "model/VSubDev.h"
 
@@ -115,6 +116,7 @@ public:
         m_current = 0;
         m_buffer.clear();
         m_modified = true;
+        m_byLoop.Drop();
         return true;
     }
 
@@ -145,9 +147,12 @@ private:
 
     void reset();
     const uint8_t* recordAt(int32_t index) const;
-    bool isLiveOfLoop(int32_t index, int32_t loopRecord) const;
     int16_t addressAt(int32_t index) const;
     bool readRecord(int32_t index);
+    // The loop a record is listed under: its loop when live, -1 when deleted.
+    int32_t listedLoopAt(int32_t index) const;
+    // The live devices of a loop, in table order.
+    const std::vector<int32_t>& devicesOfLoop(int32_t loopRecord);
 
     std::string m_path;
     bool m_open = false;
@@ -156,6 +161,7 @@ private:
     int32_t m_current = 0;
     bool m_modified = false;
     RecordBuffer m_buffer{DeviceRecordSize};
+    OwnerIndex m_byLoop;
 };
 
 } // namespace corvex

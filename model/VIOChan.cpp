@@ -55,8 +55,8 @@ bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, i
     rec.setString(IOChanField::Name, IOChanField::NameCapacity, name);
     rec.setInt16(IOChanField::Zone, static_cast<int16_t>(zone));
     rec.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(channel));
-    if (!m_file.write(n, rec)) {
-        m_file.truncate(n);
+    if (!writeRecord(n, rec)) {
+        truncateRecords(n);
         return false;
     }
     m_current = static_cast<int32_t>(n);
@@ -66,7 +66,7 @@ bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, i
 
 void TIOChannel::restore(int64_t records, int32_t current, const RecordBuffer& buffer)
 {
-    m_file.truncate(records);
+    truncateRecords(records);
     m_current = current;
     m_buffer = buffer;
 }

@@ -96,8 +96,8 @@ bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType
         applyNetworkDefaults(rec, static_cast<int16_t>(channelType), secondType);
     }
 
-    if (!m_file.write(n, rec)) {
-        m_file.truncate(n);
+    if (!writeRecord(n, rec)) {
+        truncateRecords(n);
         return false;
     }
     m_current = static_cast<int32_t>(n);

@@ -106,6 +106,7 @@ void TSubDevice::reset()
     m_current = 0;
     m_modified = false;
     m_buffer.resize(SubDevRecordSize);
+    m_byDevice.Drop();
 }
 
 bool TSubDevice::CreateFile(const std::string& path)
@@ -180,8 +181,10 @@ const uint8_t* TSubDevice::recordAt(int32_t index) const
 
 void TSubDevice::storeBuffer()
 {
+    const int32_t deviceBefore = m_current < m_byDevice.Covered() ? DeviceIndexAt(m_current) : -1;
     std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(),
                 SubDevRecordSize);
+    m_byDevice.Written(m_current, deviceBefore, DeviceIndexAt(m_current));
     m_modified = true;
 }
 
@@ -233,7 +236,11 @@ int32_t TSubDevice::findIndex(int32_t deviceIndex, int32_t subAddress) const
         if (jump >= 0 && jump < m_count && matches(static_cast<int32_t>(jump)))
             return static_cast<int32_t>(jump);
     }
-    for (int32_t i = 0; i < m_count; ++i)
+    // Otherwise the device's own records, in table order: the first that matches, as a search
+    // from the table's start would find it.
+    if (!m_byDevice.Built())
+        m_byDevice.Build(m_count, [this](int32_t i) { return DeviceIndexAt(i); });
+    for (const int32_t i : m_byDevice.Of(deviceIndex))
         if (matches(i))
             return i;
     return -1;
@@ -293,6 +300,7 @@ void TSubDevice::restore(const Snapshot& state)
 {
     if (state.count < m_count)
         m_table.resize(static_cast<std::size_t>(state.count) * SubDevRecordSize);
+    m_byDevice.Drop();
     m_count = state.count;
     m_current = state.current;
     m_modified = state.modified;

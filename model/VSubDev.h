@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {
@@ -141,6 +142,7 @@ public:
         m_current = 0;
         m_buffer.clear();
         m_modified = true;
+        m_byDevice.Drop();
         return true;
     }
 
@@ -184,6 +186,8 @@ private:
     int32_t m_current = 0;
     bool m_modified = false;
     RecordBuffer m_buffer{SubDevRecordSize};
+    // Every record, deleted or not, under its device.
+    mutable OwnerIndex m_byDevice;
 };
 
 // Writes `count` records of `recordSize` bytes from `table` to the temporary path beside

@@ -216,9 +216,8 @@ TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
 
 TEST_F(EntryRulesSite, TestModeWalkListsOnlyTestModePoints)
 {
-    EXPECT_TRUE(std::all_of(WalkNetworkRows(network, TestModeRowRules()).Lists.begin(),
-                            WalkNetworkRows(network, TestModeRowRules()).Lists.end(),
-                            [](const auto& list) { return list.empty(); }));
+    const CEWalkRows before = WalkNetworkRows(network, TestModeRowRules());
+    EXPECT_TRUE(std::all_of(before.Lists.begin(), before.Lists.end(), [](const auto& list) { return list.empty(); }));
     const int32_t sounder = site.subDevices.at(1);
     setFunction(sounder, FnTest);
     const CEWalkRows rows = WalkNetworkRows(network, TestModeRowRules());

@@ -628,3 +628,109 @@ TEST_F(DeviceTables, LoopTableFindsLivePanelsLoopsAndKnowsProtocolLimits)
         EXPECT_EQ(loops.MaxDevices(), l.devices) << l.letter;
     }
 }
+
+// A loop's devices and a device's points are found through the tables' own lists of them; after
+// every kind of change those lists must answer what a search from the table's start answers:
+// the same records, in table order, the first match where two records claim the same point.
+TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
+{
+    const auto scanLoop = [&](int32_t loop) {
+        std::vector<int32_t> found;
+        for (int32_t i = 0; i < dev().RecordCount(); ++i)
+            if (dev().Goto(i) && !dev().IsDeleted() && dev().GetLoopRecord() == loop)
+                found.push_back(i);
+        return found;
+    };
+    const auto walkLoop = [&](int32_t loop) {
+        std::vector<int32_t> found;
+        for (bool ok = dev().FindFirst(loop); ok; ok = dev().FindNext(loop))
+            found.push_back(dev().CurrentRecord());
+        return found;
+    };
+    const auto scanPoint = [&](int32_t device, int32_t subAddress) {
+        for (int32_t i = 0; i < sub().RecordCount(); ++i)
+            if (sub().Read(i) && sub().GetDeviceIndex() == device && sub().GetSubAddress() == subAddress
+                && !sub().IsDeleted())
+                return i;
+        return -1;
+    };
+    const auto findPoint = [&](int32_t device, int32_t subAddress) {
+        // From a record of another device, so that the search cannot start from a neighbour.
+        for (int32_t i = 0; i < sub().RecordCount(); ++i)
+            if (sub().Read(i) && sub().GetDeviceIndex() != device)
+                break;
+        return sub().Find(device, subAddress) ? sub().CurrentRecord() : -1;
+    };
+    const auto expectSearchesMatchAScan = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (int32_t loop = 0; loop < 3; ++loop)
+            EXPECT_EQ(walkLoop(loop), scanLoop(loop)) << "loop " << loop;
+        for (int32_t device = 0; device <= dev().RecordCount(); ++device)
+            for (int32_t subAddress = 0; subAddress < 18; ++subAddress)
+                ASSERT_EQ(findPoint(device, subAddress), scanPoint(device, subAddress))
+                    << "device " << device << " sub-address " << subAddress;
+        for (int32_t loop = 0; loop < 3; ++loop)
+            for (int32_t address = 0; address < 8; ++address) {
+                int32_t first = -1;
+                for (const int32_t device : scanLoop(loop))
+                    if (first < 0 && dev().Goto(device) && dev().GetAddress() == address)
+                        first = device;
+                EXPECT_EQ(dev().Find(loop, address) ? dev().CurrentRecord() : -1, first)
+                    << "loop " << loop << " address " << address;
+            }
+    };
+
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 1, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(1, 9, 1, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(0, 4, 2, 1, ""));
+    expectSearchesMatchAScan("built");
+
+    ASSERT_TRUE(dev().Goto(1));
+    dev().SetLoopRecord(0);
+    ASSERT_TRUE(dev().WriteCurrent());
+    expectSearchesMatchAScan("device moved to the other loop");
+    EXPECT_EQ(walkLoop(0), (std::vector<int32_t>{0, 1, 2}));
+
+    ASSERT_TRUE(dev().Goto(0));
+    ASSERT_TRUE(dev().MarkDeleted());
+    expectSearchesMatchAScan("device deleted");
+
+    ASSERT_TRUE(loops.AddDevice(1, 87, 5, 1, ""));
+    ASSERT_TRUE(loops.AddDevice(0, 87, 6, 1, ""));
+    expectSearchesMatchAScan("devices added");
+
+    ASSERT_TRUE(dev().ChangeType(4, 9)); // the last device: its new points go to the table's end
+    expectSearchesMatchAScan("last device retyped");
+
+    // A point record of device 1 handed to device 2 as its sub-address 0 stands before device
+    // 2's own: the earlier record is the one found.
+    ASSERT_TRUE(sub().Find(1, 3));
+    const int32_t handed = sub().CurrentRecord();
+    sub().Buffer().setUInt16(S::DeviceIndex, 2);
+    sub().Buffer().setInt16(S::SubAddress, 0);
+    ASSERT_TRUE(sub().WriteCurrent());
+    expectSearchesMatchAScan("point record handed to another device");
+    EXPECT_EQ(findPoint(2, 0), handed);
+
+    ASSERT_TRUE(sub().Read(handed));
+    sub().Buffer().setBool(S::Deleted, true);
+    ASSERT_TRUE(sub().WriteCurrent());
+    expectSearchesMatchAScan("point record deleted");
+
+    // A whole new device table, as the compaction writes it: every device on loop 1.
+    std::vector<uint8_t> records;
+    for (int32_t i = 0; i < dev().RecordCount(); ++i) {
+        ASSERT_TRUE(dev().Goto(i));
+        dev().SetLoopRecord(1);
+        records.insert(records.end(), dev().Buffer().bytes().begin(), dev().Buffer().bytes().end());
+    }
+    ASSERT_TRUE(dev().ReplaceRecords(std::move(records)));
+    expectSearchesMatchAScan("device table replaced");
+    EXPECT_TRUE(walkLoop(0).empty());
+
+    ASSERT_TRUE(dev().Flush());
+    loops.CloseFile();
+    ASSERT_TRUE(open());
+    expectSearchesMatchAScan("reopened");
+}

@@ -237,6 +237,61 @@ TEST_F(LocalIOTest, FindWalksOnlyThePanelsOwnRecords)
     EXPECT_EQ(m_lio.GetOwnNumber(), 49);
 }
 
+// A panel's points are found through the table's list of them by panel; after records are
+// added, moved to another panel, or a write fails, the walk still answers what a search of
+// every record answers, and a walk that runs out leaves the cursor on the last record.
+TEST_F(LocalIOTest, PanelWalksFollowAddedMovedAndRefusedRecords)
+{
+    const auto scan = [&](int32_t node) {
+        std::vector<int32_t> found;
+        for (int32_t i = 0; i < m_lio.RecordCount(); ++i)
+            if (m_lio.Read(i) && m_lio.GetNodeNumber() == node)
+                found.push_back(i);
+        return found;
+    };
+    const auto walk = [&](int32_t node) {
+        std::vector<int32_t> found;
+        for (bool ok = m_lio.FindFirst(node); ok; ok = m_lio.FindNext(node))
+            found.push_back(m_lio.CurrentRecord());
+        return found;
+    };
+    const auto expectWalksMatchAScan = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (int32_t node = 0; node < 4; ++node) {
+            EXPECT_EQ(walk(node), scan(node)) << "node " << node;
+            EXPECT_EQ(m_lio.CurrentRecord(), m_lio.RecordCount() - 1);
+            EXPECT_EQ(m_lio.GetOwnNumber(), m_lio.RecordCount() - 1);
+        }
+    };
+
+    ASSERT_TRUE(m_lio.CreateFile(m_path));
+    addPanel(0, 0);
+    addPanel(2, 0);
+    expectWalksMatchAScan("two panels");
+
+    ASSERT_TRUE(m_lio.AddDefault(3, 0, 0, false, false)); // panel 0 again, after panel 2
+    addPanel(1, 0);
+    expectWalksMatchAScan("records added");
+
+    ASSERT_TRUE(m_lio.Read(30));
+    m_lio.Buffer().setUInt16(LIOField::NodeNumber, 3);
+    ASSERT_TRUE(m_lio.WriteCurrent());
+    ASSERT_TRUE(m_lio.Read(3));
+    m_lio.Buffer().setUInt16(LIOField::NodeNumber, 2);
+    ASSERT_TRUE(m_lio.WriteCurrent());
+    expectWalksMatchAScan("records moved to other panels");
+    EXPECT_EQ(walk(3), (std::vector<int32_t>{30}));
+
+    {
+        FileSizeLimit limit(fileBytes(m_path).size() + 40); // the next record fits only in part
+        EXPECT_FALSE(m_lio.AddDefault(0, 3, 0, false, false));
+    }
+    expectWalksMatchAScan("refused record");
+    ASSERT_TRUE(m_lio.AddDefault(0, 3, 0, false, false));
+    expectWalksMatchAScan("record added after the refusal");
+    EXPECT_EQ(walk(3), (std::vector<int32_t>{30, m_lio.RecordCount() - 1}));
+}
+
 TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
 {
     EXPECT_FALSE(m_lio.OpenFile(m_dir.file("missing.vdb")));
