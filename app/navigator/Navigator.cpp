@@ -343,6 +343,43 @@ void NavigatorTree::EndBulk()
         m_observer->NavigatorReset();
 }
 
+namespace {
+
+// Calls visit on every node in tree order until it answers true; the node it stopped at.
+template <typename Visit>
+const NavigatorNode* walkInTreeOrder(const NavigatorTree& tree, Visit visit)
+{
+    std::vector<const NavigatorNode*> pending;
+    for (auto it = tree.TopLevel().rbegin(); it != tree.TopLevel().rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const NavigatorNode* node = pending.back();
+        pending.pop_back();
+        if (visit(*node))
+            return node;
+        for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it)
+            pending.push_back(it->get());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int32_t NavigatorNodeIndex(const NavigatorTree& tree, const NavigatorNode& node)
+{
+    int32_t index = 0;
+    const NavigatorNode* found = walkInTreeOrder(tree, [&](const NavigatorNode& at) { return &at == &node || (++index, false); });
+    return found ? index : -1;
+}
+
+const NavigatorNode* NavigatorNodeAt(const NavigatorTree& tree, int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    int32_t at = 0;
+    return walkInTreeOrder(tree, [&](const NavigatorNode&) { return at++ == index; });
+}
+
 // ---- Navigator -----------------------------------------------------------------------------
 
 Navigator::Navigator(TNetwork& network, NavigatorTree& tree) : m_network(network), m_tree(tree) {}
@@ -691,7 +728,8 @@ int32_t Navigator::chooseImage(const std::string& key)
         TLoop& loops = *nodes.Loops;
         int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
         TLoopRules rules(nodes, m_network.Host());
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
+        const std::vector<int32_t>* devices = m_haveDeviceIndex ? &loopDevices(loops.CurrentRecord()) : nullptr;
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel(), devices)) > 100.0f)
             image = 26;
         return image;
     }

@@ -101,6 +101,11 @@ private:
     NavigatorObserver* m_observer = nullptr;
 };
 
+// The node's place in tree order (depth first, in sibling order, from 0); -1 when the node
+// is not in the tree. NavigatorNodeAt answers the node at a place, nullptr past the end.
+int32_t NavigatorNodeIndex(const NavigatorTree& tree, const NavigatorNode& node);
+const NavigatorNode* NavigatorNodeAt(const NavigatorTree& tree, int32_t index);
+
 struct NavigatorOptions {
     // Loops with devices are added folded ("Click to Load Loop n") and filled when first
     // selected (LoadLoop).

@@ -1206,8 +1206,13 @@ private:
     void NodeChanged(const NavigatorNode& node) override;
     void NodeRemoving(const NavigatorNode& node) override;
     void NavigatorSorted() override;
-    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node);
-    void addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
+    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node, int rank);
+    QList<QTreeWidgetItem*> makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
+    // Makes the items of the node's children when the view has none yet.
+    void makeChildItems(QTreeWidgetItem* item);
+    void makeAllItemsBelow(QTreeWidgetItem* item);
+    // The node's item, made (with its ancestors' children) when it has none yet.
+    QTreeWidgetItem* treeItemOf(const NavigatorNode& node);
     void FormCreate();
     void FormShow();
     void readSettings();
