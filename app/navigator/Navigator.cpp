@@ -203,12 +203,43 @@ int compareNumbers(int64_t a, int64_t b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// What TreeViewOrder compares, worked out once per node instead of once per comparison.
+struct SortKey {
+    int rank;
+    int64_t number;
+    const std::string* caption;
+    std::size_t at;
+};
+
+bool sortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    // Only panel I/O points have their rank: they go by record number first.
+    if (a.rank == treeRank('p') && a.number != b.number)
+        return a.number < b.number;
+    if (const int c = compareBytes(*a.caption, *b.caption))
+        return c < 0;
+    return a.number < b.number;
+}
+
 void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes)
 {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const std::unique_ptr<NavigatorNode>& a, const std::unique_ptr<NavigatorNode>& b) {
-                         return TreeViewCompare(*a, *b);
-                     });
+    if (nodes.size() > 1) {
+        std::vector<SortKey> keys;
+        keys.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            keys.push_back({treeRank(ItemKeyLetter(nodes[i]->Key)), ParseItemKey(nodes[i]->Key), &nodes[i]->Caption, i});
+        // Most levels are built in order already.
+        if (!std::is_sorted(keys.begin(), keys.end(), sortsBefore)) {
+            std::stable_sort(keys.begin(), keys.end(), sortsBefore);
+            std::vector<std::unique_ptr<NavigatorNode>> sorted;
+            sorted.reserve(nodes.size());
+            for (const SortKey& key : keys)
+                sorted.push_back(std::move(nodes[key.at]));
+            nodes = std::move(sorted);
+        }
+    }
     for (auto& node : nodes)
         sortLevel(node->Children);
 }
@@ -447,7 +478,7 @@ RebuildReport Navigator::RebuildNavigator()
         m_loopsByPanel.clear();
     }
 
-    m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
+    m_ceFolder = m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
 
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
@@ -475,8 +506,11 @@ RebuildReport Navigator::RebuildNavigator()
                                                  + (written ? "zone 1 set as its " + mended
                                                             : std::string("could not be repaired")));
                 report.ModelChanged = report.ModelChanged || written;
+            } else {
+                m_entryCurrent = true;
             }
             AddActionNode(n);
+            m_entryCurrent = false;
         }
     }
 
@@ -496,8 +530,11 @@ RebuildReport Navigator::RebuildNavigator()
                     continue;
                 }
                 report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
+            } else {
+                m_entryCurrent = true;
             }
             (this->*addNode)(n);
+            m_entryCurrent = false;
         }
     };
     pruneOrAdd(m_network.Disablements.get(), "Loading Disablement: ", "disablement", &TNetwork::DeleteDisablement,
@@ -527,6 +564,7 @@ RebuildReport Navigator::RebuildNavigator()
     if (!report.RepairedEntries.empty())
         m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
 
+    m_ceFolder = nullptr;
     m_tree.Sort();
     m_tree.EndBulk();
     return report;
@@ -795,9 +833,9 @@ int32_t Navigator::chooseImage(const std::string& key)
         return (type == 8 || type == 9) ? 69 : 39;
     }
     case 'K':
-        return m_network.Actions && m_network.Actions->Read(n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
+        return m_network.Actions && readEntry(*m_network.Actions, n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
     case 'P':
-        if (!m_network.Actions || !m_network.Actions->Read(n))
+        if (!m_network.Actions || !readEntry(*m_network.Actions, n))
             return 0;
         if (m_network.Actions->GetOutputType() == ContinuousRingCode())
             return 19;
@@ -805,19 +843,20 @@ int32_t Navigator::chooseImage(const std::string& key)
             return 48;
         return 18;
     case 'U':
-        return m_network.Disablements && m_network.Disablements->Read(n)
+        return m_network.Disablements && readEntry(*m_network.Disablements, n)
                    ? causeImage(m_network.Disablements->GetOperator(), false)
                    : 0;
     case 'h':
-        return m_network.Tests && m_network.Tests->Read(n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
+        return m_network.Tests && readEntry(*m_network.Tests, n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
     case 'l':
-        if (!m_network.Tests || !m_network.Tests->Read(n))
+        if (!m_network.Tests || !readEntry(*m_network.Tests, n))
             return 0;
         return m_network.Tests->GetAudible() == 1 ? 22 : 21;
     case 'z':
-        return m_network.Groups && m_network.Groups->Read(n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
+        return m_network.Groups && readEntry(*m_network.Groups, n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
     case '2':
-        return m_network.ModeChanges && m_network.ModeChanges->FindHeader(n)
+        return m_network.ModeChanges
+                       && ((m_entryCurrent && m_network.ModeChanges->CurrentHeader() == n) || m_network.ModeChanges->FindHeader(n))
                    ? causeImage(m_network.ModeChanges->HeaderBuffer.GetOperator(), false)
                    : 60;
     default: {
@@ -1028,8 +1067,11 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
+    // The entry's record is current: the folders' images need not read it again.
+    const bool wasCurrent = std::exchange(m_entryCurrent, true);
     for (const auto& [folderLetter, folderCaption] : folders)
         AddNavigatorNode(node, MakeItemKey(folderLetter, record), folderCaption);
+    m_entryCurrent = wasCurrent;
     sortUnlessBulk();
     return node;
 }
@@ -1038,7 +1080,7 @@ template <typename Table>
 NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
                                         std::initializer_list<std::pair<char, const char*>> folders)
 {
-    if (!table || !table->Read(record))
+    if (!table || !(readEntry(*table, record)))
         return nullptr;
     return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
 }
@@ -1047,7 +1089,7 @@ template <typename Table>
 NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
                                            std::initializer_list<std::pair<char, const char*>> folders)
 {
-    NavigatorNode* folder = CEFolder();
+    NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
     return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
 }
 
@@ -1079,7 +1121,7 @@ NavigatorNode* Navigator::AddAreaNode(int32_t record)
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
 {
-    NavigatorNode* folder = CEFolder();
+    NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
     TCEMode* modes = m_network.ModeChanges.get();
     if (!folder || !modes || !modes->FindHeader(header))
         return nullptr;
@@ -1279,17 +1321,21 @@ CEMenus BuildAddToCEMenus(TNetwork& network)
             into.push_back({letter, last, table->GetName()});
         }
     };
-    // Each kind in descending record order: actions, then disablements, then test modes.
-    auto descending = [&collect](auto* table, char letter, std::vector<CEMenuEntry>& into) {
+    // Each kind in descending record order: actions, then disablements, then test modes. Each
+    // table is walked once for both menus.
+    auto descending = [&collect](auto* table, char letter) {
         std::vector<CEMenuEntry> entries;
         collect(table, letter, entries);
-        into.insert(into.end(), entries.rbegin(), entries.rend());
+        std::reverse(entries.begin(), entries.end());
+        return entries;
     };
-    descending(network.Actions.get(), 'G', menus.Inputs);
-    descending(network.Disablements.get(), 'F', menus.Inputs);
-    descending(network.Tests.get(), 'g', menus.Inputs);
-    descending(network.Actions.get(), 'G', menus.Outputs);
-    descending(network.Disablements.get(), 'F', menus.Outputs);
+    const std::vector<CEMenuEntry> actions = descending(network.Actions.get(), 'G');
+    const std::vector<CEMenuEntry> disablements = descending(network.Disablements.get(), 'F');
+    const std::vector<CEMenuEntry> tests = descending(network.Tests.get(), 'g');
+    for (const auto* kind : {&actions, &disablements, &tests})
+        menus.Inputs.insert(menus.Inputs.end(), kind->begin(), kind->end());
+    for (const auto* kind : {&actions, &disablements})
+        menus.Outputs.insert(menus.Outputs.end(), kind->begin(), kind->end());
     return menus;
 }
 

@@ -222,6 +222,16 @@ private:
     std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
     bool m_haveLocalIOIndex = false;
     std::vector<int32_t> m_scratchDevices;
+    // Set while the entry being added is the current record of its table (just read): its
+    // caption and images come from the buffer without reading the record again.
+    bool m_entryCurrent = false;
+    template <typename Table>
+    bool readEntry(Table& table, int32_t record)
+    {
+        return (m_entryCurrent && table.CurrentRecord() == record) || table.Read(record);
+    }
+    // During a rebuild: the cause-and-effect folder, found once.
+    NavigatorNode* m_ceFolder = nullptr;
     // Errors shown while panels were added, collected for the rebuild's report.
     std::vector<std::string> m_errors;
 };
