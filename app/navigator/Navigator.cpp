@@ -44,6 +44,21 @@ std::vector<int32_t> liveRecords(Table& table)
     return records;
 }
 
+// Calls visit(n) with each live record of a cause-and-effect table current, in file order.
+// visit may change or delete that record: the walk goes on after its number.
+template <class Table, class Visit>
+void forEachLive(Table& table, Visit visit)
+{
+    int32_t last = -1;
+    for (bool live = table.First(); live; live = table.Next(last)) {
+        const int32_t n = table.CurrentRecord();
+        if (n <= last)
+            break;
+        last = n;
+        visit(n);
+    }
+}
+
 std::string zeroPadded(int64_t value, int width)
 {
     char text[32];
@@ -482,9 +497,7 @@ RebuildReport Navigator::RebuildNavigator()
 
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
-        for (const int32_t n : liveRecords(*actions)) {
-            if (!actions->Read(n))
-                continue;
+        forEachLive(*actions, [&](int32_t n) {
             progress("Loading Action: " + actions->GetName());
             if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
                 // Zone 1 goes into the first free slot, so that a stale count never costs an
@@ -509,44 +522,60 @@ RebuildReport Navigator::RebuildNavigator()
             } else {
                 m_entryCurrent = true;
             }
+            report.Menus.Inputs.push_back({'G', n, actions->GetName()});
             AddActionNode(n);
             m_entryCurrent = false;
-        }
+        });
     }
 
     // Disablements and test modes without causes or effects cannot be mended: they go.
-    auto pruneOrAdd = [&](auto* table, const char* loading, const char* kind, auto deleteEntry, auto addNode) {
+    auto pruneOrAdd = [&](auto* table, char letter, const char* loading, const char* kind, auto deleteEntry,
+                          auto addNode) {
+        std::vector<CEMenuEntry> entries;
         if (!table || !table->IsOpen())
-            return;
-        for (const int32_t n : liveRecords(*table)) {
-            if (!table->Read(n))
-                continue;
+            return entries;
+        forEachLive(*table, [&](int32_t n) {
             progress(std::string(loading) + table->GetName());
             if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
                 const std::string name = table->GetName();
                 if ((m_network.*deleteEntry)(n)) {
                     report.RepairedEntries.push_back(name + " - " + kind + " deleted");
                     report.ModelChanged = true;
-                    continue;
+                    return;
                 }
                 report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
+                if (!table->Read(n))
+                    return;
             } else {
                 m_entryCurrent = true;
             }
+            entries.push_back({letter, n, table->GetName()});
             (this->*addNode)(n);
             m_entryCurrent = false;
-        }
+        });
+        return entries;
     };
-    pruneOrAdd(m_network.Disablements.get(), "Loading Disablement: ", "disablement", &TNetwork::DeleteDisablement,
-               &Navigator::AddDisablementNode);
-    pruneOrAdd(m_network.Tests.get(), "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
-               &Navigator::AddTestModeNode);
+    const std::vector<CEMenuEntry> disablements =
+        pruneOrAdd(m_network.Disablements.get(), 'F', "Loading Disablement: ", "disablement",
+                   &TNetwork::DeleteDisablement, &Navigator::AddDisablementNode);
+    const std::vector<CEMenuEntry> tests = pruneOrAdd(m_network.Tests.get(), 'g', "Loading Test Mode: ", "test mode",
+                                                      &TNetwork::DeleteTest, &Navigator::AddTestModeNode);
+    // The add-to menus as BuildAddToCEMenus reads them: each kind newest first, actions and
+    // disablements in both menus, test modes as inputs only.
+    std::reverse(report.Menus.Inputs.begin(), report.Menus.Inputs.end());
+    report.Menus.Outputs = report.Menus.Inputs;
+    report.Menus.Inputs.insert(report.Menus.Inputs.end(), disablements.rbegin(), disablements.rend());
+    report.Menus.Outputs.insert(report.Menus.Outputs.end(), disablements.rbegin(), disablements.rend());
+    report.Menus.Inputs.insert(report.Menus.Inputs.end(), tests.rbegin(), tests.rend());
 
     auto addAll = [&](auto* table, auto addNode) {
         if (!table || !table->IsOpen())
             return;
-        for (const int32_t n : liveRecords(*table))
+        forEachLive(*table, [&](int32_t n) {
+            m_entryCurrent = true;
             (this->*addNode)(n);
+            m_entryCurrent = false;
+        });
     };
     addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
     addAll(m_network.Areas.get(), &Navigator::AddAreaNode);

@@ -114,6 +114,18 @@ struct NavigatorOptions {
     bool ShortDevName = false;
 };
 
+// The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
+// actions, disablements and test modes (inputs only), in that order, each kind in descending
+// record order.
+struct CEMenuEntry {
+    char Letter; // 'g', 'F' or 'G'
+    int32_t Record;
+    std::string Caption;
+};
+struct CEMenus {
+    std::vector<CEMenuEntry> Inputs;
+    std::vector<CEMenuEntry> Outputs;
+};
 // What a rebuild repaired or could not show; the rebuild has already shown each of these
 // through the network's host.
 struct RebuildReport {
@@ -124,6 +136,9 @@ struct RebuildReport {
     std::vector<std::string> Errors;
     // True when a record was written or an entry deleted: the project changed.
     bool ModelChanged = false;
+    // The add-to menus' entries as the rebuild leaves the tables (what BuildAddToCEMenus
+    // answers then), gathered on the rebuild's own walk.
+    CEMenus Menus;
 };
 
 // Header of the information list of repaired cause-and-effect entries.
@@ -289,18 +304,6 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
 // "Loop 97".."Loop 99" become "Loop 097".."Loop 099" when firstLoop is 96 or more.
 std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop);
 
-// The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
-// actions, disablements and test modes (inputs only), in that order, each kind in descending
-// record order.
-struct CEMenuEntry {
-    char Letter; // 'g', 'F' or 'G'
-    int32_t Record;
-    std::string Caption;
-};
-struct CEMenus {
-    std::vector<CEMenuEntry> Inputs;
-    std::vector<CEMenuEntry> Outputs;
-};
 CEMenus BuildAddToCEMenus(TNetwork& network);
 
 } // namespace corvex

@@ -302,6 +302,8 @@ public:
     void EditListItem();
     // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
     void BuildAddToCEMenus();
+    // The same from entries already read (a rebuild gathers them on its walk).
+    void fillAddToCEMenus(const CEMenus& menus);
 
     // The selected navigator item (key "0" and record 0 when nothing is selected).
     const std::string& SelectedKey() const { return m_selectedKey; }

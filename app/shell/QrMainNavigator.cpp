@@ -67,7 +67,7 @@ void TfrmMain::RebuildNavigator()
     m_navigator->SetProgress({});
     if (report.ModelChanged)
         SetModified(true);
-    BuildAddToCEMenus();
+    fillAddToCEMenus(report.Menus);
     QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
     selectQuietly(root);
     TreeViewChange(root);
