@@ -227,11 +227,18 @@ void TfrmMain::NavigatorReset()
     TreeView->clear();
     m_items.clear();
     m_nodes.clear();
-    TreeView->addTopLevelItems(makeTreeItems(m_tree.TopLevel()));
-    if (QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey)) {
+    // The site root is shown open: its children's items are made before the top level goes
+    // into the view, so that the view takes the whole in one insert.
+    const QList<QTreeWidgetItem*> top = makeTreeItems(m_tree.TopLevel());
+    QTreeWidgetItem* root = nullptr;
+    for (QTreeWidgetItem* item : top)
+        if (const NavigatorNode* node = nodeOf(item); node && node->Key == SiteRootKey)
+            root = item;
+    if (root)
         makeChildItems(root);
+    TreeView->addTopLevelItems(top);
+    if (root)
         root->setExpanded(true);
-    }
     TreeView->setUpdatesEnabled(true);
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
 }
