@@ -72,7 +72,7 @@ float TLoopRules::SounderCurrent(int32_t volumeCode) const
     return volumeCurrent(code, NetworkType() == 1);
 }
 
-float TLoopRules::LoopSounderCurrent(bool recompute)
+float TLoopRules::LoopSounderCurrent(bool recompute, const std::vector<int32_t>* loopDevices)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
@@ -87,7 +87,16 @@ float TLoopRules::LoopSounderCurrent(bool recompute)
     }
     if (cached != 0.0f && !recompute)
         return cached;
-    if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop))
+    std::size_t next = 0;
+    auto nextDevice = [&](bool first) {
+        if (!loopDevices)
+            return first ? devices.FindFirst(loop) : devices.FindNext(loop);
+        while (next < loopDevices->size())
+            if (devices.Read((*loopDevices)[next++]))
+                return true;
+        return false;
+    };
+    if (loops.GetDeviceCount() <= 0 || !nextDevice(true))
         return 0.0f;
     float sum = 0.0f;
     do {
@@ -101,7 +110,7 @@ float TLoopRules::LoopSounderCurrent(bool recompute)
         } else if (type == 76 || type == 81) {
             sum += 5.0f;
         }
-    } while (devices.FindNext(loop));
+    } while (nextDevice(false));
     loops.SetSounderCurrent(sum);
     loops.WriteCurrent();
     return sum;

@@ -44,6 +44,21 @@ std::vector<int32_t> liveRecords(Table& table)
     return records;
 }
 
+// Calls visit(n) with each live record of a cause-and-effect table current, in file order.
+// visit may change or delete that record: the walk goes on after its number.
+template <class Table, class Visit>
+void forEachLive(Table& table, Visit visit)
+{
+    int32_t last = -1;
+    for (bool live = table.First(); live; live = table.Next(last)) {
+        const int32_t n = table.CurrentRecord();
+        if (n <= last)
+            break;
+        last = n;
+        visit(n);
+    }
+}
+
 std::string zeroPadded(int64_t value, int width)
 {
     char text[32];
@@ -203,12 +218,43 @@ int compareNumbers(int64_t a, int64_t b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// What TreeViewOrder compares, worked out once per node instead of once per comparison.
+struct SortKey {
+    int rank;
+    int64_t number;
+    const std::string* caption;
+    std::size_t at;
+};
+
+bool sortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    // Only panel I/O points have their rank: they go by record number first.
+    if (a.rank == treeRank('p') && a.number != b.number)
+        return a.number < b.number;
+    if (const int c = compareBytes(*a.caption, *b.caption))
+        return c < 0;
+    return a.number < b.number;
+}
+
 void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes)
 {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const std::unique_ptr<NavigatorNode>& a, const std::unique_ptr<NavigatorNode>& b) {
-                         return TreeViewCompare(*a, *b);
-                     });
+    if (nodes.size() > 1) {
+        std::vector<SortKey> keys;
+        keys.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            keys.push_back({treeRank(ItemKeyLetter(nodes[i]->Key)), ParseItemKey(nodes[i]->Key), &nodes[i]->Caption, i});
+        // Most levels are built in order already.
+        if (!std::is_sorted(keys.begin(), keys.end(), sortsBefore)) {
+            std::stable_sort(keys.begin(), keys.end(), sortsBefore);
+            std::vector<std::unique_ptr<NavigatorNode>> sorted;
+            sorted.reserve(nodes.size());
+            for (const SortKey& key : keys)
+                sorted.push_back(std::move(nodes[key.at]));
+            nodes = std::move(sorted);
+        }
+    }
     for (auto& node : nodes)
         sortLevel(node->Children);
 }
@@ -343,6 +389,43 @@ void NavigatorTree::EndBulk()
         m_observer->NavigatorReset();
 }
 
+namespace {
+
+// Calls visit on every node in tree order until it answers true; the node it stopped at.
+template <typename Visit>
+const NavigatorNode* walkInTreeOrder(const NavigatorTree& tree, Visit visit)
+{
+    std::vector<const NavigatorNode*> pending;
+    for (auto it = tree.TopLevel().rbegin(); it != tree.TopLevel().rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const NavigatorNode* node = pending.back();
+        pending.pop_back();
+        if (visit(*node))
+            return node;
+        for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it)
+            pending.push_back(it->get());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int32_t NavigatorNodeIndex(const NavigatorTree& tree, const NavigatorNode& node)
+{
+    int32_t index = 0;
+    const NavigatorNode* found = walkInTreeOrder(tree, [&](const NavigatorNode& at) { return &at == &node || (++index, false); });
+    return found ? index : -1;
+}
+
+const NavigatorNode* NavigatorNodeAt(const NavigatorTree& tree, int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    int32_t at = 0;
+    return walkInTreeOrder(tree, [&](const NavigatorNode&) { return at++ == index; });
+}
+
 // ---- Navigator -----------------------------------------------------------------------------
 
 Navigator::Navigator(TNetwork& network, NavigatorTree& tree) : m_network(network), m_tree(tree) {}
@@ -410,13 +493,11 @@ RebuildReport Navigator::RebuildNavigator()
         m_loopsByPanel.clear();
     }
 
-    m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
+    m_ceFolder = m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
 
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
-        for (const int32_t n : liveRecords(*actions)) {
-            if (!actions->Read(n))
-                continue;
+        forEachLive(*actions, [&](int32_t n) {
             progress("Loading Action: " + actions->GetName());
             if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
                 // Zone 1 goes into the first free slot, so that a stale count never costs an
@@ -438,41 +519,63 @@ RebuildReport Navigator::RebuildNavigator()
                                                  + (written ? "zone 1 set as its " + mended
                                                             : std::string("could not be repaired")));
                 report.ModelChanged = report.ModelChanged || written;
+            } else {
+                m_entryCurrent = true;
             }
+            report.Menus.Inputs.push_back({'G', n, actions->GetName()});
             AddActionNode(n);
-        }
+            m_entryCurrent = false;
+        });
     }
 
     // Disablements and test modes without causes or effects cannot be mended: they go.
-    auto pruneOrAdd = [&](auto* table, const char* loading, const char* kind, auto deleteEntry, auto addNode) {
+    auto pruneOrAdd = [&](auto* table, char letter, const char* loading, const char* kind, auto deleteEntry,
+                          auto addNode) {
+        std::vector<CEMenuEntry> entries;
         if (!table || !table->IsOpen())
-            return;
-        for (const int32_t n : liveRecords(*table)) {
-            if (!table->Read(n))
-                continue;
+            return entries;
+        forEachLive(*table, [&](int32_t n) {
             progress(std::string(loading) + table->GetName());
             if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
                 const std::string name = table->GetName();
                 if ((m_network.*deleteEntry)(n)) {
                     report.RepairedEntries.push_back(name + " - " + kind + " deleted");
                     report.ModelChanged = true;
-                    continue;
+                    return;
                 }
                 report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
+                if (!table->Read(n))
+                    return;
+            } else {
+                m_entryCurrent = true;
             }
+            entries.push_back({letter, n, table->GetName()});
             (this->*addNode)(n);
-        }
+            m_entryCurrent = false;
+        });
+        return entries;
     };
-    pruneOrAdd(m_network.Disablements.get(), "Loading Disablement: ", "disablement", &TNetwork::DeleteDisablement,
-               &Navigator::AddDisablementNode);
-    pruneOrAdd(m_network.Tests.get(), "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
-               &Navigator::AddTestModeNode);
+    const std::vector<CEMenuEntry> disablements =
+        pruneOrAdd(m_network.Disablements.get(), 'F', "Loading Disablement: ", "disablement",
+                   &TNetwork::DeleteDisablement, &Navigator::AddDisablementNode);
+    const std::vector<CEMenuEntry> tests = pruneOrAdd(m_network.Tests.get(), 'g', "Loading Test Mode: ", "test mode",
+                                                      &TNetwork::DeleteTest, &Navigator::AddTestModeNode);
+    // The add-to menus as BuildAddToCEMenus reads them: each kind newest first, actions and
+    // disablements in both menus, test modes as inputs only.
+    std::reverse(report.Menus.Inputs.begin(), report.Menus.Inputs.end());
+    report.Menus.Outputs = report.Menus.Inputs;
+    report.Menus.Inputs.insert(report.Menus.Inputs.end(), disablements.rbegin(), disablements.rend());
+    report.Menus.Outputs.insert(report.Menus.Outputs.end(), disablements.rbegin(), disablements.rend());
+    report.Menus.Inputs.insert(report.Menus.Inputs.end(), tests.rbegin(), tests.rend());
 
     auto addAll = [&](auto* table, auto addNode) {
         if (!table || !table->IsOpen())
             return;
-        for (const int32_t n : liveRecords(*table))
+        forEachLive(*table, [&](int32_t n) {
+            m_entryCurrent = true;
             (this->*addNode)(n);
+            m_entryCurrent = false;
+        });
     };
     addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
     addAll(m_network.Areas.get(), &Navigator::AddAreaNode);
@@ -490,6 +593,7 @@ RebuildReport Navigator::RebuildNavigator()
     if (!report.RepairedEntries.empty())
         m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
 
+    m_ceFolder = nullptr;
     m_tree.Sort();
     m_tree.EndBulk();
     return report;
@@ -691,7 +795,8 @@ int32_t Navigator::chooseImage(const std::string& key)
         TLoop& loops = *nodes.Loops;
         int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
         TLoopRules rules(nodes, m_network.Host());
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
+        const std::vector<int32_t>* devices = m_haveDeviceIndex ? &loopDevices(loops.CurrentRecord()) : nullptr;
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel(), devices)) > 100.0f)
             image = 26;
         return image;
     }
@@ -757,9 +862,9 @@ int32_t Navigator::chooseImage(const std::string& key)
         return (type == 8 || type == 9) ? 69 : 39;
     }
     case 'K':
-        return m_network.Actions && m_network.Actions->Read(n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
+        return m_network.Actions && readEntry(*m_network.Actions, n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
     case 'P':
-        if (!m_network.Actions || !m_network.Actions->Read(n))
+        if (!m_network.Actions || !readEntry(*m_network.Actions, n))
             return 0;
         if (m_network.Actions->GetOutputType() == ContinuousRingCode())
             return 19;
@@ -767,19 +872,20 @@ int32_t Navigator::chooseImage(const std::string& key)
             return 48;
         return 18;
     case 'U':
-        return m_network.Disablements && m_network.Disablements->Read(n)
+        return m_network.Disablements && readEntry(*m_network.Disablements, n)
                    ? causeImage(m_network.Disablements->GetOperator(), false)
                    : 0;
     case 'h':
-        return m_network.Tests && m_network.Tests->Read(n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
+        return m_network.Tests && readEntry(*m_network.Tests, n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
     case 'l':
-        if (!m_network.Tests || !m_network.Tests->Read(n))
+        if (!m_network.Tests || !readEntry(*m_network.Tests, n))
             return 0;
         return m_network.Tests->GetAudible() == 1 ? 22 : 21;
     case 'z':
-        return m_network.Groups && m_network.Groups->Read(n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
+        return m_network.Groups && readEntry(*m_network.Groups, n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
     case '2':
-        return m_network.ModeChanges && m_network.ModeChanges->FindHeader(n)
+        return m_network.ModeChanges
+                       && ((m_entryCurrent && m_network.ModeChanges->CurrentHeader() == n) || m_network.ModeChanges->FindHeader(n))
                    ? causeImage(m_network.ModeChanges->HeaderBuffer.GetOperator(), false)
                    : 60;
     default: {
@@ -990,8 +1096,11 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
+    // The entry's record is current: the folders' images need not read it again.
+    const bool wasCurrent = std::exchange(m_entryCurrent, true);
     for (const auto& [folderLetter, folderCaption] : folders)
         AddNavigatorNode(node, MakeItemKey(folderLetter, record), folderCaption);
+    m_entryCurrent = wasCurrent;
     sortUnlessBulk();
     return node;
 }
@@ -1000,7 +1109,7 @@ template <typename Table>
 NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
                                         std::initializer_list<std::pair<char, const char*>> folders)
 {
-    if (!table || !table->Read(record))
+    if (!table || !(readEntry(*table, record)))
         return nullptr;
     return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
 }
@@ -1009,7 +1118,7 @@ template <typename Table>
 NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
                                            std::initializer_list<std::pair<char, const char*>> folders)
 {
-    NavigatorNode* folder = CEFolder();
+    NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
     return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
 }
 
@@ -1041,7 +1150,7 @@ NavigatorNode* Navigator::AddAreaNode(int32_t record)
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
 {
-    NavigatorNode* folder = CEFolder();
+    NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
     TCEMode* modes = m_network.ModeChanges.get();
     if (!folder || !modes || !modes->FindHeader(header))
         return nullptr;
@@ -1241,17 +1350,21 @@ CEMenus BuildAddToCEMenus(TNetwork& network)
             into.push_back({letter, last, table->GetName()});
         }
     };
-    // Each kind in descending record order: actions, then disablements, then test modes.
-    auto descending = [&collect](auto* table, char letter, std::vector<CEMenuEntry>& into) {
+    // Each kind in descending record order: actions, then disablements, then test modes. Each
+    // table is walked once for both menus.
+    auto descending = [&collect](auto* table, char letter) {
         std::vector<CEMenuEntry> entries;
         collect(table, letter, entries);
-        into.insert(into.end(), entries.rbegin(), entries.rend());
+        std::reverse(entries.begin(), entries.end());
+        return entries;
     };
-    descending(network.Actions.get(), 'G', menus.Inputs);
-    descending(network.Disablements.get(), 'F', menus.Inputs);
-    descending(network.Tests.get(), 'g', menus.Inputs);
-    descending(network.Actions.get(), 'G', menus.Outputs);
-    descending(network.Disablements.get(), 'F', menus.Outputs);
+    const std::vector<CEMenuEntry> actions = descending(network.Actions.get(), 'G');
+    const std::vector<CEMenuEntry> disablements = descending(network.Disablements.get(), 'F');
+    const std::vector<CEMenuEntry> tests = descending(network.Tests.get(), 'g');
+    for (const auto* kind : {&actions, &disablements, &tests})
+        menus.Inputs.insert(menus.Inputs.end(), kind->begin(), kind->end());
+    for (const auto* kind : {&actions, &disablements})
+        menus.Outputs.insert(menus.Outputs.end(), kind->begin(), kind->end());
     return menus;
 }
 

@@ -101,6 +101,11 @@ private:
     NavigatorObserver* m_observer = nullptr;
 };
 
+// The node's place in tree order (depth first, in sibling order, from 0); -1 when the node
+// is not in the tree. NavigatorNodeAt answers the node at a place, nullptr past the end.
+int32_t NavigatorNodeIndex(const NavigatorTree& tree, const NavigatorNode& node);
+const NavigatorNode* NavigatorNodeAt(const NavigatorTree& tree, int32_t index);
+
 struct NavigatorOptions {
     // Loops with devices are added folded ("Click to Load Loop n") and filled when first
     // selected (LoadLoop).
@@ -109,6 +114,18 @@ struct NavigatorOptions {
     bool ShortDevName = false;
 };
 
+// The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
+// actions, disablements and test modes (inputs only), in that order, each kind in descending
+// record order.
+struct CEMenuEntry {
+    char Letter; // 'g', 'F' or 'G'
+    int32_t Record;
+    std::string Caption;
+};
+struct CEMenus {
+    std::vector<CEMenuEntry> Inputs;
+    std::vector<CEMenuEntry> Outputs;
+};
 // What a rebuild repaired or could not show; the rebuild has already shown each of these
 // through the network's host.
 struct RebuildReport {
@@ -119,6 +136,9 @@ struct RebuildReport {
     std::vector<std::string> Errors;
     // True when a record was written or an entry deleted: the project changed.
     bool ModelChanged = false;
+    // The add-to menus' entries as the rebuild leaves the tables (what BuildAddToCEMenus
+    // answers then), gathered on the rebuild's own walk.
+    CEMenus Menus;
 };
 
 // Header of the information list of repaired cause-and-effect entries.
@@ -217,6 +237,16 @@ private:
     std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
     bool m_haveLocalIOIndex = false;
     std::vector<int32_t> m_scratchDevices;
+    // Set while the entry being added is the current record of its table (just read): its
+    // caption and images come from the buffer without reading the record again.
+    bool m_entryCurrent = false;
+    template <typename Table>
+    bool readEntry(Table& table, int32_t record)
+    {
+        return (m_entryCurrent && table.CurrentRecord() == record) || table.Read(record);
+    }
+    // During a rebuild: the cause-and-effect folder, found once.
+    NavigatorNode* m_ceFolder = nullptr;
     // Errors shown while panels were added, collected for the rebuild's report.
     std::vector<std::string> m_errors;
 };
@@ -274,18 +304,6 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
 // "Loop 97".."Loop 99" become "Loop 097".."Loop 099" when firstLoop is 96 or more.
 std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop);
 
-// The entries of the "Add to a Cause as an Input" and "Add to a Effect as an Output" menus:
-// actions, disablements and test modes (inputs only), in that order, each kind in descending
-// record order.
-struct CEMenuEntry {
-    char Letter; // 'g', 'F' or 'G'
-    int32_t Record;
-    std::string Caption;
-};
-struct CEMenus {
-    std::vector<CEMenuEntry> Inputs;
-    std::vector<CEMenuEntry> Outputs;
-};
 CEMenus BuildAddToCEMenus(TNetwork& network);
 
 } // namespace corvex

@@ -755,6 +755,8 @@ void TfrmMain::connectHandlers()
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             Guarded("TfrmMain::TreeViewChange",
                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
+    connect(TreeView, &QTreeWidget::itemExpanded, this,
+            Guarded("TfrmMain::makeChildItems", [this](QTreeWidgetItem* item) { makeChildItems(item); }));
     connect(TreeView, &QTreeWidget::itemClicked, this, Guarded("TfrmMain::TreeViewClick", [this] { TreeViewClick(); }));
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
             Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));

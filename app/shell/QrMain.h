@@ -278,6 +278,8 @@ public:
     void EditListItem();
     // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
     void BuildAddToCEMenus();
+    // The same from entries already read (a rebuild gathers them on its walk).
+    void fillAddToCEMenus(const CEMenus& menus);
 
     // The selected navigator item (key "0" and record 0 when nothing is selected).
     const std::string& SelectedKey() const { return m_selectedKey; }
@@ -1038,8 +1040,13 @@ private:
     void NodeChanged(const NavigatorNode& node) override;
     void NodeRemoving(const NavigatorNode& node) override;
     void NavigatorSorted() override;
-    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node);
-    void addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
+    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node, int rank);
+    QList<QTreeWidgetItem*> makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
+    // Makes the items of the node's children when the view has none yet.
+    void makeChildItems(QTreeWidgetItem* item);
+    void makeAllItemsBelow(QTreeWidgetItem* item);
+    // The node's item, made (with its ancestors' children) when it has none yet.
+    QTreeWidgetItem* treeItemOf(const NavigatorNode& node);
     void FormCreate();
     void FormShow();
     void readSettings();

@@ -837,11 +837,8 @@ bool TfrmMain::IsAddressFreeInTree(int32_t address) const
 
 int32_t TfrmMain::nodeIndexOf(QTreeWidgetItem* item) const
 {
-    int32_t index = 0;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
-        if (*it == item)
-            return index;
-    return -1;
+    const NavigatorNode* node = nodeOf(item);
+    return node ? NavigatorNodeIndex(m_tree, *node) : -1;
 }
 
 bool TfrmMain::TreeViewDragOver(const QMimeData* data, QTreeWidgetItem* target)

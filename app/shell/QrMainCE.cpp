@@ -157,11 +157,18 @@ void TfrmMain::mnuTstInputClick(const QAction* sender)
 
 void TfrmMain::BuildAddToCEMenus()
 {
+    if (!Network) {
+        mnuAddtoCEInput->clear();
+        mnuAddtoCEOutput->clear();
+        return;
+    }
+    fillAddToCEMenus(corvex::BuildAddToCEMenus(*Network));
+}
+
+void TfrmMain::fillAddToCEMenus(const CEMenus& menus)
+{
     mnuAddtoCEInput->clear();
     mnuAddtoCEOutput->clear();
-    if (!Network)
-        return;
-    const CEMenus menus = corvex::BuildAddToCEMenus(*Network);
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
             const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;

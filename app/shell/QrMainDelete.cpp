@@ -216,7 +216,8 @@ void TfrmMain::mnuPopTreeViewPopup()
     mnuMoveLoopto->clear();
     mnuCopyLoopDevices->clear();
     QTreeWidgetItem* selected = TreeView->currentItem();
-    const bool children = selected && selected->childCount() > 0;
+    const NavigatorNode* selectedNode = nodeOf(selected);
+    const bool children = selectedNode && !selectedNode->Children.empty();
     actFullExpand->setEnabled(children);
     actFullContract->setEnabled(children);
     const std::string key = keyOf(selected);

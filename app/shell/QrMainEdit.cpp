@@ -108,9 +108,8 @@ void TfrmMain::EditTreeItem()
         if (!parent)
             return;
         const NavigatorNode* child = m_tree.FindChildByKey(parent, key);
-        const auto found = child ? m_items.find(child) : m_items.end();
-        if (found != m_items.end())
-            TreeView->setCurrentItem(found->second);
+        if (QTreeWidgetItem* item = child ? treeItemOf(*child) : nullptr)
+            TreeView->setCurrentItem(item);
     });
 }
 

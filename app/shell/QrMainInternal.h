@@ -87,6 +87,9 @@ inline std::string keyOf(const QTreeWidgetItem* item)
 class NavigatorItem : public QTreeWidgetItem {
 public:
     int Rank = 0;
+    // False while the node's children have no items yet (the item shows the expand
+    // indicator until they are made).
+    bool ChildrenMade = true;
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const auto* item = dynamic_cast<const NavigatorItem*>(&other);

@@ -67,7 +67,7 @@ void TfrmMain::RebuildNavigator()
     m_navigator->SetProgress({});
     if (report.ModelChanged)
         SetModified(true);
-    BuildAddToCEMenus();
+    fillAddToCEMenus(report.Menus);
     QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey);
     selectQuietly(root);
     TreeViewChange(root);
@@ -83,9 +83,22 @@ NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
 QTreeWidgetItem* TfrmMain::TreeItemOfKey(const std::string& key) const
 {
     const NavigatorNode* node = m_tree.FindByKey(key);
-    if (!node)
+    // Asking for an item makes it (and the items of its ancestors' children) when the view
+    // has not shown that part of the tree yet.
+    return node ? const_cast<TfrmMain*>(this)->treeItemOf(*node) : nullptr;
+}
+
+QTreeWidgetItem* TfrmMain::treeItemOf(const NavigatorNode& node)
+{
+    if (const auto found = m_items.find(&node); found != m_items.end())
+        return found->second;
+    if (!node.Parent)
+        return nullptr; // every top-level node has its item
+    QTreeWidgetItem* parent = treeItemOf(*node.Parent);
+    if (!parent)
         return nullptr;
-    const auto found = m_items.find(node);
+    makeChildItems(parent);
+    const auto found = m_items.find(&node);
     return found == m_items.end() ? nullptr : found->second;
 }
 
@@ -155,32 +168,56 @@ void TfrmMain::TreeViewContextPopup(const QPoint& at)
 
 // ---- Tree view over the navigator tree -----------------------------------------------------
 
-QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node)
+// The view holds an item for every node whose parent was expanded or reached, not for all
+// nodes: a large site has tens of thousands, and making them all would cost more than
+// building the navigator. A node with children that have no items yet shows the expand
+// indicator; expanding it (or asking for an item below it) makes its children's items.
+QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node, int rank)
 {
     auto* item = new NavigatorItem;
+    item->Rank = rank;
     item->setText(0, storedToQString(node.Caption));
     item->setData(0, ItemKeyRole, storedToQString(node.Key));
     item->setIcon(0, m_images.image(node.ImageIndex));
+    item->ChildrenMade = node.Children.empty();
+    if (!item->ChildrenMade)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     m_items[&node] = item;
     m_nodes[item] = const_cast<NavigatorNode*>(&node);
     return item;
 }
 
-void TfrmMain::addTreeItems(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
+QList<QTreeWidgetItem*> TfrmMain::makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
 {
-    // Items are built below a parent that is not in the view yet, and the whole level goes in
-    // at once.
     QList<QTreeWidgetItem*> level;
     level.reserve(static_cast<qsizetype>(nodes.size()));
-    for (const auto& node : nodes) {
-        QTreeWidgetItem* item = makeTreeItem(*node);
-        addTreeItems(item, node->Children);
-        level.append(item);
+    int rank = 0;
+    for (const auto& node : nodes)
+        level.append(makeTreeItem(*node, rank++));
+    return level;
+}
+
+void TfrmMain::makeChildItems(QTreeWidgetItem* item)
+{
+    auto* parent = dynamic_cast<NavigatorItem*>(item);
+    if (!parent || parent->ChildrenMade)
+        return;
+    parent->ChildrenMade = true;
+    parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (const NavigatorNode* node = nodeOf(parent))
+        parent->addChildren(makeTreeItems(node->Children)); // the whole level at once
+}
+
+void TfrmMain::makeAllItemsBelow(QTreeWidgetItem* item)
+{
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* at = pending.back();
+        pending.pop_back();
+        makeChildItems(at);
+        for (int i = 0; i < at->childCount(); ++i)
+            pending.push_back(at->child(i));
     }
-    if (parent)
-        parent->addChildren(level);
-    else
-        TreeView->addTopLevelItems(level);
 }
 
 void TfrmMain::NavigatorReset()
@@ -190,8 +227,17 @@ void TfrmMain::NavigatorReset()
     TreeView->clear();
     m_items.clear();
     m_nodes.clear();
-    addTreeItems(nullptr, m_tree.TopLevel());
-    if (QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey))
+    // The site root is shown open: its children's items are made before the top level goes
+    // into the view, so that the view takes the whole in one insert.
+    const QList<QTreeWidgetItem*> top = makeTreeItems(m_tree.TopLevel());
+    QTreeWidgetItem* root = nullptr;
+    for (QTreeWidgetItem* item : top)
+        if (const NavigatorNode* node = nodeOf(item); node && node->Key == SiteRootKey)
+            root = item;
+    if (root)
+        makeChildItems(root);
+    TreeView->addTopLevelItems(top);
+    if (root)
         root->setExpanded(true);
     TreeView->setUpdatesEnabled(true);
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
@@ -205,8 +251,14 @@ void TfrmMain::NodeAdded(const NavigatorNode& node)
         if (found == m_items.end())
             return;
         parent = found->second;
+        auto* navigatorParent = dynamic_cast<NavigatorItem*>(parent);
+        if (navigatorParent && !navigatorParent->ChildrenMade) {
+            // Made with its siblings when the parent is expanded.
+            navigatorParent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            return;
+        }
     }
-    QTreeWidgetItem* item = makeTreeItem(node);
+    QTreeWidgetItem* item = makeTreeItem(node, parent ? parent->childCount() : TreeView->topLevelItemCount());
     if (parent)
         parent->addChild(item);
     else
@@ -225,8 +277,13 @@ void TfrmMain::NodeChanged(const NavigatorNode& node)
 void TfrmMain::NodeRemoving(const NavigatorNode& node)
 {
     const auto found = m_items.find(&node);
-    if (found == m_items.end())
+    if (found == m_items.end()) {
+        // A node without an item: its parent's expand indicator goes with its last child.
+        if (node.Parent && node.Parent->Children.size() == 1)
+            if (const auto parent = m_items.find(node.Parent); parent != m_items.end())
+                parent->second->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
         return;
+    }
     QTreeWidgetItem* item = found->second;
     std::vector<const NavigatorNode*> pending{&node};
     while (!pending.empty()) {

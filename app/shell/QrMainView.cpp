@@ -312,20 +312,12 @@ void TfrmMain::mnuShowLongDeviceNamesClick()
     ListView->viewport()->update();
     TreeView->viewport()->update();
     // The node at the same place in tree order is selected again after the rebuild.
-    int position = -1;
-    int index = 0;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
-        if (*it == selected)
-            position = index;
+    const int32_t position = nodeIndexOf(selected);
     RebuildNavigator();
     if (position < 0)
         return;
-    index = 0;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index)
-        if (index == position) {
-            TreeView->setCurrentItem(*it);
-            break;
-        }
+    if (const NavigatorNode* node = NavigatorNodeAt(m_tree, position))
+        TreeView->setCurrentItem(treeItemOf(*node));
 }
 
 void TfrmMain::mnuShowNotesToolbarClick()
@@ -372,8 +364,10 @@ void TfrmMain::mnuUpClick()
 
 void TfrmMain::actFullExpandExecute()
 {
-    if (QTreeWidgetItem* selected = TreeView->currentItem())
+    if (QTreeWidgetItem* selected = TreeView->currentItem()) {
+        makeAllItemsBelow(selected);
         TreeView->expandRecursively(TreeView->indexFromItem(selected));
+    }
 }
 
 void TfrmMain::actFullContractExecute()

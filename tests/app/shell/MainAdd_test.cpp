@@ -169,7 +169,7 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     ASSERT_TRUE(devices.Find(loop, 3));
     const std::string deviceKey = MakeItemKey('D', devices.CurrentRecord());
-    QTreeWidgetItem* loopItem = window.TreeItemOfKey(MakeItemKey('C', loop));
+    QTreeWidgetItem* loopItem = Expanded(window.TreeItemOfKey(MakeItemKey('C', loop)));
     ASSERT_NE(loopItem, nullptr);
     bool inTree = false;
     for (int i = 0; i < loopItem->childCount(); ++i)
@@ -355,7 +355,7 @@ protected:
     }
     bool inTree(TfrmMain& window, const std::string& parentKey, const std::string& key)
     {
-        QTreeWidgetItem* parent = window.TreeItemOfKey(parentKey);
+        QTreeWidgetItem* parent = Expanded(window.TreeItemOfKey(parentKey));
         for (int i = 0; parent && i < parent->childCount(); ++i)
             if (keyOf(parent->child(i)) == key)
                 return true;

@@ -133,6 +133,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
 {
     TfrmMain& window = open();
     std::vector<std::pair<std::string, std::string>> nodes; // key and parent key
+    ExpandEveryItem(*window.TreeView);
     for (QTreeWidgetItemIterator it(window.TreeView); *it; ++it)
         nodes.emplace_back(keyOf(*it), keyOf((*it)->parent()));
     ASSERT_GT(nodes.size(), 30u);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 #include <vector>
@@ -41,16 +42,42 @@ std::string keyOf(const QTreeWidgetItem* item)
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
 
+// Unfolds a folded item for a look at its children, as a user clicking its expander, and
+// folds it again afterwards: the view makes a node's child items when it is first unfolded.
+class Unfolded {
+public:
+    explicit Unfolded(QTreeWidgetItem* item) : m_item(item && !item->isExpanded() ? item : nullptr)
+    {
+        if (m_item)
+            m_item->setExpanded(true);
+    }
+    ~Unfolded()
+    {
+        if (m_item)
+            m_item->setExpanded(false);
+    }
+    Unfolded(const Unfolded&) = delete;
+    Unfolded& operator=(const Unfolded&) = delete;
+
+private:
+    QTreeWidgetItem* m_item;
+};
+
 // Where the tree view differs from the navigator tree (key, caption and order on every
-// level); empty when it shows the tree exactly.
-std::string viewDiffers(const TfrmMain& window, const QTreeWidgetItem* parent,
+// level, each level as its parent shows it unfolded); empty when it shows the tree exactly.
+std::string viewDiffers(const TfrmMain& window, QTreeWidgetItem* parent,
                         const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
 {
+    // A folded node with children offers its expander before its child items exist.
+    if (parent && !nodes.empty() && parent->childCount() == 0
+        && parent->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return "no expander on " + keyOf(parent);
+    const Unfolded open(parent);
     const int count = parent ? parent->childCount() : window.TreeView->topLevelItemCount();
     if (count != static_cast<int>(nodes.size()))
         return "child count below " + keyOf(parent);
     for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* item = parent ? parent->child(i) : window.TreeView->topLevelItem(i);
+        QTreeWidgetItem* item = parent ? parent->child(i) : window.TreeView->topLevelItem(i);
         const NavigatorNode& node = *nodes[static_cast<std::size_t>(i)];
         if (keyOf(item) != node.Key || item->text(0).toStdString() != node.Caption)
             return "item " + keyOf(item) + " shows node " + node.Key;
@@ -62,8 +89,10 @@ std::string viewDiffers(const TfrmMain& window, const QTreeWidgetItem* parent,
     return {};
 }
 
-std::vector<std::string> childKeys(const QTreeWidgetItem* item)
+// The keys of the item's children as it shows them unfolded.
+std::vector<std::string> childKeys(QTreeWidgetItem* item)
 {
+    const Unfolded open(item);
     std::vector<std::string> keys;
     for (int i = 0; item && i < item->childCount(); ++i)
         keys.push_back(keyOf(item->child(i)));
@@ -227,6 +256,60 @@ TEST_F(MainNavigatorTest, OpeningShowsThePleaseWaitWindowAndFillsTheViewInBulk)
     EXPECT_TRUE(window.frmLoad->isHidden());
     EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
     EXPECT_GT(window.Tree().NodeCount(), 10);
+}
+
+// The view makes a node's child items when the node is first unfolded; the user unfolding
+// with the keyboard, walking into the children, full expand and a search by key all reach
+// every node all the same.
+TEST_F(MainNavigatorTest, FoldedNodesShowTheirChildrenWhenTheUserUnfoldsThem)
+{
+    TfrmMain& window = open();
+    QTreeWidgetItem* panel = window.TreeItemOfKey("B0");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isExpanded());
+    EXPECT_EQ(panel->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // Select the panel, unfold it with the arrow key and step onto its first child.
+    window.TreeView->setFocus();
+    window.TreeView->setCurrentItem(panel);
+    QTest::keyClick(window.TreeView, Qt::Key_Right);
+    EXPECT_TRUE(panel->isExpanded());
+    ASSERT_EQ(panel->childCount(), static_cast<int>(window.Tree().FindByKey("B0")->Children.size()));
+    QTest::keyClick(window.TreeView, Qt::Key_Down);
+    EXPECT_EQ(window.SelectedKey(), "C0");
+    EXPECT_EQ(window.StatusText(1), QStringLiteral("Site\\Main Panel\\Loop 1\\"));
+    // A second look at the same node does not make its items twice.
+    QTest::keyClick(window.TreeView, Qt::Key_Left);
+    QTest::keyClick(window.TreeView, Qt::Key_Left);
+    EXPECT_EQ(window.SelectedKey(), "B0");
+    QTest::keyClick(window.TreeView, Qt::Key_Right);
+    EXPECT_EQ(panel->childCount(), static_cast<int>(window.Tree().FindByKey("B0")->Children.size()));
+
+    // A base sounder deep in a folded loop is found by its key with the items above it.
+    QTreeWidgetItem* point = window.TreeItemOfKey("D4");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(keyOf(point->parent()->parent()), "C0");
+
+    // Full Expand from the site's pop-up menu unfolds every node below it.
+    select(window, "A0");
+    window.mnuPopTreeViewPopup();
+    ASSERT_TRUE(window.actFullExpand->isEnabled());
+    window.actFullExpand->trigger();
+    std::size_t shown = 0;
+    for (QTreeWidgetItemIterator it(window.TreeItemOfKey("A0")); *it && keyOf(*it).front() != 'x'; ++it) {
+        ++shown;
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << keyOf(*it);
+    }
+    std::size_t below = 0;
+    std::vector<const NavigatorNode*> pending{window.Tree().FindByKey("A0")};
+    while (!pending.empty()) {
+        const NavigatorNode* node = pending.back();
+        pending.pop_back();
+        ++below;
+        for (const auto& child : node->Children)
+            pending.push_back(child.get());
+    }
+    EXPECT_EQ(shown, below);
 }
 
 TEST_F(MainNavigatorTest, AFoldedLoopIsFilledWhenSelectedAndListsItsDevices)

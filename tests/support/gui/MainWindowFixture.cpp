@@ -139,4 +139,24 @@ void SelectTreeKey(TfrmMain& window, const std::string& key)
     window.TreeView->setCurrentItem(item);
 }
 
+QTreeWidgetItem* Expanded(QTreeWidgetItem* item)
+{
+    if (item)
+        item->setExpanded(true);
+    return item;
+}
+
+void ExpandEveryItem(QTreeWidget& tree)
+{
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        pending.push_back(tree.topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = Expanded(pending.back());
+        pending.pop_back();
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+}
+
 } // namespace corvex::testing

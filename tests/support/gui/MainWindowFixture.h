@@ -58,4 +58,10 @@ private:
 // Makes the tree item of `key` current (fails the test when there is none).
 void SelectTreeKey(TfrmMain& window, const std::string& key);
 
+// The navigator view makes a node's child items when the node is first expanded. Expanded
+// opens the item as a click on its expander does and answers it (null stays null);
+// ExpandEveryItem opens every node of the view, level by level.
+QTreeWidgetItem* Expanded(QTreeWidgetItem* item);
+void ExpandEveryItem(QTreeWidget& tree);
+
 } // namespace corvex::testing
