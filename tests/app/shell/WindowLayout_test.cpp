@@ -392,7 +392,8 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
         const std::string key = item->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
         if (!key.empty() && key.front() == letter)
             found.push_back(item);
-        for (int i = 0; i < item->childCount(); ++i)
+        // The view makes a node's child items when it is first unfolded.
+        for (int i = 0; i < Expanded(item)->childCount(); ++i)
             queue.push_back(item->child(i));
     }
     if (wanted == std::string(1, letter) + ":last")
