@@ -15,6 +15,7 @@
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrFlash.h"
+#include "comms/QrPrimo.h"
 #include "comms/QrPC.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
@@ -229,6 +230,7 @@ struct RoomWindows {
     TfrmStrings strings;
     TfrmPC pc;
     TfrmFlash flash;
+    TfrmPrimo primo;
     TfrmPrint print;
 };
 
@@ -353,6 +355,7 @@ const std::vector<WindowCase>& windowTable()
              return &dialer;
          }},
         {"Firmware flash", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.flash; }},
+        {"Single-panel transfer", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.primo; }},
         {"Report", "", nullptr,
          [](Walk& w) -> QWidget* {
              TNetwork& network = w.main.GetNetwork();
