@@ -16,6 +16,15 @@
 #include "comms/QrDialing.h"
 #include "comms/QrFlash.h"
 #include "comms/QrPrimo.h"
+#include "app/shell/QrSplash.h"
+#include "app/shell/QrWhatNew.h"
+#include "causeeffect/QrModeDlg.h"
+#include "editors/QRSelPro.h"
+#include "editors/QrQConf.h"
+#include "editors/QrUpdate.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/Qrinfo.h"
 #include "comms/QrPC.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
@@ -156,9 +165,10 @@ std::vector<std::string> layoutFaults(QWidget& window)
     if (size.width() > ScreenWidth || size.height() > ScreenHeight)
         faults.insert("window is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                       ", larger than the screen");
-    // The frame shows the title and its own buttons beside it.
+    // The frame shows the title and its own buttons beside it; a frameless window has neither.
+    const bool framed = !(window.windowFlags() & Qt::FramelessWindowHint);
     const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + 120;
-    if (window.width() < titleWidth)
+    if (framed && window.width() < titleWidth)
         faults.insert("window is " + std::to_string(window.width()) + " wide, its title \"" +
                       window.windowTitle().toStdString() + "\" needs " + std::to_string(titleWidth));
     std::deque<QWidget*> queue{&window};
@@ -232,6 +242,15 @@ struct RoomWindows {
     TfrmFlash flash;
     TfrmPrimo primo;
     TfrmPrint print;
+    TfrmLoad pleaseWait;
+    TfrmProgress progress;
+    TfrmInfo infoTip;
+    TfrmSelectProtocol protocols;
+    TfrmModeDlg modes;
+    TfrmQConfReplace replace;
+    TfrmUpdate update;
+    TfrmSplash splash;
+    TfrmWhatNew whatNew;
 };
 
 // What a row of the table reaches: the main window, the size it first came up at, and the
@@ -356,6 +375,34 @@ const std::vector<WindowCase>& windowTable()
          }},
         {"Firmware flash", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.flash; }},
         {"Single-panel transfer", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.primo; }},
+        {"Please wait", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             w.rooms.pleaseWait.ShowStep(QStringLiteral("Opening Configuration"), QStringLiteral("Site.qsv"));
+             return &w.rooms.pleaseWait;
+         }},
+        {"Progress", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             w.rooms.progress.SetMessage(QStringLiteral("Filling the list of devices"));
+             w.rooms.progress.SetRange(100, 0);
+             w.rooms.progress.SetPosition(40);
+             return &w.rooms.progress;
+         }},
+        {"Information tip", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.infoTip; }},
+        {"Select protocol", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             w.rooms.protocols.ShowLoopProtocols();
+             return &w.rooms.protocols;
+         }},
+        {"Sensor modes", "", nullptr,
+         [](Walk& w) -> QWidget* {
+             w.rooms.modes.SetupModeDialog(QStringLiteral("01 - Main Panel"), 1, 1, 4, true, false, 1, 100, 2, 200,
+                                           std::vector<std::string>{"2", "3", "4"});
+             return &w.rooms.modes;
+         }},
+        {"Quick config replace", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.replace; }},
+        {"Update", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.update; }},
+        {"Splash", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.splash; }},
+        {"What's new", "", nullptr, [](Walk& w) -> QWidget* { return &w.rooms.whatNew; }},
         {"Report", "", nullptr,
          [](Walk& w) -> QWidget* {
              TNetwork& network = w.main.GetNetwork();
