@@ -291,6 +291,7 @@ const std::vector<WindowCase>& windowTable()
         {"I/O module editor", "H", "TfrmIOModule", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
         {"Local I/O editor", "o", "TfrmEditLIO", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
         {"New device", "C", "TfrmDevice", [](Walk& w) { w.main.actNewDevice->trigger(); return nullptr; }},
+        {"New I/O module", "B", "TfrmNAC", [](Walk& w) { w.main.actNewIOModule->trigger(); return nullptr; }},
         {"Change device type", "D:free", "TfrmDevice", [](Walk& w) { w.main.actChangeDevType->trigger(); return nullptr; }},
         {"Change address", "D:free", "TfrmSelNode", [](Walk& w) { w.main.mnuMoveDevice->trigger(); return nullptr; }},
         {"Quick config", "B", "TfrmQConf", [](Walk& w) { w.main.actQuickConfigExecute(); return nullptr; }},
