@@ -686,6 +686,8 @@ void TfrmMain::buildWorkArea()
                                  "mnuAddtoCEInput");
     mnuAddtoCEOutput = addControl(mnuDeviceOperations->addMenu(QStringLiteral("Add to a Effect as an Output")),
                                   "mnuAddtoCEOutput");
+    for (QMenu* addTo : {mnuAddtoCEInput, mnuAddtoCEOutput})
+        connect(addTo, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuAddtoCEPopup", [this] { makeAddToCEMenus(); }));
     mnuPopTreeView->addSeparator();
     mnuPopTreeView->addAction(actFullExpand);
     mnuPopTreeView->addAction(actFullContract);

@@ -278,7 +278,9 @@ public:
     void EditListItem();
     // Fills "Add to a Cause as an Input" and "Add to a Effect as an Output" with the entries.
     void BuildAddToCEMenus();
-    // The same from entries already read (a rebuild gathers them on its walk).
+    // The same from entries already read (a rebuild gathers them on its walk). The menus'
+    // items are made when one of them next opens: a large site has thousands of entries,
+    // and most rebuilds are never followed by a look into these menus.
     void fillAddToCEMenus(const CEMenus& menus);
 
     // The selected navigator item (key "0" and record 0 when nothing is selected).
@@ -1102,6 +1104,11 @@ private:
     ExportCommands& Exports();
     std::shared_ptr<ExportWindow> m_exportWindow;
     std::shared_ptr<ExportCommands> m_exports;
+
+    // The add-to menus' entries, and whether their items stand for them yet.
+    void makeAddToCEMenus();
+    CEMenus m_addToCEEntries;
+    bool m_addToCEMenusMade = true;
 
     // Cause-and-effect commands (QrMainCE.cpp).
     void buildCECommands();

@@ -157,18 +157,23 @@ void TfrmMain::mnuTstInputClick(const QAction* sender)
 
 void TfrmMain::BuildAddToCEMenus()
 {
-    if (!Network) {
-        mnuAddtoCEInput->clear();
-        mnuAddtoCEOutput->clear();
-        return;
-    }
-    fillAddToCEMenus(corvex::BuildAddToCEMenus(*Network));
+    fillAddToCEMenus(Network ? corvex::BuildAddToCEMenus(*Network) : CEMenus{});
 }
 
 void TfrmMain::fillAddToCEMenus(const CEMenus& menus)
 {
     mnuAddtoCEInput->clear();
     mnuAddtoCEOutput->clear();
+    m_addToCEEntries = menus;
+    m_addToCEMenusMade = false;
+}
+
+void TfrmMain::makeAddToCEMenus()
+{
+    if (m_addToCEMenusMade)
+        return;
+    m_addToCEMenusMade = true;
+    const CEMenus& menus = m_addToCEEntries;
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
             const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;

@@ -492,8 +492,7 @@ void TfrmMain::projectClosed()
     m_tree.Clear();
     ListView->clear();
     ListView->setColumnCount(0);
-    mnuAddtoCEInput->clear();
-    mnuAddtoCEOutput->clear();
+    fillAddToCEMenus({});
     clearNotes();
     txtnotes->setEnabled(false);
     if (frmTask)

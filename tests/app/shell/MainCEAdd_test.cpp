@@ -90,8 +90,8 @@ TEST_F(MainCEAddTest, SubmenusListActionsThenDisablementsThenTestModesNewestFirs
     for (const std::string& key : descending(*network.Tests, 'g'))
         inputs.push_back(key);
     ASSERT_GE(inputs.size(), 3u);
-    EXPECT_EQ(keysOf(window.mnuAddtoCEInput), inputs);
-    EXPECT_EQ(keysOf(window.mnuAddtoCEOutput), outputs);
+    EXPECT_EQ(keysOf(Opened(window.mnuAddtoCEInput)), inputs);
+    EXPECT_EQ(keysOf(Opened(window.mnuAddtoCEOutput)), outputs);
 }
 
 TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
@@ -116,7 +116,7 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     ASSERT_GE(device, 0);
     window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('D', device)));
     window.SetModified(false);
-    QAction* action = menuItem(window.mnuAddtoCEInput, QStringLiteral("G0"));
+    QAction* action = menuItem(Opened(window.mnuAddtoCEInput), QStringLiteral("G0"));
     ASSERT_NE(action, nullptr);
     action->trigger();
     EXPECT_TRUE(bench.prompts.texts().empty());
@@ -135,7 +135,7 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     EXPECT_TRUE(network.Actions->Bytes() == once);
 
     // A disablement's cause takes only points programmed "Disablement".
-    QAction* disablement = menuItem(window.mnuAddtoCEInput, QStringLiteral("F0"));
+    QAction* disablement = menuItem(Opened(window.mnuAddtoCEInput), QStringLiteral("F0"));
     ASSERT_NE(disablement, nullptr);
     ASSERT_TRUE(network.Disablements->Read(0));
     const RecordBuffer before = network.Disablements->Bytes();

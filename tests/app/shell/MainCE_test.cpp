@@ -113,7 +113,7 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     // The cursors stand on the selected panel again.
     EXPECT_EQ(window.SelectedKey(), "J0");
     EXPECT_EQ(network.Nodes->CurrentRecord(), panel);
-    EXPECT_FALSE(window.mnuAddtoCEInput->actions().isEmpty());
+    EXPECT_FALSE(Opened(window.mnuAddtoCEInput)->actions().isEmpty());
 }
 
 TEST_F(MainCETest, TheFolderKeepsItsPaletteAfterANewActionAndItsListAfterACopy)
@@ -169,7 +169,7 @@ TEST_F(MainCETest, CancelChangesNothingButTheMenus)
     window.NewAction(false);
     EXPECT_EQ(network.GetActionCount(), before);
     EXPECT_FALSE(window.Project().IsModified());
-    EXPECT_FALSE(window.mnuAddtoCEInput->actions().isEmpty());
+    EXPECT_FALSE(Opened(window.mnuAddtoCEInput)->actions().isEmpty());
     EXPECT_EQ(window.SelectedKey(), "B0");
 }
 

@@ -212,8 +212,8 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     EXPECT_EQ(window.actNewItem->text(), QStringLiteral("&New Panel..."));
 
     // The add-to menus list test modes only as inputs; disablements and actions in both.
-    const std::vector<QString> inputs = menuTexts(window.mnuAddtoCEInput);
-    const std::vector<QString> outputs = menuTexts(window.mnuAddtoCEOutput);
+    const std::vector<QString> inputs = menuTexts(Opened(window.mnuAddtoCEInput));
+    const std::vector<QString> outputs = menuTexts(Opened(window.mnuAddtoCEOutput));
     EXPECT_EQ(inputs.back(), QStringLiteral("Weekly test"));
     EXPECT_NE(std::find(inputs.begin(), inputs.end(), QStringLiteral("Evacuate all")), inputs.end());
     EXPECT_EQ(std::find(outputs.begin(), outputs.end(), QStringLiteral("Weekly test")), outputs.end());
@@ -223,7 +223,7 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
     window.mnuCloseClick();
     EXPECT_EQ(window.TreeView->topLevelItemCount(), 0);
     EXPECT_EQ(window.SelectedKey(), "0");
-    EXPECT_TRUE(window.mnuAddtoCEInput->actions().isEmpty());
+    EXPECT_TRUE(Opened(window.mnuAddtoCEInput)->actions().isEmpty());
     EXPECT_FALSE(window.actNewDevice->isEnabled());
 }
 

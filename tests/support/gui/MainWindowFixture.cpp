@@ -8,6 +8,7 @@
 #include "support/SiteBuilder.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QDialog>
 
@@ -144,6 +145,13 @@ QTreeWidgetItem* Expanded(QTreeWidgetItem* item)
     if (item)
         item->setExpanded(true);
     return item;
+}
+
+QMenu* Opened(QMenu* menu)
+{
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    return menu;
 }
 
 void ExpandEveryItem(QTreeWidget& tree)

@@ -64,4 +64,8 @@ void SelectTreeKey(TfrmMain& window, const std::string& key);
 QTreeWidgetItem* Expanded(QTreeWidgetItem* item);
 void ExpandEveryItem(QTreeWidget& tree);
 
+// A menu whose items are made as it opens: Opened pops it up and closes it again, as a user
+// who looks into it, and answers it.
+QMenu* Opened(QMenu* menu);
+
 } // namespace corvex::testing
