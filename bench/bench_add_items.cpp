@@ -122,4 +122,6 @@ void BM_NewDevice240(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RebuildNavigator)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewDevice240)->Unit(benchmark::kMillisecond);
+// A deleted device's records stay in the tables, so every run
+// takes 240 devices' records for good: the nearly full site has room for 15 runs.
+BENCHMARK(BM_NewDevice240)->Unit(benchmark::kMillisecond)->Iterations(10);
