@@ -557,23 +557,15 @@ public:
     // Version 2 with the five panel-control points per panel.
     bool PanelControlExport = false;
 
-    // ---- Deleting items, cause-and-effect list removal (QrMainDelete.cpp) and device and
-    // ---- loop operations (QrMainLoopOps.cpp) -----------------------------------------
+    // ---- Deleting items, cause-and-effect list removal and device and loop operations
+    // ---- (QrMainDelete.cpp; the work is DeleteCommands' and LoopCommands') ------------
     void actDeleteExecute();
-    // Deletes the selected content-list row's item, or else the selected navigator node's.
+    // As DeleteCommands' functions of the same names.
     void DeleteSelectedItem();
-    // Continuations of the information list's Delete (a device or an I/O module whose report
-    // was shown), after RemoveDeviceFromAllCE.
     void DeleteSelectedDevice();
     void DeleteSelectedIOModule();
-    // The summary's Delete: the entry of that key ("G3", "x0", ...).
     void DeleteCEByKey(const std::string& key);
-    // Removes one content-list row's item from the current entry's list named by the key's
-    // letter.
     void RemoveCEEntry(const std::string& key);
-    // Removes the pending device's points (or the pending module's channels) from every entry:
-    // all of them, or, when an entry would lose its last input or output, none (the proceed
-    // flag then stops the deletion). True when no entry used the item.
     bool RemoveDeviceFromAllCE(int32_t device);
     void actChangeDevTypeExecute();
     void mnuPopTreeViewPopup();
