@@ -111,8 +111,11 @@ float TLoopRules::LoopSounderCurrent(bool recompute, const std::vector<int32_t>*
             sum += 5.0f;
         }
     } while (nextDevice(false));
-    loops.SetSounderCurrent(sum);
-    loops.WriteCurrent();
+    // Showing a loop works this out every time: the record is written only when it changed.
+    if (sum != cached) {
+        loops.SetSounderCurrent(sum);
+        loops.WriteCurrent();
+    }
     return sum;
 }
 

@@ -38,7 +38,7 @@ std::string trimBlanks(const std::string& text)
 
 } // namespace
 
-std::optional<int32_t> ParseDecimalInt32(const std::string& text)
+std::optional<int32_t> ParseDecimalInt32(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
@@ -196,9 +196,10 @@ int64_t ParseItemKey(const std::string& key)
     if (key.empty())
         return -1;
     // A trailing "N" marks a panel of the second type; a leading "N" is the kind letter.
-    std::string number = key.substr(1);
+    std::string_view number(key);
+    number.remove_prefix(1);
     if (!number.empty() && number.back() == 'N')
-        number.pop_back();
+        number.remove_suffix(1);
     const auto value = ParseDecimalInt32(number);
     return value ? static_cast<int64_t>(*value) : -1;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -71,7 +72,7 @@ bool IsRepeaterLocalIOChannel(int32_t channel);
 
 // ---- Item key and text helpers -------------------------------------------------------
 // A whole text as a decimal int32 (an optional sign, digits, nothing else).
-std::optional<int32_t> ParseDecimalInt32(const std::string& text);
+std::optional<int32_t> ParseDecimalInt32(std::string_view text);
 // The text with its ASCII letters in upper or lower case; other bytes stay as they are.
 std::string UpperAscii(std::string text);
 std::string LowerAscii(std::string text);

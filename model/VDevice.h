@@ -72,6 +72,9 @@ public:
     // Live records of one loop, in table order.
     bool FindFirst(int32_t loopRecord);
     bool FindNext(int32_t loopRecord);
+    // The same records as numbers, without moving the cursor. The list changes with the next
+    // write to the table: copy it before a walk that may write.
+    const std::vector<int32_t>& LoopDevices(int32_t loopRecord) { return devicesOfLoop(loopRecord); }
     bool Find(int32_t loopRecord, int32_t address);
     bool FindAndRead(int32_t loopRecord, int32_t address);
     // Copies the buffer into the table at the current index.

@@ -345,6 +345,18 @@ RDeviceTemplateV2 GetDeviceTemplate(int32_t index)
     return tmpl;
 }
 
+const RDeviceTemplateV2& DeviceTemplateOf(int32_t index)
+{
+    static const std::array<RDeviceTemplateV2, DeviceTemplateCount> rows = [] {
+        std::array<RDeviceTemplateV2, DeviceTemplateCount> all;
+        for (int32_t i = 0; i < DeviceTemplateCount; ++i)
+            GetDeviceTemplate(i, all[static_cast<std::size_t>(i)]);
+        return all;
+    }();
+    static const RDeviceTemplateV2 none;
+    return index >= 0 && index < DeviceTemplateCount ? rows[static_cast<std::size_t>(index)] : none;
+}
+
 bool HasDeviceTemplate(int32_t index)
 {
     return findRow(index) != nullptr;

@@ -52,6 +52,9 @@ inline constexpr int32_t DeviceFilterCount = 8;
 void GetDeviceTemplate(int32_t index, RDeviceTemplateV2& tmpl);
 // Same, returned by value.
 RDeviceTemplateV2 GetDeviceTemplate(int32_t index);
+// The same row without a copy, for walks that look up a template per device; the reference
+// stays valid for the life of the program.
+const RDeviceTemplateV2& DeviceTemplateOf(int32_t index);
 
 // True when `index` is within 0..135 and has a catalog row.
 bool HasDeviceTemplate(int32_t index);

@@ -59,10 +59,24 @@ void forEachLive(Table& table, Visit visit)
     }
 }
 
+// The value with at least `width` digits, zeros in front ("-" before them): 7 -> "007".
 std::string zeroPadded(int64_t value, int width)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*lld", width, static_cast<long long>(value));
+    // Called for every node of a rebuild: no formatted printing.
+    char digits[24];
+    int count = 0;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(count, width)) + 1);
+    if (value < 0)
+        text += '-';
+    text.append(static_cast<std::size_t>(std::max(width - count, 0)), '0');
+    while (count > 0)
+        text += digits[--count];
     return text;
 }
 
@@ -238,13 +252,13 @@ bool sortsBefore(const SortKey& a, const SortKey& b)
     return a.number < b.number;
 }
 
-void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes)
+// keys is scratch room shared by every level of one sort.
+void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes, std::vector<SortKey>& keys)
 {
     if (nodes.size() > 1) {
-        std::vector<SortKey> keys;
-        keys.reserve(nodes.size());
+        keys.clear();
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            keys.push_back({treeRank(ItemKeyLetter(nodes[i]->Key)), ParseItemKey(nodes[i]->Key), &nodes[i]->Caption, i});
+            keys.push_back({treeRank(nodes[i]->Letter()), nodes[i]->Number, &nodes[i]->Caption, i});
         // Most levels are built in order already.
         if (!std::is_sorted(keys.begin(), keys.end(), sortsBefore)) {
             std::stable_sort(keys.begin(), keys.end(), sortsBefore);
@@ -256,7 +270,7 @@ void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes)
         }
     }
     for (auto& node : nodes)
-        sortLevel(node->Children);
+        sortLevel(node->Children, keys);
 }
 
 NavigatorNode* findIn(const std::vector<std::unique_ptr<NavigatorNode>>& nodes, const std::string& key)
@@ -273,11 +287,6 @@ NavigatorNode* findIn(const std::vector<std::unique_ptr<NavigatorNode>>& nodes, 
 } // namespace
 
 // ---- NavigatorNode and NavigatorTree -------------------------------------------------------
-
-int64_t NavigatorNode::Record() const
-{
-    return ParseItemKey(Key);
-}
 
 std::vector<std::unique_ptr<NavigatorNode>>& NavigatorTree::siblingsOf(NavigatorNode* parent)
 {
@@ -297,6 +306,7 @@ NavigatorNode* NavigatorTree::AddNode(NavigatorNode* parent, const std::string& 
 {
     auto node = std::make_unique<NavigatorNode>();
     node->Key = key.substr(0, std::min(key.size(), ItemKeyCapacity - 1));
+    node->Number = ParseItemKey(node->Key);
     node->Caption = caption;
     node->ImageIndex = imageIndex;
     node->Parent = parent;
@@ -364,14 +374,16 @@ NavigatorNode* NavigatorTree::FindChildByKey(const NavigatorNode* parent, const 
 
 void NavigatorTree::Sort()
 {
-    sortLevel(m_top);
+    std::vector<SortKey> keys;
+    sortLevel(m_top, keys);
     if (m_observer && !InBulk())
         m_observer->NavigatorSorted();
 }
 
 void NavigatorTree::SortBelow(NavigatorNode& node)
 {
-    sortLevel(node.Children);
+    std::vector<SortKey> keys;
+    sortLevel(node.Children, keys);
     if (m_observer && !InBulk())
         m_observer->NavigatorSorted();
 }
@@ -465,8 +477,7 @@ RebuildReport Navigator::RebuildNavigator()
     progress("Please Wait...");
 
     if (nodes && nodes->IsOpen()) {
-        // One pass over the device table instead of one per loop.
-        m_devicesByLoop = LiveDevicesByLoop(*nodes->Loops->Devices, std::max<int64_t>(nodes->Loops->RecordCount(), 0));
+        // A loop's devices come from the device table's own index by loop.
         m_haveDeviceIndex = true;
         m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
         m_localIOByPanel.clear();
@@ -486,7 +497,6 @@ RebuildReport Navigator::RebuildNavigator()
             for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
                 report.Errors.push_back(m_errors[i]);
         }
-        m_devicesByLoop.clear();
         m_haveDeviceIndex = false;
         m_localIOByPanel.clear();
         m_haveLocalIOIndex = false;
@@ -806,7 +816,7 @@ int32_t Navigator::chooseImage(const std::string& key)
             return 0;
         const int32_t type = devices.GetCatalogType();
         if (!devices.GetHasBaseSounder()) {
-            int32_t image = DeviceKindImage(GetDeviceTemplate(type).Kind, type);
+            int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
             switch (type) {
             case 16: image = 32; break;
             case 114: image = 75; break;
@@ -911,29 +921,13 @@ std::string Navigator::loopCaption(bool folded)
 
 bool Navigator::findDevice(int32_t loop, int32_t address)
 {
-    TDevice& devices = *m_network.Nodes->Loops->Devices;
-    if (!m_haveDeviceIndex)
-        return devices.Find(loop, address);
-    // During a rebuild only the loop's own devices are looked at, not the whole table.
-    for (const int32_t device : loopDevices(loop))
-        if (devices.Read(device) && devices.GetAddress() == address)
-            return true;
-    return false;
+    // The device table lists each loop's devices: only they are looked at.
+    return m_network.Nodes->Loops->Devices->Find(loop, address);
 }
 
 const std::vector<int32_t>& Navigator::loopDevices(int32_t loop)
 {
-    static const std::vector<int32_t> None;
-    if (m_haveDeviceIndex) {
-        if (loop >= 0 && static_cast<std::size_t>(loop) < m_devicesByLoop.size())
-            return m_devicesByLoop[static_cast<std::size_t>(loop)];
-        return None;
-    }
-    m_scratchDevices.clear();
-    TDevice& devices = *m_network.Nodes->Loops->Devices;
-    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop))
-        m_scratchDevices.push_back(devices.CurrentRecord());
-    return m_scratchDevices;
+    return m_network.Nodes->Loops->Devices->LoopDevices(loop);
 }
 
 void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
@@ -997,7 +991,7 @@ NavigatorNode* Navigator::addDevice(NavigatorNode* parent, int32_t device, bool 
     TSubDevice& subDevices = *devices.SubDevices;
     if (!devices.Read(device))
         return nullptr;
-    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+    const RDeviceTemplateV2& tmpl = DeviceTemplateOf(devices.GetCatalogType());
     const std::string caption = zeroPadded(devices.GetAddress(), 3) + " - "
                                 + (m_options.ShortDevName ? tmpl.ShortName : tmpl.Name);
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('D', device), caption);

@@ -34,7 +34,10 @@ struct NavigatorNode {
 
     char Letter() const { return Key.empty() ? '\0' : Key.front(); }
     // The key's record number, -1 when it carries none.
-    int64_t Record() const;
+    int64_t Record() const { return Number; }
+    // Worked out from Key when the tree adds the node (the key never changes after that):
+    // sorting and every look-up by record read it without parsing the key again.
+    int64_t Number = -1;
 };
 
 // What a view of the tree must follow. During a rebuild no per-node call is made: the view
@@ -228,15 +231,14 @@ private:
     NavigatorTree& m_tree;
     NavigatorOptions m_options;
     std::function<void(const std::string&)> m_progress;
-    // Live devices by loop record, gathered once per rebuild; empty outside a rebuild.
-    std::vector<std::vector<int32_t>> m_devicesByLoop;
+    // Set during a rebuild: a loop's image works its sounder load out from the loop's devices
+    // as the device table lists them.
     bool m_haveDeviceIndex = false;
     // During a rebuild: each panel's local-I/O records in file order, read in one pass (a
     // search per panel reads the whole local-I/O file again for every panel).
     std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
     std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
     bool m_haveLocalIOIndex = false;
-    std::vector<int32_t> m_scratchDevices;
     // Set while the entry being added is the current record of its table (just read): its
     // caption and images come from the buffer without reading the record again.
     bool m_entryCurrent = false;

@@ -76,6 +76,8 @@ TEST(VProto, LookupByIndexFillsWholeRowOrEmptyRecord)
         GetDeviceTemplate(c.index, t);
         expectTemplate(c, t);
         expectTemplate(c, GetDeviceTemplate(c.index));
+        // The copy-free look-up answers the same row.
+        expectTemplate(c, DeviceTemplateOf(c.index));
         EXPECT_EQ(HasDeviceTemplate(c.index), c.code != -1);
     }
 }
