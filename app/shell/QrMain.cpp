@@ -173,7 +173,7 @@ void TfrmMain::readSettings()
     mnuShowStatusBar->setChecked(m_settings.ShowStatusBar);
     mnuShowLoopNavigator->setChecked(m_settings.ShowNavigator);
     setGridLines(m_settings.ShowGridlines);
-    m_notes->tlbnotes->setVisible(m_settings.NotesBar);
+    m_notes->ShowToolbar(m_settings.NotesBar);
     mnuShowNotesToolbar->setChecked(m_settings.NotesBar);
     mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
     SetNavigatorWidth(m_settings.ShortDevName ? NavigatorShortNamesWidth : NavigatorLongNamesWidth);

@@ -520,6 +520,21 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     EXPECT_EQ(notes.toPlainText(), QStringLiteral("xPlant room\n2nd floor, riser cupboard beside the lift"));
 }
 
+// A tool bar shown from the settings carries both menu marks, so one click of the pop-up
+// item hides it.
+TEST_F(MainNotesTest, AStoredNotesToolbarCarriesBothMarksAndOneClickHidesIt)
+{
+    bench.setSetting("Settings/NotesBar", 1);
+    TfrmMain& window = open();
+    NotesPage& notes = window.Notes();
+    ASSERT_FALSE(notes.tlbnotes->isHidden());
+    EXPECT_TRUE(window.mnuShowNotesToolbar->isChecked());
+    EXPECT_TRUE(notes.mnuShowtlbNotes->isChecked());
+    notes.mnuShowtlbNotes->trigger();
+    EXPECT_TRUE(notes.tlbnotes->isHidden());
+    EXPECT_FALSE(window.mnuShowNotesToolbar->isChecked());
+}
+
 TEST_F(MainNotesTest, TheBottomBarFoldsOpensAndTitlesItsPages)
 {
     TfrmMain& window = open();
