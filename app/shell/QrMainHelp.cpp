@@ -26,11 +26,7 @@ void TfrmMain::buildWebPage()
 {
     m_help = std::make_shared<HelpPage>(pgcMain, this);
     pgcMain->addTab(m_help->tabweb, QStringLiteral("Web"));
-    const struct {
-        const char* name;
-        QAction* item;
-        void (TfrmMain::*handler)();
-    } commands[] = {
+    connectCommands(*this, {
         {"cmdConnectWeb", m_help->cmdConnectWeb, &TfrmMain::cmdConnectWebClick},
         {"tlbback", m_help->tlbback, &TfrmMain::tlbbackClick},
         {"tlbforward", m_help->tlbforward, &TfrmMain::tlbforwardClick},
@@ -42,10 +38,7 @@ void TfrmMain::buildWebPage()
         {"TfrmMain::mnupopWeb", m_help->mnuwebback, &TfrmMain::mnuwebbackClick},
         {"TfrmMain::mnupopWeb", m_help->mnuwebforward, &TfrmMain::mnuwebforwardClick},
         {"TfrmMain::mnupopWeb", m_help->mnuwebrefresh, &TfrmMain::mnuwebrefreshClick},
-    };
-    for (const auto& command : commands)
-        connect(command.item, &QAction::triggered, this,
-                Guarded(command.name, [this, handler = command.handler] { (this->*handler)(); }));
+    });
     connect(m_help->cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
     connect(m_help->WebBrowser, &QTextBrowser::anchorClicked, this,
             Guarded("TfrmMain::WebBrowserAnchorClicked", [this](const QUrl& url) { WebBrowserAnchorClicked(url); }));
@@ -53,15 +46,15 @@ void TfrmMain::buildWebPage()
 
 void TfrmMain::connectHelpHandlers()
 {
-    auto on = [this](QAction* item, const char* where, void (TfrmMain::*handler)()) {
-        connect(item, &QAction::triggered, this, Guarded(where, [this, handler] { (this->*handler)(); }));
-    };
-    on(actHelp, "TfrmMain::actHelpExecute", &TfrmMain::actHelpExecute);
-    on(mnuOnlineHelp, "TfrmMain::mnuContentsClick", &TfrmMain::mnuContentsClick);
-    on(mnuAboutOnlineHelp, "TfrmMain::AboutHelp1Click", &TfrmMain::AboutHelp1Click);
-    on(mnuSubmitCommentBugReport, "TfrmMain::mnuSubmitCommentBugReportClick", &TfrmMain::mnuSubmitCommentBugReportClick);
-    on(actPrint, "TfrmMain::actPrintExecute", &TfrmMain::actPrintExecute);
-    on(actUpdate, "TfrmMain::actUpdateExecute", &TfrmMain::actUpdateExecute);
+    connectCommands(*this, {
+        {"TfrmMain::actHelpExecute", actHelp, &TfrmMain::actHelpExecute},
+        {"TfrmMain::mnuContentsClick", mnuOnlineHelp, &TfrmMain::mnuContentsClick},
+        {"TfrmMain::AboutHelp1Click", mnuAboutOnlineHelp, &TfrmMain::AboutHelp1Click},
+        {"TfrmMain::mnuSubmitCommentBugReportClick", mnuSubmitCommentBugReport,
+         &TfrmMain::mnuSubmitCommentBugReportClick},
+        {"TfrmMain::actPrintExecute", actPrint, &TfrmMain::actPrintExecute},
+        {"TfrmMain::actUpdateExecute", actUpdate, &TfrmMain::actUpdateExecute},
+    });
     frmPrint->SetHelpHandler([this](const QString& topic) { m_help->ShowHelpTopic(topic, frmPrint); });
 }
 

@@ -69,11 +69,7 @@ void TfrmMain::buildNotesPage()
     notes->DragDrop = [this](const QMimeData* data) { txtnotesDragDrop(data); };
     connect(notes, &QTextEdit::textChanged, this, Guarded("TfrmMain::txtnotesChange", [this] { txtnotesChange(); }));
 
-    const struct {
-        const char* name;
-        QAction* item;
-        void (TfrmMain::*handler)();
-    } commands[] = {
+    connectCommands(*this, {
         {"TfrmMain::mnuShowtlbNotesClick", m_notes->mnuShowtlbNotes, &TfrmMain::mnuShowtlbNotesClick},
         {"mnutxtUndo", m_notes->mnutxtUndo, &TfrmMain::mnutxtUndoClick},
         {"mnutxtCut", m_notes->mnutxtCut, &TfrmMain::mnutxtCutClick},
@@ -92,10 +88,7 @@ void TfrmMain::buildNotesPage()
         {"mnuInsertDateandTime", m_notes->mnuInsertDateandTime, &TfrmMain::mnuInsertDateandTimeClick},
         {"mnuexport", m_notes->mnuexport, &TfrmMain::mnuexportClick},
         {"mnuImportText", m_notes->mnuImportText, &TfrmMain::mnuImportTextClick},
-    };
-    for (const auto& command : commands)
-        connect(command.item, &QAction::triggered, this,
-                Guarded(command.name, [this, handler = command.handler] { (this->*handler)(); }));
+    });
     connect(m_notes->cmdclosetlb, &QAction::triggered, this,
             Guarded("TfrmMain::cmdclosetlbClick", [this] { mnuShowNotesToolbar->trigger(); }));
 }
