@@ -7,7 +7,7 @@
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"
 #include "app/project/QrSearch.h"
-#include "app/shell/NotesEdit.h"
+#include "app/notes/NotesPage.h"
 #include "app/shell/QrAbout.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
@@ -173,7 +173,7 @@ void TfrmMain::readSettings()
     mnuShowStatusBar->setChecked(m_settings.ShowStatusBar);
     mnuShowLoopNavigator->setChecked(m_settings.ShowNavigator);
     setGridLines(m_settings.ShowGridlines);
-    tlbnotes->setVisible(m_settings.NotesBar);
+    m_notes->ShowToolbar(m_settings.NotesBar);
     mnuShowNotesToolbar->setChecked(m_settings.NotesBar);
     mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
     SetNavigatorWidth(m_settings.ShortDevName ? NavigatorShortNamesWidth : NavigatorLongNamesWidth);
@@ -601,32 +601,8 @@ void TfrmMain::buildWorkArea()
     lstAdd->setContextMenuPolicy(Qt::CustomContextMenu);
     pgcMain->addTab(lstAdd, QStringLiteral("Items"));
 
-    tabNotes = new QWidget(pgcMain);
-    tlbnotes = new QToolBar(QStringLiteral("Notes"), tabNotes);
-    tlbnotes->setObjectName(QStringLiteral("tlbnotes"));
-    tlbnotes->setIconSize(QSize(16, 16));
-    m_controls["tlbnotes"] = tlbnotes;
-    tlbnotes->hide();
-    txtnotes = new TNotesEdit(tabNotes);
-    txtnotes->setObjectName(QStringLiteral("txtnotes"));
-    txtnotes->setAcceptRichText(true);
-    txtnotes->setTabChangesFocus(false);
-    txtnotes->setEnabled(false);
-    auto* notesLayout = new QVBoxLayout(tabNotes);
-    notesLayout->setContentsMargins(0, 0, 0, 0);
-    notesLayout->setSpacing(0);
-    notesLayout->addWidget(tlbnotes);
-    notesLayout->addWidget(txtnotes, 1);
-    pgcMain->addTab(tabNotes, QStringLiteral("Notes"));
-
-    tabweb = new QWidget(pgcMain);
-    WebBrowser = new QTextBrowser(tabweb);
-    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
-    WebBrowser->setOpenLinks(false);
-    auto* webLayout = new QVBoxLayout(tabweb);
-    webLayout->setContentsMargins(0, 0, 0, 0);
-    webLayout->addWidget(WebBrowser);
-    pgcMain->addTab(tabweb, QStringLiteral("Web"));
+    buildNotesPage();
+    buildWebPage();
 
     auto* addBarLayout = new QVBoxLayout(pnlAddbar);
     addBarLayout->setContentsMargins(0, 0, 0, 0);
@@ -787,8 +763,11 @@ void TfrmMain::connectHandlers()
     connectConnectionHandlers();
     connectDeleteHandlers();
     createBulkWindows();
-    buildNotesPage();
-    buildWebPage();
+    // The bottom bar.
+    connect(cmdAddBar, &QToolButton::clicked, this, Guarded("TfrmMain::cmdAddBarClick", [this] { cmdAddBarClick(); }));
+    connect(pgcMain, &QTabWidget::currentChanged, this, Guarded("TfrmMain::pgcMainChange", [this] { pgcMainChange(); }));
+    connect(Splitter1, &QSplitter::splitterMoved, this, Guarded("TfrmMain::Splitter1Moved", [this] { Splitter1Moved(); }));
+    connectHelpHandlers();
     buildTaskPane();
 }
 
@@ -886,7 +865,7 @@ ProgramSettings TfrmMain::settingsToWrite() const
     s.ShowGridlines = GridLines();
     // The panel may be hidden for a run; the tree inside it never is, and that is written.
     s.ShowNavigator = TreeView->isVisibleTo(pnlNavigator);
-    s.NotesBar = !tlbnotes->isHidden();
+    s.NotesBar = !m_notes->tlbnotes->isHidden();
     return s;
 }
 

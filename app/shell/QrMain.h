@@ -40,9 +40,6 @@ class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
-class QDialog;
-class QTextBrowser;
-class QTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -68,6 +65,9 @@ class ConnectionWindow;
 class BulkEditCommands;
 class BulkEditWindow;
 class GridLineDelegate;
+class HelpPage;
+class NotesPage;
+class NotesWindow;
 class TNetwork;
 class TfrmAboutBox;
 class TfrmEdit;
@@ -666,14 +666,14 @@ public:
     BulkEditCommands& Bulk() { return *m_bulk; }
 
     // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
-    // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp)
-    // Notes editor commands; each acts on txtnotes.
+    // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp: the pages' work is NotesPage's and
+    // HelpPage's, which own their widgets and actions)
+    // Notes editor commands, as NotesPage's functions.
     void mnutxtUndoClick();
     void mnutxtCutClick();
     void mnutxtCopyClick();
     void mnutxtPasteClick();
     void mnutxtSelAllClick();
-    // Bold, italic and underline flip the selection's style; nothing without a selection.
     void mnutxtBoldClick();
     void mnutxtItalicClick();
     void mnutxtUnderlClick();
@@ -682,31 +682,22 @@ public:
     void mnutxtRightJClick();
     void mnutxtFontClick();
     void mnuWordWrapClick();
-    // Date and time in the locale's short formats, through the clipboard.
     void mnuInsertDateandTimeClick();
     void mnuPrintNotesClick();
-    // Replaces the notes with a .txt or .rtf file; a failed import keeps the notes.
     void mnuImportTextClick();
-    // Writes the notes to an .rtf file (atomically); a failure is reported.
     void mnuexportClick();
     void cmdExportClick() { mnuexportClick(); }
-    // An edit of the enabled editor marks the project modified.
     void txtnotesChange();
     void mnuShowtlbNotesClick();
-    // The drag key of a selection dragged out of the notes: "|" + its text.
+    // The notes' drag handlers; a drag out of the notes sets DragKey.
     std::string txtnotesStartDrag(const QString& selection);
-    // The notes' drag mode: a press with text selected makes dragging automatic, a release
-    // leaves it automatic only while text is still selected, a selection change or a drop on
-    // the notes makes it manual. Any drag over the notes is accepted.
     void txtnotesMouseDown(Qt::MouseButton button);
     void txtnotesMouseUp(Qt::MouseButton button);
     void txtnotesSelectionChange();
     bool txtnotesDragOver(const QMimeData* data);
     void txtnotesDragDrop(const QMimeData* data);
-    // Writes the text of a notes drag key ("|" + text) into the item of the tree key.
     void ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position);
-    // Whether the notes were edited since they were loaded (only then are they written).
-    bool NotesEdited() const { return m_notesEdited; }
+    NotesPage& Notes();
     // The bottom bar: folded to its title strip, opened, its title by page.
     void CollapseAddBar();
     void cmdAddBarClick();
@@ -716,26 +707,6 @@ public:
     void btnCloseHelpClick();
     int addBarHeight() const;
     void setAddBarHeight(int height);
-    QMenu* mnupopText = nullptr;
-    QAction* mnuShowtlbNotes = nullptr;
-    QAction* mnutxtUndo = nullptr;
-    QAction* mnutxtCut = nullptr;
-    QAction* mnutxtCopy = nullptr;
-    QAction* mnutxtPaste = nullptr;
-    QAction* mnutxtSelAll = nullptr;
-    QAction* mnuPrintNotes = nullptr;
-    QAction* mnutxtFont = nullptr;
-    QAction* mnutxtBold = nullptr;
-    QAction* mnutxtItalic = nullptr;
-    QAction* mnutxtUnderl = nullptr;
-    QAction* mnuWordWrap = nullptr;
-    QAction* mnutxtLeftJ = nullptr;
-    QAction* mnutxtCentJ = nullptr;
-    QAction* mnutxtRightJ = nullptr;
-    QAction* mnuInsertDateandTime = nullptr;
-    QAction* mnuexport = nullptr;
-    QAction* mnuImportText = nullptr;
-    QAction* cmdclosetlb = nullptr;
 
     // Help and web page (QrMainHelp.cpp).
     void actHelpExecute();
@@ -753,29 +724,9 @@ public:
     void tlbstopClick() { mnuwebstopClick(); }
     void tlbrefreshClick() { mnuwebrefreshClick(); }
     void cmdConnectWebClick();
-    // Connect's hint names the maker while a panel is selected.
     void UpdateConnectWebHint();
-    // A clicked link of the web page: in-page anchors and local help pages show there; web
-    // and mail links open on the desktop after the user agrees; anything else is refused.
     void WebBrowserAnchorClicked(const QUrl& url);
-    // A topic of the local help page in the help window, shown above `over` (a modal window
-    // keeps the Web page out of reach); the report window's F1 asks for its topic here.
-    void ShowHelpTopic(const QString& topic, QWidget* over);
-    QDialog* frmHelpTopic = nullptr;
-    QTextBrowser* HelpTopicBrowser = nullptr;
-    // The folder of the local help page (beside the program unless a test sets it).
-    QString HelpFolder() const;
-    void SetHelpFolder(const QString& folder) { m_helpFolder = folder; }
-    QToolBar* tlbWeb = nullptr;
-    QAction* cmdConnectWeb = nullptr;
-    QAction* cmdmin = nullptr;
-    QAction* tlbback = nullptr;
-    QAction* tlbforward = nullptr;
-    QAction* tlbstop = nullptr;
-    QAction* tlbrefresh = nullptr;
-    QAction* cmdHideWeb = nullptr;
-    QAction* btnCloseHelp = nullptr;
-    QMenu* mnupopWeb = nullptr;
+    HelpPage& Help();
 
     // Task pane (QrMainHelp.cpp).
     void ShowTaskPane(bool visible);
@@ -800,16 +751,13 @@ private:
     void buildNotesPage();
     void buildWebPage();
     void buildTaskPane();
-    void clearNotes();
+    void connectHelpHandlers();
     void notesLoaded(const std::string& bytes) override;
     void notesHeldBack(const std::string& path) override;
     void notesToSave() override;
-    bool notesKeyEvent(QEvent* event);
-    QString addBarTitleOf(int page) const;
-    void loadHelpPage(QTextBrowser& browser, const QString& topic);
-    void followHelpLink(QTextBrowser& browser, const QUrl& url);
-    bool m_notesEdited = false;
-    QString m_helpFolder;
+    std::shared_ptr<NotesWindow> m_notesWindow;
+    std::shared_ptr<NotesPage> m_notes;
+    std::shared_ptr<HelpPage> m_help;
 
 public:
 
@@ -932,11 +880,6 @@ public:
     QToolButton* cmdAddBar = nullptr;
     QTabWidget* pgcMain = nullptr;
     QListWidget* lstAdd = nullptr;
-    QWidget* tabNotes = nullptr;
-    QToolBar* tlbnotes = nullptr;
-    QTextEdit* txtnotes = nullptr;
-    QWidget* tabweb = nullptr;
-    QTextBrowser* WebBrowser = nullptr;
     QMenu* pmnuLoad = nullptr; // the start page's pop-up menu
     QAction* mnuLoadConfig = nullptr;
     QAction* mnuQuickLoadConfig = nullptr;

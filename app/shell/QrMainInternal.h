@@ -43,6 +43,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace corvex::mainwindow {
 
 
@@ -130,6 +132,20 @@ inline void linkToAction(QAction* item, QAction* action, bool followsText)
     };
     QObject::connect(action, &QAction::changed, item, follow);
     follow();
+}
+
+// An action that runs a handler of the window, under the guard of the name given.
+struct WindowCommand {
+    const char* Name;
+    QAction* Item;
+    void (TfrmMain::*Handler)();
+};
+
+inline void connectCommands(TfrmMain& window, std::initializer_list<WindowCommand> commands)
+{
+    for (const WindowCommand& command : commands)
+        QObject::connect(command.Item, &QAction::triggered, &window,
+                         Guarded(command.Name, [&window, handler = command.Handler] { (window.*handler)(); }));
 }
 
 

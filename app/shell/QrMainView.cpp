@@ -30,6 +30,9 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "app/shell/QrMainInternal.h"
+
+#include "app/notes/NotesEdit.h"
+#include "app/notes/NotesPage.h"
 #include "app/shell/QrTask.h"
 
 #include <QMouseEvent>
@@ -50,9 +53,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         RunGuarded("TfrmMain::cmdAddBarClick", [this] { cmdAddBarClick(); });
         return true;
     }
-    if (watched == txtnotes) {
+    if (m_notes && watched == m_notes->txtnotes) {
         bool handled = false;
-        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = notesKeyEvent(event); });
+        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = m_notes->KeyEvent(event); });
         if (handled)
             return true;
     }
@@ -82,7 +85,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 bool TfrmMain::FormKeyDown(int key, QWidget* focus)
 {
     auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
-    const bool inNotes = within(txtnotes);
+    const bool inNotes = within(m_notes->txtnotes);
     const bool inPalette = within(lstAdd);
     switch (key) {
     case Qt::Key_Return:
@@ -213,7 +216,7 @@ void TfrmMain::mnuViewClick()
     mnuShowStatusBar->setChecked(!statusBar()->isHidden());
     mnuShowLoopNavigator->setChecked(!pnlNavigator->isHidden());
     mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
-    mnuShowNotesToolbar->setChecked(!tlbnotes->isHidden());
+    mnuShowNotesToolbar->setChecked(!m_notes->tlbnotes->isHidden());
     mnuTaskPane->setChecked(frmTaskPane ? !frmTaskPane->isHidden() : m_settings.TaskPaneVis);
     const bool tree = TreeView->isVisibleTo(this);
     actFullExpand->setVisible(tree);
@@ -323,11 +326,9 @@ void TfrmMain::mnuShowLongDeviceNamesClick()
 void TfrmMain::mnuShowNotesToolbarClick()
 {
     const bool shown = mnuShowNotesToolbar->isChecked();
-    tlbnotes->setVisible(shown);
-    if (mnuShowtlbNotes)
-        mnuShowtlbNotes->setChecked(shown);
+    m_notes->ShowToolbar(shown);
     m_settings.NotesBar = shown;
-    pgcMain->setCurrentWidget(tabNotes);
+    pgcMain->setCurrentWidget(m_notes->tabNotes);
 }
 
 void TfrmMain::chkFontBoldClick()
@@ -462,7 +463,7 @@ void TfrmMain::clearProjectView()
     m_selKind = {};
     ListView->clear();
     lstAdd->clear();
-    clearNotes();
+    m_notes->Clear();
 }
 
 void TfrmMain::projectShown(bool newProject)
@@ -479,7 +480,7 @@ void TfrmMain::projectShown(bool newProject)
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
     cmdDialUp->setEnabled(!m_lite);
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
-    txtnotes->setEnabled(true);
+    m_notes->txtnotes->setEnabled(true);
     if (frmTask)
         frmTask->ShowSections(true, true, true, true, true);
     FillCESummary();
@@ -493,8 +494,8 @@ void TfrmMain::projectClosed()
     ListView->clear();
     ListView->setColumnCount(0);
     fillAddToCEMenus({});
-    clearNotes();
-    txtnotes->setEnabled(false);
+    m_notes->Clear();
+    m_notes->txtnotes->setEnabled(false);
     if (frmTask)
         frmTask->ShowSections(true, true, true, true, false);
     m_selectedKey = NoSelectionKey;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/help/HelpPage.h"
 #include "app/shell/MakerAddresses.h"
 #include "app/shell/QrMain.h"
 #include "app/shell/QrTask.h"
@@ -65,27 +66,27 @@ TEST(TfrmMainHelp, F1ShowsTheLocalHelpPageAndAMissingPageSaysSo)
 {
     MainWindowBench bench;
     TfrmMain& window = shown(bench);
-    window.SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    window.Help().SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.TreeView->setFocus();
     QTest::keyClick(window.TreeView, Qt::Key_F1);
-    EXPECT_EQ(window.pgcMain->currentWidget(), window.tabweb);
-    EXPECT_TRUE(window.WebBrowser->source().toLocalFile().endsWith(QStringLiteral("/Quorin.htm")));
-    EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("Corvex Help")));
+    EXPECT_EQ(window.pgcMain->currentWidget(), window.Help().tabweb);
+    EXPECT_TRUE(window.Help().WebBrowser->source().toLocalFile().endsWith(QStringLiteral("/Quorin.htm")));
+    EXPECT_TRUE(window.Help().WebBrowser->toPlainText().contains(QStringLiteral("Corvex Help")));
     EXPECT_GT(window.addBarHeight(), TfrmMain::AddBarHeight);
 
     TempDir empty;
-    window.SetHelpFolder(QString::fromStdString(empty.path().string()));
+    window.Help().SetHelpFolder(QString::fromStdString(empty.path().string()));
     window.actHelp->trigger();
-    EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
+    EXPECT_TRUE(window.Help().WebBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
 }
 
 TEST(TfrmMainHelp, F1InTheReportWindowShowsItsTopicAboveIt)
 {
     MainWindowBench bench;
     TfrmMain& window = shown(bench);
-    window.SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    window.Help().SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
     TfrmPrint& report = *window.frmPrint;
     report.setWindowState(Qt::WindowNoState);
     report.show();
@@ -96,28 +97,28 @@ TEST(TfrmMainHelp, F1InTheReportWindowShowsItsTopicAboveIt)
     QTest::keyClick(report.lsvOptions, Qt::Key_F1);
 
     // The help page at the report window's topic, in a window of the report window's own.
-    ASSERT_NE(window.frmHelpTopic, nullptr);
-    EXPECT_TRUE(window.frmHelpTopic->isVisible());
-    EXPECT_EQ(window.frmHelpTopic->parentWidget(), &report);
-    const QUrl shown = window.HelpTopicBrowser->source();
+    ASSERT_NE(window.Help().frmHelpTopic, nullptr);
+    EXPECT_TRUE(window.Help().frmHelpTopic->isVisible());
+    EXPECT_EQ(window.Help().frmHelpTopic->parentWidget(), &report);
+    const QUrl shown = window.Help().HelpTopicBrowser->source();
     EXPECT_TRUE(shown.toLocalFile().endsWith(QStringLiteral("/Quorin.htm")));
     EXPECT_EQ(shown.fragment(), QStringLiteral("Print_Preview"));
-    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("The report window")));
-    EXPECT_NE(window.pgcMain->currentWidget(), window.tabweb);
+    EXPECT_TRUE(window.Help().HelpTopicBrowser->toPlainText().contains(QStringLiteral("The report window")));
+    EXPECT_NE(window.pgcMain->currentWidget(), window.Help().tabweb);
 
     // Its links follow the rules of the Web page: a web link only after a Yes.
     RecordingOpener opener;
     bench.prompts.answers = {PromptAnswer::No};
-    window.HelpTopicBrowser->anchorClicked(QUrl(QStringLiteral("https://www.velmora.example/")));
+    window.Help().HelpTopicBrowser->anchorClicked(QUrl(QStringLiteral("https://www.velmora.example/")));
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(bench.prompts.shown.size(), 1u);
 
     // Without the page the window says so.
     TempDir empty;
-    window.SetHelpFolder(QString::fromStdString(empty.path().string()));
+    window.Help().SetHelpFolder(QString::fromStdString(empty.path().string()));
     report.actHelp->trigger();
-    EXPECT_TRUE(window.HelpTopicBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
-    window.frmHelpTopic->hide();
+    EXPECT_TRUE(window.Help().HelpTopicBrowser->toPlainText().contains(QStringLiteral("help page could not be found")));
+    window.Help().frmHelpTopic->hide();
     report.hide();
 }
 
@@ -130,17 +131,17 @@ TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
     writeFile(folder + "/Quorin.htm", "<a href=\"second.htm\">next</a>");
     writeFile(folder + "/second.htm", "<p>Second page</p>");
     writeFile(help.path().parent_path().string() + "/outside.htm", "<p>Outside</p>");
-    window.SetHelpFolder(QString::fromStdString(folder));
+    window.Help().SetHelpFolder(QString::fromStdString(folder));
     window.actHelpExecute();
-    const QUrl start = window.WebBrowser->source();
+    const QUrl start = window.Help().WebBrowser->source();
     RecordingOpener opener;
 
     // A local help page shows in the page, without a question.
     window.WebBrowserAnchorClicked(QUrl(QStringLiteral("second.htm")));
-    EXPECT_TRUE(window.WebBrowser->toPlainText().contains(QStringLiteral("Second page")));
+    EXPECT_TRUE(window.Help().WebBrowser->toPlainText().contains(QStringLiteral("Second page")));
     EXPECT_TRUE(bench.prompts.shown.empty());
     window.mnuwebbackClick();
-    EXPECT_EQ(window.WebBrowser->source(), start);
+    EXPECT_EQ(window.Help().WebBrowser->source(), start);
 
     // A web link asks; Yes opens it on the desktop, No opens nothing.
     bench.prompts.answers = {PromptAnswer::Yes, PromptAnswer::No};
@@ -155,7 +156,7 @@ TEST(TfrmMainHelp, LinksLeaveOnlyWithConsentAndOnlyForWebAndMail)
     for (const QString& link : {QStringLiteral("ftp://www.velmora.example/x"), QStringLiteral("file:///etc/passwd"),
                                 QStringLiteral("../outside.htm"), QStringLiteral("javascript:alert(1)")}) {
         window.WebBrowserAnchorClicked(QUrl(link));
-        EXPECT_EQ(window.WebBrowser->source(), start) << link.toStdString();
+        EXPECT_EQ(window.Help().WebBrowser->source(), start) << link.toStdString();
     }
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 4u);
@@ -185,14 +186,14 @@ TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
         ASSERT_NE(item, nullptr) << c.key;
         window.TreeView->setCurrentItem(item);
         QApplication::processEvents();
-        EXPECT_EQ(window.cmdConnectWeb->toolTip(), QString::fromLatin1(c.hint)) << c.key;
+        EXPECT_EQ(window.Help().cmdConnectWeb->toolTip(), QString::fromLatin1(c.hint)) << c.key;
     }
 
     RecordingOpener opener;
     bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
-    window.cmdConnectWeb->trigger();
+    window.Help().cmdConnectWeb->trigger();
     EXPECT_TRUE(opener.opened.empty());
-    window.cmdConnectWeb->trigger();
+    window.Help().cmdConnectWeb->trigger();
     EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://www.velmora.example/"))});
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/NotesEdit.h"
+#include "app/help/HelpPage.h"
+#include "app/notes/NotesEdit.h"
+#include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -67,9 +69,9 @@ protected:
     {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.pgcMain->setCurrentWidget(window.tabNotes);
-        window.txtnotes->setFocus();
-        QTest::keyClicks(window.txtnotes, text);
+        window.pgcMain->setCurrentWidget(window.Notes().tabNotes);
+        window.Notes().txtnotes->setFocus();
+        QTest::keyClicks(window.Notes().txtnotes, text);
     }
     std::string m_project;
     MainWindowBench bench;
@@ -89,10 +91,10 @@ TEST_F(MainNotesTest, OpenAndSaveWithoutAnEditKeepTheNotesBytesAndAnEditIsSavedA
     window.CloseProject();
 
     window.OpenProject(m_project, false);
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Caf\u00E9 \u20AC riser"));
-    EXPECT_EQ(window.txtnotes->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Caf\u00E9 \u20AC riser"));
+    EXPECT_EQ(window.Notes().txtnotes->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_FALSE(window.Project().IsModified()) << "loading notes is no edit";
-    EXPECT_FALSE(window.NotesEdited());
+    EXPECT_FALSE(window.Notes().NotesEdited());
     // Something else changes: the notes file keeps its bytes.
     window.SetModified(true);
     window.actSaveExecute();
@@ -102,15 +104,15 @@ TEST_F(MainNotesTest, OpenAndSaveWithoutAnEditKeepTheNotesBytesAndAnEditIsSavedA
 
     // An edit marks the project modified and is written as rich text.
     typeNotes(window, QStringLiteral(" ok"));
-    EXPECT_TRUE(window.NotesEdited());
+    EXPECT_TRUE(window.Notes().NotesEdited());
     EXPECT_TRUE(window.Project().IsModified());
     window.actSaveExecute();
     window.CloseProject();
     window.OpenProject(m_project, false);
     const std::string saved = readBytes(window.GetNetwork().NotesPath);
     EXPECT_TRUE(LooksLikeRtf(saved));
-    EXPECT_TRUE(window.txtnotes->toPlainText().endsWith(QStringLiteral(" ok")));
-    EXPECT_TRUE(window.txtnotes->toPlainText().startsWith(QStringLiteral("Caf\u00E9 \u20AC riser")));
+    EXPECT_TRUE(window.Notes().txtnotes->toPlainText().endsWith(QStringLiteral(" ok")));
+    EXPECT_TRUE(window.Notes().txtnotes->toPlainText().startsWith(QStringLiteral("Caf\u00E9 \u20AC riser")));
 }
 
 TEST_F(MainNotesTest, ANotesFileTooLargeToShowIsKeptAndCannotBeEdited)
@@ -129,10 +131,10 @@ TEST_F(MainNotesTest, ANotesFileTooLargeToShowIsKeptAndCannotBeEdited)
     window.OpenProject(m_project, false);
     ASSERT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 1u);
     EXPECT_TRUE(bench.prompts.last().startsWith(QStringLiteral("The project's notes file is too large")));
-    EXPECT_TRUE(window.txtnotes->isReadOnly());
+    EXPECT_TRUE(window.Notes().txtnotes->isReadOnly());
     // Typing, an import and a save change nothing of the file.
     typeNotes(window, QStringLiteral("typed"));
-    EXPECT_TRUE(window.txtnotes->toPlainText().isEmpty());
+    EXPECT_TRUE(window.Notes().txtnotes->toPlainText().isEmpty());
     window.mnuImportTextClick();
     window.SetModified(true);
     window.actSaveExecute();
@@ -153,7 +155,7 @@ TEST_F(MainNotesTest, ANotesFileTooLargeToShowIsKeptAndCannotBeEdited)
     window.actSaveExecute();
     window.CloseProject();
     window.OpenProject(m_project, false);
-    EXPECT_FALSE(window.txtnotes->isReadOnly());
+    EXPECT_FALSE(window.Notes().txtnotes->isReadOnly());
 }
 
 TEST_F(MainNotesTest, EditingKeysActOnTheNotesNotOnTheWindowsCommands)
@@ -166,35 +168,35 @@ TEST_F(MainNotesTest, EditingKeysActOnTheNotesNotOnTheWindowsCommands)
     typeNotes(window, QStringLiteral("Panel notes"));
 
     // Bold without a selection does nothing.
-    QTest::keyClick(window.txtnotes, Qt::Key_B, Qt::ControlModifier);
-    window.mnutxtItalic->trigger();
-    window.mnutxtUnderl->trigger();
-    QTextCursor all(window.txtnotes->document());
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_B, Qt::ControlModifier);
+    window.Notes().mnutxtItalic->trigger();
+    window.Notes().mnutxtUnderl->trigger();
+    QTextCursor all(window.Notes().txtnotes->document());
     all.movePosition(QTextCursor::End);
     EXPECT_NE(all.charFormat().fontWeight(), QFont::Bold);
     EXPECT_FALSE(all.charFormat().fontItalic());
     EXPECT_FALSE(all.charFormat().fontUnderline());
     // With a selection, Ctrl+B and Ctrl+U flip them.
-    window.txtnotes->selectAll();
-    QTest::keyClick(window.txtnotes, Qt::Key_B, Qt::ControlModifier);
-    QTest::keyClick(window.txtnotes, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(window.txtnotes->textCursor().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_TRUE(window.txtnotes->textCursor().charFormat().fontUnderline());
-    QTest::keyClick(window.txtnotes, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_NE(window.txtnotes->textCursor().charFormat().fontWeight(), QFont::Bold);
+    window.Notes().txtnotes->selectAll();
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(window.Notes().txtnotes->textCursor().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(window.Notes().txtnotes->textCursor().charFormat().fontUnderline());
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(window.Notes().txtnotes->textCursor().charFormat().fontWeight(), QFont::Bold);
 
     // Ctrl+W wraps, Ctrl+P prints the notes, Ctrl+X cuts: none of the window's commands run.
-    const auto wrap = window.txtnotes->lineWrapMode();
-    QTest::keyClick(window.txtnotes, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_NE(window.txtnotes->lineWrapMode(), wrap);
+    const auto wrap = window.Notes().txtnotes->lineWrapMode();
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_NE(window.Notes().txtnotes->lineWrapMode(), wrap);
     {
         ModalScript script;
         script.then<QPrintDialog>([](QPrintDialog& dialog) { dialog.reject(); });
-        QTest::keyClick(window.txtnotes, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(window.Notes().txtnotes, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(script.titles.size(), 1u);
     }
-    QTest::keyClick(window.txtnotes, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(window.txtnotes->toPlainText().isEmpty());
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(window.Notes().txtnotes->toPlainText().isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Panel notes"));
     EXPECT_EQ(deleted.count(), 0);
     EXPECT_EQ(printed.count(), 0);
@@ -209,11 +211,11 @@ TEST_F(MainNotesTest, DateAndTimeStayOnTheClipboard)
 {
     TfrmMain& window = open();
     typeNotes(window, QStringLiteral("Visit: "));
-    window.mnuInsertDateandTime->trigger();
+    window.Notes().mnuInsertDateandTime->trigger();
     const QString inserted = QGuiApplication::clipboard()->text();
     EXPECT_FALSE(inserted.isEmpty());
     EXPECT_TRUE(inserted.contains(QLatin1Char(' ')));
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Visit: ") + inserted);
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Visit: ") + inserted);
 }
 
 TEST_F(MainNotesTest, ImportAsksReplacesAndKeepsTheNotesWhenItCannot)
@@ -230,8 +232,8 @@ TEST_F(MainNotesTest, ImportAsksReplacesAndKeepsTheNotesWhenItCannot)
 
     // No to the question: nothing else is asked and the notes stay.
     bench.prompts.answers = {PromptAnswer::No};
-    window.mnuImportText->trigger();
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Keep me"));
+    window.Notes().mnuImportText->trigger();
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Keep me"));
     EXPECT_EQ(bench.prompts.shown.size(), 1u);
 
     // A file that cannot be read, or an .rtf file that is not rich text: named in an error.
@@ -239,8 +241,8 @@ TEST_F(MainNotesTest, ImportAsksReplacesAndKeepsTheNotesWhenItCannot)
         bench.prompts.clear();
         bench.prompts.answers = {PromptAnswer::Yes};
         bench.prompts.files = {bad};
-        window.mnuImportText->trigger();
-        EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Keep me")) << bad;
+        window.Notes().mnuImportText->trigger();
+        EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Keep me")) << bad;
         ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u) << bad;
         EXPECT_TRUE(bench.prompts.messages(MessageKind::Error)[0].contains(QString::fromStdString(bad)));
     }
@@ -249,21 +251,21 @@ TEST_F(MainNotesTest, ImportAsksReplacesAndKeepsTheNotesWhenItCannot)
     bench.prompts.clear();
     bench.prompts.answers = {PromptAnswer::Yes};
     bench.prompts.files = {ansi};
-    window.mnuImportText->trigger();
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Caf\u00E9\nsecond line"));
+    window.Notes().mnuImportText->trigger();
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Caf\u00E9\nsecond line"));
     EXPECT_EQ(bench.prompts.shown.at(1).request.Filter, QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf"));
     bench.prompts.answers = {PromptAnswer::Yes};
     bench.prompts.files = {rich};
-    window.mnuImportText->trigger();
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("Bold plain"));
-    EXPECT_EQ(window.txtnotes->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_TRUE(window.NotesEdited());
+    window.Notes().mnuImportText->trigger();
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Bold plain"));
+    EXPECT_EQ(window.Notes().txtnotes->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(window.Notes().NotesEdited());
 
     // Into empty notes nothing is asked.
-    window.txtnotes->clear();
+    window.Notes().txtnotes->clear();
     bench.prompts.clear();
     bench.prompts.files = {ansi};
-    window.mnuImportText->trigger();
+    window.Notes().mnuImportText->trigger();
     ASSERT_EQ(bench.prompts.shown.size(), 1u);
     EXPECT_EQ(bench.prompts.shown[0].kind, ScriptedPrompts::Kind::OpenFile);
 }
@@ -272,10 +274,10 @@ TEST_F(MainNotesTest, ExportWritesRichTextOrReportsTheFailure)
 {
     TfrmMain& window = open();
     typeNotes(window, QStringLiteral("Zone 5"));
-    window.txtnotes->insertPlainText(QStringLiteral(" \u20AC"));
+    window.Notes().txtnotes->insertPlainText(QStringLiteral(" \u20AC"));
     const std::string target = bench.dir.path().string() + "/out.rtf";
     bench.prompts.files = {target};
-    window.mnuexport->trigger();
+    window.Notes().mnuexport->trigger();
     const std::optional<RtfDocument> written = ParseRtf(readBytes(target));
     ASSERT_TRUE(written);
     ASSERT_EQ(written->Paragraphs.size(), 1u);
@@ -285,7 +287,7 @@ TEST_F(MainNotesTest, ExportWritesRichTextOrReportsTheFailure)
     bench.prompts.clear();
     const std::string impossible = bench.dir.path().string() + "/no-such-folder/out.rtf";
     bench.prompts.files = {impossible};
-    window.mnuexport->trigger();
+    window.Notes().mnuexport->trigger();
     ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Error)[0].startsWith(QStringLiteral("Unable to write the file:")));
     EXPECT_FALSE(std::filesystem::exists(impossible));
@@ -319,8 +321,8 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
 
     // The selection carries the drag key in the program's own format.
     typeNotes(window, QStringLiteral("Plant room"));
-    window.txtnotes->selectAll();
-    window.txtnotes->copy();
+    window.Notes().txtnotes->selectAll();
+    window.Notes().txtnotes->copy();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QString::fromLatin1(TfrmMain::DragKeyMime)), QByteArray("|Plant room"));
@@ -419,7 +421,7 @@ TEST_F(MainNotesTest, TheNotesSwitchTheirDragModeByPressReleaseAndSelection)
 {
     TfrmMain& window = open();
     typeNotes(window, QStringLiteral("Riser cupboard east"));
-    auto& notes = static_cast<TNotesEdit&>(*window.txtnotes);
+    auto& notes = static_cast<TNotesEdit&>(*window.Notes().txtnotes);
     QWidget* viewport = notes.viewport();
     using Mode = TNotesEdit::DragMode;
 
@@ -489,7 +491,7 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
 
     // Two lines of notes, selected from the second character of the first line on.
     typeNotes(window, QStringLiteral("xPlant room\r2nd floor, riser cupboard beside the lift"));
-    auto& notes = static_cast<TNotesEdit&>(*window.txtnotes);
+    auto& notes = static_cast<TNotesEdit&>(*window.Notes().txtnotes);
     selectNotes(notes, 1, notes.document()->characterCount() - 1);
 
     // The user presses on the selection and moves: the editor starts its drag.
@@ -518,18 +520,33 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     EXPECT_EQ(notes.toPlainText(), QStringLiteral("xPlant room\n2nd floor, riser cupboard beside the lift"));
 }
 
+// A tool bar shown from the settings carries both menu marks, so one click of the pop-up
+// item hides it.
+TEST_F(MainNotesTest, AStoredNotesToolbarCarriesBothMarksAndOneClickHidesIt)
+{
+    bench.setSetting("Settings/NotesBar", 1);
+    TfrmMain& window = open();
+    NotesPage& notes = window.Notes();
+    ASSERT_FALSE(notes.tlbnotes->isHidden());
+    EXPECT_TRUE(window.mnuShowNotesToolbar->isChecked());
+    EXPECT_TRUE(notes.mnuShowtlbNotes->isChecked());
+    notes.mnuShowtlbNotes->trigger();
+    EXPECT_TRUE(notes.tlbnotes->isHidden());
+    EXPECT_FALSE(window.mnuShowNotesToolbar->isChecked());
+}
+
 TEST_F(MainNotesTest, TheBottomBarFoldsOpensAndTitlesItsPages)
 {
     TfrmMain& window = open();
     window.resize(900, 700);
     QApplication::processEvents();
-    window.pgcMain->setCurrentWidget(window.tabNotes);
+    window.pgcMain->setCurrentWidget(window.Notes().tabNotes);
     EXPECT_TRUE(window.pnlmainaddbartop->text().startsWith(QStringLiteral("Drag and Drop Selected Location Text")));
     window.cmdAddBarClick();
     EXPECT_EQ(window.addBarHeight(), 21);
     EXPECT_EQ(window.pnlmainaddbartop->text(), QStringLiteral("Click to Show"));
     // Folded, a page change keeps the folded title; a click on the title opens the bar.
-    window.pgcMain->setCurrentWidget(window.tabweb);
+    window.pgcMain->setCurrentWidget(window.Help().tabweb);
     EXPECT_EQ(window.pnlmainaddbartop->text(), QStringLiteral("Click to Show"));
     QTest::mouseClick(window.pnlmainaddbartop, Qt::LeftButton);
     EXPECT_EQ(window.addBarHeight(), TfrmMain::AddBarHeight);
@@ -537,14 +554,14 @@ TEST_F(MainNotesTest, TheBottomBarFoldsOpensAndTitlesItsPages)
     // Full size for help, and Close back to the Items page.
     window.cmdfullsizeClick();
     EXPECT_GT(window.addBarHeight(), TfrmMain::AddBarHeight);
-    window.btnCloseHelp->trigger();
+    window.Help().btnCloseHelp->trigger();
     EXPECT_EQ(window.pgcMain->currentIndex(), 0);
     EXPECT_EQ(window.addBarHeight(), TfrmMain::AddBarHeight);
     // The notes tool bar: the pop-up item and the main menu item stay in step.
-    window.mnuShowtlbNotes->trigger();
-    EXPECT_FALSE(window.tlbnotes->isHidden());
+    window.Notes().mnuShowtlbNotes->trigger();
+    EXPECT_FALSE(window.Notes().tlbnotes->isHidden());
     EXPECT_TRUE(window.mnuShowNotesToolbar->isChecked());
-    window.cmdclosetlb->trigger();
-    EXPECT_TRUE(window.tlbnotes->isHidden());
-    EXPECT_FALSE(window.mnuShowtlbNotes->isChecked());
+    window.Notes().cmdclosetlb->trigger();
+    EXPECT_TRUE(window.Notes().tlbnotes->isHidden());
+    EXPECT_FALSE(window.Notes().mnuShowtlbNotes->isChecked());
 }

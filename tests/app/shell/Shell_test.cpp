@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/notes/NotesEdit.h"
+#include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
@@ -57,17 +59,17 @@ TEST(TfrmMainShell, KeysReachTheCommandsExceptWhileTypingNotes)
     window.actEdit->setEnabled(true);
 
     // Delete in the notes deletes a character, not the selected item.
-    window.txtnotes->setEnabled(true);
-    window.txtnotes->setPlainText(QStringLiteral("Panel notes"));
-    window.txtnotes->setFocus();
-    window.txtnotes->moveCursor(QTextCursor::Start);
-    QTest::keyClick(window.txtnotes, Qt::Key_Delete);
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("anel notes"));
+    window.Notes().txtnotes->setEnabled(true);
+    window.Notes().txtnotes->setPlainText(QStringLiteral("Panel notes"));
+    window.Notes().txtnotes->setFocus();
+    window.Notes().txtnotes->moveCursor(QTextCursor::Start);
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_Delete);
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("anel notes"));
     EXPECT_EQ(deleted.count(), 0);
     // Enter there makes a new line and opens no editor.
-    QTest::keyClick(window.txtnotes, Qt::Key_Return);
+    QTest::keyClick(window.Notes().txtnotes, Qt::Key_Return);
     EXPECT_EQ(edited.count(), 0);
-    EXPECT_EQ(window.txtnotes->toPlainText(), QStringLiteral("\nanel notes"));
+    EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("\nanel notes"));
 
     // In the navigator, Delete deletes and Enter edits.
     window.TreeView->setEnabled(true);
@@ -241,8 +243,8 @@ TEST(TfrmMainShell, ViewCommandsSwitchStylesAndLooksAndAreWrittenBack)
     EXPECT_FALSE(window.ListView->font().bold());
     EXPECT_FALSE(window.lstAdd->font().bold());
     window.mnuShowNotesToolbar->trigger();
-    EXPECT_FALSE(window.tlbnotes->isHidden());
-    EXPECT_EQ(window.pgcMain->currentWidget(), window.tabNotes);
+    EXPECT_FALSE(window.Notes().tlbnotes->isHidden());
+    EXPECT_EQ(window.pgcMain->currentWidget(), window.Notes().tabNotes);
 
     // Opening the View menu brings the marks in line with what is shown.
     window.tlbMain->show();

@@ -1,4 +1,4 @@
-#include "app/shell/NotesEdit.h"
+#include "app/notes/NotesEdit.h"
 
 #include "widgets/SlotGuard.h"
 
