@@ -22,6 +22,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,7 +73,40 @@ void EditCommands::CreateEditorWindows()
     createPanelSettingsWindow();
 }
 
-// ---- Entry point ---------------------------------------------------------------------------
+// ---- Entry points --------------------------------------------------------------------------
+
+void EditCommands::EditSiteDetails()
+{
+    // The site's own node, wherever the view shows it (area nodes may stand beside it).
+    if (m_window.EditTree().FindChildByKey(nullptr, SiteRootKey))
+        EditItem(SiteRootKey, std::string());
+}
+
+void EditCommands::EditListItem()
+{
+    const int position = m_window.EditFirstSelectedListRow();
+    if (position < 0)
+        return;
+    const std::string key = m_window.EditListRowKey(position);
+    m_window.EditFocusListRow(position);
+    EditItem(key, m_window.EditSelectedTreeKey());
+    // The edit may have refilled the list: the focus goes to whatever row now stands there.
+    m_window.EditFocusListRow(position);
+}
+
+void EditCommands::EditTreeItem()
+{
+    // Keys, not items: a branch may rebuild the navigator, which frees every node and item.
+    std::string key;
+    std::string parentKey;
+    if (!m_window.EditCurrentNode(key, parentKey))
+        return;
+    EditItem(key, parentKey);
+    if (parentKey.empty())
+        return;
+    RunGuarded("TfrmMain::EditTreeItem reselection",
+               [this, &key, &parentKey] { m_window.EditSelectChildNode(parentKey, key); });
+}
 
 void EditCommands::EditItem(const std::string& key, const std::string& ownerKey)
 {

@@ -56,6 +56,12 @@ public:
     // Makes the node of the key the tree view's current node (its selection handler runs);
     // nothing when no node has it.
     virtual void EditSelectNode(const std::string& key) = 0;
+    // The keys of the tree view's current node and of its parent (empty at the top level);
+    // false when no node is current.
+    virtual bool EditCurrentNode(std::string& key, std::string& parentKey) = 0;
+    // Makes the first child of the parent node with the key current; nothing when there is
+    // none.
+    virtual void EditSelectChildNode(const std::string& parentKey, const std::string& key) = 0;
 
     // The views and the project state kept in step.
     virtual void EditRefreshContentView() = 0;
@@ -64,8 +70,14 @@ public:
     // Every edit request that reached a branch: the item's key, the branch and the record.
     virtual void EditDispatched(const std::string& key, EditBranch branch, int32_t record) = 0;
 
-    // The content list's rows. The options a refresh builds rows with; whether a selected
-    // row has the key; the row of the key made current and selected.
+    // The content list's rows. The place of the first selected row (-1 when none), the key
+    // of a row, and the row at a place made current without changing the selection (nothing
+    // when the list has no row there).
+    virtual int EditFirstSelectedListRow() = 0;
+    virtual std::string EditListRowKey(int row) = 0;
+    virtual void EditFocusListRow(int row) = 0;
+    // The options a refresh builds rows with; whether a selected row has the key; the row of
+    // the key made current and selected.
     virtual ContentOptions EditListOptions() = 0;
     virtual bool EditListRowSelected(const std::string& key) = 0;
     virtual void EditSelectListRow(const std::string& key) = 0;
@@ -97,6 +109,14 @@ public:
     void DetachDeviceEditor();
 
     // ---- Edit dispatcher (EditCommands.cpp) --------------------------------------------
+    // Edits the selected content-list row, then gives the focus to whatever row stands at
+    // its place afterwards.
+    void EditListItem();
+    // Edits the selected navigator node, then selects again the child of its parent that
+    // has the key edited.
+    void EditTreeItem();
+    // "Site Details...": the site, whatever is selected.
+    void EditSiteDetails();
     // Opens the editor of the item key. ownerKey is the key of the tree node that stands for
     // the item's owner (the selected node for a list row, the parent for a node, empty for the
     // site); some branches take their record number from it. Nodes are passed by key because
@@ -118,6 +138,8 @@ public:
     void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
     void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
     void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
+    // The I/O module letter (H) and the cause-and-effect letters go to the window
+    // (EditWindow::EditIOModule, EditCEEntry), whose units own those editors.
 
     // ---- Panel settings window and the panel branch (EditCommandsPanel.cpp) -------------
     // The free panel numbers offered for the panel of that record (the cursor goes back to it).

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/navigator/CommandState.h"
-#include "app/navigator/EditDispatch.h"
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
 #include "widgets/NavigatorImages.h"

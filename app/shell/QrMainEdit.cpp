@@ -7,6 +7,7 @@
 
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
+#include "app/navigator/EditDispatch.h"
 #include "app/navigator/IOModuleEditEntry.h"
 #include "app/navigator/ItemKey.h"
 #include "widgets/QrStrings.h"
@@ -35,12 +36,45 @@ public:
         if (QTreeWidgetItem* item = m_window.TreeItemOfKey(key))
             m_window.TreeView->setCurrentItem(item);
     }
+    bool EditCurrentNode(std::string& key, std::string& parentKey) override
+    {
+        QTreeWidgetItem* item = m_window.TreeView->currentItem();
+        if (!item)
+            return false;
+        key = keyOf(item);
+        parentKey = keyOf(item->parent());
+        return true;
+    }
+    void EditSelectChildNode(const std::string& parentKey, const std::string& key) override
+    {
+        const NavigatorNode* parent = m_window.m_tree.FindByKey(parentKey);
+        if (!parent)
+            return;
+        const NavigatorNode* child = m_window.m_tree.FindChildByKey(parent, key);
+        if (QTreeWidgetItem* item = child ? m_window.treeItemOf(*child) : nullptr)
+            m_window.TreeView->setCurrentItem(item);
+    }
     void EditRefreshContentView() override { m_window.RefreshContentView(false); }
     void EditSetModified() override { m_window.SetModified(true); }
     void EditRebuildNavigator() override { m_window.RebuildNavigator(); }
     void EditDispatched(const std::string& key, EditBranch branch, int32_t record) override
     {
         emit m_window.editDispatched(storedToQString(key), static_cast<int>(branch), record);
+    }
+    int EditFirstSelectedListRow() override
+    {
+        QTreeWidget* list = m_window.ListView;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->isSelected())
+                return i;
+        return -1;
+    }
+    std::string EditListRowKey(int row) override { return keyOf(m_window.ListView->topLevelItem(row)); }
+    void EditFocusListRow(int row) override
+    {
+        QTreeWidget* list = m_window.ListView;
+        if (row >= 0 && row < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
     }
     ContentOptions EditListOptions() override { return m_window.listOptions(); }
     bool EditListRowSelected(const std::string& key) override
@@ -113,46 +147,17 @@ void TfrmMain::actEditExecute()
 
 void TfrmMain::EditListItem()
 {
-    int position = -1;
-    for (int i = 0; i < ListView->topLevelItemCount() && position < 0; ++i)
-        if (ListView->topLevelItem(i)->isSelected())
-            position = i;
-    if (position < 0)
-        return;
-    const std::string key = keyOf(ListView->topLevelItem(position));
-    ListView->setCurrentItem(ListView->topLevelItem(position), 0, QItemSelectionModel::NoUpdate);
-    Editing().EditItem(key, SelectedTreeKey());
-    // The edit may have refilled the list: the focus goes to whatever row now stands there.
-    if (position < ListView->topLevelItemCount())
-        ListView->setCurrentItem(ListView->topLevelItem(position), 0, QItemSelectionModel::NoUpdate);
+    Editing().EditListItem();
 }
 
 void TfrmMain::EditTreeItem()
 {
-    QTreeWidgetItem* item = TreeView->currentItem();
-    if (!item)
-        return;
-    // Keys, not items: a branch may rebuild the navigator, which frees every node and item.
-    const std::string key = keyOf(item);
-    const std::string parentKey = keyOf(item->parent());
-    Editing().EditItem(key, parentKey);
-    if (parentKey.empty())
-        return;
-    RunGuarded("TfrmMain::EditTreeItem reselection", [this, &key, &parentKey] {
-        const NavigatorNode* parent = m_tree.FindByKey(parentKey);
-        if (!parent)
-            return;
-        const NavigatorNode* child = m_tree.FindChildByKey(parent, key);
-        if (QTreeWidgetItem* item = child ? treeItemOf(*child) : nullptr)
-            TreeView->setCurrentItem(item);
-    });
+    Editing().EditTreeItem();
 }
 
 void TfrmMain::mnuSiteDetailsClick()
 {
-    // The site's own node, wherever the view shows it (area nodes may stand beside it).
-    if (m_tree.FindChildByKey(nullptr, SiteRootKey))
-        Editing().EditItem(SiteRootKey, std::string());
+    Editing().EditSiteDetails();
 }
 
 // ---- The device editor's part of the where-used search -------------------------------------
