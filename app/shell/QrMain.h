@@ -290,14 +290,13 @@ public:
     QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
     WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
 
-    // ---- Edit dispatcher (QrMainEdit.cpp: the work is EditCommands', which owns the item
-    // ---- editors, the panel settings window and the device editor) ---------------------
+    // ---- Edit dispatcher (QrMainEdit.cpp: the work is EditCommands') ----------------
     // "Edit Settings...": the content list's selected row when the list has the focus and a
     // selected row, else the selected navigator node.
     void actEditExecute();
     // "Site Details...": the site, whatever is selected.
     void mnuSiteDetailsClick();
-    // The unit that opens the editor of an item key (app/editing).
+    // The unit that opens the editor of an item key and owns the item editors (app/editing).
     EditCommands& Editing();
     // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
     QAction* mnuEditSettings = nullptr;

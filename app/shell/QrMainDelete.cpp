@@ -47,12 +47,7 @@ public:
     std::string ItemSelectedTreeKey() override { return m_window.SelectedTreeKey(); }
     bool ItemCurrentNode(std::string& key, std::string& parentKey) override
     {
-        QTreeWidgetItem* item = m_window.TreeView->currentItem();
-        if (!item)
-            return false;
-        key = keyOf(item);
-        parentKey = keyOf(item->parent());
-        return true;
+        return currentItemKeys(*m_window.TreeView, key, parentKey);
     }
     bool ItemSelectNode(const std::string& key, bool clearListSelection) override
     {

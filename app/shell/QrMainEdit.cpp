@@ -38,12 +38,7 @@ public:
     }
     bool EditCurrentNode(std::string& key, std::string& parentKey) override
     {
-        QTreeWidgetItem* item = m_window.TreeView->currentItem();
-        if (!item)
-            return false;
-        key = keyOf(item);
-        parentKey = keyOf(item->parent());
-        return true;
+        return currentItemKeys(*m_window.TreeView, key, parentKey);
     }
     void EditSelectChildNode(const std::string& parentKey, const std::string& key) override
     {
