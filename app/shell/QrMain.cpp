@@ -1,5 +1,5 @@
 #include "app/shell/QrMain.h"
-#include "editors/QrEdit.h"
+#include "app/editing/EditCommands.h"
 
 #include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
@@ -57,10 +57,8 @@ TfrmMain::~TfrmMain()
     // The navigator and the where-used command refer to the network: they go first.
     m_tree.SetObserver(nullptr);
     m_listOptions = {};
-    if (frmEdit) {
-        frmEdit->SetWhereUsed(nullptr);
-        frmEdit->SetNetwork(nullptr);
-    }
+    if (m_editing)
+        m_editing->DetachDeviceEditor();
     m_whereUsed.reset();
     m_navigator.reset();
     if (Network)
@@ -245,8 +243,7 @@ void TfrmMain::buildUi()
     frmIOModule = new TfrmIOModule(this);
     frmHost = new TfrmHost(this);
     frmNAC = new TfrmNAC(this);
-    setUpDeviceEditor();
-    CreateEditorWindows();
+    Editing().CreateEditorWindows();
     CreateConnectionWindows();
     frmNew->SetHost(this);
     frmNew->SetSearchWindow(frmSearch);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/navigator/CommandState.h"
-#include "app/navigator/EditDispatch.h"
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
 #include "widgets/NavigatorImages.h"
@@ -57,10 +56,11 @@ class ExportWindow;
 class CECommands;
 class CEWindow;
 class DeleteCommands;
+class EditCommands;
+class EditWindow;
 class ItemAdder;
 class ItemWindow;
 class LoopCommands;
-class NodeWindowHost;
 class ConnectionCommands;
 class ConnectionWindow;
 class BulkEditCommands;
@@ -71,16 +71,10 @@ class NotesPage;
 class NotesWindow;
 class TNetwork;
 class TfrmAboutBox;
-class TfrmEdit;
 class TfrmDevice;
-class TfrmEditLIO;
-class TfrmEditSite;
 class TfrmHost;
 class TfrmIOModule;
-class TfrmModem;
 class TfrmNAC;
-class TfrmNode;
-class TfrmSelectProtocol;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -241,57 +235,14 @@ public:
     QTreeWidgetItem* TreeItemOfKey(const std::string& key) const;
     WhereUsedCommand& WhereUsed() { return *m_whereUsed; }
 
-    // ---- Edit dispatcher (QrMainEdit.cpp) --------------------------------------------
+    // ---- Edit dispatcher (QrMainEdit.cpp: the work is EditCommands') ----------------
     // "Edit Settings...": the content list's selected row when the list has the focus and a
     // selected row, else the selected navigator node.
     void actEditExecute();
     // "Site Details...": the site, whatever is selected.
     void mnuSiteDetailsClick();
-    // Opens the editor of the item key. ownerKey is the key of the tree node that stands for
-    // the item's owner (the selected node for a list row, the parent for a node, empty for the
-    // site); some branches take their record number from it. Nodes are passed by key because
-    // a branch may rebuild the navigator, which frees every node.
-    void EditItem(const std::string& key, const std::string& ownerKey);
-    // Set by every EditItem: whether the key marks a panel of the second panel type. The
-    // panel settings window reads it while it loads and stores a panel.
-    bool IsSecondTypePanel = false;
-    // The branches built with the dispatcher.
-    void EditSite();
-    void EditPanelIO();
-    void EditModem();
-    // Entry points of the branches that come with their editors. Until then each does
-    // nothing. key is the item's key, record the number the dispatcher took from it (or from
-    // ownerKey, as the letter table says), ownerKey as for EditItem.
-    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey);       // B
-    void EditRepeater(const std::string& key, const std::string& ownerKey);                    // r
-    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey);    // H
-    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey);  // D
-    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
-    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
-    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
-    // Cause-and-effect letters: branch names the wizard (Area ... ModeChange) or the summary
-    // (CESummary, record -1).
-    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string& ownerKey);
-    // The item editors, created once with the window (by its constructor).
-    void CreateEditorWindows();
-    TfrmSelectProtocol* frmSelectProtocol = nullptr;
-    TfrmEditLIO* frmEditLIO = nullptr;
-    TfrmEditSite* frmEditSite = nullptr;
-    TfrmModem* frmModem = nullptr;
-    // ---- Panel settings window and the panel branch (QrMainNode.cpp) -------------------
-    TfrmNode* frmNode = nullptr;
-    void CreatePanelSettingsWindow();
-    // The free panel numbers offered for the panel of that record (the cursor goes back to it).
-    std::vector<std::string> FreePanelNumbers(int32_t currentNode);
-    std::vector<std::string> SortedPanelNumbers();
-    void RenumberNetworkLoops();
-    // Gives every loop node its caption after a renumbering: the navigator is built again.
-    void RefreshLoopCaptions();
-    // What the panel branch does after OK, with the values the panel had before.
-    void afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey, int16_t oldVolume,
-                        uint8_t oldModem, int16_t oldLoops, int16_t oldAddress, uint8_t oldOffset);
-    // A single panel's repeater nodes, one per channel of its first I/O module that has one.
-    void rebuildRepeaterNodes();
+    // The unit that opens the editor of an item key and owns the item editors (app/editing).
+    EditCommands& Editing();
     // "Edit Settings..." in the Edit menu and the list's and the tree's pop-up menus.
     QAction* mnuEditSettings = nullptr;
     QAction* mnuPopEditSettings = nullptr;
@@ -569,36 +520,9 @@ public:
     void RunDialUpOnly();
     ConnectionCommands& Connection() { return *m_connection; }
 
-    // ---- Device property editor (QrMainDeviceEditor.cpp) ------------------------------
-    // Hands the network's action messages to the device editor.
-    void FillEditActionMessages();
-    // What every edit does first (EditItem): no catalog type yet, and the sensor captions a
-    // branch may have changed put back.
-    void PrepareDeviceEditor();
-    // The where-used search's part for the device editor.
+    // ---- Device property editor: the where-used search's part (EditCommands') ---------
     void SetUsedInCauseAndEffect() override;
     void RestoreInputAction() override;
-    // The commands the device editor's buttons run: the action-message editor and the
-    // change-address command. Each button is disabled while its command is unset.
-    void SetEditActionTextCommand(std::function<void()> command);
-    void SetEditMoveDeviceCommand(std::function<void()> command);
-    TfrmEdit* frmEdit = nullptr;
-    // Creates the editor and connects it to the network, the where-used command and settings.
-    void setUpDeviceEditor();
-
-    // ---- Editing loop points, I/O channels and panel I/O points (QrMainPointEdit.cpp) ---
-    // One content-list row built again: the row a full refresh of the listed item shows for
-    // the item, with the where-used rows listed with it, added at the end of the list (the
-    // rows they replace are deleted first); SortListRows puts them in place. AddDeviceRow is
-    // the adding commands' (QrMainAddDevice.cpp).
-    void AddSubDeviceRow(int32_t subDevice);
-    void AddIOChannelRow(int32_t channel, bool details);
-    void AddLocalIORow(int32_t point, bool details);
-    // After a point edit's OK: the selected list row of the item is built again, or the
-    // whole list refreshed when the item was edited from the tree.
-    void showEditedPoint(const std::string& key, bool details);
-    void editLoopPoint(char letter, const std::string& key, int32_t record);
-    void addItemRows(const std::string& itemKey, bool details);
 
     // ---- Bulk editors (QrMainBulk.cpp: the work is BulkEditCommands') ---------------
     // Quick loop configuration of the chosen panel.
@@ -960,7 +884,6 @@ private:
     // The navigator: the tree as data, its builder, and the tree view's item of each node.
     NavigatorTree m_tree;
     std::unique_ptr<Navigator> m_navigator;
-    std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of this window
     std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
     std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
     NavigatorImageList m_images;
@@ -973,6 +896,11 @@ private:
     // Where-used command (needs the network) and the content list's options with its search.
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
+
+    // Edit dispatcher (QrMainEdit.cpp).
+    friend class MainEditWindow;
+    std::shared_ptr<EditWindow> m_editWindow;
+    std::shared_ptr<EditCommands> m_editing;
 
     // Bulk editors (QrMainBulk.cpp).
     void createBulkWindows();

@@ -4,6 +4,7 @@
 #include "app/shell/QrMain.h"
 
 #include "app/cecommands/CECommands.h"
+#include "app/editing/EditCommands.h"
 #include "app/items/AddDialogs.h"
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
@@ -333,6 +334,7 @@ void TfrmMain::actNewPanelExecute()
         newNetworkPanel();
         return;
     }
+    TfrmSelectProtocol* frmSelectProtocol = &Editing().NodeTypeDialog();
     frmSelectProtocol->ShowLoopProtocols();
     if (ShowModal(*frmSelectProtocol) != QDialog::Accepted)
         return;
@@ -355,6 +357,8 @@ void TfrmMain::newNetworkPanel()
     // The node letter: U in a lite project of the second kind, else the node type dialog's
     // choice. A panel is never made without a protocol letter.
     char letter = '\0';
+    TfrmSelectProtocol* frmSelectProtocol = &Editing().NodeTypeDialog();
+    TfrmNode* frmNode = &Editing().PanelSettingsWindow();
     if (m_lite && ZephraMode()) {
         letter = 'U';
     } else {
@@ -372,7 +376,7 @@ void TfrmMain::newNetworkPanel()
     TNetNode& nodes = *Network->Nodes;
     frmNode->SetNetwork(Network.get(), m_lite ? 1 : 0);
     frmNode->radLoops->setEnabled(letter != '0');
-    frmNode->SetAddressList(FreePanelNumbers(nodes.CurrentRecord()));
+    frmNode->SetAddressList(Editing().FreePanelNumbers(nodes.CurrentRecord()));
     frmNode->SetNewPanelDefaults(letter);
     frmNode->SetLocationList(Network->RecentTexts);
     frmNode->txtPanelName->setText(name);
@@ -414,8 +418,8 @@ void TfrmMain::newNetworkPanel()
     if (QTreeWidgetItem* top = TreeItemOfKey("A0"); top && top->childCount() <= 1)
         top->setExpanded(true);
     if (!m_lite) {
-        RenumberNetworkLoops();
-        RefreshLoopCaptions();
+        Editing().RenumberNetworkLoops();
+        Editing().RefreshLoopCaptions();
     }
     RefreshContentView(true);
     m_tree.Sort();

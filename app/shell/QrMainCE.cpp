@@ -116,11 +116,6 @@ void TfrmMain::actActionTextExecute()
     CauseAndEffect().EditActionMessages();
 }
 
-void TfrmMain::EditCEEntry(EditBranch branch, const std::string& key, int32_t record, const std::string&)
-{
-    CauseAndEffect().EditEntry(branch, key, record);
-}
-
 // ---- Adding the selected item to an entry ------------------------------------------------------
 
 void TfrmMain::ShowAddedInfo()

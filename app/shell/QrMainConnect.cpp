@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/editing/EditCommands.h"
 #include "app/project/QrNew.h"
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
@@ -53,8 +54,8 @@ public:
     }
     void ApplyAutoSaveInterval() override { m_window.ApplyAutoSaveInterval(); }
     void RebuildNavigator() override { m_window.RebuildNavigator(); }
-    void RenumberNetworkLoops() override { m_window.RenumberNetworkLoops(); }
-    void RefreshLoopCaptions() override { m_window.RefreshLoopCaptions(); }
+    void RenumberNetworkLoops() override { m_window.Editing().RenumberNetworkLoops(); }
+    void RefreshLoopCaptions() override { m_window.Editing().RefreshLoopCaptions(); }
     void UpdateCommandState() override { m_window.UpdateCommandState(); }
     void UpdateNavigatorCaption() override { m_window.UpdateNavigatorCaption(); }
     void RefreshSelection() override { m_window.TreeViewChange(m_window.TreeView->currentItem()); }
@@ -87,10 +88,10 @@ public:
     TfrmStrings& LinkStrings() override { return *m_window.frmStrings; }
     TfrmLoad& LinkLoadWindow() override { return *m_window.frmLoad; }
     void EnableLinkWindow(bool enabled) override { m_window.setEnabled(enabled); }
-    TfrmNode* PanelSettingsWindow() override { return m_window.frmNode; }
+    TfrmNode* PanelSettingsWindow() override { return &m_window.Editing().PanelSettingsWindow(); }
     std::vector<std::string> FreePanelNumbers(int32_t currentNode) override
     {
-        return m_window.FreePanelNumbers(currentNode);
+        return m_window.Editing().FreePanelNumbers(currentNode);
     }
     void UseSecondFileType() override
     {

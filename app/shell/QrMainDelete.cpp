@@ -5,6 +5,7 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/cecommands/CECommands.h"
+#include "app/editing/EditCommands.h"
 #include "app/items/AddItems.h"
 #include "app/items/DeleteCommands.h"
 #include "app/items/ItemWindow.h"
@@ -46,12 +47,7 @@ public:
     std::string ItemSelectedTreeKey() override { return m_window.SelectedTreeKey(); }
     bool ItemCurrentNode(std::string& key, std::string& parentKey) override
     {
-        QTreeWidgetItem* item = m_window.TreeView->currentItem();
-        if (!item)
-            return false;
-        key = keyOf(item);
-        parentKey = keyOf(item->parent());
-        return true;
+        return currentItemKeys(*m_window.TreeView, key, parentKey);
     }
     bool ItemSelectNode(const std::string& key, bool clearListSelection) override
     {
@@ -72,8 +68,8 @@ public:
     void ItemShowMemoryError() override { m_window.ShowMemoryError(); }
     void ItemRenumberLoops() override
     {
-        m_window.RenumberNetworkLoops();
-        m_window.RefreshLoopCaptions();
+        m_window.Editing().RenumberNetworkLoops();
+        m_window.Editing().RefreshLoopCaptions();
     }
     ItemAdder& ItemAdderOf() override { return m_window.Adder(); }
     WhereUsedCommand& ItemWhereUsed() override { return m_window.WhereUsed(); }
@@ -83,7 +79,7 @@ public:
     std::vector<std::string> ItemFreeLoopAddresses(int32_t loop) override { return m_window.FreeLoopAddresses(loop); }
     void ItemDeviceMoved(int32_t device, int32_t address) override
     {
-        TfrmEdit* frmEdit = m_window.frmEdit;
+        TfrmEdit* frmEdit = &m_window.Editing().DeviceEditor();
         TDevice& devices = *m_window.Network->Nodes->Loops->Devices;
         if (frmEdit && frmEdit->IsShowing() && devices.Read(device)) {
             char text[48];
@@ -163,7 +159,7 @@ void TfrmMain::connectDeleteHandlers()
     actions.DeleteSelectedIOModule = [this] { DeleteSelectedIOModule(); };
     frmStrings->SetDeleteActions(std::move(actions));
     CauseAndEffect().CESummaryWindow().DeleteEntryCommand = [this](const std::string& key) { DeleteCEByKey(key); };
-    SetEditMoveDeviceCommand([this] { mnuMoveDeviceClick(); });
+    Editing().SetEditMoveDeviceCommand([this] { mnuMoveDeviceClick(); });
 }
 
 void TfrmMain::actDeleteExecute()

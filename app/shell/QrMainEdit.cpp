@@ -1,69 +1,133 @@
 // The edit dispatcher of the main window: "Edit Settings...", the double clicks of tree and
-// list and "Site Details..." turn an item key into its editor, and the branches of the site,
-// a panel's I/O folder and its modem.
+// list and "Site Details..." turn an item key into its editor. The work is EditCommands'
+// (app/editing), which owns the item editors; the window gives it the site, the navigator,
+// the selection and the content list's rows.
 
-#include "app/shell/QrMain.h"
+#include "app/shell/QrMainInternal.h"
 
+#include "app/cecommands/CECommands.h"
+#include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/IOModuleEditEntry.h"
 #include "app/navigator/ItemKey.h"
-#include "editors/EditRules.h"
-#include "editors/QRSelPro.h"
-#include "editors/QrEditLIO.h"
-#include "editors/QrEditNet.h"
-#include "editors/QrModem.h"
-#include "model/QrGlob.h"
-#include "model/VLocalIO.h"
-#include "model/VNetNode.h"
-#include "model/VNetwork.h"
-#include "platform/Pump.h"
-#include "platform/StoredText.h"
-#include "widgets/PromptService.h"
-#include "widgets/ShowModal.h"
-#include "app/shell/QrMainInternal.h"
-
-#include <QComboBox>
-#include <QLineEdit>
+#include "widgets/QrStrings.h"
 
 namespace corvex {
 
 using namespace mainwindow;
 
-namespace {
+// The window as the edit commands see it.
+class MainEditWindow final : public EditWindow {
+public:
+    explicit MainEditWindow(TfrmMain& window) : m_window(window) {}
+    TNetwork* EditNetwork() override { return m_window.Network.get(); }
+    bool EditLiteProject() override { return m_window.GetLiteProject(); }
+    bool EditAutoComplete() override { return m_window.Settings().AutoCompl; }
+    ModelHost& EditModelHost() override { return m_window; }
+    Navigator& EditNavigator() override { return m_window.GetNavigator(); }
+    NavigatorTree& EditTree() override { return m_window.Tree(); }
+    QWidget& EditDialogParent() override { return m_window; }
+    WhereUsedCommand& EditWhereUsed() override { return m_window.WhereUsed(); }
+    TfrmStrings& EditUsageList() override { return *m_window.frmStrings; }
+    std::string EditSelectedKey() override { return m_window.SelectedKey(); }
+    std::string EditSelectedTreeKey() override { return m_window.SelectedTreeKey(); }
+    void EditSelectNode(const std::string& key) override
+    {
+        if (QTreeWidgetItem* item = m_window.TreeItemOfKey(key))
+            m_window.TreeView->setCurrentItem(item);
+    }
+    bool EditCurrentNode(std::string& key, std::string& parentKey) override
+    {
+        return currentItemKeys(*m_window.TreeView, key, parentKey);
+    }
+    void EditSelectChildNode(const std::string& parentKey, const std::string& key) override
+    {
+        const NavigatorNode* parent = m_window.m_tree.FindByKey(parentKey);
+        if (!parent)
+            return;
+        const NavigatorNode* child = m_window.m_tree.FindChildByKey(parent, key);
+        if (QTreeWidgetItem* item = child ? m_window.treeItemOf(*child) : nullptr)
+            m_window.TreeView->setCurrentItem(item);
+    }
+    void EditRefreshContentView() override { m_window.RefreshContentView(false); }
+    void EditSetModified() override { m_window.SetModified(true); }
+    void EditRebuildNavigator() override { m_window.RebuildNavigator(); }
+    void EditDispatched(const std::string& key, EditBranch branch, int32_t record) override
+    {
+        emit m_window.editDispatched(storedToQString(key), static_cast<int>(branch), record);
+    }
+    int EditFirstSelectedListRow() override
+    {
+        QTreeWidget* list = m_window.ListView;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->isSelected())
+                return i;
+        return -1;
+    }
+    std::string EditListRowKey(int row) override { return keyOf(m_window.ListView->topLevelItem(row)); }
+    void EditFocusListRow(int row) override
+    {
+        QTreeWidget* list = m_window.ListView;
+        if (row >= 0 && row < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+    }
+    ContentOptions EditListOptions() override { return m_window.listOptions(); }
+    bool EditListRowSelected(const std::string& key) override
+    {
+        QTreeWidget* list = m_window.ListView;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->isSelected() && keyOf(list->topLevelItem(i)) == key)
+                return true;
+        return false;
+    }
+    void EditSelectListRow(const std::string& key) override
+    {
+        QTreeWidget* list = m_window.ListView;
+        const QString wanted = storedToQString(key);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            if (item->data(0, TfrmMain::ItemKeyRole).toString() == wanted) {
+                list->setCurrentItem(item);
+                item->setSelected(true);
+                break;
+            }
+        }
+    }
+    void EditReplaceListRows(const std::function<bool(const std::string& key)>& drop,
+                             const std::vector<ContentRow>& rows) override
+    {
+        QTreeWidget* list = m_window.ListView;
+        const QSignalBlocker quiet(list);
+        for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
+            if (drop(keyOf(list->topLevelItem(i))))
+                delete list->takeTopLevelItem(i);
+        for (const ContentRow& row : rows)
+            list->addTopLevelItem(m_window.listItemOf(row));
+    }
+    void EditAddDeviceRow(int32_t device) override { m_window.AddDeviceRow(device); }
+    void EditRemoveListRow(const std::string& key) override { m_window.RemoveListRowByKey(key); }
+    void EditSortListRows() override { m_window.SortListRows(); }
+    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey) override
+    {
+        EditIOModuleItem(m_window, key, record, ownerKey);
+    }
+    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record) override
+    {
+        m_window.CauseAndEffect().EditEntry(branch, key, record);
+    }
+    void EditActionMessages() override { m_window.actActionTextExecute(); }
 
-// Channel types of the panel I/O: 0..9 inputs, 10..24 outputs.
-constexpr int16_t FirstOutputChannel = 10;
-constexpr int16_t LastLocalIOChannel = 24;
+private:
+    TfrmMain& m_window;
+};
 
-// The panel table with every table below it, ready for an edit.
-TNetNode* openPanels(TNetwork* network)
+EditCommands& TfrmMain::Editing()
 {
-    TNetNode* nodes = network ? network->Nodes.get() : nullptr;
-    if (!nodes || !nodes->IsOpen() || !nodes->LocalIO || !nodes->LocalIO->IsOpen())
-        return nullptr;
-    return nodes;
-}
-
-// Reads the panel under the node cursor afresh; false when it cannot be read.
-bool rereadCurrentPanel(TNetNode& nodes)
-{
-    return nodes.Read(nodes.CurrentRecord());
-}
-
-std::string modemPhoneOf(const TNetNode& nodes)
-{
-    return nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
-}
-
-} // namespace
-
-void TfrmMain::CreateEditorWindows()
-{
-    frmSelectProtocol = new TfrmSelectProtocol(this);
-    frmEditLIO = new TfrmEditLIO(this);
-    frmEditSite = new TfrmEditSite(this);
-    frmModem = new TfrmModem(this);
-    CreatePanelSettingsWindow();
+    if (!m_editing) {
+        m_editWindow = std::make_shared<MainEditWindow>(*this);
+        m_editing = std::make_shared<EditCommands>(*m_editWindow);
+    }
+    return *m_editing;
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -78,200 +142,29 @@ void TfrmMain::actEditExecute()
 
 void TfrmMain::EditListItem()
 {
-    int position = -1;
-    for (int i = 0; i < ListView->topLevelItemCount() && position < 0; ++i)
-        if (ListView->topLevelItem(i)->isSelected())
-            position = i;
-    if (position < 0)
-        return;
-    const std::string key = keyOf(ListView->topLevelItem(position));
-    ListView->setCurrentItem(ListView->topLevelItem(position), 0, QItemSelectionModel::NoUpdate);
-    EditItem(key, SelectedTreeKey());
-    // The edit may have refilled the list: the focus goes to whatever row now stands there.
-    if (position < ListView->topLevelItemCount())
-        ListView->setCurrentItem(ListView->topLevelItem(position), 0, QItemSelectionModel::NoUpdate);
+    Editing().EditListItem();
 }
 
 void TfrmMain::EditTreeItem()
 {
-    QTreeWidgetItem* item = TreeView->currentItem();
-    if (!item)
-        return;
-    // Keys, not items: a branch may rebuild the navigator, which frees every node and item.
-    const std::string key = keyOf(item);
-    const std::string parentKey = keyOf(item->parent());
-    EditItem(key, parentKey);
-    if (parentKey.empty())
-        return;
-    RunGuarded("TfrmMain::EditTreeItem reselection", [this, &key, &parentKey] {
-        const NavigatorNode* parent = m_tree.FindByKey(parentKey);
-        if (!parent)
-            return;
-        const NavigatorNode* child = m_tree.FindChildByKey(parent, key);
-        if (QTreeWidgetItem* item = child ? treeItemOf(*child) : nullptr)
-            TreeView->setCurrentItem(item);
-    });
+    Editing().EditTreeItem();
 }
 
 void TfrmMain::mnuSiteDetailsClick()
 {
-    // The site's own node, wherever the view shows it (area nodes may stand beside it).
-    if (m_tree.FindChildByKey(nullptr, SiteRootKey))
-        EditItem(SiteRootKey, std::string());
+    Editing().EditSiteDetails();
 }
 
-void TfrmMain::EditItem(const std::string& key, const std::string& ownerKey)
+// ---- The device editor's part of the where-used search -------------------------------------
+
+void TfrmMain::SetUsedInCauseAndEffect()
 {
-    EditTarget target = PlanEdit(key, ownerKey);
-    IsSecondTypePanel = target.SecondTypePanel;
-    PrepareDeviceEditor();
-    // Whatever is queued runs now, but no mouse or key input: a second double click waiting
-    // in the queue must not start an edit inside this one.
-    AppPump().pump(false);
-    if (!target.Runnable || !Network)
-        return;
-    if (target.Source == RecordSource::NodeCursor) {
-        const TNetNode* nodes = openPanels(Network.get());
-        if (!nodes)
-            return;
-        target.Record = nodes->CurrentRecord();
-    }
-    emit editDispatched(storedToQString(key), static_cast<int>(target.Branch), target.Record);
-    switch (target.Branch) {
-    case EditBranch::None:
-        return;
-    case EditBranch::Site:
-        EditSite();
-        return;
-    case EditBranch::Panel:
-        EditPanel(key, target.Record, ownerKey);
-        return;
-    case EditBranch::PanelIO:
-        EditPanelIO();
-        return;
-    case EditBranch::Modem:
-        EditModem();
-        return;
-    case EditBranch::Repeater:
-        EditRepeater(key, ownerKey);
-        return;
-    case EditBranch::IOModule:
-        EditIOModule(key, target.Record, ownerKey);
-        return;
-    case EditBranch::IOChannel:
-        EditIOChannel(key, target.Record, ownerKey);
-        return;
-    case EditBranch::PanelIOPoint:
-        EditPanelIOPoint(key, target.Record, ownerKey);
-        return;
-    case EditBranch::LoopDevice:
-        EditLoopDevice(key, target.Record, ownerKey);
-        return;
-    case EditBranch::SubDevice:
-        EditSubDevice(key, target.Record, ownerKey);
-        return;
-    default:
-        EditCEEntry(target.Branch, key, target.Record, ownerKey);
-        return;
-    }
+    Editing().SetUsedInCauseAndEffect();
 }
 
-// ---- Branches that come with their editors -------------------------------------------------
-
-void TfrmMain::EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey)
+void TfrmMain::RestoreInputAction()
 {
-    EditIOModuleItem(*this, key, record, ownerKey);
-}
-
-// The device editor's branches (D, E, I, p) are in QrMainPointEdit.cpp.
-
-// ---- Site ----------------------------------------------------------------------------------
-
-void TfrmMain::EditSite()
-{
-    if (!Network->Nodes || !Network->Nodes->IsOpen())
-        return;
-    frmEditSite->txtName->setText(storedToQString(Network->SiteName));
-    const int stored = Network->DialTimeoutIndex;
-    frmEditSite->cmbDialTimeout->setCurrentIndex(stored >= 0 && stored < frmEditSite->cmbDialTimeout->count() ? stored
-                                                                                                            : -1);
-    frmEditSite->pnldial->setHidden(NetworkType() == 1 || m_lite);
-    if (ShowModal(*frmEditSite) != QDialog::Accepted)
-        return;
-    Network->SiteName = qStringToStored(frmEditSite->txtName->text());
-    // A time-out the dialog could not show stays as it was.
-    if (frmEditSite->cmbDialTimeout->currentIndex() >= 0)
-        Network->DialTimeoutIndex = frmEditSite->cmbDialTimeout->currentIndex();
-    SetModified(true);
-    if (NavigatorNode* root = m_tree.FindChildByKey(nullptr, SiteRootKey))
-        m_tree.SetCaption(*root, Network->SiteName);
-}
-
-// ---- Panel I/O folder ----------------------------------------------------------------------
-
-void TfrmMain::EditPanelIO()
-{
-    TNetNode* nodes = openPanels(Network.get());
-    if (!nodes || NetworkType() == 1 || m_lite || !rereadCurrentPanel(*nodes) || nodes->GetProtocol() == '0')
-        return;
-    const int32_t panel = nodes->CurrentRecord();
-    TLocalIO& io = *nodes->LocalIO;
-    auto forEachChannel = [&io, panel](const std::function<void(bool output, int row)>& visit) {
-        for (bool found = io.FindFirst(panel); found; found = io.FindNext(panel)) {
-            const int16_t type = io.GetLioChannelType();
-            if (type < 0 || type > LastLocalIOChannel)
-                continue;
-            const bool output = type >= FirstOutputChannel;
-            visit(output, output ? type - FirstOutputChannel : type);
-        }
-    };
-
-    frmEditLIO->PrepareGrids(nodes->IsVireoPanel());
-    forEachChannel([this, &io](bool output, int row) {
-        if (output)
-            frmEditLIO->SetOutputRow(row, io.GetLioZone(), io.GetLioText());
-        else
-            frmEditLIO->SetInputRow(row, io.GetLioZone(), io.GetLioText());
-    });
-    frmEditLIO->lblName->setText(storedToQString(nodes->GetName()));
-    if (ShowModal(*frmEditLIO) == QDialog::Accepted) {
-        bool written = true;
-        forEachChannel([this, &io, &written](bool output, int row) {
-            const std::string text = frmEditLIO->LocationText(output, row);
-            const int16_t zone = frmEditLIO->TakeZone(output, row);
-            // Only what changed is set, so untouched records keep every byte.
-            if (text != io.GetLioText())
-                io.SetLioText(text);
-            if (zone != io.GetLioZone())
-                io.SetLioZone(zone);
-            written = io.WriteCurrent() && written;
-        });
-        written = nodes->Touch() && written;
-        SetModified(true);
-        if (!written)
-            Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
-    }
-    RefreshContentView(false);
-}
-
-// ---- Modem ---------------------------------------------------------------------------------
-
-void TfrmMain::EditModem()
-{
-    TNetNode* nodes = openPanels(Network.get());
-    if (!nodes || !rereadCurrentPanel(*nodes))
-        return;
-    frmModem->txtPhone->clear();
-    frmModem->txtPhone->setText(storedToQString(modemPhoneOf(*nodes)));
-    if (ShowModal(*frmModem) != QDialog::Accepted)
-        return;
-    const std::string phone = CutStoredText(qStringToStored(frmModem->txtPhone->text()), NodeField::PhoneCapacity);
-    nodes->Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, phone);
-    const bool written = nodes->Touch();
-    RefreshContentView(false);
-    SetModified(true);
-    if (!written)
-        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
+    Editing().RestoreInputAction();
 }
 
 } // namespace corvex

@@ -84,6 +84,18 @@ inline std::string keyOf(const QTreeWidgetItem* item)
     return item ? qStringToStored(item->data(0, TfrmMain::ItemKeyRole).toString()) : std::string();
 }
 
+// The keys of the tree view's current item and of its parent (empty at the top level); false
+// when no item is current.
+inline bool currentItemKeys(const QTreeWidget& tree, std::string& key, std::string& parentKey)
+{
+    const QTreeWidgetItem* item = tree.currentItem();
+    if (!item)
+        return false;
+    key = keyOf(item);
+    parentKey = keyOf(item->parent());
+    return true;
+}
+
 // A navigator item sorts by its place among its node's siblings, so that the tree view can
 // take the navigator's order in one sort that keeps selection and expansion.
 class NavigatorItem : public QTreeWidgetItem {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/editing/EditCommands.h"
 #include "app/navigator/IOModuleEditEntry.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
@@ -92,7 +93,7 @@ TEST(MainIOModule, EditingAModuleWritesBackAndRebuildsItsNode)
         dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("4"));
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
-    window.EditItem(key, ownerKey);
+    window.Editing().EditItem(key, ownerKey);
     node = window.Tree().FindByKey(key);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Caption, "04 - Risers");

@@ -4,6 +4,7 @@
 
 #include "app/navigator/CEEditTable.h"
 #include "app/cecommands/CECommands.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEAction.h"
@@ -109,7 +110,7 @@ TEST_F(MainCEEditTest, ItemsOpenTheActionWizardOnTheirPageAndTab)
     for (const Case& c : cases) {
         ModalScript script;
         scriptAction(script, false);
-        window.EditItem(c.key, c.owner);
+        window.Editing().EditItem(c.key, c.owner);
         ASSERT_EQ(script.titles.size(), 1u) << c.key;
         EXPECT_EQ(s_last->page, c.page) << c.key;
         EXPECT_EQ(s_last->tab, c.tab) << c.key;
@@ -119,7 +120,7 @@ TEST_F(MainCEEditTest, ItemsOpenTheActionWizardOnTheirPageAndTab)
     // No valid number, or a deleted record: nothing opens.
     for (const auto& [key, owner] : {std::pair<std::string, std::string>{"Kx", "G0"}, {"G41", ""}, {"S1", ""}}) {
         ModalScript script;
-        window.EditItem(key, owner);
+        window.Editing().EditItem(key, owner);
         EXPECT_TRUE(script.titles.empty()) << key;
     }
 }
@@ -129,7 +130,7 @@ TEST_F(MainCEEditTest, AbsentItemsRefuseTheWizardExceptFromASubDeviceRow)
     TfrmMain& window = open(2);
     {
         ModalScript script;
-        window.EditItem("G0", "J0");
+        window.Editing().EditItem("G0", "J0");
         EXPECT_TRUE(script.titles.empty());
         ASSERT_EQ(bench.prompts.messages(MessageKind::Warning).size(), 1u);
         EXPECT_EQ(bench.prompts.messages(MessageKind::Warning).front(), QString::fromLatin1(CEAbsentText));
@@ -137,7 +138,7 @@ TEST_F(MainCEEditTest, AbsentItemsRefuseTheWizardExceptFromASubDeviceRow)
     bench.prompts.clear();
     ModalScript script;
     scriptAction(script, false);
-    window.EditItem("s0", "B0");
+    window.Editing().EditItem("s0", "B0");
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty());
 }
@@ -150,7 +151,7 @@ TEST_F(MainCEEditTest, OkReplacesTheEntryNodeAndSelectsThePreviousKeyAgain)
     window.SetModified(false);
     ModalScript script;
     scriptAction(script, true, QStringLiteral("Renamed action"));
-    window.EditItem("K0", "G0");
+    window.Editing().EditItem("K0", "G0");
     ASSERT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(bench.prompts.texts().empty());
     const NavigatorNode* node = window.Tree().FindByKey("G0");
@@ -175,13 +176,13 @@ TEST_F(MainCEEditTest, CancelChangesNothingAndTheFolderOpensTheSummary)
     {
         ModalScript script;
         scriptAction(script, false);
-        window.EditItem("G0", "J0");
+        window.Editing().EditItem("G0", "J0");
         EXPECT_EQ(script.titles.size(), 1u);
         EXPECT_FALSE(window.Project().IsModified());
     }
     ModalScript script;
     script.then<TfrmCETotal>([](TfrmCETotal& summary) { summary.cmdOK->click(); });
-    window.EditItem("J0", "");
+    window.Editing().EditItem("J0", "");
     EXPECT_EQ(script.titles.size(), 1u);
 }
 
@@ -216,7 +217,7 @@ TEST_F(MainCEEditTest, EveryKindOpensItsWizardOnItsPage)
             EXPECT_FALSE(wizard.NewEntry);
             wizard.cmdCancel->click();
         });
-        window.EditItem(c.key, c.owner);
+        window.Editing().EditItem(c.key, c.owner);
         ASSERT_EQ(script.titles.size(), 1u) << c.key;
         EXPECT_EQ(opened->page, c.page) << c.key;
         if (c.tab >= 0)
@@ -236,7 +237,7 @@ TEST_F(MainCEEditTest, ARenamedAreaStandsOnceAtTheTopWithItsNewName)
         ASSERT_TRUE(wizard.SaveArea());
         wizard.accept();
     });
-    window.EditItem("x0", "");
+    window.Editing().EditItem("x0", "");
     ASSERT_EQ(script.titles.size(), 1u);
     int count = 0;
     for (const auto& node : window.Tree().TopLevel())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/WhereUsed.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/ActionMessages.h"
 #include "causeeffect/QrActMsg.h"
@@ -45,43 +46,43 @@ protected:
 TEST_F(MainDeviceEditorTest, TheEditorIsMadeWithTheWindowAndOffersTheNetworksMessages)
 {
     TfrmMain& window = open();
-    ASSERT_NE(window.frmEdit, nullptr);
+    TfrmEdit& editor = window.Editing().DeviceEditor();
     window.GetNetwork().ActionMessages = {"", "Fire alarm", "Fault"};
-    window.FillEditActionMessages();
-    ASSERT_EQ(window.frmEdit->cmbActionMsg->count(), 3);
-    EXPECT_EQ(window.frmEdit->cmbActionMsg->itemText(1), "Fire alarm");
+    window.Editing().FillEditActionMessages();
+    ASSERT_EQ(editor.cmbActionMsg->count(), 3);
+    EXPECT_EQ(editor.cmbActionMsg->itemText(1), "Fire alarm");
 
     // The action-message button runs the main window's editor; the change-address button
     // runs Change Address, given with the window.
-    EXPECT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
-    EXPECT_TRUE(window.frmEdit->cmdChange->isEnabled());
+    EXPECT_TRUE(editor.cmdActMsgs->isEnabled());
+    EXPECT_TRUE(editor.cmdChange->isEnabled());
     int edits = 0;
-    window.SetEditActionTextCommand([&] {
+    window.Editing().SetEditActionTextCommand([&] {
         ++edits;
         window.GetNetwork().ActionMessages.push_back("New message");
     });
-    ASSERT_TRUE(window.frmEdit->cmdActMsgs->isEnabled());
-    window.frmEdit->cmbActionMsg->setCurrentIndex(2);
-    window.frmEdit->cmdActMsgs->click();
+    ASSERT_TRUE(editor.cmdActMsgs->isEnabled());
+    editor.cmbActionMsg->setCurrentIndex(2);
+    editor.cmdActMsgs->click();
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(window.frmEdit->cmbActionMsg->count(), 4);
-    EXPECT_EQ(window.frmEdit->cmbActionMsg->currentIndex(), 2);
+    EXPECT_EQ(editor.cmbActionMsg->count(), 4);
+    EXPECT_EQ(editor.cmbActionMsg->currentIndex(), 2);
 
     // Every edit starts from no catalog type and the sensor captions as designed.
-    window.frmEdit->EditDeviceType = 11;
-    window.frmEdit->lblDay->setText("Low");
-    window.frmEdit->bevSensitivity->setTitle("Threshold");
-    window.EditItem("C0", "B0");
-    EXPECT_EQ(window.frmEdit->EditDeviceType, -1);
-    EXPECT_EQ(window.frmEdit->lblDay->text(), "Day");
-    EXPECT_EQ(window.frmEdit->bevSensitivity->title(), "Sensitivity");
+    editor.EditDeviceType = 11;
+    editor.lblDay->setText("Low");
+    editor.bevSensitivity->setTitle("Threshold");
+    window.Editing().EditItem("C0", "B0");
+    EXPECT_EQ(editor.EditDeviceType, -1);
+    EXPECT_EQ(editor.lblDay->text(), "Day");
+    EXPECT_EQ(editor.bevSensitivity->title(), "Sensitivity");
 }
 
 TEST_F(MainDeviceEditorTest, TheMessageButtonRunsTheActionMessageEditorAndRefillsTheList)
 {
     TfrmMain& window = open();
-    TfrmEdit& editor = *window.frmEdit;
-    window.FillEditActionMessages();
+    TfrmEdit& editor = window.Editing().DeviceEditor();
+    window.Editing().FillEditActionMessages();
     const int before = editor.cmbActionMsg->count();
     ASSERT_GT(before, FixedActionMessageCount);
     editor.cmbActionMsg->setCurrentIndex(3);
@@ -114,12 +115,12 @@ TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsThe
     point->setSelected(true);
     ASSERT_EQ(window.SelectedListKey(), "E34");
 
-    TfrmEdit& editor = *window.frmEdit;
+    TfrmEdit& editor = window.Editing().DeviceEditor();
     editor.EditDeviceType = 4;
     editor.ResetControls();
     editor.SetProtocol('H');
     editor.ShowInputPages(false);
-    window.FillEditActionMessages();
+    window.Editing().FillEditActionMessages();
     editor.SetInputAction(1, 1);
 
     bool usedWhileReporting = false;
@@ -134,7 +135,7 @@ TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsThe
         })
         .then<TfrmStrings>([&](TfrmStrings& strings) {
             ++reports;
-            usedWhileReporting = window.frmEdit->UsedInCauseAndEffect;
+            usedWhileReporting = window.Editing().DeviceEditor().UsedInCauseAndEffect;
         });
     ShowModal(editor);
     EXPECT_EQ(reports, 1);

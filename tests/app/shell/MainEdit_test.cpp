@@ -5,6 +5,7 @@
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
@@ -147,7 +148,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         reached.clear();
         devicePoints += std::string("DEIp").find(key.front()) != std::string::npos;
         SelectItemRecord(window.GetNetwork(), key);
-        window.EditItem(key, parent);
+        window.Editing().EditItem(key, parent);
         const EditBranch branch = EditRouteOf(key.front()).Branch;
         if (branch == EditBranch::None) {
             EXPECT_TRUE(reached.empty()) << key;
@@ -155,7 +156,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         }
         ASSERT_EQ(reached.size(), 1u) << key;
         EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
-        EXPECT_EQ(window.IsSecondTypePanel, IsSecondTypePanelKey(key)) << key;
+        EXPECT_EQ(window.Editing().IsSecondTypePanel(), IsSecondTypePanelKey(key)) << key;
     }
     // Every branch opens its dialog: the site, the four panels, the panel I/O of the three
     // panels with loops, the one modem, the three modules, every point in the device editor
@@ -185,7 +186,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     // Keys that open nothing: no branch, no message.
     reached.clear();
     for (const std::string key : {"C0", "#3", "}2", "!G", "|1", "0", "42", "9", "B", "Dz"})
-        window.EditItem(key, "A0");
+        window.Editing().EditItem(key, "A0");
     EXPECT_TRUE(reached.empty());
     EXPECT_EQ(script.titles.size(), 33u + static_cast<std::size_t>(devicePoints));
     EXPECT_EQ(bench.prompts.shown.size(), wizardWarnings);
@@ -327,7 +328,7 @@ TEST_F(MainEditTest, TheDialInTimeOutIsHiddenInLiteAndSinglePanelProjects)
     window.SetLiteProject(false);
     SetNetworkType(1);
     window.mnuSiteDetailsClick();
-    EXPECT_EQ(window.frmEditSite->lblHeader->text(), QStringLiteral("Site Details"));
+    EXPECT_EQ(window.Editing().SiteWindow().lblHeader->text(), QStringLiteral("Site Details"));
     EXPECT_EQ(hidden, (std::vector<bool>{false, true, true}));
 }
 
@@ -397,8 +398,8 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
     nodes.Buffer().setByte(NodeField::Deleted, 1);
     nodes.WriteCurrent();
-    window.EditItem("q0", "B0");
-    window.EditItem("o0", "B0");
+    window.Editing().EditItem("q0", "B0");
+    window.Editing().EditItem("o0", "B0");
     EXPECT_TRUE(script.titles.empty());
     EXPECT_EQ(script.unscripted, 0);
     nodes.Buffer().setByte(NodeField::Deleted, 0);
@@ -464,7 +465,7 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
         ASSERT_TRUE(readChannel(window, type));
         EXPECT_EQ(localIO(window).GetLioZone(), expected[type]) << "zone " << zones[type].toStdString();
         // The grid shows what was stored.
-        EXPECT_EQ(window.frmEditLIO->stg1->item(type, 2)->text(), QString::number(expected[type]));
+        EXPECT_EQ(window.Editing().PanelIOWindow().stg1->item(type, 2)->text(), QString::number(expected[type]));
     }
     ASSERT_TRUE(readChannel(window, 13));
     EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
@@ -574,7 +575,7 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
     auto edit = [&window](int32_t panel) {
         const std::string panelKey = MakeItemKey('B', panel);
         ASSERT_TRUE(SelectItemRecord(window.GetNetwork(), panelKey));
-        window.EditItem(MakeItemKey('o', panel), panelKey);
+        window.Editing().EditItem(MakeItemKey('o', panel), panelKey);
     };
     edit(repeater);
     window.SetLiteProject(true);

@@ -2,6 +2,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
@@ -161,7 +162,7 @@ TEST_F(MainNodeTest, CancelWritesNothingAndAnUnreadablePanelIsReported)
     EXPECT_EQ(all, AllNodeRecords(window.GetNetwork()));
 
     bench.prompts.clear();
-    window.EditPanel("B999", 999, SiteRootKey);
+    window.Editing().EditPanel("B999", 999, SiteRootKey);
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("Error accessing database file\n\rThe disk may be full or write protected"));
 }
 
@@ -212,7 +213,7 @@ TEST_F(MainNodeTest, RepeaterOfASinglePanelOpensTheRepeatersPage)
             node.chkRep[3]->setChecked(true);
             pressOk(node);
         });
-        window.EditRepeater("r0", SiteRootKey);
+        window.Editing().EditRepeater("r0", SiteRootKey);
     }
     const NavigatorNode* panel = window.Tree().FindByKey(panelKey);
     ASSERT_NE(panel, nullptr);

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "app/navigator/Navigator.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
 #include "model/QrGlob.h"
@@ -76,7 +77,7 @@ protected:
                 f.cmdCancel->click();
             }
         });
-        window.EditItem(itemKey, "");
+        window.Editing().EditItem(itemKey, "");
         EXPECT_EQ(script.unscripted, 0) << itemKey;
         if (!script.titles.empty() && ok)
             EXPECT_TRUE(accepted) << itemKey << " stayed open";
@@ -340,7 +341,7 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
 TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
 {
     TfrmMain& window = open();
-    TfrmEdit& editor = *window.frmEdit;
+    TfrmEdit& editor = window.Editing().DeviceEditor();
     // A status unit's sub-address and a zone board's fault channel open nothing.
     EXPECT_FALSE(edit(window, key("statusUnit1")));
     EXPECT_FALSE(edit(window, key("zone4")));

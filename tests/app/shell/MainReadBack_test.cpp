@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
 #include "comms/GetLoop.h"
@@ -171,7 +172,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
     p.AssignedTable[2] = 12;
     p.AssignedTable[6] = 4;
     TfrmMain& window = openWith(p);
-    TfrmNode& form = *window.frmNode;
+    TfrmNode& form = window.Editing().PanelSettingsWindow();
     form.AssignedPanels = {{40, 41}};
 
     ASSERT_TRUE(window.Connection().frmPC->UploadNode(7));

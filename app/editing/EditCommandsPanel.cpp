@@ -1,9 +1,10 @@
 // The panel branch of the edit dispatcher and the repeater branch of a single panel: the
 // panel settings window is prepared, shown and, after OK, the navigator follows what changed.
 
-#include "app/shell/QrMain.h"
+#include "app/editing/EditCommands.h"
 
 #include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
@@ -18,7 +19,6 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
-#include "app/shell/QrMainInternal.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -27,8 +27,6 @@
 #include <cstdio>
 
 namespace corvex {
-
-using namespace mainwindow;
 
 namespace {
 
@@ -40,14 +38,15 @@ constexpr int32_t UnusedSecondLoopImage = 23;
 
 class MainNodeHost final : public NodeWindowHost {
 public:
-    explicit MainNodeHost(TfrmMain& main) : m_main(main) {}
-    bool SecondTypePanel() const override { return m_main.IsSecondTypePanel; }
-    bool AutoComplete() const override { return m_main.Settings().AutoCompl; }
+    MainNodeHost(const EditCommands& edits, EditWindow& window) : m_edits(edits), m_window(window) {}
+    bool SecondTypePanel() const override { return m_edits.IsSecondTypePanel(); }
+    bool AutoComplete() const override { return m_window.EditAutoComplete(); }
     // The main window keeps no list of devices to add yet: nothing to empty.
     void ClearDeviceItems() override {}
 
 private:
-    TfrmMain& m_main;
+    const EditCommands& m_edits;
+    EditWindow& m_window;
 };
 
 std::string panelCaption(int32_t address, const std::string& name)
@@ -59,45 +58,50 @@ std::string panelCaption(int32_t address, const std::string& name)
 
 } // namespace
 
-void TfrmMain::CreatePanelSettingsWindow()
+void EditCommands::createPanelSettingsWindow()
 {
-    m_nodeHost = std::make_unique<MainNodeHost>(*this);
-    frmNode = new TfrmNode(this);
-    frmNode->SetHost(m_nodeHost.get());
+    m_nodeHost = std::make_unique<MainNodeHost>(*this, m_window);
+    m_frmNode = new TfrmNode(&m_window.EditDialogParent());
+    m_frmNode->SetHost(m_nodeHost.get());
 }
 
-std::vector<std::string> TfrmMain::FreePanelNumbers(int32_t currentNode)
+std::vector<std::string> EditCommands::FreePanelNumbers(int32_t currentNode)
 {
-    if (!Network || !Network->Nodes)
+    TNetwork* network = m_window.EditNetwork();
+    if (!network || !network->Nodes)
         return {};
-    return corvex::FreePanelNumbers(*Network->Nodes, currentNode);
+    return corvex::FreePanelNumbers(*network->Nodes, currentNode);
 }
 
-std::vector<std::string> TfrmMain::SortedPanelNumbers()
+std::vector<std::string> EditCommands::SortedPanelNumbers()
 {
-    if (!Network || !Network->Nodes)
+    TNetwork* network = m_window.EditNetwork();
+    if (!network || !network->Nodes)
         return {};
-    return corvex::SortedPanelNumbers(*Network->Nodes);
+    return corvex::SortedPanelNumbers(*network->Nodes);
 }
 
-void TfrmMain::RenumberNetworkLoops()
+void EditCommands::RenumberNetworkLoops()
 {
-    if (Network && Network->Nodes)
-        corvex::RenumberNetworkLoops(*Network->Nodes);
+    TNetwork* network = m_window.EditNetwork();
+    if (network && network->Nodes)
+        corvex::RenumberNetworkLoops(*network->Nodes);
 }
 
-void TfrmMain::RefreshLoopCaptions()
+void EditCommands::RefreshLoopCaptions()
 {
-    if (!Network || !Network->Nodes)
+    TNetwork* network = m_window.EditNetwork();
+    if (!network || !network->Nodes)
         return;
-    const int32_t remembered = Network->Nodes->CurrentRecord();
-    RebuildNavigator();
-    Network->Nodes->Read(remembered);
+    const int32_t remembered = network->Nodes->CurrentRecord();
+    m_window.EditRebuildNavigator();
+    network->Nodes->Read(remembered);
 }
 
-void TfrmMain::EditPanel(const std::string& key, int32_t record, const std::string& ownerKey)
+void EditCommands::EditPanel(const std::string& key, int32_t record, const std::string& ownerKey)
 {
-    TNetNode* nodes = Network ? Network->Nodes.get() : nullptr;
+    TNetwork* network = m_window.EditNetwork();
+    TNetNode* nodes = network ? network->Nodes.get() : nullptr;
     if (!nodes)
         return;
     const bool single = NetworkType() == 1;
@@ -107,65 +111,67 @@ void TfrmMain::EditPanel(const std::string& key, int32_t record, const std::stri
     } else {
         const int16_t oldVolume = nodes->GetDefaultVolume();
         const uint8_t oldModem = nodes->Buffer().getByte(NodeField::ModemFitted);
-        frmNode->SetLocationList(Network->RecentTexts);
-        frmNode->SetAddressList(FreePanelNumbers(record));
-        frmNode->SetNetwork(Network.get(), m_lite ? 1 : 0);
-        frmNode->LoadNode(record);
+        m_frmNode->SetLocationList(network->RecentTexts);
+        m_frmNode->SetAddressList(FreePanelNumbers(record));
+        m_frmNode->SetNetwork(network, m_window.EditLiteProject() ? 1 : 0);
+        m_frmNode->LoadNode(record);
         if (single)
-            frmNode->LoadRepeaters();
+            m_frmNode->LoadRepeaters();
         nodes->Read(record);
         const int16_t oldLoops = nodes->GetLoopCount();
         const int16_t oldAddress = nodes->GetNetworkAddress();
         const uint8_t oldOffset = nodes->Buffer().getByte(NodeField::LoopsOffset);
-        frmNode->SelectNodeByAddress(*Network, oldAddress);
-        accepted = ShowModal(*frmNode) == QDialog::Accepted;
+        m_frmNode->SelectNodeByAddress(*network, oldAddress);
+        accepted = ShowModal(*m_frmNode) == QDialog::Accepted;
         if (accepted)
             afterPanelEdit(key, record, ownerKey, oldVolume, oldModem, oldLoops, oldAddress, oldOffset);
     }
     // Closing steps, after OK, Cancel or a panel that could not be read.
     if (single && accepted)
         rebuildRepeaterNodes();
-    m_tree.Sort();
-    RefreshContentView(false);
+    m_window.EditTree().Sort();
+    m_window.EditRefreshContentView();
 }
 
-void TfrmMain::afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey, int16_t oldVolume,
-                              uint8_t oldModem, int16_t oldLoops, int16_t oldAddress, uint8_t oldOffset)
+void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const std::string& ownerKey,
+                                  int16_t oldVolume, uint8_t oldModem, int16_t oldLoops, int16_t oldAddress,
+                                  uint8_t oldOffset)
 {
-    TNetNode& nodes = *Network->Nodes;
+    TNetwork* network = m_window.EditNetwork();
+    NavigatorTree& tree = m_window.EditTree();
+    TNetNode& nodes = *network->Nodes;
     const bool single = NetworkType() == 1;
-    SetModified(true);
+    m_window.EditSetModified();
     if (!nodes.Read(record) || !nodes.Touch())
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
-    Network->AddRecentString(qStringToStored(frmNode->cmbLocation->currentText()));
-    Network->AddRecentString(qStringToStored(frmNode->cmbLCDLocation->currentText()));
+    network->AddRecentString(qStringToStored(m_frmNode->cmbLocation->currentText()));
+    network->AddRecentString(qStringToStored(m_frmNode->cmbLCDLocation->currentText()));
     nodes.Read(record);
     const int16_t address = nodes.GetNetworkAddress();
     const int16_t loops = nodes.GetLoopCount();
     const char protocol = nodes.GetProtocol();
 
     // Sensor mode changes follow the panel to its new address.
-    if (Network->ModeChanges && MoveSensorRanges(*Network->ModeChanges, oldAddress, address) < 0)
+    if (network->ModeChanges && MoveSensorRanges(*network->ModeChanges, oldAddress, address) < 0)
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
 
-    NavigatorNode* owner = m_tree.FindByKey(ownerKey);
+    NavigatorNode* owner = tree.FindByKey(ownerKey);
     auto rebuildPanelNode = [&] {
-        m_tree.RemoveChildByKey(owner, key);
-        m_navigator->AddPanelNode(owner, record);
+        tree.RemoveChildByKey(owner, key);
+        m_window.EditNavigator().AddPanelNode(owner, record);
     };
     if (loops != oldLoops) {
         nodes.SetLoopCount(oldLoops, std::string(1, protocol));
         rebuildPanelNode();
-    } else if (NavigatorNode* node = m_tree.FindChildByKey(owner, key)) {
-        m_tree.SetCaption(*node, panelCaption(address, nodes.GetName()));
+    } else if (NavigatorNode* node = tree.FindChildByKey(owner, key)) {
+        tree.SetCaption(*node, panelCaption(address, nodes.GetName()));
     }
     nodes.Read(record);
     if (nodes.GetDefaultVolume() != oldVolume || nodes.Buffer().getByte(NodeField::ModemFitted) != oldModem) {
         rebuildPanelNode();
         if (single) {
-            m_tree.Sort();
-            if (QTreeWidgetItem* root = TreeItemOfKey(SiteRootKey))
-                TreeView->setCurrentItem(root);
+            tree.Sort();
+            m_window.EditSelectNode(SiteRootKey);
         }
     }
 
@@ -173,7 +179,7 @@ void TfrmMain::afterPanelEdit(const std::string& key, int32_t record, const std:
     std::array<int32_t, 4> devices{-1, -1, -1, -1};
     std::array<int32_t, 4> overloaded{-1, -1, -1, -1};
     TLoop& loopTable = *nodes.Loops;
-    TLoopRules rules(nodes, *this);
+    TLoopRules rules(nodes, m_window.EditModelHost());
     for (bool found = loopTable.FindFirst(record); found; found = loopTable.FindNext(record)) {
         const int16_t number = loopTable.GetLoopNumber();
         if (number < 0 || number > 3)
@@ -186,7 +192,7 @@ void TfrmMain::afterPanelEdit(const std::string& key, int32_t record, const std:
     }
     nodes.Read(record);
     const bool secondType = nodes.IsVireoPanel();
-    if (NavigatorNode* panelNode = m_tree.FindChildByKey(owner, key)) {
+    if (NavigatorNode* panelNode = tree.FindChildByKey(owner, key)) {
         for (const auto& child : panelNode->Children) {
             if (child->Letter() != 'C')
                 continue;
@@ -202,30 +208,30 @@ void TfrmMain::afterPanelEdit(const std::string& key, int32_t record, const std:
                 image = UnusedSecondLoopImage;
             if (overloaded[slot] == loopRecord)
                 image = OverloadedLoopImage;
-            m_tree.SetImage(*child, image);
+            tree.SetImage(*child, image);
         }
     }
 
     nodes.Read(record);
     if ((nodes.Buffer().getByte(NodeField::LoopsOffset) != oldOffset || address != oldAddress || loops != oldLoops) &&
-        !single && !m_lite) {
+        !single && !m_window.EditLiteProject()) {
         RenumberNetworkLoops();
         RefreshLoopCaptions();
     }
-    SelectItemRecord(*Network, key);
+    SelectItemRecord(*network, key);
 }
 
-void TfrmMain::rebuildRepeaterNodes()
+void EditCommands::rebuildRepeaterNodes()
 {
-    NavigatorNode* root = m_tree.FindChildByKey(nullptr, SiteRootKey);
+    NavigatorTree& tree = m_window.EditTree();
+    NavigatorNode* root = tree.FindChildByKey(nullptr, SiteRootKey);
     if (!root || root->Children.empty())
         return;
     NavigatorNode* panel = root->Children.front().get();
-    if (QTreeWidgetItem* item = TreeItemOfKey(panel->Key))
-        TreeView->setCurrentItem(item);
+    m_window.EditSelectNode(panel->Key);
     while (!panel->Children.empty() && panel->Children.back()->Letter() == 'r')
-        m_tree.RemoveChildByKey(panel, panel->Children.back()->Key);
-    TNetNode& nodes = *Network->Nodes;
+        tree.RemoveChildByKey(panel, panel->Children.back()->Key);
+    TNetNode& nodes = *m_window.EditNetwork()->Nodes;
     const int32_t panelRecord = static_cast<int32_t>(panel->Record());
     if (!nodes.Modules || !nodes.Modules->FindFirst(panelRecord))
         return;
@@ -236,24 +242,24 @@ void TfrmMain::rebuildRepeaterNodes()
         if (channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0)
             fitted.push_back(channels.CurrentRecord());
     for (int32_t channel : fitted)
-        m_navigator->AddRepeaterNode(panel, channel);
+        m_window.EditNavigator().AddRepeaterNode(panel, channel);
 }
 
-void TfrmMain::EditRepeater(const std::string&, const std::string&)
+void EditCommands::EditRepeater(const std::string&, const std::string&)
 {
-    NavigatorNode* root = m_tree.FindChildByKey(nullptr, SiteRootKey);
+    NavigatorNode* root = m_window.EditTree().FindChildByKey(nullptr, SiteRootKey);
     if (!root || root->Children.empty())
         return;
     // The repeater's panel is edited directly, on its repeaters page.
     const std::string panelKey = root->Children.front()->Key;
     const int32_t record = static_cast<int32_t>(root->Children.front()->Record());
-    frmNode->pgcPanelSettings->setProperty("Tag", 1);
-    if (QTreeWidgetItem* item = TreeItemOfKey(panelKey))
-        TreeView->setCurrentItem(item);
-    frmNode->pgcPanelSettings->setCurrentWidget(frmNode->tabPrimoRepeaters);
-    if (!Network || !Network->Nodes || !Network->Nodes->Read(record))
+    m_frmNode->pgcPanelSettings->setProperty("Tag", 1);
+    m_window.EditSelectNode(panelKey);
+    m_frmNode->pgcPanelSettings->setCurrentWidget(m_frmNode->tabPrimoRepeaters);
+    TNetwork* network = m_window.EditNetwork();
+    if (!network || !network->Nodes || !network->Nodes->Read(record))
         return;
-    IsSecondTypePanel = IsSecondTypePanelKey(panelKey);
+    m_secondTypePanel = IsSecondTypePanelKey(panelKey);
     EditPanel(panelKey, record, SiteRootKey);
 }
 
