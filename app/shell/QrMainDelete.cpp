@@ -5,6 +5,7 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/cecommands/CECommands.h"
+#include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/items/DeleteCommands.h"
 #include "app/items/ItemWindow.h"
@@ -75,12 +76,12 @@ public:
         m_window.RenumberNetworkLoops();
         m_window.RefreshLoopCaptions();
     }
-    ItemAdder& ItemAdderOf() override { return m_window.Adder(); }
+    ItemAdder& ItemAdderOf() override { return m_window.Adds().Adder(); }
     WhereUsedCommand& ItemWhereUsed() override { return m_window.WhereUsed(); }
     TfrmStrings& ItemUsageList() override { return *m_window.frmStrings; }
     TfrmSelNode& ItemPanelChooser() override { return *m_window.frmSelNode; }
     TfrmDevice& ItemDeviceDialog() override { return *m_window.frmDevice; }
-    std::vector<std::string> ItemFreeLoopAddresses(int32_t loop) override { return m_window.FreeLoopAddresses(loop); }
+    std::vector<std::string> ItemFreeLoopAddresses(int32_t loop) override { return m_window.Adds().FreeLoopAddresses(loop); }
     void ItemDeviceMoved(int32_t device, int32_t address) override
     {
         TfrmEdit* frmEdit = m_window.frmEdit;

@@ -1,5 +1,6 @@
 #include "app/shell/QrMain.h"
 
+#include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
@@ -455,8 +456,8 @@ void TfrmMain::modifiedChanged(bool modified)
 void TfrmMain::clearProjectView()
 {
     m_tree.Clear();
-    if (m_adder)
-        m_adder->ResetDeviceItems();
+    if (m_adds)
+        m_adds->Adder().ResetDeviceItems();
     m_selectedKey = NoSelectionKey;
     m_selectedRecord = 0;
     m_selKind = {};
