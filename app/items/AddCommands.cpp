@@ -13,6 +13,7 @@
 #include "app/navigator/Navigator.h"
 #include "editors/QRSelPro.h"
 #include "editors/QrDevice.h"
+#include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
 #include "model/ModelHost.h"
@@ -96,6 +97,8 @@ AddCommands::AddCommands(ItemWindow& items, AddWindow& window)
       m_adder(std::make_unique<ItemAdder>(*items.ItemNetwork(), items.ItemNavigator(), items.ItemModelHost()))
 {
     m_adder->ShowMemoryError = [this] { m_items.ItemShowMemoryError(); };
+    frmHost = new TfrmHost(&window.AddParent());
+    frmNAC = new TfrmNAC(&window.AddParent());
 }
 
 AddCommands::~AddCommands() = default;
@@ -367,7 +370,7 @@ bool AddCommands::AddDevice()
     if (loop < 0)
         return false;
     DeviceDialog dialog(m_items.ItemDeviceDialog());
-    HostDialog hosts(m_window.AddHostDialog());
+    HostDialog hosts(*frmHost);
     const bool more = m_adder->AddDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
     endDeviceAdd();
     return more;
@@ -379,7 +382,7 @@ void AddCommands::NewDevice()
     if (loop < 0)
         return;
     DeviceDialog dialog(m_items.ItemDeviceDialog());
-    HostDialog hosts(m_window.AddHostDialog());
+    HostDialog hosts(*frmHost);
     m_adder->NewDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
     endDeviceAdd();
 }
@@ -398,9 +401,8 @@ void AddCommands::NewIOModule()
     TNetNode& nodes = *network().Nodes;
     if (!nodes.Read(panel))
         return;
-    TfrmNAC& frmNAC = m_window.AddIOBoardDialog();
-    frmNAC.SetPanel(&network(), panel, nodes.IsVireoPanel(), m_items.ItemLiteProject());
-    IOBoardDialog dialog(frmNAC);
+    frmNAC->SetPanel(&network(), panel, nodes.IsVireoPanel(), m_items.ItemLiteProject());
+    IOBoardDialog dialog(*frmNAC);
     m_adder->Modified = false;
     const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(selectedKey), dialog);
     if (m_adder->Modified)
@@ -511,7 +513,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
     TLoop& loops = *network().Nodes->Loops;
     if (!loops.Read(loop) || !network().Nodes->Read(loops.GetNodeNumber()))
         return false;
-    HostDialog hosts(m_window.AddHostDialog());
+    HostDialog hosts(*frmHost);
     const bool placed =
         m_adder->PlaceDevice(loop, key, tree.FindByKey(loopKey), ItemKeyLetter(targetKey) == 'D', &hosts);
     if (placed) {

@@ -28,6 +28,8 @@ class AddWindow;
 class ItemAdder;
 class ItemWindow;
 class TNetwork;
+class TfrmHost;
+class TfrmNAC;
 struct PaletteEntry;
 
 class AddCommands {
@@ -122,6 +124,9 @@ public:
     QTimer* tmrslide = nullptr;
     // mnuAdd2 .. mnuAdd10 of the palette's pop-up menu.
     std::array<QAction*, 9> mnuAddRepeat{};
+    // The base-sounder host picker and the add-I/O-board dialog, created with the commands.
+    TfrmHost* frmHost = nullptr;
+    TfrmNAC* frmNAC = nullptr;
 
 private:
     TNetwork& network();

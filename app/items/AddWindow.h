@@ -20,8 +20,6 @@ class QWidget;
 namespace corvex {
 
 class CECommands;
-class TfrmHost;
-class TfrmNAC;
 class TfrmNode;
 class TfrmSelectProtocol;
 
@@ -59,9 +57,6 @@ public:
     virtual TfrmSelectProtocol& AddProtocolDialog() = 0;
     virtual TfrmNode& AddPanelSettings() = 0;
     virtual std::vector<std::string> AddFreePanelNumbers(int32_t currentPanel) = 0;
-    // The base-sounder host picker and the add-I/O-board dialog.
-    virtual TfrmHost& AddHostDialog() = 0;
-    virtual TfrmNAC& AddIOBoardDialog() = 0;
 
     // The new-entry commands of the palette's cause-and-effect entries.
     virtual CECommands& AddCauseAndEffect() = 0;

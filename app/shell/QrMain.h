@@ -76,10 +76,8 @@ class TfrmEdit;
 class TfrmDevice;
 class TfrmEditLIO;
 class TfrmEditSite;
-class TfrmHost;
 class TfrmIOModule;
 class TfrmModem;
-class TfrmNAC;
 class TfrmNode;
 class TfrmSelectProtocol;
 class TfrmInfo;
@@ -945,11 +943,9 @@ public:
     // Report window: created once with the main window, prepared and shown by the print command.
     TfrmPrint* frmPrint = nullptr;
 
-    // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
+    // ---- I/O module editor and the device dialog (AddCommands keeps the other add dialogs) ----
     TfrmDevice* frmDevice = nullptr;
     TfrmIOModule* frmIOModule = nullptr;
-    TfrmHost* frmHost = nullptr;
-    TfrmNAC* frmNAC = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

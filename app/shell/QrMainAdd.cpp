@@ -56,8 +56,6 @@ public:
     {
         return m_window.FreePanelNumbers(currentPanel);
     }
-    TfrmHost& AddHostDialog() override { return *m_window.frmHost; }
-    TfrmNAC& AddIOBoardDialog() override { return *m_window.frmNAC; }
     CECommands& AddCauseAndEffect() override { return m_window.CauseAndEffect(); }
     void AddApplyDroppedText(const std::string& payload, const std::string& targetKey,
                              const std::string& position) override

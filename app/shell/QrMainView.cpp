@@ -348,8 +348,8 @@ void TfrmMain::ApplyBoldFonts(bool bold)
     // The add dialogs apply the option to their lists each time they are shown.
     if (frmDevice)
         frmDevice->SetBoldFonts(bold);
-    if (frmNAC)
-        frmNAC->SetBoldFonts(bold);
+    if (m_adds)
+        m_adds->frmNAC->SetBoldFonts(bold);
 }
 
 // ---- Explore -------------------------------------------------------------------------------
