@@ -308,7 +308,7 @@ void AddCommands::NewRepeater()
             channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
             channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "Repeater Panel");
             if (channels.WriteCurrent())
-                m_items.ItemNavigator().AddRepeaterNode(m_items.ItemTree().FindByKey(selectedKey),
+                m_items.ItemNavigator().AddRepeaterNode(m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()),
                                                         channels.CurrentRecord());
             break;
         }
@@ -404,7 +404,7 @@ void AddCommands::NewIOModule()
     frmNAC->SetPanel(&network(), panel, nodes.IsVireoPanel(), m_items.ItemLiteProject());
     IOBoardDialog dialog(*frmNAC);
     m_adder->Modified = false;
-    const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(selectedKey), dialog);
+    const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog);
     if (m_adder->Modified)
         m_items.ItemSetModified();
     if (added)
@@ -452,7 +452,7 @@ void AddCommands::AddIOModule(const std::string& key, const std::string& targetK
     NavigatorNode* node = tree.FindByKey(panelKey);
     if (panel < 0 || panel > INT32_MAX || !node)
         return;
-    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != selectedKey)
+    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != m_items.ItemSelectedKey())
         m_window.AddTreeView().setCurrentItem(item);
     if (m_adder->AddIOModule(static_cast<int32_t>(panel), *type, tree.FindByKey(panelKey)))
         m_items.ItemSetModified();
@@ -469,7 +469,7 @@ void AddCommands::AddModem(const std::string& key, const std::string& targetKey,
     NavigatorTree& tree = m_items.ItemTree();
     if (ItemKeyLetter(panelKey) != 'B' || panel < 0 || panel > INT32_MAX || !tree.FindByKey(panelKey))
         return;
-    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != selectedKey)
+    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != m_items.ItemSelectedKey())
         m_window.AddTreeView().setCurrentItem(item);
     if (!m_adder->AddModem(static_cast<int32_t>(panel), tree.FindByKey(panelKey)))
         return;
@@ -754,7 +754,7 @@ void AddCommands::ApplyPaletteOffer()
         RadioDevicesClick();
     // Every refresh of the cause-and-effect folder offers the new entries again, so the
     // palette is not left empty after a wizard or a copy.
-    if (selectedKey == "J0")
+    if (m_items.ItemSelectedKey() == "J0")
         m_window.AddCauseAndEffect().OfferNewCEItems();
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/shell/QrMainInternal.h"
 
-#include "app/cecommands/CECommands.h"
 #include "app/items/AddCommands.h"
 #include "app/items/AddWindow.h"
 #include "app/items/ItemWindow.h"
