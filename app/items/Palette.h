@@ -63,6 +63,9 @@ std::string PaletteInfoTip(const std::string& key, const std::string& caption);
 // The repeat items of the pop-up menu fit device entries except the base sounder "!DH7".
 bool RepeatItemsFit(const std::string& key);
 
+// Drops carry the drag key in the program's own format; nothing else is taken.
+inline constexpr const char* PaletteDragKeyMime = "application/x-corvex-drag-key";
+
 // Whether the navigator takes a drag key on a node of that key.
 bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey);
 // Whether the content list takes a drag key.

@@ -14,9 +14,7 @@
 #include "app/shell/QrWhatNew.h"
 #include "editors/NodeRules.h"
 #include "editors/QrDevice.h"
-#include "editors/QrHost.h"
 #include "editors/QrIOMod.h"
-#include "editors/QrIONAC.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
 #include "widgets/PromptService.h"
@@ -241,8 +239,6 @@ void TfrmMain::buildUi()
     frmOptions = new TfrmOptions(this);
     frmAboutBox = new TfrmAboutBox(this);
     frmIOModule = new TfrmIOModule(this);
-    frmHost = new TfrmHost(this);
-    frmNAC = new TfrmNAC(this);
     Editing().CreateEditorWindows();
     CreateConnectionWindows();
     frmNew->SetHost(this);

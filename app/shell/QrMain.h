@@ -25,6 +25,7 @@
 #include "app/project/RecentFiles.h"
 #include "app/shell/MainWindowRules.h"
 #include "app/navigator/WhereUsed.h"
+#include "app/items/Palette.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 
@@ -49,6 +50,8 @@ class QUrl;
 
 namespace corvex {
 
+class AddCommands;
+class AddWindow;
 class AssignedPanelSource;
 class ExportClock;
 class ExportCommands;
@@ -58,7 +61,6 @@ class CEWindow;
 class DeleteCommands;
 class EditCommands;
 class EditWindow;
-class ItemAdder;
 class ItemWindow;
 class LoopCommands;
 class ConnectionCommands;
@@ -72,9 +74,7 @@ class NotesWindow;
 class TNetwork;
 class TfrmAboutBox;
 class TfrmDevice;
-class TfrmHost;
 class TfrmIOModule;
-class TfrmNAC;
 class TfrmInfo;
 class TfrmInfoTip;
 class TfrmLoad;
@@ -254,23 +254,15 @@ Q_SIGNALS:
 
 public:
     // ---- Adding items and the item palette (QrMainAdd.cpp) ---------------------------
+    // The handlers run AddCommands (app/items), which owns the add rules and the palette's
+    // filter panel; the window gives it the selection, the views and the dialogs.
     // The palette and its filter panel, built once with the work area.
     void buildPalette();
-    ItemAdder& Adder() { return *m_adder; }
+    AddCommands& Adds() { return *m_adds; }
     // New Panel: limits, then the node type dialog in a single-panel project.
     void actNewPanelExecute();
     void actNewRepeaterExecute();
     void actNewItemExecute();
-    void AddPanel(const std::string& key, bool vireo, bool option);
-    void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    void AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
-                        int32_t repeat);
-    void FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bool status, bool xpander);
-    void FillWirelessPalette();
-    void ShowAddRepeatItems(bool visible);
     void lstAddDblClick();
     void mnuAddtoconfigClick(int32_t repeat);
     void mnupopAddbarPopup();
@@ -281,24 +273,15 @@ public:
     void cmdLoopClick();
     void tmrslideTimer();
     // Drops carry the drag key in the program's own format; nothing else is taken.
-    static constexpr const char* DragKeyMime = "application/x-corvex-drag-key";
+    static constexpr const char* DragKeyMime = PaletteDragKeyMime;
     bool TreeViewDragOver(const QMimeData* data, QTreeWidgetItem* target);
     bool TreeViewDragDrop(const QMimeData* data, QTreeWidgetItem* target);
     bool ListViewDragOver(const QMimeData* data) const;
     bool ListViewDragDrop(const QMimeData* data);
     // What the selection offers; RefreshContentView shows it.
     void applyPaletteOffer();
-    // The add rules' lists and checks on the window's network (AddItems).
-    std::vector<std::string> FreeLoopAddresses(int32_t loop);
-    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
-    // For the panel of the selection.
-    bool CanAddIOModuleType(int32_t type);
-    // False when a child of the selected node is captioned with that address.
-    bool IsAddressFreeInTree(int32_t address) const;
     // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
     void actNewDeviceExecute();
-    // One turn of the add-device dialog on the selected loop; true when another may follow.
-    bool AddDevice();
     void actNewIOModuleExecute();
     // Rows of the content list added and removed one at a time while a command adds; the
     // command sorts the list once at the end (SortListRows).
@@ -310,36 +293,20 @@ public:
     void lstAddStartDrag();
     void TreeViewStartDrag();
     void TreeViewEndDrag();
-    // The drag key in the program's own format.
-    QMimeData* DragData() const;
     void lstAddEnter();
     void lstAddExit();
     // Palette order: by caption without regard to case.
     static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
     void lstAddChange();
+    // The key of the running drag: the palette's, the navigator's or the notes page's.
     std::string DragKey;
-    QWidget* pnlApollo = nullptr;
-    QToolButton* cmdlstDisco = nullptr;
-    QToolButton* cmdlstXP95 = nullptr;
-    QToolButton* cmdlstS90 = nullptr;
-    QToolButton* cmdlstXplorer = nullptr;
-    QToolButton* cmdlstStatus = nullptr;
-    QToolButton* cmdRadioDevices = nullptr;
-    QToolButton* cmdLoop = nullptr;
-    QTimer* tmrslide = nullptr;
-    // mnuAdd2 .. mnuAdd10 of the palette's pop-up menu.
-    std::array<QAction*, 9> mnuAddRepeat{};
 
 private:
-    std::unique_ptr<ItemAdder> m_adder;
-    std::unique_ptr<QObject> m_dropFilter;
-    bool m_slideIn = false;
+    friend class MainAddWindow;
+    std::shared_ptr<AddWindow> m_addWindow;
+    std::shared_ptr<AddCommands> m_adds;
     // The list row of a content row, as a refresh shows it.
     QTreeWidgetItem* listItemOf(const ContentRow& row);
-    // New Device's dialogs set up for the selected loop; the loop, or -1 when none is selected.
-    int32_t prepareDeviceAdd();
-    void endDeviceAdd();
-    void newNetworkPanel();
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:
@@ -788,11 +755,9 @@ public:
     // Report window: created once with the main window, prepared and shown by the print command.
     TfrmPrint* frmPrint = nullptr;
 
-    // ---- I/O module editor and the add dialogs (device, I/O board, base-sounder host) ----
+    // ---- I/O module editor and the device dialog (AddCommands keeps the other add dialogs) ----
     TfrmDevice* frmDevice = nullptr;
     TfrmIOModule* frmIOModule = nullptr;
-    TfrmHost* frmHost = nullptr;
-    TfrmNAC* frmNAC = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,18 +1,13 @@
-// New Device and New I/O Module through their dialogs, the content list kept in step row by
-// row while devices are added, and the navigator's and the palette's small drag and focus
-// handlers. The rules live in AddItems; the dialogs are reached through AddDialogs.
+// New Device and New I/O Module (the work is AddCommands'), the content list kept in step row
+// by row while devices are added, and the navigator's and the palette's small drag and focus
+// handlers.
 
 #include "app/shell/QrMain.h"
 
-#include "app/items/AddDialogs.h"
-#include "app/items/AddItems.h"
+#include "app/items/AddCommands.h"
 #include "app/navigator/ContentList.h"
 #include "app/navigator/ItemKey.h"
-#include "app/navigator/Navigator.h"
 #include "app/shell/QrMainInternal.h"
-#include "editors/QrDevice.h"
-#include "editors/QrHost.h"
-#include "editors/QrIONAC.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -20,7 +15,6 @@
 #include "platform/StoredText.h"
 
 #include <QListWidget>
-#include <QMimeData>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -29,90 +23,16 @@ namespace corvex {
 
 using namespace mainwindow;
 
-namespace {
-
-constexpr const char* PaletteHint = "Double Click to Add or Drag to New Location";
-
-} // namespace
-
-// ---- New Device ----------------------------------------------------------------------------
-
-int32_t TfrmMain::prepareDeviceAdd()
-{
-    if (!Network || !m_project->IsOpen() || ItemKeyLetter(m_selectedKey) != 'C')
-        return -1;
-    if (m_selectedRecord < 0 || m_selectedRecord > INT32_MAX)
-        return -1;
-    const int32_t loop = static_cast<int32_t>(m_selectedRecord);
-    TNetNode& nodes = *Network->Nodes;
-    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
-        return -1;
-    // Which pages and rows the dialog offers depends on the project and on the panel's type.
-    frmDevice->SetProjectKind(m_lite, nodes.IsVireoPanel());
-    m_adder->Modified = false;
-    m_adder->AddDeviceRow = [this](int32_t device) { AddDeviceRow(device); };
-    m_adder->RemoveListRowByKey = [this](const std::string& key) { RemoveListRowByKey(key); };
-    return loop;
-}
-
-void TfrmMain::endDeviceAdd()
-{
-    m_adder->AddDeviceRow = nullptr;
-    m_adder->RemoveListRowByKey = nullptr;
-    if (m_adder->Modified)
-        SetModified(true);
-    SortListRows();
-    m_tree.Sort();
-    SelectItemRecord(*Network, m_selectedKey);
-    UpdateCommandState();
-}
-
-bool TfrmMain::AddDevice()
-{
-    const int32_t loop = prepareDeviceAdd();
-    if (loop < 0)
-        return false;
-    DeviceDialog dialog(*frmDevice);
-    HostDialog hosts(*frmHost);
-    const bool more = m_adder->AddDevice(loop, m_tree.FindByKey(m_selectedKey), dialog, hosts);
-    endDeviceAdd();
-    return more;
-}
+// ---- New Device and New I/O Module ----------------------------------------------------------
 
 void TfrmMain::actNewDeviceExecute()
 {
-    const int32_t loop = prepareDeviceAdd();
-    if (loop < 0)
-        return;
-    DeviceDialog dialog(*frmDevice);
-    HostDialog hosts(*frmHost);
-    m_adder->NewDevice(loop, m_tree.FindByKey(m_selectedKey), dialog, hosts);
-    endDeviceAdd();
+    Adds().NewDevice();
 }
-
-// ---- New I/O Module ------------------------------------------------------------------------
 
 void TfrmMain::actNewIOModuleExecute()
 {
-    if (!Network || !m_project->IsOpen() || ItemKeyLetter(m_selectedKey) != 'B')
-        return;
-    if (m_selectedRecord < 0 || m_selectedRecord > INT32_MAX)
-        return;
-    const int32_t panel = static_cast<int32_t>(m_selectedRecord);
-    TNetNode& nodes = *Network->Nodes;
-    if (!nodes.Read(panel))
-        return;
-    frmNAC->SetPanel(Network.get(), panel, nodes.IsVireoPanel(), m_lite);
-    IOBoardDialog dialog(*frmNAC);
-    m_adder->Modified = false;
-    const bool added = m_adder->NewIOModule(panel, m_tree.FindByKey(m_selectedKey), dialog);
-    if (m_adder->Modified)
-        SetModified(true);
-    if (added)
-        RefreshContentView(true);
-    m_tree.Sort();
-    SelectItemRecord(*Network, m_selectedKey);
-    UpdateCommandState();
+    Adds().NewIOModule();
 }
 
 // ---- Content list rows -----------------------------------------------------------------------
@@ -190,22 +110,14 @@ void TfrmMain::SortListRows()
 
 // ---- Drags and the palette's focus ---------------------------------------------------------
 
-QMimeData* TfrmMain::DragData() const
-{
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(DragKeyMime), QByteArray::fromStdString(DragKey));
-    return data;
-}
-
 void TfrmMain::lstAddStartDrag()
 {
-    const QListWidgetItem* item = lstAdd->currentItem();
-    DragKey = item ? qStringToStored(item->data(Qt::UserRole).toString()) : std::string();
+    Adds().PaletteStartDrag();
 }
 
 void TfrmMain::TreeViewStartDrag()
 {
-    DragKey = keyOf(TreeView->currentItem());
+    Adds().TreeStartDrag();
 }
 
 void TfrmMain::TreeViewEndDrag()
@@ -215,22 +127,22 @@ void TfrmMain::TreeViewEndDrag()
 
 void TfrmMain::lstAddEnter()
 {
-    lstAdd->setToolTip(QString::fromLatin1(PaletteHint));
+    Adds().ShowPaletteHint();
 }
 
 void TfrmMain::lstAddExit()
 {
-    lstAdd->setToolTip(QString::fromLatin1(PaletteHint));
+    Adds().ShowPaletteHint();
 }
 
 bool TfrmMain::lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b)
 {
-    return a.text().compare(b.text(), Qt::CaseInsensitive) < 0;
+    return AddCommands::PaletteCompare(a, b);
 }
 
 void TfrmMain::lstAddChange()
 {
-    lstAdd->sortItems(Qt::AscendingOrder);
+    Adds().PaletteChanged();
 }
 
 } // namespace corvex

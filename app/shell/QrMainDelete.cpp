@@ -6,6 +6,7 @@
 
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
+#include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/items/DeleteCommands.h"
 #include "app/items/ItemWindow.h"
@@ -71,12 +72,12 @@ public:
         m_window.Editing().RenumberNetworkLoops();
         m_window.Editing().RefreshLoopCaptions();
     }
-    ItemAdder& ItemAdderOf() override { return m_window.Adder(); }
+    ItemAdder& ItemAdderOf() override { return m_window.Adds().Adder(); }
     WhereUsedCommand& ItemWhereUsed() override { return m_window.WhereUsed(); }
     TfrmStrings& ItemUsageList() override { return *m_window.frmStrings; }
     TfrmSelNode& ItemPanelChooser() override { return *m_window.frmSelNode; }
     TfrmDevice& ItemDeviceDialog() override { return *m_window.frmDevice; }
-    std::vector<std::string> ItemFreeLoopAddresses(int32_t loop) override { return m_window.FreeLoopAddresses(loop); }
+    std::vector<std::string> ItemFreeLoopAddresses(int32_t loop) override { return m_window.Adds().FreeLoopAddresses(loop); }
     void ItemDeviceMoved(int32_t device, int32_t address) override
     {
         TfrmEdit* frmEdit = &m_window.Editing().DeviceEditor();

@@ -1,5 +1,6 @@
 #include "app/shell/QrMain.h"
 
+#include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
@@ -348,8 +349,8 @@ void TfrmMain::ApplyBoldFonts(bool bold)
     // The add dialogs apply the option to their lists each time they are shown.
     if (frmDevice)
         frmDevice->SetBoldFonts(bold);
-    if (frmNAC)
-        frmNAC->SetBoldFonts(bold);
+    if (m_adds)
+        m_adds->frmNAC->SetBoldFonts(bold);
 }
 
 // ---- Explore -------------------------------------------------------------------------------
@@ -456,8 +457,8 @@ void TfrmMain::modifiedChanged(bool modified)
 void TfrmMain::clearProjectView()
 {
     m_tree.Clear();
-    if (m_adder)
-        m_adder->ResetDeviceItems();
+    if (m_adds)
+        m_adds->Adder().ResetDeviceItems();
     m_selectedKey = NoSelectionKey;
     m_selectedRecord = 0;
     m_selKind = {};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/items/AddCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "app/items/Palette.h"
 #include "app/shell/QrMain.h"
@@ -85,12 +86,12 @@ TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
     SelectTreeKey(window, MakeItemKey('C', uLoops.at(0)));
 
     // Two buttons with their own captions; the Apollo families are not offered.
-    EXPECT_FALSE(window.pnlApollo->isHidden());
-    EXPECT_FALSE(window.cmdLoop->isHidden());
-    EXPECT_FALSE(window.cmdRadioDevices->isHidden());
-    EXPECT_EQ(window.cmdLoop->text(), QStringLiteral("Intelligent"));
-    EXPECT_EQ(window.cmdRadioDevices->text(), QStringLiteral("Wireless"));
-    for (QToolButton* hidden : {window.cmdlstDisco, window.cmdlstXP95, window.cmdlstS90, window.cmdlstXplorer})
+    EXPECT_FALSE(window.Adds().pnlApollo->isHidden());
+    EXPECT_FALSE(window.Adds().cmdLoop->isHidden());
+    EXPECT_FALSE(window.Adds().cmdRadioDevices->isHidden());
+    EXPECT_EQ(window.Adds().cmdLoop->text(), QStringLiteral("Intelligent"));
+    EXPECT_EQ(window.Adds().cmdRadioDevices->text(), QStringLiteral("Wireless"));
+    for (QToolButton* hidden : {window.Adds().cmdlstDisco, window.Adds().cmdlstXP95, window.Adds().cmdlstS90, window.Adds().cmdlstXplorer})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     const std::set<std::string> wired = paletteKeys(window);
     ASSERT_FALSE(wired.empty());
@@ -98,26 +99,26 @@ TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
     ASSERT_FALSE(wireless.empty());
     ASSERT_NE(wired, wireless);
 
-    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
-    EXPECT_TRUE(window.cmdRadioDevices->isChecked());
+    QTest::mouseClick(window.Adds().cmdRadioDevices, Qt::LeftButton);
+    EXPECT_TRUE(window.Adds().cmdRadioDevices->isChecked());
     EXPECT_EQ(paletteKeys(window), wireless);
     // Released, it brings the wired devices back.
-    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
-    EXPECT_FALSE(window.cmdRadioDevices->isChecked());
+    QTest::mouseClick(window.Adds().cmdRadioDevices, Qt::LeftButton);
+    EXPECT_FALSE(window.Adds().cmdRadioDevices->isChecked());
     EXPECT_EQ(paletteKeys(window), wired);
     // "Intelligent" pressed while "Wireless" is down gives the wired list and releases it.
-    QTest::mouseClick(window.cmdRadioDevices, Qt::LeftButton);
-    QTest::mouseClick(window.cmdLoop, Qt::LeftButton);
-    EXPECT_TRUE(window.cmdLoop->isChecked());
-    EXPECT_FALSE(window.cmdRadioDevices->isChecked());
+    QTest::mouseClick(window.Adds().cmdRadioDevices, Qt::LeftButton);
+    QTest::mouseClick(window.Adds().cmdLoop, Qt::LeftButton);
+    EXPECT_TRUE(window.Adds().cmdLoop->isChecked());
+    EXPECT_FALSE(window.Adds().cmdRadioDevices->isChecked());
     EXPECT_EQ(paletteKeys(window), wired);
 
     // Back on an 'A' loop: one "XPander" button, Discovery pressed once.
     SetZephraMode(false);
     SelectTreeKey(window, MakeItemKey('C', aLoops.at(0)));
-    EXPECT_TRUE(window.cmdLoop->isHidden());
-    EXPECT_EQ(window.cmdRadioDevices->text(), QStringLiteral("XPander"));
-    EXPECT_FALSE(window.cmdlstDisco->isHidden());
+    EXPECT_TRUE(window.Adds().cmdLoop->isHidden());
+    EXPECT_EQ(window.Adds().cmdRadioDevices->text(), QStringLiteral("XPander"));
+    EXPECT_FALSE(window.Adds().cmdlstDisco->isHidden());
 }
 
 TEST_F(PaletteAndPickersTest, ChangeDeviceTypeHidesTheAddressListAndAddingBringsItBack)

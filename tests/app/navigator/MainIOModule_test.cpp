@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/editing/EditCommands.h"
+#include "app/items/AddCommands.h"
 #include "app/navigator/IOModuleEditEntry.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
@@ -57,8 +58,8 @@ TEST(MainIOModule, EditorWindowsAndTheMimicChooserOfNewAndOpenedProjects)
     TfrmMain& window = bench.window();
     EXPECT_NE(window.frmDevice, nullptr);
     EXPECT_NE(window.frmIOModule, nullptr);
-    EXPECT_NE(window.frmHost, nullptr);
-    EXPECT_NE(window.frmNAC, nullptr);
+    EXPECT_NE(window.Adds().frmHost, nullptr);
+    EXPECT_NE(window.Adds().frmNAC, nullptr);
 
     window.OpenProject(project, false);
     addSixteenZoneMimic(window, 9);

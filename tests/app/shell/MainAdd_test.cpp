@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
@@ -149,11 +150,11 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     const int32_t loop = loopOf(window, 1);
     SelectTreeKey(window, MakeItemKey('C', loop));
     // An Apollo loop: the filter panel with Discovery pressed, the repeat items shown.
-    EXPECT_FALSE(window.pnlApollo->isHidden());
-    EXPECT_TRUE(window.cmdlstDisco->isChecked());
+    EXPECT_FALSE(window.Adds().pnlApollo->isHidden());
+    EXPECT_TRUE(window.Adds().cmdlstDisco->isChecked());
     QListWidgetItem* entry = paletteItem(window, "!DA29");
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(window.mnuAddRepeat[0]->isVisible());
+    EXPECT_TRUE(window.Adds().mnuAddRepeat[0]->isVisible());
     EXPECT_FALSE(window.Project().IsModified());
 
     // The add bar open, as the user sees the palette.
@@ -181,13 +182,13 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     EXPECT_TRUE(inList);
     EXPECT_TRUE(window.Project().IsModified());
 
-    EXPECT_FALSE(window.IsAddressFreeInTree(3));
-    EXPECT_TRUE(window.IsAddressFreeInTree(4));
-    EXPECT_EQ(window.FreeLoopAddresses(loop).front(), "4");
+    EXPECT_FALSE(window.Adds().IsAddressFreeInTree(3));
+    EXPECT_TRUE(window.Adds().IsAddressFreeInTree(4));
+    EXPECT_EQ(window.Adds().FreeLoopAddresses(loop).front(), "4");
 
     // "Add 5 New to Config" places five more, at 4 to 8.
     window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
-    window.mnuAddRepeat[3]->trigger();
+    window.Adds().mnuAddRepeat[3]->trigger();
     for (int32_t address = 4; address <= 8; ++address)
         EXPECT_TRUE(devices.Find(loop, address)) << address;
     EXPECT_FALSE(devices.Find(loop, 9));
@@ -195,8 +196,8 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     // The XPander button leaves only the XPander devices and releases the others (in a
     // project of the first kind).
     SetZephraMode(false);
-    window.cmdRadioDevices->click();
-    EXPECT_FALSE(window.cmdlstDisco->isChecked());
+    window.Adds().cmdRadioDevices->click();
+    EXPECT_FALSE(window.Adds().cmdlstDisco->isChecked());
     for (const std::string& key : paletteKeys(window)) {
         const int index = std::stoi(key.substr(3));
         EXPECT_TRUE(index >= 117 && index <= 124) << key;
@@ -508,10 +509,10 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
     EXPECT_EQ(keyOf(window.TreeView->currentItem()), MakeItemKey('D', lobby));
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', lobby));
     EXPECT_EQ(paletteItem(window, "!DH7"), nullptr);
-    ASSERT_EQ(window.Adder().DeviceItems().size(), 1u);
-    EXPECT_EQ(window.Adder().DeviceItems()[0].PanelNumber, 1);
-    EXPECT_EQ(window.Adder().DeviceItems()[0].LoopNumber, 1);
-    EXPECT_EQ(window.Adder().DeviceItems()[0].Address, 125);
+    ASSERT_EQ(window.Adds().Adder().DeviceItems().size(), 1u);
+    EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].PanelNumber, 1);
+    EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].LoopNumber, 1);
+    EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].Address, 125);
     EXPECT_TRUE(window.Project().IsModified());
 
     // Cancelled in the host window: nothing placed.
@@ -584,7 +585,7 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     window.lstAdd->setCurrentItem(entry);
     window.lstAddStartDrag();
     EXPECT_EQ(window.DragKey, "!DA29");
-    std::unique_ptr<QMimeData> drag(window.DragData());
+    std::unique_ptr<QMimeData> drag(window.Adds().DragData());
 
     EXPECT_TRUE(DropAt(window.TreeView->viewport(), onLoop, drag.get()));
     EXPECT_GE(deviceAt(window, loop, 6), 0);
@@ -603,7 +604,7 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     SelectTreeKey(window, MakeItemKey('B', 1));
     window.TreeViewStartDrag();
     EXPECT_EQ(window.DragKey, MakeItemKey('B', 1));
-    std::unique_ptr<QMimeData> node(window.DragData());
+    std::unique_ptr<QMimeData> node(window.Adds().DragData());
     window.TreeViewEndDrag();
     QTreeWidgetItem* site = window.TreeItemOfKey("A0");
     ASSERT_NE(site, nullptr);

@@ -35,6 +35,7 @@
 #include "widgets/QrSelNode.h"
 #include "editors/QrHost.h"
 #include "model/QrGlob.h"
+#include "app/items/AddCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -327,10 +328,11 @@ const std::vector<WindowCase>& windowTable()
         {"Base sounder hosts", "", nullptr,
          [](Walk& walk) -> QWidget* {
              TfrmMain& w = walk.main;
-             w.frmHost->ClearCandidates();
-             w.frmHost->AddCandidate(78, 65, 11, "Stairs", "Photoelectric Monitor XPlorer", 12, 9);
-             w.frmHost->AddCandidate(78, 66, 12, "Lobby", "Heat Monitor XPlorer", 2, 30);
-             return w.frmHost;
+             TfrmHost* hosts = w.Adds().frmHost;
+             hosts->ClearCandidates();
+             hosts->AddCandidate(78, 65, 11, "Stairs", "Photoelectric Monitor XPlorer", 12, 9);
+             hosts->AddCandidate(78, 66, 12, "Lobby", "Heat Monitor XPlorer", 2, 30);
+             return hosts;
          }},
         {"Communications, transfer page", "", nullptr, [](Walk& w) { return w.rooms.pcPage(w.rooms.pc.tabTransfer); }},
         {"Communications, virtual panel page", "", nullptr,

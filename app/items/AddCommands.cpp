@@ -1,0 +1,858 @@
+// The add commands, the item palette and what a drop adds. The rules live in AddItems and
+// Palette; this file resolves the selection and drop targets and shows results.
+
+#include "app/items/AddCommands.h"
+
+#include "app/cecommands/CECommands.h"
+#include "app/items/AddDialogs.h"
+#include "app/items/AddItems.h"
+#include "app/items/AddWindow.h"
+#include "app/items/ItemWindow.h"
+#include "app/items/Palette.h"
+#include "app/navigator/ItemKey.h"
+#include "app/navigator/Navigator.h"
+#include "editors/QRSelPro.h"
+#include "editors/QrDevice.h"
+#include "editors/QrHost.h"
+#include "editors/QrIONAC.h"
+#include "editors/QrNode.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "platform/StoredText.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace corvex {
+
+namespace {
+
+constexpr int PaletteKeyRole = Qt::UserRole;
+constexpr int FilterPanelWidth = 70;
+constexpr int SlideStep = 7;
+constexpr int SlideIntervalMs = 15;
+constexpr const char* PaletteHint = "Double Click to Add or Drag to New Location";
+
+std::string keyOfItem(const QListWidgetItem* item)
+{
+    return item ? qStringToStored(item->data(PaletteKeyRole).toString()) : std::string();
+}
+
+std::string dragKeyOf(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(PaletteDragKeyMime)))
+        return {};
+    const QByteArray bytes = data->data(QString::fromLatin1(PaletteDragKeyMime));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QToolButton* filterButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+// A palette row sorts by the palette's own order.
+class PaletteItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override { return AddCommands::PaletteCompare(*this, other); }
+};
+
+} // namespace
+
+AddCommands::AddCommands(ItemWindow& items, AddWindow& window)
+    : m_items(items), m_window(window),
+      m_adder(std::make_unique<ItemAdder>(*items.ItemNetwork(), items.ItemNavigator(), items.ItemModelHost()))
+{
+    m_adder->ShowMemoryError = [this] { m_items.ItemShowMemoryError(); };
+    frmHost = new TfrmHost(&window.AddParent());
+    frmNAC = new TfrmNAC(&window.AddParent());
+}
+
+AddCommands::~AddCommands() = default;
+
+TNetwork& AddCommands::network()
+{
+    return *m_items.ItemNetwork();
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void AddCommands::BuildPalette(QMenu& popup, QAction& addOne)
+{
+    m_addOne = &addOne;
+    QTabWidget& pages = m_window.AddPages();
+    QListWidget& palette = m_window.AddPalette();
+    // The Items page: the filter panel beside the palette.
+    auto* items = new QWidget(&pages);
+    auto* row = new QHBoxLayout(items);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    pnlApollo = new QWidget(items);
+    pnlApollo->setObjectName(QStringLiteral("pnlApollo"));
+    pnlApollo->setFixedWidth(FilterPanelWidth);
+    auto* column = new QVBoxLayout(pnlApollo);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(1);
+    cmdLoop = filterButton(pnlApollo, "cmdLoop", QStringLiteral("Loop"));
+    cmdlstDisco = filterButton(pnlApollo, "cmdlstDisco", QStringLiteral("Discovery"));
+    cmdlstXP95 = filterButton(pnlApollo, "cmdlstXP95", QStringLiteral("XP95"));
+    cmdlstS90 = filterButton(pnlApollo, "cmdlstS90", QStringLiteral("S90"));
+    cmdlstXplorer = filterButton(pnlApollo, "cmdlstXplorer", QStringLiteral("XPlorer"));
+    cmdlstStatus = filterButton(pnlApollo, "cmdlstStatus", QStringLiteral("Status"));
+    cmdRadioDevices = filterButton(pnlApollo, "cmdRadioDevices", QStringLiteral("XPander"));
+    cmdlstDisco->setChecked(true);
+    cmdLoop->hide();
+    cmdlstStatus->hide();
+    for (QToolButton* button : {cmdLoop, cmdlstDisco, cmdlstXP95, cmdlstS90, cmdlstXplorer, cmdlstStatus, cmdRadioDevices}) {
+        column->addWidget(button);
+        m_window.AddRegisterControl(button->objectName().toStdString(), button);
+    }
+    column->addStretch(1);
+    m_window.AddRegisterControl("pnlApollo", pnlApollo);
+    pnlApollo->hide();
+    const int page = pages.indexOf(&palette);
+    pages.removeTab(page);
+    palette.setParent(items);
+    row->addWidget(pnlApollo);
+    row->addWidget(&palette, 1);
+    palette.show();
+    pages.insertTab(page < 0 ? 0 : page, items, QStringLiteral("Items"));
+    pages.setCurrentIndex(page < 0 ? 0 : page);
+    palette.setSortingEnabled(true);
+    palette.setDragEnabled(false);
+    palette.setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    tmrslide = new QTimer(&m_window.AddParent());
+    tmrslide->setObjectName(QStringLiteral("tmrslide"));
+
+    // The pop-up menu: "Add 1 New to Config" and the repeat counts 2 to 10.
+    addOne.setText(QStringLiteral("Add 1 New to Config"));
+    for (int32_t n = 2; n <= 10; ++n) {
+        const std::string name = "mnuAdd" + std::to_string(n);
+        QAction* item = popup.addAction(QStringLiteral("Add %1 New to Config").arg(n));
+        item->setObjectName(QString::fromStdString(name));
+        m_window.AddRegisterControl(name, item);
+        mnuAddRepeat[static_cast<std::size_t>(n - 2)] = item;
+    }
+}
+
+void AddCommands::InstallDropFilter(std::unique_ptr<QObject> filter)
+{
+    m_dropFilter = std::move(filter);
+    QListWidget& palette = m_window.AddPalette();
+    for (QWidget* view : {m_window.AddTreeView().viewport(), m_window.AddListView().viewport(), palette.viewport()}) {
+        view->installEventFilter(m_dropFilter.get());
+        view->setAcceptDrops(view != palette.viewport());
+    }
+    palette.installEventFilter(m_dropFilter.get());
+}
+
+// ---- New commands ------------------------------------------------------------------------------
+
+void AddCommands::NewPanel()
+{
+    if (!m_items.ItemProjectOpen())
+        return;
+    TNetNode& nodes = *network().Nodes;
+    if (network().CountNodes() >= MaxPanelNumber) {
+        m_items.ItemModelHost().showMessage(MessageKind::Information,
+                                            "Unable to add Panel\rThe maximum number of panels are already in use");
+        return;
+    }
+    const bool hasPanel = nodes.First();
+    if ((m_items.ItemLiteProject() || NetworkType() == 1) && hasPanel)
+        return;
+    if (NetworkType() != 1) {
+        newNetworkPanel();
+        return;
+    }
+    TfrmSelectProtocol& protocols = m_window.AddProtocolDialog();
+    protocols.ShowLoopProtocols();
+    if (ShowModal(protocols) != QDialog::Accepted)
+        return;
+    const char letter = protocols.GetLoopProtocol();
+    if (letter != 'H' && letter != 'A')
+        return;
+    AddPanel(std::string("  ") + letter + "1", false, false);
+    m_items.ItemTree().Sort();
+    if (NavigatorNode* root = m_items.ItemNavigator().Root(); root && !root->Children.empty()) {
+        const std::string panelKey = root->Children.front()->Key;
+        if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey))
+            m_window.AddTreeView().setCurrentItem(item);
+        m_window.AddEditTreeItem();
+    }
+    m_items.ItemRebuildNavigator();
+}
+
+void AddCommands::newNetworkPanel()
+{
+    const bool lite = m_items.ItemLiteProject();
+    TfrmSelectProtocol& protocols = m_window.AddProtocolDialog();
+    // The node letter: U in a lite project of the second kind, else the node type dialog's
+    // choice. A panel is never made without a protocol letter.
+    char letter = '\0';
+    if (lite && ZephraMode()) {
+        letter = 'U';
+    } else {
+        if (ZephraMode())
+            protocols.ShowRorezNodeTypes();
+        else
+            protocols.showNetworkNodeTypes();
+        if (ShowModal(protocols) != QDialog::Accepted)
+            return;
+        letter = ZephraMode() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
+    }
+    if (letter != 'H' && letter != 'A' && letter != 'U' && letter != 'L' && letter != '0')
+        return;
+    const QString name = storedToQString(DefaultPanelName(letter, false));
+    TNetNode& nodes = *network().Nodes;
+    TfrmNode& frmNode = m_window.AddPanelSettings();
+    frmNode.SetNetwork(&network(), lite ? 1 : 0);
+    frmNode.radLoops->setEnabled(letter != '0');
+    frmNode.SetAddressList(m_window.AddFreePanelNumbers(nodes.CurrentRecord()));
+    frmNode.SetNewPanelDefaults(letter);
+    frmNode.SetLocationList(network().RecentTexts);
+    frmNode.txtPanelName->setText(name);
+    frmNode.txtLCDName->setText(name);
+    frmNode.InitNewPanel();
+    frmNode.cmbLocation->setCurrentText(QString());
+    frmNode.cmbLCDLocation->setCurrentText(QString());
+    frmNode.chkModem->setChecked(false);
+    if (letter == 'L') {
+        frmNode.pgcPanelSettings->setCurrentIndex(1);
+        frmNode.radLoops->setItemIndex(0);
+    } else {
+        frmNode.pgcPanelSettings->setCurrentIndex(0);
+    }
+    if (ShowModal(frmNode) != QDialog::Accepted)
+        return;
+    m_items.ItemSetModified();
+    m_items.ItemUpdateCommandState();
+    network().AddRecentString(qStringToStored(frmNode.cmbLocation->currentText()));
+    network().AddRecentString(qStringToStored(frmNode.cmbLCDLocation->currentText()));
+    const int32_t panel = frmNode.LoadedRecord;
+    if (panel < 0 || !nodes.Read(panel))
+        return;
+    if (letter == '0') {
+        nodes.SetLoopCountField(0);
+        nodes.WriteCurrent();
+    }
+    const int32_t loops = std::clamp<int32_t>(nodes.GetLoopCount(), 0, 8);
+    Navigator& navigator = m_items.ItemNavigator();
+    NavigatorNode* root = navigator.Root();
+    NavigatorNode* panelNode = navigator.AddPanelNode(root, panel);
+    for (int32_t n = 1; n <= loops; ++n) {
+        if (!nodes.Loops->Add(panel, "Loop " + std::to_string(n), n - 1, std::string(1, letter))) {
+            m_items.ItemShowMemoryError();
+            continue;
+        }
+        if (panelNode)
+            navigator.AddLoopNode(panelNode, nodes.Loops->CurrentRecord(), false);
+    }
+    if (QTreeWidgetItem* top = m_window.AddTreeItemOfKey("A0"); top && top->childCount() <= 1)
+        top->setExpanded(true);
+    if (!lite)
+        m_items.ItemRenumberLoops();
+    m_window.AddRefreshContentView(true);
+    m_items.ItemTree().Sort();
+    m_window.AddRefreshContentView(false);
+}
+
+void AddCommands::NewRepeater()
+{
+    TNetNode& nodes = *network().Nodes;
+    TIOModule& modules = *nodes.Modules;
+    const std::string selectedKey = m_items.ItemSelectedKey();
+    if (ItemKeyLetter(selectedKey) != 'B')
+        return;
+    const int32_t panel = static_cast<int32_t>(m_window.AddSelectedRecord());
+    if (modules.FindFirst(panel)) {
+        TIOChannel& channels = *modules.Channels;
+        const int32_t module = modules.CurrentRecord();
+        for (bool more = channels.FindFirst(module); more; more = channels.FindNext(module)) {
+            if (channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0)
+                continue;
+            channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
+            channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "Repeater Panel");
+            if (channels.WriteCurrent())
+                m_items.ItemNavigator().AddRepeaterNode(m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()),
+                                                        channels.CurrentRecord());
+            break;
+        }
+    }
+    m_items.ItemTree().Sort();
+    m_window.AddRefreshContentView(true);
+    m_items.ItemSetModified();
+}
+
+void AddCommands::NewItem()
+{
+    switch (m_window.AddNewTarget()) {
+    case NewTarget::NewPanel: NewPanel(); break;
+    case NewTarget::NewRepeater: NewRepeater(); break;
+    case NewTarget::NewDevice: NewDevice(); break;
+    case NewTarget::NewIOModule: NewIOModule(); break;
+    case NewTarget::NewCE: m_window.AddCauseAndEffect().NewCE(); break;
+    default: return;
+    }
+    m_items.ItemTree().Sort();
+}
+
+// ---- New Device ----------------------------------------------------------------------------
+
+int32_t AddCommands::prepareDeviceAdd()
+{
+    const int64_t selectedRecord = m_window.AddSelectedRecord();
+    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || ItemKeyLetter(m_items.ItemSelectedKey()) != 'C')
+        return -1;
+    if (selectedRecord < 0 || selectedRecord > INT32_MAX)
+        return -1;
+    const int32_t loop = static_cast<int32_t>(selectedRecord);
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+        return -1;
+    // Which pages and rows the dialog offers depends on the project and on the panel's type.
+    m_items.ItemDeviceDialog().SetProjectKind(m_items.ItemLiteProject(), nodes.IsVireoPanel());
+    m_adder->Modified = false;
+    m_adder->AddDeviceRow = [this](int32_t device) { m_window.AddListRow(device); };
+    m_adder->RemoveListRowByKey = [this](const std::string& key) { m_window.AddRemoveListRow(key); };
+    return loop;
+}
+
+void AddCommands::endDeviceAdd()
+{
+    m_adder->AddDeviceRow = nullptr;
+    m_adder->RemoveListRowByKey = nullptr;
+    if (m_adder->Modified)
+        m_items.ItemSetModified();
+    m_window.AddSortListRows();
+    m_items.ItemTree().Sort();
+    SelectItemRecord(network(), m_items.ItemSelectedKey());
+    m_items.ItemUpdateCommandState();
+}
+
+bool AddCommands::AddDevice()
+{
+    const int32_t loop = prepareDeviceAdd();
+    if (loop < 0)
+        return false;
+    DeviceDialog dialog(m_items.ItemDeviceDialog());
+    HostDialog hosts(*frmHost);
+    const bool more = m_adder->AddDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
+    endDeviceAdd();
+    return more;
+}
+
+void AddCommands::NewDevice()
+{
+    const int32_t loop = prepareDeviceAdd();
+    if (loop < 0)
+        return;
+    DeviceDialog dialog(m_items.ItemDeviceDialog());
+    HostDialog hosts(*frmHost);
+    m_adder->NewDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
+    endDeviceAdd();
+}
+
+// ---- New I/O Module ------------------------------------------------------------------------
+
+void AddCommands::NewIOModule()
+{
+    const std::string selectedKey = m_items.ItemSelectedKey();
+    const int64_t selectedRecord = m_window.AddSelectedRecord();
+    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || ItemKeyLetter(selectedKey) != 'B')
+        return;
+    if (selectedRecord < 0 || selectedRecord > INT32_MAX)
+        return;
+    const int32_t panel = static_cast<int32_t>(selectedRecord);
+    TNetNode& nodes = *network().Nodes;
+    if (!nodes.Read(panel))
+        return;
+    frmNAC->SetPanel(&network(), panel, nodes.IsVireoPanel(), m_items.ItemLiteProject());
+    IOBoardDialog dialog(*frmNAC);
+    m_adder->Modified = false;
+    const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog);
+    if (m_adder->Modified)
+        m_items.ItemSetModified();
+    if (added)
+        m_window.AddRefreshContentView(true);
+    m_items.ItemTree().Sort();
+    SelectItemRecord(network(), m_items.ItemSelectedKey());
+    m_items.ItemUpdateCommandState();
+}
+
+// ---- Palette adds ------------------------------------------------------------------------------
+
+void AddCommands::AddPanel(const std::string& key, bool vireo, bool option)
+{
+    m_adder->Modified = false;
+    if (!m_adder->AddPanel(key, vireo, option))
+        return;
+    if (NetworkType() == 1 || m_items.ItemLiteProject())
+        m_items.ItemRebuildNavigator();
+    m_window.AddRefreshContentView(true);
+    m_items.ItemSetModified();
+}
+
+void AddCommands::AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex)
+{
+    (void)targetIndex;
+    const std::optional<int32_t> type = ParseModuleKey(key);
+    if (!type)
+        return;
+    const std::string selectedKey = m_items.ItemSelectedKey();
+    std::string panelKey = targetKey.empty() ? selectedKey : targetKey;
+    if (*type == 6) {
+        // The Caddel repeater goes on a panel the user picks.
+        TfrmSelNode& chooser = m_items.ItemPanelChooser();
+        if (!chooser.FillPanels(network(), false) || ShowModal(chooser) != QDialog::Accepted)
+            return;
+        const int64_t chosen = chooser.SelectedId();
+        if (chosen < 0 || chosen > INT32_MAX || !network().Nodes->Read(static_cast<int32_t>(chosen)))
+            return;
+        panelKey = MakeItemKey('B', chosen, network().Nodes->IsVireoPanel());
+    }
+    if (ItemKeyLetter(panelKey) != 'B')
+        return;
+    const int64_t panel = ItemKeyRecord(panelKey);
+    NavigatorTree& tree = m_items.ItemTree();
+    NavigatorNode* node = tree.FindByKey(panelKey);
+    if (panel < 0 || panel > INT32_MAX || !node)
+        return;
+    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != m_items.ItemSelectedKey())
+        m_window.AddTreeView().setCurrentItem(item);
+    if (m_adder->AddIOModule(static_cast<int32_t>(panel), *type, tree.FindByKey(panelKey)))
+        m_items.ItemSetModified();
+    m_window.AddRefreshContentView(true);
+}
+
+void AddCommands::AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex)
+{
+    (void)key;
+    (void)targetIndex;
+    const std::string selectedKey = m_items.ItemSelectedKey();
+    const std::string panelKey = targetKey.empty() ? selectedKey : targetKey;
+    const int64_t panel = ItemKeyRecord(panelKey);
+    NavigatorTree& tree = m_items.ItemTree();
+    if (ItemKeyLetter(panelKey) != 'B' || panel < 0 || panel > INT32_MAX || !tree.FindByKey(panelKey))
+        return;
+    if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != m_items.ItemSelectedKey())
+        m_window.AddTreeView().setCurrentItem(item);
+    if (!m_adder->AddModem(static_cast<int32_t>(panel), tree.FindByKey(panelKey)))
+        return;
+    m_window.AddRefreshContentView(true);
+    m_items.ItemSetModified();
+    tree.Sort();
+}
+
+bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex)
+{
+    (void)targetIndex;
+    if (!ParseDeviceKey(key))
+        return false;
+    NavigatorTree& tree = m_items.ItemTree();
+    QTreeWidget& treeView = m_window.AddTreeView();
+    if (!targetKey.empty()) {
+        if (!tree.FindByKey(targetKey))
+            return false;
+        if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(targetKey); item && targetKey != m_items.ItemSelectedKey())
+            treeView.setCurrentItem(item);
+    }
+    // The loop: the selected loop, or the loop of the selected device.
+    const std::string selected = targetKey.empty() ? m_items.ItemSelectedKey() : targetKey;
+    const int64_t record = ItemKeyRecord(selected);
+    if (record < 0 || record > INT32_MAX)
+        return false;
+    int32_t loop = -1;
+    std::string loopKey;
+    if (ItemKeyLetter(selected) == 'C') {
+        loop = static_cast<int32_t>(record);
+        loopKey = selected;
+    } else if (ItemKeyLetter(selected) == 'D') {
+        TDevice& devices = *network().Nodes->Loops->Devices;
+        if (!devices.Read(static_cast<int32_t>(record)))
+            return false;
+        loop = devices.GetLoopRecord();
+        loopKey = MakeItemKey('C', loop);
+    } else {
+        return false;
+    }
+    TLoop& loops = *network().Nodes->Loops;
+    if (!loops.Read(loop) || !network().Nodes->Read(loops.GetNodeNumber()))
+        return false;
+    HostDialog hosts(*frmHost);
+    const bool placed =
+        m_adder->PlaceDevice(loop, key, tree.FindByKey(loopKey), ItemKeyLetter(targetKey) == 'D', &hosts);
+    if (placed) {
+        tree.Sort();
+        // A host's node is rebuilt beside its new sounder: the view selects the selected
+        // item's node again, so the selection and the view agree.
+        if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(m_items.ItemSelectedKey());
+            item && treeView.currentItem() != item)
+            treeView.setCurrentItem(item);
+        m_window.AddRefreshContentView(true);
+        m_items.ItemSetModified();
+    }
+    return placed;
+}
+
+void AddCommands::AddRepeaterFromPalette(const std::string&, const std::string&, const std::string&)
+{
+    if (m_window.AddNewTarget() == NewTarget::NewRepeater)
+        NewRepeater();
+}
+
+void AddCommands::AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                                 int32_t repeat)
+{
+    const std::string& dragKey = m_window.AddDragKey();
+    if (dragKey.empty() || key.empty())
+        return;
+    // Texts dragged from the notes page become the text or name of the item dropped on.
+    if (dragKey.front() == '|') {
+        if (key.front() == '|')
+            m_window.AddApplyDroppedText(key, targetKey, targetIndex);
+        return;
+    }
+    // The start page's entries start a new project, network ("%1") or lite ("%2").
+    if (key.front() == '%') {
+        if (key == "%1" || key == "%2")
+            m_window.AddNewProjectFromStartPage(key == "%2");
+        return;
+    }
+    QListWidget& palette = m_window.AddPalette();
+    if (!palette.currentItem())
+        return;
+    if (key.front() != '!' || key.size() < 2)
+        return;
+    const int remembered = palette.currentRow();
+    if (repeat <= 0) {
+        switch (key[1]) {
+        case 'B': AddPanel(key, key.size() == 5 && key[4] == 'N', false); break;
+        case 'H': AddIOModule(key, targetKey, targetIndex); break;
+        case 'q': AddModem(key, targetKey, targetIndex); break;
+        case 'D': PlaceDevice(key, targetKey, targetIndex); break;
+        case 'r': AddRepeaterFromPalette(key, targetKey, targetIndex); break;
+        case 'G':
+        case 'F':
+        case 'g': m_window.AddCauseAndEffect().RunNewEntryCommand(key[1], false); break;
+        default: break;
+        }
+        m_items.ItemTree().Sort();
+        if (!palette.currentItem() && palette.count() > 0) {
+            const int row = std::min(remembered, palette.count() - 1);
+            palette.setCurrentRow(std::max(row, 0));
+            palette.scrollToItem(palette.currentItem());
+        }
+    } else {
+        const std::optional<DeviceKey> device = ParseDeviceKey(key);
+        if (!device)
+            return;
+        const int32_t count = IsBaseSounderAux(device->Type, false) ? 1 : repeat;
+        for (int32_t n = 0; n < count; ++n)
+            if (!PlaceDevice(key, targetKey, targetIndex))
+                break;
+    }
+    m_items.ItemUpdateCommandState();
+}
+
+// ---- Palette -----------------------------------------------------------------------------------
+
+void AddCommands::AddSelectedEntry()
+{
+    QListWidgetItem* item = m_window.AddPalette().currentItem();
+    if (!item)
+        return;
+    m_window.AddDragKey() = keyOfItem(item);
+    AddFromPalette(m_window.AddDragKey(), {}, {}, 0);
+}
+
+void AddCommands::AddToConfig(int32_t repeat)
+{
+    QListWidget& palette = m_window.AddPalette();
+    if (palette.count() == 0 || !palette.currentItem())
+        return;
+    m_window.AddDragKey() = keyOfItem(palette.currentItem());
+    AddFromPalette(m_window.AddDragKey(), {}, {}, repeat);
+    palette.setFocus();
+}
+
+void AddCommands::PopupOpening()
+{
+    const bool selected = m_window.AddPalette().currentItem() != nullptr;
+    m_addOne->setEnabled(selected);
+    for (QAction* item : mnuAddRepeat)
+        item->setEnabled(selected);
+}
+
+void AddCommands::EntrySelected()
+{
+    ShowAddRepeatItems(RepeatItemsFit(keyOfItem(m_window.AddPalette().currentItem())));
+}
+
+QString AddCommands::InfoTip(const QListWidgetItem* item) const
+{
+    if (!item)
+        return {};
+    const std::string tip = PaletteInfoTip(keyOfItem(item), qStringToStored(item->text()));
+    QString text = storedToQString(tip);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
+void AddCommands::ShowAddRepeatItems(bool visible)
+{
+    for (QAction* item : mnuAddRepeat)
+        if (item)
+            item->setVisible(visible);
+}
+
+void AddCommands::showEntries(const std::vector<PaletteEntry>& entries)
+{
+    QListWidget& list = m_window.AddPalette();
+    {
+        const QSignalBlocker quiet(&list);
+        list.clear();
+        for (const PaletteEntry& entry : entries) {
+            auto* item = new PaletteItem(storedToQString(entry.Caption));
+            item->setData(PaletteKeyRole, storedToQString(entry.Key));
+            item->setData(Qt::UserRole + 1, entry.Image);
+            list.addItem(item);
+        }
+    }
+    PaletteChanged();
+}
+
+void AddCommands::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bool status, bool xpander)
+{
+    TNetNode& nodes = *network().Nodes;
+    const bool excludeXPander = NetworkType() == 1 || (m_items.ItemLiteProject() && !nodes.IsVireoPanel());
+    bool pressDiscovery = false;
+    const std::vector<PaletteEntry> entries =
+        corvex::FillPalette({discovery, xp95, s90, xplorer, status, xpander}, excludeXPander, &pressDiscovery);
+    if (pressDiscovery) {
+        const QSignalBlocker quiet(cmdlstDisco);
+        cmdlstDisco->setChecked(true);
+    }
+    showEntries(entries);
+}
+
+void AddCommands::FillWirelessPalette()
+{
+    showEntries(corvex::FillWirelessPalette(network().Nodes->GetProtocol()));
+}
+
+void AddCommands::FilterClick(QToolButton* button)
+{
+    if (button->isChecked())
+        for (QToolButton* other : {cmdlstDisco, cmdlstXP95, cmdlstS90, cmdlstXplorer, cmdlstStatus, cmdRadioDevices})
+            if (other != button)
+                other->setChecked(false);
+    FillPalette(button == cmdlstDisco, button == cmdlstXP95, button == cmdlstS90, button == cmdlstXplorer,
+                button == cmdlstStatus, false);
+}
+
+void AddCommands::RadioDevicesClick()
+{
+    if (ZephraMode()) {
+        // "Wireless" and "Intelligent" of a 'U' loop: one list or the other, and releasing
+        // the wireless one brings back the wired devices.
+        if (cmdRadioDevices->isChecked()) {
+            cmdLoop->setChecked(false);
+            FillWirelessPalette();
+        } else {
+            ApplyPaletteOffer();
+        }
+        return;
+    }
+    if (cmdRadioDevices->isChecked())
+        for (QToolButton* other : {cmdlstDisco, cmdlstXP95, cmdlstS90, cmdlstXplorer})
+            other->setChecked(false);
+    FillPalette(false, false, false, false, false, true);
+}
+
+void AddCommands::LoopClick()
+{
+    if (!cmdLoop->isChecked())
+        return;
+    cmdRadioDevices->setChecked(false);
+    m_window.AddRefreshContentView(false);
+}
+
+void AddCommands::SlideTimer()
+{
+    const int width = pnlApollo->width() + SlideStep;
+    pnlApollo->setFixedWidth(std::min(width, FilterPanelWidth));
+    if (width >= FilterPanelWidth)
+        tmrslide->stop();
+}
+
+void AddCommands::ApplyPaletteOffer()
+{
+    ShowAddRepeatItems(false);
+    pnlApollo->hide();
+    const std::string selectedKey = m_items.ItemSelectedKey();
+    PaletteState state;
+    state.Lite = m_items.ItemLiteProject();
+    state.Filters = {cmdlstDisco->isChecked(), cmdlstXP95->isChecked(), cmdlstS90->isChecked(),
+                     cmdlstXplorer->isChecked(), cmdlstStatus->isChecked(), cmdRadioDevices->isChecked()};
+    state.SlideIn = m_slideIn;
+    PaletteOffer offer = OfferForSelection(network(), selectedKey, state);
+    // New action, disablement and test mode are put in by the cause-and-effect commands
+    // (OfferNewCEItems), with their pictures.
+    std::erase_if(offer.Entries, [](const PaletteEntry& e) { return e.Key == "!G" || e.Key == "!F" || e.Key == "!g"; });
+    if (offer.ClearSlideIn)
+        m_slideIn = false;
+    if (offer.PressDiscovery) {
+        const QSignalBlocker quiet(cmdlstDisco);
+        cmdlstDisco->setChecked(true);
+    }
+    showEntries(offer.Entries);
+    ShowAddRepeatItems(offer.ShowRepeatItems);
+    if (offer.ShowFilterPanel) {
+        if (offer.StartSlide) {
+            pnlApollo->setFixedWidth(0);
+            m_slideIn = true;
+            tmrslide->start(SlideIntervalMs);
+        }
+        pnlApollo->show();
+    }
+    if (offer.RunXPander)
+        RadioDevicesClick();
+    // Every refresh of the cause-and-effect folder offers the new entries again, so the
+    // palette is not left empty after a wizard or a copy.
+    if (m_items.ItemSelectedKey() == "J0")
+        m_window.AddCauseAndEffect().OfferNewCEItems();
+}
+
+bool AddCommands::PaletteCompare(const QListWidgetItem& a, const QListWidgetItem& b)
+{
+    return a.text().compare(b.text(), Qt::CaseInsensitive) < 0;
+}
+
+void AddCommands::PaletteChanged()
+{
+    m_window.AddPalette().sortItems(Qt::AscendingOrder);
+}
+
+void AddCommands::ShowPaletteHint()
+{
+    m_window.AddPalette().setToolTip(QString::fromLatin1(PaletteHint));
+}
+
+// ---- Drag and drop -----------------------------------------------------------------------------
+
+bool AddCommands::TreeDragOver(const QMimeData* data, QTreeWidgetItem* target)
+{
+    const std::string key = dragKeyOf(data);
+    if (key.empty() || !target)
+        return false;
+    return TreeAcceptsDrop(key, m_window.AddTreeKeyOf(target));
+}
+
+bool AddCommands::TreeDragDrop(const QMimeData* data, QTreeWidgetItem* target)
+{
+    if (!TreeDragOver(data, target))
+        return false;
+    m_window.AddDragKey() = dragKeyOf(data);
+    const std::string nodeKey = m_window.AddTreeKeyOf(target);
+    AddFromPalette(m_window.AddDragKey(), nodeKey, std::to_string(m_window.AddNodeIndexOf(target)), 0);
+    return true;
+}
+
+bool AddCommands::ListDragOver(const QMimeData* data) const
+{
+    return ListAcceptsDrop(dragKeyOf(data));
+}
+
+bool AddCommands::ListDragDrop(const QMimeData* data)
+{
+    if (!ListDragOver(data))
+        return false;
+    m_window.AddDragKey() = dragKeyOf(data);
+    AddFromPalette(m_window.AddDragKey(), {}, {}, 0);
+    return true;
+}
+
+void AddCommands::PaletteStartDrag()
+{
+    const QListWidgetItem* item = m_window.AddPalette().currentItem();
+    m_window.AddDragKey() = item ? qStringToStored(item->data(Qt::UserRole).toString()) : std::string();
+}
+
+void AddCommands::TreeStartDrag()
+{
+    m_window.AddDragKey() = m_window.AddTreeKeyOf(m_window.AddTreeView().currentItem());
+}
+
+QMimeData* AddCommands::DragData() const
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(PaletteDragKeyMime), QByteArray::fromStdString(m_window.AddDragKey()));
+    return data;
+}
+
+// ---- Lists and checks --------------------------------------------------------------------------
+
+std::vector<std::string> AddCommands::FreeLoopAddresses(int32_t loop)
+{
+    return corvex::FreeLoopAddresses(*network().Nodes, loop);
+}
+
+bool AddCommands::IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address)
+{
+    return m_adder->IsBaseSounderAddressFree(panelNumber, loopNumber, address);
+}
+
+bool AddCommands::CanAddIOModuleType(int32_t type)
+{
+    return m_adder->CanAddIOModuleType(network().Nodes->CurrentRecord(), type);
+}
+
+bool AddCommands::IsAddressFreeInTree(int32_t address) const
+{
+    const NavigatorNode* selected = m_items.ItemTree().FindByKey(m_items.ItemSelectedKey());
+    if (!selected)
+        return true;
+    for (const auto& child : selected->Children) {
+        const std::optional<int32_t> number = ParseDecimalInt32(child->Caption.substr(0, 3));
+        if (number && *number == address)
+            return false;
+    }
+    return true;
+}
+
+} // namespace corvex
