@@ -31,6 +31,7 @@
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
+#include "app/shell/NavigatorTreeView.h"
 #include "app/shell/QrMainInternal.h"
 #include "widgets/WindowPlacement.h"
 #include "reports/QrPrint.h"
@@ -42,7 +43,8 @@ namespace corvex {
 
 using namespace mainwindow;
 
-TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent) : QMainWindow(parent), m_setup(setup)
+TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent), m_setup(setup), m_units(std::make_unique<CommandUnits>())
 {
     RunGuarded("TfrmMain::FormCreate", [this] { FormCreate(); });
 }
@@ -55,8 +57,8 @@ TfrmMain::~TfrmMain()
     // The navigator and the where-used command refer to the network: they go first.
     m_tree.SetObserver(nullptr);
     m_listOptions = {};
-    if (m_editing)
-        m_editing->DetachDeviceEditor();
+    if (m_units->editing)
+        m_units->editing->DetachDeviceEditor();
     m_whereUsed.reset();
     m_navigator.reset();
     if (Network)
@@ -73,13 +75,19 @@ void TfrmMain::FormCreate()
     Network->SetHost(this);
     m_store = std::make_unique<SettingsStore>(m_setup.SettingsFile);
     m_folders = std::make_unique<WorkFolders>(m_setup.WorkFoldersParent);
-    m_project = std::make_unique<ProjectFiles>(*Network, *m_store, *m_folders, *this);
+    m_projectView = MakeProjectView(*this);
+    m_project = std::make_unique<ProjectFiles>(*Network, *m_store, *m_folders, *m_projectView);
     m_navigator = std::make_unique<Navigator>(*Network, m_tree);
-    m_whereUsed = std::make_unique<WhereUsedCommand>(*Network, *this);
+    m_whereUsedWindow = MakeWhereUsedWindow(*this);
+    m_whereUsed = std::make_unique<WhereUsedCommand>(*Network, *m_whereUsedWindow);
     // The content list's where-used rows come from the same command, silently.
     m_listOptions.WhereUsed = m_whereUsed->ListSearch();
     buildUi();
-    m_tree.SetObserver(this);
+    m_treeView = std::make_unique<NavigatorTreeView>(*TreeView, m_tree, m_images, [this] {
+        QTimer::singleShot(0, this,
+                           Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
+    });
+    m_tree.SetObserver(m_treeView.get());
     m_selectedKey = NoSelectionKey;
     m_selectedPanel = 0;
     UpdateCommandState();
@@ -126,7 +134,7 @@ void TfrmMain::readSettings()
     mnuShowStatusBar->setChecked(m_settings.ShowStatusBar);
     mnuShowLoopNavigator->setChecked(m_settings.ShowNavigator);
     setGridLines(m_settings.ShowGridlines);
-    m_notes->ShowToolbar(m_settings.NotesBar);
+    m_units->notes->ShowToolbar(m_settings.NotesBar);
     mnuShowNotesToolbar->setChecked(m_settings.NotesBar);
     mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
     SetNavigatorWidth(m_settings.ShortDevName ? NavigatorShortNamesWidth : NavigatorLongNamesWidth);
@@ -684,7 +692,7 @@ void TfrmMain::connectHandlers()
             Guarded("TfrmMain::TreeViewChange",
                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
     connect(TreeView, &QTreeWidget::itemExpanded, this,
-            Guarded("TfrmMain::makeChildItems", [this](QTreeWidgetItem* item) { makeChildItems(item); }));
+            Guarded("TfrmMain::makeChildItems", [this](QTreeWidgetItem* item) { m_treeView->MakeChildItems(item); }));
     connect(TreeView, &QTreeWidget::itemClicked, this, Guarded("TfrmMain::TreeViewClick", [this] { TreeViewClick(); }));
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
             Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));
@@ -815,7 +823,7 @@ ProgramSettings TfrmMain::settingsToWrite() const
     s.ShowGridlines = GridLines();
     // The panel may be hidden for a run; the tree inside it never is, and that is written.
     s.ShowNavigator = TreeView->isVisibleTo(pnlNavigator);
-    s.NotesBar = !m_notes->tlbnotes->isHidden();
+    s.NotesBar = !m_units->notes->tlbnotes->isHidden();
     return s;
 }
 

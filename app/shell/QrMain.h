@@ -50,27 +50,20 @@ class QUrl;
 
 namespace corvex {
 
+class NavigatorTreeView;
 class AddCommands;
-class AddWindow;
-class AssignedPanelSource;
 class ExportClock;
 class ExportCommands;
-class ExportWindow;
 class CECommands;
-class CEWindow;
 class DeleteCommands;
 class EditCommands;
-class EditWindow;
 class ItemWindow;
 class LoopCommands;
 class ConnectionCommands;
-class ConnectionWindow;
 class BulkEditCommands;
-class BulkEditWindow;
 class GridLineDelegate;
 class HelpPage;
 class NotesPage;
-class NotesWindow;
 class TNetwork;
 class TfrmAboutBox;
 class TfrmDevice;
@@ -92,10 +85,7 @@ struct CommandLine;
 
 class TfrmMain : public QMainWindow,
                  public ModelHost,
-                 public ProjectView,
-                 public StartDialogHost,
-                 public WhereUsedWindow,
-                 private NavigatorObserver {
+                 public StartDialogHost {
     Q_OBJECT
 public:
     static constexpr int StatusPanelCount = 5;
@@ -173,6 +163,7 @@ public:
     void mnuQuickLoadConfigClick();
     void LoadRecentFiles(bool fillList);
     void FillStartDialogLists() override;
+    bool MainWindowShown() const override { return !isHidden(); }
     void AddRecentFile(const std::string& fileName);
     const StartDialogLists& StartLists() const { return m_startLists; }
 
@@ -181,7 +172,7 @@ public:
     void SetStartDialog(StartDialog dialog) { m_startDialog = std::move(dialog); }
 
     // ---- Main-window services --------------------------------------------------------
-    bool TaskbarPresent() override;
+    bool TaskbarPresent();
     int OpenWithShell(const QString& file, const QString& parameters, int showCommand, const QString& folder);
     void ShowStartPage();
     void ShowApplicationHint(const QString& hint);
@@ -258,7 +249,7 @@ public:
     // filter panel; the window gives it the selection, the views and the dialogs.
     // The palette and its filter panel, built once with the work area.
     void buildPalette();
-    AddCommands& Adds() { return *m_adds; }
+    AddCommands& Adds();
     // New Panel: limits, then the node type dialog in a single-panel project.
     void actNewPanelExecute();
     void actNewRepeaterExecute();
@@ -278,8 +269,6 @@ public:
     bool TreeViewDragDrop(const QMimeData* data, QTreeWidgetItem* target);
     bool ListViewDragOver(const QMimeData* data) const;
     bool ListViewDragDrop(const QMimeData* data);
-    // What the selection offers; RefreshContentView shows it.
-    void applyPaletteOffer();
     // New Device, New I/O Module and the content list kept in step (QrMainAddDevice.cpp).
     void actNewDeviceExecute();
     void actNewIOModuleExecute();
@@ -302,21 +291,17 @@ public:
     std::string DragKey;
 
 private:
-    friend class MainAddWindow;
-    std::shared_ptr<AddWindow> m_addWindow;
-    std::shared_ptr<AddCommands> m_adds;
     // The list row of a content row, as a refresh shows it.
     QTreeWidgetItem* listItemOf(const ContentRow& row);
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:
-    // ---- WhereUsedWindow -------------------------------------------------------------
-    std::string SelectedListKey() const override;
-    std::string SelectedTreeKey() const override;
-    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override;
+    // ---- Where used: the keys it looks for (its list and the device editor's part are
+    // ---- the where-used window's, QrMainNavigator.cpp) ----------------------------------
+    std::string SelectedListKey() const;
+    std::string SelectedTreeKey() const;
     // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
     std::string ReadShellFolder(const std::string& valueName) const;
-    bool MainWindowShown() const override { return !isHidden(); }
 
     // ---- Controls by name ----------------------------------------------------------------
     // Every menu item, sub-menu, action, tool button and tool bar the command state sets,
@@ -374,13 +359,6 @@ public:
     // The handlers run CECommands (app/cecommands), which keeps the wizards.
     // "New Cause and Effect...": the limits, then the summary, where the kind is chosen.
     void actNewCEExecute();
-    // Run a wizard for a new entry; refresh refills the summary afterwards.
-    void NewAction(bool refresh);
-    void NewDisablement(bool refresh);
-    void NewTestMode(bool refresh);
-    // Computes the entries and totals, shows them in the summary and hands the totals to every
-    // wizard; the tables stay on their records.
-    void FillCESummary();
     void mnuCESummaryClick();
     void actActionTextExecute();
     CECommands& CauseAndEffect();
@@ -393,12 +371,6 @@ public:
     void mnuTstInputClick(const QAction* sender);
     // The "Added" pop-up beside the mouse; the project is marked modified.
     void ShowAddedInfo();
-    // Copy one entry under "name (count + 1)"; entries with absent items are refused.
-    void CopyAction(int32_t record);
-    void CopyDisablement(int32_t record);
-    void CopyTestMode(int32_t record);
-    void CopyGroup(int32_t record);
-    void CopyModeChange(int32_t header);
     // "Copy Cause and Effect" of the tree pop-up.
     void mnuCopyCEClick();
     QMenu* mnuCauseandEffectOperations = nullptr;
@@ -423,13 +395,6 @@ public:
     // ---- Deleting items, cause-and-effect list removal and device and loop operations
     // ---- (QrMainDelete.cpp; the work is DeleteCommands' and LoopCommands') ------------
     void actDeleteExecute();
-    // As DeleteCommands' functions of the same names.
-    void DeleteSelectedItem();
-    void DeleteSelectedDevice();
-    void DeleteSelectedIOModule();
-    void DeleteCEByKey(const std::string& key);
-    void RemoveCEEntry(const std::string& key);
-    bool RemoveDeviceFromAllCE(int32_t device);
     void actChangeDevTypeExecute();
     void mnuPopTreeViewPopup();
     void mnuMoveLooptoClick();
@@ -437,15 +402,10 @@ public:
     void MoveLoopDevices(QAction* entry);
     void CopyLoopDevices(QAction* entry);
     void mnuClearLoopClick();
-    void mnuCopyDevClick() { CopyDevice(false); }
-    void mnuCopyDeviceNextAddressClick() { CopyDevice(true); }
-    void CopyDevice(bool nextFree);
+    void mnuCopyDevClick();
+    void mnuCopyDeviceNextAddressClick();
     // Change Address of the selected device (also the device editor's change button).
     void mnuMoveDeviceClick();
-    // The destination address page of the panel chooser over the free addresses of the
-    // device's loop; -1 when there is none or on Cancel.
-    int32_t PickFreeAddress(int32_t device);
-    std::string PadLoopCaption(const std::string& caption);
     // The units that run these commands (app/items).
     DeleteCommands& Deletes();
     LoopCommands& LoopOperations();
@@ -458,13 +418,6 @@ public:
     QAction* mnuMoveDevice = nullptr;
     QAction* mnuCopyDev = nullptr;
     QAction* mnuCopyDeviceNextAddress = nullptr;
-
-private:
-    void connectDeleteHandlers();
-    ItemWindow& itemWindow();
-    std::shared_ptr<ItemWindow> m_itemWindow;
-    std::shared_ptr<DeleteCommands> m_deletes;
-    std::shared_ptr<LoopCommands> m_loops;
 
 public:
     // ---- Panel connection and detection, reading panels back, dial-up -----------------
@@ -485,11 +438,7 @@ public:
     void actDialUpExecute();
     // The dial-up-only program: the layout, then sessions until the dialer's Cancel.
     void RunDialUpOnly();
-    ConnectionCommands& Connection() { return *m_connection; }
-
-    // ---- Device property editor: the where-used search's part (EditCommands') ---------
-    void SetUsedInCauseAndEffect() override;
-    void RestoreInputAction() override;
+    ConnectionCommands& Connection();
 
     // ---- Bulk editors (QrMainBulk.cpp: the work is BulkEditCommands') ---------------
     // Quick loop configuration of the chosen panel.
@@ -499,7 +448,7 @@ public:
     void mnuSensClick();
     // The loop manager on the current loop (nothing for a loop without devices).
     void cmdLoopMgrClick();
-    BulkEditCommands& Bulk() { return *m_bulk; }
+    BulkEditCommands& Bulk();
 
     // ---- Notes page, bottom bar, help and web page, task pane, launchers --------------
     // (QrMainNotes.cpp, QrMainHelp.cpp, QrMainLaunch.cpp: the pages' work is NotesPage's and
@@ -582,20 +531,6 @@ public:
     void RefreshMenuStyle() {}
     // The tool button "Zone Mgr" runs the zone manager.
     void cmdZonesClick() { mnuZoneManagerClick(); }
-
-private:
-    void buildNotesPage();
-    void buildWebPage();
-    void buildTaskPane();
-    void connectHelpHandlers();
-    void notesLoaded(const std::string& bytes) override;
-    void notesHeldBack(const std::string& path) override;
-    void notesToSave() override;
-    std::shared_ptr<NotesWindow> m_notesWindow;
-    std::shared_ptr<NotesPage> m_notes;
-    std::shared_ptr<HelpPage> m_help;
-
-public:
 
     // ---- Frame ----------------------------------------------------------------------
     std::unique_ptr<TNetwork> Network;
@@ -768,21 +703,6 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
-    // ---- ProjectView ----------------------------------------------------------------
-    void showLoading(const QString& title, const QString& detail) override;
-    void hideLoading() override;
-    void showBusyBar(bool on) override { ShowBusyBar(on); }
-    void setCaption(const QString& caption) override;
-    void modifiedChanged(bool modified) override;
-    void updateCommandState() override { UpdateCommandState(); }
-    void showStartPage() override { ShowStartPage(); }
-    void loadRecentFiles(bool fillList) override { LoadRecentFiles(fillList); }
-    void clearProjectView() override;
-    void rebuildNavigator() override { RebuildNavigator(); }
-    void projectShown(bool newProject) override;
-    void projectClosed() override;
-    void applyAutoSaveInterval() override { ApplyAutoSaveInterval(); }
-
     void buildUi();
     void buildMenus();
     void buildToolBar();
@@ -801,23 +721,9 @@ private:
     std::optional<StartChoice> runStartDialog();
     int32_t treeNodeCount() const;
     int32_t selectedListRows() const;
-    NavigatorNode* nodeOf(QTreeWidgetItem* item) const;
     // Selects the item without running the selection handler.
     void selectQuietly(QTreeWidgetItem* item);
 
-    // ---- NavigatorObserver: the tree view follows the navigator tree ------------------
-    void NavigatorReset() override;
-    void NodeAdded(const NavigatorNode& node) override;
-    void NodeChanged(const NavigatorNode& node) override;
-    void NodeRemoving(const NavigatorNode& node) override;
-    void NavigatorSorted() override;
-    QTreeWidgetItem* makeTreeItem(const NavigatorNode& node, int rank);
-    QList<QTreeWidgetItem*> makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
-    // Makes the items of the node's children when the view has none yet.
-    void makeChildItems(QTreeWidgetItem* item);
-    void makeAllItemsBelow(QTreeWidgetItem* item);
-    // The node's item, made (with its ancestors' children) when it has none yet.
-    QTreeWidgetItem* treeItemOf(const NavigatorNode& node);
     void FormCreate();
     void FormShow();
     void readSettings();
@@ -831,6 +737,9 @@ private:
     MainWindowSetup m_setup;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WorkFolders> m_folders;
+    // What the project commands show of their work (QrMainView.cpp); outlives m_project.
+    friend class MainProjectView;
+    std::unique_ptr<ProjectView> m_projectView;
     std::unique_ptr<ProjectFiles> m_project;
     ProgramSettings m_settings;
     StartDialogLists m_startLists;
@@ -849,9 +758,8 @@ private:
     // The navigator: the tree as data, its builder, and the tree view's item of each node.
     NavigatorTree m_tree;
     std::unique_ptr<Navigator> m_navigator;
-    std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
-    std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
     NavigatorImageList m_images;
+    std::unique_ptr<NavigatorTreeView> m_treeView;
     // The selection: its key and record, what the content list remembers of its kind, and
     // what New runs for it.
     std::string m_selectedKey = "0";
@@ -859,41 +767,33 @@ private:
     SelectionKind m_selKind;
     NewTarget m_newTarget = NewTarget::None;
     // Where-used command (needs the network) and the content list's options with its search.
+    std::unique_ptr<WhereUsedWindow> m_whereUsedWindow;
     std::unique_ptr<WhereUsedCommand> m_whereUsed;
     ContentOptions m_listOptions;
 
-    // Edit dispatcher (QrMainEdit.cpp).
-    friend class MainEditWindow;
-    std::shared_ptr<EditWindow> m_editWindow;
-    std::shared_ptr<EditCommands> m_editing;
-
-    // Bulk editors (QrMainBulk.cpp).
+    // Each capability's part of the frame and its unit, made with the window, and the
+    // window's side of the unit's interface (in the capability's QrMain*.cpp file).
+    void buildNotesPage();
+    void buildWebPage();
+    void buildTaskPane();
+    void connectHelpHandlers();
+    void connectDeleteHandlers();
+    ItemWindow& itemWindow();
     void createBulkWindows();
-    std::shared_ptr<BulkEditWindow> m_bulkWindow;
-    std::shared_ptr<BulkEditCommands> m_bulk;
-
-    // Network export and loop tool files (QrMainExport.cpp).
     void connectExportHandlers();
     ExportCommands& Exports();
-    std::shared_ptr<ExportWindow> m_exportWindow;
-    std::shared_ptr<ExportCommands> m_exports;
-
-    // The add-to menus' entries, and whether their items stand for them yet.
-    void makeAddToCEMenus();
-    CEMenus m_addToCEEntries;
-    bool m_addToCEMenusMade = true;
-
-    // Cause-and-effect commands (QrMainCE.cpp).
     void buildCECommands();
-    std::shared_ptr<CEWindow> m_ceWindow;
-    std::shared_ptr<CECommands> m_ce;
-
-    // Panel connection and detection, read-back, dial-up and flash (QrMainConnect.cpp).
-    friend class MainConnectionWindow;
+    void makeAddToCEMenus();
     void CreateConnectionWindows();
     void connectConnectionHandlers();
-    std::shared_ptr<ConnectionWindow> m_connectionWindow;
-    std::shared_ptr<ConnectionCommands> m_connection;
+    friend class MainAddWindow;
+    friend class MainEditWindow;
+    friend class MainConnectionWindow;
+
+    // The units that do the capabilities' work, each with the window's side of its
+    // interface (QrMainInternal.h). Declared last, they go first when the window does.
+    struct CommandUnits;
+    std::unique_ptr<CommandUnits> m_units;
 };
 
 } // namespace corvex

@@ -217,11 +217,16 @@ private:
 
 // ---- Building ----------------------------------------------------------------------------------
 
+AddCommands& TfrmMain::Adds()
+{
+    return *m_units->adds;
+}
+
 void TfrmMain::buildPalette()
 {
-    m_addWindow = std::make_shared<MainAddWindow>(*this);
-    m_adds = std::make_shared<AddCommands>(itemWindow(), *m_addWindow);
-    AddCommands& adds = *m_adds;
+    m_units->addWindow = std::make_shared<MainAddWindow>(*this);
+    m_units->adds = std::make_shared<AddCommands>(itemWindow(), *m_units->addWindow);
+    AddCommands& adds = *m_units->adds;
     adds.BuildPalette(*mnupopAddbar, *mnuAddtoconfig);
 
     connect(adds.tmrslide, &QTimer::timeout, this, Guarded("TfrmMain::tmrslideTimer", [this] { tmrslideTimer(); }));
@@ -298,7 +303,7 @@ void TfrmMain::lstAddSelectItem()
 
 QString TfrmMain::lstAddInfoTip(const QListWidgetItem* item) const
 {
-    return m_adds->InfoTip(item);
+    return m_units->adds->InfoTip(item);
 }
 
 void TfrmMain::cmdlstFilterClick(QToolButton* button)
@@ -321,16 +326,11 @@ void TfrmMain::tmrslideTimer()
     Adds().SlideTimer();
 }
 
-void TfrmMain::applyPaletteOffer()
-{
-    Adds().ApplyPaletteOffer();
-}
-
 // ---- Drag and drop -----------------------------------------------------------------------------
 
 int32_t TfrmMain::nodeIndexOf(QTreeWidgetItem* item) const
 {
-    const NavigatorNode* node = nodeOf(item);
+    const NavigatorNode* node = m_treeView->NodeOf(item);
     return node ? NavigatorNodeIndex(m_tree, *node) : -1;
 }
 
@@ -346,7 +346,7 @@ bool TfrmMain::TreeViewDragDrop(const QMimeData* data, QTreeWidgetItem* target)
 
 bool TfrmMain::ListViewDragOver(const QMimeData* data) const
 {
-    return m_adds->ListDragOver(data);
+    return m_units->adds->ListDragOver(data);
 }
 
 bool TfrmMain::ListViewDragDrop(const QMimeData* data)

@@ -33,8 +33,8 @@ private:
 
 void TfrmMain::createBulkWindows()
 {
-    m_bulkWindow = std::make_shared<MainBulkEditWindow>(*this);
-    m_bulk = std::make_shared<BulkEditCommands>(*m_bulkWindow, this);
+    m_units->bulkWindow = std::make_shared<MainBulkEditWindow>(*this);
+    m_units->bulk = std::make_shared<BulkEditCommands>(*m_units->bulkWindow, this);
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));
     };
@@ -44,24 +44,29 @@ void TfrmMain::createBulkWindows()
     on(cmdLoopMgr, "TfrmMain::cmdLoopMgrClick", [this] { cmdLoopMgrClick(); });
 }
 
+BulkEditCommands& TfrmMain::Bulk()
+{
+    return *m_units->bulk;
+}
+
 void TfrmMain::actQuickConfigExecute()
 {
-    m_bulk->RunQuickConfigCommand();
+    m_units->bulk->RunQuickConfigCommand();
 }
 
 void TfrmMain::mnuZoneManagerClick()
 {
-    m_bulk->RunZoneManager();
+    m_units->bulk->RunZoneManager();
 }
 
 void TfrmMain::mnuSensClick()
 {
-    m_bulk->RunSensitivityManager();
+    m_units->bulk->RunSensitivityManager();
 }
 
 void TfrmMain::cmdLoopMgrClick()
 {
-    m_bulk->RunLoopManager();
+    m_units->bulk->RunLoopManager();
 }
 
 } // namespace corvex

@@ -54,11 +54,11 @@ private:
 
 CECommands& TfrmMain::CauseAndEffect()
 {
-    if (!m_ce) {
-        m_ceWindow = std::make_shared<MainCEWindow>(*this);
-        m_ce = std::make_shared<CECommands>(*m_ceWindow);
+    if (!m_units->ce) {
+        m_units->ceWindow = std::make_shared<MainCEWindow>(*this);
+        m_units->ce = std::make_shared<CECommands>(*m_units->ceWindow);
     }
-    return *m_ce;
+    return *m_units->ce;
 }
 
 void TfrmMain::buildCECommands()
@@ -84,26 +84,6 @@ void TfrmMain::buildCECommands()
 void TfrmMain::actNewCEExecute()
 {
     CauseAndEffect().NewCE();
-}
-
-void TfrmMain::NewAction(bool refresh)
-{
-    CauseAndEffect().NewAction(refresh);
-}
-
-void TfrmMain::NewDisablement(bool refresh)
-{
-    CauseAndEffect().NewDisablement(refresh);
-}
-
-void TfrmMain::NewTestMode(bool refresh)
-{
-    CauseAndEffect().NewTestMode(refresh);
-}
-
-void TfrmMain::FillCESummary()
-{
-    CauseAndEffect().FillCESummary();
 }
 
 void TfrmMain::mnuCESummaryClick()
@@ -159,16 +139,16 @@ void TfrmMain::fillAddToCEMenus(const CEMenus& menus)
 {
     mnuAddtoCEInput->clear();
     mnuAddtoCEOutput->clear();
-    m_addToCEEntries = menus;
-    m_addToCEMenusMade = false;
+    m_units->addToCEEntries = menus;
+    m_units->addToCEMenusMade = false;
 }
 
 void TfrmMain::makeAddToCEMenus()
 {
-    if (m_addToCEMenusMade)
+    if (m_units->addToCEMenusMade)
         return;
-    m_addToCEMenusMade = true;
-    const CEMenus& menus = m_addToCEEntries;
+    m_units->addToCEMenusMade = true;
+    const CEMenus& menus = m_units->addToCEEntries;
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
             const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;
@@ -190,31 +170,6 @@ void TfrmMain::makeAddToCEMenus()
 }
 
 // ---- Copying entries ---------------------------------------------------------------------------
-
-void TfrmMain::CopyAction(int32_t record)
-{
-    CauseAndEffect().CopyAction(record);
-}
-
-void TfrmMain::CopyDisablement(int32_t record)
-{
-    CauseAndEffect().CopyDisablement(record);
-}
-
-void TfrmMain::CopyTestMode(int32_t record)
-{
-    CauseAndEffect().CopyTestMode(record);
-}
-
-void TfrmMain::CopyGroup(int32_t record)
-{
-    CauseAndEffect().CopyGroup(record);
-}
-
-void TfrmMain::CopyModeChange(int32_t header)
-{
-    CauseAndEffect().CopyModeChange(header);
-}
 
 void TfrmMain::mnuCopyCEClick()
 {

@@ -11,7 +11,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/project/QrNew.h"
-#include "app/shell/QrMain.h"
+#include "app/shell/QrMainInternal.h"
 #include "comms/ConnectionCommands.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -114,10 +114,15 @@ private:
     TfrmMain& m_window;
 };
 
+ConnectionCommands& TfrmMain::Connection()
+{
+    return *m_units->connection;
+}
+
 void TfrmMain::CreateConnectionWindows()
 {
-    m_connectionWindow = std::make_shared<MainConnectionWindow>(*this);
-    m_connection = std::make_shared<ConnectionCommands>(*m_connectionWindow, this);
+    m_units->connectionWindow = std::make_shared<MainConnectionWindow>(*this);
+    m_units->connection = std::make_shared<ConnectionCommands>(*m_units->connectionWindow, this);
 }
 
 void TfrmMain::connectConnectionHandlers()

@@ -65,7 +65,7 @@ public:
     void ItemUpdateCommandState() override { m_window.UpdateCommandState(); }
     void ItemRebuildNavigator() override { m_window.RebuildNavigator(); }
     void ItemBuildAddToCEMenus() override { m_window.BuildAddToCEMenus(); }
-    void ItemFillCESummary() override { m_window.FillCESummary(); }
+    void ItemFillCESummary() override { m_window.CauseAndEffect().FillCESummary(); }
     void ItemShowMemoryError() override { m_window.ShowMemoryError(); }
     void ItemRenumberLoops() override
     {
@@ -98,23 +98,23 @@ private:
 
 ItemWindow& TfrmMain::itemWindow()
 {
-    if (!m_itemWindow)
-        m_itemWindow = std::make_shared<MainItemWindow>(*this);
-    return *m_itemWindow;
+    if (!m_units->itemWindow)
+        m_units->itemWindow = std::make_shared<MainItemWindow>(*this);
+    return *m_units->itemWindow;
 }
 
 DeleteCommands& TfrmMain::Deletes()
 {
-    if (!m_deletes)
-        m_deletes = std::make_shared<DeleteCommands>(itemWindow());
-    return *m_deletes;
+    if (!m_units->deletes)
+        m_units->deletes = std::make_shared<DeleteCommands>(itemWindow());
+    return *m_units->deletes;
 }
 
 LoopCommands& TfrmMain::LoopOperations()
 {
-    if (!m_loops)
-        m_loops = std::make_shared<LoopCommands>(itemWindow());
-    return *m_loops;
+    if (!m_units->loops)
+        m_units->loops = std::make_shared<LoopCommands>(itemWindow());
+    return *m_units->loops;
 }
 
 void TfrmMain::connectDeleteHandlers()
@@ -155,65 +155,27 @@ void TfrmMain::connectDeleteHandlers()
             Guarded("TfrmMain::CopyLoopDevices", [this](QAction* entry) { CopyLoopDevices(entry); }));
 
     TfrmStrings::DeleteActions actions;
-    actions.RemoveDeviceFromAllCE = [this] { RemoveDeviceFromAllCE(-1); };
-    actions.DeleteSelectedDevice = [this] { DeleteSelectedDevice(); };
-    actions.DeleteSelectedIOModule = [this] { DeleteSelectedIOModule(); };
+    actions.RemoveDeviceFromAllCE = [this] { Deletes().RemoveDeviceFromAllCE(-1); };
+    actions.DeleteSelectedDevice = [this] { Deletes().DeleteSelectedDevice(); };
+    actions.DeleteSelectedIOModule = [this] { Deletes().DeleteSelectedIOModule(); };
     frmStrings->SetDeleteActions(std::move(actions));
-    CauseAndEffect().CESummaryWindow().DeleteEntryCommand = [this](const std::string& key) { DeleteCEByKey(key); };
+    CauseAndEffect().CESummaryWindow().DeleteEntryCommand = [this](const std::string& key) { Deletes().DeleteCEByKey(key); };
     Editing().SetEditMoveDeviceCommand([this] { mnuMoveDeviceClick(); });
 }
 
 void TfrmMain::actDeleteExecute()
 {
-    DeleteSelectedItem();
-}
-
-void TfrmMain::DeleteSelectedItem()
-{
     Deletes().DeleteSelectedItem();
 }
 
-void TfrmMain::DeleteSelectedDevice()
-{
-    Deletes().DeleteSelectedDevice();
-}
-
-void TfrmMain::DeleteSelectedIOModule()
-{
-    Deletes().DeleteSelectedIOModule();
-}
-
-void TfrmMain::DeleteCEByKey(const std::string& key)
-{
-    Deletes().DeleteCEByKey(key);
-}
-
-void TfrmMain::RemoveCEEntry(const std::string& key)
-{
-    Deletes().RemoveCEEntry(key);
-}
-
-bool TfrmMain::RemoveDeviceFromAllCE(int32_t device)
-{
-    return Deletes().RemoveDeviceFromAllCE(device);
-}
-
 // ---- Device and loop operations ----------------------------------------------------------------
-
-std::string TfrmMain::PadLoopCaption(const std::string& caption)
-{
-    if (!Network || !Network->Nodes)
-        return caption;
-    TNetNode& nodes = *Network->Nodes;
-    return corvex::PadLoopCaption(caption, nodes.GetLoopCount(), nodes.Buffer().getInt16(NodeField::FirstLoopNumber));
-}
 
 void TfrmMain::mnuPopTreeViewPopup()
 {
     mnuMoveLoopto->clear();
     mnuCopyLoopDevices->clear();
     QTreeWidgetItem* selected = TreeView->currentItem();
-    const NavigatorNode* selectedNode = nodeOf(selected);
+    const NavigatorNode* selectedNode = m_treeView->NodeOf(selected);
     const bool children = selectedNode && !selectedNode->Children.empty();
     actFullExpand->setEnabled(children);
     actFullContract->setEnabled(children);
@@ -262,14 +224,14 @@ void TfrmMain::mnuClearLoopClick()
     LoopOperations().ClearLoop();
 }
 
-int32_t TfrmMain::PickFreeAddress(int32_t device)
+void TfrmMain::mnuCopyDevClick()
 {
-    return LoopOperations().PickFreeAddress(device);
+    LoopOperations().CopyDevice(false);
 }
 
-void TfrmMain::CopyDevice(bool nextFree)
+void TfrmMain::mnuCopyDeviceNextAddressClick()
 {
-    LoopOperations().CopyDevice(nextFree);
+    LoopOperations().CopyDevice(true);
 }
 
 void TfrmMain::mnuMoveDeviceClick()

@@ -46,7 +46,7 @@ public:
         if (!parent)
             return;
         const NavigatorNode* child = m_window.m_tree.FindChildByKey(parent, key);
-        if (QTreeWidgetItem* item = child ? m_window.treeItemOf(*child) : nullptr)
+        if (QTreeWidgetItem* item = child ? m_window.m_treeView->ItemOf(*child) : nullptr)
             m_window.TreeView->setCurrentItem(item);
     }
     void EditRefreshContentView() override { m_window.RefreshContentView(false); }
@@ -123,11 +123,11 @@ private:
 
 EditCommands& TfrmMain::Editing()
 {
-    if (!m_editing) {
-        m_editWindow = std::make_shared<MainEditWindow>(*this);
-        m_editing = std::make_shared<EditCommands>(*m_editWindow);
+    if (!m_units->editing) {
+        m_units->editWindow = std::make_shared<MainEditWindow>(*this);
+        m_units->editing = std::make_shared<EditCommands>(*m_units->editWindow);
     }
-    return *m_editing;
+    return *m_units->editing;
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -156,15 +156,5 @@ void TfrmMain::mnuSiteDetailsClick()
 }
 
 // ---- The device editor's part of the where-used search -------------------------------------
-
-void TfrmMain::SetUsedInCauseAndEffect()
-{
-    Editing().SetUsedInCauseAndEffect();
-}
-
-void TfrmMain::RestoreInputAction()
-{
-    Editing().RestoreInputAction();
-}
 
 } // namespace corvex

@@ -95,11 +95,11 @@ void TfrmMain::reselectItemRecord()
 
 ExportCommands& TfrmMain::Exports()
 {
-    if (!m_exports) {
-        m_exportWindow = std::make_shared<MainExportWindow>(*this);
-        m_exports = std::make_shared<ExportCommands>(*m_exportWindow);
+    if (!m_units->exports) {
+        m_units->exportWindow = std::make_shared<MainExportWindow>(*this);
+        m_units->exports = std::make_shared<ExportCommands>(*m_units->exportWindow);
     }
-    return *m_exports;
+    return *m_units->exports;
 }
 
 void TfrmMain::ExportKavirFile(bool version1)

@@ -24,23 +24,23 @@ constexpr int WebPage = 2;
 
 void TfrmMain::buildWebPage()
 {
-    m_help = std::make_shared<HelpPage>(pgcMain, this);
-    pgcMain->addTab(m_help->tabweb, QStringLiteral("Web"));
+    m_units->help = std::make_shared<HelpPage>(pgcMain, this);
+    pgcMain->addTab(m_units->help->tabweb, QStringLiteral("Web"));
     connectCommands(*this, {
-        {"cmdConnectWeb", m_help->cmdConnectWeb, &TfrmMain::cmdConnectWebClick},
-        {"tlbback", m_help->tlbback, &TfrmMain::tlbbackClick},
-        {"tlbforward", m_help->tlbforward, &TfrmMain::tlbforwardClick},
-        {"tlbstop", m_help->tlbstop, &TfrmMain::tlbstopClick},
-        {"tlbrefresh", m_help->tlbrefresh, &TfrmMain::tlbrefreshClick},
-        {"cmdHideWeb", m_help->cmdHideWeb, &TfrmMain::CollapseAddBar},
-        {"btnCloseHelp", m_help->btnCloseHelp, &TfrmMain::btnCloseHelpClick},
-        {"TfrmMain::mnupopWeb", m_help->mnuwebstop, &TfrmMain::mnuwebstopClick},
-        {"TfrmMain::mnupopWeb", m_help->mnuwebback, &TfrmMain::mnuwebbackClick},
-        {"TfrmMain::mnupopWeb", m_help->mnuwebforward, &TfrmMain::mnuwebforwardClick},
-        {"TfrmMain::mnupopWeb", m_help->mnuwebrefresh, &TfrmMain::mnuwebrefreshClick},
+        {"cmdConnectWeb", m_units->help->cmdConnectWeb, &TfrmMain::cmdConnectWebClick},
+        {"tlbback", m_units->help->tlbback, &TfrmMain::tlbbackClick},
+        {"tlbforward", m_units->help->tlbforward, &TfrmMain::tlbforwardClick},
+        {"tlbstop", m_units->help->tlbstop, &TfrmMain::tlbstopClick},
+        {"tlbrefresh", m_units->help->tlbrefresh, &TfrmMain::tlbrefreshClick},
+        {"cmdHideWeb", m_units->help->cmdHideWeb, &TfrmMain::CollapseAddBar},
+        {"btnCloseHelp", m_units->help->btnCloseHelp, &TfrmMain::btnCloseHelpClick},
+        {"TfrmMain::mnupopWeb", m_units->help->mnuwebstop, &TfrmMain::mnuwebstopClick},
+        {"TfrmMain::mnupopWeb", m_units->help->mnuwebback, &TfrmMain::mnuwebbackClick},
+        {"TfrmMain::mnupopWeb", m_units->help->mnuwebforward, &TfrmMain::mnuwebforwardClick},
+        {"TfrmMain::mnupopWeb", m_units->help->mnuwebrefresh, &TfrmMain::mnuwebrefreshClick},
     });
-    connect(m_help->cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
-    connect(m_help->WebBrowser, &QTextBrowser::anchorClicked, this,
+    connect(m_units->help->cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
+    connect(m_units->help->WebBrowser, &QTextBrowser::anchorClicked, this,
             Guarded("TfrmMain::WebBrowserAnchorClicked", [this](const QUrl& url) { WebBrowserAnchorClicked(url); }));
 }
 
@@ -55,7 +55,7 @@ void TfrmMain::connectHelpHandlers()
         {"TfrmMain::actPrintExecute", actPrint, &TfrmMain::actPrintExecute},
         {"TfrmMain::actUpdateExecute", actUpdate, &TfrmMain::actUpdateExecute},
     });
-    frmPrint->SetHelpHandler([this](const QString& topic) { m_help->ShowHelpTopic(topic, frmPrint); });
+    frmPrint->SetHelpHandler([this](const QString& topic) { m_units->help->ShowHelpTopic(topic, frmPrint); });
 }
 
 void TfrmMain::buildTaskPane()
@@ -79,67 +79,67 @@ void TfrmMain::buildTaskPane()
 
 HelpPage& TfrmMain::Help()
 {
-    return *m_help;
+    return *m_units->help;
 }
 
 void TfrmMain::actHelpExecute()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    m_help->ShowHelp();
+    m_units->help->ShowHelp();
 }
 
 void TfrmMain::ShowOnlineHelp()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    m_help->OpenOnlineHelp();
+    m_units->help->OpenOnlineHelp();
 }
 
 void TfrmMain::cmdConnectWebClick()
 {
-    m_help->ConnectWeb();
+    m_units->help->ConnectWeb();
 }
 
 void TfrmMain::UpdateConnectWebHint()
 {
-    if (m_help)
-        m_help->UpdateConnectWebHint(ItemKeyLetter(m_selectedKey) == 'B');
+    if (m_units->help)
+        m_units->help->UpdateConnectWebHint(ItemKeyLetter(m_selectedKey) == 'B');
 }
 
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
 {
-    m_help->FollowLink(*m_help->WebBrowser, url);
+    m_units->help->FollowLink(*m_units->help->WebBrowser, url);
 }
 
 void TfrmMain::mnuwebstopClick()
 {
-    m_help->Stop();
+    m_units->help->Stop();
 }
 
 void TfrmMain::mnuwebbackClick()
 {
-    m_help->Back();
+    m_units->help->Back();
 }
 
 void TfrmMain::mnuwebforwardClick()
 {
-    m_help->Forward();
+    m_units->help->Forward();
 }
 
 void TfrmMain::mnuwebrefreshClick()
 {
-    m_help->Refresh();
+    m_units->help->Refresh();
 }
 
 void TfrmMain::AboutHelp1Click()
 {
-    m_help->AboutOnlineHelp();
+    m_units->help->AboutOnlineHelp();
 }
 
 void TfrmMain::mnuSubmitCommentBugReportClick()
 {
-    m_help->SubmitCommentBugReport();
+    m_units->help->SubmitCommentBugReport();
 }
 
 // ---- Task pane -------------------------------------------------------------------------------

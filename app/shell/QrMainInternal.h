@@ -3,6 +3,7 @@
 // Helpers shared by the files that make up the main window.
 
 #include "app/shell/QrMain.h"
+#include "app/shell/NavigatorTreeView.h"
 #include "platform/StoredText.h"
 #include "widgets/SlotGuard.h"
 
@@ -44,6 +45,50 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+
+namespace corvex {
+
+class AddWindow;
+class BulkEditWindow;
+class CEWindow;
+class ConnectionWindow;
+class EditWindow;
+class ExportWindow;
+class NotesWindow;
+
+// What the project commands show of their work, in the window (QrMainView.cpp).
+std::unique_ptr<ProjectView> MakeProjectView(TfrmMain& window);
+// The where-used command's keys, list and device editor part, in the window
+// (QrMainNavigator.cpp).
+std::unique_ptr<WhereUsedWindow> MakeWhereUsedWindow(TfrmMain& window);
+
+// Each unit beside the window's side of its interface, in the order they are made: each is
+// destroyed before what it was made from.
+struct TfrmMain::CommandUnits {
+    std::shared_ptr<ItemWindow> itemWindow;
+    std::shared_ptr<DeleteCommands> deletes;
+    std::shared_ptr<LoopCommands> loops;
+    std::shared_ptr<AddWindow> addWindow;
+    std::shared_ptr<AddCommands> adds;
+    std::shared_ptr<NotesWindow> notesWindow;
+    std::shared_ptr<NotesPage> notes;
+    std::shared_ptr<HelpPage> help;
+    std::shared_ptr<EditWindow> editWindow;
+    std::shared_ptr<EditCommands> editing;
+    std::shared_ptr<BulkEditWindow> bulkWindow;
+    std::shared_ptr<BulkEditCommands> bulk;
+    std::shared_ptr<ExportWindow> exportWindow;
+    std::shared_ptr<ExportCommands> exports;
+    std::shared_ptr<CEWindow> ceWindow;
+    std::shared_ptr<CECommands> ce;
+    std::shared_ptr<ConnectionWindow> connectionWindow;
+    std::shared_ptr<ConnectionCommands> connection;
+    // The add-to menus' entries, and whether their items stand for them yet.
+    CEMenus addToCEEntries;
+    bool addToCEMenusMade = true;
+};
+
+} // namespace corvex
 
 namespace corvex::mainwindow {
 

@@ -1,5 +1,7 @@
 #include "app/shell/QrMain.h"
 
+#include "app/editing/EditCommands.h"
+#include "app/items/AddCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
@@ -74,32 +76,12 @@ void TfrmMain::RebuildNavigator()
     UpdateNavigatorCaption();
 }
 
-NavigatorNode* TfrmMain::nodeOf(QTreeWidgetItem* item) const
-{
-    const auto found = m_nodes.find(item);
-    return found == m_nodes.end() ? nullptr : found->second;
-}
-
 QTreeWidgetItem* TfrmMain::TreeItemOfKey(const std::string& key) const
 {
     const NavigatorNode* node = m_tree.FindByKey(key);
     // Asking for an item makes it (and the items of its ancestors' children) when the view
     // has not shown that part of the tree yet.
-    return node ? const_cast<TfrmMain*>(this)->treeItemOf(*node) : nullptr;
-}
-
-QTreeWidgetItem* TfrmMain::treeItemOf(const NavigatorNode& node)
-{
-    if (const auto found = m_items.find(&node); found != m_items.end())
-        return found->second;
-    if (!node.Parent)
-        return nullptr; // every top-level node has its item
-    QTreeWidgetItem* parent = treeItemOf(*node.Parent);
-    if (!parent)
-        return nullptr;
-    makeChildItems(parent);
-    const auto found = m_items.find(&node);
-    return found == m_items.end() ? nullptr : found->second;
+    return node ? m_treeView->ItemOf(*node) : nullptr;
 }
 
 void TfrmMain::selectQuietly(QTreeWidgetItem* item)
@@ -112,7 +94,7 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
 {
     // The palette follows the selection; it is filled again by the palette's own rules.
     lstAdd->clear();
-    NavigatorNode* node = nodeOf(item);
+    NavigatorNode* node = m_treeView->NodeOf(item);
     bool loadingShown = false;
     if (node && node->Letter() == 'C' && node->Children.empty() &&
         node->Caption.find("Click to Load Loop") != std::string::npos && !frmLoad->isVisible()) {
@@ -135,7 +117,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     applyCommandState(result.Commands);
     if (node)
         applyContentView(result.Content);
-    applyPaletteOffer();
+    // The palette shows what the selection offers.
+    Adds().ApplyPaletteOffer();
     if (result.Content.RecordsRepaired)
         SetModified(true);
 }
@@ -168,168 +151,6 @@ void TfrmMain::TreeViewContextPopup(const QPoint& at)
 
 // ---- Tree view over the navigator tree -----------------------------------------------------
 
-// The view holds an item for every node whose parent was expanded or reached, not for all
-// nodes: a large site has tens of thousands, and making them all would cost more than
-// building the navigator. A node with children that have no items yet shows the expand
-// indicator; expanding it (or asking for an item below it) makes its children's items.
-QTreeWidgetItem* TfrmMain::makeTreeItem(const NavigatorNode& node, int rank)
-{
-    auto* item = new NavigatorItem;
-    item->Rank = rank;
-    item->setText(0, storedToQString(node.Caption));
-    item->setData(0, ItemKeyRole, storedToQString(node.Key));
-    item->setIcon(0, m_images.image(node.ImageIndex));
-    item->ChildrenMade = node.Children.empty();
-    if (!item->ChildrenMade)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_items[&node] = item;
-    m_nodes[item] = const_cast<NavigatorNode*>(&node);
-    return item;
-}
-
-QList<QTreeWidgetItem*> TfrmMain::makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
-{
-    QList<QTreeWidgetItem*> level;
-    level.reserve(static_cast<qsizetype>(nodes.size()));
-    int rank = 0;
-    for (const auto& node : nodes)
-        level.append(makeTreeItem(*node, rank++));
-    return level;
-}
-
-void TfrmMain::makeChildItems(QTreeWidgetItem* item)
-{
-    auto* parent = dynamic_cast<NavigatorItem*>(item);
-    if (!parent || parent->ChildrenMade)
-        return;
-    parent->ChildrenMade = true;
-    parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    if (const NavigatorNode* node = nodeOf(parent))
-        parent->addChildren(makeTreeItems(node->Children)); // the whole level at once
-}
-
-void TfrmMain::makeAllItemsBelow(QTreeWidgetItem* item)
-{
-    std::vector<QTreeWidgetItem*> pending{item};
-    while (!pending.empty()) {
-        QTreeWidgetItem* at = pending.back();
-        pending.pop_back();
-        makeChildItems(at);
-        for (int i = 0; i < at->childCount(); ++i)
-            pending.push_back(at->child(i));
-    }
-}
-
-void TfrmMain::NavigatorReset()
-{
-    const QSignalBlocker quiet(TreeView);
-    TreeView->setUpdatesEnabled(false);
-    TreeView->clear();
-    m_items.clear();
-    m_nodes.clear();
-    // The site root is shown open: its children's items are made before the top level goes
-    // into the view, so that the view takes the whole in one insert.
-    const QList<QTreeWidgetItem*> top = makeTreeItems(m_tree.TopLevel());
-    QTreeWidgetItem* root = nullptr;
-    for (QTreeWidgetItem* item : top)
-        if (const NavigatorNode* node = nodeOf(item); node && node->Key == SiteRootKey)
-            root = item;
-    if (root)
-        makeChildItems(root);
-    TreeView->addTopLevelItems(top);
-    if (root)
-        root->setExpanded(true);
-    TreeView->setUpdatesEnabled(true);
-    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
-}
-
-void TfrmMain::NodeAdded(const NavigatorNode& node)
-{
-    QTreeWidgetItem* parent = nullptr;
-    if (node.Parent) {
-        const auto found = m_items.find(node.Parent);
-        if (found == m_items.end())
-            return;
-        parent = found->second;
-        auto* navigatorParent = dynamic_cast<NavigatorItem*>(parent);
-        if (navigatorParent && !navigatorParent->ChildrenMade) {
-            // Made with its siblings when the parent is expanded.
-            navigatorParent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-            return;
-        }
-    }
-    QTreeWidgetItem* item = makeTreeItem(node, parent ? parent->childCount() : TreeView->topLevelItemCount());
-    if (parent)
-        parent->addChild(item);
-    else
-        TreeView->addTopLevelItem(item);
-}
-
-void TfrmMain::NodeChanged(const NavigatorNode& node)
-{
-    const auto found = m_items.find(&node);
-    if (found == m_items.end())
-        return;
-    found->second->setText(0, storedToQString(node.Caption));
-    found->second->setIcon(0, m_images.image(node.ImageIndex));
-}
-
-void TfrmMain::NodeRemoving(const NavigatorNode& node)
-{
-    const auto found = m_items.find(&node);
-    if (found == m_items.end()) {
-        // A node without an item: its parent's expand indicator goes with its last child.
-        if (node.Parent && node.Parent->Children.size() == 1)
-            if (const auto parent = m_items.find(node.Parent); parent != m_items.end())
-                parent->second->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        return;
-    }
-    QTreeWidgetItem* item = found->second;
-    std::vector<const NavigatorNode*> pending{&node};
-    while (!pending.empty()) {
-        const NavigatorNode* gone = pending.back();
-        pending.pop_back();
-        if (const auto it = m_items.find(gone); it != m_items.end()) {
-            m_nodes.erase(it->second);
-            m_items.erase(it);
-        }
-        for (const auto& child : gone->Children)
-            pending.push_back(child.get());
-    }
-    bool selectionGone = false;
-    for (QTreeWidgetItem* at = TreeView->currentItem(); at && !selectionGone; at = at->parent())
-        selectionGone = at == item;
-    {
-        // The node is still in the navigator tree here: the selection handler waits until the
-        // removal is over.
-        const QSignalBlocker quiet(TreeView);
-        delete item;
-    }
-    if (selectionGone)
-        QTimer::singleShot(0, this, Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
-}
-
-void TfrmMain::NavigatorSorted()
-{
-    // Each item takes its node's place among its siblings, and one sort puts them there.
-    std::vector<const std::vector<std::unique_ptr<NavigatorNode>>*> levels{&m_tree.TopLevel()};
-    while (!levels.empty()) {
-        const auto* level = levels.back();
-        levels.pop_back();
-        int rank = 0;
-        for (const auto& node : *level) {
-            if (const auto it = m_items.find(node.get()); it != m_items.end())
-                if (auto* item = dynamic_cast<NavigatorItem*>(it->second))
-                    item->Rank = rank;
-            ++rank;
-            if (!node->Children.empty())
-                levels.push_back(&node->Children);
-        }
-    }
-    const QSignalBlocker quiet(TreeView);
-    TreeView->sortItems(0, Qt::AscendingOrder);
-}
-
 // ---- Content list --------------------------------------------------------------------------
 
 ContentOptions TfrmMain::listOptions() const
@@ -356,7 +177,8 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
         options.NavigatorKey = treeKey;
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
     applyContentView(view);
-    applyPaletteOffer();
+    // The palette shows what the selection offers.
+    Adds().ApplyPaletteOffer();
     if (view.RecordsRepaired)
         SetModified(true);
 }
@@ -486,16 +308,39 @@ std::string TfrmMain::SelectedTreeKey() const
     return keyOf(TreeView->currentItem());
 }
 
-void TfrmMain::ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines)
+namespace {
+
+// The window as the where-used command sees it: the selected keys, the list of uses, and the
+// device editor's part of the search.
+class MainWhereUsedWindow final : public WhereUsedWindow {
+public:
+    explicit MainWhereUsedWindow(TfrmMain& window) : w(window) {}
+    std::string SelectedListKey() const override { return w.SelectedListKey(); }
+    std::string SelectedTreeKey() const override { return w.SelectedTreeKey(); }
+    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
+    {
+        TfrmStrings& list = *w.frmStrings;
+        list.Clear();
+        list.SetMessage(storedToQString(header));
+        for (const std::string& line : lines)
+            list.AddLine(storedToQString(line));
+        list.cmdRemove->hide();
+        list.cmdcancel->hide();
+        list.cmdOK->show();
+        ShowModal(list);
+    }
+    void SetUsedInCauseAndEffect() override { w.Editing().SetUsedInCauseAndEffect(); }
+    void RestoreInputAction() override { w.Editing().RestoreInputAction(); }
+
+private:
+    TfrmMain& w;
+};
+
+} // namespace
+
+std::unique_ptr<WhereUsedWindow> MakeWhereUsedWindow(TfrmMain& window)
 {
-    frmStrings->Clear();
-    frmStrings->SetMessage(storedToQString(header));
-    for (const std::string& line : lines)
-        frmStrings->AddLine(storedToQString(line));
-    frmStrings->cmdRemove->hide();
-    frmStrings->cmdcancel->hide();
-    frmStrings->cmdOK->show();
-    ShowModal(*frmStrings);
+    return std::make_unique<MainWhereUsedWindow>(window);
 }
 
 int32_t TfrmMain::treeNodeCount() const

@@ -55,12 +55,12 @@ private:
 
 void TfrmMain::buildNotesPage()
 {
-    m_notesWindow = std::make_shared<MainNotesWindow>(*this);
-    m_notes = std::make_shared<NotesPage>(*m_notesWindow, pgcMain, QString::fromLatin1(DragKeyMime));
-    m_controls["tlbnotes"] = m_notes->tlbnotes;
-    pgcMain->addTab(m_notes->tabNotes, QStringLiteral("Notes"));
+    m_units->notesWindow = std::make_shared<MainNotesWindow>(*this);
+    m_units->notes = std::make_shared<NotesPage>(*m_units->notesWindow, pgcMain, QString::fromLatin1(DragKeyMime));
+    m_controls["tlbnotes"] = m_units->notes->tlbnotes;
+    pgcMain->addTab(m_units->notes->tabNotes, QStringLiteral("Notes"));
 
-    TNotesEdit* notes = m_notes->txtnotes;
+    TNotesEdit* notes = m_units->notes->txtnotes;
     notes->StartDrag = [this](const QString& selection) { return txtnotesStartDrag(selection); };
     notes->MouseDown = [this](Qt::MouseButton button) { txtnotesMouseDown(button); };
     notes->MouseUp = [this](Qt::MouseButton button) { txtnotesMouseUp(button); };
@@ -70,148 +70,133 @@ void TfrmMain::buildNotesPage()
     connect(notes, &QTextEdit::textChanged, this, Guarded("TfrmMain::txtnotesChange", [this] { txtnotesChange(); }));
 
     connectCommands(*this, {
-        {"TfrmMain::mnuShowtlbNotesClick", m_notes->mnuShowtlbNotes, &TfrmMain::mnuShowtlbNotesClick},
-        {"mnutxtUndo", m_notes->mnutxtUndo, &TfrmMain::mnutxtUndoClick},
-        {"mnutxtCut", m_notes->mnutxtCut, &TfrmMain::mnutxtCutClick},
-        {"mnutxtCopy", m_notes->mnutxtCopy, &TfrmMain::mnutxtCopyClick},
-        {"mnutxtPaste", m_notes->mnutxtPaste, &TfrmMain::mnutxtPasteClick},
-        {"mnutxtSelAll", m_notes->mnutxtSelAll, &TfrmMain::mnutxtSelAllClick},
-        {"mnuPrintNotes", m_notes->mnuPrintNotes, &TfrmMain::mnuPrintNotesClick},
-        {"mnutxtFont", m_notes->mnutxtFont, &TfrmMain::mnutxtFontClick},
-        {"mnutxtBold", m_notes->mnutxtBold, &TfrmMain::mnutxtBoldClick},
-        {"mnutxtItalic", m_notes->mnutxtItalic, &TfrmMain::mnutxtItalicClick},
-        {"mnutxtUnderl", m_notes->mnutxtUnderl, &TfrmMain::mnutxtUnderlClick},
-        {"mnuWordWrap", m_notes->mnuWordWrap, &TfrmMain::mnuWordWrapClick},
-        {"mnutxtLeftJ", m_notes->mnutxtLeftJ, &TfrmMain::mnutxtLeftJClick},
-        {"mnutxtCentJ", m_notes->mnutxtCentJ, &TfrmMain::mnutxtCentJClick},
-        {"mnutxtRightJ", m_notes->mnutxtRightJ, &TfrmMain::mnutxtRightJClick},
-        {"mnuInsertDateandTime", m_notes->mnuInsertDateandTime, &TfrmMain::mnuInsertDateandTimeClick},
-        {"mnuexport", m_notes->mnuexport, &TfrmMain::mnuexportClick},
-        {"mnuImportText", m_notes->mnuImportText, &TfrmMain::mnuImportTextClick},
+        {"TfrmMain::mnuShowtlbNotesClick", m_units->notes->mnuShowtlbNotes, &TfrmMain::mnuShowtlbNotesClick},
+        {"mnutxtUndo", m_units->notes->mnutxtUndo, &TfrmMain::mnutxtUndoClick},
+        {"mnutxtCut", m_units->notes->mnutxtCut, &TfrmMain::mnutxtCutClick},
+        {"mnutxtCopy", m_units->notes->mnutxtCopy, &TfrmMain::mnutxtCopyClick},
+        {"mnutxtPaste", m_units->notes->mnutxtPaste, &TfrmMain::mnutxtPasteClick},
+        {"mnutxtSelAll", m_units->notes->mnutxtSelAll, &TfrmMain::mnutxtSelAllClick},
+        {"mnuPrintNotes", m_units->notes->mnuPrintNotes, &TfrmMain::mnuPrintNotesClick},
+        {"mnutxtFont", m_units->notes->mnutxtFont, &TfrmMain::mnutxtFontClick},
+        {"mnutxtBold", m_units->notes->mnutxtBold, &TfrmMain::mnutxtBoldClick},
+        {"mnutxtItalic", m_units->notes->mnutxtItalic, &TfrmMain::mnutxtItalicClick},
+        {"mnutxtUnderl", m_units->notes->mnutxtUnderl, &TfrmMain::mnutxtUnderlClick},
+        {"mnuWordWrap", m_units->notes->mnuWordWrap, &TfrmMain::mnuWordWrapClick},
+        {"mnutxtLeftJ", m_units->notes->mnutxtLeftJ, &TfrmMain::mnutxtLeftJClick},
+        {"mnutxtCentJ", m_units->notes->mnutxtCentJ, &TfrmMain::mnutxtCentJClick},
+        {"mnutxtRightJ", m_units->notes->mnutxtRightJ, &TfrmMain::mnutxtRightJClick},
+        {"mnuInsertDateandTime", m_units->notes->mnuInsertDateandTime, &TfrmMain::mnuInsertDateandTimeClick},
+        {"mnuexport", m_units->notes->mnuexport, &TfrmMain::mnuexportClick},
+        {"mnuImportText", m_units->notes->mnuImportText, &TfrmMain::mnuImportTextClick},
     });
-    connect(m_notes->cmdclosetlb, &QAction::triggered, this,
+    connect(m_units->notes->cmdclosetlb, &QAction::triggered, this,
             Guarded("TfrmMain::cmdclosetlbClick", [this] { mnuShowNotesToolbar->trigger(); }));
 }
 
 NotesPage& TfrmMain::Notes()
 {
-    return *m_notes;
+    return *m_units->notes;
 }
 
 // ---- Notes in and out of the project ---------------------------------------------------------
 
-void TfrmMain::notesLoaded(const std::string& bytes)
-{
-    m_notes->Load(bytes);
-}
-
-void TfrmMain::notesHeldBack(const std::string& path)
-{
-    m_notes->WarnHeldBack(path);
-}
-
-void TfrmMain::notesToSave()
-{
-    m_notes->Save();
-}
-
 void TfrmMain::txtnotesChange()
 {
-    m_notes->TextChanged();
+    m_units->notes->TextChanged();
 }
 
 // ---- Editor commands -------------------------------------------------------------------------
 
 void TfrmMain::mnutxtUndoClick()
 {
-    m_notes->Undo();
+    m_units->notes->Undo();
 }
 
 void TfrmMain::mnutxtCutClick()
 {
-    m_notes->Cut();
+    m_units->notes->Cut();
 }
 
 void TfrmMain::mnutxtCopyClick()
 {
-    m_notes->Copy();
+    m_units->notes->Copy();
 }
 
 void TfrmMain::mnutxtPasteClick()
 {
-    m_notes->Paste();
+    m_units->notes->Paste();
 }
 
 void TfrmMain::mnutxtSelAllClick()
 {
-    m_notes->SelectAll();
+    m_units->notes->SelectAll();
 }
 
 void TfrmMain::mnutxtBoldClick()
 {
-    m_notes->ToggleBold();
+    m_units->notes->ToggleBold();
 }
 
 void TfrmMain::mnutxtItalicClick()
 {
-    m_notes->ToggleItalic();
+    m_units->notes->ToggleItalic();
 }
 
 void TfrmMain::mnutxtUnderlClick()
 {
-    m_notes->ToggleUnderline();
+    m_units->notes->ToggleUnderline();
 }
 
 void TfrmMain::mnutxtLeftJClick()
 {
-    m_notes->AlignLeft();
+    m_units->notes->AlignLeft();
 }
 
 void TfrmMain::mnutxtCentJClick()
 {
-    m_notes->AlignCenter();
+    m_units->notes->AlignCenter();
 }
 
 void TfrmMain::mnutxtRightJClick()
 {
-    m_notes->AlignRight();
+    m_units->notes->AlignRight();
 }
 
 void TfrmMain::mnutxtFontClick()
 {
-    m_notes->ChooseFont();
+    m_units->notes->ChooseFont();
 }
 
 void TfrmMain::mnuWordWrapClick()
 {
-    m_notes->ToggleWordWrap();
+    m_units->notes->ToggleWordWrap();
 }
 
 void TfrmMain::mnuInsertDateandTimeClick()
 {
-    m_notes->InsertDateAndTime();
+    m_units->notes->InsertDateAndTime();
 }
 
 void TfrmMain::mnuPrintNotesClick()
 {
-    m_notes->Print();
+    m_units->notes->Print();
 }
 
 void TfrmMain::mnuImportTextClick()
 {
-    m_notes->Import();
+    m_units->notes->Import();
 }
 
 void TfrmMain::mnuexportClick()
 {
-    m_notes->Export();
+    m_units->notes->Export();
 }
 
 void TfrmMain::mnuShowtlbNotesClick()
 {
     // The pop-up item has flipped its own mark; the main menu item follows it.
-    const bool shown = m_notes->mnuShowtlbNotes->isChecked();
-    m_notes->tlbnotes->setVisible(shown);
+    const bool shown = m_units->notes->mnuShowtlbNotes->isChecked();
+    m_units->notes->tlbnotes->setVisible(shown);
     mnuShowNotesToolbar->setChecked(shown);
     mnuShowNotesToolbarClick();
 }
@@ -220,39 +205,39 @@ void TfrmMain::mnuShowtlbNotesClick()
 
 std::string TfrmMain::txtnotesStartDrag(const QString& selection)
 {
-    DragKey = m_notes->StartDrag(selection);
+    DragKey = m_units->notes->StartDrag(selection);
     return DragKey;
 }
 
 void TfrmMain::txtnotesMouseDown(Qt::MouseButton button)
 {
-    m_notes->MouseDown(button);
+    m_units->notes->MouseDown(button);
 }
 
 void TfrmMain::txtnotesMouseUp(Qt::MouseButton button)
 {
-    m_notes->MouseUp(button);
+    m_units->notes->MouseUp(button);
 }
 
 void TfrmMain::txtnotesSelectionChange()
 {
-    m_notes->SelectionChange();
+    m_units->notes->SelectionChange();
 }
 
 bool TfrmMain::txtnotesDragOver(const QMimeData* data)
 {
-    return m_notes->DragOver(data);
+    return m_units->notes->DragOver(data);
 }
 
 void TfrmMain::txtnotesDragDrop(const QMimeData* data)
 {
-    m_notes->DragDrop(data);
+    m_units->notes->DragDrop(data);
 }
 
 void TfrmMain::ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position)
 {
     (void)position;
-    m_notes->ApplyDroppedText(payload, targetKey);
+    m_units->notes->ApplyDroppedText(payload, targetKey);
 }
 
 // ---- The bottom bar --------------------------------------------------------------------------

@@ -83,8 +83,8 @@ void TfrmMain::mnuCloseClick()
 bool TfrmMain::QuerySaveProject()
 {
     // Every save question puts the panel detection back on.
-    if (m_connection)
-        m_connection->tmrPoll->start();
+    if (m_units->connection)
+        m_units->connection->tmrPoll->start();
     return m_project->QuerySaveProject();
 }
 
@@ -111,7 +111,7 @@ void TfrmMain::ApplyAutoSaveInterval()
         tmrSave->start();
     else
         tmrSave->stop();
-    modifiedChanged(m_project->IsModified());
+    m_projectView->modifiedChanged(m_project->IsModified());
 }
 
 void TfrmMain::SetSinglePanelMode(bool singlePanel)

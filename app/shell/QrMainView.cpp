@@ -1,5 +1,6 @@
 #include "app/shell/QrMain.h"
 
+#include "app/cecommands/CECommands.h"
 #include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "app/navigator/ItemKey.h"
@@ -32,6 +33,8 @@
 #include "platform/WorkFolders.h"
 #include "app/shell/QrMainInternal.h"
 
+#include "app/cecommands/CECommands.h"
+
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrTask.h"
@@ -54,9 +57,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         RunGuarded("TfrmMain::cmdAddBarClick", [this] { cmdAddBarClick(); });
         return true;
     }
-    if (m_notes && watched == m_notes->txtnotes) {
+    if (m_units->notes && watched == m_units->notes->txtnotes) {
         bool handled = false;
-        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = m_notes->KeyEvent(event); });
+        RunGuarded("TfrmMain::txtnotesKeyDown", [&] { handled = m_units->notes->KeyEvent(event); });
         if (handled)
             return true;
     }
@@ -86,7 +89,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 bool TfrmMain::FormKeyDown(int key, QWidget* focus)
 {
     auto within = [focus](QWidget* control) { return focus && (focus == control || control->isAncestorOf(focus)); };
-    const bool inNotes = within(m_notes->txtnotes);
+    const bool inNotes = within(m_units->notes->txtnotes);
     const bool inPalette = within(lstAdd);
     switch (key) {
     case Qt::Key_Return:
@@ -217,7 +220,7 @@ void TfrmMain::mnuViewClick()
     mnuShowStatusBar->setChecked(!statusBar()->isHidden());
     mnuShowLoopNavigator->setChecked(!pnlNavigator->isHidden());
     mnuShowLongDeviceNames->setChecked(!m_settings.ShortDevName);
-    mnuShowNotesToolbar->setChecked(!m_notes->tlbnotes->isHidden());
+    mnuShowNotesToolbar->setChecked(!m_units->notes->tlbnotes->isHidden());
     mnuTaskPane->setChecked(frmTaskPane ? !frmTaskPane->isHidden() : m_settings.TaskPaneVis);
     const bool tree = TreeView->isVisibleTo(this);
     actFullExpand->setVisible(tree);
@@ -321,15 +324,15 @@ void TfrmMain::mnuShowLongDeviceNamesClick()
     if (position < 0)
         return;
     if (const NavigatorNode* node = NavigatorNodeAt(m_tree, position))
-        TreeView->setCurrentItem(treeItemOf(*node));
+        TreeView->setCurrentItem(m_treeView->ItemOf(*node));
 }
 
 void TfrmMain::mnuShowNotesToolbarClick()
 {
     const bool shown = mnuShowNotesToolbar->isChecked();
-    m_notes->ShowToolbar(shown);
+    m_units->notes->ShowToolbar(shown);
     m_settings.NotesBar = shown;
-    pgcMain->setCurrentWidget(m_notes->tabNotes);
+    pgcMain->setCurrentWidget(m_units->notes->tabNotes);
 }
 
 void TfrmMain::chkFontBoldClick()
@@ -349,8 +352,8 @@ void TfrmMain::ApplyBoldFonts(bool bold)
     // The add dialogs apply the option to their lists each time they are shown.
     if (frmDevice)
         frmDevice->SetBoldFonts(bold);
-    if (m_adds)
-        m_adds->frmNAC->SetBoldFonts(bold);
+    if (m_units->adds)
+        m_units->adds->frmNAC->SetBoldFonts(bold);
 }
 
 // ---- Explore -------------------------------------------------------------------------------
@@ -367,7 +370,7 @@ void TfrmMain::mnuUpClick()
 void TfrmMain::actFullExpandExecute()
 {
     if (QTreeWidgetItem* selected = TreeView->currentItem()) {
-        makeAllItemsBelow(selected);
+        m_treeView->MakeAllItemsBelow(selected);
         TreeView->expandRecursively(TreeView->indexFromItem(selected));
     }
 }
@@ -430,86 +433,102 @@ void TfrmMain::mnuWhatsNewClick()
     m_settings.WhatsNew = frmWhatNew->WhatsNew;
 }
 
-// ---- ProjectView -----------------------------------------------------------------------
+// ---- ProjectView: what the project commands show of their work -------------------------
 
-void TfrmMain::showLoading(const QString& title, const QString& detail)
+class MainProjectView final : public ProjectView {
+public:
+    explicit MainProjectView(TfrmMain& window) : w(window) {}
+
+    bool TaskbarPresent() override { return w.TaskbarPresent(); }
+    void showLoading(const QString& title, const QString& detail) override { w.frmLoad->ShowStep(title, detail); }
+    void hideLoading() override { w.frmLoad->hide(); }
+    void showBusyBar(bool on) override { w.ShowBusyBar(on); }
+    void setCaption(const QString& caption) override
+    {
+        // The platform adds the application's name to the title bar itself.
+        w.setWindowTitle(WindowTitleFor(caption, QGuiApplication::applicationDisplayName()));
+    }
+    void modifiedChanged(bool modified) override
+    {
+        w.actSave->setEnabled(modified);
+        w.StatusPanels[2]->setText(ModifiedStatusText(modified, w.tmrSave->interval() > 0 && w.tmrSave->isActive()));
+    }
+    void updateCommandState() override { w.UpdateCommandState(); }
+    void showStartPage() override { w.ShowStartPage(); }
+    void loadRecentFiles(bool fillList) override { w.LoadRecentFiles(fillList); }
+    void clearProjectView() override;
+    void rebuildNavigator() override { w.RebuildNavigator(); }
+    void projectShown(bool newProject) override;
+    void projectClosed() override;
+    void notesLoaded(const std::string& bytes) override { w.m_units->notes->Load(bytes); }
+    void notesHeldBack(const std::string& path) override { w.m_units->notes->WarnHeldBack(path); }
+    void notesToSave() override { w.m_units->notes->Save(); }
+    void applyAutoSaveInterval() override { w.ApplyAutoSaveInterval(); }
+
+private:
+    TfrmMain& w;
+};
+
+void MainProjectView::clearProjectView()
 {
-    frmLoad->ShowStep(title, detail);
+    w.m_tree.Clear();
+    if (w.m_units->adds)
+        w.m_units->adds->Adder().ResetDeviceItems();
+    w.m_selectedKey = NoSelectionKey;
+    w.m_selectedRecord = 0;
+    w.m_selKind = {};
+    w.ListView->clear();
+    w.lstAdd->clear();
+    w.m_units->notes->Clear();
 }
 
-void TfrmMain::hideLoading()
-{
-    frmLoad->hide();
-}
-
-void TfrmMain::setCaption(const QString& caption)
-{
-    // The platform adds the application's name to the title bar itself.
-    setWindowTitle(WindowTitleFor(caption, QGuiApplication::applicationDisplayName()));
-}
-
-void TfrmMain::modifiedChanged(bool modified)
-{
-    actSave->setEnabled(modified);
-    StatusPanels[2]->setText(ModifiedStatusText(modified, tmrSave->interval() > 0 && tmrSave->isActive()));
-}
-
-void TfrmMain::clearProjectView()
-{
-    m_tree.Clear();
-    if (m_adds)
-        m_adds->Adder().ResetDeviceItems();
-    m_selectedKey = NoSelectionKey;
-    m_selectedRecord = 0;
-    m_selKind = {};
-    ListView->clear();
-    lstAdd->clear();
-    m_notes->Clear();
-}
-
-void TfrmMain::projectShown(bool newProject)
+void MainProjectView::projectShown(bool newProject)
 {
     (void)newProject;
     // Every create and open makes a new panel table: a new 16-zone mimic asks the editor.
-    frmIOModule->SetNetwork(Network.get());
-    if (Network && Network->Nodes)
-        Network->Nodes->SetMimicAddressChooser(frmIOModule);
+    w.frmIOModule->SetNetwork(w.Network.get());
+    if (w.Network && w.Network->Nodes)
+        w.Network->Nodes->SetMimicAddressChooser(w.frmIOModule);
     // The start page's column goes; the item's columns come with its rows.
-    if (ListView->columnCount() <= 1)
-        ListView->setHeaderLabels({QString()});
-    UpdateCommandState();
+    if (w.ListView->columnCount() <= 1)
+        w.ListView->setHeaderLabels({QString()});
+    w.UpdateCommandState();
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
-    cmdDialUp->setEnabled(!m_lite);
-    TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
-    m_notes->txtnotes->setEnabled(true);
-    if (frmTask)
-        frmTask->ShowSections(true, true, true, true, true);
-    FillCESummary();
+    w.cmdDialUp->setEnabled(!w.m_lite);
+    w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
+    w.m_units->notes->txtnotes->setEnabled(true);
+    if (w.frmTask)
+        w.frmTask->ShowSections(true, true, true, true, true);
+    w.CauseAndEffect().FillCESummary();
 }
 
-void TfrmMain::projectClosed()
+void MainProjectView::projectClosed()
 {
-    for (QProgressBar* gauge : Gauges)
+    for (QProgressBar* gauge : w.Gauges)
         gauge->hide();
-    m_tree.Clear();
-    ListView->clear();
-    ListView->setColumnCount(0);
-    fillAddToCEMenus({});
-    m_notes->Clear();
-    m_notes->txtnotes->setEnabled(false);
-    if (frmTask)
-        frmTask->ShowSections(true, true, true, true, false);
-    m_selectedKey = NoSelectionKey;
-    m_selectedRecord = 0;
-    m_selKind = {};
-    m_newTarget = NewTarget::None;
-    m_selectedPanel = 0;
-    tmrSave->stop();
-    tmrSave->setInterval(0);
-    for (int i = 1; i < StatusPanelCount; ++i)
-        StatusPanels[i]->clear();
-    UpdateNavigatorCaption();
+    w.m_tree.Clear();
+    w.ListView->clear();
+    w.ListView->setColumnCount(0);
+    w.fillAddToCEMenus({});
+    w.m_units->notes->Clear();
+    w.m_units->notes->txtnotes->setEnabled(false);
+    if (w.frmTask)
+        w.frmTask->ShowSections(true, true, true, true, false);
+    w.m_selectedKey = NoSelectionKey;
+    w.m_selectedRecord = 0;
+    w.m_selKind = {};
+    w.m_newTarget = NewTarget::None;
+    w.m_selectedPanel = 0;
+    w.tmrSave->stop();
+    w.tmrSave->setInterval(0);
+    for (int i = 1; i < TfrmMain::StatusPanelCount; ++i)
+        w.StatusPanels[i]->clear();
+    w.UpdateNavigatorCaption();
 }
 
+std::unique_ptr<ProjectView> MakeProjectView(TfrmMain& window)
+{
+    return std::make_unique<MainProjectView>(window);
+}
 
 } // namespace corvex

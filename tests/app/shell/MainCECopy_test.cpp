@@ -98,10 +98,10 @@ TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
     ASSERT_TRUE(network.Actions->WriteCurrent());
     const int32_t count = network.GetActionCount();
     bench.prompts.inputs.push_back(std::nullopt);
-    window.CopyAction(0);
+    window.CauseAndEffect().CopyAction(0);
     EXPECT_EQ(network.GetActionCount(), count);
     bench.prompts.inputs.push_back(QStringLiteral("Short"));
-    window.CopyAction(0);
+    window.CauseAndEffect().CopyAction(0);
     EXPECT_EQ(network.GetActionCount(), count + 1);
     ASSERT_TRUE(network.Actions->Read(count));
     EXPECT_EQ(network.Actions->GetName(), "Short");
@@ -116,7 +116,7 @@ TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
     const int32_t ranges = modes.CountSensorRanges();
     ASSERT_GE(ranges, 3);
     TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
-    window.FillCESummary();
+    window.CauseAndEffect().FillCESummary();
     summary.SelectEntry("10");
     summary.cmdCopy->click();
     const int32_t copy = modes.HeaderRecordCount() - 1;
@@ -137,7 +137,7 @@ TEST_F(MainCECopyTest, AFailingCopyLeavesCountsAndFiles)
     const std::string before = file(network, network.ActionFileName);
     {
         FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        window.CopyAction(0);
+        window.CauseAndEffect().CopyAction(0);
     }
     EXPECT_EQ(network.GetActionCount(), count);
     EXPECT_EQ(file(network, network.ActionFileName), before);

@@ -98,13 +98,13 @@ TEST_F(MainCEEntriesTest, Limits)
         {
             ModalScript script;
             script.then<TfrmCEDis>([](TfrmCEDis& wizard) { wizard.reject(); });
-            window.NewDisablement(false);
+            window.CauseAndEffect().NewDisablement(false);
             EXPECT_EQ(script.titles.size(), c.disablementOpens ? 1u : 0u) << c.disablements;
         }
         {
             ModalScript script;
             script.then<TfrmCETestWiz>([](TfrmCETestWiz& wizard) { wizard.reject(); });
-            window.NewTestMode(false);
+            window.CauseAndEffect().NewTestMode(false);
             EXPECT_EQ(script.titles.size(), c.testOpens ? 1u : 0u) << c.tests;
         }
     }
@@ -131,7 +131,7 @@ TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)
         QTest::keyClicks(wizard.cmbLocation->lineEdit(), QStringLiteral("Fire drill"));
         QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
     });
-    window.NewTestMode(false);
+    window.CauseAndEffect().NewTestMode(false);
     ASSERT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty()) << bench.prompts.last().toStdString();
     EXPECT_EQ(network.GetTestCount(), before + 1);

@@ -149,7 +149,7 @@ TEST_F(MainCETest, TheFolderKeepsItsPaletteAfterANewActionAndItsListAfterACopy)
 
     // Copy in the summary: the folder's list shows the copy at once.
     TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
-    window.FillCESummary();
+    window.CauseAndEffect().FillCESummary();
     summary.SelectEntry("G0");
     summary.cmdCopy->click();
     EXPECT_EQ(window.ListView->topLevelItemCount(), rows + 2);
@@ -166,7 +166,7 @@ TEST_F(MainCETest, CancelChangesNothingButTheMenus)
     const int32_t before = network.GetActionCount();
     ModalScript script;
     script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.cmdCancel->click(); });
-    window.NewAction(false);
+    window.CauseAndEffect().NewAction(false);
     EXPECT_EQ(network.GetActionCount(), before);
     EXPECT_FALSE(window.Project().IsModified());
     EXPECT_FALSE(Opened(window.mnuAddtoCEInput)->actions().isEmpty());
@@ -189,7 +189,7 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
     {
         ModalScript script;
         script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.reject(); });
-        window.NewAction(false);
+        window.CauseAndEffect().NewAction(false);
         EXPECT_EQ(script.titles.size(), 1u);
     }
     network.TestCount = 0;
@@ -197,7 +197,7 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
     bench.prompts.clear();
     {
         ModalScript script;
-        window.NewAction(false);
+        window.CauseAndEffect().NewAction(false);
         EXPECT_TRUE(script.titles.empty());
         EXPECT_EQ(bench.prompts.last(), QStringLiteral("This will exceed the Cause and Effect data limits"));
     }
@@ -207,7 +207,7 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
     bench.prompts.clear();
     {
         ModalScript script;
-        window.NewAction(false);
+        window.CauseAndEffect().NewAction(false);
         EXPECT_TRUE(script.titles.empty());
         EXPECT_EQ(bench.prompts.texts().size(), 1u);
     }
@@ -215,7 +215,7 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
     {
         ModalScript script;
         script.then<TfrmCEActionWiz>([](TfrmCEActionWiz& wizard) { wizard.reject(); });
-        window.NewAction(false);
+        window.CauseAndEffect().NewAction(false);
         EXPECT_EQ(script.titles.size(), 1u);
     }
     SetNetworkType(0);
@@ -226,7 +226,7 @@ TEST_F(MainCETest, SummaryShowsTheTotalsAndTheWizardGetsThem)
     TfrmMain& window = open();
     TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
     window.CauseAndEffect().ActionWizard();
-    window.FillCESummary();
+    window.CauseAndEffect().FillCESummary();
     TNetwork& network = window.GetNetwork();
     EXPECT_EQ(summary.lstvwce->topLevelItemCount(),
               network.GetActionCount() + network.GetDisablementCount() + network.GetTestCount() +

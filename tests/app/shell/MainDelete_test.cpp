@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/items/DeleteCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
@@ -263,7 +264,7 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
     // The area stands at the top level; the summary's Delete finds it there.
     ASSERT_NE(window.TreeItemOfKey("x0"), nullptr);
     bench.prompts.answers = {PromptAnswer::Yes};
-    window.DeleteCEByKey("x0");
+    window.Deletes().DeleteCEByKey("x0");
     EXPECT_EQ(window.TreeItemOfKey("x0"), nullptr);
     EXPECT_FALSE(window.GetNetwork().Areas->Read(0));
 
