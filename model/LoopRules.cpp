@@ -72,7 +72,7 @@ float TLoopRules::SounderCurrent(int32_t volumeCode) const
     return volumeCurrent(code, NetworkType() == 1);
 }
 
-float TLoopRules::LoopSounderCurrent(bool recompute, const std::vector<int32_t>* loopDevices)
+float TLoopRules::LoopSounderCurrent(bool recompute)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
@@ -87,15 +87,8 @@ float TLoopRules::LoopSounderCurrent(bool recompute, const std::vector<int32_t>*
     }
     if (cached != 0.0f && !recompute)
         return cached;
-    std::size_t next = 0;
-    auto nextDevice = [&](bool first) {
-        if (!loopDevices)
-            return first ? devices.FindFirst(loop) : devices.FindNext(loop);
-        while (next < loopDevices->size())
-            if (devices.Read((*loopDevices)[next++]))
-                return true;
-        return false;
-    };
+    // The device table lists each loop's devices: only they are read.
+    auto nextDevice = [&](bool first) { return first ? devices.FindFirst(loop) : devices.FindNext(loop); };
     if (loops.GetDeviceCount() <= 0 || !nextDevice(true))
         return 0.0f;
     float sum = 0.0f;

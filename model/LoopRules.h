@@ -31,9 +31,7 @@ public:
     // Current of a sounder at a volume code on the current panel, mA.
     float SounderCurrent(int32_t volumeCode) const;
     // Sounder current of the current loop, from its cache unless asked to recompute.
-    // loopDevices, when the caller has them, are the loop's live device records in file
-    // order: they spare a search of the whole device table.
-    float LoopSounderCurrent(bool recompute, const std::vector<int32_t>* loopDevices = nullptr);
+    float LoopSounderCurrent(bool recompute);
     // Adds or subtracts the current device's sounder current to the current loop's cache.
     void AdjustLoopSounderCurrent(bool add);
     float SounderLoadPercent(float milliamps) const;

@@ -477,8 +477,6 @@ RebuildReport Navigator::RebuildNavigator()
     progress("Please Wait...");
 
     if (nodes && nodes->IsOpen()) {
-        // A loop's devices come from the device table's own index by loop.
-        m_haveDeviceIndex = true;
         m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
         m_localIOByPanel.clear();
         if (nodes->LocalIO) {
@@ -497,7 +495,6 @@ RebuildReport Navigator::RebuildNavigator()
             for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
                 report.Errors.push_back(m_errors[i]);
         }
-        m_haveDeviceIndex = false;
         m_localIOByPanel.clear();
         m_haveLocalIOIndex = false;
         m_loopsByPanel.clear();
@@ -628,7 +625,8 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
 
     if (letter != 'L') {
         int32_t added = 0;
-        const bool indexed = m_haveDeviceIndex && panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
+        // Outside a rebuild the list is empty and the panel's loops are searched for.
+        const bool indexed = panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
         const std::vector<int32_t> loops =
             indexed ? m_loopsByPanel[static_cast<std::size_t>(panel)] : LiveLoopRecords(*nodes.Loops, panel);
         for (const int32_t loop : loops) {
@@ -805,8 +803,7 @@ int32_t Navigator::chooseImage(const std::string& key)
         TLoop& loops = *nodes.Loops;
         int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
         TLoopRules rules(nodes, m_network.Host());
-        const std::vector<int32_t>* devices = m_haveDeviceIndex ? &loopDevices(loops.CurrentRecord()) : nullptr;
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel(), devices)) > 100.0f)
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
             image = 26;
         return image;
     }
@@ -925,11 +922,6 @@ bool Navigator::findDevice(int32_t loop, int32_t address)
     return m_network.Nodes->Loops->Devices->Find(loop, address);
 }
 
-const std::vector<int32_t>& Navigator::loopDevices(int32_t loop)
-{
-    return m_network.Nodes->Loops->Devices->LoopDevices(loop);
-}
-
 void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
 {
     TLoop& loops = *m_network.Nodes->Loops;
@@ -937,8 +929,9 @@ void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
     if (!loops.Read(loop))
         return;
     const int32_t highest = loops.MaxAddress();
-    // A copy: adding a device node may look through the loop's devices again.
-    const std::vector<int32_t> records = loopDevices(loop);
+    // A copy: adding a device node may write the device table (a base-sounder flag mended),
+    // which changes the table's list.
+    const std::vector<int32_t> records = devices.LoopDevices(loop);
     for (const int32_t device : records) {
         if (!devices.Read(device))
             continue;

@@ -204,7 +204,6 @@ private:
     int32_t chooseImage(const std::string& key);
     int32_t panelImage(char letter, int32_t loops, bool secondType);
     void repairPanelProtocol();
-    const std::vector<int32_t>& loopDevices(int32_t loop);
     // Makes the loop's live device at that address current; false when there is none.
     bool findDevice(int32_t loop, int32_t address);
     void addLoopDevices(NavigatorNode& node, int32_t loop);
@@ -231,9 +230,6 @@ private:
     NavigatorTree& m_tree;
     NavigatorOptions m_options;
     std::function<void(const std::string&)> m_progress;
-    // Set during a rebuild: a loop's image works its sounder load out from the loop's devices
-    // as the device table lists them.
-    bool m_haveDeviceIndex = false;
     // During a rebuild: each panel's local-I/O records in file order, read in one pass (a
     // search per panel reads the whole local-I/O file again for every panel).
     std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;

@@ -31,7 +31,6 @@
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
-#include "app/shell/NavigatorTreeView.h"
 #include "app/shell/QrMainInternal.h"
 #include "widgets/WindowPlacement.h"
 #include "reports/QrPrint.h"
