@@ -230,7 +230,9 @@ ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& 
         if (!found && address == FirstAddress) {
             if (observer.StopRequested() || view.TransferShown())
                 break;
+            observer.AttemptStarted(2, 2);
             found = commands.GetNodeType(address, false);
+            observer.AttemptStarted(1, 2);
             if (!found && (observer.StopRequested() || view.TransferShown()))
                 break;
         }

@@ -5,6 +5,7 @@
 // then, and in tests without a window, the null observer answers "nothing to do".
 
 #include <cstdint>
+#include <string>
 
 namespace corvex {
 
@@ -31,6 +32,9 @@ public:
     // A download, upload or event-log run stopped: hide the progress window, enable the
     // connection window, default cursor.
     virtual void EndTransferUi() {}
+    // The port reported the line gone (reason names the device and what the system said);
+    // the running wait has ended and the link makes no further attempt.
+    virtual void LineLost(const std::string& reason) {}
 };
 
 // The observer of a link without a window.

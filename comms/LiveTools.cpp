@@ -244,9 +244,16 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
 {
     EventFetchResult result;
     PanelLink& link = commands.Link();
+    auto cancelled = [&] {
+        if (link.Cancelled)
+            result.Outcome = EventFetchOutcome::Cancelled;
+        return link.Cancelled;
+    };
+    if (cancelled())
+        return result;
     link.SendPacket(static_cast<uint8_t>(node), LiveCommand::EventCount, 1, {0});
     link.WaitForReply(dialUp ? EventCountModemTimeoutMs : EventCountTimeoutMs);
-    if (!link.ReplyIs(node, LiveCommand::EventCount))
+    if (cancelled() || !link.ReplyIs(node, LiveCommand::EventCount))
         return result;
     const std::optional<int32_t> reported = ParseEventCount(link.DataText());
     if (!reported)
@@ -263,6 +270,8 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
     // the one-byte numbering, which every panel takes.
     const double protocolVersion =
         StrToFloatAnySep(TrimControls(commands.GetProtocolVersion(node, false))).value_or(0);
+    if (cancelled())
+        return result;
     const int32_t count = FetchableEventCount(*reported, protocolVersion);
     if (progress)
         progress->Started(node, count);
@@ -271,9 +280,13 @@ EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventR
         if (progress)
             progress->Step(n + 1, count);
         const std::vector<uint8_t> payload = EventNumberPayload(n, protocolVersion);
-        if (!commands.Repeat(EventAttempts, node, LiveCommand::EventRecord, payload, EventReplyTimeoutMs,
-                             LiveCommand::EventRecord))
+        if (cancelled())
             return result;
+        if (!commands.Repeat(EventAttempts, node, LiveCommand::EventRecord, payload, EventReplyTimeoutMs,
+                             LiveCommand::EventRecord)) {
+            cancelled();
+            return result;
+        }
         std::optional<EventLogRow> row = DecodeEventRecord(link.DataText(), context);
         if (!row)
             return result;
@@ -328,6 +341,8 @@ std::optional<std::vector<AnalogueRow>> FetchAnalogue(PanelCommands& commands, i
                                                       char& protocol)
 {
     PanelLink& link = commands.Link();
+    if (link.Cancelled)
+        return std::nullopt;
     link.SendPacket(static_cast<uint8_t>(node), LiveCommand::LoopProtocol, 1, {0});
     link.WaitForReply(AnalogueReplyTimeoutMs);
     if (!link.ReplyIs(node, LiveCommand::LoopProtocol) || link.ReplyLength() < 1)
@@ -342,14 +357,21 @@ std::optional<std::vector<AnalogueRow>> FetchAnalogue(PanelCommands& commands, i
         const auto first = static_cast<uint8_t>(block * AnalogueBlockStep);
         bool answered = false;
         bool taken = false;
+        bool retryShown = false;
         for (int32_t attempt = 0; attempt < AnalogueAttempts && !taken; ++attempt) {
-            if (attempt > 0 && link.Cancelled)
+            if (link.Cancelled)
                 return std::nullopt;
+            if (attempt > 0) {
+                link.Observer().AttemptStarted(attempt + 1, AnalogueAttempts);
+                retryShown = true;
+            }
             link.SendPacket(static_cast<uint8_t>(node), LiveCommand::AnalogueBlock, 3,
                             {static_cast<uint8_t>(loop), first, 0});
             answered = link.WaitForReply(AnalogueReplyTimeoutMs) && link.LastWaitSucceeded();
             taken = link.ReplyIs(node, LiveCommand::AnalogueBlock);
         }
+        if (retryShown)
+            link.Observer().AttemptStarted(1, AnalogueAttempts);
         if (!answered)
             return std::nullopt;
         if (!taken)

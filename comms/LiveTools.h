@@ -102,6 +102,7 @@ enum class EventFetchOutcome {
     Complete,
     CountMissing, // "Timed out waiting for Event Log"
     Incomplete,   // "Failed to retrieve all of Event Log": the rows read so far stay
+    Cancelled,    // Cancel (or the port's loss) ended it: the rows read so far stay, no message
 };
 class EventFetchProgress {
 public:
@@ -115,6 +116,7 @@ struct EventFetchResult {
 };
 // Commands 251, the node's protocol version (for the event numbering), then 250 for each
 // event, three attempts each; a record is taken only from a reply of the node with code 250.
+// A cancelled link (PanelLink::Cancelled) sends nothing further.
 EventFetchResult FetchEvents(PanelCommands& commands, int32_t node, const EventRecordContext& context,
                              bool dialUp, EventFetchProgress* progress = nullptr);
 // "Event 001 of 120".
@@ -142,7 +144,8 @@ std::optional<char> LoopProtocolOfByte(int32_t value);
 // The sensor rows of one 62 reply: length div 7 entries at most, a device code 0 ends it,
 // entries of other kinds or unknown codes give no row.
 std::vector<AnalogueRow> WalkAnalogueBlock(const std::string& data, char protocol, int32_t node, int32_t loop);
-// Commands 64 then 62 for the eight blocks of a loop (0..3); nothing when the fetch failed.
+// Commands 64 then 62 for the eight blocks of a loop (0..3); nothing when the fetch failed
+// or was cancelled (nothing further is sent then).
 std::optional<std::vector<AnalogueRow>> FetchAnalogue(PanelCommands& commands, int32_t node, int32_t loop,
                                                       char& protocol);
 

@@ -254,7 +254,13 @@ bool PanelDownload::stopped()
         return false;
     if (!m_stopReported) {
         m_stopReported = true;
-        if (cancelled) {
+        if (m_commands.Link().LineLost) {
+            std::string text = "Node " + number(m_address) + " " + LineLostLine(m_commands.Link().LineLostReason);
+            if (m_programModeAsked)
+                text += ": panel " + number(m_address) + " " + DownloadText::LeftInProgramModeShort;
+            addLine(text);
+            m_programModeSaid = true;
+        } else if (cancelled) {
             std::string text = "Node " + number(m_address) + " " + DownloadText::CancelledByUser;
             if (m_programModeAsked)
                 text += ": panel " + number(m_address) + " " + DownloadText::LeftInProgramModeShort;

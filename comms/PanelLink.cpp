@@ -49,24 +49,57 @@ PanelLink::PanelLink(SerialPort* port, Clock& clock, LinkObserver& observer) : m
 
 PanelLink::~PanelLink()
 {
-    if (ComPort)
+    if (ComPort) {
         ComPort->setDataAvailable({});
+        ComPort->setLineLost({});
+    }
 }
 
 void PanelLink::SetPort(SerialPort* port)
 {
-    if (ComPort)
+    if (ComPort) {
         ComPort->setDataAvailable({});
+        ComPort->setLineLost({});
+    }
     ComPort = port;
-    if (ComPort)
+    if (ComPort) {
         ComPort->setDataAvailable([this](int64_t count) { ComPortTriggerAvail(count); });
+        ComPort->setLineLost([this](const std::string& reason) { PortLineLost(reason); });
+    }
+    PortReopened();
 }
 
 void PanelLink::ResetSequences()
 {
     TxSequence = 0;
     LastRxSequence = 0;
+    LineLost = false;
+    LineLostReason.clear();
     Cancelled = false;
+}
+
+void PanelLink::PortLineLost(const std::string& reason)
+{
+    if (!LineLost) {
+        LineLost = true;
+        LineLostReason = reason;
+    }
+    EndReplyWait();
+    m_observer->LineLost(reason);
+}
+
+void PanelLink::PortReopened()
+{
+    if (!LineLost)
+        return;
+    LineLost = false;
+    LineLostReason.clear();
+    Cancelled = false;
+}
+
+std::string LineLostLine(const std::string& reason)
+{
+    return "Connection lost (" + reason + ")";
 }
 
 void PanelLink::ClearReply()

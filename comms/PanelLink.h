@@ -108,7 +108,13 @@ public:
     // (zeros when nothing came), and the link stays cancelled until ResetSequences or
     // ClearCancel, so the running command makes no further attempt.
     void EndReplyWait();
-    void ClearCancel() { Cancelled = false; }
+    // A line the port reported gone stays cancelled: no command may wait on it again.
+    void ClearCancel() { Cancelled = LineLost; }
+    // The port reported the line gone: the wait ends now, the running command makes no
+    // further attempt (as after Cancel) and the observer hears of it. Cleared when the
+    // port is opened again (ResetSequences, PortReopened).
+    void PortLineLost(const std::string& reason);
+    void PortReopened();
 
     // ReplyBuffer[0] is address and [1] is code, after a wait that saw a complete reply.
     bool ReplyIs(int32_t address, int32_t code) const;
@@ -137,6 +143,9 @@ public:
     bool MonitorMode = false;
     // Set by EndReplyWait.
     bool Cancelled = false;
+    // Set by PortLineLost, with the port's words (the device and what the system said).
+    bool LineLost = false;
+    std::string LineLostReason;
 
 private:
     void handleByte(uint8_t byte);
@@ -153,6 +162,9 @@ private:
     bool m_lastWaitOk = false;
     bool m_endedByCancel = false;
 };
+
+// The line of a transfer that the port's loss ended: "Connection lost (<reason>)".
+std::string LineLostLine(const std::string& reason);
 
 // Removes leading and trailing characters up to and including the blank (zeros too).
 std::string TrimControls(const std::string& text);

@@ -130,7 +130,9 @@ bool PanelUpload::UploadNode(int32_t address)
         // Nothing of the panel stays, so neither do the lines about its records: the one
         // line says why the read stopped.
         std::string why;
-        if (m_commands.Link().Cancelled)
+        if (m_commands.Link().LineLost)
+            why = "Node " + str(address) + " " + LineLostLine(m_commands.Link().LineLostReason);
+        else if (m_commands.Link().Cancelled)
             why = "Node " + str(address) + " " + CancelledText;
         else if (LinkLost()) {
             why = "Node " + str(address) + " " + LinkLostText;

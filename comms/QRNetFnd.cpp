@@ -1,5 +1,6 @@
 #include "comms/QRNetFnd.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,7 +20,8 @@ QString twoDigits(int32_t value)
 
 } // namespace
 
-TfrmNetFnd::TfrmNetFnd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
+TfrmNetFnd::TfrmNetFnd(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmNetFnd"));
     setWindowTitle(QStringLiteral("Searching..."));
@@ -42,6 +44,9 @@ void TfrmNetFnd::buildUi()
     row->addWidget(lblPanel);
     row->addStretch();
     layout->addLayout(row);
+    lblAttempt = new QLabel(this);
+    lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
+    layout->addWidget(lblAttempt);
     layout->addWidget(new QLabel(QStringLiteral("Network Panels Found"), this));
     lstFound = new QListWidget(this);
     lstFound->setObjectName(QStringLiteral("lstFound"));
@@ -71,8 +76,14 @@ void TfrmNetFnd::AddFoundPanel(int32_t address)
     lstFound->scrollToItem(item);
 }
 
+void TfrmNetFnd::SetAttempt(int32_t attempt, int32_t attempts)
+{
+    lblAttempt->setText(attempt > 1 ? QStringLiteral("Retrying %1 of %2").arg(attempt).arg(attempts) : QString());
+}
+
 void TfrmNetFnd::FormShow()
 {
+    lblAttempt->clear();
     StopRequested = false;
     SkipRequested = false;
     lstFound->clear();
@@ -83,6 +94,18 @@ void TfrmNetFnd::FormHide() {}
 void TfrmNetFnd::cmdStopClick()
 {
     StopRequested = true;
+}
+
+void TfrmNetFnd::reject()
+{
+    RunGuarded("TfrmNetFnd::cmdStopClick", [this] { cmdStopClick(); });
+}
+
+void TfrmNetFnd::closeEvent(QCloseEvent* event)
+{
+    // The scan hides the window when it has ended; a close asked for meanwhile stops it.
+    event->ignore();
+    RunGuarded("TfrmNetFnd::cmdStopClick", [this] { cmdStopClick(); });
 }
 
 void TfrmNetFnd::showEvent(QShowEvent* event)

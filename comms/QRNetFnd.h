@@ -1,6 +1,8 @@
 #pragma once
-// The search window of a network scan: the address being asked, the panels found so far
-// and "Stop Search". It stays enabled while the connection window is disabled.
+// The search window of a network scan: the address being asked, the attempt, the panels
+// found so far and "Stop Search". It stays enabled while the connection window is disabled,
+// stays on top and has no border icons; Escape and closing it are Stop Search, since hiding
+// it would leave the scan running with no way to stop it.
 
 #include <QDialog>
 
@@ -20,6 +22,8 @@ public:
     void SetSearchAddress(int32_t address);
     // One entry per panel found ("%.2d"), focused and scrolled into view.
     void AddFoundPanel(int32_t address);
+    // "Retrying 2 of 12" from the second attempt of a query on; nothing for the first.
+    void SetAttempt(int32_t attempt, int32_t attempts);
     void FormShow();
     void FormHide();
     void cmdStopClick();
@@ -29,11 +33,16 @@ public:
     bool SkipRequested = false;
 
     QLabel* lblPanel = nullptr;
+    QLabel* lblAttempt = nullptr;
     QListWidget* lstFound = nullptr;
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdSkip = nullptr;
 
+    // Escape: Stop Search; the window stays until the scan has ended.
+    void reject() override;
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

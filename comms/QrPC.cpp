@@ -384,9 +384,21 @@ bool TfrmPC::OpenPort()
         return false;
     if (!port->isOpen() && !port->open())
         return false;
+    Link.PortReopened();
+    m_lineLostPending = false;
     port->flushInput();
     port->flushOutput();
     return true;
+}
+
+QString TfrmPC::portFailedMessage() const
+{
+    // The sentence stays as it was; the device and the reason follow when the port gave one.
+    QString message = QString::fromLatin1(PortFailedText);
+    const std::string reason = Link.ComPort ? Link.ComPort->openFailure() : std::string();
+    if (!reason.empty())
+        message += QStringLiteral("\r\r") + QString::fromLocal8Bit(reason.c_str());
+    return message;
 }
 
 void TfrmPC::ClosePort()
@@ -421,7 +433,7 @@ void TfrmPC::FormShow()
         SelectComPort(Commands.ComPortIndex);
         if (!OpenPort()) {
             m_portFailed = true;
-            Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+            Prompts().message(MessageKind::Error, portFailedMessage());
             postClose();
             Commands.DialUpPending() = false;
             return;
@@ -476,7 +488,7 @@ void TfrmPC::FormShow()
         SelectComPort(Commands.ComPortIndex);
         if (!OpenPort()) {
             m_portFailed = true;
-            Prompts().message(MessageKind::Error, QString::fromLatin1(PortFailedText));
+            Prompts().message(MessageKind::Error, portFailedMessage());
             postClose();
             return;
         }
@@ -599,6 +611,10 @@ void TfrmPC::endExchange(bool lockControls)
         pgcPCConnect->setEnabled(true);
         cmdClose->setEnabled(true);
     }
+    if (m_exchanges == 1 && m_lineLostPending) {
+        QTimer::singleShot(0, this, Guarded("TfrmPC::reportLineLost", [this] { reportLineLost(); }));
+        m_closeAfterRun = false;
+    }
     if (--m_exchanges == 0 && m_closeAfterRun) {
         m_closeAfterRun = false;
         QTimer::singleShot(0, this, Guarded("TfrmPC::cmdCloseClick", [this] {
@@ -658,7 +674,10 @@ void TfrmPC::ScanNetwork(bool projectAddressesOnly)
     setSyncEnabled(false);
     Link.ClearReply();
     if (!Link.ComPort || !Link.ComPort->isOpen()) {
-        OpenPort();
+        // A port that reported the line gone is not opened again under the exchange that
+        // it ended; the window says so and closes.
+        if (!Link.LineLost)
+            OpenPort();
         return;
     }
     ExchangeScope exchange(*this);
@@ -903,16 +922,17 @@ void TfrmPC::lsvTransfereMouseDown(QTreeWidgetItem* item)
         const QString panelText = item->text(panelColumn);
         if (panelText == QString::fromLatin1(PanelFoundText) || panelText == QStringLiteral("?")) {
             const int32_t address = item->text(1).toInt();
+            LiveFetchScope fetch(*this, QStringLiteral("Reading Panel Name"), address);
             item->setText(panelColumn, QString::fromLatin1(FetchingText));
             AppPump().waitMs(FetchPauseMs);
             if (QTreeWidgetItem* now = itemAt())
                 now->setText(stampColumn, QString::fromLatin1(FetchingText));
             AppPump().waitMs(FetchPauseMs);
-            const std::string name = Commands.GetPanelName(address);
+            const std::string name = fetch.Cancelled() ? std::string() : Commands.GetPanelName(address);
             if (QTreeWidgetItem* now = itemAt())
                 now->setText(panelColumn, name.empty() ? QStringLiteral("?)") : text(name));
             AppPump().waitMs(FetchPauseMs);
-            const double stamp = Commands.GetConfigStamp(address);
+            const double stamp = fetch.Cancelled() ? 0 : Commands.GetConfigStamp(address);
             AppPump().waitMs(FetchPauseMs);
             if (QTreeWidgetItem* now = itemAt()) {
                 now->setText(stampColumn, QStringLiteral("?"));
@@ -993,17 +1013,92 @@ void TfrmPC::ProcessMessages()
 
 void TfrmPC::WaitStarted(int32_t timeoutMs)
 {
+    m_waitStartMs = AppPump().clock().nowMs();
     frmTrans->WaitStarted(timeoutMs);
 }
 
 void TfrmPC::WaitPass()
 {
     frmTrans->WaitPass();
+    if (m_liveFetch && frmTrans->isHidden() && AppPump().clock().nowMs() - m_waitStartMs >= SlowWaitMs)
+        showLiveProgress();
 }
 
 void TfrmPC::AttemptStarted(int32_t attempt, int32_t attempts)
 {
     frmTrans->SetAttempt(attempt, attempts);
+    frmNetFnd->SetAttempt(attempt, attempts);
+    if (m_liveFetch && attempt > 1 && frmTrans->isHidden())
+        showLiveProgress();
+}
+
+void TfrmPC::showLiveProgress()
+{
+    // Shown from inside a wait: showing it again after a Cancel would bring back the window
+    // the user just dismissed.
+    if (Link.Cancelled)
+        return;
+    frmTrans->show();
+    frmTrans->raise();
+}
+
+TfrmPC::LiveFetchScope::LiveFetchScope(TfrmPC& window, const QString& step, int32_t address)
+    : m_window(window), m_outer(!window.m_liveFetch)
+{
+    if (!m_outer)
+        return;
+    m_window.Link.ClearCancel();
+    m_window.m_liveFetch = true;
+    TfrmTrans& trans = *m_window.frmTrans;
+    trans.setWindowTitle(QStringLiteral("Processing"));
+    trans.SetPanelAddress(address);
+    trans.SetDirection(QStringLiteral("Panel"), QStringLiteral("Computer"));
+    trans.SetMessage(step);
+    trans.SetAttempt(1, 1);
+    trans.ResetProgress(1);
+}
+
+TfrmPC::LiveFetchScope::~LiveFetchScope()
+{
+    if (!m_outer)
+        return;
+    m_window.m_liveFetch = false;
+    m_window.frmTrans->hide();
+    m_window.frmTrans->SetAttempt(1, 1);
+    // The Cancel ended this fetch only: the keep-alive and the next fetch ask again.
+    m_window.Link.ClearCancel();
+}
+
+bool TfrmPC::LiveFetchScope::Cancelled() const
+{
+    return m_window.Link.Cancelled || m_window.Link.LineLost;
+}
+
+void TfrmPC::LineLost(const std::string& reason)
+{
+    if (m_lineLostPending)
+        return;
+    m_lineLostPending = true;
+    m_lineLostReason = reason;
+    // Said once the exchange that runs has unwound (endExchange), never inside its wait.
+    if (!ExchangeRunning())
+        QTimer::singleShot(0, this, Guarded("TfrmPC::reportLineLost", [this] { reportLineLost(); }));
+}
+
+void TfrmPC::reportLineLost()
+{
+    if (!m_lineLostPending)
+        return;
+    m_lineLostPending = false;
+    m_portFailed = true;
+    frmTrans->hide();
+    frmNetFnd->hide();
+    Prompts().message(MessageKind::Error,
+                      QStringLiteral("The connection to the panels was lost: the COM port reported the line gone "
+                                     "(%1).\rCheck the cable and the adapter, then open the connection again.")
+                          .arg(text(m_lineLostReason)));
+    if (!isHidden())
+        done(QDialog::Accepted);
 }
 
 void TfrmPC::PacketReceived()

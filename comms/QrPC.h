@@ -302,6 +302,26 @@ public:
     void PacketReceived() override;
     bool StopRequested() override;
     void EndTransferUi() override;
+    void LineLost(const std::string& reason) override;
+
+    // A live-page fetch (event log, analogue values, the virtual panel's reads, the panel
+    // clock, a row's name and stamp): a Cancel of an earlier one no longer holds, and once a
+    // wait of it has lasted SlowWaitMs (or a command is tried again) the progress window
+    // shows the step, the panel, the attempt and Cancel. Cancel ends the wait it is in.
+    static constexpr int64_t SlowWaitMs = 1000;
+    class LiveFetchScope {
+    public:
+        LiveFetchScope(TfrmPC& window, const QString& step, int32_t address);
+        ~LiveFetchScope();
+        LiveFetchScope(const LiveFetchScope&) = delete;
+        LiveFetchScope& operator=(const LiveFetchScope&) = delete;
+        // Cancel (or a close of the window) ended the fetch.
+        bool Cancelled() const;
+
+    private:
+        TfrmPC& m_window;
+        bool m_outer;
+    };
 
     // ---- Session fields ---------------------------------------------------------------
     PanelLink Link;
@@ -480,6 +500,16 @@ private:
     bool m_sendingKeys = false;
     // Tries the kept keys again once the exchange that held them back has ended.
     QTimer* m_keyRetry = nullptr;
+    // A live fetch runs: a slow wait shows the progress window (LiveFetchScope).
+    bool m_liveFetch = false;
+    int64_t m_waitStartMs = 0;
+    void showLiveProgress();
+    // The port reported the line gone: said once the exchange that ran has ended.
+    std::string m_lineLostReason;
+    bool m_lineLostPending = false;
+    void reportLineLost();
+    // "Failed to open COM port ..." with the device and the reason the port gave.
+    QString portFailedMessage() const;
 };
 
 } // namespace corvex

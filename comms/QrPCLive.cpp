@@ -539,12 +539,14 @@ void TfrmPC::StartVirtualPanel()
         tmrDisplay->setInterval(DisplaySlowMs);
     }
     tmrDisplay->start();
+    LiveFetchScope fetch(*this, QStringLiteral("Reading Panel Display"), node);
     if (!UpdatePanelDisplay()) {
         StopVirtualPanel();
-        Prompts().message(MessageKind::Warning, QString::fromLatin1(PanelLostText));
+        if (!fetch.Cancelled())
+            Prompts().message(MessageKind::Warning, QString::fromLatin1(PanelLostText));
         return;
     }
-    if (!IsDialUp())
+    if (!IsDialUp() && !fetch.Cancelled())
         UpdateLeds(VirtualPanelNode);
 }
 
@@ -695,10 +697,18 @@ void TfrmPC::tmrDisplayTimer()
     if (!linkFree() || ExchangeRunning())
         return;
     SetButtonImage(cmdVPanel, LiveImage::Reading);
-    UpdatePanelDisplay();
-    SetButtonImage(cmdVPanel, VirtualPanelActive ? LiveImage::Running : LiveImage::Stopped);
-    if (!IsDialUp() && VirtualPanelActive)
-        UpdateLeds(VirtualPanelNode);
+    {
+        LiveFetchScope fetch(*this, QStringLiteral("Reading Panel Display"), VirtualPanelNode);
+        UpdatePanelDisplay();
+        // Cancel of the panel's read stops the virtual panel: its next tick would wait again.
+        if (fetch.Cancelled())
+            StopVirtualPanel();
+        SetButtonImage(cmdVPanel, VirtualPanelActive ? LiveImage::Running : LiveImage::Stopped);
+        if (!IsDialUp() && VirtualPanelActive)
+            UpdateLeds(VirtualPanelNode);
+        if (fetch.Cancelled())
+            StopVirtualPanel();
+    }
     if (VirtualPanelActive)
         SendKeepAlive();
     // Keys pressed while the tick read the panel go now.
@@ -793,8 +803,13 @@ void TfrmPC::FetchEventLog()
     const int32_t node = chosenNode(cmbEventPanel);
     if (node < 0)
         return;
+    LiveFetchScope fetch(*this, QStringLiteral("Reading Event Log"), node);
     EventRecordContext context;
     context.CodeVersion = StrToFloatAnySep(Commands.GetPanelCodeVersion(node)).value_or(0);
+    if (fetch.Cancelled()) {
+        EndTransferUi();
+        return;
+    }
     context.ZephraProject = ZephraMode();
     TNetwork* network = Commands.Network;
     if (network && network->Nodes && network->Nodes->IsOpen())
@@ -808,6 +823,10 @@ void TfrmPC::FetchEventLog()
             item->setText(c, text(row[static_cast<std::size_t>(c)]));
     }
     switch (result.Outcome) {
+    case EventFetchOutcome::Cancelled:
+        // The rows read before the Cancel stay; the user asked for the end.
+        EndTransferUi();
+        break;
     case EventFetchOutcome::CountMissing:
         EndTransferUi();
         Prompts().message(MessageKind::Warning, QStringLiteral("Timed out waiting for Event Log"));
@@ -856,12 +875,19 @@ void TfrmPC::cmdGetValuesClick()
         return;
     }
     TimerH->stop();
-    const bool fetched = FetchAnalogValues();
+    bool fetched = false;
+    bool cancelled = false;
+    {
+        LiveFetchScope fetch(*this, QStringLiteral("Reading Analogue Values"), chosenNode(cmbAnalog));
+        fetched = FetchAnalogValues();
+        cancelled = fetch.Cancelled();
+    }
     unsetCursor();
     pgbDev->setValue(0);
-    if (!fetched)
+    // After a Cancel the user asked for the end: nothing to say.
+    if (!cancelled && !fetched)
         Prompts().message(MessageKind::Information, QString::fromLatin1(AnalogueFailedText));
-    else if (m_analogueRows.empty())
+    else if (!cancelled && m_analogueRows.empty())
         Prompts().message(MessageKind::Warning, QStringLiteral("No Sensors Present on Loop"));
     TimerH->start();
 }
@@ -1049,9 +1075,12 @@ void TfrmPC::cmdSyncTimeClick()
     const std::vector<uint8_t> payload =
         SetTimePayload(date.year(), date.month(), date.day(), time.hour(), time.minute(), dayOfWeek);
     ExchangeScope exchange(*this);
-    Link.SendPacket(static_cast<uint8_t>(node), LiveCommand::SetTime, static_cast<int32_t>(payload.size()), payload);
-    if (!Link.WaitForReply(SetTimeReplyTimeoutMs) || !Link.LastWaitSucceeded())
-        return;
+    {
+        LiveFetchScope fetch(*this, QStringLiteral("Setting Panel Time"), node);
+        Link.SendPacket(static_cast<uint8_t>(node), LiveCommand::SetTime, static_cast<int32_t>(payload.size()), payload);
+        if (!Link.WaitForReply(SetTimeReplyTimeoutMs) || !Link.LastWaitSucceeded())
+            return;
+    }
     if (Link.ReplyIs(node, ReplyCode::Done))
         Prompts().message(MessageKind::Information, QStringLiteral("Time Synchronized Correctly"));
     else

@@ -109,9 +109,9 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     }
 
     view.SetBusy(false);
-    // After a dead line every empty address would cost its full reply wait: the closing scan
-    // asks only the addresses of the project.
-    const ScanResult final = view.Rescan(true, commands.PanelStoppedAnswering);
+    // After a dead line or any other early end (Cancel, the port gone) every empty address
+    // would cost its full reply wait: the closing scan asks only the addresses of the project.
+    const ScanResult final = view.Rescan(true, commands.PanelStoppedAnswering || outcome.Cancelled);
 
     // Notes follow the errors in one list; alone they are shown as information.
     if (commands.ErrorList && !commands.ErrorList->empty()) {

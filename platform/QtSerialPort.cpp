@@ -3,6 +3,14 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "platform/SettingsStore.h"
 
@@ -19,6 +27,42 @@ QtSerialPort::QtSerialPort(std::string devicePath, QObject* parent)
     : QObject(parent), m_port(std::make_unique<QSerialPort>()), m_devicePath(std::move(devicePath))
 {
     connect(m_port.get(), &QSerialPort::readyRead, this, [this] { notifyDataAvailable(m_port->bytesAvailable()); });
+    connect(m_port.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { portError(static_cast<int>(error)); });
+}
+
+namespace {
+
+// A device the system hung up (a USB adapter pulled out, the far end of a pseudo-terminal
+// closed) reads as end of file, which QSerialPort reports as a read error; its terminal
+// settings can no longer be read either.
+bool deviceHungUp(qintptr handle)
+{
+    termios settings{};
+    return handle >= 0 && ::tcgetattr(static_cast<int>(handle), &settings) != 0 && errno == EIO;
+}
+
+} // namespace
+
+void QtSerialPort::portError(int error)
+{
+    if (m_lineLost || !m_port->isOpen())
+        return;
+    const bool gone = error == QSerialPort::ResourceError ||
+                      ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) &&
+                       deviceHungUp(m_port->handle()));
+    if (!gone)
+        return;
+    m_lineLost = true;
+    const std::string what = error == QSerialPort::ResourceError ? m_port->errorString().toStdString()
+                                                                   : std::string("the device was hung up");
+    const std::string reason = m_devicePath + ": " + what;
+    // QSerialPort is still inside its own read or write here: it is closed once that unwound.
+    QTimer::singleShot(0, this, [this] {
+        if (m_lineLost && m_port->isOpen())
+            m_port->close();
+    });
+    notifyLineLost(reason);
 }
 
 QtSerialPort::~QtSerialPort()
@@ -28,17 +72,28 @@ QtSerialPort::~QtSerialPort()
 
 bool QtSerialPort::open()
 {
+    if (m_lineLost) {
+        // A device that went away is opened afresh (the adapter may be back).
+        if (m_port->isOpen())
+            m_port->close();
+        m_lineLost = false;
+    }
     if (m_port->isOpen())
         return true;
+    m_openFailure.clear();
     if (m_devicePath.empty())
         return false;
     m_port->setPortName(QFile::decodeName(QByteArray::fromStdString(m_devicePath)));
-    if (!m_port->open(QIODevice::ReadWrite))
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_openFailure = ExplainSerialOpenFailure(m_devicePath, m_port->error() == QSerialPort::PermissionError,
+                                                 m_port->errorString().toStdString());
         return false;
+    }
     const bool lineSet = m_port->setBaudRate(m_baud) && m_port->setDataBits(QSerialPort::Data8) &&
                          m_port->setParity(QSerialPort::NoParity) && m_port->setStopBits(QSerialPort::OneStop) &&
                          m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!lineSet) {
+        m_openFailure = SerialOpenFailureText(m_devicePath, ENOTTY, {}, m_port->errorString().toStdString());
         m_port->close();
         return false;
     }
@@ -47,13 +102,14 @@ bool QtSerialPort::open()
 
 void QtSerialPort::close()
 {
+    m_lineLost = false;
     if (m_port->isOpen())
         m_port->close();
 }
 
 bool QtSerialPort::isOpen() const
 {
-    return m_port->isOpen();
+    return m_port->isOpen() && !m_lineLost;
 }
 
 bool QtSerialPort::setBaudRate(int32_t baud)
@@ -66,17 +122,17 @@ bool QtSerialPort::setBaudRate(int32_t baud)
 
 int64_t QtSerialPort::bytesWaiting()
 {
-    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
+    return isOpen() ? m_port->bytesAvailable() : 0;
 }
 
 int64_t QtSerialPort::outputRoom()
 {
-    return m_port->isOpen() ? std::max<int64_t>(0, OutputBufferSize - m_port->bytesToWrite()) : 0;
+    return isOpen() ? std::max<int64_t>(0, OutputBufferSize - m_port->bytesToWrite()) : 0;
 }
 
 int64_t QtSerialPort::read(uint8_t* data, int64_t max)
 {
-    if (!m_port->isOpen() || max <= 0)
+    if (!isOpen() || max <= 0)
         return 0;
     const qint64 count = m_port->read(reinterpret_cast<char*>(data), max);
     return count > 0 ? count : 0;
@@ -84,7 +140,7 @@ int64_t QtSerialPort::read(uint8_t* data, int64_t max)
 
 bool QtSerialPort::write(const uint8_t* data, int64_t count)
 {
-    if (!m_port->isOpen())
+    if (!isOpen())
         return false;
     if (m_port->write(reinterpret_cast<const char*>(data), count) != count)
         return false;
@@ -95,7 +151,7 @@ bool QtSerialPort::write(const uint8_t* data, int64_t count)
 
 void QtSerialPort::flushInput()
 {
-    if (m_port->isOpen()) {
+    if (isOpen()) {
         m_port->clear(QSerialPort::Input);
         m_port->readAll();
     }
@@ -103,19 +159,62 @@ void QtSerialPort::flushInput()
 
 void QtSerialPort::flushOutput()
 {
-    if (m_port->isOpen())
+    if (isOpen())
         m_port->clear(QSerialPort::Output);
 }
 
 bool QtSerialPort::waitForData(int64_t ms)
 {
-    if (!m_port->isOpen())
+    if (!isOpen())
         return false;
     if (m_port->bytesAvailable() > 0)
         return true;
-    // Wakes as soon as bytes arrive; readyRead is emitted from inside.
+    // Wakes as soon as bytes arrive; readyRead (or the line's loss) is emitted from inside.
     m_port->waitForReadyRead(static_cast<int>(std::max<int64_t>(ms, 0)));
-    return m_port->bytesAvailable() > 0;
+    return isOpen() && m_port->bytesAvailable() > 0;
+}
+
+std::string SerialOpenFailureText(const std::string& device, int systemError, const std::string& ownerGroup,
+                                  const std::string& detail)
+{
+    switch (systemError) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "The device " + device + " does not exist: check that the adapter is plugged in, or choose "
+               "another COM port.";
+    case ENOTTY:
+        return device + " is not a serial port" + (detail.empty() ? std::string(".") : " (" + detail + ").");
+    case EACCES:
+    case EPERM: {
+        const std::string group = ownerGroup.empty() ? std::string("the group that owns it") : "\"" + ownerGroup + "\"";
+        std::string text = "You have no permission to use " + device + ". To get access, your user must be a member of " +
+                           group;
+        if (!ownerGroup.empty())
+            text += " (for example: sudo usermod -a -G " + ownerGroup + " $USER)";
+        return text + "; then log out and log in again.";
+    }
+    default:
+        return "The device " + device + " could not be opened" + (detail.empty() ? std::string(".") : ": " + detail + ".");
+    }
+}
+
+std::string ExplainSerialOpenFailure(const std::string& device, bool portSaysPermission, const std::string& detail)
+{
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0)
+        return SerialOpenFailureText(device, errno == ENOTDIR ? ENOENT : errno, {}, std::strerror(errno));
+    if (!S_ISCHR(info.st_mode))
+        return SerialOpenFailureText(device, ENOTTY, {});
+    std::string ownerGroup;
+    if (const group* owner = ::getgrgid(info.st_gid))
+        ownerGroup = owner->gr_name;
+    if (::access(device.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM))
+        return SerialOpenFailureText(device, EACCES, ownerGroup);
+    if (portSaysPermission)
+        return "The device " + device + " is in use by another program, or locked by one" +
+               (detail.empty() ? std::string(".") : " (" + detail + ").");
+    return SerialOpenFailureText(device, 0, ownerGroup, detail);
 }
 
 QStringList AvailableSerialDevices()

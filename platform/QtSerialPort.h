@@ -39,12 +39,32 @@ public:
     void flushInput() override;
     void flushOutput() override;
     bool waitForData(int64_t ms) override;
+    std::string openFailure() const override { return m_openFailure; }
 
 private:
+    void portError(int error);
+
     std::unique_ptr<QSerialPort> m_port;
     std::string m_devicePath;
     int32_t m_baud = DefaultBaudRate;
+    std::string m_openFailure;
+    // The device reported the line gone: the port counts as closed at once, and is closed
+    // on the next pass of the event loop (not inside QSerialPort's own signal).
+    bool m_lineLost = false;
 };
+
+// Why a serial device could not be opened, in the words the connection windows show under
+// "Failed to open COM port": systemError is an errno value (ENOENT: no such device, ENOTTY:
+// not a serial port, EACCES or EPERM: no permission, anything else: detail), ownerGroup the
+// name of the group that owns the device (empty when unknown).
+std::string SerialOpenFailureText(const std::string& device, int systemError, const std::string& ownerGroup,
+                                  const std::string& detail = {});
+
+// The reason for a failed open of device, from the device file itself: whether it exists,
+// is a character device and may be read and written by this user, and the group that owns
+// it. portSaysPermission: the serial port reported a permission error (a lock, a busy
+// device); detail: the port's own error text for any other failure.
+std::string ExplainSerialOpenFailure(const std::string& device, bool portSaysPermission, const std::string& detail);
 
 // The serial devices the system lists (a USB adapter, a pseudo-terminal the simulator
 // opened), by path.

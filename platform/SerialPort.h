@@ -43,15 +43,31 @@ public:
     // Called on the window thread with the number of waiting bytes when new bytes arrived.
     void setDataAvailable(std::function<void(int64_t)> handler) { m_dataAvailable = std::move(handler); }
 
+    // Why the last open() failed, naming the device ("" when it did not fail or no reason is
+    // known): the missing device, a file that is not a serial port, the permission and how to
+    // get it.
+    virtual std::string openFailure() const { return {}; }
+
+    // Called on the window thread when the port itself reports the line gone (a USB adapter
+    // pulled out, the device removed): the port is closed from then on, and reason names the
+    // device and what the system said.
+    void setLineLost(std::function<void(const std::string&)> handler) { m_lineLost = std::move(handler); }
+
 protected:
     void notifyDataAvailable(int64_t count)
     {
         if (m_dataAvailable)
             m_dataAvailable(count);
     }
+    void notifyLineLost(const std::string& reason)
+    {
+        if (m_lineLost)
+            m_lineLost(reason);
+    }
 
 private:
     std::function<void(int64_t)> m_dataAvailable;
+    std::function<void(const std::string&)> m_lineLost;
 };
 
 } // namespace corvex

@@ -180,7 +180,8 @@ TEST_F(SyncFixture, CancelSkipsTheRemainingRowsButStillRestartsAndRescans)
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D5", "D6"}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1); // its download never ran
-    EXPECT_EQ(view.events.back(), "full scan");
+    // An early end: the closing scan asks only the project's addresses.
+    EXPECT_EQ(view.events.back(), "full scan of the project");
 
     // Cancel after the cable panel's download: its restart still comes.
     transfers.calls.clear();

@@ -10,6 +10,14 @@ bool PipePort::open()
     return m_open;
 }
 
+void PipePort::PullOut(const std::string& reason)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    notifyLineLost(reason);
+}
+
 bool PipePort::setBaudRate(int32_t baud)
 {
     if (baud <= 0)

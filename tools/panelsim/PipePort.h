@@ -4,6 +4,7 @@
 // milliseconds, and a reply is ready exactly when its last byte would have arrived.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -19,6 +20,9 @@ public:
 
     // A pipe that refuses to open stands for a device that is not there.
     bool Unplugged = false;
+    // The adapter pulled out while open: the port closes and reports the line gone, as the
+    // program's port does when the system reports the device removed.
+    void PullOut(const std::string& reason);
 
     bool open() override;
     void close() override { m_open = false; }

@@ -1,0 +1,407 @@
+// A dead line in the connection window, met as a user meets it: the search window's Escape
+// and close icon stop the scan, a live fetch shows its wait with the attempt and a Cancel that
+// ends it, the port's own report of the line gone ends a send at once, and a port that cannot
+// be opened says which device and why.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "comms/LiveTools.h"
+#include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
+#include "comms/QrPC.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "platform/Pump.h"
+#include "platform/SettingsStore.h"
+#include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+
+namespace corvex {
+namespace {
+
+using testing::ModalScript;
+
+bool reachable(const QWidget* button)
+{
+    return button->isVisibleTo(button->window()) && button->isEnabled();
+}
+
+// Looks every millisecond the window pumps its waits and acts once act answers true.
+struct Hand {
+    QTimer timer;
+    explicit Hand(std::function<bool()> act)
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
+            if (act())
+                timer.stop();
+        });
+        timer.start();
+    }
+};
+
+sim::SimFault silentForGood(int32_t command = -1)
+{
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = command;
+    silent.Times = 0;
+    return silent;
+}
+
+struct DeadLine : ::testing::Test {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    testing::OpenSmallSite open;
+    testing::ScriptedPrompts prompts;
+    std::unique_ptr<TfrmPC> pc;
+    TfrmStrings strings;
+    QStringList errorLines;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(open.created);
+        pc = std::make_unique<TfrmPC>();
+        pc->SetPort(&port);
+        pc->frmStrings = &strings;
+        pc->InitSession(&open.network, 0, false, false, false);
+    }
+    void TearDown() override { pc.reset(); }
+    QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
+    int32_t nodeTypeRequestsAfter(std::size_t from, bool outsideProjectOnly = false) const
+    {
+        int32_t count = 0;
+        for (std::size_t i = from; i < panels.Requests.size(); ++i) {
+            const sim::SimRequest& r = panels.Requests[i];
+            if (r.Command == PanelCommand::NodeType &&
+                (!outsideProjectOnly || !open.network.Nodes->FindByAddress(r.Address)))
+                ++count;
+        }
+        return count;
+    }
+};
+
+// ---- The search window -----------------------------------------------------------------------
+
+struct StopCase {
+    const char* name;
+    std::function<void(TfrmNetFnd&)> act;
+};
+
+class SearchWindowStop : public DeadLine, public ::testing::WithParamInterface<StopCase> {};
+
+// Escape, or the close of the window, while the scan waits on a silent address: the window
+// stays up until the scan has ended within that wait, and no further address is asked.
+TEST_P(SearchWindowStop, EndsTheScanInsteadOfHidingIt)
+{
+    // Address 3 has no panel: its wait is the one the user stops.
+    bool shownDuringWait = false, acted = false;
+    std::size_t requestsAtAct = 0;
+    int64_t actedAtMs = -1, endedAtMs = -1;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        endedAtMs = clock.nowMs();
+        EXPECT_TRUE(pc->frmNetFnd->isHidden());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        acted = true;
+        requestsAtAct = panels.Requests.size();
+        actedAtMs = clock.nowMs();
+        GetParam().act(*pc->frmNetFnd);
+        shownDuringWait = !pc->frmNetFnd->isHidden();
+        return true;
+    });
+    ShowModal(*pc);
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(shownDuringWait) << "the only Stop Search control went away while the scan ran";
+    EXPECT_EQ(nodeTypeRequestsAfter(requestsAtAct), 0);
+    EXPECT_LT(endedAtMs - actedAtMs, PanelLink::WaitStepMs * 5);
+    // Panels 1 and 2 were found before the stop.
+    EXPECT_EQ(pc->frmNetFnd->lstFound->count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SearchWindowStop,
+    ::testing::Values(StopCase{"Escape", [](TfrmNetFnd& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+                      StopCase{"CloseIcon", [](TfrmNetFnd& w) { EXPECT_FALSE(w.close()); }}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
+{
+    const Qt::WindowFlags flags = pc->frmNetFnd->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+}
+
+// ---- A live fetch on a dead line ---------------------------------------------------------
+
+struct FetchCase {
+    const char* name;
+    QWidget* TfrmPC::*page;
+    QComboBox* TfrmPC::*panels;
+    QPushButton* TfrmPC::*fetch;
+    const char* step;
+    int32_t silentCommand; // -1: the panel answers nothing
+};
+
+class LiveFetchCancel : public DeadLine, public ::testing::WithParamInterface<FetchCase> {};
+
+// The panel goes silent after the scan. The fetch's wait shows the progress window once it
+// has lasted a second, naming the step, the panel and then the attempt; Cancel ends the fetch
+// within the wait it was in, with no message, and the window is usable again.
+TEST_P(LiveFetchCancel, TheProgressWindowShowsTheWaitAndCancelEndsIt)
+{
+    const FetchCase& c = GetParam();
+    int64_t clickedAtMs = -1, shownAtMs = -1, pressedAtMs = -1, endedAtMs = -1;
+    QString stepShown, addressShown, attemptShown;
+    bool cancelReachable = false, windowLocked = false;
+    std::size_t requestsAtPress = 0;
+    panels.Network.Find(1)->LoopStatus[0] = sim::Bytes{1}; // loop 1 reads as an H loop
+    ModalScript script;
+    script.then([&](QDialog&) {
+        pc->pgcPCConnect->setCurrentWidget((*pc).*c.page);
+        ((*pc).*c.panels)->setCurrentIndex(0);
+        panels.Faults = {silentForGood(c.silentCommand)};
+        prompts.clear();
+        Hand hand([&] {
+            if (pc->frmTrans->isHidden())
+                return false;
+            if (shownAtMs < 0) {
+                shownAtMs = clock.nowMs();
+                stepShown = pc->frmTrans->lblTransfer->text();
+                addressShown = pc->frmTrans->lblAddr->text();
+            }
+            if (pc->frmTrans->lblAttempt->text().isEmpty() || !pc->Link.LinkBusy)
+                return false;
+            attemptShown = pc->frmTrans->lblAttempt->text();
+            cancelReachable = reachable(pc->frmTrans->BitBtn1);
+            windowLocked = !pc->cmdClose->isEnabled();
+            requestsAtPress = panels.Requests.size();
+            pressedAtMs = clock.nowMs();
+            QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        clickedAtMs = clock.nowMs();
+        QTest::mouseClick((*pc).*c.fetch, Qt::LeftButton);
+        endedAtMs = clock.nowMs();
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+        EXPECT_TRUE(reachable(pc->cmdClose));
+        EXPECT_TRUE(pc->pgcPCConnect->isEnabled());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    ASSERT_GE(shownAtMs, 0) << "no progress window during the wait";
+    EXPECT_GE(shownAtMs - clickedAtMs, TfrmPC::SlowWaitMs);
+    EXPECT_LT(shownAtMs - clickedAtMs, TfrmPC::SlowWaitMs + 10 * PanelLink::WaitStepMs);
+    EXPECT_EQ(stepShown, QString::fromLatin1(c.step));
+    EXPECT_EQ(addressShown, "1");
+    EXPECT_TRUE(attemptShown.startsWith("Retrying 2 of ")) << attemptShown.toStdString();
+    EXPECT_TRUE(cancelReachable);
+    EXPECT_TRUE(windowLocked) << "the fetch is an exchange: nothing else may start meanwhile";
+    ASSERT_GE(pressedAtMs, 0);
+    EXPECT_EQ(panels.Requests.size(), requestsAtPress) << "a command was sent after Cancel";
+    EXPECT_LT(endedAtMs - pressedAtMs, 2 * PanelLink::WaitStepMs);
+    EXPECT_TRUE(prompts.texts().empty()) << prompts.last().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LiveFetchCancel,
+    ::testing::Values(FetchCase{"EventLog", &TfrmPC::tabEventLog, &TfrmPC::cmbEventPanel, &TfrmPC::cmdGetEvents,
+                                "Reading Event Log", -1},
+                      FetchCase{"AnalogueValues", &TfrmPC::tabAnalog, &TfrmPC::cmbAnalog, &TfrmPC::cmdGetValues,
+                                "Reading Analogue Values", LiveCommand::AnalogueBlock}),
+    [](const ::testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
+
+// The virtual panel's first read on a dead line: Cancel stops it without "Connection to Panel
+// Lost!", and no tick asks the panel again.
+TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
+{
+    QString stepShown;
+    std::size_t requestsAtPress = 0;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabVirtualPanel);
+        pc->cmbVPanel->setCurrentIndex(0);
+        panels.Faults = {silentForGood()};
+        prompts.clear();
+        Hand hand([&] {
+            if (pc->frmTrans->isHidden() || !pc->Link.LinkBusy)
+                return false;
+            stepShown = pc->frmTrans->lblTransfer->text();
+            requestsAtPress = panels.Requests.size();
+            QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
+        EXPECT_FALSE(pc->VirtualPanelActive);
+        EXPECT_FALSE(pc->tmrDisplay->isActive());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(stepShown, "Reading Panel Display");
+    EXPECT_EQ(panels.Requests.size(), requestsAtPress);
+    EXPECT_TRUE(prompts.texts().empty()) << prompts.last().toStdString();
+}
+
+// ---- Cancel during the retries of a send ----------------------------------------------------
+
+// The panel dies in the middle of a send and the user cancels during the retries: the
+// closing scan asks only the project's addresses, not every empty one.
+TEST_F(DeadLine, CancelDuringRetriesRescansOnlyTheProject)
+{
+    std::size_t requestsAtPress = 0;
+    bool pressed = false;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QTreeWidget* list = pc->lsvTransfere;
+        const QRect rect = list->visualItemRect(row(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != "-->"; ++i)
+            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), "-->");
+        Hand hand([&] {
+            if (panels.Faults.empty()) {
+                if (panels.SetCommands.size() > 5)
+                    panels.Faults = {silentForGood()};
+                return false;
+            }
+            if (pc->frmTrans->lblAttempt->text() != "Retrying 2 of 4" || !pc->Link.LinkBusy)
+                return false;
+            requestsAtPress = panels.Requests.size();
+            pressed = true;
+            QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        errorLines = list.Lines();
+        list.accept();
+    });
+    ShowModal(*pc);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
+    EXPECT_GT(nodeTypeRequestsAfter(requestsAtPress), 0) << "no closing scan";
+    EXPECT_EQ(nodeTypeRequestsAfter(requestsAtPress, true), 0) << "the closing scan asked addresses outside the project";
+}
+
+// ---- The port reports the line gone ---------------------------------------------------------
+
+// The adapter is pulled out in the middle of a send: the send ends at once (no retry, no
+// closing scan on the dead port), its line says why, and the window says so and closes.
+TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
+{
+    const std::string reason = "/dev/ttyUSB0: Input/output error";
+    int64_t pulledAtMs = -1, endedAtMs = -1;
+    std::size_t requestsAtPull = 0;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QTreeWidget* list = pc->lsvTransfere;
+        const QRect rect = list->visualItemRect(row(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != "-->"; ++i)
+            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), "-->");
+        Hand hand([&] {
+            if (panels.SetCommands.size() < 10 || !pc->Link.LinkBusy)
+                return false;
+            requestsAtPull = panels.Requests.size();
+            pulledAtMs = clock.nowMs();
+            port.PullOut(reason);
+            return true;
+        });
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        endedAtMs = clock.nowMs();
+        // The message comes once the send has unwound, and the window closes after it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pc->isHidden(); }, 2000));
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        errorLines = list.Lines();
+        list.accept();
+    });
+    EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
+    ASSERT_GE(pulledAtMs, 0);
+    EXPECT_LT(endedAtMs - pulledAtMs, 2 * PanelLink::WaitStepMs) << "the send waited on after the port's report";
+    EXPECT_EQ(panels.Requests.size(), requestsAtPull);
+    EXPECT_EQ(errorLines, (QStringList{QString::fromStdString("Node 1 Connection lost (" + reason +
+                                                              "): panel 1 left in program mode")}));
+    const std::vector<QString> errors = prompts.messages(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("The connection to the panels was lost")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromStdString(reason))) << errors[0].toStdString();
+    EXPECT_TRUE(pc->PortFailed());
+}
+
+// ---- A port that cannot be opened -------------------------------------------------------------
+
+// The window's own port on a device that is not there, or on a plain file: the sentence the
+// user knows, then the device and the reason.
+TEST(PCWindowOpen, APortThatCannotBeOpenedNamesTheDeviceAndTheReason)
+{
+    testing::OpenSmallSite open;
+    ASSERT_TRUE(open.created);
+    testing::TempDir dir;
+    const std::string plain = dir.file("ttyS9");
+    testing::WriteFileBytes(plain, "a plain file");
+    struct Case {
+        std::string device;
+        std::string says;
+    };
+    for (const Case& c : {Case{dir.file("ttyUSB4"), " does not exist"}, Case{plain, " is not a serial port"}}) {
+        testing::ScriptedPrompts prompts;
+        TfrmPC pc;
+        std::array<std::string, 8> devices = ProgramSettings::DefaultComDevices();
+        devices[2] = c.device;
+        pc.SetComDevices(devices);
+        pc.InitSession(&open.network, 2, false, false, false);
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QApplication::processEvents();
+            EXPECT_TRUE(pc.isHidden());
+        });
+        ShowModal(pc);
+        const std::vector<QString> errors = prompts.messages(MessageKind::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].startsWith("Failed to open COM port - please set up in the Options menu\r\r"))
+            << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(QString::fromStdString(c.device + c.says))) << errors[0].toStdString();
+        EXPECT_TRUE(pc.PortFailed());
+    }
+    EXPECT_EQ(testing::ReadFileBytes(plain), "a plain file");
+}
+
+} // namespace
+} // namespace corvex
