@@ -206,7 +206,12 @@ void TfrmPrimo::resetProgress()
 bool TfrmPrimo::OpenPort()
 {
     if (!port().isOpen() && !port().open()) {
-        Prompts().message(MessageKind::Error, QStringLiteral("Failed to open COM port - please set up in the Options menu"));
+        // The device and the reason follow the sentence when the port gave one.
+        QString message = QStringLiteral("Failed to open COM port - please set up in the Options menu");
+        const std::string reason = port().openFailure();
+        if (!reason.empty())
+            message += QStringLiteral("\r\r") + QString::fromLocal8Bit(reason.c_str());
+        Prompts().message(MessageKind::Error, message);
         return false;
     }
     port().flushInput();
