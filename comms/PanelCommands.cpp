@@ -152,7 +152,8 @@ bool PanelCommands::Query(int32_t address, uint8_t command, const std::vector<ui
     for (int32_t cycle = 0; cycle < QueryCycles; ++cycle) {
         bool endCycles = false;
         for (int32_t attempt = 0; attempt < QuerySendsPerCycle && !endCycles; ++attempt) {
-            if (!first && m_link.Cancelled)
+            // Cancel, or Stop Search of a scan: no further attempt.
+            if (!first && (m_link.Cancelled || m_link.Observer().StopRequested()))
                 return false;
             first = false;
             retry.at(cycle * QuerySendsPerCycle + attempt);
@@ -171,7 +172,7 @@ bool PanelCommands::Repeat(int32_t attempts, int32_t address, uint8_t command, c
 {
     RetryShown retry(m_link.Observer(), attempts);
     for (int32_t attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0 && m_link.Cancelled)
+        if (attempt > 0 && (m_link.Cancelled || m_link.Observer().StopRequested()))
             return false;
         retry.at(attempt);
         send(address, command, payload);
@@ -212,7 +213,7 @@ bool PanelCommands::EnterProgramMode(int32_t address)
     PanelBusy = false;
     RetryShown retry(m_link.Observer(), 4);
     for (int32_t attempt = 0; attempt < 4; ++attempt) {
-        if (attempt > 0 && m_link.Cancelled)
+        if (attempt > 0 && (m_link.Cancelled || m_link.Observer().StopRequested()))
             return false;
         retry.at(attempt);
         send(address, PanelCommand::ProgramMode, bytes({ConfigCommsVersionByte}));

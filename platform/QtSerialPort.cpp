@@ -202,8 +202,10 @@ std::string SerialOpenFailureText(const std::string& device, int systemError, co
 std::string ExplainSerialOpenFailure(const std::string& device, bool portSaysPermission, const std::string& detail)
 {
     struct stat info {};
-    if (::stat(device.c_str(), &info) != 0)
-        return SerialOpenFailureText(device, errno == ENOTDIR ? ENOENT : errno, {}, std::strerror(errno));
+    if (::stat(device.c_str(), &info) != 0) {
+        const int error = errno;
+        return SerialOpenFailureText(device, error == ENOTDIR ? ENOENT : error, {}, std::strerror(error));
+    }
     if (!S_ISCHR(info.st_mode))
         return SerialOpenFailureText(device, ENOTTY, {});
     std::string ownerGroup;

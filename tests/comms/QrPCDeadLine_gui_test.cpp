@@ -405,3 +405,40 @@ TEST(PCWindowOpen, APortThatCannotBeOpenedNamesTheDeviceAndTheReason)
 
 } // namespace
 } // namespace corvex
+
+namespace corvex {
+namespace {
+
+// A Full Compare whose query goes unanswered: the search window, the scan's progress window,
+// shows the attempt, and Stop Search still ends the scan from there.
+TEST_F(DeadLine, TheSearchWindowShowsTheRetriesOfAQuery)
+{
+    QString attemptShown;
+    std::size_t requestsAtStop = 0;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        panels.Faults = {silentForGood(PanelCommand::PanelName)};
+        Hand hand([&] {
+            if (pc->frmNetFnd->isHidden() || pc->frmNetFnd->lblAttempt->text().isEmpty() || !pc->Link.LinkBusy)
+                return false;
+            attemptShown = pc->frmNetFnd->lblAttempt->text();
+            requestsAtStop = panels.Requests.size();
+            QTest::mouseClick(pc->frmNetFnd->cmdStop, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
+        EXPECT_TRUE(pc->frmNetFnd->isHidden());
+        EXPECT_TRUE(pc->frmNetFnd->lblAttempt->text().isEmpty());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(attemptShown, "Retrying 2 of 12");
+    EXPECT_EQ(nodeTypeRequestsAfter(requestsAtStop), 0);
+    int32_t retriesAfterStop = 0;
+    for (std::size_t i = requestsAtStop; i < panels.Requests.size(); ++i)
+        retriesAfterStop += panels.Requests[i].Command == PanelCommand::PanelName;
+    EXPECT_EQ(retriesAfterStop, 0) << "Stop Search left the query trying again";
+}
+
+} // namespace
+} // namespace corvex
