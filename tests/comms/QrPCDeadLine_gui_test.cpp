@@ -89,15 +89,11 @@ struct DeadLine : ::testing::Test {
     }
     void TearDown() override { pc.reset(); }
     QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
-    int32_t nodeTypeRequestsAfter(std::size_t from, bool outsideProjectOnly = false) const
+    int32_t nodeTypeRequestsAfter(std::size_t from) const
     {
         int32_t count = 0;
-        for (std::size_t i = from; i < panels.Requests.size(); ++i) {
-            const sim::SimRequest& r = panels.Requests[i];
-            if (r.Command == PanelCommand::NodeType &&
-                (!outsideProjectOnly || !open.network.Nodes->FindByAddress(r.Address)))
-                ++count;
-        }
+        for (std::size_t i = from; i < panels.Requests.size(); ++i)
+            count += panels.Requests[i].Command == PanelCommand::NodeType;
         return count;
     }
 };
@@ -271,51 +267,6 @@ TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
     EXPECT_TRUE(prompts.texts().empty()) << prompts.last().toStdString();
 }
 
-// ---- Cancel during the retries of a send ----------------------------------------------------
-
-// The panel dies in the middle of a send and the user cancels during the retries: the
-// closing scan asks only the project's addresses, not every empty one.
-TEST_F(DeadLine, CancelDuringRetriesRescansOnlyTheProject)
-{
-    std::size_t requestsAtPress = 0;
-    bool pressed = false;
-    ModalScript script;
-    script.then([&](QDialog&) {
-        QTreeWidget* list = pc->lsvTransfere;
-        const QRect rect = list->visualItemRect(row(0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
-        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
-        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != "-->"; ++i)
-            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
-        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), "-->");
-        Hand hand([&] {
-            if (panels.Faults.empty()) {
-                if (panels.SetCommands.size() > 5)
-                    panels.Faults = {silentForGood()};
-                return false;
-            }
-            if (pc->frmTrans->lblAttempt->text() != "Retrying 2 of 4" || !pc->Link.LinkBusy)
-                return false;
-            requestsAtPress = panels.Requests.size();
-            pressed = true;
-            QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
-            return true;
-        });
-        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
-        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
-    });
-    script.then<TfrmStrings>([&](TfrmStrings& list) {
-        errorLines = list.Lines();
-        list.accept();
-    });
-    ShowModal(*pc);
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
-    EXPECT_GT(nodeTypeRequestsAfter(requestsAtPress), 0) << "no closing scan";
-    EXPECT_EQ(nodeTypeRequestsAfter(requestsAtPress, true), 0) << "the closing scan asked addresses outside the project";
-}
-
 // ---- The port reports the line gone ---------------------------------------------------------
 
 // The adapter is pulled out in the middle of a send: the send ends at once (no retry, no
@@ -363,6 +314,24 @@ TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
     EXPECT_TRUE(errors[0].contains("The connection to the panels was lost")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QString::fromStdString(reason))) << errors[0].toStdString();
     EXPECT_TRUE(pc->PortFailed());
+}
+
+// The adapter is pulled out while the window waits for the user: the message comes at once
+// and the window closes; nothing is sent on the dead port.
+TEST_F(DeadLine, ThePortsReportOfTheLineGoneWhileIdleClosesTheWindow)
+{
+    std::size_t requestsAtPull = 0;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        requestsAtPull = panels.Requests.size();
+        port.PullOut("/dev/ttyUSB0: No such device");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pc->isHidden(); }, 2000));
+    });
+    EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
+    EXPECT_EQ(panels.Requests.size(), requestsAtPull);
+    const std::vector<QString> errors = prompts.messages(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("/dev/ttyUSB0: No such device")) << errors[0].toStdString();
 }
 
 // ---- A port that cannot be opened -------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrPC.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "platform/SettingsStore.h"
@@ -260,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 // The panel dies in the middle of a send: the progress window names the step and its retry,
-// Cancel ends the send within the reply wait it was in, and the list says the panel was left
-// in program mode.
+// Cancel ends the send within the reply wait it was in, the closing scan asks only the
+// project's addresses, and the list says the panel was left in program mode.
 TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
 {
     QString retryShown, stepShown;
@@ -315,6 +316,13 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     EXPECT_LE(laterAttempts, 1);
     ASSERT_GE(scanAtMs, 0);
     EXPECT_LT(scanAtMs - pressedAtMs, ReplyTimeoutMs);
+    // An early end: the closing scan asks only the project's addresses, never every empty one.
+    int32_t outsideProject = 0;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.AtNs / 1'000'000 >= pressedAtMs && r.Command == PanelCommand::NodeType &&
+            !open.network.Nodes->FindByAddress(r.Address))
+            ++outsideProject;
+    EXPECT_EQ(outsideProject, 0);
     EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
     EXPECT_EQ(panels.CountRequests(PanelCommand::Restart), 0);
     EXPECT_TRUE(panels.Network.Find(1)->InProgramMode);
