@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,42 @@
 namespace corvex {
 
 namespace {
+
+// Bytes that a read or a copy fills at once need no zeros first: the table files of a large
+// site are over a hundred megabytes, and filling them with zeros before reading them cost a
+// quarter of the open. Growth that leaves bytes unwritten zeroes them itself.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using ImageBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
+// Grows bytes to size, the new bytes zero (as a file reads where it grew).
+void growZeroed(ImageBytes& bytes, std::size_t size)
+{
+    const std::size_t old = bytes.size();
+    if (size <= old)
+        return;
+    bytes.resize(size);
+    std::memset(bytes.data() + old, 0, size - old);
+}
 
 // Writes what it can and answers how many bytes reached the file.
 std::size_t writeFully(int fd, const uint8_t* data, std::size_t size, off_t offset)
@@ -62,16 +99,30 @@ bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
     return true;
 }
 
-// Reads the whole file from its start, to its real end rather than to a size taken earlier.
-bool readWholeFile(int fd, int64_t sizeHint, std::vector<uint8_t>& bytes)
+// Reads the whole file from its start, to its real end rather than to a size taken earlier:
+// straight into a buffer of the expected size, then one probe for bytes written since.
+bool readWholeFile(int fd, int64_t sizeHint, ImageBytes& bytes)
 {
     try {
         bytes.clear();
-        bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)) + 1);
+        bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)));
         std::size_t got = 0;
         for (;;) {
-            if (got == bytes.size())
-                bytes.resize(bytes.size() * 2);
+            if (got == bytes.size()) {
+                uint8_t probe = 0;
+                const ssize_t more = ::pread(fd, &probe, 1, static_cast<off_t>(got));
+                if (more < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    bytes.clear();
+                    return false;
+                }
+                if (more == 0)
+                    break;
+                bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+                bytes[got++] = probe;
+                continue;
+            }
             const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
             if (n < 0) {
                 if (errno == EINTR)
@@ -83,8 +134,11 @@ bool readWholeFile(int fd, int64_t sizeHint, std::vector<uint8_t>& bytes)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        bytes.resize(got);
-        bytes.shrink_to_fit();
+        if (got != bytes.size()) {
+            // Only a file that changed while it was read gets here.
+            bytes.resize(got);
+            bytes.shrink_to_fit();
+        }
         return true;
     } catch (const std::bad_alloc&) {
         bytes.clear();
@@ -108,7 +162,7 @@ struct FileImage {
     // False for a file too large to hold (only a damaged or foreign one is): its records are
     // then read from the file each time.
     bool resident = true;
-    std::vector<uint8_t> bytes;
+    ImageBytes bytes;
 
     void restamp(int fd)
     {
@@ -164,7 +218,7 @@ bool attachImage(const RecordFile* file, int fd)
         image = found->second.lock();
     if (!image || !sameStamp(image->stamp, info)) {
         const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
-        std::vector<uint8_t> bytes;
+        ImageBytes bytes;
         if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes))
             return false;
         if (!image) {
@@ -202,9 +256,10 @@ bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t siz
     const std::size_t done = writeFully(fd, data, size, static_cast<off_t>(offset));
     image.size = std::max(image.size, offset + static_cast<int64_t>(done));
     if (image.resident) {
-        std::vector<uint8_t>& bytes = image.bytes;
+        ImageBytes& bytes = image.bytes;
         const auto at = static_cast<std::size_t>(offset);
         try {
+            growZeroed(bytes, at);
             if (bytes.size() < at + done)
                 bytes.resize(at + done);
             std::memcpy(bytes.data() + at, data, done);
@@ -360,7 +415,10 @@ bool RecordFile::truncate(int64_t records)
     if (image->resident) {
         // Cutting never needs memory; growing (zeros, as the file grows) might not get it.
         try {
-            image->bytes.resize(static_cast<std::size_t>(size));
+            if (static_cast<std::size_t>(size) < image->bytes.size())
+                image->bytes.resize(static_cast<std::size_t>(size));
+            else
+                growZeroed(image->bytes, static_cast<std::size_t>(size));
         } catch (const std::bad_alloc&) {
             image->resident = false;
             image->bytes.clear();

@@ -1,5 +1,7 @@
 #include "reports/QrPrint.h"
 
+#include <algorithm>
+
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -162,6 +164,9 @@ void TfrmPrint::buildUi()
     actNextPart = toolBar->addAction(QStringLiteral("Next Part"));
     actPreviousPart->setVisible(false);
     actNextPart->setVisible(false);
+    lblPart = new QLabel(toolBar);
+    m_partPlace = toolBar->addWidget(lblPart);
+    m_partPlace->setVisible(false);
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(QStringLiteral("Font Size "), toolBar));
     cmbFontSize = new QComboBox(toolBar);
@@ -422,6 +427,8 @@ bool TfrmPrint::BuildReport()
     const bool severalParts = m_parts.PartEnd(m_parts.BodyBegin(), m_shownPartBytes) < m_parts.BodyEnd();
     actPreviousPart->setVisible(severalParts);
     actNextPart->setVisible(severalParts);
+    m_partStarts = m_parts.PartStarts(m_shownPartBytes);
+    m_partPlace->setVisible(severalParts);
     const std::size_t begin = selectedSection().value_or(m_parts.BodyBegin());
     showPart(begin, m_parts.PartEnd(begin, m_shownPartBytes), false);
     m_built = state;
@@ -446,6 +453,9 @@ void TfrmPrint::showPart(std::size_t begin, std::size_t end, bool follow)
     WebBrowser->setHtml(storedToQString(m_parts.PartHtml(begin, end)));
     actPreviousPart->setEnabled(begin > m_parts.BodyBegin());
     actNextPart->setEnabled(end < m_parts.BodyEnd());
+    const auto after = std::upper_bound(m_partStarts.begin(), m_partStarts.end(), begin);
+    const auto part = std::max<std::ptrdiff_t>(after - m_partStarts.begin(), 1);
+    lblPart->setText(QStringLiteral(" Part %1 of %2 ").arg(part).arg(m_partStarts.size()));
     if (!follow)
         return;
     // The checklist follows the part, without showing anything else.

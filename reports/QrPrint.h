@@ -86,6 +86,9 @@ public:
     const TReportParts& Parts() const { return m_parts; }
     std::size_t ShownBegin() const { return m_shownBegin; }
     std::size_t ShownEnd() const { return m_shownEnd; }
+    // Where the user is in the page, "Part n of m", beside the part buttons: m counts the
+    // parts from the first row on, n the one that holds the first row shown.
+    QLabel* lblPart = nullptr;
 
     // Commands.
     void actPrintExecute();
@@ -149,6 +152,8 @@ private:
     bool m_hasBuilt = false;
     int32_t m_buildCount = 0;
     TReportParts m_parts;
+    QAction* m_partPlace = nullptr; // lblPart's place in the tool bar
+    std::vector<std::size_t> m_partStarts;
     std::size_t m_shownBegin = 0;
     std::size_t m_shownEnd = 0;
     std::size_t m_shownPartBytes = ShownPartBytes;

@@ -140,6 +140,21 @@ std::size_t TReportParts::PartBegin(std::size_t end, std::size_t budget) const
     return *fits;
 }
 
+std::vector<std::size_t> TReportParts::PartStarts(std::size_t budget) const
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t begin = m_bodyBegin; begin < m_bodyEnd;) {
+        starts.push_back(begin);
+        const std::size_t end = PartEnd(begin, budget);
+        if (end <= begin)
+            break;
+        begin = end;
+    }
+    if (starts.empty())
+        starts.push_back(m_bodyBegin);
+    return starts;
+}
+
 std::string TReportParts::PartHtml(std::size_t begin, std::size_t end) const
 {
     std::string html;

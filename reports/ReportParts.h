@@ -38,6 +38,9 @@ public:
     std::size_t PartEnd(std::size_t begin, std::size_t budget) const;
     // The begin of the part that ends at `end`, by the same rule going back.
     std::size_t PartBegin(std::size_t end, std::size_t budget) const;
+    // The page cut into parts from its first row on, by PartEnd: each part's begin, in order
+    // (one part, at BodyBegin, for a page kept whole). The window counts its place by them.
+    std::vector<std::size_t> PartStarts(std::size_t budget) const;
     // The rows [begin, end) as a page of their own (see above). Begin and end are cut places.
     std::string PartHtml(std::size_t begin, std::size_t end) const;
 

@@ -1,6 +1,7 @@
 // The report window on a page larger than a part: what the user sees, clicks and gets out.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -167,6 +168,7 @@ TEST_F(PrintPartsTest, TheFirstPartShowsAndTheChecklistAndButtonsMoveThroughTheP
     // once, in order, and the legend comes with the last part.
     clickEntry(window.Entry(0).Caption);
     EXPECT_EQ(window.ShownBegin(), window.Parts().BodyBegin());
+    EXPECT_TRUE(window.lblPart->text().trimmed().startsWith(QStringLiteral("Part 1 of ")));
     std::string rows;
     int parts = 1;
     rows += page.substr(window.ShownBegin(), window.ShownEnd() - window.ShownBegin());
@@ -181,6 +183,9 @@ TEST_F(PrintPartsTest, TheFirstPartShowsAndTheChecklistAndButtonsMoveThroughTheP
     }
     EXPECT_EQ(rows, page.substr(window.Parts().BodyBegin(), window.Parts().BodyEnd() - window.Parts().BodyBegin()));
     EXPECT_GT(parts, 3);
+    // The user sees where they are: the last part says so, and every part was counted.
+    EXPECT_TRUE(window.lblPart->isVisible());
+    EXPECT_EQ(window.lblPart->text().trimmed(), QStringLiteral("Part %1 of %1").arg(parts));
     EXPECT_TRUE(shown().contains(QStringLiteral("M = Def. Ring")));
     EXPECT_FALSE(reachable(window.actNextPart));
     click(window.actPreviousPart);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,31 @@ TEST_F(ReportPartsTest, EachTickedSectionIsFoundAtARow)
     EXPECT_FALSE(parts.SectionOf("Z99").has_value());
     EXPECT_EQ(parts.KeyAt(0), "");
     EXPECT_EQ(parts.KeyAt(parts.BodyEnd()), settings.Keys.back());
+}
+
+// The parts the window counts: each stays in its budget unless it is one row, and together
+// they are the page's rows in order, as Next Part walks them from the first.
+TEST_F(ReportPartsTest, ThePartsTheWindowCountsWalkThePageAsNextPartDoes)
+{
+    TReportParts parts;
+    write(parts);
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{700}, std::size_t{1} << 30}) {
+        SCOPED_TRACE(budget);
+        const std::vector<std::size_t> starts = parts.PartStarts(budget);
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts.front(), parts.BodyBegin());
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+        EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : parts.BodyEnd();
+            EXPECT_EQ(end, parts.PartEnd(starts[i], budget));
+        }
+        EXPECT_EQ(starts.size() == 1, budget > parts.BodyEnd());
+    }
+    // A page kept whole is one part.
+    TReportParts whole;
+    whole.Assign("<html><body>no marks</body></html>");
+    EXPECT_EQ(whole.PartStarts(10), std::vector<std::size_t>{0});
 }
 
 // A page whose marks do not fit its shape is never cut: it is shown and printed whole.
