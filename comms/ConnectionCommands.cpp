@@ -215,10 +215,10 @@ void ConnectionCommands::PollTimer()
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->SelectComPort(settings.CommPort);
     frmPC->frmNetFnd->StopRequested = false;
-    if (!frmPC->OpenPort())
-        return;
     DetectedPanel panel;
-    {
+    // A port that will not open (a USB adapter pulled out) has no panel behind it: the status
+    // bar must not go on naming the last one found.
+    if (frmPC->OpenPort()) {
         // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
         const Pump::UserInputHold hold(AppPump());
         panel = DetectConnectedPanel(frmPC->Commands);

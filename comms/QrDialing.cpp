@@ -261,7 +261,11 @@ bool TfrmDialer::txtNewnumKeyPress(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         // Dialling may show a message and waits for the modem: not inside the box's own key.
-        AfterCurrentEvent(this, "TfrmDialer::cmdDialClick", [this] { cmdDialClick(); });
+        // A dialer closed meanwhile (Escape right after Enter) dials nothing.
+        AfterCurrentEvent(this, "TfrmDialer::cmdDialClick", [this] {
+            if (!isHidden())
+                cmdDialClick();
+        });
         return true;
     }
     const QString text = key->text();

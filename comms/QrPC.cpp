@@ -21,6 +21,7 @@
 
 #include "comms/QRNetFnd.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
@@ -352,6 +353,9 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
     // A session never inherits the failures of an earlier one.
     KeepAliveFailures = 0;
     m_hideModemList = hideModemList;
+    // A Cancel of an earlier session (left set when that window closed before it was ever
+    // activated) would end this one's dial before the user could act.
+    CloseRequested = false;
     m_dialerOpened = false;
     m_sessionConnected = false;
     if (dialUp) {
@@ -428,42 +432,81 @@ void TfrmPC::FormShow()
     Link.MonitorMode = false;
     setPhoneShown(false);
 
-    if (Commands.DialUpPending() && m_hideModemList) {
-        // Free dialling: the number is typed into the dialer.
-        SelectComPort(Commands.ComPortIndex);
-        if (!OpenPort()) {
-            m_portFailed = true;
-            Prompts().message(MessageKind::Error, portFailedMessage());
-            postClose();
-            Commands.DialUpPending() = false;
-            return;
-        }
-        OpenModemLink();
-    } else if (Commands.DialUpPending() && !Commands.ModemConnected) {
-        frmDialer->lstvwModem->clear();
-        const std::vector<ModemPanel> panels =
-            Commands.Network ? ModemPanels(*Commands.Network) : std::vector<ModemPanel>{};
-        for (const ModemPanel& panel : panels) {
-            auto* item = new QTreeWidgetItem(frmDialer->lstvwModem);
-            item->setText(0, text(ModemPanelCaption(panel)));
-            item->setText(1, text(panel.Number));
-        }
-        if (panels.empty()) {
-            Prompts().message(MessageKind::Warning,
-                              QStringLiteral("There are No Modems attached to any panels on the Network"));
-            postClose();
-            return;
-        }
-        frmDialer->lstvwModem->setCurrentItem(frmDialer->lstvwModem->topLevelItem(0));
-        frmDialer->lblnum->setText(frmDialer->lstvwModem->topLevelItem(0)->text(1));
-        OpenModemLink();
+    if (Commands.DialUpPending()) {
+        // The dialer is a window of its own above this one. Opened from inside this window's
+        // show it would appear while this window is not yet on the screen (nor modal), and
+        // a window manager then stacks it by its own rules: behind the main window when that
+        // was activated just before. The dial starts once this window is shown.
+        m_dialUpOpening = true;
+        AfterCurrentEvent(this, "TfrmPC::OpenDialUp", [this] { OpenDialUp(); });
+        return;
     }
-    // A dial that was cancelled or failed ends the session (as activating the window would).
-    if (CloseRequested || (Commands.DialUpPending() && !Commands.ModemConnected)) {
-        postClose();
-        if (CloseRequested)
-            return;
+    StartSession();
+}
+
+void TfrmPC::endDialUpSession()
+{
+    // Run from the window's event loop, past its show: the window closes at once.
+    if (!isHidden())
+        done(QDialog::Accepted);
+}
+
+void TfrmPC::OpenDialUp()
+{
+    // Closed before the dial began: nothing to dial for.
+    if (isHidden()) {
+        m_dialUpOpening = false;
+        return;
     }
+    {
+        struct Opened {
+            bool& opening;
+            ~Opened() { opening = false; }
+        } opened{m_dialUpOpening};
+        if (Commands.DialUpPending() && m_hideModemList) {
+            // Free dialling: the number is typed into the dialer.
+            SelectComPort(Commands.ComPortIndex);
+            if (!OpenPort()) {
+                m_portFailed = true;
+                Prompts().message(MessageKind::Error, portFailedMessage());
+                Commands.DialUpPending() = false;
+                endDialUpSession();
+                return;
+            }
+            OpenModemLink();
+        } else if (Commands.DialUpPending() && !Commands.ModemConnected) {
+            frmDialer->lstvwModem->clear();
+            const std::vector<ModemPanel> panels =
+                Commands.Network ? ModemPanels(*Commands.Network) : std::vector<ModemPanel>{};
+            for (const ModemPanel& panel : panels) {
+                auto* item = new QTreeWidgetItem(frmDialer->lstvwModem);
+                item->setText(0, text(ModemPanelCaption(panel)));
+                item->setText(1, text(panel.Number));
+            }
+            if (panels.empty()) {
+                Prompts().message(MessageKind::Warning,
+                                  QStringLiteral("There are No Modems attached to any panels on the Network"));
+                endDialUpSession();
+                return;
+            }
+            frmDialer->lstvwModem->setCurrentItem(frmDialer->lstvwModem->topLevelItem(0));
+            frmDialer->lblnum->setText(frmDialer->lstvwModem->topLevelItem(0)->text(1));
+            OpenModemLink();
+        }
+        // A dial that was cancelled or failed ends the session.
+        if (CloseRequested || (Commands.DialUpPending() && !Commands.ModemConnected)) {
+            endDialUpSession();
+            return;
+        }
+    }
+    // Closed while the dial ran.
+    if (isHidden())
+        return;
+    StartSession();
+}
+
+void TfrmPC::StartSession()
+{
     drawLeds(true);
     setPhoneShown(false);
     TimerH->stop();
@@ -501,6 +544,10 @@ void TfrmPC::FormShow()
 
 void TfrmPC::FormActivate()
 {
+    // While the dial opens, this window and the dialer above it take the activation in turn
+    // (a message of the dialer closing gives it back here): the dial's own end decides.
+    if (m_dialUpOpening)
+        return;
     // A dial-up session whose dialling was cancelled or failed ends here.
     if (Commands.DialUpPending() && !Commands.ModemConnected)
         postClose();

@@ -115,6 +115,10 @@ public:
 
     // ---- Window life ------------------------------------------------------------------
     void FormShow();
+    // A dial-up session's dial, run once the window is shown; then StartSession.
+    void OpenDialUp();
+    // The link's start once the window is shown (and a dial-up's line connected): the scan.
+    void StartSession();
     void FormActivate();
     void FormClose();
     void cmdCloseClick();
@@ -462,6 +466,7 @@ private:
     void setSyncEnabled(bool enabled);
     void fillChoosers(const std::vector<std::string>& choices);
     void postClose();
+    void endDialUpSession();
     void beginExchange(bool lockControls);
     void endExchange(bool lockControls);
 
@@ -490,6 +495,8 @@ private:
     std::vector<AnalogueRow> m_analogueRows;
     bool m_hideModemList = false;
     bool m_dialerOpened = false;
+    // From the window's show until its dial-up dial has ended.
+    bool m_dialUpOpening = false;
     bool m_sessionConnected = false;
     std::unique_ptr<HayesModem> m_modem;
     // A modem freed while one of its events ran, deleted at the next safe point.

@@ -112,6 +112,10 @@ void TfrmPC::OpenModemLink()
     setPhoneShown(true);
     SelectComPort(Commands.ComPortIndex);
     frmDialer->show();
+    // Above this window and taking the keys, also when the window manager would leave a
+    // window that opened without a click behind the active one.
+    frmDialer->raise();
+    frmDialer->activateWindow();
     frmDialer->repaint();
     m_dialerOpened = true;
     if (!OpenPort()) {

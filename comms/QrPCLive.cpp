@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -36,6 +35,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/SerialPort.h"
 #include "platform/StoredText.h"
@@ -90,10 +90,9 @@ void setBarColour(QProgressBar* bar, const QString& chunk)
 
 bool saveBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Prompts().message(MessageKind::Error,
-                          QStringLiteral("Unable to write the file:\r%1\r%2").arg(path, file.errorString()));
+    QString reason;
+    if (!SaveWholeFile(path, bytes.constData(), bytes.size(), reason)) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to write the file:\r%1\r%2").arg(path, reason));
         return false;
     }
     return true;

@@ -2,12 +2,12 @@
 
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/FileSave.h"
 #include "reports/LoopToolFile.h"
 #include "reports/NetworkExport.h"
 #include "widgets/PromptService.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -94,23 +94,12 @@ bool ExportCommands::writeExportFile(const std::string& path, const std::string&
 {
     // The whole file goes to a temporary file beside the target and replaces it only when
     // complete: a failure leaves an existing file as it was and no partial file behind.
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count:
-    // a buffered QSaveFile flushes a short write at commit and still reports success.
-    QSaveFile file(pathText(path));
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (written)
-        written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    QString error = file.errorString();
-    if (written) {
-        written = file.commit();
-        error = file.errorString();
-    } else {
-        file.cancelWriting();
-    }
+    QString reason;
+    const bool written = SaveWholeFile(pathText(path), bytes.data(), static_cast<qint64>(bytes.size()), reason);
     if (!written) {
         m_window.ShowExportBusy(false);
         Prompts().message(MessageKind::Error, QStringLiteral("Unable to write the file:\r") + pathText(path) +
-                                                  QStringLiteral("\r") + error);
+                                                  QStringLiteral("\r") + reason);
     }
     return written;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/VNetwork.h"
+#include "platform/FileSave.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "widgets/NavigatorImages.h"
@@ -28,7 +29,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -616,19 +616,20 @@ void TfrmPrint::cmdSaveClick()
     const std::optional<std::string> target = Prompts().saveFileName(request);
     if (!target)
         return;
+    const QString targetText = QFile::decodeName(target->c_str());
     std::string page;
-    bool ok = readWholeFile(ReportFileName(), page);
-    QSaveFile copy(QFile::decodeName(target->c_str()));
-    if (ok) {
-        ok = copy.open(QIODevice::WriteOnly) &&
-             copy.write(page.data(), static_cast<qint64>(page.size())) == static_cast<qint64>(page.size()) &&
-             copy.commit();
-        if (!ok)
-            copy.cancelWriting();
-    }
+    QString reason;
+    const std::string report = ReportFileName();
+    bool ok = readWholeFile(report, page);
+    const int readError = errno;
     if (!ok)
-        Prompts().message(MessageKind::Error, QStringLiteral("The report could not be saved as %1.")
-                                                  .arg(QFile::decodeName(target->c_str())));
+        reason = QStringLiteral("The report %1 cannot be read: %2")
+                     .arg(QFile::decodeName(report.c_str()), QString::fromLocal8Bit(std::strerror(readError)));
+    else
+        ok = SaveWholeFile(targetText, page.data(), static_cast<qint64>(page.size()), reason);
+    if (!ok)
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The report could not be saved as %1:\r%2").arg(targetText, reason));
 }
 
 void TfrmPrint::cmbFontSizeChange()

@@ -1,5 +1,6 @@
 #include "widgets/ClientAreaDrag.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -33,16 +34,42 @@ ClientAreaDrag::ClientAreaDrag(QWidget* window) : QObject(window), m_window(wind
 
 bool ClientAreaDrag::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::MouseButtonPress)
+    if (watched != m_window)
         return false;
-    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            m_armed = true;
+            m_pressAt = press->globalPosition();
+        }
         return false;
-    QWindow* handle = m_window->window()->windowHandle();
-    if (!handle)
+    }
+    case QEvent::MouseButtonRelease:
+        m_armed = false;
         return false;
-    if (mover())
-        return mover()(handle);
-    return handle->startSystemMove();
+    case QEvent::MouseMove: {
+        if (!m_armed)
+            return false;
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (!(move->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere (a grab, another window).
+            m_armed = false;
+            return false;
+        }
+        if ((move->globalPosition() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        m_armed = false;
+        QWindow* handle = m_window->window()->windowHandle();
+        if (!handle)
+            return false;
+        if (mover())
+            return mover()(handle);
+        return handle->startSystemMove();
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace corvex

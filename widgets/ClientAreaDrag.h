@@ -1,8 +1,12 @@
 #pragma once
-// Lets a window be moved by pressing the left button on any free spot of it, as its title
-// bar would: a press that no child control took reaches the window and starts the move.
+// Lets a window be moved by dragging the left button from any free spot of it, as its title
+// bar would: a press that no child control took reaches the window; once the button is held
+// and the pointer has moved past the platform's drag distance, the system move starts. A
+// quick tap (press and release in place) moves nothing: a window manager that is handed a
+// move after the button is already up keeps moving the window until the next click.
 
 #include <QObject>
+#include <QPointF>
 
 #include <functional>
 
@@ -27,6 +31,10 @@ protected:
 private:
     explicit ClientAreaDrag(QWidget* window);
     QWidget* m_window;
+    // Armed by a left press on a free spot, at that global position; a release, a move
+    // without the button, or the start of the move disarms it.
+    bool m_armed = false;
+    QPointF m_pressAt;
 };
 
 } // namespace corvex

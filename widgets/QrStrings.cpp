@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -115,6 +116,11 @@ void TfrmStrings::FormShow()
 {
     if (m_showHook)
         m_showHook();
+    // Appending leaves the cursor at the end of the last line, and the view follows it: a
+    // long last line would open the list scrolled to the right with the start of every line
+    // cut. The list opens at its start instead.
+    rtfStrings->moveCursor(QTextCursor::Start);
+    rtfStrings->horizontalScrollBar()->setValue(0);
     if (!cmdOK->isHidden())
         cmdOK->setFocus();
     if (!cmdcancel->isHidden())

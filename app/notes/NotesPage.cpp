@@ -15,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
@@ -412,13 +412,10 @@ void NotesPage::Export()
         return;
     const QString path = fileText(*chosen);
     const QByteArray bytes = DocumentToRtf(*txtnotes->document());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!SaveWholeFile(path, bytes.constData(), bytes.size(), reason))
         Prompts().message(MessageKind::Error,
                           QStringLiteral("Unable to write the file:\r") + path + QStringLiteral("\r") + reason);
-    }
 }
 
 void NotesPage::ShowToolbar(bool shown)

@@ -54,7 +54,6 @@ QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* pare
     auto* group = new QGroupBox(title, parent);
     buttons = new QButtonGroup(group);
     auto* grid = new QGridLayout(group);
-    const QStringList listed = AvailableSerialDevices();
     for (int i = 0; i < TfrmOptions::PortCount; ++i) {
         auto* port = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), group);
         buttons->addButton(port, i);
@@ -64,7 +63,6 @@ QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* pare
         }
         auto* device = new QComboBox(group);
         device->setEditable(true);
-        device->addItems(listed);
         device->setToolTip(QStringLiteral("Device used for COM %1").arg(i + 1));
         (*devices)[static_cast<std::size_t>(i)] = device;
         grid->addWidget(port, i, 0);
@@ -72,6 +70,19 @@ QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* pare
     }
     grid->setColumnStretch(1, 1);
     return group;
+}
+
+// What each COM box offers: the devices the settings name and every serial device the system
+// lists at this moment, so that a USB adapter plugged in after the program started is there.
+QStringList offeredDevices(const ProgramSettings& settings)
+{
+    QStringList devices = AvailableSerialDevices();
+    for (const std::string& configured : settings.ComDevices)
+        if (!configured.empty())
+            devices << pathText(configured);
+    devices.removeDuplicates();
+    devices.sort();
+    return devices;
 }
 
 // Restores the normal pointer however the preview ends.
@@ -252,9 +263,13 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
     };
     checkPort(rgpPorts, settings.CommPort);
     checkPort(rgpModem, settings.ModemPort);
+    const QStringList offered = offeredDevices(settings);
     for (int i = 0; i < PortCount; ++i) {
         const QString device = pathText(settings.ComDevice(i));
-        cmbComDevice[static_cast<std::size_t>(i)]->setCurrentText(device);
+        QComboBox* box = cmbComDevice[static_cast<std::size_t>(i)];
+        box->clear();
+        box->addItems(offered);
+        box->setCurrentText(device);
         rgpModem->button(i)->setToolTip(device);
     }
     chkShowsplash->setChecked(settings.SplashShow);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -542,6 +543,11 @@ TEST_F(ActionWizard, AFreeSpotMovesTheWindow)
     const QPoint freeSpot(wizard->cmdBack->geometry().left() - 4, wizard->cmdBack->geometry().center().y());
     QTest::mousePress(bar, Qt::LeftButton, {}, freeSpot);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, freeSpot);
+    EXPECT_EQ(moves, 0) << "a tap moves nothing";
+    const QPoint dragged = freeSpot + QPoint(0, -QApplication::startDragDistance() - 1);
+    QTest::mousePress(bar, Qt::LeftButton, {}, freeSpot);
+    QTest::mouseMove(bar, dragged);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, dragged);
     EXPECT_EQ(moves, 1);
     QTest::mouseClick(wizard->cmdCancel, Qt::LeftButton);
     EXPECT_EQ(moves, 1);

@@ -588,6 +588,8 @@ struct DialUp : LivePages {
         pc->InitSession(&open.network, 0, true, freeDialling, false);
         ModalScript script;
         script.then([&](QDialog&) {
+            // The dial starts once the window is shown, and runs here.
+            QApplication::processEvents();
             act = nullptr;
             body();
             if (!pc->isHidden())
@@ -934,6 +936,7 @@ TEST_F(DialUpPtyTest, FreeDiallingConnectsScansAndHangsUp)
         robot.start();
         ModalScript script;
         script.then([&](QDialog&) {
+            QApplication::processEvents(); // the dial, once the window is shown
             EXPECT_EQ(readyStatus, "Modem Using COM 1");
             ASSERT_TRUE(pc.IsDialUp());
             EXPECT_EQ(pc.lsvTransfere->topLevelItemCount(), 64);

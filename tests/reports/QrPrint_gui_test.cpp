@@ -277,7 +277,7 @@ TEST_F(PrintWindowTest, PrintsLandscapePdfAndRestoresTheOrientation)
     EXPECT_EQ(prompts.last(), QStringLiteral("The report could not be printed."));
 }
 
-TEST_F(PrintWindowTest, SaveCopiesTheReportOrReportsAndKeepsTheTarget)
+TEST_F(PrintWindowTest, SaveCopiesTheReportOrSaysWhyNotAndKeepsTheTarget)
 {
     ScriptedPrompts prompts;
     open();
@@ -288,31 +288,50 @@ TEST_F(PrintWindowTest, SaveCopiesTheReportOrReportsAndKeepsTheTarget)
     const std::string target = dir.file("out/Network.htm");
     std::filesystem::create_directories(dir.file("out"));
     prompts.files.push_back(target);
-    window.cmdSaveClick();
+    window.actSave->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].request.Filter, QStringLiteral("HTML (*.htm)|*.htm"));
     EXPECT_EQ(prompts.shown[0].request.FileName, QStringLiteral("Network.htm"));
     EXPECT_TRUE(prompts.shown[0].request.ConfirmOverwrite);
     EXPECT_EQ(ReadFileBytes(target), reportBytes());
 
-    // A write that fails part-way leaves the old copy and no temporary file.
-    WriteFileBytes(target, "old");
+    // Each failure names the file and the reason the system gave, and leaves the old copy with
+    // no temporary file beside it.
+    struct Case {
+        const char* name;
+        std::string target;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a write that fails part-way (a full disk, a size limit)", target, QStringLiteral("File too large")},
+        {"a folder that does not exist", dir.file("no/such/folder/Network.htm"),
+         QStringLiteral("No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(target, "old");
+        prompts.clear();
+        prompts.files.push_back(c.target);
+        {
+            FileSizeLimit limit(16);
+            window.actSave->trigger();
+        }
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
+        ASSERT_EQ(prompts.shown.size(), 2u);
+        EXPECT_EQ(prompts.last(), QStringLiteral("The report could not be saved as %1:\r")
+                                      .arg(QString::fromStdString(c.target)) +
+                                      c.reason);
+    }
+
+    // The report page itself gone: the message says so, not the target's state.
+    std::filesystem::remove(window.ReportFileName());
     prompts.clear();
     prompts.files.push_back(target);
-    {
-        FileSizeLimit limit(16);
-        window.cmdSaveClick();
-    }
+    window.actSave->trigger();
     EXPECT_EQ(ReadFileBytes(target), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
-    ASSERT_EQ(prompts.shown.size(), 2u);
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("The report could not be saved")));
-
-    prompts.clear();
-    prompts.files.push_back(dir.file("no/such/folder/Network.htm"));
-    window.cmdSaveClick();
-    ASSERT_EQ(prompts.shown.size(), 2u);
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("The report could not be saved")));
+    EXPECT_TRUE(prompts.last().endsWith(QStringLiteral("cannot be read: No such file or directory")))
+        << prompts.last().toStdString();
 }
 
 } // namespace

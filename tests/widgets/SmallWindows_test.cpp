@@ -13,11 +13,14 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +122,44 @@ TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)
         EXPECT_EQ(ShowModal(strings), expected);
     }
     EXPECT_EQ(shows, 2);
+}
+
+// The list opens at the start of its lines however long the last one is, each time it is
+// shown, and the user can still scroll sideways to read the rest.
+TEST(TfrmStrings, OpensScrolledToTheStartOfItsLines)
+{
+    TfrmStrings strings;
+    strings.resize(429, 412);
+    const QString tail = QStringLiteral(" - Communications with the panel were lost").repeated(6);
+    QScrollBar* sideways = strings.rtfStrings->horizontalScrollBar();
+    for (int round = 0; round < 2; ++round) {
+        strings.Clear();
+        strings.SetMessage(QStringLiteral("Synchronise Errors"));
+        for (int node = 1; node <= 40; ++node)
+            strings.AddLine(QStringLiteral("Node %1").arg(node) + tail);
+        int scrolled = -1;
+        int maximum = -1;
+        bool firstLineShown = false;
+        ModalHookOverride hook([&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            scrolled = sideways->value();
+            maximum = sideways->maximum();
+            firstLineShown = strings.rtfStrings->viewport()->rect().contains(
+                strings.rtfStrings->cursorRect(QTextCursor(strings.rtfStrings->document())).topLeft());
+            // Scrolled to the ends of the lines, as a user would: the next opening starts at
+            // the left again.
+            QTest::keyClick(sideways, Qt::Key_End);
+            EXPECT_GT(sideways->value(), 0);
+            QTest::mouseClick(strings.cmdOK, Qt::LeftButton);
+            return dialog.result();
+        });
+        ShowModal(strings);
+        SCOPED_TRACE(round);
+        EXPECT_GT(maximum, 0) << "the lines are wider than the list";
+        EXPECT_EQ(scrolled, 0);
+        EXPECT_TRUE(firstLineShown);
+    }
 }
 
 TEST(TfrmSelNode, PanelsAreListedAndOkNeedsASelection)

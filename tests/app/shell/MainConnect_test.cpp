@@ -181,11 +181,22 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.tmrBalloonTimer();
     EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
-    // A port that cannot be opened keeps the poll going.
+    // The panel back, then its USB adapter pulled out: a port that cannot be opened has no
+    // panel behind it. The status bar stops naming the panel, the loss is told once, and the
+    // poll goes on.
+    panels.Network = SampleSimNetwork();
+    window.tmrPollTimer();
+    ASSERT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    window.tmrBalloonTimer();
     port.Unplugged = true;
     window.Connection().tmrPoll->stop();
     window.tmrPollTimer();
+    EXPECT_EQ(window.StatusText(4), "Not Connected");
+    EXPECT_EQ(window.Connection().Detection().Address, 0);
+    EXPECT_NE(window.Connection().Balloon(), nullptr);
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+    window.tmrBalloonTimer();
+    window.tmrPollTimer();
     EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
     // Inactive: nothing is asked.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "app/project/ProgramStart.h"
 #include "app/project/ProjectFiles.h"
@@ -111,6 +112,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
     robot.start();
     ModalScript script;
     script.then<TfrmPC>([&](TfrmPC& pc) {
+        QApplication::processEvents(); // the dial, once the window is shown
         ASSERT_TRUE(pc.IsDialUp());
         for (int i = 0; i < pc.pgcPCConnect->count(); ++i)
             if (pc.pgcPCConnect->isTabVisible(i))
@@ -166,6 +168,84 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     EXPECT_FALSE(window.ExitRequested());
 }
 
+// However a session ended, the next one's dialer reaches the user: on the screen above its
+// window, active, and waiting there until the user acts. Before, a Cancel after "Invalid Phone
+// Number" was left set when the window closed unactivated and shut the next dialer as it
+// opened; and a dialer was shown from inside its window's show, before that window was on
+// the screen, which a window manager stacked behind the main window after a hang-up.
+TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUser)
+{
+    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 5");
+    TfrmPC& pc = *window.Connection().frmPC;
+    TfrmDialer& dialer = *pc.frmDialer;
+    struct Seen {
+        bool windowOnScreen = false;
+        bool dialerOnScreen = false;
+        bool dialerActive = false;
+    };
+    std::vector<Seen> seen;
+    std::function<void()> hand;
+    act = [&] {
+        if (!hand || dialer.isHidden() || !dialer.cmdDial->isEnabled())
+            return;
+        seen.push_back({pc.windowHandle() && pc.windowHandle()->isVisible(),
+                        dialer.windowHandle() && dialer.windowHandle()->isVisible(),
+                        QApplication::activeWindow() == &dialer});
+        std::function<void()> once = std::move(hand);
+        hand = nullptr;
+        once();
+    };
+    robot.start();
+    auto cancel = [&] { QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton); };
+    auto invalidThenCancel = [&] {
+        // The panel's row unselected (Ctrl and a click), so Dial has no number to dial.
+        QTreeWidget* list = dialer.lstvwModem;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        EXPECT_EQ(bench.prompts.last(), "Invalid Phone Number");
+        cancel();
+    };
+    auto dial = [&] { QTest::mouseClick(dialer.cmdDial, Qt::LeftButton); };
+    // One session: the hand acts on the dialer once it is ready; a connected line is closed
+    // (hung up) with the window's Close.
+    auto session = [&](std::function<void()> acting) {
+        hand = std::move(acting);
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC&) {
+            QApplication::processEvents(); // the dial, once the window is shown
+            if (pc.IsDialUp())
+                QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(pc.isHidden());
+        });
+        window.actDialUp->trigger();
+        EXPECT_EQ(script.unscripted, 0);
+        EXPECT_FALSE(pc.IsDialUp());
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> first;
+    };
+    const Case cases[] = {{"cancelled on Invalid Phone Number", invalidThenCancel}, {"connected, then hung up", dial}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        session(c.first);
+        session(cancel);
+        ASSERT_EQ(seen.size(), 2u) << "the second dialer never reached the user";
+        for (const Seen& s : seen) {
+            EXPECT_TRUE(s.windowOnScreen) << "the dialer opened before its window was on the screen";
+            EXPECT_TRUE(s.dialerOnScreen);
+            EXPECT_TRUE(s.dialerActive);
+        }
+    }
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 5"}));
+    EXPECT_FALSE(window.ExitRequested());
+}
+
 // A connected session over a panel's modem ends with the project marked modified and the
 // navigator rebuilt, unless the dialer's Cancel ran during it (here: the panel ended the link),
 // which skips that one rebuild only.
@@ -198,6 +278,7 @@ TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
         bool connected = false;
         ModalScript script;
         script.then<TfrmPC>([&](TfrmPC& pc) {
+            QApplication::processEvents(); // the dial, once the window is shown
             connected = pc.IsDialUp();
             EXPECT_EQ(pc.lsvTransfere->topLevelItemCount() > 0, connected); // scanned over the line
             if (c.panelEndsLink) {

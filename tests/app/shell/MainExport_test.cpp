@@ -261,6 +261,7 @@ TEST_F(MainExportTest, AWriteThatFailsPartWayKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(folderFiles(), before);
     const std::vector<QString> errors = bench.prompts.messages(MessageKind::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(QString::fromStdString(file))) << errors[0].toStdString();
+    // The file and the reason the system gave, never "Unknown error".
+    EXPECT_EQ(errors[0], QStringLiteral("Unable to write the file:\r%1\rFile too large").arg(QString::fromStdString(file)));
     EXPECT_TRUE(window.frmLoad->isHidden());
 }

@@ -16,6 +16,7 @@
 #include "model/VSubDev.h"
 #include "platform/RtfCodec.h"
 #include "platform/StoredText.h"
+#include "support/FileSizeLimit.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/DropEvents.h"
@@ -289,8 +290,22 @@ TEST_F(MainNotesTest, ExportWritesRichTextOrReportsTheFailure)
     bench.prompts.files = {impossible};
     window.Notes().mnuexport->trigger();
     ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
-    EXPECT_TRUE(bench.prompts.messages(MessageKind::Error)[0].startsWith(QStringLiteral("Unable to write the file:")));
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error)[0],
+              QStringLiteral("Unable to write the file:\r%1\rNo such file or directory").arg(QString::fromStdString(impossible)));
     EXPECT_FALSE(std::filesystem::exists(impossible));
+
+    // A disk that fills up part-way: the reason the system gave, and no file left behind.
+    bench.prompts.clear();
+    const std::string cut = bench.dir.path().string() + "/cut.rtf";
+    bench.prompts.files = {cut};
+    {
+        FileSizeLimit limit(8);
+        window.Notes().mnuexport->trigger();
+    }
+    ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error)[0],
+              QStringLiteral("Unable to write the file:\r%1\rFile too large").arg(QString::fromStdString(cut)));
+    EXPECT_FALSE(std::filesystem::exists(cut));
 }
 
 TEST(NotesDrag, PayloadIsTheFirstFortyCharactersOnOneLine)

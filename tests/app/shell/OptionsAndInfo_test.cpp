@@ -9,6 +9,8 @@
 #include "app/navigator/Navigator.h"
 #include "model/QrGlob.h"
 #include "platform/JpegImage.h"
+#include "platform/QtSerialPort.h"
+#include "platform/SettingsStore.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -27,6 +29,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -221,6 +224,49 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     EXPECT_EQ(bench.setting("Settings/AutoSaveInterval").toInt(), 4);
     EXPECT_EQ(bench.setting("Settings/CommPort").toInt(), 2);
     EXPECT_EQ(bench.setting("Settings/ComDevice3").toString(), QStringLiteral("/dev/pts/4"));
+}
+
+// Every COM box offers the devices the system lists and those the settings name, read again
+// at each opening: a USB adapter plugged in after the program started can be chosen.
+TEST(TfrmOptions, EveryComBoxOffersTheSystemsSerialDevicesAtEachOpening)
+{
+    const QStringList system = AvailableSerialDevices();
+    TfrmOptions options;
+    ProgramSettings settings;
+    settings.ComDevices[6] = "/dev/ttyUSB0";
+    for (const std::string added : {"", "/dev/ttyACM0"}) {
+        SCOPED_TRACE(added);
+        if (!added.empty())
+            settings.ComDevices[7] = added;
+        options.Fill(settings);
+        for (int i = 0; i < TfrmOptions::PortCount; ++i) {
+            QComboBox* box = options.cmbComDevice[static_cast<std::size_t>(i)];
+            EXPECT_EQ(box->currentText(), QString::fromStdString(settings.ComDevice(i)));
+            for (const std::string& configured : settings.ComDevices)
+                EXPECT_GE(box->findText(QString::fromStdString(configured)), 0) << i << " " << configured;
+            for (const QString& listed : system)
+                EXPECT_GE(box->findText(listed), 0) << i << " " << listed.toStdString();
+            QStringList rows;
+            for (int row = 0; row < box->count(); ++row)
+                rows << box->itemText(row);
+            EXPECT_EQ(rows.removeDuplicates(), 0) << "no device twice";
+        }
+    }
+    // Chosen from the list of COM 1 with the keyboard, as a user would, and taken back on OK.
+    options.show();
+    QComboBox* first = options.cmbComDevice[0];
+    first->setFocus();
+    const int row = first->findText(QStringLiteral("/dev/ttyUSB0"));
+    ASSERT_GE(row, 0);
+    while (first->currentIndex() < row)
+        QTest::keyClick(first, Qt::Key_Down);
+    while (first->currentIndex() > row)
+        QTest::keyClick(first, Qt::Key_Up);
+    EXPECT_EQ(first->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    ProgramSettings taken = settings;
+    options.ApplyTo(taken);
+    EXPECT_EQ(taken.ComDevice(0), "/dev/ttyUSB0");
+    EXPECT_EQ(taken.ComDevice(7), "/dev/ttyACM0");
 }
 
 TEST(TfrmOptions, AMissingDefaultFolderKeepsTheDialogOpen)
