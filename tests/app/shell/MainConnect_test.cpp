@@ -293,12 +293,20 @@ TEST_F(MainConnectTest, AClickAndAKeyOnTheMainWindowAreHandledWhileThePollWaits)
     EXPECT_NE(window.SelectedKey(), before);
     const std::string clicked = window.SelectedKey();
 
-    // A key as the windowing system delivers it, queued and handled at the next event pass.
+    // A click and a key as the windowing system delivers them, queued and handled at the
+    // window's next pass over its events.
+    QTreeWidgetItem* root = window.TreeView->topLevelItem(0);
+    window.TreeView->scrollToItem(root);
+    QueueMouseClick(window.TreeView->viewport(), window.TreeView->visualItemRect(root).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.TreeView->currentItem(), root);
+    EXPECT_NE(window.SelectedKey(), clicked);
+    const std::string rootKey = window.SelectedKey();
     window.TreeView->setFocus();
     QueueKeyClick(window.windowHandle(), Qt::Key_Down);
     QCoreApplication::processEvents();
-    EXPECT_NE(window.TreeView->currentItem(), panelItem);
-    EXPECT_NE(window.SelectedKey(), clicked);
+    EXPECT_NE(window.TreeView->currentItem(), root);
+    EXPECT_NE(window.SelectedKey(), rootKey);
     EXPECT_TRUE(window.Connection().DetectionWaiting());
     EXPECT_TRUE(window.StatusText(4).isEmpty()); // nothing shown before a result
 
