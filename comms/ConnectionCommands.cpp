@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "comms/GetLoop.h"
 #include "comms/PanelUpload.h"
 #include "comms/QRNetFnd.h"
@@ -31,6 +33,7 @@
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 
@@ -38,6 +41,8 @@ namespace {
 
 constexpr int PollIntervalMs = 5000;
 constexpr int BalloonIntervalMs = 5000;
+// Longest gap between two steps of a waiting detection pass.
+constexpr int64_t DetectionLookMs = 250;
 const char* const UpgradeQuestion = "Upgrade every panel of this project to the newer panel code?";
 
 // What the project's window follows when a panel was read (handed to frmPC).
@@ -99,6 +104,22 @@ private:
     ConnectionWindow& m_window;
 };
 
+// The link's observer while a detection pass runs: a complete reply wakes the pass's step
+// (after the port's handler has returned); nothing is pumped and nothing is shown.
+class PassObserver final : public LinkObserver {
+public:
+    PassObserver(PanelLink& link, QTimer& step) : m_link(link), m_step(step) {}
+    void PacketReceived() override
+    {
+        if (m_link.RxState == PanelLink::RxComplete)
+            m_step.start(0);
+    }
+
+private:
+    PanelLink& m_link;
+    QTimer& m_step;
+};
+
 } // namespace
 
 ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent) : m_window(window)
@@ -111,13 +132,22 @@ ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent
     frmPC->Commands.SetAssignedPanelSource(*m_assignedPanels);
     tmrPoll = new QTimer(parent);
     tmrPoll->setInterval(PollIntervalMs);
+    tmrDetect = new QTimer();
+    tmrDetect->setSingleShot(true);
+    QObject::connect(tmrDetect, &QTimer::timeout, tmrDetect,
+                     Guarded("ConnectionCommands::DetectionTimer", [this] { DetectionTimer(); }));
     tmrBalloon = new QTimer(parent);
     tmrBalloon->setInterval(BalloonIntervalMs);
     frmFlash = new TfrmFlash(parent);
     frmPrimo = new TfrmPrimo(parent);
 }
 
-ConnectionCommands::~ConnectionCommands() = default;
+ConnectionCommands::~ConnectionCommands()
+{
+    EndDetectionPass();
+    // The step timer is these commands' own (no parent window deletes it).
+    delete tmrDetect;
+}
 
 bool ConnectionCommands::projectOpen() const
 {
@@ -131,6 +161,8 @@ void ConnectionCommands::RunConnection()
 {
     TNetwork& network = *m_window.LinkNetwork();
     const ProgramSettings& settings = m_window.LinkSettings();
+    // The session opens the port the poll may be waiting on.
+    EndDetectionPass();
     tvChanges = TakeChangeSnapshot(network);
 
     frmPC->SetComDevices(settings.ComDevices);
@@ -185,44 +217,128 @@ bool ConnectionCommands::ChangeTreeHasItem(const std::string& text, const std::s
 
 // ---- Detection ------------------------------------------------------------------------
 
-void ConnectionCommands::PollTimer()
+bool ConnectionCommands::openDetectionPort()
 {
     // The connection window owns the port while it is open: a poll would ask the panel, and then
-    // close the port, underneath its session.
-    if (!frmPC->isHidden())
-        return;
+    // close the port, underneath its session. Behind any other modal window the poll pauses.
+    if (m_pass || !frmPC->isHidden() || ModalDialogOpen())
+        return false;
     const ProgramSettings& settings = m_window.LinkSettings();
     const bool active = m_detectionActive ? m_detectionActive() : m_window.LinkWindowActive();
     if (!DetectionPassRuns(m_window.LinkWindowMinimized(), settings.AutoConn,
                            projectOpen() && m_window.NavigatorHasNodes(), active))
-        return;
+        return false;
     if (NetworkType() == 1) {
         m_detection.Picture = ConnectPictureFound;
         m_window.ShowDetection(true, QStringLiteral("Primo"));
-        return;
+        return false;
     }
     tmrPoll->stop();
-    // Whatever happens below, the poll goes on at the next tick.
-    struct Restart {
-        QTimer* timer;
-        TfrmPC* pc;
-        ~Restart()
-        {
-            pc->ClosePort();
-            timer->start();
-        }
-    } restart{tmrPoll, frmPC};
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->SelectComPort(settings.CommPort);
     frmPC->frmNetFnd->StopRequested = false;
+    if (!frmPC->OpenPort()) {
+        // The poll goes on at the next tick. A port that will not open (a USB adapter pulled
+        // out) has no panel behind it: the status bar must not go on naming the last one found.
+        frmPC->ClosePort();
+        tmrPoll->start();
+        showDetection(DetectedPanel{});
+        return false;
+    }
+    return true;
+}
+
+void ConnectionCommands::PollTimer()
+{
+    if (!openDetectionPort())
+        return;
+    // The pass hears the port through the link; while it runs, a completed reply wakes its
+    // step at once instead of the connection window's packet light.
+    PanelLink& link = frmPC->Link;
+    m_linkObserver = &link.Observer();
+    m_passObserver = std::make_unique<PassObserver>(link, *tmrDetect);
+    link.SetObserver(*m_passObserver);
+    m_pass = std::make_unique<DetectionPass>(link);
+    m_pass->Start();
+    scheduleDetectionStep();
+}
+
+void ConnectionCommands::scheduleDetectionStep()
+{
+    // The port's data signal wakes the step as soon as a reply is complete; the timer also
+    // serves the time-out, and looks in now and then in case a modal window opened meanwhile.
+    const int64_t due = std::clamp<int64_t>(m_pass->MsUntilTimeout(), 1, DetectionLookMs);
+    tmrDetect->start(static_cast<int>(due));
+}
+
+void ConnectionCommands::DetectionTimer()
+{
+    tmrDetect->stop();
+    if (!m_pass)
+        return;
+    // A session or a modal window opened while the pass waited: it ends without a result.
+    if (!frmPC->isHidden() || ModalDialogOpen()) {
+        EndDetectionPass();
+        return;
+    }
+    if (!m_pass->Step()) {
+        scheduleDetectionStep();
+        return;
+    }
+    const DetectedPanel panel = m_pass->Result();
+    EndDetectionPass();
+    showDetection(panel);
+}
+
+bool ConnectionCommands::DetectionWaiting() const
+{
+    return m_pass != nullptr;
+}
+
+void ConnectionCommands::EndDetectionPass()
+{
+    if (!m_pass)
+        return;
+    tmrDetect->stop();
+    m_pass.reset();
+    PanelLink& link = frmPC->Link;
+    link.tmrTimeout.Enabled = false;
+    link.RxState = PanelLink::RxIdle;
+    if (m_linkObserver)
+        link.SetObserver(*m_linkObserver);
+    m_linkObserver = nullptr;
+    m_passObserver.reset();
+    frmPC->ClosePort();
+    tmrPoll->start();
+}
+
+void ConnectionCommands::detectNow()
+{
+    EndDetectionPass();
+    if (!openDetectionPort())
+        return;
     DetectedPanel panel;
-    // A port that will not open (a USB adapter pulled out) has no panel behind it: the status
-    // bar must not go on naming the last one found.
-    if (frmPC->OpenPort()) {
-        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it.
+    {
+        // Whatever happens below, the poll goes on at the next tick.
+        struct Restart {
+            QTimer* timer;
+            TfrmPC* pc;
+            ~Restart()
+            {
+                pc->ClosePort();
+                timer->start();
+            }
+        } restart{tmrPoll, frmPC};
+        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it,
+        // so no other handler starts inside the command that asked.
         const Pump::UserInputHold hold(AppPump());
         panel = DetectConnectedPanel(frmPC->Commands);
     }
+    showDetection(panel);
+}
+
+void ConnectionCommands::showDetection(const DetectedPanel& panel)
+{
     const DetectionBalloon balloon = ApplyDetection(m_detection, panel);
     m_window.ShowDetection(m_detection.Picture == ConnectPictureFound, storedToQString(m_detection.StatusText));
     if (balloon.Kind == BalloonKind::None)
@@ -271,13 +387,14 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
     if (m_detection.Address == 0) {
         const bool autoConnect = settings.AutoConn;
         settings.AutoConn = true;
-        PollTimer();
+        detectNow();
         settings.AutoConn = autoConnect;
         if (m_detection.Address == 0) {
             Prompts().message(MessageKind::Information, QString::fromLatin1(NoPanelDetectedText));
             return;
         }
     }
+    EndDetectionPass();
     const bool polling = tmrPoll->isActive();
     tmrPoll->stop();
     frmPC->SetComDevices(settings.ComDevices);

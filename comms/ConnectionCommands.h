@@ -22,6 +22,7 @@ class QWidget;
 namespace corvex {
 
 class AssignedPanelSource;
+class LinkObserver;
 class SettingsStore;
 class TNetwork;
 class TfrmFlash;
@@ -99,8 +100,15 @@ public:
     // Whether the snapshot of the last session holds the entry.
     bool ChangeTreeHasItem(const std::string& text, const std::string& key, int32_t imageIndex,
                            int32_t stateIndex) const;
-    // One detection pass of the panel on the cable, and the balloon's end.
+    // The poll's tick: starts one detection pass of the panel on the cable, which then runs
+    // from the event loop (DetectionTimer) and shows its result when it is over.
     void PollTimer();
+    // The running pass's step: on its data signal or when its wait's time-out is due.
+    void DetectionTimer();
+    bool DetectionWaiting() const;
+    // Ends a running pass at once without a result and closes the port, so a session can
+    // open it; the poll goes on at its next tick.
+    void EndDetectionPass();
     void BalloonTimer();
     // Every panel to the newer panel code's day/night hours; ask: a Yes/No question first.
     void UpgradeNetworkCode(bool ask);
@@ -129,6 +137,8 @@ public:
     TfrmFlash* frmFlash = nullptr;
     TfrmPrimo* frmPrimo = nullptr;
     QTimer* tmrPoll = nullptr;
+    // The running detection pass's next step.
+    QTimer* tmrDetect = nullptr;
     QTimer* tmrBalloon = nullptr;
     ChangeSnapshot tvChanges;
     // Set when a session marked a node as a panel of the second type.
@@ -139,6 +149,13 @@ public:
 private:
     void showChangeReport();
     bool projectOpen() const;
+    // The tick's conditions and the port opened; false when no pass is to run.
+    bool openDetectionPort();
+    void showDetection(const DetectedPanel& panel);
+    // One pass that waits in place, the user's input held: for Get Loop From Panel, which
+    // needs the panel's address before it goes on.
+    void detectNow();
+    void scheduleDetectionStep();
 
     ConnectionWindow& m_window;
     DetectionState m_detection;
@@ -147,6 +164,10 @@ private:
     std::function<void()> m_quitHook;
     std::unique_ptr<UploadHost> m_readBackHost;
     std::unique_ptr<AssignedPanelSource> m_assignedPanels;
+    // The running pass, and the link's own observer while the pass lends it another.
+    std::unique_ptr<DetectionPass> m_pass;
+    std::unique_ptr<LinkObserver> m_passObserver;
+    LinkObserver* m_linkObserver = nullptr;
 };
 
 } // namespace corvex

@@ -41,6 +41,8 @@ void ConnectionCommands::RunDialUp()
     const bool open = projectOpen();
     const bool freeDialling =
         !open || !network->Nodes->First() || DialUpOnlyMode() || m_window.ConnectAfterCreate();
+    // Every session below opens a port the detection poll may be waiting on.
+    EndDetectionPass();
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->frmStrings = &m_window.LinkStrings();
     frmPC->frmDialer->SetStore(&m_window.LinkStore());
@@ -91,6 +93,7 @@ void ConnectionCommands::RunDialUp()
 void ConnectionCommands::RunFlash()
 {
     // Works without a project: the window touches nothing of the model.
+    EndDetectionPass();
     frmFlash->SetComDevices(m_window.LinkSettings().ComDevices);
     ShowModal(*frmFlash);
 }
@@ -98,6 +101,7 @@ void ConnectionCommands::RunFlash()
 void ConnectionCommands::RunSinglePanelTransfer()
 {
     const ProgramSettings& settings = m_window.LinkSettings();
+    EndDetectionPass();
     frmPrimo->SetComDevices(settings.ComDevices);
     frmPrimo->Prepare(m_window.LinkNetwork(), settings.CommPort, false);
     ShowModal(*frmPrimo);
@@ -119,6 +123,7 @@ void ConnectionCommands::SendSinglePanelAutomatically(const std::string& portTex
         quit();
         return;
     }
+    EndDetectionPass();
     frmPrimo->SetComDevices(m_window.LinkSettings().ComDevices);
     frmPrimo->SetAutomaticEnd(quit);
     frmPrimo->Prepare(m_window.LinkNetwork(), *port, true);

@@ -38,6 +38,89 @@ DetectedPanel DetectConnectedPanel(PanelCommands& commands)
     return panel;
 }
 
+// The name query runs the query pattern of PanelCommands::Query: up to 4 cycles of 3 sends,
+// ended early by a refusal from the panel or any reply carrying the command's number.
+namespace {
+constexpr int32_t NameQuerySends = 12;
+}
+
+void DetectionPass::Start()
+{
+    m_panel = DetectedPanel();
+    m_nameSends = 0;
+    m_stage = Stage::WhoIsConnected;
+    m_link.SendPacket(CablePanelAddress, PanelCommand::WhoIsConnected, 1, {0});
+    m_link.BeginReplyWait(ReplyTimeoutMs);
+}
+
+void DetectionPass::sendName()
+{
+    ++m_nameSends;
+    // The second byte has no settled meaning; panels accept 0.
+    m_link.SendPacket(static_cast<uint8_t>(m_panel.Address), PanelCommand::PanelName, 2,
+                      {PanelCommands::ConfigCommsVersionByte, 0});
+    m_link.BeginReplyWait(PanelNameTimeoutMs);
+}
+
+void DetectionPass::sendLoopProtocol()
+{
+    m_stage = Stage::LoopProtocol;
+    m_link.SendPacket(static_cast<uint8_t>(m_panel.Address), LoopProtocolCommand, 1, {0});
+    m_link.BeginReplyWait(ReplyTimeoutMs);
+}
+
+bool DetectionPass::Step()
+{
+    // A reply completed and the next request sent in the same step: the new wait takes any
+    // bytes already waiting at once.
+    for (;;) {
+        if (!Running())
+            return m_stage == Stage::Over;
+        const PanelLink::ReplyWait wait = m_link.PollReply();
+        if (wait == PanelLink::ReplyWait::Waiting)
+            return false;
+        const bool answered = wait == PanelLink::ReplyWait::Complete && m_link.LastWaitSucceeded();
+        switch (m_stage) {
+        case Stage::WhoIsConnected: {
+            const int32_t address = m_link.ReplyAddress();
+            if (!answered || m_link.ReplyCodeByte() != ReplyCode::Done || address < 1 || address > MaxNetworkAddress) {
+                m_stage = Stage::Over;
+                break;
+            }
+            m_panel.Detected = true;
+            m_panel.Address = address;
+            m_stage = Stage::PanelName;
+            sendName();
+            break;
+        }
+        case Stage::PanelName: {
+            const bool endQuery = answered && (m_link.ReplyIs(m_panel.Address, ReplyCode::Refused) ||
+                                               m_link.ReplyCodeByte() == PanelCommand::PanelName);
+            if (!endQuery && m_nameSends < NameQuerySends) {
+                sendName();
+                break;
+            }
+            if (m_link.ReplyIs(m_panel.Address, PanelCommand::PanelName))
+                m_panel.Name = TrimControls(m_link.BufferText());
+            sendLoopProtocol();
+            break;
+        }
+        case Stage::LoopProtocol:
+            if (m_link.ReplyIs(m_panel.Address, LoopProtocolCommand) && m_link.ReplyLength() >= 1)
+                m_panel.ProtocolCode = m_link.ReplyBuffer[3];
+            m_stage = Stage::Over;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int64_t DetectionPass::MsUntilTimeout() const
+{
+    return Running() ? m_link.ReplyWaitLeftMs() : 0;
+}
+
 std::string DetectionProtocolText(int32_t protocolCode)
 {
     if (protocolCode < 0)

@@ -28,6 +28,36 @@ struct DetectedPanel {
 // and its loop protocol (command 64). The link must be open.
 DetectedPanel DetectConnectedPanel(PanelCommands& commands);
 
+class PanelLink;
+
+// The same exchanges as DetectConnectedPanel, with the same frames, retries and result, run
+// without waiting in place: Start sends command 107, and each Step (when the port's data
+// signal says bytes came, or when the running wait's time-out is due) takes what the port
+// holds and sends the next request once a reply is complete or its time has passed. The
+// caller's event loop runs between steps, so nothing of the user's input waits for the panel.
+// The link must be open, and nobody else may use it until the pass is over.
+class DetectionPass {
+public:
+    explicit DetectionPass(PanelLink& link) : m_link(link) {}
+    void Start();
+    // Answers true once the pass is over; Result() then holds what it learnt.
+    bool Step();
+    bool Running() const { return m_stage != Stage::Idle && m_stage != Stage::Over; }
+    // When the running wait's time-out is due (the next step at the latest).
+    int64_t MsUntilTimeout() const;
+    const DetectedPanel& Result() const { return m_panel; }
+
+private:
+    enum class Stage { Idle, WhoIsConnected, PanelName, LoopProtocol, Over };
+    void sendName();
+    void sendLoopProtocol();
+
+    PanelLink& m_link;
+    Stage m_stage = Stage::Idle;
+    int32_t m_nameSends = 0;
+    DetectedPanel m_panel;
+};
+
 // "Ostara" for code 1, "Rorez" for code 2, "Apollo" for any other code; empty for -1.
 std::string DetectionProtocolText(int32_t protocolCode);
 

@@ -360,6 +360,43 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
     }
 }
 
+void PanelLink::BeginReplyWait(int32_t milliseconds)
+{
+    ReplyTimedOut = false;
+    tmrTimeout.Interval = milliseconds;
+    tmrTimeout.Enabled = true;
+    m_replyDeadline = m_clock->nowMs() + std::max<int32_t>(milliseconds, 0);
+    m_lastWaitOk = false;
+    m_observer->WaitStarted(milliseconds);
+}
+
+PanelLink::ReplyWait PanelLink::PollReply()
+{
+    // Bytes left in the port by an earlier batch get no new data-available event.
+    readWaiting();
+    if (!ComPort || !ComPort->isOpen()) {
+        tmrTimeout.Enabled = false;
+        return ReplyWait::Failed;
+    }
+    if (RxState == RxComplete) {
+        tmrTimeout.Enabled = false;
+        m_lastWaitOk = !m_endedByCancel;
+        return ReplyWait::Complete;
+    }
+    if (ReplyTimedOut || m_clock->nowMs() >= m_replyDeadline) {
+        tmrTimeoutTimer();
+        return ReplyWait::Failed;
+    }
+    return ReplyWait::Waiting;
+}
+
+int64_t PanelLink::ReplyWaitLeftMs() const
+{
+    if (!tmrTimeout.Enabled)
+        return 0;
+    return std::max<int64_t>(0, m_replyDeadline - m_clock->nowMs());
+}
+
 void PanelLink::tmrTimeoutTimer()
 {
     ReplyTimedOut = true;

@@ -104,6 +104,18 @@ public:
     bool WaitForReply(int32_t milliseconds);
     // The reply time-out: sets ReplyTimedOut and stops the timer.
     void tmrTimeoutTimer();
+
+    // A reply wait that hands control back at once, for a caller that runs from the event
+    // loop and is woken by the port's data signal or a timer: BeginReplyWait starts the wait
+    // (the time-out on the link's clock, as WaitForReply sets it) and PollReply takes the
+    // bytes the port holds and answers how the wait stands. Nothing is pumped and the user's
+    // input is never held; the result (LastWaitSucceeded, ReplyIs, ...) reads as after
+    // WaitForReply.
+    enum class ReplyWait { Waiting, Complete, Failed };
+    void BeginReplyWait(int32_t milliseconds);
+    ReplyWait PollReply();
+    // Milliseconds until the running wait's time-out (0 when passed or none runs).
+    int64_t ReplyWaitLeftMs() const;
     // Cancel or Close during a wait: the wait returns at once with whatever ReplyBuffer holds
     // (zeros when nothing came), and the link stays cancelled until ResetSequences or
     // ClearCancel, so the running command makes no further attempt.
@@ -161,6 +173,7 @@ private:
     bool m_heldStart = false;
     bool m_lastWaitOk = false;
     bool m_endedByCancel = false;
+    int64_t m_replyDeadline = 0;
 };
 
 // The line of a transfer that the port's loss ended: "Connection lost (<reason>)".

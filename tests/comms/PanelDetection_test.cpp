@@ -82,6 +82,115 @@ TEST_F(DetectFixture, OnePassAfterAnother)
     EXPECT_EQ(DetectionProtocolText(-1), "");
 }
 
+// The pass that waits in place and the pass run in steps from the event loop give the same
+// result from the same frames on the wire, whatever the panel on the cable does.
+TEST(DetectionPassTest, StepsGiveTheResultAndFramesOfTheWaitingPass)
+{
+    auto silent = [](int32_t command, int32_t times) {
+        sim::SimFault fault;
+        fault.Kind = sim::FaultKind::Silence;
+        fault.Command = command;
+        fault.Times = times;
+        return fault;
+    };
+    auto fault = [](sim::FaultKind kind, int32_t command) {
+        sim::SimFault f;
+        f.Kind = kind;
+        f.Command = command;
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(sim::PanelSim&)> setUp;
+        bool detected;
+        const char* panelName;
+        int32_t protocol;
+        int32_t nameQueries;
+    } cases[] = {
+        {"panel found", [](sim::PanelSim&) {}, true, "Panel 1", 1, 1},
+        {"no panel", [](sim::PanelSim& s) { s.Network.Panels.clear(); }, false, "", -1, 0},
+        {"107 refused", [&](sim::PanelSim& s) { s.Faults = {fault(sim::FaultKind::Refusal, 107)}; }, false, "", -1, 0},
+        {"107 reply with a bad sum", [&](sim::PanelSim& s) { s.Faults = {fault(sim::FaultKind::BadSum, 107)}; },
+         false, "", -1, 0},
+        {"name silent twice, then answered", [&](sim::PanelSim& s) { s.Faults = {silent(7, 2)}; }, true, "Panel 1",
+         1, 3},
+        {"name never answered", [&](sim::PanelSim& s) { s.Faults = {silent(7, 0)}; }, true, "", 1, 12},
+        {"name refused: no second query", [&](sim::PanelSim& s) { s.Faults = {fault(sim::FaultKind::Refusal, 7)}; },
+         true, "", 1, 1},
+        {"name after garbage and a late start",
+         [&](sim::PanelSim& s) {
+             s.Faults = {fault(sim::FaultKind::GarbageBefore, 7), fault(sim::FaultKind::LateReply, 107)};
+         },
+         true, "Panel 1", 1, 1},
+        {"protocol silent", [&](sim::PanelSim& s) { s.Faults = {silent(64, 0)}; }, true, "Panel 1", -1, 1},
+        {"protocol code 2", [](sim::PanelSim& s) { s.Network.Find(1)->LoopStatus[0] = {2}; }, true, "Panel 1", 2, 1},
+    };
+    struct Run {
+        VirtualClock clock;
+        sim::PanelSim panels{testing::SampleSimNetwork()};
+        sim::PipePort port{panels, clock};
+        PanelLink link{&port, clock};
+        PanelCommands commands{link};
+    };
+    for (const Case& c : cases) {
+        Run waiting, stepped;
+        for (Run* run : {&waiting, &stepped}) {
+            run->panels.Network.Find(1)->LoopStatus[0] = {1};
+            c.setUp(run->panels);
+            run->port.open();
+        }
+        const DetectedPanel expected = DetectConnectedPanel(waiting.commands);
+
+        DetectionPass pass(stepped.link);
+        pass.Start();
+        EXPECT_TRUE(pass.Running()) << c.name;
+        int32_t steps = 0;
+        while (!pass.Step() && steps++ < 1000)
+            stepped.port.waitForData(pass.MsUntilTimeout());
+        const DetectedPanel& panel = pass.Result();
+        EXPECT_FALSE(pass.Running()) << c.name;
+
+        EXPECT_EQ(panel.Detected, c.detected) << c.name;
+        EXPECT_EQ(panel.Name, c.panelName) << c.name;
+        EXPECT_EQ(panel.ProtocolCode, c.protocol) << c.name;
+        EXPECT_EQ(stepped.panels.CountRequests(PanelCommand::PanelName), c.nameQueries) << c.name;
+        EXPECT_EQ(panel.Detected, expected.Detected) << c.name;
+        EXPECT_EQ(panel.Address, expected.Address) << c.name;
+        EXPECT_EQ(panel.Name, expected.Name) << c.name;
+        EXPECT_EQ(panel.ProtocolCode, expected.ProtocolCode) << c.name;
+        ASSERT_EQ(stepped.panels.Requests.size(), waiting.panels.Requests.size()) << c.name;
+        for (std::size_t i = 0; i < stepped.panels.Requests.size(); ++i) {
+            const sim::SimRequest& a = stepped.panels.Requests[i];
+            const sim::SimRequest& b = waiting.panels.Requests[i];
+            EXPECT_EQ(a.Sequence, b.Sequence) << c.name << " frame " << i;
+            EXPECT_EQ(a.Address, b.Address) << c.name << " frame " << i;
+            EXPECT_EQ(a.Command, b.Command) << c.name << " frame " << i;
+            EXPECT_EQ(a.Data, b.Data) << c.name << " frame " << i;
+        }
+        EXPECT_EQ(stepped.port.BytesSent, waiting.port.BytesSent) << c.name;
+        // Each wait is as long as the waiting pass's: the whole pass takes the same time.
+        EXPECT_NEAR(stepped.clock.nowMs(), waiting.clock.nowMs(), 2 * PanelLink::WaitStepMs) << c.name;
+    }
+}
+
+// A port that closes under a waiting pass ends it at the next step, as no reply.
+TEST(DetectionPassTest, APortClosedUnderTheWaitEndsThePass)
+{
+    VirtualClock clock;
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    port.open();
+    DetectionPass pass(link);
+    pass.Start();
+    EXPECT_FALSE(pass.Step());
+    EXPECT_EQ(pass.MsUntilTimeout(), ReplyTimeoutMs);
+    port.close();
+    EXPECT_TRUE(pass.Step());
+    EXPECT_FALSE(pass.Result().Detected);
+    EXPECT_EQ(clock.nowMs(), 0);
+}
+
 TEST(PanelDetectionTest, APassRunsOnlyForTheActiveUnminimisedWindowWithAProject)
 {
     EXPECT_TRUE(DetectionPassRuns(false, true, true, true));

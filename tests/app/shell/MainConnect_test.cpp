@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
+#include "comms/PanelCommands.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
@@ -28,6 +30,7 @@
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
+#include "support/gui/DetectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/QueuedInput.h"
 #include "tools/panelsim/PipePort.h"
@@ -162,6 +165,11 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
 
     open();
     window.tmrPollTimer();
+    // The tick only sends: the result comes from the event loop.
+    EXPECT_TRUE(window.Connection().DetectionWaiting());
+    EXPECT_TRUE(window.StatusText(4).isEmpty()); // nothing shown before a result
+    EXPECT_FALSE(window.Connection().tmrPoll->isActive());
+    FinishDetection(window.Connection(), clock);
     EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
     EXPECT_EQ(window.Connection().Detection().Picture, ConnectPictureFound);
     QWidget* first = window.Connection().Balloon();
@@ -171,10 +179,15 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     EXPECT_FALSE(port.isOpen());
 
     window.tmrPollTimer(); // still there: no new balloon
+    FinishDetection(window.Connection(), clock);
     EXPECT_EQ(window.Connection().Balloon(), first);
 
     panels.Network.Panels.clear();
     window.tmrPollTimer();
+    const int64_t start = clock.nowMs();
+    FinishDetection(window.Connection(), clock);
+    EXPECT_GE(clock.nowMs() - start, ReplyTimeoutMs);
+    EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(window.StatusText(4), "Not Connected");
     EXPECT_NE(window.Connection().Balloon(), nullptr);
     EXPECT_NE(window.Connection().Balloon(), first);
@@ -186,17 +199,20 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     // poll goes on.
     panels.Network = SampleSimNetwork();
     window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
     ASSERT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
     window.tmrBalloonTimer();
     port.Unplugged = true;
     window.Connection().tmrPoll->stop();
     window.tmrPollTimer();
+    EXPECT_FALSE(window.Connection().DetectionWaiting());
     EXPECT_EQ(window.StatusText(4), "Not Connected");
     EXPECT_EQ(window.Connection().Detection().Address, 0);
     EXPECT_NE(window.Connection().Balloon(), nullptr);
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
     window.tmrBalloonTimer();
     window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
     EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
     // Inactive: nothing is asked.
@@ -205,6 +221,7 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.Connection().SetDetectionActive([] { return false; });
     window.tmrPollTimer();
     EXPECT_TRUE(panels.Requests.empty());
+    EXPECT_FALSE(window.Connection().DetectionWaiting());
 }
 
 // A poll tick while the connection window is open (a slow session outlasts the poll's interval)
@@ -230,7 +247,9 @@ TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
     EXPECT_EQ(script.unscripted, 0);
 }
 
-TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
+// A key that reaches the queue as the poll starts waiting is handled at the window's next
+// pass over its events, while the panel has not answered yet, and once.
+TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAtOnceAndOnce)
 {
     TfrmMain& window = open();
     window.Connection().SetDetectionActive([] { return true; });
@@ -247,16 +266,147 @@ TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAfterTheWaitOnce)
     ASSERT_NE(editor, nullptr);
     editor->end(false);
 
-    // The key reaches the window's queue as the user types it, just before the poll waits.
     QueueKeyClick(quick.windowHandle(), Qt::Key_X, QStringLiteral("x"));
     window.tmrPollTimer();
-    EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
-    EXPECT_EQ(editor->text(), QStringLiteral("Room"));
-    EXPECT_EQ(quick.Rows()[0][0].LocationText, "Room");
-
+    ASSERT_TRUE(window.Connection().DetectionWaiting());
     QCoreApplication::processEvents();
     EXPECT_EQ(editor->text(), QStringLiteral("Roomx"));
     EXPECT_EQ(quick.Rows()[0][0].LocationText, "Roomx");
+    EXPECT_TRUE(window.Connection().DetectionWaiting());
+
+    FinishDetection(window.Connection(), clock);
+    EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->text(), QStringLiteral("Roomx"));
+}
+
+// With a port that never answers, the user goes on working in the main window while the
+// poll waits its eight seconds; the wait then ends in "Not Connected" and the port is free.
+TEST_F(MainConnectTest, AClickAndAKeyOnTheMainWindowAreHandledWhileThePollWaits)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    panels.Network.Panels.clear(); // the port opens; nothing answers
+    ExpandEveryItem(*window.TreeView);
+    QTreeWidgetItem* panelItem = window.TreeItemOfKey("B" + std::to_string(window.GetNetwork().Nodes->NumberOfAddress(1)));
+    ASSERT_NE(panelItem, nullptr);
+    window.TreeView->setCurrentItem(window.TreeView->topLevelItem(0));
+    const std::string before = window.SelectedKey();
+
+    window.tmrPollTimer();
+    ASSERT_TRUE(window.Connection().DetectionWaiting());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(panels.CountRequests(PanelCommand::WhoIsConnected), 1);
+
+    // A click on the panel's tree item: the navigator's handler runs now.
+    window.TreeView->scrollToItem(panelItem);
+    QTest::mouseClick(window.TreeView->viewport(), Qt::LeftButton, {},
+                      window.TreeView->visualItemRect(panelItem).center());
+    EXPECT_EQ(window.TreeView->currentItem(), panelItem);
+    EXPECT_NE(window.SelectedKey(), before);
+    const std::string clicked = window.SelectedKey();
+
+    // A click and a key as the windowing system delivers them, queued and handled at the
+    // window's next pass over its events.
+    QTreeWidgetItem* root = window.TreeView->topLevelItem(0);
+    window.TreeView->scrollToItem(root);
+    QueueMouseClick(window.TreeView->viewport(), window.TreeView->visualItemRect(root).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.TreeView->currentItem(), root);
+    EXPECT_NE(window.SelectedKey(), clicked);
+    const std::string rootKey = window.SelectedKey();
+    window.TreeView->setFocus();
+    QueueKeyClick(window.windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_NE(window.TreeView->currentItem(), root);
+    EXPECT_NE(window.SelectedKey(), rootKey);
+    EXPECT_TRUE(window.Connection().DetectionWaiting());
+    EXPECT_TRUE(window.StatusText(4).isEmpty()); // nothing shown before a result
+
+    // Half the time-out later the pass still waits; at the time-out it ends.
+    clock.advanceMs(ReplyTimeoutMs / 2);
+    window.Connection().DetectionTimer();
+    EXPECT_TRUE(window.Connection().DetectionWaiting());
+    FinishDetection(window.Connection(), clock);
+    EXPECT_FALSE(window.Connection().DetectionWaiting());
+    EXPECT_EQ(window.StatusText(4), "Not Connected");
+    EXPECT_EQ(window.Connection().Detection().Address, 0);
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+    EXPECT_EQ(panels.CountRequests(PanelCommand::WhoIsConnected), 1);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+}
+
+// P.C. Connect while the poll waits: the poll ends and lets go of the port first, the session
+// then opens it and scans as always, and the poll goes on after the session.
+TEST_F(MainConnectTest, TheConnectionWindowOpensWhileThePollWaits)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = PanelCommand::WhoIsConnected;
+    silent.Times = 0;
+    panels.Faults = {silent};
+    window.tmrPollTimer();
+    ASSERT_TRUE(window.Connection().DetectionWaiting());
+
+    bool waitingInSession = true;
+    int scanned = -1;
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        waitingInSession = window.Connection().DetectionWaiting();
+        scanned = pc.lsvTransfere->topLevelItemCount();
+        // A poll tick during the session asks nothing.
+        const std::size_t asked = panels.Requests.size();
+        window.tmrPollTimer();
+        EXPECT_EQ(panels.Requests.size(), asked);
+        EXPECT_TRUE(port.isOpen());
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    QWidget* connectButton = window.tlbMain->widgetForAction(window.cmdConnect);
+    ASSERT_NE(connectButton, nullptr);
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    EXPECT_EQ(script.titles, (std::vector<QString>{"Communications"}));
+    EXPECT_FALSE(waitingInSession);
+    EXPECT_EQ(scanned, 5);
+    EXPECT_TRUE(window.StatusText(4).isEmpty()); // the ended pass showed nothing
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+
+    // The next tick finds the panel as before.
+    panels.Faults.clear();
+    window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
+    EXPECT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+}
+
+// A modal window opened over a waiting pass (About, from the menu) ends the pass without a
+// result at its next step, and lets go of the port.
+TEST_F(MainConnectTest, AModalWindowOpenedDuringThePollEndsThePass)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    window.tmrPollTimer();
+    ASSERT_TRUE(window.Connection().DetectionWaiting());
+    bool waiting = true;
+    bool portOpen = true;
+    ModalScript script;
+    script.then([&](QDialog& about) {
+        clock.advanceMs(PanelLink::WaitStepMs);
+        window.Connection().DetectionTimer();
+        waiting = window.Connection().DetectionWaiting();
+        portOpen = port.isOpen();
+        about.reject();
+    });
+    window.mnuAbout->trigger();
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(portOpen);
+    EXPECT_TRUE(window.StatusText(4).isEmpty()); // the ended pass showed nothing
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
 }
 
 TEST_F(MainConnectTest, UpgradeAsksAndMarksTheProject)

@@ -26,6 +26,7 @@
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/DetectionSteps.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "tools/panelsim/PipePort.h"
@@ -297,6 +298,7 @@ TEST_F(GetLoopTest, ASilentPanelIsAskedFourTimesThenNothing)
     TfrmMain& window = openLoopSite();
     // Detected first, then silent to the protocol query.
     window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
     ASSERT_EQ(window.Connection().Detection().Address, 1);
     sim::SimFault silent;
     silent.Kind = sim::FaultKind::Silence;
