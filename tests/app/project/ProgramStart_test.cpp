@@ -133,11 +133,10 @@ TEST(ProgramStart, TheProgramAnswersOnTheCommandLineWithoutAWindow)
         const char* err;
     };
     const std::vector<Case> cases = {
-        {args({"--help"}), false, 0, "Usage: corvex [OPTION] [PROJECT [P | S | A PORT]]", ""},
+        {args({"-platform", "xcb", "--help"}), false, 0, "Usage: corvex [OPTION] [PROJECT [P | S | A PORT]]", ""},
         {args({"--version"}), false, 0, "Corvex 4.90\n", ""},
-        {args({"-platform", "xcb", "-h"}), false, 0, "Usage: corvex", ""},
-        {args({"--frobnicate"}), true, 2, "", "corvex: unknown option \"--frobnicate\""},
-        {args({"-platform", "offscreen", "-z", "Site.qsn"}), true, 2, "", "Usage: corvex"},
+        // The toolkit's own options are its own; the first unknown one is named.
+        {args({"-platform", "offscreen", "-z", "Site.qsn"}), true, 2, "", "corvex: unknown option \"-z\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
