@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace corvex {
 
 namespace {
@@ -176,6 +181,28 @@ std::vector<std::pair<int32_t, QString>> numberedNames(const QStringList& names)
     return numbered;
 }
 
+// The file holds the panels' access codes: only its owner may read it. A missing file is
+// made empty with mode 0600 before anything is written, because the settings writer keeps
+// the mode of the file it replaces; an existing file readable by others is tightened.
+void keepOwnerOnly(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(path.constData(), st.st_mode & 0700);
+        return;
+    }
+    if (errno != ENOENT)
+        return;
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace
 
 std::string SettingsKeyPath()
@@ -205,6 +232,7 @@ SettingsStore::SettingsStore(const QString& iniFile)
                                                  QStringLiteral("Velmora"), QStringLiteral("Quorin"));
     else
         m_settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+    keepOwnerOnly(m_settings->fileName());
 }
 
 SettingsStore::SettingsStore() : SettingsStore(QString())
@@ -220,6 +248,7 @@ std::string SettingsStore::fileName() const
 
 bool SettingsStore::finish()
 {
+    keepOwnerOnly(m_settings->fileName());
     m_settings->sync();
     return m_settings->status() != QSettings::AccessError;
 }

@@ -2,7 +2,8 @@
 // The per-user settings: one INI file in the user's config location (organisation "Velmora",
 // application "Quorin") with the groups Settings, Recent, RecentData and Settings/ModemNum.
 // A value that is missing or cannot be converted takes its default, silently; values that
-// belong together fall back together.
+// belong together fall back together. The file holds the panels' access codes, so it is kept
+// readable by its owner only (mode 0600), an older file readable by others included.
 //
 // Texts: paths are the file system's bytes; summaries, phone-book names and numbers are
 // stored 8-bit text (Windows-1252), converted with platform/StoredText.

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QUrl>
+#include <QByteArray>
 
 #include <cerrno>
 #include <cstdlib>
@@ -57,7 +57,9 @@ std::string absolutePath(const std::string& path)
 
 std::string trashInfoText(const std::string& originalPath)
 {
-    const QByteArray encoded = QUrl::toPercentEncoding(QFile::decodeName(QByteArray::fromStdString(originalPath)), "/");
+    // The path's own bytes, percent-encoded: a name that is not UTF-8 would lose its bytes
+    // through a decoded text, and the file could not be put back under its name.
+    const QByteArray encoded = QByteArray::fromStdString(originalPath).toPercentEncoding("/");
     const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return "[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=" + date.toStdString() + "\n";
 }

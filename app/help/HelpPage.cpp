@@ -103,7 +103,7 @@ QString HelpPage::HelpFolder() const
         return m_helpFolder;
     // Beside the program, or in the data folder it was installed with.
     const QString program = QCoreApplication::applicationDirPath();
-    const QString installed = QDir::cleanPath(program + QStringLiteral("/../share/corvex"));
+    const QString installed = QDir::cleanPath(program + QStringLiteral("/" CORVEX_HELP_FOLDER_FROM_PROGRAM));
     if (!QFileInfo::exists(program + QLatin1Char('/') + HelpFileName) && QFileInfo::exists(installed + QLatin1Char('/') + HelpFileName))
         return installed;
     return program;

@@ -1,10 +1,14 @@
 #include "app/project/ProgramStart.h"
 
+#include "model/QrGlob.h"
 #include "platform/SingleInstance.h"
 #include "platform/WorkFolders.h"
 #include "widgets/PromptService.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace corvex {
 
@@ -18,17 +22,118 @@ bool IsDialerProgramName(const std::string& programPath)
     return name == "dialer" || name == "dialer.exe";
 }
 
+namespace {
+
+bool isActionLetter(const QString& argument)
+{
+    return argument == QLatin1String("P") || argument == QLatin1String("S") || argument == QLatin1String("A");
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
     if (arguments.isEmpty())
         return line;
+    // The desktop's actions run "corvex %f P"; chosen from the menu with no file, only the
+    // letter arrives. A file of that name in the current folder still opens.
+    if (arguments.size() == 1 && isActionLetter(arguments[0]) && !QFileInfo::exists(arguments[0])) {
+        line.Action = arguments[0].toStdString();
+        return line;
+    }
     line.ProjectFile = QFile::encodeName(arguments[0]).toStdString();
     if (arguments.size() > 1)
         line.Action = arguments[1].toStdString();
     if (arguments.size() > 2)
         line.Third = arguments[2].toStdString();
     return line;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: corvex [OPTION] [PROJECT [P | S | A PORT]]\n"
+        "Design fire-alarm panel networks and exchange their configuration with the panels.\n"
+        "\n"
+        "  PROJECT      the project file to open: a network project (*.qsn, *.qsv, *.osa)\n"
+        "               or a single-panel project (*.prm, *.vkq); without one the start\n"
+        "               dialog opens\n"
+        "  P            then show the report preview (the desktop action \"Pre View\")\n"
+        "  S            then connect to the panels (the desktop action \"Synchronize\")\n"
+        "  A PORT       then send the single-panel project to the panel on COM port PORT\n"
+        "               and end\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help   show this help and end\n"
+        "  --version    show the version and end\n"
+        "  --           end of the options: the next argument is the project file even\n"
+        "               when it starts with \"-\"\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Corvex ") + QString::fromStdString(ProgramVersion()) + QLatin1Char('\n');
+}
+
+StartRequest ReadStartArguments(const QStringList& arguments, bool toolkitOptionsRemoved)
+{
+    StartRequest request;
+    QStringList plain;
+    QString unknown;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
+            plain << argument;
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            help = true;
+        } else if (argument == QLatin1String("--version")) {
+            version = true;
+        } else if (unknown.isEmpty()) {
+            unknown = argument;
+        }
+    }
+    if (help) {
+        request.Mode = StartMode::Help;
+        request.Text = UsageText();
+    } else if (version) {
+        request.Mode = StartMode::Version;
+        request.Text = VersionText();
+    } else if (!unknown.isEmpty() && toolkitOptionsRemoved) {
+        request.Mode = StartMode::Error;
+        request.Text = QStringLiteral("corvex: unknown option \"") + unknown + QStringLiteral("\"\n\n") + UsageText();
+    } else {
+        request.Line = ParseCommandLine(plain);
+    }
+    return request;
+}
+
+std::optional<int> AnswerWithoutWindow(const StartRequest& request)
+{
+    if (request.Mode == StartMode::Window)
+        return std::nullopt;
+    const QByteArray text = request.Text.toLocal8Bit();
+    FILE* stream = request.Mode == StartMode::Error ? stderr : stdout;
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stream);
+    std::fflush(stream);
+    return request.Mode == StartMode::Error ? 2 : 0;
+}
+
+QString MissingProjectText(const CommandLine& line)
+{
+    if (line.ProjectFile || line.Action.empty())
+        return {};
+    if (line.Action == "P")
+        return QStringLiteral("No project file was given for Pre View.\r"
+                              "Choose a project, then use File > Print/Pre View Panel.");
+    if (line.Action == "S")
+        return QStringLiteral("No project file was given for Synchronize.\r"
+                              "Choose a project, then use File > P.C. Connect...");
+    return QStringLiteral("No project file was given to send to the panel.\rChoose a project first.");
 }
 
 std::optional<int> ClaimSingleInstance(SingleInstance& instance)

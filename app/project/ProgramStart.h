@@ -24,8 +24,34 @@ struct CommandLine {
     std::string Action;
     std::string Third;
 };
-// arguments: the program's arguments without the program name.
+// arguments: the program's arguments without the program name. A sole "P", "S" or "A" that
+// names no file is the desktop's action started without a file: no project, that action.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// What a start asks for: the window, or an answer printed without one.
+enum class StartMode { Window, Help, Version, Error };
+struct StartRequest {
+    StartMode Mode = StartMode::Window;
+    CommandLine Line;   // for Window
+    QString Text;       // what Help, Version or Error print; an error ends with the usage
+};
+
+// Reads the arguments (without the program name). Options may stand anywhere before "--";
+// after it every argument is a plain one, so a project file named "-x" can be opened.
+// "-h"/"--help" and "--version" answer without a window; any other option is an error.
+// Before the window toolkit has taken out its own options (such as "-platform"),
+// toolkitOptionsRemoved is false and an unknown option is not judged yet, so that the help
+// and the version need no display.
+StartRequest ReadStartArguments(const QStringList& arguments, bool toolkitOptionsRemoved = true);
+QString UsageText();
+QString VersionText();
+// Prints a request that needs no window (help and version on standard output, an error on
+// standard error) and gives its exit code: 0, or 2 for an error. Nothing for the window.
+std::optional<int> AnswerWithoutWindow(const StartRequest& request);
+
+// The message for a desktop action started without a project file ("" when a file was given
+// or no action asked for one).
+QString MissingProjectText(const CommandLine& line);
 
 // Claims the single instance. Another running instance is asked to come to the front, the
 // message "Corvex is already running." is shown and the answer is the exit code 0; nothing

@@ -736,6 +736,9 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
         return;
     }
     if (!commandLine.ProjectFile) {
+        // A desktop action chosen without a file: say so rather than opening an empty window.
+        if (const QString missing = MissingProjectText(commandLine); !missing.isEmpty())
+            Prompts().message(MessageKind::Warning, missing);
         mnuNewConfigClick();
         return;
     }

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMap>
 #include <QXmlStreamReader>
 
@@ -44,20 +47,25 @@ TEST(FileAssociation, DesktopEntryAndMimeTypeMatch)
     QXmlStreamReader xml(&mime);
     QString type;
     QStringList globs;
+    QString genericIcon;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("mime-type"))
             type = xml.attributes().value(QLatin1String("type")).toString();
+        else if (xml.name() == QLatin1String("generic-icon"))
+            genericIcon = xml.attributes().value(QLatin1String("name")).toString();
         else if (xml.name() == QLatin1String("glob"))
             globs << xml.attributes().value(QLatin1String("pattern")).toString();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(globs, (QStringList{"*.qsn", "*.osa", "*.qsv"}));
+    EXPECT_EQ(genericIcon, "corvex");
 
     const auto desktop = readDesktopEntry(resourcePath("corvex.desktop"));
     const auto entry = desktop.value(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value("Type"), "Application");
+    EXPECT_EQ(entry.value("Icon"), "corvex");
     EXPECT_EQ(entry.value("Exec"), "corvex %f");
     EXPECT_TRUE(entry.value("MimeType").split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(type)) << type.toStdString();
     const QStringList actions = entry.value("Actions").split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -68,4 +76,61 @@ TEST(FileAssociation, DesktopEntryAndMimeTypeMatch)
     EXPECT_EQ(preview.value("Exec"), "corvex %f P");
     EXPECT_EQ(synchronize.value("Name"), "Synchronize");
     EXPECT_EQ(synchronize.value("Exec"), "corvex %f S");
+}
+
+// The icon theme's sizes, each a square picture with a transparent background, drawn from
+// the scalable picture that is installed beside them.
+TEST(FileAssociation, TheIconComesInEveryThemeSize)
+{
+    QFile svg(resourcePath("icons/corvex.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << svg.fileName().toStdString();
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    EXPECT_EQ(xml.name(), QLatin1String("svg"));
+    EXPECT_EQ(xml.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 256 256"));
+
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = resourcePath("icons/hicolor/") + QStringLiteral("%1x%1/apps/corvex.png").arg(size);
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << path.toStdString();
+        EXPECT_EQ(image.size(), QSize(size, size)) << path.toStdString();
+        EXPECT_TRUE(image.hasAlphaChannel()) << path.toStdString();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << path.toStdString(); // a transparent corner
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << path.toStdString(); // the panel
+    }
+}
+
+// The desktop's own validators, when installed (packages desktop-file-utils and appstream).
+TEST(FileAssociation, DesktopEntryAndMetainfoPassTheValidators)
+{
+    struct Check {
+        const char* tool;
+        QStringList arguments;
+    };
+    const std::vector<Check> checks = {
+        {"desktop-file-validate", {resourcePath("corvex.desktop")}},
+        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                          resourcePath("com.velmora.corvex.metainfo.xml")}},
+    };
+    QStringList missing;
+    for (const Check& check : checks) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(check.tool));
+        if (program.isEmpty()) {
+            missing << QLatin1String(check.tool);
+            continue;
+        }
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(program, check.arguments);
+        ASSERT_TRUE(run.waitForFinished(60000)) << check.tool;
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << check.tool << ": " << output.toStdString();
+        // desktop-file-validate prints nothing for a clean entry; a hint or warning counts.
+        if (QLatin1String(check.tool) == QLatin1String("desktop-file-validate")) {
+            EXPECT_TRUE(output.trimmed().isEmpty()) << output.toStdString();
+        }
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed: " << missing.join(QStringLiteral(", ")).toStdString();
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <set>
 
+#include <sys/stat.h>
+
 using namespace corvex;
 
 namespace {
@@ -126,6 +128,52 @@ TEST_F(SettingsStoreTest, EveryValueRoundTripsAndIsWrittenEveryTime)
     EXPECT_EQ(raw.value("Settings/ShowToolBar").toString(), "0");
     EXPECT_EQ(raw.value("Settings/NotesBar").toString(), "1");
     EXPECT_EQ(raw.value("Settings/DefProtocol").toString(), "0");
+}
+
+// The file holds the panels' access codes: it is written for its owner only, whatever the
+// umask, and an older file that others could read is tightened when the program starts.
+TEST_F(SettingsStoreTest, TheFileIsReadableByItsOwnerOnly)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    const mode_t savedMask = ::umask(022);
+    ProgramSettings codes;
+    codes.AccessCodeLevel2 = "9876";
+
+    // A first start in a folder that does not exist yet.
+    const QString fresh = m_dir.filePath(QStringLiteral("config/Velmora/Quorin.ini"));
+    {
+        SettingsStore store(fresh);
+        ASSERT_TRUE(store.write(codes));
+        EXPECT_EQ(modeOf(fresh), 0600u);
+    }
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(SettingsStore(fresh).read().AccessCodeLevel2, "9876");
+
+    // A file an earlier version left readable by everyone keeps its values.
+    writeIni("[Settings]\nAccessCodeLevel2=5555\nCommPort=3\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0644), 0);
+    {
+        SettingsStore store(iniPath());
+        EXPECT_EQ(modeOf(iniPath()), 0600u);
+        const ProgramSettings read = store.read();
+        EXPECT_EQ(read.AccessCodeLevel2, "5555");
+        EXPECT_EQ(read.CommPort, 3);
+        ASSERT_TRUE(store.write(read));
+    }
+    EXPECT_EQ(modeOf(iniPath()), 0600u);
+
+    // A file that lost its mode while the program ran is tightened again when it is written.
+    {
+        SettingsStore store(iniPath());
+        ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0664), 0);
+        ASSERT_TRUE(store.write(codes));
+    }
+    EXPECT_EQ(modeOf(iniPath()), 0600u);
+    ::umask(savedMask);
 }
 
 TEST_F(SettingsStoreTest, StoredValuesAreCheckedOnReading)
