@@ -356,14 +356,21 @@ QWidget* TfrmNode::buildPrimoPage()
     grid->addWidget(cmbPrimoDefaultDb, 1, 1);
     txtPrimoName = new QLineEdit(tabPrimo);
     txtPrimoName->setMaxLength(40);
-    grid->addWidget(txtPrimoName, 2, 0, 1, 2);
+    auto* nameLabel = new QLabel(QStringLiteral("Panel Text"), tabPrimo);
+    nameLabel->setBuddy(txtPrimoName);
+    grid->addWidget(nameLabel, 2, 0);
+    grid->addWidget(txtPrimoName, 2, 1);
     auto* code = new QWidget(tabPrimo);
     auto* codeLayout = new QHBoxLayout(code);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
     for (auto& box : cmbPrimoA) {
         box = digitBox(code, 0, 9);
         codeLayout->addWidget(box);
     }
-    grid->addWidget(code, 3, 0, 1, 2);
+    auto* codeLabel = new QLabel(QStringLiteral("Access Level 3 Code"), tabPrimo);
+    codeLabel->setBuddy(cmbPrimoA.front());
+    grid->addWidget(codeLabel, 3, 0);
+    grid->addWidget(code, 3, 1);
     radPrimoDefRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPrimo);
     radPrimoDefRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
     grid->addWidget(radPrimoDefRingMode, 4, 0);

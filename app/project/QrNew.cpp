@@ -2,6 +2,7 @@
 
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrSearch.h"
+#include "app/project/RecentFiles.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
@@ -204,7 +205,8 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const std::string& file : files) {
         const std::string tail = lowerTail(file);
-        const bool listed = ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv");
+        // Single-panel projects are listed in either mode: they are found again like the others.
+        const bool listed = tail == "prm" || (ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv"));
         if (!listed)
             continue;
         const std::string folder = folderOf(file);
@@ -429,7 +431,7 @@ void TfrmNew::cmdFindClick()
     FileDialogRequest request;
     request.Title = QStringLiteral("Find Existing Project");
     request.Folder = pathText(DefaultFolder);
-    request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv|Velmora Corvex Config (*.qsn)|*.qsn");
+    request.Filter = ProjectOpenFilter();
     request.MustExist = true;
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())
