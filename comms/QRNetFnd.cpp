@@ -7,6 +7,7 @@
 
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -23,6 +24,8 @@ TfrmNetFnd::TfrmNetFnd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
 {
     setObjectName(QStringLiteral("frmNetFnd"));
     setWindowTitle(QStringLiteral("Searching..."));
+    // Wide enough for the title bar to show the whole title.
+    setMinimumWidth(TitleBarWidth(*this));
     buildUi();
     ClientAreaDrag::Install(this);
 }

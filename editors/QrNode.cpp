@@ -68,6 +68,19 @@ public:
         setRawText(QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
     }
 
+    // A time box always shows two digits, whatever its range (the calibration minute is fixed
+    // at 0): it is as wide as "00" needs.
+    QSize sizeHint() const override
+    {
+        const QSize base = SpinEdit::sizeHint();
+        const QFontMetrics metrics(fontMetrics());
+        const int shown = metrics.horizontalAdvance(QStringLiteral("00 "));
+        const int bounds = std::max(metrics.horizontalAdvance(QString::number(minimum()) + QLatin1Char(' ')),
+                                    metrics.horizontalAdvance(QString::number(maximum()) + QLatin1Char(' ')));
+        return {base.width() + std::max(0, shown - bounds), base.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     StepEnabled stepEnabled() const override { return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled; }
 };

@@ -10,6 +10,8 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -217,6 +219,9 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
         row->setData(NameColumn, FolderRole, QByteArray::fromStdString(folder));
         row->setIcon(NameColumn, icon);
     }
+    // A project's name is shown whole, however long: the list scrolls sideways instead.
+    lsvRecentConfig->resizeColumnToContents(NameColumn);
+    lsvRecentConfig->setColumnWidth(NameColumn, std::max(100, lsvRecentConfig->columnWidth(NameColumn)));
     if (lsvRecentConfig->topLevelItemCount() > 0)
         lsvRecentConfig->setCurrentItem(lsvRecentConfig->topLevelItem(0));
 }
