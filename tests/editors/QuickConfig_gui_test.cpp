@@ -649,6 +649,13 @@ TEST_F(QuickConfigWindowTest, ALocationTextPastFortyCharactersKeepsItsFirstForty
 // address of the row typed into stays in sight.
 TEST_F(QuickConfigWindowTest, TypingALocationTextKeepsTheAddressColumnInSight)
 {
+    // A loop longer than the grid is high, so the grid shows its vertical scroll bar.
+    window.hide();
+    for (int32_t address = 20; address < 60; ++address)
+        window.AddLoopDevice(0, address, 0, 1, "Photoelectric Monitor XPlorer", "Sensor", "", 200 + address);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
     for (int r = 0; r < 3; ++r) {
         QLineEdit* editor = edit(r, TfrmQConf::TextColumn);
         ASSERT_NE(editor, nullptr);
