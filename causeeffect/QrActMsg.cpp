@@ -14,6 +14,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -26,6 +27,8 @@ TfrmActMsg::TfrmActMsg(QWidget* parent) : QDialog(parent)
 void TfrmActMsg::buildUi()
 {
     setWindowTitle(QStringLiteral("Action Messages"));
+    // Wide enough for the title bar to show the whole title.
+    setMinimumWidth(TitleBarWidth(*this));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 

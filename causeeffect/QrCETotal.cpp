@@ -1,5 +1,7 @@
 #include "causeeffect/QrCETotal.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,6 +189,10 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
         rows.append(row);
     }
     lstvwce->addTopLevelItems(rows);
+    // An entry's name reads whole, however long.
+    const int nameWidth = lstvwce->columnWidth(0);
+    lstvwce->resizeColumnToContents(0);
+    lstvwce->setColumnWidth(0, std::max(nameWidth, lstvwce->columnWidth(0)));
     TotalInputs = data.TotalInputs;
     TotalOutputs = data.TotalOutputs;
     const qsizetype entries = rows.size();
@@ -235,7 +241,7 @@ void TfrmCETotal::FormShow()
     const bool single = NetworkType() == 1;
     lstvwce->setColumnHidden(4, single);
     if (!single)
-        lstvwce->setColumnWidth(4, 50);
+        lstvwce->setColumnWidth(4, std::max(50, lstvwce->header()->sectionSizeHint(4)));
     lblAbsentCaption->setVisible(!single);
     lblabsent->setVisible(!single);
     lblInputsCaption->setText(single ? QStringLiteral("Total Inputs/Outputs :") : QStringLiteral("Total Inputs  :"));

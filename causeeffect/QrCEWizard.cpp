@@ -1,6 +1,7 @@
 #include "causeeffect/QrCEWizard.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include "widgets/SlotGuard.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
+
+#include <algorithm>
 
 namespace corvex {
 
@@ -77,7 +80,25 @@ void CECheckList::SetRows(const std::vector<CEListRow>& rows)
         items.append(item);
     }
     addTopLevelItems(items);
+    fitColumns();
     setUpdatesEnabled(true);
+}
+
+void CECheckList::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    fitColumns();
+}
+
+void CECheckList::fitColumns()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        const int need = std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
+        if (columnWidth(c) < need)
+            setColumnWidth(c, need);
+    }
 }
 
 void CECheckList::ClearRows()

@@ -90,7 +90,14 @@ signals:
     // A row's tick changed by the user (not by a bulk change).
     void rowTicked(QTreeWidgetItem* row, bool ticked);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Widens each shown column to its title and its cells' text (a column is never narrowed):
+    // "Address" and the device types read whole whatever width a wizard first gave them.
+    void fitColumns();
+
     std::unordered_map<int32_t, QTreeWidgetItem*> m_rowOfKey;
     bool m_checkBoxes = true;
 };

@@ -17,6 +17,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -29,6 +30,8 @@ const char* const NamedModes[] = {"%/m Multi", "%/m Optical", "C Heat"};
 TfrmModeDlg::TfrmModeDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Set Sensor Address/Range"));
+    // Wide enough for the title bar to show the whole title.
+    setMinimumWidth(TitleBarWidth(*this));
     setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     auto* header = new QLabel(QStringLiteral("Sensor Mode"), this);

@@ -8,6 +8,7 @@
 
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -25,6 +26,8 @@ TfrmNetFnd::TfrmNetFnd(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmNetFnd"));
     setWindowTitle(QStringLiteral("Searching..."));
+    // Wide enough for the title bar to show the whole title.
+    setMinimumWidth(TitleBarWidth(*this));
     buildUi();
     ClientAreaDrag::Install(this);
 }

@@ -1,5 +1,7 @@
 #include "comms/QrPC.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -221,7 +223,8 @@ void TfrmPC::buildUi()
         const int name = metrics.horizontalAdvance(QStringLiteral("(Panel Found)")) + 16;
         const int widths[] = {48, 44, name, stamp, 40, name, stamp};
         for (int column = 0; column < 7; ++column)
-            lsvTransfere->setColumnWidth(column, widths[column]);
+            lsvTransfere->setColumnWidth(column,
+                                         std::max(widths[column], lsvTransfere->header()->sectionSizeHint(column)));
     }
     lsvTransfere->setAllColumnsShowFocus(true);
     lsvTransfere->setSelectionMode(QAbstractItemView::SingleSelection);

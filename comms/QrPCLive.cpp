@@ -2,6 +2,8 @@
 // and monitor mode, and the panel clock of the Transfer page. The decoding and the fetches
 // are comms/LiveTools; these handlers show what they give.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -268,8 +270,11 @@ void TfrmPC::buildLivePages()
         list->setObjectName(QString::fromLatin1(name));
         list->setColumnCount(static_cast<int>(captions.size()));
         list->setHeaderLabels(captions);
-        for (int c = 0; c < static_cast<int>(widths.size()); ++c)
-            list->header()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+        // A column given a width is at least as wide as its title; one of no width stays hidden.
+        for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+            const int width = widths[static_cast<std::size_t>(c)];
+            list->header()->resizeSection(c, width > 0 ? std::max(width, list->header()->sectionSizeHint(c)) : width);
+        }
         list->setRootIsDecorated(false);
         list->setAllColumnsShowFocus(true);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -19,7 +19,7 @@ public:
     virtual TNetwork& ImportNetwork() = 0;
     // Closes the project after a failed import (its file is removed by the import).
     virtual void DiscardProject() = 0;
-    // Marks the project modified and writes it into its file.
+    // Marks the project modified, writes it into its file and lists it among the recent files.
     virtual void KeepProject() = 0;
 };
 

@@ -3,7 +3,9 @@
 #include "widgets/QrEditorFrame.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -64,7 +66,8 @@ void TfrmSelectProtocol::buildUi()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(stack, 1);
     layout->addLayout(row);
-    setFixedSize(300, 210);
+    // Wide enough for the title bar to show the whole title.
+    setFixedSize(std::max(300, TitleBarWidth(*this)), 210);
     showNetworkNodeTypes();
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmSelectProtocol::cmdOKClick", [this] { accept(); }));

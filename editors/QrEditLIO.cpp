@@ -101,8 +101,10 @@ QWidget* TfrmEditLIO::buildPage(bool output, QTableWidget*& table, int rows)
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setEditTriggers(QAbstractItemView::AllEditTriggers);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The three columns fit the grid side by side: wider, the grid scrolls sideways when the
+    // zone is typed into and cuts the channel's name off at the left.
     table->setColumnWidth(NameColumn, 170);
-    table->setColumnWidth(TextColumn, 290);
+    table->setColumnWidth(TextColumn, 270);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setItemDelegate(new CellEditDelegate(
         [this, output](int column, int row, const QString& text) {

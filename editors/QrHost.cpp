@@ -179,6 +179,9 @@ void TfrmHost::FormShow()
     // address reads whole.
     lsvSensors->resizeColumnToContents(0);
     lsvSensors->setColumnWidth(0, std::max(70, lsvSensors->columnWidth(0)));
+    // The device type reads whole too.
+    lsvSensors->resizeColumnToContents(1);
+    lsvSensors->setColumnWidth(1, std::max(180, lsvSensors->columnWidth(1)));
 }
 
 void TfrmHost::updateOk()

@@ -11,6 +11,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -187,6 +188,10 @@ void TfrmIOModule::buildUi()
     FrameEditorDialog(*this, header, content, buttons);
     // The window takes the size of what it shows: a board without channel pages is small.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Never narrower than the title bar needs to show the whole title.
+    const QMargins margins = layout()->contentsMargins();
+    layout()->addItem(new QSpacerItem(TitleBarWidth(*this) - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed));
 
     connect(cmdleftinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftinputClick", [this] { cmdleftinputClick(); }));
     connect(cmdleftoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftoutputClick", [this] { cmdleftoutputClick(); }));

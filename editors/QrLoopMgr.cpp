@@ -59,7 +59,7 @@ void TfrmLoops::buildUi()
     TreeList->setColumnCount(4);
     TreeList->setHeaderLabels({QStringLiteral("Address"), QStringLiteral("Type"), QStringLiteral("Zone"),
                                QStringLiteral("Location Text")});
-    const int widths[] = {81, 190, 35, 216};
+    const int widths[] = {81, 215, 45, 216};
     for (int c = 0; c < 4; ++c)
         TreeList->setColumnWidth(c, widths[c]);
     TreeList->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -7,7 +7,9 @@
 #include "widgets/QrEditorFrame.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/WindowPlacement.h"
 
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +44,8 @@ void TfrmModem::buildUi()
     body->addWidget(grpPhone);
     body->addStretch();
     FrameEditorDialog(*this, lblHeader, body, buttons);
-    setFixedSize(320, 180);
+    // Wide enough for the title bar to show the whole title.
+    setFixedSize(std::max(320, TitleBarWidth(*this)), 180);
 
     // A press on any free spot of the dialog moves it.
     ClientAreaDrag::Install(this);

@@ -68,6 +68,19 @@ public:
         setRawText(QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
     }
 
+    // A time box always shows two digits, whatever its range (the calibration minute is fixed
+    // at 0): it is as wide as "00" needs.
+    QSize sizeHint() const override
+    {
+        const QSize base = SpinEdit::sizeHint();
+        const QFontMetrics metrics(fontMetrics());
+        const int shown = metrics.horizontalAdvance(QStringLiteral("00 "));
+        const int bounds = std::max(metrics.horizontalAdvance(QString::number(minimum()) + QLatin1Char(' ')),
+                                    metrics.horizontalAdvance(QString::number(maximum()) + QLatin1Char(' ')));
+        return {base.width() + std::max(0, shown - bounds), base.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     StepEnabled stepEnabled() const override { return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled; }
 };
@@ -356,14 +369,21 @@ QWidget* TfrmNode::buildPrimoPage()
     grid->addWidget(cmbPrimoDefaultDb, 1, 1);
     txtPrimoName = new QLineEdit(tabPrimo);
     txtPrimoName->setMaxLength(40);
-    grid->addWidget(txtPrimoName, 2, 0, 1, 2);
+    auto* nameLabel = new QLabel(QStringLiteral("Panel Text"), tabPrimo);
+    nameLabel->setBuddy(txtPrimoName);
+    grid->addWidget(nameLabel, 2, 0);
+    grid->addWidget(txtPrimoName, 2, 1);
     auto* code = new QWidget(tabPrimo);
     auto* codeLayout = new QHBoxLayout(code);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
     for (auto& box : cmbPrimoA) {
         box = digitBox(code, 0, 9);
         codeLayout->addWidget(box);
     }
-    grid->addWidget(code, 3, 0, 1, 2);
+    auto* codeLabel = new QLabel(QStringLiteral("Access Level 3 Code"), tabPrimo);
+    codeLabel->setBuddy(cmbPrimoA.front());
+    grid->addWidget(codeLabel, 3, 0);
+    grid->addWidget(code, 3, 1);
     radPrimoDefRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPrimo);
     radPrimoDefRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
     grid->addWidget(radPrimoDefRingMode, 4, 0);

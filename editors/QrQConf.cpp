@@ -8,6 +8,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,6 +270,8 @@ std::string cut40(const std::string& text)
 TfrmQConfReplace::TfrmQConfReplace(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Replace"));
+    // Wide enough for the title bar to show the whole title.
+    setMinimumWidth(TitleBarWidth(*this));
     txtFind = new QLineEdit(this);
     txtReplace = new QLineEdit(this);
     cmdFindNext = new QPushButton(QStringLiteral("Find Next"), this);
@@ -324,9 +327,12 @@ QWidget* TfrmQConf::buildTab(int32_t loop)
     grid->setColumnCount(5);
     grid->setHorizontalHeaderLabels({QStringLiteral("Address"), QStringLiteral("Device Type"), QStringLiteral("Sub type"),
                                      QStringLiteral("Zone"), QStringLiteral("Location Text")});
-    const int widths[] = {64, 179, 72, 59, 296};
+    // The columns fit the grid side by side (the window is made wide enough for them): a grid
+    // that scrolls sideways while the user types hides the address of the row typed into.
+    const int widths[] = {64, 215, 72, 59, 296};
     for (int c = 0; c < 5; ++c)
         grid->setColumnWidth(c, widths[c]);
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     // Clicks and double clicks open and close editors through the window's mouse handlers.
@@ -453,7 +459,7 @@ void TfrmQConf::buildUi()
     layout->addWidget(pnlcharsleft);
     layout->addWidget(pgcQConf, 1);
     layout->addWidget(stbQConf);
-    resize(720, 520);
+    resize(790, 520);
 
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));

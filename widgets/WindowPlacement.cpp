@@ -57,8 +57,17 @@ QString WindowTitleFor(const QString& caption, const QString& displayName)
 
 int TitleBarWidth(const QWidget& window)
 {
-    constexpr int FrameButtons = 120;
-    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + FrameButtons;
+    // Window managers draw the title bold and larger than the window's own text, centred
+    // between the window menu on one side and the minimise, maximise and close buttons on the
+    // other: the title needs room for three buttons and a margin on either side of it.
+    QFont font = window.font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    constexpr int ButtonsAndMargin = 3 * 30 + 16;
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 2 * ButtonsAndMargin;
 }
 
 } // namespace corvex

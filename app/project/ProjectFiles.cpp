@@ -49,6 +49,14 @@ QString title()
     return storedToQString(ProductTitle());
 }
 
+// The window caption of an open project: the same whether the project was just made (by New
+// or a text import) or opened from its file, so a single-panel project reads as one throughout.
+QString projectCaption(const std::string& path)
+{
+    const QString kind = NetworkType() == 1 ? QStringLiteral(" Primo") : QString();
+    return title() + kind + QStringLiteral(" - ") + pathText(path);
+}
+
 std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -306,8 +314,7 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
     m_notes.clear();
     m_notesChanged = true;
     if (created) {
-        const QString kind = NetworkType() == 1 ? QStringLiteral(" Primo") : QString();
-        m_view.setCaption(title() + kind + QStringLiteral(" - ") + pathText(m_network.ProjectPath));
+        m_view.setCaption(projectCaption(m_network.ProjectPath));
         m_view.rebuildNavigator();
         m_open = true;
         m_view.applyAutoSaveInterval();
@@ -483,7 +490,7 @@ void ProjectFiles::openSucceeded(const std::string& fileName, bool upgraded)
 {
     m_open = true;
     AddRecentFile(fileName);
-    m_view.setCaption(title() + QStringLiteral(" - ") + pathText(m_currentPath));
+    m_view.setCaption(projectCaption(m_currentPath));
     m_view.rebuildNavigator();
     FinishOpen(upgraded);
     warnUnkeptEntries(fileName);

@@ -2,12 +2,15 @@
 
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrSearch.h"
+#include "app/project/RecentFiles.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -204,7 +207,8 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const std::string& file : files) {
         const std::string tail = lowerTail(file);
-        const bool listed = ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv");
+        // Single-panel projects are listed in either mode: they are found again like the others.
+        const bool listed = tail == "prm" || (ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv"));
         if (!listed)
             continue;
         const std::string folder = folderOf(file);
@@ -215,6 +219,9 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
         row->setData(NameColumn, FolderRole, QByteArray::fromStdString(folder));
         row->setIcon(NameColumn, icon);
     }
+    // A project's name is shown whole, however long: the list scrolls sideways instead.
+    lsvRecentConfig->resizeColumnToContents(NameColumn);
+    lsvRecentConfig->setColumnWidth(NameColumn, std::max(100, lsvRecentConfig->columnWidth(NameColumn)));
     if (lsvRecentConfig->topLevelItemCount() > 0)
         lsvRecentConfig->setCurrentItem(lsvRecentConfig->topLevelItem(0));
 }
@@ -429,7 +436,7 @@ void TfrmNew::cmdFindClick()
     FileDialogRequest request;
     request.Title = QStringLiteral("Find Existing Project");
     request.Folder = pathText(DefaultFolder);
-    request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv|Velmora Corvex Config (*.qsn)|*.qsn");
+    request.Filter = ProjectOpenFilter();
     request.MustExist = true;
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())

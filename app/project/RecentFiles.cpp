@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -70,6 +71,32 @@ bool IsReopenListed(const std::string& path)
     const std::string ext = LowerFileExt(path);
     // New makes ".qsv" projects in this edition, so they are listed with the others.
     return ext == ".qsn" || ext == ".prm" || ext == ".qsv";
+}
+
+QString ProjectOpenFilter()
+{
+    struct Kind {
+        const char* Name;
+        const char* Pattern;
+    };
+    // Every extension the open understands: network projects of both file types, single-panel
+    // projects and the single panel's text configuration (opened by importing it).
+    static constexpr Kind Kinds[] = {
+        {"Velmora Corvex Config", "*.qsn"},
+        {"Velmora Corvex Config Zephra", "*.qsv"},
+        {"Velmora Primo Config", "*.prm"},
+        {"Velmora Primo Text Configuration", "*.vkq"},
+        {"Velmora Corvex Config, earlier type", "*.osa"},
+    };
+    QStringList all;
+    QStringList each;
+    for (const Kind& kind : Kinds) {
+        const QString pattern = QLatin1String(kind.Pattern);
+        all << pattern;
+        each << QStringLiteral("%1 (%2)|%2").arg(QLatin1String(kind.Name), pattern);
+    }
+    return QStringLiteral("All Corvex Projects (%1)|%2|").arg(all.join(QLatin1Char(' ')), all.join(QLatin1Char(';'))) +
+           each.join(QLatin1Char('|'));
 }
 
 std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths)

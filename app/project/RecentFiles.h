@@ -33,6 +33,10 @@ std::vector<std::string> ExistingRecentPaths(const SettingsStore& store, const F
 // ".qsn", ".prm" and ".qsv" projects are offered in the Reopen menu and on the start page.
 bool IsReopenListed(const std::string& path);
 
+// The file filter of the dialogs that open a project: first every kind the program opens at
+// once, then each kind on its own ("Name (*.a)|*.a" pairs).
+QString ProjectOpenFilter();
+
 // The Reopen menu shows the listed paths in reverse: each one is put on top of the menu.
 std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths);
 

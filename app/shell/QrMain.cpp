@@ -36,6 +36,7 @@
 #include "reports/QrPrint.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QScreen>
 
 namespace corvex {
@@ -479,6 +480,9 @@ void TfrmMain::buildWorkArea()
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setMinimumWidth(0);
+    // A deep node's caption reads whole: the tree scrolls sideways rather than cut it.
+    TreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView->header()->setStretchLastSection(false);
     auto* navigatorLayout = new QVBoxLayout(pnlNavigator);
     navigatorLayout->setContentsMargins(0, 0, 0, 0);
     navigatorLayout->setSpacing(0);

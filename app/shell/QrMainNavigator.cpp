@@ -30,8 +30,11 @@
 #include "app/shell/QrMainInternal.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace corvex {
 
@@ -205,6 +208,15 @@ void TfrmMain::applyContentView(const ContentView& view)
         for (const ContentRow& row : view.Rows)
             rows.append(listItemOf(row));
         ListView->addTopLevelItems(rows);
+        // Each column shows its title and its cells' text whole (a device type, a long name):
+        // the list scrolls sideways rather than cut them. A column of no width stays hidden.
+        for (int c = 0; c < ListView->columnCount(); ++c) {
+            const int given = ListView->columnWidth(c);
+            if (given <= 0)
+                continue;
+            ListView->resizeColumnToContents(c);
+            ListView->setColumnWidth(c, std::max(given, ListView->columnWidth(c)));
+        }
         ListView->setUpdatesEnabled(true);
     }
     placeGauges(view.Bars);

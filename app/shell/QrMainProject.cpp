@@ -201,13 +201,8 @@ void TfrmMain::mnuOpenClick()
     request.Title = QStringLiteral("Open");
     request.Folder = pathText(m_settings.DefFolder);
     request.MustExist = true;
-    if (ZephraMode()) {
-        request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
-        request.DefaultExt = QStringLiteral("qsv");
-    } else {
-        request.Filter = QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn");
-        request.DefaultExt = QStringLiteral("qsn");
-    }
+    request.Filter = ProjectOpenFilter();
+    request.DefaultExt = ZephraMode() ? QStringLiteral("qsv") : QStringLiteral("qsn");
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())
         return;

@@ -16,6 +16,7 @@ public:
     MainTextImportProject(TfrmMain& window, ProjectFiles& project) : m_window(window), m_project(project) {}
     bool CreateProject(const std::string& path) override
     {
+        m_path = path;
         m_window.NewProject(path, 0);
         return m_project.IsOpen();
     }
@@ -25,11 +26,14 @@ public:
     {
         m_window.SetModified(true);
         m_project.Save();
+        // The project made is what the user opens next time, not the text it came from.
+        m_project.AddRecentFile(m_path);
     }
 
 private:
     TfrmMain& m_window;
     ProjectFiles& m_project;
+    std::string m_path;
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,36 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     ASSERT_TRUE(channels.Find(module, 7));
     EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
     EXPECT_EQ(channels.GetChannelName(), "Zarvon Brannic Repeater");
+}
+
+// The Primo page names its text and access-code boxes: each has a label on its own row, on the
+// left, that points at it.
+TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
+{
+    SetNetworkType(1);
+    const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
+    edit(n);
+    window.pgcPanelSettings->setCurrentWidget(window.tabPrimo);
+    QApplication::processEvents();
+    const QList<QLabel*> labels = window.tabPrimo->findChildren<QLabel*>();
+    for (const auto& [box, text] : {std::pair<QWidget*, QString>{window.txtPrimoName, QStringLiteral("Panel Text")},
+                                    {window.cmbPrimoA[0], QStringLiteral("Access Level 3 Code")}}) {
+        const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == box; });
+        ASSERT_NE(label, labels.end()) << text.toStdString();
+        EXPECT_EQ((*label)->text(), text);
+        EXPECT_TRUE((*label)->isVisible());
+        const QRect at = (*label)->geometry().translated((*label)->parentWidget()->mapTo(window.tabPrimo, QPoint()));
+        const QRect boxAt = box->geometry().translated(box->parentWidget()->mapTo(window.tabPrimo, QPoint()));
+        EXPECT_LT(at.right(), boxAt.left()) << text.toStdString();
+        EXPECT_TRUE(at.top() < boxAt.bottom() && boxAt.top() < at.bottom()) << text.toStdString();
+    }
+    // Typed into, the boxes still give the panel its text and code.
+    window.txtPrimoName->clear();
+    QTest::keyClicks(window.txtPrimoName, QStringLiteral("Gatehouse"));
+    ASSERT_TRUE(pressOk());
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_EQ(network().Nodes->GetLocationText(), "Gatehouse");
+    SetNetworkType(0);
 }
 
 TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string>
@@ -642,6 +643,35 @@ TEST_F(QuickConfigWindowTest, ALocationTextPastFortyCharactersKeepsItsFirstForty
     QCoreApplication::processEvents();
     EXPECT_EQ(cell(0, TfrmQConf::TextColumn), typed.left(40));
     EXPECT_EQ(window.Rows()[0][0].LocationText, qStringToStored(typed.left(40)));
+}
+
+// Typing a location text, then a zone, row after row, never scrolls the grid sideways: the
+// address of the row typed into stays in sight.
+TEST_F(QuickConfigWindowTest, TypingALocationTextKeepsTheAddressColumnInSight)
+{
+    // A loop longer than the grid is high, so the grid shows its vertical scroll bar.
+    window.hide();
+    for (int32_t address = 20; address < 60; ++address)
+        window.AddLoopDevice(0, address, 0, 1, "Photoelectric Monitor XPlorer", "Sensor", "", 200 + address);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
+    for (int r = 0; r < 3; ++r) {
+        QLineEdit* editor = edit(r, TfrmQConf::TextColumn);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, QStringLiteral("North stairwell landing by the lift %1").arg(r));
+        EXPECT_EQ(grid()->horizontalScrollBar()->value(), 0) << r;
+        EXPECT_GE(grid()->columnViewportPosition(TfrmQConf::AddressColumn), 0) << r;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        type(r, TfrmQConf::ZoneColumn, QStringLiteral("3"));
+        EXPECT_EQ(grid()->horizontalScrollBar()->value(), 0) << r;
+    }
+    // Every column lies inside the grid's visible width.
+    const int last = TfrmQConf::TextColumn;
+    EXPECT_LE(grid()->columnViewportPosition(last) + grid()->columnWidth(last), grid()->viewport()->width());
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include "support/gui/ScriptedPrompts.h"
+#include <QApplication>
+#include <QTableWidget>
+#include <QScrollBar>
 
 #include "editors/QRSelPro.h"
 #include "editors/QrEditLIO.h"
@@ -19,6 +23,7 @@
 #include <QTest>
 
 using namespace corvex;
+using namespace corvex::testing;
 
 namespace {
 
@@ -130,6 +135,33 @@ TEST(SmallEditorsTest, SiteModemAndPanelIODialogsMoveFromAnyFreeSpot)
     TfrmEditLIO panelIO;
     for (QDialog* dialog : std::initializer_list<QDialog*>{&site, &modem, &panelIO})
         EXPECT_NE(dialog->findChild<ClientAreaDrag*>(), nullptr) << dialog->windowTitle().toStdString();
+}
+
+// Clicking a zone cell of the Local I/O grid and typing into it leaves the grid where it was:
+// the channel names in the first column stay whole.
+TEST(SmallEditorsTest, TypingAZoneIntoThePanelIOGridKeepsTheChannelNamesWhole)
+{
+    ScriptedPrompts prompts;
+    TfrmEditLIO panelIO;
+    panelIO.PrepareGrids(false);
+    panelIO.show();
+    QApplication::processEvents();
+    QTableWidget* grid = panelIO.stg1;
+    for (const int row : {0, 3}) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, TfrmEditLIO::ZoneColumn));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0) << row;
+        EXPECT_EQ(grid->columnViewportPosition(TfrmEditLIO::NameColumn), 0) << row;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    const int last = TfrmEditLIO::ZoneColumn;
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+    panelIO.hide();
 }
 
 } // namespace

@@ -11,8 +11,12 @@
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "app/project/QrNew.h"
 #include "comms/QrPrimo.h"
+#include "widgets/PromptService.h"
 #include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +147,76 @@ TEST_F(MainTextImport, AnExistingProjectIsReplacedOnlyWithConsentAndComesBackWhe
     bench.prompts.answers.push_back(PromptAnswer::Yes);
     EXPECT_TRUE(window.ImportTextConfig(textFile));
     EXPECT_NE(ReadFileBytes(projectFile), old);
+}
+
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* item : menu.actions())
+        texts << item->text();
+    return texts;
+}
+
+QStringList rowTexts(const QTreeWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        texts << list.topLevelItem(row)->text(0);
+    return texts;
+}
+
+// A newcomer opens a panel's text configuration through File > Open, works on it, closes it
+// and comes back the next day: the project the import made is where they look for it, and
+// its window reads the same as on the first day.
+TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened)
+{
+    write(textFile, textConfiguration());
+    TfrmMain& window = bench.window();
+    window.show();
+
+    bench.prompts.files = {textFile};
+    window.mnuOpen->trigger();
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    // The Open dialog offers every kind of project at once, then each kind on its own.
+    const auto dialog = std::find_if(bench.prompts.shown.begin(), bench.prompts.shown.end(),
+                                     [](const auto& shown) { return shown.kind == ScriptedPrompts::Kind::OpenFile; });
+    ASSERT_NE(dialog, bench.prompts.shown.end());
+    const QStringList filters = QtFileFilter(dialog->request.Filter).split(QStringLiteral(";;"));
+    ASSERT_FALSE(filters.isEmpty());
+    for (const char* pattern : {"*.qsn", "*.qsv", "*.prm", "*.vkq"}) {
+        EXPECT_TRUE(filters.front().contains(QLatin1String(pattern))) << filters.front().toStdString();
+        EXPECT_EQ(filters.filter(QLatin1String(pattern)).size(), 2) << pattern;
+    }
+    const QString importedTitle = window.windowTitle();
+    EXPECT_TRUE(importedTitle.endsWith(QString::fromStdString(projectFile))) << importedTitle.toStdString();
+
+    // The project is in Reopen; the text it came from is not.
+    const QStringList reopen = menuTexts(*window.mnuReopen);
+    EXPECT_TRUE(reopen.contains(QString::fromStdString(projectFile))) << reopen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(reopen.contains(QString::fromStdString(textFile)));
+
+    // Closed, the start page lists it, and so does the start dialog in either file type.
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+    EXPECT_TRUE(rowTexts(*window.ListView).contains(QString::fromStdString(projectFile)))
+        << rowTexts(*window.ListView).join(QLatin1Char('|')).toStdString();
+    for (const bool secondType : {false, true}) {
+        SetZephraMode(secondType);
+        window.FillStartDialogLists();
+        EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << secondType;
+    }
+    SetZephraMode(false);
+
+    // Reopened from the menu, the window reads as it did after the import.
+    QAction* item = nullptr;
+    for (QAction* candidate : window.mnuReopen->actions())
+        if (candidate->text() == QString::fromStdString(projectFile))
+            item = candidate;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_EQ(window.windowTitle(), importedTitle);
 }
 
 } // namespace

@@ -459,7 +459,10 @@ TEST(TfrmMain, TheOpenCommandAsksForAFileAndListsIt)
     window.mnuOpen->trigger();
     ASSERT_TRUE(window.Project().IsOpen());
     const FileDialogRequest& request = bench.prompts.shown.back().request;
-    EXPECT_EQ(request.Filter, QStringLiteral("Velmora Corvex Config (*.qsn)|*.qsn"));
+    // Every kind of project at once first, then the network project on its own among the others.
+    EXPECT_TRUE(request.Filter.startsWith(QStringLiteral("All Corvex Projects ("))) << request.Filter.toStdString();
+    EXPECT_TRUE(request.Filter.contains(QStringLiteral("|Velmora Corvex Config (*.qsn)|*.qsn|")))
+        << request.Filter.toStdString();
     EXPECT_TRUE(request.MustExist);
     EXPECT_EQ(request.Folder, q(window.GetDefaultFolder()));
     EXPECT_EQ(window.Store().recentFiles().front().Path, project);

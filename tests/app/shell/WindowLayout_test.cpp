@@ -1,7 +1,9 @@
 // Every window of the program at a glance: each is opened offscreen as the program opens it,
 // over a small site, and walked once. A shown input control narrower or lower than it needs,
-// lying outside its parent or over a shown sibling, or a window larger than a 1366x768
-// screen fails the test, naming the window and the control.
+// lying outside its parent or over a shown sibling, a window larger than a 1366x768 screen or
+// too narrow for its title, a number box too narrow for the number it shows, and a list or
+// grid that cuts a column's title or its cells' text, or that hides columns a user types into
+// (scrolled sideways, or wider than the grid) fails the test, naming the window and the control.
 //
 // With CORVEX_GALLERY_DIR set, the same walk also writes a picture of every window into that
 // folder (tools/gallery.sh), so people can look at the whole program in a minute.
@@ -34,6 +36,7 @@
 #include "widgets/QrStrings.h"
 #include "widgets/QrSelNode.h"
 #include "editors/QrHost.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "app/items/AddCommands.h"
 #include "app/navigator/ItemKey.h"
@@ -53,17 +56,23 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
+#include <QTreeView>
 
 #include <cctype>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -158,6 +167,79 @@ void settle(QWidget& window)
     QCoreApplication::processEvents();
 }
 
+// The title bar of a window manager: the title in a bold face a quarter larger than the
+// window's own, centred between the window menu on one side and the minimise, maximise and
+// close buttons on the other, so room for three buttons and a margin on either side.
+int titleBarNeed(const QWidget& window)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    constexpr int ButtonsAndMargin = 3 * 30 + 16;
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 2 * ButtonsAndMargin;
+}
+
+// A number box shows its whole number: the text of its line is no wider than the line.
+void numberBoxFaults(const QAbstractSpinBox& box, std::set<std::string>& faults)
+{
+    const QLineEdit* line = box.findChild<QLineEdit*>();
+    if (!line || line->text().isEmpty())
+        return;
+    const QMargins margins = line->textMargins();
+    // The line's own frame and the cursor take two pixels either side of the text.
+    const int need = line->fontMetrics().horizontalAdvance(line->text()) + margins.left() + margins.right() + 4;
+    if (line->width() < need)
+        faults.insert(describe(&box) + " shows \"" + line->text().toStdString() + "\" in " +
+                      std::to_string(line->width()) + " pixels, needs " + std::to_string(need));
+}
+
+// A list or grid shows each column's title whole, the text of its cells whole, and every
+// column a user types into without scrolling sideways. A column kept at no width is not shown
+// on purpose and is left alone.
+void itemViewFaults(QAbstractItemView& view, std::set<std::string>& faults)
+{
+    QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(&view))
+        header = tree->header();
+    else if (auto* table = qobject_cast<QTableView*>(&view))
+        header = table->horizontalHeader();
+    const QAbstractItemModel* model = view.model();
+    if (!header || !model)
+        return;
+    const int columns = model->columnCount(view.rootIndex());
+    const int rows = model->rowCount(view.rootIndex());
+    bool editable = false;
+    for (int column = 0; column < columns; ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+            continue;
+        const int width = header->sectionSize(column);
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        if (!header->isHidden() && !title.isEmpty() && width < header->sectionSizeHint(column))
+            faults.insert(describe(&view) + " column \"" + title.toStdString() + "\" is " + std::to_string(width) +
+                          " wide, its title needs " + std::to_string(header->sectionSizeHint(column)));
+        const int cells = view.sizeHintForColumn(column);
+        if (rows > 0 && width < cells)
+            faults.insert(describe(&view) + " column " + std::to_string(column) + " \"" + title.toStdString() +
+                          "\" is " + std::to_string(width) + " wide, its cells' text needs " + std::to_string(cells));
+        for (int row = 0; row < std::min(rows, 50) && !editable; ++row)
+            editable = view.editTriggers() != QAbstractItemView::NoEditTriggers &&
+                       (model->flags(model->index(row, column, view.rootIndex())) & Qt::ItemIsEditable);
+    }
+    // A grid typed into shows every column at once: one that scrolls sideways while the user
+    // types hides the columns that say which row is being typed into.
+    if (editable) {
+        if (header->offset() > 0)
+            faults.insert(describe(&view) + " is scrolled " + std::to_string(header->offset()) +
+                          " pixels sideways, its first columns out of sight");
+        if (header->length() > view.viewport()->width())
+            faults.insert(describe(&view) + " has columns " + std::to_string(header->length()) +
+                          " wide in a grid showing " + std::to_string(view.viewport()->width()));
+    }
+}
+
 std::vector<std::string> layoutFaults(QWidget& window)
 {
     std::set<std::string> faults;
@@ -167,8 +249,10 @@ std::vector<std::string> layoutFaults(QWidget& window)
         faults.insert("window is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                       ", larger than the screen");
     // The frame shows the title and its own buttons beside it; a frameless window has neither.
-    const bool framed = !(window.windowFlags() & Qt::FramelessWindowHint);
-    const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + 120;
+    // The main window's title names the open project's file with its whole path, as long as
+    // that is: it is left to the window manager to shorten.
+    const bool framed = !(window.windowFlags() & Qt::FramelessWindowHint) && !qobject_cast<QMainWindow*>(&window);
+    const int titleWidth = titleBarNeed(window);
     if (framed && window.width() < titleWidth)
         faults.insert("window is " + std::to_string(window.width()) + " wide, its title \"" +
                       window.windowTitle().toStdString() + "\" needs " + std::to_string(titleWidth));
@@ -191,6 +275,10 @@ std::vector<std::string> layoutFaults(QWidget& window)
                               ", needs " + std::to_string(need.width()) + "x" + std::to_string(need.height()));
             if (!scrolled(w, window) && !parent->rect().contains(w->geometry()))
                 faults.insert(describe(w) + " lies outside its parent " + describe(parent));
+            if (const auto* box = qobject_cast<const QAbstractSpinBox*>(w))
+                numberBoxFaults(*box, faults);
+            if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                itemViewFaults(*view, faults);
         }
         // A control covered by a sibling (or by a sibling of the panel it sits in, such as a
         // floating pane) cannot be read or reached.
@@ -269,6 +357,8 @@ struct WindowCase {
     const char* SelectLetter;   // the first navigator node with this key letter is selected ("" none)
     const char* DialogClass;    // the modal window the command shows; nullptr: Open hands one over
     std::function<QWidget*(Walk&)> Open;
+    // The page the user turns to before looking (none: the window as it opens).
+    std::function<void(QWidget&)> Page = {};
 };
 
 const std::vector<WindowCase>& windowTable()
@@ -284,6 +374,11 @@ const std::vector<WindowCase>& windowTable()
          }},
         {"Site details", "", "TfrmEditSite", [](Walk& w) { w.main.mnuSiteDetailsClick(); return nullptr; }},
         {"Panel editor", "B", "TfrmNode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
+        {"Panel editor, times page", "B", "TfrmNode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; },
+         [](QWidget& window) {
+             auto& node = dynamic_cast<TfrmNode&>(window);
+             node.pgcPanelSettings->setCurrentWidget(node.tabDayNight);
+         }},
         {"LCD repeater editor", "B:L", "TfrmNode", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
         {"Device editor", "E", "TfrmEdit", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
         {"I/O channel editor", "I", "TfrmEdit", [](Walk& w) { w.main.actEdit->trigger(); return nullptr; }},
@@ -310,7 +405,17 @@ const std::vector<WindowCase>& windowTable()
         {"Options", "", "TfrmOptions", [](Walk& w) { w.main.mnuOptionsClick(); return nullptr; }},
         {"About", "", "TfrmAboutBox", [](Walk& w) { w.main.mnuAboutClick(); return nullptr; }},
         {"Search for files", "", "TfrmSearch", [](Walk& w) { w.main.mnuSearchforFilesClick(); return nullptr; }},
-        {"Start dialog", "", "TfrmNew", [](Walk& w) { w.main.mnuNewConfigClick(); return nullptr; }},
+        {"Start dialog", "", "TfrmNew",
+         [](Walk& w) {
+             // A recent project of a name as long as people give them.
+             const std::string site = w.main.GetNetwork().ProjectPath;
+             const std::string recent = site.substr(0, site.find_last_of('/') + 1) + "Northfield Warehouse 2.qsn";
+             std::error_code ec;
+             std::filesystem::copy_file(site, recent, std::filesystem::copy_options::overwrite_existing, ec);
+             w.main.Store().addRecentFile(recent, "");
+             w.main.mnuNewConfigClick();
+             return nullptr;
+         }},
         {"Message box", "", nullptr,
          [](Walk& walk) -> QWidget* {
              TfrmMain& w = walk.main;
@@ -515,6 +620,8 @@ void walkEveryWindow(const Visit& visit)
                 if (!visited && (name == wanted || name.endsWith(QStringLiteral("::") + wanted))) {
                     visited = true;
                     dialog.setResult(QDialog::Rejected);
+                    if (c.Page)
+                        c.Page(dialog);
                     settle(dialog);
                     visit(c, dialog);
                 }
