@@ -156,7 +156,10 @@ private:
             m_protocol = 'A';
         else
             throw ImportError{"the loop protocol is neither 0 nor 1"};
-        const std::string name = trailingText(m_lines.next());
+        // The name line is the whole name and one character after it; the name may hold "~".
+        std::string name = m_lines.next();
+        if (!name.empty())
+            name.pop_back();
         const std::string letter(1, m_protocol);
         if (!m_network.AddNode("Primo", letter, 1, false, false))
             throw ImportError{"the panel could not be added"};

@@ -118,6 +118,7 @@ void TfrmDevice::buildUi()
     cmbAddress = new QComboBox;
     speZone = new SpinEdit;
     speZone->setRawText(QStringLiteral("1"));
+    speZone->setDigitsOnly(true); // a zone is a number from 0: letters and signs are refused
     cmbQty = new QComboBox;
     cmbLocation = new QComboBox;
     cmbLocation->setEditable(true);

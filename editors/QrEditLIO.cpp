@@ -13,9 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,16 +28,15 @@ constexpr int FirstOutputChannel = 10;
 
 // The cell editor of the grids: the Location Text cells take no more than their capacity, and
 // every change of the text reaches the window's edit handler.
-class CellEditDelegate : public QStyledItemDelegate {
+class CellEditDelegate : public CellEditorDelegate {
 public:
     using Handler = std::function<void(int column, int row, const QString& text)>;
-    CellEditDelegate(Handler handler, QObject* parent) : QStyledItemDelegate(parent), m_handler(std::move(handler)) {}
+    CellEditDelegate(Handler handler, QObject* parent) : CellEditorDelegate(parent), m_handler(std::move(handler)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = CellEditorDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            m_open = line;
             const int column = index.column();
             const int row = index.row();
             if (column == TfrmEditLIO::TextColumn)
@@ -55,27 +52,19 @@ public:
     // inside its own edit handler, would hand the keys still coming to a new edit.)
     void keepText(const QString& text)
     {
-        if (QLineEdit* editor = m_open)
+        if (QLineEdit* editor = openEditor())
             editor->setText(text);
-    }
-
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (editor == m_open)
-            m_open = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     // Hands what the open editor holds to the grid (OK may be pressed while a cell is edited).
     void commitOpenEditor()
     {
-        if (QLineEdit* editor = m_open)
+        if (QLineEdit* editor = openEditor())
             emit commitData(editor);
     }
 
 private:
     Handler m_handler;
-    mutable QPointer<QLineEdit> m_open;
 };
 
 CellEditDelegate* delegateOf(QTableWidget* table)

@@ -256,6 +256,10 @@ void TfrmEdit::SetProtocol(char protocol)
         bevLoopSounder->hide();
         bevSounder->hide();
         freeSensitivities();
+        // This protocol keeps no typed sensitivity (the modes stand for it): the boxes show,
+        // but take no text that would then be thrown away.
+        for (QComboBox* combo : {cmbDaySens, cmbNightSens})
+            combo->setEnabled(false);
         fillModes({QStringLiteral("Mode 1"), QStringLiteral("Mode 2"), QStringLiteral("Mode 3"), QStringLiteral("Mode 4")});
     }
 }
@@ -387,8 +391,9 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
 
 void TfrmEdit::UpdateHeatModeSensitivity()
 {
-    cmbDaySens->setEnabled(cmbRQU_D->currentIndex() == 0 || cmbRQU_D->currentIndex() == 1);
-    cmbNightSens->setEnabled(cmbRQU_N->currentIndex() == 0 || cmbRQU_N->currentIndex() == 1);
+    const bool typed = m_protocol != 'U';
+    cmbDaySens->setEnabled(typed && (cmbRQU_D->currentIndex() == 0 || cmbRQU_D->currentIndex() == 1));
+    cmbNightSens->setEnabled(typed && (cmbRQU_N->currentIndex() == 0 || cmbRQU_N->currentIndex() == 1));
 }
 
 void TfrmEdit::SetSinglePanelDayNight(bool on)

@@ -56,10 +56,25 @@ QComboBox* listBox(QWidget* parent, const std::vector<std::string>& items)
 }
 
 // An hour or a minute: any value of the range can be typed, the arrows wrap round (23 up
-// to 00), and a stepped value shows two digits.
+// to 00), and a stepped value shows two digits. A key that would make the text anything but
+// digits of the range is refused, so the box never shows a time other than the one stored.
 class TimeBox final : public SpinEdit {
 public:
     using SpinEdit::SpinEdit;
+    QValidator::State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return QValidator::Intermediate;
+        int value = 0;
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QValidator::Invalid;
+            value = value * 10 + (c.unicode() - '0');
+            if (value > maximum())
+                return QValidator::Invalid;
+        }
+        return QValidator::Acceptable;
+    }
     void stepBy(int steps) override
     {
         const int64_t span = int64_t{maximum()} - minimum() + 1;

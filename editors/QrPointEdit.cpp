@@ -242,8 +242,9 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     e.lblDescription->setText(storedToQString(LoopPointDescription(tmpl.Name, devices.GetAddress(), m_subAddress)));
     e.SetZone(subs.GetZone());
     e.SetLocationText(subs.GetLocationText());
+    // A loop of the protocol without typed sensitivities keeps its boxes disabled.
     for (QComboBox* box : {e.cmbDaySens, e.cmbNightSens}) {
-        box->setEnabled(true);
+        box->setEnabled(nodes.Loops->GetProtocol() != 'U');
         box->show();
     }
     e.lblDay->show();

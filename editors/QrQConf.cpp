@@ -54,16 +54,16 @@ bool g_pairing = true;
 constexpr qint64 MaxImportBytes = 16 * 1024 * 1024;
 
 // The cell editor: the window sees every change of its text and the text it opened with.
-class QConfDelegate : public QStyledItemDelegate {
+class QConfDelegate : public CellEditorDelegate {
 public:
     QConfDelegate(TfrmQConf* window, int32_t loop, QObject* parent)
-        : QStyledItemDelegate(parent), m_window(window), m_loop(loop)
+        : CellEditorDelegate(parent), m_window(window), m_loop(loop)
     {
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = CellEditorDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             m_open = line;
             const int row = index.row();
@@ -95,7 +95,7 @@ public:
     {
         if (editor == m_open)
             m_open = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
+        CellEditorDelegate::destroyEditor(editor, index);
     }
 
     void commitOpen()

@@ -88,9 +88,14 @@ void SpinEdit::stepBy(int steps)
     setValue(static_cast<int32_t>(next));
 }
 
-QValidator::State SpinEdit::validate(QString&, int&) const
+QValidator::State SpinEdit::validate(QString& input, int&) const
 {
-    return QValidator::Acceptable;
+    if (!m_digitsOnly)
+        return QValidator::Acceptable;
+    for (const QChar c : input)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QValidator::Invalid;
+    return input.isEmpty() ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
 void SpinEdit::fixup(QString&) const

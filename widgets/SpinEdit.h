@@ -32,6 +32,9 @@ public:
     int32_t maximum() const { return m_max; }
     // The most characters that can be typed (0: no limit).
     void setMaxLength(int length);
+    // Refuses every key that would put anything but the digits 0 to 9 into the text (a field
+    // that holds no negative number and whose dialog has no message for a text that is none).
+    void setDigitsOnly(bool on) { m_digitsOnly = on; }
 
     // Wide enough for the longest number of the range, so a zone of 500 or an hour of 23
     // reads whole (the base class has no values to measure).
@@ -51,6 +54,7 @@ protected:
 private:
     int32_t m_min = 0;
     int32_t m_max = 100;
+    bool m_digitsOnly = false;
 };
 
 } // namespace corvex

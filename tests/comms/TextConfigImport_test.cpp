@@ -122,6 +122,31 @@ protected:
     TNetwork network;
 };
 
+// The name line is the name and one character after it, whatever that character is and
+// whatever the name holds.
+struct NameLine {
+    std::string Line;
+    std::string Name;
+};
+
+class TextImportName : public TextImport, public ::testing::WithParamInterface<NameLine> {};
+
+TEST_P(TextImportName, TheNameLineLosesOnlyItsLastCharacter)
+{
+    Lines lines = settings("0", "17"); // the default volume ends the file after the settings
+    lines[2] = GetParam().Line;
+    const TextImportResult result = import(join(lines));
+    ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
+    EXPECT_EQ(node().GetLocationText(), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TextImportName,
+                         ::testing::Values(NameLine{"Warehouse Panel~", "Warehouse Panel"},
+                                           NameLine{"Site Panel#", "Site Panel"},
+                                           NameLine{"Bay 1~2 East#", "Bay 1~2 East"},
+                                           NameLine{"~~", "~"}, NameLine{"#", ""}, NameLine{"", ""},
+                                           NameLine{std::string(41, 'n') + "#", std::string(40, 'n')}));
+
 TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
 {
     const Lines devices = {"2",

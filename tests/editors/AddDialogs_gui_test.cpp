@@ -187,6 +187,24 @@ TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
     EXPECT_EQ(single.speZone->rawText(), "1");
 }
 
+TEST_F(AddDialogsTest, ZoneRefusesLettersAndSignsAsTheyAreTypedAndAddTakesTheDigits)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'U', {"1"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        pick(d.lstRorez, 83);
+        d.speZone->setFocus();
+        QTest::keyClick(d.speZone, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.speZone, QStringLiteral("z1-a2+ "));
+        EXPECT_EQ(d.speZone->rawText(), "12");
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetZone(), 12);
+}
+
 TEST_F(AddDialogsTest, LocationTextCompletesOnCaseSensitivePrefix)
 {
     TfrmDevice dialog;

@@ -354,6 +354,42 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks + 2), 1023);
 }
 
+TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
+{
+    const int32_t n = AddPanel(network(), "Times", "H", 2, 1);
+    edit(n);
+    window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
+    window.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        SpinEdit* box;
+        const char* keys;
+        const char* shown;
+        std::size_t field;
+        int16_t stored;
+    };
+    const std::size_t monday = NodeField::OldDayNightTimes + 8;
+    const Case cases[] = {
+        {window.updDayTimes[1][0], "25", "02", monday, 2},      // an hour past 23
+        {window.updDayTimes[1][1], "75", "07", monday + 2, 7},  // a minute past 59
+        {window.updDayTimes[1][2], "99", "09", monday + 4, 9},
+        {window.updDayTimes[1][3], "x-4", "04", monday + 6, 4}, // letters and signs
+        {window.updCalHr, "24", "02", NodeField::CalibrationHour, 2},
+        {window.updCalMin, "30", "00", NodeField::CalibrationMinute, 0}, // on the hour only
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, QString::fromLatin1(c.keys));
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.shown)) << c.keys;
+    }
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->Read(n));
+    for (const Case& c : cases)
+        EXPECT_EQ(network().Nodes->Buffer().getInt16(c.field), c.stored) << c.keys;
+}
+
 TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
 {
     std::vector<int32_t> loops;

@@ -7,19 +7,25 @@
 #include "editors/QRSelPro.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
+#include "editors/QrIOMod.h"
 #include "editors/QrModem.h"
 #include "editors/QrUpdate.h"
 #include "model/QrGlob.h"
+#include "support/gui/GridCells.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/RadioGroup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace corvex;
@@ -162,6 +168,60 @@ TEST(SmallEditorsTest, TypingAZoneIntoThePanelIOGridKeepsTheChannelNamesWhole)
     const int last = TfrmEditLIO::ZoneColumn;
     EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
     panelIO.hide();
+}
+
+} // namespace
+
+namespace {
+
+// Qt's warnings while it lives: an item view names an editor it no longer owns there.
+class QtWarnings {
+public:
+    QtWarnings() { s_seen.clear(); m_previous = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(m_previous); }
+    const QStringList& seen() const { return s_seen; }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) { s_seen << text; }
+    static inline QStringList s_seen;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Cells typed one after another, each ended with Enter, faster than the window gets its turn:
+// every edit ends once, on the editor that was open, and what was typed is in the grid.
+// (An editor closed by the next cell and deleted before its queued Enter arrived used to be
+// used after it was gone: a crash in the optimised build.)
+TEST(GridCellEditTest, EnterFollowedAtOnceByTheNextCellEndsEachEditOnce)
+{
+    TfrmEditLIO panelIO;
+    TfrmIOModule module;
+    struct Grid {
+        const char* window;
+        QDialog* dialog;
+        QTabWidget* tabs;
+        QTableWidget* grid;
+        int column;
+    };
+    for (const Grid& g : {Grid{"panel I/O", &panelIO, panelIO.pgc, panelIO.stg1, TfrmEditLIO::ZoneColumn},
+                          Grid{"I/O module", &module, module.pgcIOMod, module.stg18, 2}}) {
+        SCOPED_TRACE(g.window);
+        g.dialog->show();
+        g.tabs->setCurrentWidget(g.grid->parentWidget());
+        QtWarnings warnings;
+        for (int row = 0; row < 3; ++row) {
+            QPointer<QLineEdit> editor = DoubleClickCell(*g.grid, row, g.column);
+            ASSERT_TRUE(editor) << row;
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::number(11 + row));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(warnings.seen().filter(QStringLiteral("editor")).isEmpty()) << warnings.seen().join(u'\n').toStdString();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(g.grid->item(row, g.column)->text(), QString::number(11 + row));
+        g.dialog->hide();
+    }
 }
 
 } // namespace

@@ -228,6 +228,43 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
 }
 
+// What a box takes is what is stored: a `U` sensor keeps no typed sensitivity, so its boxes
+// show disabled and refuse keys; an I/O output's first delay is a list, and keys that name
+// no entry leave the entry shown, which OK stores.
+TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
+{
+    TfrmMain& window = open();
+    for (const char* role : {"u85", "u93", "u102"}) {
+        SCOPED_TRACE(role);
+        const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+        ASSERT_TRUE(edit(window, key(role), [](TfrmEdit& f) {
+            f.pgcEdit->setCurrentIndex(TfrmEdit::PageSensor);
+            for (QComboBox* box : {f.cmbDaySens, f.cmbNightSens}) {
+                EXPECT_TRUE(box->isVisibleTo(&f));
+                EXPECT_FALSE(box->isEnabled());
+                const QString shown = box->currentText();
+                QTest::keyClicks(box, QStringLiteral("xyz9"));
+                EXPECT_EQ(box->currentText(), shown);
+            }
+        }));
+        EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(edit(window, key("photo"), [](TfrmEdit& f) {
+        EXPECT_TRUE(f.cmbDaySens->isEnabled());
+        EXPECT_TRUE(f.cmbNightSens->isEnabled());
+    }));
+
+    ASSERT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) {
+        f.pgcEdit->setCurrentIndex(TfrmEdit::PageOutput);
+        f.activateWindow();
+        f.cmbStageOne->setFocus();
+        QTest::keyClicks(f.cmbStageOne, QStringLiteral("1"));
+        QTest::keyClicks(f.cmbStageOne, QStringLiteral("abc"));
+        EXPECT_EQ(f.cmbStageOne->currentText(), QStringLiteral("1.0"));
+    }));
+    EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanField::FirstStageDelay), 1.0f);
+}
+
 TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInverted)
 {
     TfrmMain& window = open();

@@ -219,4 +219,23 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
     EXPECT_EQ(window.windowTitle(), importedTitle);
 }
 
+TEST_F(MainTextImport, ThePanelNameIsTheNameLineWithoutItsLastCharacter)
+{
+    std::string text = textConfiguration();
+    text.replace(text.find("Warehouse#"), 10, "Warehouse Panel~");
+    write(textFile, text);
+    TfrmMain& window = bench.window();
+    auto name = [&window] {
+        TNetNode& nodes = *window.GetNetwork().Nodes;
+        return nodes.First() ? nodes.GetLocationText() : std::string("no panel");
+    };
+    window.OpenProject(textFile, false);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_EQ(name(), "Warehouse Panel");
+    window.CloseProject();
+    window.OpenProject(projectFile, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_EQ(name(), "Warehouse Panel");
+}
+
 } // namespace

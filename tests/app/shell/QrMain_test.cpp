@@ -6,6 +6,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/SingleInstance.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/QrStrings.h"
@@ -276,6 +277,34 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(fs::exists(work));
     EXPECT_TRUE(bench.hasSetting("Settings/MemSize"));
+}
+
+TEST(TfrmMain, ASaveWhosePanelStampsCannotBeWrittenFailsAndSaysSo)
+{
+    MainWindowBench bench;
+    const std::string project = bench.makeProject("Alpha.qsn");
+    TfrmMain& window = bench.window();
+    window.OpenProject(project, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    const std::string before = ReadFileBytes(project);
+    window.SetModified(true);
+    {
+        // The panel records lie past the first 100 bytes of their table.
+        FileSizeLimit full(100);
+        window.actSave->trigger();
+    }
+    EXPECT_EQ(ReadFileBytes(project), before);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
+    ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(bench.prompts.last().contains(
+        QStringLiteral("The panels' modification times could not be written in the working folder.")))
+        << bench.prompts.last().toStdString();
+
+    // With room again the same save goes through.
+    window.actSave->trigger();
+    EXPECT_TRUE(window.StatusText(2).startsWith(QStringLiteral("Saved")));
+    EXPECT_NE(ReadFileBytes(project), before);
+    EXPECT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
 }
 
 TEST(TfrmMain, AutoSaveDoesNotFireBehindAModalDialog)
