@@ -632,13 +632,15 @@ int32_t TNetwork::CountModeHeaders()
     return count;
 }
 
-void TNetwork::TouchAllNodes()
+bool TNetwork::TouchAllNodes()
 {
     if (!Nodes || !Nodes->First())
-        return;
+        return true;
+    bool written = true;
     do {
-        Nodes->Touch();
+        written = Nodes->Touch() && written;
     } while (Nodes->Next(Nodes->CurrentRecord()));
+    return written;
 }
 
 bool TNetwork::Flush()

@@ -94,7 +94,8 @@ public:
     bool FindGroupByName(const std::string& name);
     bool FindAreaByName(const std::string& name);
 
-    void TouchAllNodes();
+    // Stamps every panel as modified now; false when a stamp could not be written.
+    [[nodiscard]] bool TouchAllNodes();
     // Writes the in-memory device and sub-device tables; false when a file could not be
     // written (the old files are then kept).
     bool Flush();

@@ -263,7 +263,8 @@ void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
     }
     if (ShowModal(*entry.Wizard) == QDialog::Accepted) {
         const int32_t record = entry.Wizard->RecordNumber();
-        network().TouchAllNodes();
+        // A stamp that cannot be written here is stamped again, and reported, by the Save.
+        (void)network().TouchAllNodes();
         entry.AddNode(record);
         m_window.CETree().Sort();
         // The node builder read the record: its name is in the table's buffer.

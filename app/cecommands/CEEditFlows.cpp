@@ -84,7 +84,8 @@ void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
     if (ShowModal(*entry.Wizard) != QDialog::Accepted)
         return;
 
-    network().TouchAllNodes();
+    // A stamp that cannot be written here is stamped again, and reported, by the Save.
+    (void)network().TouchAllNodes();
     NavigatorTree& tree = m_window.CETree();
     NavigatorNode* parent = entry.TopLevelNode ? nullptr : tree.FindByKey("J0");
     if (entry.TopLevelNode || parent)

@@ -57,20 +57,6 @@ QString projectCaption(const std::string& path)
     return title() + kind + QStringLiteral(" - ") + pathText(path);
 }
 
-// Stamps every panel as modified now, as TNetwork::TouchAllNodes does, and answers whether
-// every stamp was written.
-bool stampEveryPanel(TNetwork& network)
-{
-    TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->First())
-        return true;
-    bool written = true;
-    do {
-        written = nodes->Touch() && written;
-    } while (nodes->Next(nodes->CurrentRecord()));
-    return written;
-}
-
 std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -719,7 +705,7 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     m_view.notesToSave();
     // The panels' stamps tell the panels this configuration is newer; a save without them
     // would be taken for the same configuration as before, so a stamp not written fails it.
-    const bool stamped = stampEveryPanel(m_network);
+    const bool stamped = m_network.TouchAllNodes();
     const bool headerWritten = stamped && m_network.WriteHeader(lite());
     // Devices and sub-devices reach their files only here. When they cannot be written the
     // tables stay open with the changes in memory, and nothing is packed.

@@ -189,11 +189,11 @@ BuiltSite BuildSmallSite(TNetwork& network)
 
 bool SaveSequence(TNetwork& network, bool lite)
 {
-    network.TouchAllNodes();
+    const bool stamped = network.TouchAllNodes();
     const bool header = network.WriteHeader(lite);
     const bool flushed = network.Flush();
     network.CloseAll();
-    return header && flushed;
+    return stamped && header && flushed;
 }
 
 } // namespace corvex::testing
