@@ -15,7 +15,8 @@ public:
     PanelTransfers(PanelCommands& commands, UploadHost& host) : Upload(commands, host), m_commands(commands) {}
 
     void DownloadNode(int32_t address) override;
-    void UploadNode(int32_t address) override { Upload.UploadNode(address); }
+    void UploadNode(int32_t address) override { m_lastUploadRead = Upload.UploadNode(address); }
+    bool LastUploadRead() const override { return m_lastUploadRead; }
     // A new synchronise run: no record was created by it yet.
     void ResetReadBack() override { Upload.Created.Reset(); }
     // Synchronize is offered once the download side is plugged in.
@@ -27,6 +28,7 @@ public:
 
 private:
     PanelCommands& m_commands;
+    bool m_lastUploadRead = false;
 };
 
 } // namespace corvex

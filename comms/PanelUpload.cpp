@@ -125,10 +125,12 @@ bool PanelUpload::UploadNode(int32_t address)
     m_pendingSecondType.reset();
     m_pendingPairs.reset();
     const std::size_t linesBefore = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
+    const std::size_t notesBefore = m_commands.NoteList.size();
     const bool done = readNode(address);
     if (!done) {
-        // Nothing of the panel stays, so neither do the lines about its records: the one
-        // line says why the read stopped.
+        // Nothing of the panel stays, so neither do the lines and notes about its records
+        // (what left cause and effect is back in it): the one line says why the read stopped.
+        m_commands.NoteList.resize(notesBefore);
         std::string why;
         if (m_commands.Link().LineLost)
             why = "Node " + str(address) + " " + LineLostLine(m_commands.Link().LineLostReason);

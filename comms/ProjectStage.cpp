@@ -1,22 +1,29 @@
 #include "comms/ProjectStage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 
 #include "comms/PanelCommands.h"
 #include "model/QrGlob.h"
+#include "model/RecordFile.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
 
 namespace corvex {
 
 namespace {
 
-bool readWhole(const std::string& path, std::vector<char>& bytes)
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -25,30 +32,46 @@ bool readWhole(const std::string& path, std::vector<char>& bytes)
     return !in.bad();
 }
 
-// Writes the bytes over the file in place: the tables keep their open descriptors and see
-// the old contents again.
-bool writeInPlace(const std::string& path, const std::vector<char>& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0;
-}
-
 TDevice* devicesOf(TNetwork& network)
 {
     if (!network.Nodes || !network.Nodes->Loops || !network.Nodes->Loops->Devices)
         return nullptr;
     return network.Nodes->Loops->Devices.get();
+}
+
+// Calls f(table, index) for each cursor table the network has open (index into the cursor
+// list of the stage).
+template <class F>
+void forEachCursorTable(TNetwork& network, F f)
+{
+    TNetNode* nodes = network.Nodes.get();
+    if (!nodes)
+        return;
+    f(*nodes, 0);
+    if (nodes->Loops)
+        f(*nodes->Loops, 1);
+    if (nodes->Modules) {
+        f(*nodes->Modules, 2);
+        if (nodes->Modules->Channels)
+            f(*nodes->Modules->Channels, 3);
+    }
+    if (nodes->LocalIO)
+        f(*nodes->LocalIO, 4);
+}
+
+template <class F>
+void forEachCETable(TNetwork& network, F f)
+{
+    if (network.Actions)
+        f(*network.Actions, 0);
+    if (network.Disablements)
+        f(*network.Disablements, 1);
+    if (network.Tests)
+        f(*network.Tests, 2);
+    if (network.Groups)
+        f(*network.Groups, 3);
+    if (network.Areas)
+        f(*network.Areas, 4);
 }
 
 } // namespace
@@ -96,6 +119,11 @@ bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const Cre
     m_liteProject = commands.LiteProject;
     m_liteNetworkCreated = commands.LiteNetworkCreated;
     m_created = created;
+    forEachCursorTable(network, [&](auto& table, int i) {
+        m_cursors[i] = {table.CurrentRecord(), table.Buffer()};
+    });
+    forEachCETable(network, [&](auto& table, int i) { m_ceCurrent[i] = table.CurrentRecord(); });
+    m_ceCurrent[5] = network.ModeChanges ? network.ModeChanges->CurrentHeader() : 0;
     return true;
 }
 
@@ -106,7 +134,7 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
     TNetwork& network = *m_network;
     bool ok = true;
     for (const auto& [path, bytes] : m_files)
-        ok = writeInPlace(path, bytes) && ok;
+        ok = rewriteFileInPlace(path, bytes) && ok;
     if (TDevice* devices = devicesOf(network)) {
         ok = devices->SubDevices->ReplaceRecords(std::vector<uint8_t>(m_subDevices)) && ok;
         ok = devices->ReplaceRecords(std::vector<uint8_t>(m_devices)) && ok;
@@ -124,6 +152,12 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
     m_commands->LiteProject = m_liteProject;
     m_commands->LiteNetworkCreated = m_liteNetworkCreated;
     created = m_created;
+    // The tables answer from the files put back; their cursors go back where they stood, so
+    // that a buffer of the broken read is never written later.
+    forEachCursorTable(network, [&](auto& table, int i) { table.PutCursor(m_cursors[i].record, m_cursors[i].buffer); });
+    forEachCETable(network, [&](auto& table, int i) { table.Read(m_ceCurrent[i]); });
+    if (network.ModeChanges)
+        network.ModeChanges->FindHeader(m_ceCurrent[5]);
     return ok;
 }
 

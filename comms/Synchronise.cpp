@@ -95,8 +95,9 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
             if (typeIs(row, "Zarvon") || typeIs(row, "Annun."))
                 transfers.DownloadNode(row.Address);
         } else if (row.Direction() == ArrowFromPanel) {
-            commands.PanelDataReceived = true;
             transfers.UploadNode(row.Address);
+            if (transfers.LastUploadRead())
+                commands.PanelDataReceived = true;
         }
     }
     cancelled();

@@ -23,6 +23,9 @@ public:
     virtual ~NodeTransfers() = default;
     virtual void DownloadNode(int32_t address) = 0;
     virtual void UploadNode(int32_t address) = 0;
+    // Whether the last UploadNode read its panel whole; a read that broke left the project
+    // as it was, so nothing of it was received.
+    virtual bool LastUploadRead() const { return true; }
     // Before the first transfer of a run: the records created by earlier runs are forgotten.
     virtual void ResetReadBack() {}
     // Synchronize is offered only when both directions can run.

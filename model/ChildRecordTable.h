@@ -26,6 +26,15 @@ public:
     bool Read(int32_t n);
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
+    // Puts the cursor back where a caller found it, record and buffer both, after the file
+    // was rewritten underneath (a transfer that is undone): the index of records by parent is
+    // built again when next asked.
+    void PutCursor(int32_t record, const RecordBuffer& buffer)
+    {
+        m_current = record;
+        m_buffer = buffer;
+        m_byParent.Drop();
+    }
 
     bool IsOpen() const { return m_file.isOpen(); }
     // Number of records, -1 when the file is not open.

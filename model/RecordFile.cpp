@@ -236,6 +236,38 @@ bool attachImage(const RecordFile* file, int fd)
     return true;
 }
 
+// The file open on fd changed outside its objects: the image they share (if any) is read
+// again. False when it could not be.
+bool reloadImage(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    Images& all = images();
+    std::lock_guard<std::mutex> guard(all.lock);
+    const auto found = all.byFile.find(ImageKey{info.st_dev, info.st_ino});
+    if (found == all.byFile.end())
+        return true;
+    const std::shared_ptr<FileImage> image = found->second.lock();
+    if (!image)
+        return true;
+    const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
+    std::vector<uint8_t> bytes;
+    if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes)) {
+        // Memory cannot mirror the file: it is read from the file from now on.
+        image->resident = false;
+        image->bytes.clear();
+        image->size = static_cast<int64_t>(info.st_size);
+        image->restamp(fd);
+        return false;
+    }
+    image->resident = resident;
+    image->size = resident ? static_cast<int64_t>(bytes.size()) : static_cast<int64_t>(info.st_size);
+    image->bytes = std::move(bytes);
+    image->restamp(fd);
+    return true;
+}
+
 void detachImage(const RecordFile* file)
 {
     Images& all = images();
@@ -432,6 +464,18 @@ bool RecordFile::truncate(int64_t records)
 bool RecordFile::sync()
 {
     return m_fd >= 0 && ::fsync(m_fd) == 0;
+}
+
+bool rewriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool written = writeFully(fd, bytes.data(), bytes.size(), 0) == bytes.size() &&
+                         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    // Whatever reached the file, the objects open on it see the file as it now is.
+    const bool reloaded = reloadImage(fd);
+    return ::close(fd) == 0 && written && reloaded;
 }
 
 std::string temporaryPathBeside(const std::string& path)

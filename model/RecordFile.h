@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/RecordBuffer.h"
 
@@ -64,6 +65,12 @@ private:
 // any failure.
 template <typename Fill>
 bool writeRecordFileAtomically(const std::string& path, std::size_t recordSize, int64_t count, Fill fill);
+
+// Writes `bytes` over the file at `path` in place, keeping the file itself (the objects open
+// on it keep their descriptors), and brings the image those objects share into step, so that
+// their reads and counts answer the new contents at once. False when the file could not be
+// written whole; the image then follows what the file holds.
+bool rewriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Lower-level helpers the template uses.
 bool replaceFileAtomically(const std::string& tempPath, const std::string& path);

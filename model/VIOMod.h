@@ -79,6 +79,13 @@ public:
     bool FindByNumber(int32_t ownNumber);
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
+    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
+    // is undone leaves the table as it found it).
+    void PutCursor(int32_t record, const RecordBuffer& buffer)
+    {
+        m_current = record;
+        m_buffer = buffer;
+    }
     // Sets the deleted byte of the current record and writes it.
     bool MarkDeleted();
 

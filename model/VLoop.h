@@ -66,6 +66,13 @@ public:
     // Any record, deleted or not.
     bool Read(int32_t n);
     bool WriteCurrent();
+    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
+    // is undone leaves the table as it found it).
+    void PutCursor(int32_t record, const RecordBuffer& buffer)
+    {
+        m_current = record;
+        m_buffer = buffer;
+    }
     bool MarkDeleted();
 
     // Highest device address and most devices for the current loop's protocol letter.

@@ -141,6 +141,13 @@ public:
     bool Next(int32_t ownNumber);
     bool Read(int32_t n);
     bool WriteCurrent();
+    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
+    // is undone leaves the table as it found it).
+    void PutCursor(int32_t record, const RecordBuffer& buffer)
+    {
+        m_current = record;
+        m_buffer = buffer;
+    }
     bool Touch();
     bool MarkDeleted();
     bool FindByAddress(int32_t address);

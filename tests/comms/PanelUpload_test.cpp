@@ -64,36 +64,11 @@ struct CancelAt : LinkObserver {
     }
 };
 
-// Everything a read-back may change, to compare before and after.
-struct ProjectBytes {
-    std::map<std::string, std::string> files;
-    std::vector<std::vector<uint8_t>> devices;
-    std::vector<std::vector<uint8_t>> subDevices;
-    std::vector<std::string> messages;
-    int32_t nodeCount = 0;
-    bool operator==(const ProjectBytes&) const = default;
-};
+using testing::ProjectBytes;
 
 ProjectBytes takeBytes(TNetwork& network)
 {
-    ProjectBytes b;
-    std::vector<std::string> names = network.TableFileNames();
-    names.push_back(network.HeaderPath.substr(network.Folder.size()));
-    for (const std::string& name : names) {
-        std::ifstream in(network.TablePath(name), std::ios::binary);
-        b.files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    for (int32_t i = 0; i < devices.RecordCount(); ++i)
-        if (devices.Goto(i))
-            b.devices.push_back(devices.Buffer().getBytes(0, DeviceRecordSize));
-    TSubDevice& subs = *devices.SubDevices;
-    for (int32_t i = 0; i < subs.RecordCount(); ++i)
-        if (subs.Read(i))
-            b.subDevices.push_back(subs.Buffer().getBytes(0, SubDevRecordSize));
-    b.messages = network.ActionMessages;
-    b.nodeCount = network.NodeCount;
-    return b;
+    return testing::TakeProjectBytes(network);
 }
 
 struct UploadFixture : ::testing::Test {
@@ -452,6 +427,48 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
         EXPECT_TRUE(takeBytes(network) == before);
         panel().Address = 1;
     }
+}
+
+// After a broken read-back every panel table answers its files again and its cursor stands
+// where it stood: the records the tables list are the old ones, and a write of each current
+// record stores nothing of the half-read panel.
+TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
+{
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = mainNode();
+    ASSERT_GE(node, 0);
+    ASSERT_TRUE(nodes.Loops->Find(node, 0));
+    ASSERT_TRUE(nodes.Modules->FindFirst(node));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    ASSERT_TRUE(nodes.LocalIO->FindFirst(node));
+    auto channelsOf = [&](int32_t owner) {
+        std::vector<int32_t> records;
+        for (bool more = nodes.Modules->Channels->FindFirst(owner); more;
+             more = nodes.Modules->Channels->FindNext(owner))
+            records.push_back(nodes.Modules->Channels->CurrentRecord());
+        return records;
+    };
+    const std::vector<int32_t> channels = channelsOf(module);
+    ASSERT_FALSE(channels.empty());
+    const ProjectBytes before = takeBytes(network);
+    const RecordBuffer nodeBuffer = nodes.Buffer();
+
+    // The panel goes silent once its loops and first modules were read.
+    panels.Faults = {fault(FaultKind::Silence, 41, 0)};
+    EXPECT_FALSE(upload.UploadNode(1));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].find(LinkLostText), std::string::npos) << lines()[0];
+    EXPECT_TRUE(takeBytes(network) == before);
+    EXPECT_EQ(nodes.CurrentRecord(), node);
+    EXPECT_TRUE(nodes.Buffer() == nodeBuffer);
+    EXPECT_EQ(channelsOf(module), channels);
+
+    nodes.WriteCurrent();
+    nodes.Loops->WriteCurrent();
+    nodes.Modules->WriteCurrent();
+    nodes.Modules->Channels->WriteCurrent();
+    nodes.LocalIO->WriteCurrent();
+    EXPECT_TRUE(takeBytes(network) == before);
 }
 
 TEST_F(UploadFixture, LiteRules)

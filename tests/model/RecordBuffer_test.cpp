@@ -233,6 +233,39 @@ TEST_F(RecordFileTest, ObjectsOnTheSameFileShareItsRecordsAndTheFileIsAlwaysCurr
     EXPECT_EQ(got, recordOf(4, 5));
 }
 
+// Contents put back over an open file (a broken transfer undone) are what its objects answer
+// from then on, shorter or longer than what they held, and their next write lands on them.
+TEST_F(RecordFileTest, ContentsRewrittenInPlaceAreWhatTheOpenObjectsSee)
+{
+    const std::string file = path("staged.vdb");
+    RecordFile table;
+    ASSERT_TRUE(table.create(file, 4));
+    ASSERT_EQ(table.append(recordOf(4, 1)), 0);
+    const std::vector<uint8_t> kept = bytesOnDisk(file);
+    ASSERT_EQ(table.append(recordOf(4, 2)), 1);
+    ASSERT_EQ(table.append(recordOf(4, 3)), 2);
+
+    ASSERT_TRUE(rewriteFileInPlace(file, kept));
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(bytesInMemory(table), kept);
+    RecordBuffer got;
+    EXPECT_FALSE(table.read(1, got));
+    ASSERT_EQ(table.append(recordOf(4, 7)), 1);
+    EXPECT_EQ(bytesOnDisk(file), (std::vector<uint8_t>{1, 1, 1, 1, 7, 7, 7, 7}));
+
+    // Longer than what the object held, and for an empty file.
+    ASSERT_TRUE(rewriteFileInPlace(file, {9, 9, 9, 9, 8, 8, 8, 8, 6, 6, 6, 6}));
+    EXPECT_EQ(table.count(), 3);
+    ASSERT_TRUE(table.read(2, got));
+    EXPECT_EQ(got, recordOf(4, 6));
+    ASSERT_TRUE(rewriteFileInPlace(file, {}));
+    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(bytesOnDisk(file), std::vector<uint8_t>{});
+    // A file that is not there is a failure, not a new file.
+    EXPECT_FALSE(rewriteFileInPlace(path("missing.vdb"), kept));
+    EXPECT_FALSE(std::filesystem::exists(path("missing.vdb")));
+}
+
 // A file changed by something else while it is not open here is read again when it is opened.
 TEST_F(RecordFileTest, AFileChangedOutsideIsReadAgainAtTheNextOpen)
 {

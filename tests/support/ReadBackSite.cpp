@@ -1,5 +1,8 @@
 #include "support/ReadBackSite.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -7,6 +10,8 @@
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
@@ -25,6 +30,31 @@ int32_t PanelCodeOf(int32_t type, char protocol)
 sim::SimPanel ConfiguredSimPanel(int32_t address, const std::string& protocolVersion)
 {
     return ReadableSimPanel(address, protocolVersion);
+}
+
+ProjectBytes TakeProjectBytes(TNetwork& network)
+{
+    ProjectBytes b;
+    std::vector<std::string> names = network.TableFileNames();
+    names.push_back(network.HeaderPath.substr(network.Folder.size()));
+    for (const std::string& name : names) {
+        std::ifstream in(network.TablePath(name), std::ios::binary);
+        b.files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    for (int32_t i = 0; i < devices.RecordCount(); ++i)
+        if (devices.Goto(i))
+            b.devices.push_back(devices.Buffer().getBytes(0, DeviceRecordSize));
+    TSubDevice& subs = *devices.SubDevices;
+    for (int32_t i = 0; i < subs.RecordCount(); ++i)
+        if (subs.Read(i))
+            b.subDevices.push_back(subs.Buffer().getBytes(0, SubDevRecordSize));
+    b.messages = network.ActionMessages;
+    b.nodeCount = network.NodeCount;
+    TNetNode& nodes = *network.Nodes;
+    b.tableCounts = {nodes.RecordCount(), nodes.Loops->RecordCount(), nodes.Modules->RecordCount(),
+                     nodes.Modules->Channels->RecordCount(), nodes.LocalIO->RecordCount()};
+    return b;
 }
 
 bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)

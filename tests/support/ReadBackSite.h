@@ -2,7 +2,10 @@
 // Simulated panels whose configuration (SimConfig) is filled in code, answering the
 // read-back queries from it, and a project to read them into.
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
@@ -25,6 +28,21 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site);
 // Empties every cause-and-effect list slot from `keep` on (the small site repeats its few
 // references up to the last slot): a lighter site that still holds every reference.
 void ThinCauseAndEffectLists(TNetwork& network, int32_t keep);
+
+// Everything a read-back may change, to compare before and after: the table and header
+// files, the devices and sub-devices held in memory, the action messages and the node count,
+// and the records the panel tables answer (nodes, loops, I/O modules, channels, local I/O),
+// which must follow their files.
+struct ProjectBytes {
+    std::map<std::string, std::string> files;
+    std::vector<int64_t> tableCounts;
+    std::vector<std::vector<uint8_t>> devices;
+    std::vector<std::vector<uint8_t>> subDevices;
+    std::vector<std::string> messages;
+    int32_t nodeCount = 0;
+    bool operator==(const ProjectBytes&) const = default;
+};
+ProjectBytes TakeProjectBytes(TNetwork& network);
 
 // An empty configuration, or the small site, open in a private folder.
 struct ReadBackProject {
