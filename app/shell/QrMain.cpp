@@ -476,6 +476,8 @@ void TfrmMain::buildWorkArea()
     header.setBold(true);
     lblNavigator->setFont(header);
     TreeView = new QTreeWidget(pnlNavigator);
+    // The navigator's title changes with the project; the tree keeps its plain name.
+    TreeView->setAccessibleName(QStringLiteral("Navigator"));
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setMinimumWidth(0);
@@ -489,6 +491,7 @@ void TfrmMain::buildWorkArea()
     // over the same rows and selection.
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setAccessibleName(QStringLiteral("Contents"));
     ListView->setRootIsDecorated(false);
     // Columns keep the widths they are given; the last one is not stretched. Until an item
     // gives it columns the list has one without a caption.

@@ -1,6 +1,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "platform/SingleInstance.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/SlotGuard.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
     QApplication::setApplicationDisplayName("Corvex");
+    corvex::InstallKeyboardAccess(app);
 
     corvex::SingleInstance instance;
     if (const std::optional<int> exitCode = corvex::ClaimSingleInstance(instance))
