@@ -75,12 +75,17 @@ bool insideAnotherControl(const QWidget& w)
     return false;
 }
 
+// A longer text beside a control is an instruction rather than its caption.
+constexpr qsizetype CaptionLength = 40;
+
 bool plainCaption(const QLabel& label)
 {
     if (label.isHidden() || label.textFormat() == Qt::RichText ||
         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
         return false;
     const QString text = label.text();
+    if (text.size() > CaptionLength)
+        return false;
     for (const QChar c : text)
         if (c.isLetter())
             return true;

@@ -555,6 +555,7 @@ void TfrmMain::buildWorkArea()
     pgcMain->setTabPosition(QTabWidget::West);
     lstAdd = new QListWidget(pgcMain);
     lstAdd->setObjectName(QStringLiteral("lstAdd"));
+    lstAdd->setAccessibleName(QStringLiteral("Items to Add"));
     lstAdd->setViewMode(QListView::IconMode);
     lstAdd->setResizeMode(QListView::Adjust);
     lstAdd->setMovement(QListView::Static);

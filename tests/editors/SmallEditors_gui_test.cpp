@@ -8,6 +8,7 @@
 #include "model/QrGlob.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,7 +50,7 @@ TEST(UpdateWizardTest, NextConnectsAndDisablesItselfAndCancelCloses)
     wizard.show();
     EXPECT_EQ(wizard.pgcUpdate->currentWidget(), wizard.tabStart);
     EXPECT_TRUE(wizard.cmdNext->isEnabled());
-    EXPECT_EQ(wizard.cmdNext->text(), QStringLiteral("Next"));
+    EXPECT_EQ(WithoutMnemonic(wizard.cmdNext->text()), QStringLiteral("Next"));
 
     QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
     EXPECT_EQ(wizard.pgcUpdate->currentWidget(), wizard.tabSearch);

@@ -6,6 +6,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/gui/MainWindowFixture.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -395,7 +396,9 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
     for (const auto& [name, caption] : items) {
         auto* item = qobject_cast<QAction*>(window.FindControl(name));
         ASSERT_NE(item, nullptr) << name;
-        EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), QString::fromLatin1(caption)) << name;
+        EXPECT_EQ(WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)),
+                  WithoutMnemonic(QString::fromLatin1(caption)))
+            << name;
     }
     for (const char* hidden : {"mnuNewPanel", "mnuNewDevice", "mnuNewIOModule", "mnuNewCE", "mnuupgrade",
                                "mnuCreateLoopCalculationFile", "mnuUpdateImageList", "mnuLargeIcons",
