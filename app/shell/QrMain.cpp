@@ -540,6 +540,7 @@ void TfrmMain::buildWorkArea()
     pnlmainaddbartop->setMinimumWidth(1);
     cmdAddBar = new QToolButton(pnlAddbar);
     cmdAddBar->setObjectName(QStringLiteral("cmdAddBar"));
+    cmdAddBar->setAccessibleName(QStringLiteral("Show or Hide the Add Bar"));
     cmdAddBar->setArrowType(Qt::DownArrow);
     cmdAddBar->setAutoRaise(true);
     cmdAddBar->setIconSize(QSize(11, 11)); // the arrow and its frame within the button

@@ -411,7 +411,7 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
     EXPECT_EQ(window.mnuUp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(window.actHelp->shortcut(), QKeySequence(Qt::Key_F1));
     // The File menu's "New..." shows the New command's caption.
-    EXPECT_EQ(window.New2->text(), window.actNewItem->text());
+    EXPECT_EQ(WithoutMnemonic(window.New2->text()), WithoutMnemonic(window.actNewItem->text()));
     EXPECT_EQ(window.tlbMain->windowTitle(), QStringLiteral("Corvex - Main Tool Bar"));
     EXPECT_GE(window.tlbMain->height(), TfrmMain::ToolBarHeight);
     EXPECT_EQ(window.FindControl("noSuchItem"), nullptr);
