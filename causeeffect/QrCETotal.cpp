@@ -131,6 +131,7 @@ void TfrmCETotal::buildUi()
 
     grpNew = new QWidget(this);
     lstCE = new QListWidget(grpNew);
+    lstCE->setAccessibleName(QStringLiteral("New Entries"));
     lstCE->setViewMode(QListView::IconMode);
     lstCE->setMovement(QListView::Static);
     cmdCopy = new QPushButton(QStringLiteral("Copy"), grpNew);

@@ -74,9 +74,11 @@ TfrmModeDlg::TfrmModeDlg(QWidget* parent) : QDialog(parent)
     cmbDay = new QComboBox(this);
     txtDay = new QLineEdit(this);
     txtDay->setMaxLength(4);
+    txtDay->setAccessibleName(QStringLiteral("Day Mode Value"));
     cmbNight = new QComboBox(this);
     txtNight = new QLineEdit(this);
     txtNight->setMaxLength(4);
+    txtNight->setAccessibleName(QStringLiteral("Night Mode Value"));
     grid->addWidget(new QLabel(QStringLiteral("Day Mode"), this), 4, 0);
     grid->addWidget(cmbDay, 4, 1);
     grid->addWidget(txtDay, 4, 2);

@@ -60,6 +60,7 @@ QTextEdit* instructions(const char* text, QWidget* parent)
 {
     auto* box = new QTextEdit(parent);
     box->setReadOnly(true);
+    box->setAccessibleName(QStringLiteral("Instructions"));
     box->setPlainText(QString::fromUtf8(text));
     return box;
 }
@@ -142,6 +143,7 @@ void TfrmFlash::buildUi()
     cmdopen = new QPushButton(QStringLiteral("Bin File for Upload:"), this);
     txtBin = new QLineEdit(this);
     txtBin->setReadOnly(true);
+    txtBin->setAccessibleName(QStringLiteral("Bin File for Upload"));
     fileRow->addWidget(cmdopen);
     fileRow->addWidget(txtBin, 1);
     layout->addLayout(fileRow);

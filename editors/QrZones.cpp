@@ -129,10 +129,12 @@ void TfrmZone::buildUi()
     cmbViewPnls->setObjectName(QStringLiteral("cmbViewPnls"));
     lstZone = new ZoneDropList(this, this);
     lstZone->setObjectName(QStringLiteral("lstZone"));
+    lstZone->setAccessibleName(QStringLiteral("Zones"));
     lstZone->setSelectionMode(QAbstractItemView::SingleSelection);
     lstZone->setMaximumWidth(160);
     lstZoneItm = new ZoneItemList(this, this);
     lstZoneItm->setObjectName(QStringLiteral("lstZoneItm"));
+    lstZoneItm->setAccessibleName(QStringLiteral("Zone Items"));
     lstZoneItm->setColumnCount(2);
     lstZoneItm->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Location Text")});
     lstZoneItm->setColumnWidth(0, 400);

@@ -182,6 +182,7 @@ void TfrmPrint::buildUi()
     optionsTitle->setContentsMargins(4, 2, 4, 2);
     optionsLayout->addWidget(optionsTitle);
     lsvOptions = new QListWidget(optionsPane);
+    lsvOptions->setAccessibleName(QStringLiteral("Print Options"));
     // The navigator's pictures at one size, so the names of a panel's parts line up.
     lsvOptions->setIconSize(QSize(16, 16));
     lsvOptions->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -201,6 +202,7 @@ void TfrmPrint::buildUi()
     lblWait->setAlignment(Qt::AlignCenter);
     WebBrowser = new QTextBrowser(m_pages);
     WebBrowser->setOpenLinks(false);
+    WebBrowser->setAccessibleName(QStringLiteral("Report"));
     WebBrowser->setOpenExternalLinks(false);
     WebBrowser->setContextMenuPolicy(Qt::ActionsContextMenu);
     WebBrowser->addAction(actPrint);

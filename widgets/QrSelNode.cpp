@@ -36,6 +36,7 @@ void TfrmSelNode::buildUi()
 
     auto* page = new QWidget(this);
     ListView = new QListWidget(page);
+    ListView->setAccessibleName(QStringLiteral("Items"));
     ListView->setViewMode(QListView::IconMode);
     ListView->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
     ListView->setSortingEnabled(true);

@@ -1,5 +1,7 @@
 #include "widgets/RadioGroup.h"
 
+#include "widgets/KeyboardAccess.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -24,7 +26,7 @@ QStringList RadioGroup::items() const
 {
     QStringList texts;
     for (const QRadioButton* button : m_buttons)
-        texts << button->text();
+        texts << WithoutMnemonic(button->text());
     return texts;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 
@@ -73,6 +74,13 @@ QString missingFileText(const std::string& path)
            pathText(path);
 }
 
+// A hovered choice is shown blue, or in the theme's link colour where blue does not read.
+QColor hoverColour(const QWidget& choice)
+{
+    const QPalette& colours = choice.parentWidget() ? choice.parentWidget()->palette() : choice.palette();
+    return ReadableLinkColour(Qt::blue, colours, colours.color(QPalette::Window));
+}
+
 } // namespace
 
 TfrmNew::TfrmNew(QWidget* parent) : QDialog(parent)
@@ -93,7 +101,9 @@ void TfrmNew::buildUi()
     titleFont.setBold(true);
     titleFont.setPixelSize(26);
     lblTitle->setFont(titleFont);
-    lblTitle->setStyleSheet(QStringLiteral("color: #000080"));
+    const QColor navy(0, 0, 128);
+    lblTitle->setStyleSheet(
+        QStringLiteral("color: %1").arg(ReadableTextColour(navy, navy, palette().color(QPalette::Window)).name()));
     lblVersion = new QLabel(QStringLiteral("Version ") + QString::fromStdString(ProgramVersion()), this);
 
     pgcNew = new QTabWidget(this);
@@ -334,7 +344,7 @@ void TfrmNew::radNewClick()
 void TfrmNew::hoverRadio(QRadioButton* hovered)
 {
     for (QRadioButton* choice : {radBlankConfig, radBlankEcon, radConfigUpload, radOpenExisitingZarnov})
-        choice->setStyleSheet(choice == hovered ? QStringLiteral("color: blue") : QString());
+        choice->setStyleSheet(choice == hovered ? QStringLiteral("color: %1").arg(hoverColour(*choice).name()) : QString());
 }
 
 bool TfrmNew::eventFilter(QObject* watched, QEvent* event)

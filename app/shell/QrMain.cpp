@@ -477,6 +477,8 @@ void TfrmMain::buildWorkArea()
     header.setBold(true);
     lblNavigator->setFont(header);
     TreeView = new QTreeWidget(pnlNavigator);
+    // The navigator's title changes with the project; the tree keeps its plain name.
+    TreeView->setAccessibleName(QStringLiteral("Navigator"));
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setMinimumWidth(0);
@@ -493,6 +495,7 @@ void TfrmMain::buildWorkArea()
     // over the same rows and selection.
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setAccessibleName(QStringLiteral("Contents"));
     ListView->setRootIsDecorated(false);
     // Columns keep the widths they are given; the last one is not stretched. Until an item
     // gives it columns the list has one without a caption.
@@ -541,6 +544,7 @@ void TfrmMain::buildWorkArea()
     pnlmainaddbartop->setMinimumWidth(1);
     cmdAddBar = new QToolButton(pnlAddbar);
     cmdAddBar->setObjectName(QStringLiteral("cmdAddBar"));
+    cmdAddBar->setAccessibleName(QStringLiteral("Show or Hide the Add Bar"));
     cmdAddBar->setArrowType(Qt::DownArrow);
     cmdAddBar->setAutoRaise(true);
     cmdAddBar->setIconSize(QSize(11, 11)); // the arrow and its frame within the button
@@ -556,6 +560,7 @@ void TfrmMain::buildWorkArea()
     pgcMain->setTabPosition(QTabWidget::West);
     lstAdd = new QListWidget(pgcMain);
     lstAdd->setObjectName(QStringLiteral("lstAdd"));
+    lstAdd->setAccessibleName(QStringLiteral("Items to Add"));
     lstAdd->setViewMode(QListView::IconMode);
     lstAdd->setResizeMode(QListView::Adjust);
     lstAdd->setMovement(QListView::Static);

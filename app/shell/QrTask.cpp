@@ -3,6 +3,7 @@
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "widgets/PromptService.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
@@ -32,9 +33,12 @@ QPushButton* link(QWidget* parent, QVBoxLayout* layout, const char* name, const 
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: blue; font-family: Arial; text-align: left; "
+    // Blue links on the pane's light ground; a theme's own link colour on a dark one.
+    const QColor colour = ReadableLinkColour(Qt::blue, parent->palette(), parent->palette().color(QPalette::Window));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-family: Arial; text-align: left; "
                                          "border: none; padding: 1px 4px; }"
-                                         "QPushButton:hover { text-decoration: underline; }"));
+                                         "QPushButton:hover { text-decoration: underline; }")
+                              .arg(colour.name()));
     layout->addWidget(button);
     return button;
 }
@@ -117,7 +121,10 @@ void TfrmTaskPane::buildUi()
     body->setSpacing(2);
     lbltitle = new QLabel(QStringLiteral("Welcome to Corvex"), pnlBody);
     lbltitle->setObjectName(QStringLiteral("lbltitle"));
-    lbltitle->setStyleSheet(QStringLiteral("color: navy; font-family: Arial; font-size: 19px; font-weight: bold;"));
+    const QColor navy(0, 0, 128);
+    const QColor titleColour = ReadableTextColour(navy, navy, pnlBody->palette().color(QPalette::Window));
+    lbltitle->setStyleSheet(
+        QStringLiteral("color: %1; font-family: Arial; font-size: 19px; font-weight: bold;").arg(titleColour.name()));
     // Where the font runs wider than the pane, the greeting takes a second line, not a cut.
     lbltitle->setWordWrap(true);
     body->addWidget(lbltitle);
@@ -164,6 +171,7 @@ void TfrmTaskPane::buildUi()
     imgtopclick = new QToolButton(pnlBody);
     imgtopclick->setObjectName(QStringLiteral("imgtopclick"));
     imgtopclick->setArrowType(Qt::UpArrow);
+    imgtopclick->setAccessibleName(QStringLiteral("Roll Up or Roll Down"));
     imgtopclick->setAutoRaise(true);
     body->addWidget(imgtopclick, 0, Qt::AlignRight);
     // Single-panel projects are not created from the pane.

@@ -2,6 +2,7 @@
 
 #include "model/QrGlob.h"
 #include "widgets/GPanel.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
@@ -55,7 +56,9 @@ void TfrmWhatNew::buildUi()
     titleFont.setPixelSize(20);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblTitle->setStyleSheet(QStringLiteral("background: transparent; color: #000080"));
+    const QColor navy(0, 0, 128);
+    lblTitle->setStyleSheet(QStringLiteral("background: transparent; color: %1")
+                                .arg(ReadableTextColour(navy, navy, pnlHeader->Color()).name()));
     auto* headerLayout = new QHBoxLayout(pnlHeader);
     headerLayout->addWidget(lblTitle);
 

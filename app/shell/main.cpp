@@ -1,6 +1,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "platform/SingleInstance.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/ProgramIcon.h"
 #include "widgets/SlotGuard.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> exitCode = corvex::AnswerWithoutWindow(request))
         return *exitCode;
     corvex::UseProgramIcon();
+    corvex::InstallKeyboardAccess(app);
 
     corvex::SingleInstance instance;
     if (const std::optional<int> exitCode = corvex::ClaimSingleInstance(instance))

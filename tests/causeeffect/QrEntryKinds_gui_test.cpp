@@ -39,6 +39,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/KeyboardAccess.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -202,7 +203,7 @@ TEST_F(EntryKindWizards, GroupKindFilterTicksOnlyItsKindOnTheLoopTab)
     openGroup(wizard, group);
     wizard.show();
     ASSERT_GE(wizard.cmbchkbox->count(), 2);
-    EXPECT_EQ(wizard.cmdSelAll->text(), QStringLiteral("Check"));
+    EXPECT_EQ(WithoutMnemonic(wizard.cmdSelAll->text()), QStringLiteral("Check"));
     wizard.cmbchkbox->setCurrentIndex(1);
     const QString kind = wizard.cmbchkbox->currentText();
     wizard.cmdSelAll->click();
@@ -213,7 +214,7 @@ TEST_F(EntryKindWizards, GroupKindFilterTicksOnlyItsKindOnTheLoopTab)
     EXPECT_LT(expected, wizard.lsvLoopInputs->RowCount());
     wizard.pgcActionInputs->setCurrentIndex(TfrmGroup::tabZoneInputs);
     EXPECT_FALSE(wizard.cmbchkbox->isVisible());
-    EXPECT_EQ(wizard.cmdSelAll->text(), QStringLiteral("Check All"));
+    EXPECT_EQ(WithoutMnemonic(wizard.cmdSelAll->text()), QStringLiteral("Check All"));
     wizard.cmdSelAll->click();
     EXPECT_EQ(wizard.lsvZoneInputs->TickedCount(), 500);
     EXPECT_EQ(prompts.shown.size(), 0u);

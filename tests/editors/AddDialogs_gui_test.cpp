@@ -26,6 +26,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/KeyboardAccess.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -251,7 +252,7 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
     EXPECT_EQ(dialog.cmbAddress->itemText(1), "5");
     ModalScript script;
     script.then<TfrmDevice>([](TfrmDevice& d) {
-        EXPECT_EQ(d.cmdOK->text(), "Change");
+        EXPECT_EQ(WithoutMnemonic(d.cmdOK->text()), "Change");
         EXPECT_EQ(d.pgcDevType->currentWidget(), d.tabApolloXP95);
         EXPECT_EQ(d.GetSelectedDeviceType(), 34);
         EXPECT_EQ(d.speZone->rawText(), "3");

@@ -14,6 +14,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,7 +253,7 @@ TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
 
     edit(0); // panel 1 serves virtual node 4
     EXPECT_FALSE(window.cbVirtualNode->isEnabled());
-    EXPECT_EQ(window.lblConnected->text(), QStringLiteral("Connected to Virtual Panel"));
+    EXPECT_EQ(WithoutMnemonic(window.lblConnected->text()), QStringLiteral("Connected to Virtual Panel"));
     EXPECT_EQ(window.edPanels->text(), QStringLiteral("4"));
 
     // The list replaced by a panel's table: a flag without entry shows -1.
@@ -288,7 +289,7 @@ TEST_F(NodeWindow, AddressChangeWarnsAndCancelWritesNothing)
         ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
     edit(2);
     EXPECT_EQ(window.cmbNodeAddress->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(window.lblName->text(), QStringLiteral("03 - P3"));
+    EXPECT_EQ(WithoutMnemonic(window.lblName->text()), QStringLiteral("03 - P3"));
     window.cmbNodeAddress->setCurrentIndex(window.cmbNodeAddress->findText(QStringLiteral("9")));
     EXPECT_EQ(host.cleared, 1);
     const auto all = AllNodeRecords(network());

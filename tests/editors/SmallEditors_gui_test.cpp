@@ -14,6 +14,7 @@
 #include "support/gui/GridCells.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,7 @@ TEST(UpdateWizardTest, NextConnectsAndDisablesItselfAndCancelCloses)
     wizard.show();
     EXPECT_EQ(wizard.pgcUpdate->currentWidget(), wizard.tabStart);
     EXPECT_TRUE(wizard.cmdNext->isEnabled());
-    EXPECT_EQ(wizard.cmdNext->text(), QStringLiteral("Next"));
+    EXPECT_EQ(WithoutMnemonic(wizard.cmdNext->text()), QStringLiteral("Next"));
 
     QTest::mouseClick(wizard.cmdNext, Qt::LeftButton);
     EXPECT_EQ(wizard.pgcUpdate->currentWidget(), wizard.tabSearch);

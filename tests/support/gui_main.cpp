@@ -1,3 +1,5 @@
+#include "widgets/KeyboardAccess.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,5 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
+    // As the program does: every window shown gets its control names and mnemonics.
+    corvex::InstallKeyboardAccess(app);
     return RUN_ALL_TESTS();
 }

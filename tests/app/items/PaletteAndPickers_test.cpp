@@ -18,6 +18,7 @@
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -133,7 +134,7 @@ TEST_F(PaletteAndPickersTest, ChangeDeviceTypeHidesTheAddressListAndAddingBrings
         ModalScript script;
         script.then<TfrmDevice>([&](TfrmDevice& d) {
             changeSeen = true;
-            EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Change"));
+            EXPECT_EQ(WithoutMnemonic(d.cmdOK->text()), QStringLiteral("Change"));
             EXPECT_FALSE(d.cmbAddress->isVisibleTo(&d));
             EXPECT_FALSE(d.cmbAddress->parentWidget()->isVisibleTo(&d)) << "no empty Address box";
             EXPECT_FALSE(d.cmbQty->isEnabled());

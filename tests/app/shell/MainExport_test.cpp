@@ -13,6 +13,7 @@
 #include "support/gui/ModalScript.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ TEST_F(MainExportTest, MenusCarryTheirNamesAndTheCommandStateReachesTheLoopFileI
     for (const auto& [name, caption] : items) {
         auto* item = qobject_cast<QAction*>(window.FindControl(name));
         ASSERT_NE(item, nullptr) << name;
-        EXPECT_EQ(item->text(), QString::fromLatin1(caption)) << name;
+        EXPECT_EQ(WithoutMnemonic(item->text()), WithoutMnemonic(QString::fromLatin1(caption))) << name;
     }
     for (const char* gone : {"mnuExportVersion1", "mnuExportKavir", "mnuExportPanelControl"})
         EXPECT_EQ(window.FindControl(gone), nullptr) << gone;

@@ -16,6 +16,7 @@
 #include "support/gui/ModalScript.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -119,7 +120,7 @@ std::vector<QString> menuTexts(const QMenu* menu)
 {
     std::vector<QString> texts;
     for (const QAction* item : menu->actions())
-        texts.push_back(item->text());
+        texts.push_back(WithoutMnemonic(item->text()));
     return texts;
 }
 

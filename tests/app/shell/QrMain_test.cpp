@@ -13,6 +13,7 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QDialog>
@@ -49,7 +50,7 @@ std::vector<QString> reopenCaptions(const TfrmMain& window)
 {
     std::vector<QString> captions;
     for (QAction* item : window.mnuReopen->actions())
-        captions.push_back(item->text());
+        captions.push_back(WithoutMnemonic(item->text()));
     return captions;
 }
 

@@ -6,6 +6,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/gui/MainWindowFixture.h"
+#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -395,7 +396,9 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
     for (const auto& [name, caption] : items) {
         auto* item = qobject_cast<QAction*>(window.FindControl(name));
         ASSERT_NE(item, nullptr) << name;
-        EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), QString::fromLatin1(caption)) << name;
+        EXPECT_EQ(WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)),
+                  WithoutMnemonic(QString::fromLatin1(caption)))
+            << name;
     }
     for (const char* hidden : {"mnuNewPanel", "mnuNewDevice", "mnuNewIOModule", "mnuNewCE", "mnuupgrade",
                                "mnuCreateLoopCalculationFile", "mnuUpdateImageList", "mnuLargeIcons",
@@ -408,7 +411,7 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
     EXPECT_EQ(window.mnuUp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(window.actHelp->shortcut(), QKeySequence(Qt::Key_F1));
     // The File menu's "New..." shows the New command's caption.
-    EXPECT_EQ(window.New2->text(), window.actNewItem->text());
+    EXPECT_EQ(WithoutMnemonic(window.New2->text()), WithoutMnemonic(window.actNewItem->text()));
     EXPECT_EQ(window.tlbMain->windowTitle(), QStringLiteral("Corvex - Main Tool Bar"));
     EXPECT_GE(window.tlbMain->height(), TfrmMain::ToolBarHeight);
     EXPECT_EQ(window.FindControl("noSuchItem"), nullptr);

@@ -4,6 +4,8 @@
 // too narrow for its title, a number box too narrow for the number it shows, and a list or
 // grid that cuts a column's title or its cells' text, or that hides columns a user types into
 // (scrolled sideways, or wider than the grid) fails the test, naming the window and the control.
+// The same walk checks that a screen reader can name every control, and that mnemonics
+// reach the window's buttons and input boxes (and the main window's menus) with no letter twice.
 //
 // With CORVEX_GALLERY_DIR set, the same walk also writes a picture of every window into that
 // folder (tools/gallery.sh), so people can look at the whole program in a minute.
@@ -35,6 +37,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 #include "widgets/QrSelNode.h"
+#include "widgets/KeyboardAccess.h"
 #include "editors/QrHost.h"
 #include "editors/QrNode.h"
 #include "model/QrGlob.h"
@@ -50,23 +53,32 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeView>
 
@@ -74,6 +86,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -661,6 +674,217 @@ TEST(WindowLayout, EveryWindowShowsItsControlsWholeOnAScreen)
             EXPECT_TRUE(w.grab().save(file, "PNG")) << file.toStdString();
         }
     });
+}
+
+// ---- Keyboard and screen reader ----------------------------------------------------------------
+
+// A control a person operates, as a screen reader meets it: its parts (the edit box of a spin
+// box, the header of a list, the scroll buttons of a tab bar) are the control's own business.
+bool isOperated(const QWidget& w, const QWidget& window)
+{
+    if (qobject_cast<const QScrollBar*>(&w))
+        return false;
+    if (!isInput(&w) && !qobject_cast<const QTextEdit*>(&w) && !qobject_cast<const QPlainTextEdit*>(&w) &&
+        !qobject_cast<const QAbstractSlider*>(&w))
+        return false;
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (isLeaf(p) || qobject_cast<const QLineEdit*>(p))
+            return false;
+    return true;
+}
+
+std::vector<QWidget*> shownControls(QWidget& window)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (!w->isWindow() && w->isVisibleTo(&window) && isOperated(*w, window))
+            controls.push_back(w);
+    return controls;
+}
+
+QString spokenName(QWidget& w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&w);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The letter after a single '&' (lower case), or 0.
+char16_t mnemonicIn(const QString& text)
+{
+    const QString head = text.section(QLatin1Char('\t'), 0, 0);
+    for (qsizetype i = 0; i + 1 < head.size(); ++i)
+        if (head[i] == QLatin1Char('&')) {
+            if (head[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return head[i + 1].toLower().unicode();
+        }
+    return 0;
+}
+
+// What carries a mnemonic in one window or menu: its text and how the fault names it.
+struct Carrier {
+    QString Text;
+    std::string Name;
+};
+
+// Two carriers with one letter, and carriers with none although a letter of their text was
+// free (not taken by a shown carrier, nor by a hidden one that may be shown with them): both
+// leave a person reaching for the mouse.
+std::vector<std::string> mnemonicFaults(const std::vector<Carrier>& carriers, std::set<char16_t> hidden = {})
+{
+    std::vector<std::string> faults;
+    std::map<char16_t, std::string> owner;
+    for (const Carrier& c : carriers)
+        if (const char16_t letter = mnemonicIn(c.Text)) {
+            const auto [it, fresh] = owner.emplace(letter, c.Name);
+            if (!fresh)
+                faults.push_back(c.Name + " and " + it->second + " share the mnemonic '" +
+                                 QString(QChar(letter)).toStdString() + "'");
+        }
+    for (const Carrier& c : carriers) {
+        if (mnemonicIn(c.Text))
+            continue;
+        for (const QChar ch : c.Text)
+            if (ch.unicode() < 128 && ch.isLetterOrNumber() && !owner.count(ch.toLower().unicode()) &&
+                !hidden.count(ch.toLower().unicode())) {
+                faults.push_back(c.Name + " has no mnemonic, though '" + QString(ch).toStdString() + "' is free");
+                break;
+            }
+    }
+    return faults;
+}
+
+// A tool bar's button shows its action's words; the action is reached through the menus.
+bool followsAction(const QWidget& w)
+{
+    const auto* tool = qobject_cast<const QToolButton*>(&w);
+    return tool && tool->defaultAction();
+}
+
+// Letters held by buttons of the window that are not shown now.
+std::set<char16_t> hiddenLetters(QWidget& window)
+{
+    std::set<char16_t> letters;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->window() == &window && !button->isVisibleTo(&window))
+            if (const char16_t letter = mnemonicIn(button->text()))
+                letters.insert(letter);
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() && label->window() == &window && !label->isVisibleTo(&window))
+            if (const char16_t letter = mnemonicIn(label->text()))
+                letters.insert(letter);
+    return letters;
+}
+
+std::vector<Carrier> windowCarriers(QWidget& window)
+{
+    std::vector<Carrier> carriers;
+    for (QWidget* w : shownControls(window))
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+            button && !button->text().trimmed().isEmpty() && !followsAction(*w))
+            carriers.push_back({button->text(), describe(w)});
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() && label->isVisibleTo(&window) && label->window() == &window)
+            carriers.push_back({label->text(), "label \"" + label->text().toStdString() + "\""});
+    for (QGroupBox* group : window.findChildren<QGroupBox*>())
+        if (group->isVisibleTo(&window) && mnemonicIn(group->title()))
+            carriers.push_back({group->title(), "group \"" + group->title().toStdString() + "\""});
+    for (QTabBar* bar : window.findChildren<QTabBar*>())
+        if (bar->isVisibleTo(&window))
+            for (int i = 0; i < bar->count(); ++i)
+                if (mnemonicIn(bar->tabText(i)))
+                    carriers.push_back({bar->tabText(i), "tab \"" + bar->tabText(i).toStdString() + "\""});
+    if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->menuBar())
+        for (QAction* action : main->menuBar()->actions())
+            if (action->isVisible())
+                carriers.push_back({action->text(), "menu \"" + action->text().toStdString() + "\""});
+    return carriers;
+}
+
+// A menu as the user opens it, and every menu within it.
+void checkMenu(QMenu& menu, const std::string& path, std::vector<std::string>& faults)
+{
+    menu.popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    std::vector<Carrier> carriers;
+    std::vector<QMenu*> submenus;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible() || action->text().isEmpty())
+            continue;
+        carriers.push_back({action->text(), path + " > \"" + action->text().toStdString() + "\""});
+        if (action->menu())
+            submenus.push_back(action->menu());
+    }
+    menu.hide();
+    for (const std::string& fault : mnemonicFaults(carriers))
+        faults.push_back(fault);
+    for (QMenu* submenu : submenus)
+        checkMenu(*submenu, path + " > " + WithoutMnemonic(submenu->title()).toStdString(), faults);
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+TEST(WindowLayout, EveryControlHasANameForAScreenReader)
+{
+    walkEveryWindow([](const WindowCase& c, QWidget& window) {
+        std::vector<std::string> faults;
+        for (QWidget* w : shownControls(window))
+            if (spokenName(*w).isEmpty())
+                faults.push_back(describe(w) + " has no accessible name");
+        EXPECT_TRUE(faults.empty()) << c.Name << ":" << joined(faults);
+    });
+}
+
+TEST(WindowLayout, EveryWindowAndMenuHasMnemonicsWithoutClashes)
+{
+    walkEveryWindow([](const WindowCase& c, QWidget& window) {
+        std::vector<std::string> faults = mnemonicFaults(windowCarriers(window), hiddenLetters(window));
+        if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->menuBar())
+            for (QAction* action : main->menuBar()->actions())
+                if (action->menu() && action->isVisible())
+                    checkMenu(*action->menu(), WithoutMnemonic(action->text()).toStdString(), faults);
+        EXPECT_TRUE(faults.empty()) << c.Name << ":" << joined(faults);
+    });
+}
+
+// The parts of the rule a window test would only meet by chance: literal ampersands, a text
+// whose every letter is taken, a menu item's shortcut, a mnemonic set by hand.
+TEST(WindowLayout, MnemonicRule)
+{
+    struct Case {
+        const char* Text;
+        const char* Taken;
+        const char* Expected;
+    } const cases[] = {
+        {"Save Project", "", "&Save Project"},
+        {"Save Project", "s", "Save &Project"},
+        {"Save Project", "sp", "S&ave Project"},
+        {"R&&D Notes", "", "&R&&D Notes"},
+        {"R&&D Notes", "r", "R&&&D Notes"},
+        {"OK", "ok", "OK"},
+        {"Delete\tDel", "d", "D&elete\tDel"},
+        {"Loop 2", "lo", "Loo&p 2"},
+        {"Loop 2", "lop", "Loop &2"},
+        {"&Cancel", "c", "&Cancel"},
+    };
+    for (const Case& c : cases) {
+        std::set<char16_t> taken;
+        for (const char* p = c.Taken; *p; ++p)
+            taken.insert(static_cast<char16_t>(*p));
+        const QString text = QString::fromLatin1(c.Text);
+        const QString marked = WithMnemonic(text, taken);
+        EXPECT_EQ(marked, QString::fromLatin1(c.Expected)) << c.Text << " / " << c.Taken;
+        EXPECT_EQ(WithoutMnemonic(marked), WithoutMnemonic(text)) << c.Text;
+    }
+    EXPECT_EQ(WithoutMnemonic(QStringLiteral("R&&D &Notes")), QStringLiteral("R&D Notes"));
 }
 
 } // namespace

@@ -1,0 +1,593 @@
+#include "widgets/KeyboardAccess.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace corvex {
+
+namespace {
+
+bool isMnemonicChar(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+// The part of a text a mnemonic may sit in: a menu item's shortcut follows a tab.
+qsizetype headLength(const QString& text)
+{
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text.size() : tab;
+}
+
+// ---- Which widgets count ------------------------------------------------------------------------
+
+bool isControlType(const QWidget& w)
+{
+    if (qobject_cast<const QHeaderView*>(&w) || qobject_cast<const QScrollBar*>(&w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+           qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QAbstractItemView*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
+           qobject_cast<const QPlainTextEdit*>(&w) || qobject_cast<const QAbstractSlider*>(&w);
+}
+
+// A widget inside another control is that control's own business.
+bool insideAnotherControl(const QWidget& w)
+{
+    for (const QWidget* p = w.parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QLineEdit*>(p))
+            return true;
+        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p))
+            return true;
+    }
+    return false;
+}
+
+// A longer text beside a control is an instruction rather than its caption.
+constexpr qsizetype CaptionLength = 40;
+
+bool plainCaption(const QLabel& label)
+{
+    if (label.isHidden() || label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+        return false;
+    const QString text = label.text();
+    if (text.size() > CaptionLength)
+        return false;
+    for (const QChar c : text)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+bool textButton(const QWidget& w)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(&w);
+    return button && !button->text().trimmed().isEmpty();
+}
+
+// A standard window of the toolkit keeps its own names and mnemonics.
+bool toolkitWindow(const QWidget& window)
+{
+    for (const char* name : {"QFileDialog", "QColorDialog", "QFontDialog", "QAbstractPrintDialog", "QPageSetupDialog",
+                             "QPrintPreviewDialog", "QWizard"})
+        if (window.inherits(name))
+            return true;
+    return false;
+}
+
+// ---- Labels and names ---------------------------------------------------------------------------
+
+class WindowPass {
+public:
+    explicit WindowPass(QWidget& window) : m_window(window)
+    {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (w->window() != &window)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                m_labels.push_back(label);
+                if (label->buddy())
+                    m_labelled.insert(label->buddy());
+            } else if (IsNamedControl(*w)) {
+                m_controls.push_back(w);
+            }
+        }
+    }
+
+    void run()
+    {
+        for (QWidget* w : m_window.findChildren<QWidget*>())
+            if (w->window() == &m_window && w->layout())
+                pairInLayout(*w->layout());
+        if (m_window.layout())
+            pairInLayout(*m_window.layout());
+        pairByPlace();
+        nameTheRest();
+        giveMnemonics();
+    }
+
+private:
+    bool wantsLabel(const QWidget* control) const
+    {
+        return control && IsNamedControl(*control) && !m_labelled.count(control) &&
+               control->accessibleName().isEmpty() && !textButton(*control);
+    }
+
+    void pair(QLabel* label, QWidget* control)
+    {
+        if (!label || label->buddy() || !plainCaption(*label) || !wantsLabel(control))
+            return;
+        label->setBuddy(control);
+        m_labelled.insert(control);
+        // A list, tree or table speaks its own name only, not its label's.
+        if (qobject_cast<QAbstractItemView*>(control))
+            control->setAccessibleName(WithoutMnemonic(label->text()).trimmed());
+    }
+
+    // The control an item of a layout holds: the widget itself, or the first widget of a
+    // nested layout.
+    static QWidget* controlOf(QLayoutItem* item)
+    {
+        if (!item)
+            return nullptr;
+        if (QWidget* w = item->widget())
+            return isControlType(*w) ? w : nullptr;
+        if (QLayout* inner = item->layout())
+            for (int i = 0; i < inner->count(); ++i) {
+                QLayoutItem* first = inner->itemAt(i);
+                if (first->spacerItem())
+                    continue;
+                return controlOf(first);
+            }
+        return nullptr;
+    }
+
+    void pairInLayout(QLayout& layout)
+    {
+        if (auto* form = qobject_cast<QFormLayout*>(&layout)) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                if (label && label->widget())
+                    pair(qobject_cast<QLabel*>(label->widget()), controlOf(form->itemAt(row, QFormLayout::FieldRole)));
+            }
+        } else if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+            for (int i = 0; i < grid->count(); ++i) {
+                auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+                if (!label)
+                    continue;
+                int row = 0, column = 0, rows = 1, columns = 1;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                QWidget* right = controlOf(grid->itemAtPosition(row, column + columns));
+                pair(label, wantsLabel(right) ? right : controlOf(grid->itemAtPosition(row + rows, column)));
+            }
+        } else if (auto* box = qobject_cast<QBoxLayout*>(&layout)) {
+            for (int i = 0; i + 1 < box->count(); ++i) {
+                auto* label = qobject_cast<QLabel*>(box->itemAt(i)->widget());
+                if (!label)
+                    continue;
+                int next = i + 1;
+                while (next < box->count() && box->itemAt(next)->spacerItem())
+                    ++next;
+                if (next < box->count())
+                    pair(label, controlOf(box->itemAt(next)));
+            }
+        }
+        for (int i = 0; i < layout.count(); ++i)
+            if (QLayout* inner = layout.itemAt(i)->layout())
+                pairInLayout(*inner);
+    }
+
+    // Windows placed by hand: the sibling label just left of the control, on its line, or
+    // just above it, over its start.
+    void pairByPlace()
+    {
+        for (QWidget* control : m_controls) {
+            if (!wantsLabel(control))
+                continue;
+            const QRect c = control->geometry();
+            const int reach = 3 * control->fontMetrics().height();
+            QLabel* best = nullptr;
+            int bestGap = reach + 1;
+            for (QLabel* label : m_labels) {
+                if (label->parentWidget() != control->parentWidget() || label->buddy() || !plainCaption(*label))
+                    continue;
+                const QRect l = label->geometry();
+                int gap = -1;
+                if (l.right() < c.left() && l.bottom() >= c.top() && l.top() <= c.bottom() &&
+                    std::abs(l.center().y() - c.center().y()) <= c.height() / 2 + 2)
+                    gap = c.left() - l.right();
+                else if (l.bottom() < c.top() && l.left() >= c.left() - 8 && l.left() <= c.left() + c.width() / 2)
+                    gap = c.top() - l.bottom();
+                if (gap >= 0 && gap < bestGap) {
+                    best = label;
+                    bestGap = gap;
+                }
+            }
+            pair(best, control);
+        }
+    }
+
+    static bool spoken(QWidget* w)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face && !face->text(QAccessible::Name).trimmed().isEmpty();
+    }
+
+    // The page of the stack that holds w.
+    static const QWidget* pageOf(const QWidget* w, const QStackedWidget* stack)
+    {
+        while (w && w->parentWidget() != stack)
+            w = w->parentWidget();
+        return w;
+    }
+
+    // Whether two controls can be shown at once: not on different pages of one stack.
+    static bool shownTogether(const QWidget* a, const QWidget* b)
+    {
+        for (const QWidget* p = a->parentWidget(); p; p = p->parentWidget())
+            if (const auto* stack = qobject_cast<const QStackedWidget*>(p); stack && stack->isAncestorOf(b))
+                if (pageOf(a, stack) != pageOf(b, stack))
+                    return false;
+        return true;
+    }
+
+    // The controls inside a part of the window, shown with the given one, that a screen reader
+    // has no name for yet.
+    std::vector<QWidget*> unnamedIn(const QWidget& part, const QWidget* with) const
+    {
+        std::vector<QWidget*> found;
+        for (QWidget* control : m_controls)
+            if ((&part == control || part.isAncestorOf(control)) && shownTogether(control, with) && !spoken(control))
+                found.push_back(control);
+        return found;
+    }
+
+    void nameTheRest()
+    {
+        // Buttons without words by their tool tip (or action); the tool bar's button that shows
+        // the buttons it has no room for by what it does.
+        for (QWidget* control : m_controls) {
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            if (!button || textButton(*button) || !button->accessibleName().isEmpty() || m_labelled.count(button))
+                continue;
+            QString name = WithoutMnemonic(button->toolTip());
+            if (auto* tool = qobject_cast<QToolButton*>(button); name.isEmpty() && tool && tool->defaultAction())
+                name = WithoutMnemonic(tool->defaultAction()->text());
+            if (name.isEmpty() && button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                name = QStringLiteral("More Buttons");
+            if (!name.isEmpty() && !Qt::mightBeRichText(name))
+                button->setAccessibleName(name.section(QLatin1Char('\n'), 0, 0).trimmed());
+        }
+        // The one control left unnamed in a group box or on a tab page by the box's title or
+        // the tab's text; the one left in the whole window by the window's title.
+        for (QWidget* control : m_controls) {
+            if (spoken(control))
+                continue;
+            for (QWidget* p = control; p && p != &m_window; p = p->parentWidget()) {
+                QString caption;
+                if (auto* group = qobject_cast<QGroupBox*>(p); group && p != control)
+                    caption = group->title();
+                else if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget()))
+                    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                        caption = tabs->tabText(tabs->indexOf(p));
+                caption = WithoutMnemonic(caption).trimmed();
+                if (caption.isEmpty())
+                    continue;
+                if (unnamedIn(*p, control).size() == 1)
+                    control->setAccessibleName(caption);
+                break;
+            }
+            if (!spoken(control) && unnamedIn(m_window, control).size() == 1 && !m_window.windowTitle().isEmpty())
+                control->setAccessibleName(m_window.windowTitle());
+        }
+    }
+
+    // ---- Mnemonics ----
+
+    // The page of a stack (or tab widget) the widget lies on; the window when none.
+    QWidget* scopeOf(const QWidget* w) const
+    {
+        for (const QWidget* p = w; p && p != &m_window; p = p->parentWidget())
+            if (qobject_cast<const QStackedWidget*>(p->parentWidget()))
+                return const_cast<QWidget*>(p);
+        return &m_window;
+    }
+
+    struct Carrier {
+        QLabel* Label = nullptr;
+        QAbstractButton* Button = nullptr;
+        QString text() const { return Label ? Label->text() : Button->text(); }
+        void setText(const QString& text) const
+        {
+            if (Label)
+                Label->setText(text);
+            else
+                Button->setText(text);
+        }
+    };
+
+    void giveMnemonics()
+    {
+        std::map<QWidget*, std::vector<Carrier>> scopes;
+        std::set<char16_t> fixed; // letters shown with the window that no control here may take
+        for (QWidget* w : m_window.findChildren<QWidget*>()) {
+            if (w->window() != &m_window)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy() && plainCaption(*label))
+                scopes[scopeOf(label)].push_back({label, nullptr});
+            else if (auto* button = qobject_cast<QAbstractButton*>(w); button && IsNamedControl(*button) &&
+                                                                        textButton(*button) &&
+                                                                        !followsAction(*button))
+                scopes[scopeOf(button)].push_back({nullptr, button});
+        }
+        // A page holding nothing itself may hold pages that do.
+        std::vector<QWidget*> pages;
+        for (const auto& entry : scopes)
+            pages.push_back(entry.first);
+        for (QWidget* page : pages)
+            for (QWidget* s = page; s != &m_window; s = scopeOf(s->parentWidget()))
+                scopes[s];
+        if (auto* main = qobject_cast<QMainWindow*>(&m_window); main && main->menuWidget())
+            if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget())) {
+                ApplyMenuMnemonics(*bar);
+                for (QAction* action : bar->actions())
+                    if (const QChar c = MnemonicOf(action->text()); !c.isNull())
+                        fixed.insert(c.unicode());
+            }
+        scopes[&m_window];
+        assign(&m_window, fixed, scopes);
+    }
+
+    static bool followsAction(const QAbstractButton& button)
+    {
+        const auto* tool = qobject_cast<const QToolButton*>(&button);
+        return tool && tool->defaultAction();
+    }
+
+    // Letters already set inside a scope and every scope within it.
+    std::set<char16_t> existingWithin(QWidget* scope, const std::map<QWidget*, std::vector<Carrier>>& scopes) const
+    {
+        std::set<char16_t> letters;
+        for (const auto& [key, carriers] : scopes) {
+            if (key != scope && !scope->isAncestorOf(key))
+                continue;
+            for (const Carrier& carrier : carriers)
+                if (const QChar c = MnemonicOf(carrier.text()); !c.isNull())
+                    letters.insert(c.unicode());
+        }
+        // Mnemonics of group box titles and tabs are shown with the scope too.
+        for (QGroupBox* group : scope->findChildren<QGroupBox*>())
+            if (const QChar c = MnemonicOf(group->title()); !c.isNull() && group->window() == &m_window)
+                letters.insert(c.unicode());
+        for (QTabBar* bar : scope->findChildren<QTabBar*>())
+            for (int i = 0; i < bar->count(); ++i)
+                if (const QChar c = MnemonicOf(bar->tabText(i)); !c.isNull() && bar->window() == &m_window)
+                    letters.insert(c.unicode());
+        return letters;
+    }
+
+    void assign(QWidget* scope, const std::set<char16_t>& reserved,
+                const std::map<QWidget*, std::vector<Carrier>>& scopes) const
+    {
+        std::set<char16_t> taken = reserved;
+        const std::set<char16_t> existing = existingWithin(scope, scopes);
+        taken.insert(existing.begin(), existing.end());
+        std::set<char16_t> shown = reserved;
+        if (auto it = scopes.find(scope); it != scopes.end())
+            for (const Carrier& carrier : it->second) {
+                const QString before = carrier.text();
+                const QString after = WithMnemonic(before, taken);
+                if (after != before)
+                    carrier.setText(after);
+                if (const QChar c = MnemonicOf(after); !c.isNull())
+                    shown.insert(c.unicode());
+            }
+        // Pages directly within this scope; each sees the letters of what it is shown with.
+        for (const auto& [key, carriers] : scopes) {
+            if (key == scope || scopeOf(key->parentWidget()) != scope)
+                continue;
+            assign(key, shown, scopes);
+        }
+    }
+
+    QWidget& m_window;
+    std::vector<QLabel*> m_labels;
+    std::vector<QWidget*> m_controls;
+    std::set<const QWidget*> m_labelled;
+};
+
+class ShowFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the window's own show handling (which may still make or name controls): a
+        // widget hears ShowToParent once it is shown.
+        if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow()) {
+            // A form made on its own and shown inside a window later.
+            if ((qobject_cast<QMainWindow*>(w) || qobject_cast<QDialog*>(w)) && w->window()->isVisible())
+                ApplyKeyboardAccess(*w->window());
+            return false;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            ApplyMenuMnemonics(*menu, false);
+            return false;
+        }
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet)
+            ApplyKeyboardAccess(*w);
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallKeyboardAccess(QApplication& app)
+{
+    static const char* const Name = "corvexKeyboardAccess";
+    if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new ShowFilter(&app);
+    filter->setObjectName(QString::fromLatin1(Name));
+    app.installEventFilter(filter);
+}
+
+void ApplyKeyboardAccess(QWidget& window)
+{
+    if (toolkitWindow(window))
+        return;
+    WindowPass(window).run();
+}
+
+void ApplyMenuMnemonics(QMenu& menu, bool submenus)
+{
+    std::set<char16_t> taken;
+    const QList<QAction*> actions = menu.actions();
+    for (QAction* action : actions)
+        if (const QChar c = MnemonicOf(action->text()); !c.isNull())
+            taken.insert(c.unicode());
+    for (QAction* action : actions) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        const QString text = WithMnemonic(action->text(), taken);
+        if (text != action->text())
+            action->setText(text);
+        if (submenus && action->menu())
+            ApplyMenuMnemonics(*action->menu(), true);
+    }
+}
+
+void ApplyMenuMnemonics(QMenuBar& bar)
+{
+    std::set<char16_t> taken;
+    const QList<QAction*> actions = bar.actions();
+    for (QAction* action : actions)
+        if (const QChar c = MnemonicOf(action->text()); !c.isNull())
+            taken.insert(c.unicode());
+    for (QAction* action : actions) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        const QString text = WithMnemonic(action->text(), taken);
+        if (text != action->text())
+            action->setText(text);
+        if (action->menu())
+            ApplyMenuMnemonics(*action->menu(), true);
+    }
+}
+
+QString WithoutMnemonic(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+                ++i;
+            else
+                continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+QChar MnemonicOf(const QString& text)
+{
+    const qsizetype end = headLength(text);
+    for (qsizetype i = 0; i + 1 < end; ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return isMnemonicChar(text[i + 1]) ? text[i + 1].toLower() : QChar();
+    }
+    return {};
+}
+
+QString WithMnemonic(const QString& text, std::set<char16_t>& taken)
+{
+    if (const QChar c = MnemonicOf(text); !c.isNull()) {
+        taken.insert(c.unicode());
+        return text;
+    }
+    const qsizetype end = headLength(text);
+    // Positions of the characters as shown, skipping the "&&" of a literal ampersand.
+    std::vector<qsizetype> starts, others, digits;
+    bool wordStart = true;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('&')) {
+            if (i + 1 < end && text[i + 1] == QLatin1Char('&'))
+                ++i;
+            wordStart = true;
+            continue;
+        }
+        if (isMnemonicChar(c)) {
+            if (c.isDigit())
+                digits.push_back(i);
+            else
+                (wordStart ? starts : others).push_back(i);
+            wordStart = false;
+        } else {
+            wordStart = !c.isLetterOrNumber();
+        }
+    }
+    for (const std::vector<qsizetype>* list : {&starts, &others, &digits})
+        for (const qsizetype i : *list) {
+            const char16_t letter = text[i].toLower().unicode();
+            if (taken.count(letter))
+                continue;
+            taken.insert(letter);
+            QString marked = text;
+            marked.insert(i, QLatin1Char('&'));
+            return marked;
+        }
+    return text;
+}
+
+bool IsNamedControl(const QWidget& widget)
+{
+    return !widget.isWindow() && isControlType(widget) && !insideAnotherControl(widget);
+}
+
+} // namespace corvex
