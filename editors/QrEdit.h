@@ -149,7 +149,7 @@ public:
     void FillSinglePanelDelays(int32_t panelDelaySetting);
     void ClearOtherOutputGroup(bool normalChanged);
 
-    // ---- Show, OK and close (QrEditRules.cpp) --------------------------------------------
+    // ---- Show, OK and close (QrEditForm.cpp) --------------------------------------------
     void FormCreate();
     void FormShow();
     void cmdOKClick();

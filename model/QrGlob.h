@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide values that describe this edition and the current project kind, and small
-// helpers every part of the program uses.
+// The edition constants: process-wide values that describe this edition and the current
+// project kind, and small helpers every part of the program uses.
 
 #include <cstdint>
 #include <optional>

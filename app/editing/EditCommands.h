@@ -149,7 +149,7 @@ public:
     // Gives every loop node its caption after a renumbering: the navigator is built again.
     void RefreshLoopCaptions();
 
-    // ---- Device property editor (EditCommandsDevice.cpp) ------------------------------
+    // ---- Device property editor (EditCommandsPropertyEditor.cpp) ------------------------------
     // Hands the network's action messages to the device editor.
     void FillEditActionMessages();
     // What every edit does first (EditItem): no catalog type yet, and the sensor captions a

@@ -8,7 +8,7 @@
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
-#include "app/navigator/IOModuleEditEntry.h"
+#include "app/editing/IOModuleEditEntry.h"
 #include "app/navigator/ItemKey.h"
 #include "widgets/QrStrings.h"
 

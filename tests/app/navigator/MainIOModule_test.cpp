@@ -10,7 +10,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
-#include "app/navigator/IOModuleEditEntry.h"
+#include "app/editing/IOModuleEditEntry.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIOMod.h"

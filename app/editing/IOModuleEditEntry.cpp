@@ -1,4 +1,4 @@
-#include "app/navigator/IOModuleEditEntry.h"
+#include "app/editing/IOModuleEditEntry.h"
 
 #include "app/shell/QrMain.h"
 #include "editors/IOModuleEdit.h"

@@ -1,7 +1,7 @@
-// The rules that tie the device property editor's controls together: what happens when it
-// is created, shown and closed, what OK checks and writes, how the input action, latch and
-// action message follow each other, when an action change runs the where-used report, and
-// the EN54 warning.
+// The device property editor's form: what happens when it is created, shown and closed,
+// what OK checks and writes, and the rules that tie its controls together: how the input
+// action, latch and action message follow each other, when an action change runs the
+// where-used report, and the EN54 warning.
 
 #include "editors/QrEdit.h"
 
