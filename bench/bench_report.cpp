@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 
 #include <chrono>
@@ -128,6 +129,41 @@ void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
     state.counters["peak_reset"] = peakReset ? 1 : 0;
 }
 
+// Every entry ticked, the page built once, then Next Part as the user clicks it: the time from
+// the click until the part is laid out and shown, over the first parts of the page.
+// Target: 0.3 s a part.
+void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
+{
+    OpenSite& site = largestSite();
+    TfrmPrint window;
+    window.SetReportFolder(site.dir.path().string());
+    window.SetClock(site.settings.Now);
+    window.PrepareNodeReport(site.network, -1);
+    window.CheckLastEntries(window.EntryCount());
+    window.BuildReport();
+    window.show();
+    QApplication::processEvents();
+    double totalMs = 0;
+    int64_t parts = 0;
+    for (auto _ : state) {
+        if (!window.actNextPart->isEnabled()) {
+            state.SkipWithError("the page ended before the run did");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        window.actNextPart->trigger();
+        QApplication::processEvents();
+        totalMs += corvex::bench::MsSince(start);
+        ++parts;
+    }
+    window.hide();
+    state.counters["ms_a_part"] = parts > 0 ? totalMs / static_cast<double>(parts) : 0.0;
+    state.counters["parts"] = static_cast<double>(window.Parts().PartStarts(TfrmPrint::ShownPartBytes).size());
+    std::printf("Next Part on the largest site: %.0f ms a part over %lld parts (target 300 ms, %.2fx)\n",
+                parts > 0 ? totalMs / static_cast<double>(parts) : 0.0, static_cast<long long>(parts),
+                parts > 0 ? totalMs / static_cast<double>(parts) / 300.0 : 0.0);
+}
+
 void BM_ReportWholeSite(benchmark::State& state)
 {
     OpenSite& site = largestSite();
@@ -191,6 +227,7 @@ void BM_WindowBuildAndShowOnePanel(benchmark::State& state)
 
 // First, so no earlier peak hides the window's where the peak cannot be reset.
 BENCHMARK(BM_WindowFirstPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowNextPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ReportWholeSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowBuildAndShowOnePanel)->Unit(benchmark::kMillisecond)->Iterations(3);
