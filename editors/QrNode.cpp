@@ -425,6 +425,11 @@ QWidget* TfrmNode::buildTimesPage()
         grid->addWidget(new QLabel(QString::fromLatin1(DayCaptions[d]), tabOldTimes), d + 1, 0);
         for (int k = 0; k < 4; ++k) {
             SpinEdit* box = timeBox(tabOldTimes, k % 2 ? 59 : 23);
+            // Four boxes share a row label and two share a column label: a screen reader
+            // needs the whole of it.
+            box->setAccessibleName(QString::fromLatin1(DayCaptions[d]) +
+                                   (k < 2 ? QStringLiteral(" Day Start ") : QStringLiteral(" Day End ")) +
+                                   (k % 2 ? QStringLiteral("Minute") : QStringLiteral("Hour")));
             updDayTimes[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)] = box;
             grid->addWidget(box, d + 1, k + 1);
         }
@@ -433,6 +438,8 @@ QWidget* TfrmNode::buildTimesPage()
     auto* calibration = new QHBoxLayout(grpCalibration);
     updCalHr = timeBox(grpCalibration, 23);
     updCalMin = timeBox(grpCalibration, 0);
+    updCalHr->setAccessibleName(QStringLiteral("Calibration Hour"));
+    updCalMin->setAccessibleName(QStringLiteral("Calibration Minute"));
     calibration->addWidget(updCalHr);
     calibration->addWidget(new QLabel(QStringLiteral(":"), grpCalibration));
     calibration->addWidget(updCalMin);

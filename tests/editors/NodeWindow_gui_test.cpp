@@ -176,7 +176,7 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
                                     {window.cmbPrimoA[0], QStringLiteral("Access Level 3 Code")}}) {
         const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == box; });
         ASSERT_NE(label, labels.end()) << text.toStdString();
-        EXPECT_EQ((*label)->text(), text);
+        EXPECT_EQ(WithoutMnemonic((*label)->text()), text);
         EXPECT_TRUE((*label)->isVisible());
         const QRect at = (*label)->geometry().translated((*label)->parentWidget()->mapTo(window.tabPrimo, QPoint()));
         const QRect boxAt = box->geometry().translated(box->parentWidget()->mapTo(window.tabPrimo, QPoint()));

@@ -243,9 +243,10 @@ TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
     // The question, then the connection window, which finds no port to open here.
     const std::vector<QString> texts = bench.prompts.texts();
     ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ((std::vector<QString>(texts.end() - 2, texts.end())),
-              (std::vector<QString>{QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"),
-                                    QStringLiteral("Failed to open COM port - please set up in the Options menu")}));
+    EXPECT_EQ(texts[texts.size() - 2], QStringLiteral("Do you want to use a Dial-Up connection? (Standard Panels Only)"));
+    // The port's own reason follows the sentence, which depends on the machine's first port.
+    EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Failed to open COM port - please set up in the Options menu")))
+        << texts.back().toStdString();
     // The new project is not marked as freshly created: a connection follows.
     EXPECT_FALSE(window.NewProjectCreated());
     EXPECT_EQ(connected, 1);
