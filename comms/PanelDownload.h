@@ -6,8 +6,8 @@
 // sequence. The outcome is lines in the command layer's ErrorList; a download that added
 // any line sends neither stamp nor restart, and says the panel was left in program mode.
 //
-// Plain C++ over the command layer; the connection window forwards its operations of these
-// names and shows the progress through DownloadProgress.
+// Plain C++ over the command layer; the connection window holds one (in its PanelTransfers)
+// and shows the progress through DownloadProgress.
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,11 @@
 #pragma once
-// The transfers synchronise runs: reading a panel back here, sending a configuration
-// through the download side that plugs into Download. Plain C++.
+// The transfers synchronise runs: sending a configuration (Download) and reading a panel
+// back (Upload), both over the same command layer. Plain C++; the connection window holds
+// one, shows their progress and calls them directly.
 
 #include <cstdint>
-#include <functional>
 
+#include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
 #include "comms/Synchronise.h"
 
@@ -12,22 +13,21 @@ namespace corvex {
 
 class PanelTransfers final : public NodeTransfers {
 public:
-    PanelTransfers(PanelCommands& commands, UploadHost& host) : Upload(commands, host), m_commands(commands) {}
+    PanelTransfers(PanelCommands& commands, DownloadProgress& sendProgress, UploadHost& readHost)
+        : Download(commands, sendProgress), Upload(commands, readHost)
+    {
+    }
 
-    void DownloadNode(int32_t address) override;
+    void DownloadNode(int32_t address) override { Download.DownloadNode(address); }
     void UploadNode(int32_t address) override { m_lastUploadRead = Upload.UploadNode(address); }
     bool LastUploadRead() const override { return m_lastUploadRead; }
     // A new synchronise run: no record was created by it yet.
     void ResetReadBack() override { Upload.Created.Reset(); }
-    // Synchronize is offered once the download side is plugged in.
-    bool CanSynchronise() const override { return static_cast<bool>(Download); }
 
-    // Sending one node's configuration (the download side sets it).
-    std::function<void(int32_t)> Download;
+    PanelDownload Download;
     PanelUpload Upload;
 
 private:
-    PanelCommands& m_commands;
     bool m_lastUploadRead = false;
 };
 

@@ -2,7 +2,7 @@
 // Reading a panel back into the open project: the node record and its settings, masks,
 // panel texts, local I/O, loops with devices and sub-addresses, I/O modules with channels,
 // cause and effect and the assigned-panel table. Plain C++ over the command layer; the
-// connection window forwards its UploadNode and the decoders' entry points here.
+// connection window holds one (in its PanelTransfers).
 //
 // A read-back that stops (the failure lines of the orchestration), is cancelled or loses the
 // link leaves the project as it was: the caller stages it (ProjectStage) and commits only

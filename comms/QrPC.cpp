@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -120,6 +121,41 @@ private:
     TfrmPC& m_window;
 };
 
+// The transfer window shows a download's steps and attempts.
+class TransferWindowProgress final : public DownloadProgress {
+public:
+    explicit TransferWindowProgress(TfrmPC& window) : m_window(window) {}
+    TfrmTrans& trans() { return *m_window.frmTrans; }
+    void SetCaption(const std::string& caption) override { trans().setWindowTitle(storedToQString(caption)); }
+    void SetPanelAddress(int32_t address) override { trans().SetPanelAddress(address); }
+    void SetDirection(const std::string& from, const std::string& to) override
+    {
+        trans().SetDirection(storedToQString(from), storedToQString(to));
+    }
+    void SetMessage(const std::string& text) override { trans().SetMessage(storedToQString(text)); }
+    void ResetProgress(int32_t total) override { trans().ResetProgress(total); }
+    void StepProgress() override { trans().StepProgress(); }
+    void SetAttempt(int32_t attempt, int32_t attempts) override { trans().SetAttempt(attempt, attempts); }
+    void ShowInFront() override
+    {
+        trans().show();
+        trans().raise();
+    }
+    void FillBar() override
+    {
+        trans().pgbCurrentTrans->setValue(trans().pgbCurrentTrans->maximum());
+        trans().pgbCurrentTrans->repaint();
+    }
+    bool PhoneShown() override { return m_window.PhoneShown; }
+    void DialUpRefused() override
+    {
+        Prompts().message(MessageKind::Information, QStringLiteral("Cannot Upload to a Panel when using a Dial-Up Connection"));
+    }
+
+private:
+    TfrmPC& m_window;
+};
+
 } // namespace
 
 // The progress window shows a read-back; the project's window follows what it changed.
@@ -170,9 +206,9 @@ TfrmPC::TfrmPC(QWidget* parent) : QDialog(parent), Link(nullptr, pumpClock(), *t
     frmNetFnd = new TfrmNetFnd(this);
     frmTrans = new TfrmTrans(this);
     frmTrans->SetCancelHandler([this] { RequestStop(); });
+    m_downloadProgress = std::make_unique<TransferWindowProgress>(*this);
     m_uploadHost = std::make_unique<ReadBackProgress>(*this);
-    Transfers = std::make_unique<PanelTransfers>(Commands, *m_uploadHost);
-    Transfers->Download = [this](int32_t address) { DownloadNode(address); };
+    Transfers = std::make_unique<PanelTransfers>(Commands, *m_downloadProgress, *m_uploadHost);
     SetTransfers(Transfers.get());
     frmDialer = new TfrmDialer(*this, this);
     Commands.DialUpState = [this] { return m_modem != nullptr && Commands.ModemConnected; };

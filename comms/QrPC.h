@@ -80,38 +80,9 @@ public:
     // Opens the link's port; false when it cannot be opened.
     bool OpenPort();
     void ClosePort();
-    // Sending and reading panels. Until both transfers exist, Synchronize stays disabled.
+    // The transfers synchronise runs: the window's own Transfers, or others put in their place
+    // (tests); Synchronize stays disabled while they cannot run both directions.
     void SetTransfers(NodeTransfers* transfers) { m_transfers = transfers; }
-
-    // ---- Sending a panel's configuration (QrPCDownload.cpp) -----------------------------
-    void DownloadNode(int32_t address);
-    void DownloadClass(int32_t firstClassB, int32_t lastClassB, int32_t value3);
-    void GetClassSettings(int32_t address, int32_t& first, int32_t& last, int32_t& value3);
-    void DownloadLocalInput(int32_t nodeRecord, int32_t index);
-    void DownloadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion);
-    void DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, double protocolVersion);
-    void DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address);
-    void DownloadLoopDevice(int32_t subDeviceIndex, double protocolVersion);
-    int32_t PcVolumeToPanel(int32_t decibels, int32_t context);
-    void DownloadAction(int32_t address, int32_t record, double protocolVersion);
-    void DownloadDisablement(int32_t address, int32_t record, double protocolVersion);
-    void DownloadTest(int32_t address, int32_t record, double protocolVersion);
-    void DownloadGroup(int32_t address, int32_t record, double protocolVersion);
-    void DownloadModeChange(int32_t address, int32_t record, double protocolVersion);
-    void DownloadArea(int32_t address, int32_t record, double protocolVersion);
-    void SendListEntries(int32_t address, int32_t command, const std::string& name, const std::string& entries,
-                         int32_t count, int32_t kindCode, int32_t record);
-    std::string EncodePointEntry(int64_t subDevice);
-    std::string EncodeChannelEntry(int32_t channel);
-    std::string EncodePanelIOEntry(int32_t localIO);
-    std::string EncodeZoneEntry(int32_t zoneCode, int32_t qualifier);
-    std::string EncodeZoneRangeEntry(int32_t start, int32_t end, int32_t qualifier);
-    std::string EncodeGroupEntry(int32_t group);
-    std::string EncodeLoopEntry(int32_t loop);
-    std::string EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute);
-    std::string EncodeModeTimeEntry(int32_t day, int32_t hour, int32_t minute);
-    std::string EncodeSensorRangeEntry(int32_t node, int32_t loop, int32_t first, int32_t last, int32_t dayValue,
-                                       int32_t nightValue, int32_t dayMode, int32_t nightMode);
 
     // ---- Window life ------------------------------------------------------------------
     void FormShow();
@@ -149,33 +120,13 @@ public:
     // Rows changed by the marked-node rule of the last synchronise (0: none).
     int32_t MarkedVireoAddress() const { return m_markedVireo; }
 
-    // ---- Reading panels back (QrPCUpload.cpp) ---------------------------------------------
-    // The read-back's operations on this window's link; each runs the plain read-back
-    // (Transfers->Upload) and keeps its rules there.
-    // Reads the panel at address into the project (synchronise's "<--" rows); false when
-    // the read stopped and the project was put back as it was.
-    bool UploadNode(int32_t address);
-    static char ProtocolLetterOfCode(int32_t code);
-    bool ResolveActionGroups();
-    void UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address);
-    void UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, double protocolVersion, int32_t subAddress,
-                           int32_t device);
-    int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType);
-    void UploadLocalInput(int32_t nodeRecord, int32_t index, double protocolVersion);
-    void UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion);
-    void UploadIOModules(int32_t nodeRecord, int32_t address, double protocolVersion, int32_t module);
-    void UploadCauseEffect(int32_t address, int32_t index, double protocolVersion);
-    bool UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocolVersion, bool cause,
-                       int32_t entry);
-    int32_t FindActionByName(const std::string& name);
-    int32_t FindDisablementByName(const std::string& name);
-    int32_t FindTestByName(const std::string& name);
-    int32_t FindGroupByName(const std::string& name);
-    int32_t FindModeChangeByName(const std::string& name);
-    int32_t FindAreaByName(const std::string& name);
+    // ---- Sending and reading panels -------------------------------------------------------
+    // The transfers on this window's link: Transfers->Download sends a node's configuration,
+    // Transfers->Upload reads a panel into the project (false when the read stopped and the
+    // project was put back as it was). Both show their progress in the transfer window.
+    std::unique_ptr<PanelTransfers> Transfers;
     // The project's window: what it follows once a panel was read (set by the main window).
     UploadHost* ProjectHost = nullptr;
-    std::unique_ptr<PanelTransfers> Transfers;
     // ---- Virtual panel (QrPCLive.cpp) ----------------------------------------------------
     void cmdVPanelClick();
     void StartVirtualPanel();
@@ -482,10 +433,8 @@ private:
     std::unique_ptr<SerialPort> m_ownPort;
     std::array<std::string, 8> m_comDevices;
     NodeTransfers* m_transfers = nullptr;
-    // The download runs on the link with the transfer window as its progress.
-    PanelDownload& download();
+    // What Transfers->Download shows while a send runs (m_uploadHost: a read-back).
     std::unique_ptr<DownloadProgress> m_downloadProgress;
-    std::unique_ptr<PanelDownload> m_download;
     std::vector<int32_t> m_addresses; // the address of each list row
     bool m_portFailed = false;
     bool m_filling = false;

@@ -261,14 +261,22 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
     transport.Stop();
 }
 
+// Transfers that can only read back.
+struct ReadBackOnly final : NodeTransfers {
+    void DownloadNode(int32_t) override {}
+    void UploadNode(int32_t) override {}
+    bool CanSynchronise() const override { return false; }
+};
+
 TEST_F(PCWindowTest, SynchronizeWaitsUntilTheDownloadJoinsTheReadBack)
 {
-    pc->Transfers->Download = nullptr;
+    ReadBackOnly readBackOnly;
+    pc->SetTransfers(&readBackOnly);
     bool withReadBackOnly = true, withBoth = false;
     ModalScript script;
     script.then([&](QDialog&) {
         withReadBackOnly = pc->cmdSync->isEnabled();
-        pc->Transfers->Download = [this](int32_t address) { pc->DownloadNode(address); };
+        pc->SetTransfers(pc->Transfers.get());
         pc->actCompareExecute();
         withBoth = pc->cmdSync->isEnabled();
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);

@@ -150,7 +150,8 @@ TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAn
     // extension does not matter).
     window.frmNew->dlgSave.FileName = stem + ".QSN";
 
-    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7)) << ::testing::PrintToString(*window.Connection().frmPC->Commands.ErrorList);
+    TfrmPC& pc = *window.Connection().frmPC;
+    ASSERT_TRUE(pc.Transfers->Upload.UploadNode(7)) << ::testing::PrintToString(*pc.Commands.ErrorList);
     EXPECT_TRUE(ZephraMode());
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
@@ -159,7 +160,7 @@ TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAn
 
     // A name of another kind is left as it is.
     window.frmNew->dlgSave.FileName = stem + ".prm";
-    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7));
+    ASSERT_TRUE(pc.Transfers->Upload.UploadNode(7));
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".prm");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
 }
@@ -176,7 +177,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
     TfrmNode& form = window.Editing().PanelSettingsWindow();
     form.AssignedPanels = {{40, 41}};
 
-    ASSERT_TRUE(window.Connection().frmPC->UploadNode(7));
+    ASSERT_TRUE(window.Connection().frmPC->Transfers->Upload.UploadNode(7));
     EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
 
     // A read that stops replaces nothing.
@@ -186,7 +187,7 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
         f.Command = 44;
         return f;
     }()};
-    EXPECT_FALSE(window.Connection().frmPC->UploadNode(7));
+    EXPECT_FALSE(window.Connection().frmPC->Transfers->Upload.UploadNode(7));
     EXPECT_EQ(form.AssignedPanels, (AssignedPanelList{{12, 3}, {4, 7}}));
     panels.Faults.clear();
 
