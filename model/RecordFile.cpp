@@ -252,7 +252,7 @@ bool reloadImage(int fd)
     if (!image)
         return true;
     const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
-    std::vector<uint8_t> bytes;
+    ImageBytes bytes;
     if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes)) {
         // Memory cannot mirror the file: it is read from the file from now on.
         image->resident = false;
