@@ -51,7 +51,6 @@ void ExportCommands::ExportKavirFile(bool version1, bool panelControl)
 
     m_window.ShowExportBusy(true);
     const NetworkExportResult result = BuildNetworkExport(m_window.ExportNetwork(), version1, panelControl);
-    m_window.ReselectAfterExport();
     const bool written = writeExportFile(*chosen, result.Bytes);
     m_window.ShowExportBusy(false);
     if (!written || !version1 || result.Unsupported.empty())

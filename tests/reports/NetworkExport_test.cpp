@@ -201,6 +201,128 @@ std::size_t countOf(const Lines& lines, const std::string& line)
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+// ---- The tables' cursors ----------------------------------------------------------------
+
+// Where one table's cursor stands: its current record and the bytes of its buffer.
+struct CursorState {
+    int32_t record;
+    std::vector<uint8_t> bytes;
+    bool operator==(const CursorState&) const = default;
+};
+
+template <class Table>
+CursorState cursorOf(const Table& table)
+{
+    return {table.CurrentRecord(), table.Buffer().bytes()};
+}
+
+// Every cursor the export could move, named for the failure message.
+std::vector<std::pair<std::string, CursorState>> cursorsOf(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    return {{"panels", cursorOf(nodes)},
+            {"loops", cursorOf(*nodes.Loops)},
+            {"devices", cursorOf(devices)},
+            {"points", cursorOf(*devices.SubDevices)},
+            {"panel I/O", cursorOf(*nodes.LocalIO)},
+            {"modules", cursorOf(*nodes.Modules)},
+            {"channels", cursorOf(*nodes.Modules->Channels)}};
+}
+
+// An edit the user has made in a table's buffer and not yet written: a few bytes changed.
+void scribble(RecordBuffer& buffer)
+{
+    ASSERT_GE(buffer.size(), 3u);
+    for (const std::size_t at : {std::size_t{2}, buffer.size() / 2, buffer.size() - 1})
+        buffer.setByte(at, static_cast<uint8_t>(buffer.getByte(at) ^ 0x5A));
+}
+
+TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundThem)
+{
+    struct Case {
+        const char* name;
+        // Builds the site and stands every cursor somewhere the walk does not end.
+        std::function<void(TNetwork&)> position;
+        // Whether the file is the export site's whole file.
+        bool exportSite;
+    };
+    const Case cases[] = {
+        {"cursors in the middle of the export site",
+         [](TNetwork& n) {
+             const ExportSite site = BuildExportSite(n);
+             TNetNode& nodes = *n.Nodes;
+             ASSERT_TRUE(nodes.Read(site.h));
+             ASSERT_TRUE(nodes.Loops->Read(site.aLoops[0]));
+             ASSERT_TRUE(nodes.Loops->Devices->Read(1));
+             ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(5));
+             ASSERT_TRUE(nodes.LocalIO->Read(3));
+             ASSERT_TRUE(nodes.Modules->FindByNumber(site.module3));
+             ASSERT_TRUE(nodes.Modules->Channels->Read(2));
+         },
+         true},
+        {"cursors on a deleted device and its point, which no search or Read stands on",
+         [](TNetwork& n) {
+             const ExportSite site = BuildExportSite(n);
+             TNetNode& nodes = *n.Nodes;
+             TDevice& devices = *nodes.Loops->Devices;
+             ASSERT_TRUE(nodes.AddDevice(site.h, site.hLoops[0], 21, 9, 1, "Gone"));
+             const int32_t gone = devices.CurrentRecord();
+             const int32_t goneFirst = devices.GetFirstSubDevice();
+             ASSERT_TRUE(devices.MarkDeleted());
+             ASSERT_FALSE(devices.Read(gone));
+             ASSERT_TRUE(devices.Goto(gone));
+             ASSERT_TRUE(devices.SubDevices->Read(goneFirst + 1));
+             ASSERT_TRUE(nodes.Read(site.a));
+         },
+         true},
+        {"an empty network: no record to stand on",
+         [](TNetwork&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(scratch.Renew());
+        c.position(network);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        TNetNode& nodes = *network.Nodes;
+        scribble(nodes.Buffer());
+        scribble(nodes.Loops->Buffer());
+        scribble(nodes.Loops->Devices->Buffer());
+        scribble(nodes.Loops->Devices->SubDevices->Buffer());
+        scribble(nodes.LocalIO->Buffer());
+        scribble(nodes.Modules->Buffer());
+        scribble(nodes.Modules->Channels->Buffer());
+        const auto before = cursorsOf(network);
+
+        for (const bool version1 : {true, false}) {
+            for (const bool control : {false, true}) {
+                SCOPED_TRACE(std::string(version1 ? "v1" : "v2") + (control ? " control" : ""));
+                const Lines lines = exported(version1, control);
+                const auto after = cursorsOf(network);
+                for (std::size_t t = 0; t < before.size(); ++t) {
+                    EXPECT_EQ(after[t].second.record, before[t].second.record) << before[t].first;
+                    EXPECT_TRUE(after[t].second.bytes == before[t].second.bytes) << before[t].first;
+                }
+                // The unwritten edits are not the project's: the file is what it always was.
+                if (c.exportSite) {
+                    const Lines expected = expectedPanels(version1, control);
+                    ASSERT_GE(lines.size(), expected.size());
+                    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+                              expected);
+                    if (version1)
+                        EXPECT_EQ(lines.size(), expected.size());
+                    else
+                        expectTemplates(lines, expected.size());
+                } else {
+                    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"Corvex", version1 ? "4.00" : "4.90"}));
+                    EXPECT_EQ(countOf(lines, "[PANEL]"), 1u);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
 {
     struct Case {

@@ -2,9 +2,14 @@
 
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "reports/LoopToolFile.h"
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
@@ -35,6 +40,17 @@ class FixedClock final : public ExportClock {
 public:
     CalendarTime Now() override { return CalendarTime{2026, 12, 1, 8, 5, 9, 0}; }
 };
+
+// Every panel table's cursor: its current record and buffer bytes.
+using CursorStates = std::vector<std::pair<int32_t, std::vector<uint8_t>>>;
+CursorStates cursorsOf(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    auto at = [](const auto& table) { return std::pair{table.CurrentRecord(), table.Buffer().bytes()}; };
+    return {at(nodes), at(*nodes.Loops), at(devices), at(*devices.SubDevices),
+            at(*nodes.LocalIO), at(*nodes.Modules), at(*nodes.Modules->Channels)};
+}
 
 class MainExportTest : public ::testing::Test {
 protected:
@@ -150,6 +166,7 @@ TEST_F(MainExportTest, TheThreeExportCommandsWriteTheFileTheWriterBuilds)
             if (shown.kind == ScriptedPrompts::Kind::SaveFile)
                 waitShown = !window.frmLoad->isHidden();
         };
+        const CursorStates before = cursorsOf(window.GetNetwork());
         c.item->trigger();
         bench.prompts.onShow = {};
 
@@ -163,8 +180,9 @@ TEST_F(MainExportTest, TheThreeExportCommandsWriteTheFileTheWriterBuilds)
         EXPECT_EQ(window.PanelControlExport, c.control);
         EXPECT_TRUE(window.frmLoad->isHidden());
         EXPECT_EQ(window.frmLoad->lblload->text(), QStringLiteral("Saving Project, Please Wait..."));
-        // The cursors stand on the selected panel again.
+        // The cursors stand on the selected panel as they did, every table's record and buffer.
         EXPECT_EQ(window.GetNetwork().Nodes->CurrentRecord(), site.a);
+        EXPECT_TRUE(cursorsOf(window.GetNetwork()) == before);
 
         const std::string bytes = ReadFileBytes(target(c.file));
         EXPECT_EQ(bytes, BuildNetworkExport(window.GetNetwork(), c.version1, c.control).Bytes);
