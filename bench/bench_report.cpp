@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -130,8 +131,9 @@ void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
 }
 
 // Every entry ticked, the page built once, then Next Part as the user clicks it: the time from
-// the click until the part is laid out and shown, over the first parts of the page.
-// Target: 0.3 s a part.
+// the click until the part is laid out and shown, over the first parts of the page (argument
+// 0) or from the section of the first cause-and-effect entry on (argument 1), whose rows are
+// the page's largest. Target: 0.3 s a part.
 void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
 {
     OpenSite& site = largestSite();
@@ -143,6 +145,11 @@ void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
     window.BuildReport();
     window.show();
     QApplication::processEvents();
+    if (state.range(0) == 1) {
+        // The cause-and-effect kinds are the checklist's last entries.
+        window.lsvOptions->setCurrentRow(window.EntryCount() - 6);
+        QApplication::processEvents();
+    }
     double totalMs = 0;
     int64_t parts = 0;
     for (auto _ : state) {
@@ -159,8 +166,8 @@ void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
     window.hide();
     state.counters["ms_a_part"] = parts > 0 ? totalMs / static_cast<double>(parts) : 0.0;
     state.counters["parts"] = static_cast<double>(window.Parts().PartStarts(TfrmPrint::ShownPartBytes).size());
-    std::printf("Next Part on the largest site: %.0f ms a part over %lld parts (target 300 ms, %.2fx)\n",
-                parts > 0 ? totalMs / static_cast<double>(parts) : 0.0, static_cast<long long>(parts),
+    std::printf("Next Part on the largest site, %s: %.0f ms a part over %lld parts (target 300 ms, %.2fx)\n",
+                state.range(0) == 1 ? "cause and effect" : "from the start", parts > 0 ? totalMs / static_cast<double>(parts) : 0.0, static_cast<long long>(parts),
                 parts > 0 ? totalMs / static_cast<double>(parts) / 300.0 : 0.0);
 }
 
@@ -227,7 +234,7 @@ void BM_WindowBuildAndShowOnePanel(benchmark::State& state)
 
 // First, so no earlier peak hides the window's where the peak cannot be reset.
 BENCHMARK(BM_WindowFirstPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WindowNextPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WindowNextPartOfTheLargestSite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ReportWholeSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowBuildAndShowOnePanel)->Unit(benchmark::kMillisecond)->Iterations(3);

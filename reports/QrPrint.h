@@ -75,7 +75,7 @@ public:
     // Builds counted since the window was made (the show skips a build that changes nothing).
     int32_t BuildCount() const { return m_buildCount; }
     // Bytes of rows the browser is given at once; a printed part may hold more.
-    static constexpr std::size_t ShownPartBytes = 256 * 1024;
+    static constexpr std::size_t ShownPartBytes = 128 * 1024;
     static constexpr std::size_t PrintedPartBytes = 4 * 1024 * 1024;
     void SetPartBytes(std::size_t shown, std::size_t printed)
     {
