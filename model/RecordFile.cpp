@@ -81,16 +81,21 @@ std::size_t writeFully(int fd, const uint8_t* data, std::size_t size, off_t offs
     return done;
 }
 
+// pread that goes on after an interrupting signal.
+ssize_t preadRetrying(int fd, void* data, std::size_t size, off_t offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd, data, size, offset);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t got = ::pread(fd, data, size, offset);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
+        const ssize_t got = preadRetrying(fd, data, size, offset);
+        if (got <= 0)
             return false;
         data += got;
         size -= static_cast<std::size_t>(got);
@@ -108,30 +113,22 @@ bool readWholeFile(int fd, int64_t sizeHint, ImageBytes& bytes)
         bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)));
         std::size_t got = 0;
         for (;;) {
-            if (got == bytes.size()) {
-                uint8_t probe = 0;
-                const ssize_t more = ::pread(fd, &probe, 1, static_cast<off_t>(got));
-                if (more < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    bytes.clear();
-                    return false;
-                }
-                if (more == 0)
-                    break;
-                bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
-                bytes[got++] = probe;
-                continue;
-            }
-            const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            // A full buffer is probed for one more byte before it grows, so a file that did
+            // not change is read into exactly its size.
+            uint8_t probe = 0;
+            const bool full = got == bytes.size();
+            const ssize_t n = full ? preadRetrying(fd, &probe, 1, static_cast<off_t>(got))
+                                   : preadRetrying(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
                 bytes.clear();
                 return false;
             }
             if (n == 0)
                 break;
+            if (full) {
+                bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+                bytes[got] = probe;
+            }
             got += static_cast<std::size_t>(n);
         }
         if (got != bytes.size()) {

@@ -477,10 +477,13 @@ void ApplyKeyboardAccess(QWidget& window)
     WindowPass(window).run();
 }
 
-void ApplyMenuMnemonics(QMenu& menu, bool submenus)
+namespace {
+
+// One menu's (or the menu bar's) items: the letters set by hand are kept, the others get the
+// first free one; a submenu's items are a list of their own.
+void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
 {
     std::set<char16_t> taken;
-    const QList<QAction*> actions = menu.actions();
     for (QAction* action : actions)
         if (const QChar c = MnemonicOf(action->text()); !c.isNull())
             taken.insert(c.unicode());
@@ -491,26 +494,20 @@ void ApplyMenuMnemonics(QMenu& menu, bool submenus)
         if (text != action->text())
             action->setText(text);
         if (submenus && action->menu())
-            ApplyMenuMnemonics(*action->menu(), true);
+            applyActionMnemonics(action->menu()->actions(), true);
     }
+}
+
+} // namespace
+
+void ApplyMenuMnemonics(QMenu& menu, bool submenus)
+{
+    applyActionMnemonics(menu.actions(), submenus);
 }
 
 void ApplyMenuMnemonics(QMenuBar& bar)
 {
-    std::set<char16_t> taken;
-    const QList<QAction*> actions = bar.actions();
-    for (QAction* action : actions)
-        if (const QChar c = MnemonicOf(action->text()); !c.isNull())
-            taken.insert(c.unicode());
-    for (QAction* action : actions) {
-        if (action->isSeparator() || action->text().isEmpty())
-            continue;
-        const QString text = WithMnemonic(action->text(), taken);
-        if (text != action->text())
-            action->setText(text);
-        if (action->menu())
-            ApplyMenuMnemonics(*action->menu(), true);
-    }
+    applyActionMnemonics(bar.actions(), true);
 }
 
 QString WithoutMnemonic(const QString& text)
