@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -133,7 +134,7 @@ void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
 // Every entry ticked, the page built once, then Next Part as the user clicks it: the time from
 // the click until the part is laid out and shown, over the first parts of the page (argument
 // 0) or from the section of the first cause-and-effect entry on (argument 1), whose rows are
-// the page's largest. Target: 0.3 s a part.
+// the page's largest: there a part ends inside a row. Target: 0.3 s a part, the slowest too.
 void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
 {
     OpenSite& site = largestSite();
@@ -151,6 +152,7 @@ void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
         QApplication::processEvents();
     }
     double totalMs = 0;
+    double slowestMs = 0;
     int64_t parts = 0;
     for (auto _ : state) {
         if (!window.actNextPart->isEnabled()) {
@@ -160,15 +162,21 @@ void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         window.actNextPart->trigger();
         QApplication::processEvents();
-        totalMs += corvex::bench::MsSince(start);
+        const double ms = corvex::bench::MsSince(start);
+        totalMs += ms;
+        slowestMs = std::max(slowestMs, ms);
         ++parts;
     }
     window.hide();
-    state.counters["ms_a_part"] = parts > 0 ? totalMs / static_cast<double>(parts) : 0.0;
-    state.counters["parts"] = static_cast<double>(window.Parts().PartStarts(TfrmPrint::ShownPartBytes).size());
-    std::printf("Next Part on the largest site, %s: %.0f ms a part over %lld parts (target 300 ms, %.2fx)\n",
-                state.range(0) == 1 ? "cause and effect" : "from the start", parts > 0 ? totalMs / static_cast<double>(parts) : 0.0, static_cast<long long>(parts),
-                parts > 0 ? totalMs / static_cast<double>(parts) / 300.0 : 0.0);
+    const double meanMs = parts > 0 ? totalMs / static_cast<double>(parts) : 0.0;
+    state.counters["ms_a_part"] = meanMs;
+    state.counters["slowest_ms"] = slowestMs;
+    state.counters["parts"] = static_cast<double>(
+        window.Parts().PartStarts(TfrmPrint::ShownPartBytes, TReportParts::Cut::WithinRows).size());
+    std::printf("Next Part on the largest site, %s: %.0f ms a part (slowest %.0f ms) over %lld parts "
+                "(target 300 ms, %.2fx)\n",
+                state.range(0) == 1 ? "cause and effect" : "from the start", meanMs, slowestMs,
+                static_cast<long long>(parts), meanMs / 300.0);
 }
 
 void BM_ReportWholeSite(benchmark::State& state)

@@ -426,13 +426,13 @@ bool TfrmPrint::BuildReport()
     }
     parts.Assign(std::move(page));
     m_parts = std::move(parts);
-    const bool severalParts = m_parts.PartEnd(m_parts.BodyBegin(), m_shownPartBytes) < m_parts.BodyEnd();
+    const bool severalParts = shownPartEnd(m_parts.BodyBegin()) < m_parts.BodyEnd();
     actPreviousPart->setVisible(severalParts);
     actNextPart->setVisible(severalParts);
-    m_partStarts = m_parts.PartStarts(m_shownPartBytes);
+    m_partStarts = m_parts.PartStarts(m_shownPartBytes, TReportParts::Cut::WithinRows);
     m_partPlace->setVisible(severalParts);
     const std::size_t begin = selectedSection().value_or(m_parts.BodyBegin());
-    showPart(begin, m_parts.PartEnd(begin, m_shownPartBytes), false);
+    showPart(begin, shownPartEnd(begin), false);
     m_built = state;
     m_hasBuilt = true;
     return true;
@@ -446,6 +446,11 @@ std::optional<std::size_t> TfrmPrint::selectedSection() const
         if (const auto section = m_parts.SectionOf(lsvOptions->item(row)->data(KeyRole).toString().toStdString()))
             return section;
     return std::nullopt;
+}
+
+std::size_t TfrmPrint::shownPartEnd(std::size_t begin) const
+{
+    return m_parts.PartEnd(begin, m_shownPartBytes, TReportParts::Cut::WithinRows);
 }
 
 void TfrmPrint::showPart(std::size_t begin, std::size_t end, bool follow)
@@ -510,6 +515,7 @@ void TfrmPrint::actPrintExecute()
 // The whole page, a part after another on one run of pages numbered through: each part is
 // laid out as the browser's document prints (2 cm margins, the page number at the foot) and
 // released before the next, so a large site's page prints without being laid out at once.
+// Printed parts end only between the page table's rows, so no heading is repeated on paper.
 // A page of one part prints as before.
 bool TfrmPrint::printParts(QPrinter& printer)
 {
@@ -580,20 +586,28 @@ void TfrmPrint::actPreviousPartExecute()
 {
     if (m_shownBegin <= m_parts.BodyBegin())
         return;
-    showPart(m_parts.PartBegin(m_shownBegin, m_shownPartBytes), m_shownBegin, true);
+    // From a part as counted from the first, the part counted before it, so the place reads
+    // one less; from elsewhere (a section chosen in the checklist) the rows before, as many
+    // as fit.
+    const auto counted = std::lower_bound(m_partStarts.begin(), m_partStarts.end(), m_shownBegin);
+    const std::size_t begin = counted != m_partStarts.begin() && counted != m_partStarts.end() &&
+                                      *counted == m_shownBegin
+                                  ? *(counted - 1)
+                                  : m_parts.PartBegin(m_shownBegin, m_shownPartBytes, TReportParts::Cut::WithinRows);
+    showPart(begin, m_shownBegin, true);
 }
 
 void TfrmPrint::actNextPartExecute()
 {
     if (m_shownEnd >= m_parts.BodyEnd())
         return;
-    showPart(m_shownEnd, m_parts.PartEnd(m_shownEnd, m_shownPartBytes), true);
+    showPart(m_shownEnd, shownPartEnd(m_shownEnd), true);
 }
 
 void TfrmPrint::lsvOptionsSelect()
 {
     if (const std::optional<std::size_t> section = selectedSection(); section && *section != m_shownBegin)
-        showPart(*section, m_parts.PartEnd(*section, m_shownPartBytes), false);
+        showPart(*section, shownPartEnd(*section), false);
 }
 
 void TfrmPrint::actRefreshExecute()

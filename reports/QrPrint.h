@@ -8,8 +8,10 @@
 //
 // A page larger than a part is shown a part at a time, so a large site's page shows at once:
 // the part that begins with the section of the entry selected in the checklist, or the
-// first; Previous Part and Next Part go on. Printing goes through every part and saving
-// copies the written file, so both give the whole page.
+// first; Previous Part and Next Part go on. A shown part may end inside a row (an entry's
+// lists are one row of the page); the next reopens its tables with their headings. Printing
+// goes through parts of whole rows and saving copies the written file, so both give the
+// whole page as written.
 
 #include <QDialog>
 #include <cstdint>
@@ -74,8 +76,10 @@ public:
     QPrinter& Printer();
     // Builds counted since the window was made (the show skips a build that changes nothing).
     int32_t BuildCount() const { return m_buildCount; }
-    // Bytes of rows the browser is given at once; a printed part may hold more.
-    static constexpr std::size_t ShownPartBytes = 128 * 1024;
+    // Bytes of rows the browser is given at once; a printed part may hold more. The browser's
+    // layout of a part grows faster than its size (a part of 128 KB of a loop's table takes
+    // nearly three times one of 64 KB), so a shown part stays small.
+    static constexpr std::size_t ShownPartBytes = 64 * 1024;
     static constexpr std::size_t PrintedPartBytes = 4 * 1024 * 1024;
     void SetPartBytes(std::size_t shown, std::size_t printed)
     {
@@ -132,6 +136,8 @@ private:
     void buildUi();
     BuildState currentState() const;
     bool writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error);
+    // The end of the part shown from `begin`: it may end inside a row of the page table.
+    std::size_t shownPartEnd(std::size_t begin) const;
     // Shows the rows [begin, end) of the page; `follow` selects their entry in the checklist.
     void showPart(std::size_t begin, std::size_t end, bool follow);
     // The section of the entry selected in the checklist, or of the next ticked one.

@@ -26,7 +26,87 @@ bool isTag(std::string_view page, std::size_t at, std::string_view name, bool& e
     return i >= page.size() || !std::isalnum(static_cast<unsigned char>(page[i]));
 }
 
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Elements without an end tag.
+bool isVoid(std::string_view name)
+{
+    for (const std::string_view v : {"br", "meta", "hr", "img", "input", "col", "link", "base", "area", "wbr"})
+        if (sameName(name, v))
+            return true;
+    return false;
+}
+
+// The tag that starts at `at` (a '<'): its name, whether it ends an element, and the place
+// just past its '>'. A '<' followed by no name (a comment or a declaration) has no name.
+struct TagView {
+    std::string_view name;
+    bool end = false;
+    bool selfClosing = false;
+    std::size_t close = 0;
+};
+
+TagView readTag(std::string_view page, std::size_t at)
+{
+    TagView tag;
+    std::size_t i = at + 1;
+    tag.end = i < page.size() && page[i] == '/';
+    if (tag.end)
+        ++i;
+    const std::size_t name = i;
+    while (i < page.size() && std::isalnum(static_cast<unsigned char>(page[i])))
+        ++i;
+    tag.name = page.substr(name, i - name);
+    const std::size_t close = page.find('>', i);
+    tag.close = close == std::string_view::npos ? page.size() : close + 1;
+    tag.selfClosing = close != std::string_view::npos && close > at && page[close - 1] == '/';
+    return tag;
+}
+
 } // namespace
+
+// An element open at a cut, with what reopening it takes: its start tag and, for a table,
+// the heading rows read so far.
+struct TReportParts::OpenElement {
+    std::string_view name;
+    std::size_t tagBegin = 0;
+    std::size_t tagEnd = 0;
+    bool table = false;
+    bool row = false;
+    // A table's first row when it is a heading row (an entry's name, a loop's title), and the
+    // last run of heading rows ("Effect", a loop's column heads): [begin, end) of the page.
+    std::size_t firstBegin = 0;
+    std::size_t firstEnd = 0;
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;
+    // The table's row being read: where it began, whether its first cell is a heading cell.
+    std::size_t rowBegin = 0;
+    int rows = 0;
+    bool rowHasCell = false;
+    bool rowHeading = false;
+    bool lastRowHeading = false;
+
+    void endRow(std::size_t rowEnd)
+    {
+        if (!rowHeading) {
+            lastRowHeading = false;
+            return;
+        }
+        if (rows == 1) {
+            firstBegin = rowBegin;
+            firstEnd = rowEnd;
+        }
+        if (!lastRowHeading)
+            runBegin = rowBegin;
+        runEnd = rowEnd;
+        lastRowHeading = true;
+    }
+};
 
 void TReportParts::Mark(const std::string& key, std::size_t offset)
 {
@@ -41,12 +121,14 @@ void TReportParts::keepWhole()
     m_sections.clear();
     m_bodyBegin = 0;
     m_bodyEnd = m_page.size();
-    m_cuts = {0, m_page.size()};
+    m_rows = {0, m_page.size()};
+    m_cuts = m_rows;
 }
 
 void TReportParts::Assign(std::string page)
 {
     m_page = std::move(page);
+    m_rows.clear();
     m_cuts.clear();
     if (!m_closing || *m_closing > m_page.size()) {
         keepWhole();
@@ -72,19 +154,46 @@ void TReportParts::Assign(std::string page)
     m_tableOpen = open;
     m_tableClose = close;
 
-    // A part may begin at each row of the page table.
+    // A part may begin at each row of the page table, and in a table inside one at each row
+    // but the first: not right after a heading row, which stays with the row it heads.
+    struct Level {
+        int rows = 0;
+        bool rowHasCell = false;
+        bool rowHeading = false;
+    };
+    std::vector<Level> levels(1); // the page table, then the tables open inside its row
+    bool balanced = true;
     std::vector<std::size_t> rows;
-    int depth = 0;
+    std::vector<std::size_t> cuts;
     for (std::size_t at = m_bodyBegin;;) {
         const void* found = std::memchr(m_page.data() + at, '<', m_bodyEnd - at);
         if (!found)
             break;
         at = static_cast<std::size_t>(static_cast<const char*>(found) - m_page.data());
         bool end = false;
-        if (isTag(m_page, at, "table", end))
-            depth += end ? -1 : 1;
-        else if (depth == 0 && isTag(m_page, at, "tr", end) && !end)
-            rows.push_back(at);
+        if (isTag(m_page, at, "table", end)) {
+            if (!end)
+                levels.emplace_back();
+            else if (levels.size() > 1)
+                levels.pop_back();
+            else
+                balanced = false;
+        } else if (isTag(m_page, at, "tr", end)) {
+            Level& level = levels.back();
+            if (!end) {
+                if (levels.size() == 1)
+                    rows.push_back(at);
+                if (levels.size() == 1 || (level.rows > 0 && !level.rowHeading))
+                    cuts.push_back(at);
+                ++level.rows;
+                level.rowHasCell = false;
+                level.rowHeading = false;
+            }
+        } else if (levels.size() > 1 && !levels.back().rowHasCell &&
+                   (isTag(m_page, at, "td", end) || isTag(m_page, at, "th", end)) && !end) {
+            levels.back().rowHasCell = true;
+            levels.back().rowHeading = std::tolower(static_cast<unsigned char>(m_page[at + 2])) == 'h';
+        }
         ++at;
     }
     // Every section begins a row of the page table (or, when it wrote nothing, where the next
@@ -92,11 +201,14 @@ void TReportParts::Assign(std::string page)
     const auto atRow = [&](std::size_t offset) {
         return offset == m_bodyEnd || std::binary_search(rows.begin(), rows.end(), offset);
     };
-    if (depth != 0 || !std::all_of(m_sections.begin(), m_sections.end(), [&](const auto& s) { return atRow(s.second); })) {
+    if (!balanced || levels.size() != 1 ||
+        !std::all_of(m_sections.begin(), m_sections.end(), [&](const auto& s) { return atRow(s.second); })) {
         keepWhole();
         return;
     }
-    m_cuts = std::move(rows);
+    m_rows = std::move(rows);
+    m_rows.push_back(m_bodyEnd);
+    m_cuts = std::move(cuts);
     m_cuts.push_back(m_bodyEnd);
 }
 
@@ -119,33 +231,35 @@ std::string TReportParts::KeyAt(std::size_t offset) const
     return key;
 }
 
-std::size_t TReportParts::PartEnd(std::size_t begin, std::size_t budget) const
+std::size_t TReportParts::PartEnd(std::size_t begin, std::size_t budget, Cut cut) const
 {
-    const auto next = std::upper_bound(m_cuts.begin(), m_cuts.end(), begin);
-    if (next == m_cuts.end())
+    const std::vector<std::size_t>& places = cuts(cut);
+    const auto next = std::upper_bound(places.begin(), places.end(), begin);
+    if (next == places.end())
         return m_bodyEnd;
     const std::size_t limit = budget > m_page.size() - begin ? m_page.size() : begin + budget;
-    const auto fits = std::upper_bound(next, m_cuts.end(), limit);
+    const auto fits = std::upper_bound(next, places.end(), limit);
     return fits == next ? *next : *(fits - 1);
 }
 
-std::size_t TReportParts::PartBegin(std::size_t end, std::size_t budget) const
+std::size_t TReportParts::PartBegin(std::size_t end, std::size_t budget, Cut cut) const
 {
-    const auto at = std::lower_bound(m_cuts.begin(), m_cuts.end(), end);
-    if (at == m_cuts.begin())
+    const std::vector<std::size_t>& places = cuts(cut);
+    const auto at = std::lower_bound(places.begin(), places.end(), end);
+    if (at == places.begin())
         return m_bodyBegin;
     const auto previous = at - 1;
     const std::size_t limit = budget > end ? 0 : end - budget;
-    const auto fits = std::lower_bound(m_cuts.begin(), previous, limit);
+    const auto fits = std::lower_bound(places.begin(), previous, limit);
     return *fits;
 }
 
-std::vector<std::size_t> TReportParts::PartStarts(std::size_t budget) const
+std::vector<std::size_t> TReportParts::PartStarts(std::size_t budget, Cut cut) const
 {
     std::vector<std::size_t> starts;
     for (std::size_t begin = m_bodyBegin; begin < m_bodyEnd;) {
         starts.push_back(begin);
-        const std::size_t end = PartEnd(begin, budget);
+        const std::size_t end = PartEnd(begin, budget, cut);
         if (end <= begin)
             break;
         begin = end;
@@ -153,6 +267,73 @@ std::vector<std::size_t> TReportParts::PartStarts(std::size_t budget) const
     if (starts.empty())
         starts.push_back(m_bodyBegin);
     return starts;
+}
+
+std::vector<TReportParts::OpenElement> TReportParts::openAt(std::size_t offset) const
+{
+    std::vector<OpenElement> open;
+    if (offset <= m_bodyBegin || offset >= m_bodyEnd)
+        return open;
+    const auto row = std::upper_bound(m_rows.begin(), m_rows.end(), offset);
+    if (row == m_rows.begin())
+        return open;
+    const std::string_view page(m_page);
+    for (std::size_t at = *(row - 1); at < offset;) {
+        const void* found = std::memchr(page.data() + at, '<', offset - at);
+        if (!found)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+        const TagView tag = readTag(page, at);
+        if (tag.name.empty()) {
+            ++at;
+            continue;
+        }
+        if (tag.end) {
+            const auto match = std::find_if(open.rbegin(), open.rend(),
+                                            [&](const OpenElement& e) { return sameName(e.name, tag.name); });
+            if (match != open.rend()) {
+                const bool row = match->row;
+                open.erase(std::prev(match.base()), open.end());
+                if (row && !open.empty() && open.back().table)
+                    open.back().endRow(tag.close);
+            }
+        } else if (!tag.selfClosing && !isVoid(tag.name)) {
+            OpenElement element;
+            element.name = tag.name;
+            element.tagBegin = at;
+            element.tagEnd = tag.close;
+            element.table = sameName(tag.name, "table");
+            element.row = sameName(tag.name, "tr");
+            if (element.row && !open.empty() && open.back().table) {
+                OpenElement& table = open.back();
+                table.rowBegin = at;
+                ++table.rows;
+                table.rowHasCell = false;
+                table.rowHeading = false;
+            } else if ((sameName(tag.name, "td") || sameName(tag.name, "th")) && open.size() >= 2 && open.back().row &&
+                       open[open.size() - 2].table && !open[open.size() - 2].rowHasCell) {
+                OpenElement& table = open[open.size() - 2];
+                table.rowHasCell = true;
+                table.rowHeading = sameName(tag.name, "th");
+            }
+            open.push_back(element);
+        }
+        at = std::max(tag.close, at + 1);
+    }
+    return open;
+}
+
+void TReportParts::reopen(std::string& html, const std::vector<OpenElement>& open) const
+{
+    for (const OpenElement& element : open) {
+        html.append(m_page, element.tagBegin, element.tagEnd - element.tagBegin);
+        if (!element.table)
+            continue;
+        if (element.firstEnd > element.firstBegin && element.runBegin != element.firstBegin)
+            html.append(m_page, element.firstBegin, element.firstEnd - element.firstBegin);
+        if (element.runEnd > element.runBegin)
+            html.append(m_page, element.runBegin, element.runEnd - element.runBegin);
+    }
 }
 
 std::string TReportParts::PartHtml(std::size_t begin, std::size_t end) const
@@ -164,7 +345,14 @@ std::string TReportParts::PartHtml(std::size_t begin, std::size_t end) const
         html.append(m_page, 0, m_documentOpenEnd);
         html.append(m_page, m_tableOpen, m_bodyBegin - m_tableOpen);
     }
+    reopen(html, openAt(begin));
     html.append(m_page, begin, end - begin);
+    const std::vector<OpenElement> closed = openAt(end);
+    for (auto element = closed.rbegin(); element != closed.rend(); ++element) {
+        html += "</";
+        html += element->name;
+        html += '>';
+    }
     html.append(m_page, end >= m_bodyEnd ? m_bodyEnd : m_tableClose, std::string::npos);
     return html;
 }

@@ -2,10 +2,17 @@
 // The report page in parts. A page of a large site is tens of megabytes; laid out whole it
 // takes minutes and gigabytes, so the window shows and prints it a part at a time. The
 // writer marks where each ticked entry's section and the closing begin; the page is cut
-// only there and between the rows of the page's outer table, so every part is whole HTML
-// that reads exactly as the same rows read in the whole page. The page's bytes are never
-// changed: a part is the page's opening (or, after the first part, the page table's opening
-// alone), a run of rows, and the page's closing (or the page table's end tags alone).
+// only there, between the rows of the page's outer table and, for the window, between the
+// rows of the tables nested in a row: an entry's lists are one row of the page table, and a
+// list of thousands of points laid out at once is as slow as a whole page of small rows.
+//
+// The page's bytes are never changed and every byte of the rows is in exactly one part: a
+// part is the page's opening (or, after the first part, the page table's opening alone),
+// its run of the page, and the page's closing (or the page table's end tags alone). A part
+// that begins inside a row first reopens the elements open there, each table with its
+// heading rows (its first row and the last run of heading rows before the cut, such as an
+// entry's name and "Effect"), so the reader knows where they are; a part that ends inside a
+// row closes the elements open there. Every part is whole HTML with its tags balanced.
 
 #include <cstddef>
 #include <optional>
@@ -17,6 +24,11 @@ namespace corvex {
 
 class TReportParts {
 public:
+    // Where a part may end: only between the rows of the page table (printing, whose parts
+    // read exactly as the page does), or also between the rows of the tables inside them
+    // (the window, whose parts must stay small to show at once).
+    enum class Cut { WholeRows, WithinRows };
+
     // A writer's mark (TReportSettings::SectionStart) with the bytes written before it.
     void Mark(const std::string& key, std::size_t offset);
     // Takes the complete page the marks were made for. A page whose shape does not match the
@@ -33,24 +45,31 @@ public:
     // The key of the section that holds the row at `offset` ("" before the first section).
     std::string KeyAt(std::size_t offset) const;
 
-    // The end of the part that begins at `begin`: as many whole rows as fit in `budget` bytes,
-    // and at least one row however large it is.
-    std::size_t PartEnd(std::size_t begin, std::size_t budget) const;
+    // The end of the part that begins at `begin`: as many rows as fit in `budget` bytes, and
+    // at least one row however large it is (with WithinRows, one row of the innermost table
+    // that may be cut).
+    std::size_t PartEnd(std::size_t begin, std::size_t budget, Cut cut = Cut::WholeRows) const;
     // The begin of the part that ends at `end`, by the same rule going back.
-    std::size_t PartBegin(std::size_t end, std::size_t budget) const;
+    std::size_t PartBegin(std::size_t end, std::size_t budget, Cut cut = Cut::WholeRows) const;
     // The page cut into parts from its first row on, by PartEnd: each part's begin, in order
     // (one part, at BodyBegin, for a page kept whole). The window counts its place by them.
-    std::vector<std::size_t> PartStarts(std::size_t budget) const;
-    // The rows [begin, end) as a page of their own (see above). Begin and end are cut places.
+    std::vector<std::size_t> PartStarts(std::size_t budget, Cut cut = Cut::WholeRows) const;
+    // The page [begin, end) as a page of its own (see above). Begin and end are cut places.
     std::string PartHtml(std::size_t begin, std::size_t end) const;
 
 private:
+    struct OpenElement;
     void keepWhole();
+    const std::vector<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
+    // The elements open at `offset`, outermost first: none at a row of the page table.
+    std::vector<OpenElement> openAt(std::size_t offset) const;
+    void reopen(std::string& html, const std::vector<OpenElement>& open) const;
 
     std::string m_page;
     std::vector<std::pair<std::string, std::size_t>> m_sections;
     std::optional<std::size_t> m_closing;
-    std::vector<std::size_t> m_cuts; // sorted places a part may begin or end
+    std::vector<std::size_t> m_rows; // sorted rows of the page table, and the body's end
+    std::vector<std::size_t> m_cuts; // those and the rows inside them a part may begin at
     std::size_t m_bodyBegin = 0;
     std::size_t m_bodyEnd = 0;
     std::size_t m_documentOpenEnd = 0; // end of "<html>...<body>"

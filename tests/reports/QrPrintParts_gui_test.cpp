@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QToolBar>
 
+#include <QRegularExpression>
+
 #include <filesystem>
 #include <regex>
 
@@ -25,6 +27,7 @@
 #include "reports/QrPrint.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "ReportPartsChecks.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 
@@ -37,6 +40,17 @@ long pdfPages(const std::string& pdf)
 {
     static const std::regex Page("/Type\\s*/Page[^s]");
     return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), Page), std::sregex_iterator());
+}
+
+// The lines of a text that name a loop point, as a cause-and-effect list shows them.
+QStringList pointLines(const QString& text)
+{
+    static const QRegularExpression Point(QStringLiteral("^\\S+ - Loop \\d+ Address \\d{3}\\.\\d{2}$"));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (Point.match(line.trimmed()).hasMatch())
+            lines += line.trimmed();
+    return lines;
 }
 
 class PrintPartsTest : public ::testing::Test {
@@ -254,6 +268,69 @@ TEST_F(PrintPartsTest, SaveAndPrintGiveTheWholePage)
     document.print(&printer);
     EXPECT_EQ(pdfPages(ReadFileBytes(dir.file("document.pdf"))), whole);
     EXPECT_TRUE(prompts.messages(MessageKind::Error).empty());
+}
+
+// An action whose lists name 120 points is one row of the page, many parts long: Next Part goes through it a part at a time, each part headed by the action's name and
+// the heading of the list it goes on with, every point shown once and in order, the place
+// counted, and Previous then Next coming back to the same part.
+TEST_F(PrintPartsTest, AnEntryManyPartsLongIsShownInPartsHeadedByItsName)
+{
+    const std::size_t points = ListPointsInTheFirstAction(network, 120);
+    ASSERT_EQ(points, 120u);
+    // The caller ticks the action alone and builds.
+    const int32_t actionRow = row("Action");
+    for (int32_t i = 0; i < window.EntryCount(); ++i)
+        window.SetEntryChecked(i, i == actionRow);
+    ASSERT_TRUE(window.BuildReport());
+    ASSERT_TRUE(reachable(window.actNextPart));
+
+    // What the whole page shows of the action's lists, laid out at once.
+    QTextDocument whole;
+    whole.setHtml(storedToQString(window.Parts().Page()));
+    const QStringList expected = pointLines(whole.toPlainText());
+    ASSERT_EQ(expected.size(), 2 * static_cast<qsizetype>(points));
+    const std::size_t effect = window.Parts().Page().find("Effect (");
+
+    const QString count = window.lblPart->text().trimmed().section(QLatin1Char(' '), 3);
+    QStringList seen;
+    int part = 1;
+    for (;; ++part) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(window.lblPart->text().trimmed(), QStringLiteral("Part %1 of %2").arg(part).arg(count));
+        EXPECT_TRUE(BalancedTags(window.Parts().PartHtml(window.ShownBegin(), window.ShownEnd())));
+        const QString text = shown();
+        const QStringList shownPoints = pointLines(text);
+        seen += shownPoints;
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        if (part > 1) {
+            EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Action : Alarm"));
+            EXPECT_TRUE(lines[1].trimmed().startsWith(window.ShownBegin() > effect ? "Effect (" : "Cause ("))
+                << lines[1].toStdString();
+        }
+        // Find looks through the part shown: the last point it shows is found.
+        if (!shownPoints.isEmpty()) {
+            window.WebBrowser->moveCursor(QTextCursor::Start);
+            EXPECT_TRUE(window.WebBrowser->find(shownPoints.back()));
+        }
+        if (part == 3) {
+            const std::size_t begin = window.ShownBegin();
+            const std::size_t end = window.ShownEnd();
+            click(window.actPreviousPart);
+            EXPECT_EQ(window.ShownEnd(), begin);
+            EXPECT_EQ(window.lblPart->text().trimmed(), QStringLiteral("Part 2 of %1").arg(count));
+            click(window.actNextPart);
+            EXPECT_EQ(window.ShownBegin(), begin);
+            EXPECT_EQ(window.ShownEnd(), end);
+            EXPECT_EQ(window.lblPart->text().trimmed(), QStringLiteral("Part 3 of %1").arg(count));
+        }
+        if (!reachable(window.actNextPart))
+            break;
+        click(window.actNextPart);
+    }
+    EXPECT_EQ(QString::number(part), count);
+    EXPECT_GE(part, 5);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(PrintPartsTest, FindAndScrollWorkInThePartShown)

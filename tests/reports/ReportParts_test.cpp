@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "model/QrGlob.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/ReportParts.h"
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "ReportPartsChecks.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -153,6 +155,100 @@ TEST_F(ReportPartsTest, ThePartsTheWindowCountsWalkThePageAsNextPartDoes)
     EXPECT_EQ(whole.PartStarts(10), std::vector<std::size_t>{0});
 }
 
+// A panel with a loop of 30 units and an action whose cause and effect lists name 60
+// points: the action is one row of the page several times a small budget, and the loop one
+// of 30 rows under its two heading rows.
+class ReportPartsWithinRowsTest : public ReportPartsTest {
+protected:
+    void SetUp() override
+    {
+        ResetEditionBlock();
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false));
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, "Main", "H", 1, 1, &loops);
+        for (int32_t address = 1; address <= 30; ++address)
+            ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, address, 1, "Corridor"));
+        ASSERT_TRUE(network.AddAction("Alarm") && network.Actions->WriteCurrent());
+        ASSERT_EQ(ListPointsInTheFirstAction(network, 60), 60u);
+        settings.Now = [] { return CalendarTime{2026, 3, 4, 9, 5}; };
+        for (const TReportEntry& entry : ReportEntries(network, -1, settings.Captions))
+            if (entry.Key[0] == 'C' || entry.Key[0] == 'G')
+                settings.Keys.push_back(entry.Key);
+        ASSERT_EQ(settings.Keys.size(), 2u);
+    }
+};
+
+// Cut within rows, the action's lists and the loop's table spread over several parts.
+// Whatever the budget, the parts cover the page's bytes once, each is balanced HTML, and one
+// that begins inside a table first repeats its headings (the action's name and the heading
+// of the list it goes on with) and no point.
+TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHeadings)
+{
+    TReportParts parts;
+    const std::string page = write(parts);
+    const std::size_t action = *parts.SectionOf(settings.Keys[1]);
+    const std::size_t effect = page.find("Effect (", action);
+    ASSERT_LT(effect, parts.BodyEnd());
+    ASSERT_GT(parts.BodyEnd() - action, 5000u);
+    // Printed parts keep the action whole.
+    EXPECT_EQ(parts.PartEnd(action, 1), page.rfind("<tr><td><br></td></tr>", parts.BodyEnd()));
+    const std::vector<std::size_t> pageRows = parts.PartStarts(1);
+
+    const auto within = TReportParts::Cut::WithinRows;
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{700}, std::size_t{3000}}) {
+        SCOPED_TRACE(budget);
+        std::string rows;
+        int actionParts = 0;
+        int loopParts = 0;
+        for (std::size_t begin = parts.BodyBegin(); begin < parts.BodyEnd();) {
+            const std::size_t end = parts.PartEnd(begin, budget, within);
+            ASSERT_GT(end, begin);
+            if (end - begin > budget)
+                EXPECT_EQ(end, parts.PartEnd(begin, 1, within)) << "more than one row over the budget";
+            const std::string own = page.substr(begin, end - begin);
+            const std::string html = parts.PartHtml(begin, end);
+            SCOPED_TRACE(html);
+            EXPECT_TRUE(BalancedTags(html));
+            EXPECT_EQ(html.rfind("<html>", 0), 0u);
+            EXPECT_EQ(html.substr(html.size() - 16), "</body></html>\r\n");
+            // A heading stays with the row it heads.
+            EXPECT_NE(own.substr(own.size() - std::min<std::size_t>(own.size(), 12)), "</th></tr>\r\n");
+            const std::size_t ownAt = html.find(own);
+            ASSERT_NE(ownAt, std::string::npos);
+            const std::string before = html.substr(0, ownAt);
+            // Only headings are repeated: no point is shown twice.
+            EXPECT_EQ(count(html, " Address "), count(own, " Address "));
+            if (std::binary_search(pageRows.begin(), pageRows.end(), begin)) {
+                // At a row of the page table nothing is reopened.
+                EXPECT_EQ(count(before, "<tr"), begin == parts.BodyBegin() ? count(page.substr(0, begin), "<tr") : 0);
+            } else if (begin > action) {
+                ++actionParts;
+                EXPECT_EQ(count(before, "Action : Alarm"), 1);
+                EXPECT_EQ(count(before, "Effect ("), begin > effect ? 1 : 0);
+                EXPECT_EQ(count(before, "Cause ("), begin > effect ? 0 : 1);
+            } else {
+                ++loopParts;
+                EXPECT_EQ(count(before, " - Loop 1 (30 Devices)"), 1);
+                EXPECT_EQ(count(before, ">Address<"), 1);
+            }
+            rows += own;
+            begin = end;
+        }
+        EXPECT_EQ(rows, page.substr(parts.BodyBegin(), parts.BodyEnd() - parts.BodyBegin()));
+        EXPECT_GE(actionParts, budget == 1 ? 100 : 2);
+        EXPECT_GE(loopParts, budget == 1 ? 29 : 2);
+
+        // Back from the end by the same rule: every begin is a place a balanced part starts.
+        for (std::size_t end = parts.BodyEnd(); end > parts.BodyBegin();) {
+            const std::size_t begin = parts.PartBegin(end, budget, within);
+            ASSERT_LT(begin, end);
+            ASSERT_GE(begin, parts.BodyBegin());
+            EXPECT_TRUE(BalancedTags(parts.PartHtml(begin, end))) << begin;
+            end = begin;
+        }
+    }
+}
+
 // A page whose marks do not fit its shape is never cut: it is shown and printed whole.
 TEST_F(ReportPartsTest, PagesThatDoNotFitTheMarksStayWhole)
 {
@@ -177,6 +273,7 @@ TEST_F(ReportPartsTest, PagesThatDoNotFitTheMarksStayWhole)
             parts.Mark(key, offset);
         parts.Assign(page);
         EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1), parts.BodyEnd());
+        EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1, TReportParts::Cut::WithinRows), parts.BodyEnd());
         EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
         EXPECT_FALSE(parts.SectionOf("B1").has_value());
     }

@@ -1,0 +1,56 @@
+#pragma once
+// Checks and a fixture shared by the tests of the report in parts.
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/VAction.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/RepairSite.h"
+
+namespace corvex::testing {
+
+// Whether every element of a page that opens is closed, innermost first, and nothing closes
+// that is not open (elements without an end tag aside): what a part of the report must be to
+// read as the same rows read in the whole page.
+inline bool BalancedTags(const std::string& html)
+{
+    std::vector<std::string> open;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const bool end = html.compare(at + 1, 1, "/") == 0;
+        std::string tag;
+        for (std::size_t i = at + (end ? 2 : 1); i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])); ++i)
+            tag += static_cast<char>(std::tolower(static_cast<unsigned char>(html[i])));
+        if (tag.empty() || tag == "br" || tag == "meta")
+            continue;
+        if (!end)
+            open.push_back(tag);
+        else if (open.empty() || open.back() != tag)
+            return false;
+        else
+            open.pop_back();
+    }
+    return open.empty();
+}
+
+// Makes the cause and the effect list of the first action name the site's first `most` loop
+// points: one row of the report's page far larger than a part. Answers the number of points.
+inline std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most)
+{
+    std::vector<int64_t> points;
+    for (int64_t point = 0; point < SubDeviceTable(network).RecordCount() && point < most; ++point)
+        points.push_back(point);
+    if (!network.Actions->First())
+        return 0;
+    RecordBuffer record = network.Actions->Bytes();
+    SetListValues(record, ActionField::InLoopPoints, points);
+    SetListValues(record, ActionField::OutLoopPoints, points);
+    if (!network.Actions->SetBytes(record) || !network.Actions->WriteCurrent())
+        return 0;
+    return points.size();
+}
+
+} // namespace corvex::testing
