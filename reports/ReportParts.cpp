@@ -3,27 +3,43 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 namespace corvex {
 
 namespace {
 
-// Whether the tag that starts at `at` (a '<') is named `name` (lower case), and whether it is
-// an end tag. Every '<' of the page is markup: the writer escapes every text taken from the
-// project.
-bool isTag(std::string_view page, std::size_t at, std::string_view name, bool& end)
+// The tags the page's rows are found by. Every '<' of the page is markup: the writer escapes
+// every text taken from the project.
+enum class RowTag { Other, Table, Row, Cell, HeadingCell };
+
+bool asciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The kind of the tag that starts at `at` (a '<'), and whether it is an end tag. Read without
+// the locale: the walk goes over every tag of a page of hundreds of megabytes.
+RowTag rowTag(std::string_view page, std::size_t at, bool& end)
 {
     std::size_t i = at + 1;
     end = i < page.size() && page[i] == '/';
     if (end)
         ++i;
-    for (const char c : name) {
-        if (i >= page.size() || std::tolower(static_cast<unsigned char>(page[i])) != c)
-            return false;
-        ++i;
+    const auto lower = [&](std::size_t k) { return k < page.size() ? static_cast<char>(page[k] | 0x20) : '\0'; };
+    const auto ends = [&](std::size_t k) { return k >= page.size() || !asciiAlnum(page[k]); };
+    if (lower(i) != 't')
+        return RowTag::Other;
+    switch (lower(i + 1)) {
+    case 'r': return ends(i + 2) ? RowTag::Row : RowTag::Other;
+    case 'd': return ends(i + 2) ? RowTag::Cell : RowTag::Other;
+    case 'h': return ends(i + 2) ? RowTag::HeadingCell : RowTag::Other;
+    case 'a':
+        return lower(i + 2) == 'b' && lower(i + 3) == 'l' && lower(i + 4) == 'e' && ends(i + 5) ? RowTag::Table
+                                                                                                  : RowTag::Other;
+    default: return RowTag::Other;
     }
-    return i >= page.size() || !std::isalnum(static_cast<unsigned char>(page[i]));
 }
 
 bool sameName(std::string_view a, std::string_view b)
@@ -163,24 +179,27 @@ void TReportParts::Assign(std::string page)
     };
     std::vector<Level> levels(1); // the page table, then the tables open inside its row
     bool balanced = true;
-    std::vector<std::size_t> rows;
-    std::vector<std::size_t> cuts;
+    std::deque<std::size_t> rows;
+    std::deque<std::size_t> cuts;
     for (std::size_t at = m_bodyBegin;;) {
         const void* found = std::memchr(m_page.data() + at, '<', m_bodyEnd - at);
         if (!found)
             break;
         at = static_cast<std::size_t>(static_cast<const char*>(found) - m_page.data());
         bool end = false;
-        if (isTag(m_page, at, "table", end)) {
+        const RowTag tag = rowTag(m_page, at, end);
+        switch (tag) {
+        case RowTag::Table:
             if (!end)
                 levels.emplace_back();
             else if (levels.size() > 1)
                 levels.pop_back();
             else
                 balanced = false;
-        } else if (isTag(m_page, at, "tr", end)) {
-            Level& level = levels.back();
+            break;
+        case RowTag::Row:
             if (!end) {
+                Level& level = levels.back();
                 if (levels.size() == 1)
                     rows.push_back(at);
                 if (levels.size() == 1 || (level.rows > 0 && !level.rowHeading))
@@ -189,10 +208,15 @@ void TReportParts::Assign(std::string page)
                 level.rowHasCell = false;
                 level.rowHeading = false;
             }
-        } else if (levels.size() > 1 && !levels.back().rowHasCell &&
-                   (isTag(m_page, at, "td", end) || isTag(m_page, at, "th", end)) && !end) {
-            levels.back().rowHasCell = true;
-            levels.back().rowHeading = std::tolower(static_cast<unsigned char>(m_page[at + 2])) == 'h';
+            break;
+        case RowTag::Cell:
+        case RowTag::HeadingCell:
+            if (!end && levels.size() > 1 && !levels.back().rowHasCell) {
+                levels.back().rowHasCell = true;
+                levels.back().rowHeading = tag == RowTag::HeadingCell;
+            }
+            break;
+        case RowTag::Other: break;
         }
         ++at;
     }
@@ -233,7 +257,7 @@ std::string TReportParts::KeyAt(std::size_t offset) const
 
 std::size_t TReportParts::PartEnd(std::size_t begin, std::size_t budget, Cut cut) const
 {
-    const std::vector<std::size_t>& places = cuts(cut);
+    const std::deque<std::size_t>& places = cuts(cut);
     const auto next = std::upper_bound(places.begin(), places.end(), begin);
     if (next == places.end())
         return m_bodyEnd;
@@ -244,7 +268,7 @@ std::size_t TReportParts::PartEnd(std::size_t begin, std::size_t budget, Cut cut
 
 std::size_t TReportParts::PartBegin(std::size_t end, std::size_t budget, Cut cut) const
 {
-    const std::vector<std::size_t>& places = cuts(cut);
+    const std::deque<std::size_t>& places = cuts(cut);
     const auto at = std::lower_bound(places.begin(), places.end(), end);
     if (at == places.begin())
         return m_bodyBegin;

@@ -15,6 +15,7 @@
 // row closes the elements open there. Every part is whole HTML with its tags balanced.
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,7 +61,7 @@ public:
 private:
     struct OpenElement;
     void keepWhole();
-    const std::vector<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
+    const std::deque<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
     // The elements open at `offset`, outermost first: none at a row of the page table.
     std::vector<OpenElement> openAt(std::size_t offset) const;
     void reopen(std::string& html, const std::vector<OpenElement>& open) const;
@@ -68,8 +69,10 @@ private:
     std::string m_page;
     std::vector<std::pair<std::string, std::size_t>> m_sections;
     std::optional<std::size_t> m_closing;
-    std::vector<std::size_t> m_rows; // sorted rows of the page table, and the body's end
-    std::vector<std::size_t> m_cuts; // those and the rows inside them a part may begin at
+    // Sorted rows of the page table and the body's end; those and the rows inside them a part
+    // may begin at. A large site's page has millions of rows: a deque grows without copying.
+    std::deque<std::size_t> m_rows;
+    std::deque<std::size_t> m_cuts;
     std::size_t m_bodyBegin = 0;
     std::size_t m_bodyEnd = 0;
     std::size_t m_documentOpenEnd = 0; // end of "<html>...<body>"

@@ -60,7 +60,7 @@ protected:
         ResetEditionBlock();
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false));
         // Three panels of two loops of 15 devices and one entry of each cause-and-effect kind:
-        // a page of some 15 parts of 3000 bytes.
+        // a page of some 15 parts of 10,000 bytes (a part may end inside a row).
         int16_t address = 0;
         for (const char* name : {"Main", "North", "South"}) {
             std::vector<int32_t> loops;
@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(network.AddTest("Weekly") && network.Tests->WriteCurrent());
         window.SetReportFolder(dir.file("report"));
         window.SetClock([] { return CalendarTime{2026, 1, 2, 13, 4}; });
-        window.SetPartBytes(3000, 12000);
+        window.SetPartBytes(10000, 12000);
         window.setWindowState(Qt::WindowNoState);
         window.resize(1000, 700);
         window.PrepareNodeReport(network, -1);
@@ -277,6 +277,7 @@ TEST_F(PrintPartsTest, AnEntryManyPartsLongIsShownInPartsHeadedByItsName)
 {
     const std::size_t points = ListPointsInTheFirstAction(network, 120);
     ASSERT_EQ(points, 120u);
+    window.SetPartBytes(3000, 12000);
     // The caller ticks the action alone and builds.
     const int32_t actionRow = row("Action");
     for (int32_t i = 0; i < window.EntryCount(); ++i)
