@@ -105,6 +105,11 @@ std::vector<Include> readIncludes(const fs::path& file, const std::string& name,
     std::string text;
     std::smatch match;
     for (int lineNo = 1; std::getline(in, text); ++lineNo) {
+        // Only directive lines go to the expressions: matching every line of the tree costs
+        // seconds in the sanitizer build the check runs in.
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] != '#' || text.find("include", first) == std::string::npos)
+            continue;
         if (std::regex_search(text, match, quoted))
             includes.push_back({match[1].str(), lineNo});
         else if (plain && std::regex_search(text, match, qtHeader))

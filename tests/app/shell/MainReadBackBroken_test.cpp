@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
 #include "comms/PanelCommands.h"
@@ -43,6 +47,11 @@ struct Death {
     const char* lineHas = LinkLostText;
 };
 
+void PrintTo(const Death& death, std::ostream* out)
+{
+    *out << death.name;
+}
+
 const Death Deaths[] = {
     {"during the panel settings", PanelCommand::PanelSettings, 1, false, "Time out retrieving comms version"},
     {"during the panel texts", PanelCommand::PanelTexts, 1},
@@ -52,7 +61,9 @@ const Death Deaths[] = {
     {"during cause and effect", PanelCommand::CauseEffectRecord, 1},
 };
 
-class BrokenReadBackTest : public ::testing::Test {
+// Each death is a test of its own: a whole session through the windows under the sanitizers
+// costs seconds, and one test running them all would outlast its limit on a busy machine.
+class BrokenReadBackTest : public ::testing::TestWithParam<Death> {
 protected:
     void TearDown() override
     {
@@ -164,31 +175,42 @@ protected:
     int projects = 0;
 };
 
-TEST_F(BrokenReadBackTest, ANewProjectKeepsNothingOfAPanelThatDiedWhileItWasRead)
+TEST_P(BrokenReadBackTest, ANewProjectKeepsNothingOfAPanelThatDiedWhileItWasRead)
 {
-    for (const Death& death : Deaths) {
-        SCOPED_TRACE(death.name);
-        TfrmMain& window = open([](TNetwork&) {});
-        const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
-        ASSERT_EQ(before.nodeCount, 0);
-        kill(death);
-        synchronise(window);
-        expectNothingKept(window, before, death);
-        bench.destroyWindow();
-    }
+    const Death& death = GetParam();
+    TfrmMain& window = open([](TNetwork&) {});
+    const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
+    ASSERT_EQ(before.nodeCount, 0);
+    kill(death);
+    synchronise(window);
+    expectNothingKept(window, before, death);
 }
 
-TEST_F(BrokenReadBackTest, AnExistingPanelKeepsItsOldRecordsWhenItDiesWhileItIsRead)
+TEST_P(BrokenReadBackTest, AnExistingPanelKeepsItsOldRecordsWhenItDiesWhileItIsRead)
 {
-    for (const Death& death : Deaths) {
-        SCOPED_TRACE(death.name);
-        TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
-        const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
-        kill(death);
-        synchronise(window);
-        expectNothingKept(window, before, death);
-        bench.destroyWindow();
-    }
+    const Death& death = GetParam();
+    TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
+    const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
+    kill(death);
+    synchronise(window);
+    expectNothingKept(window, before, death);
 }
+
+std::string DeathName(const ::testing::TestParamInfo<Death>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, BrokenReadBackTest, ::testing::ValuesIn(Deaths), DeathName);
 
 } // namespace
