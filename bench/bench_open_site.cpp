@@ -2,6 +2,14 @@
 // opened into the main window, offscreen, from the chosen file until the tree is shown, beside
 // unpacking the same file and packing its files again with the zip library in the same run.
 // Target: the open within twice the unpack and pack.
+//
+// Two modes of one run each serve a timing of the whole process from outside, beside the
+// command-line unzip and zip of the same file:
+//   bench_open_site --write FILE [--panels N] [--entries M]   writes the site's project file
+//   bench_open_site --open FILE [--work FOLDER]                starts offscreen, opens FILE as
+//       File > Open does until the tree is shown, and exits (0 shown, 1 not). The project is
+//       unpacked into a working folder made under FOLDER (default: a new folder in the
+//       system's temporary folder), removed again at the exit.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -23,6 +33,7 @@
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/RepairSite.h"
+#include "support/TempDir.h"
 
 using namespace corvex;
 
@@ -34,25 +45,38 @@ double g_zipMs = 0;
 std::unique_ptr<bench::WindowSite> g_site;
 std::string g_projectFile;
 
-// The site is built in its own window once and packed as a project file.
-bool buildProjectFile()
+// The site of that many panels and entries built in a window of its own and packed as a
+// project file at path (empty: Largest.qsn in the site's folder, path then set to it); the
+// window stays, its project closed. Null when the file could not be made.
+std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, std::string& path)
 {
-    if (g_site)
-        return !g_projectFile.empty();
-    g_site = std::make_unique<bench::WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
-    TNetwork& network = g_site->window->GetNetwork();
+    auto site = std::make_unique<bench::WindowSite>(
+        [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, entries); });
+    TNetwork& network = site->window->GetNetwork();
     if (!network.WriteHeader(false) || !network.Flush())
-        return false;
+        return nullptr;
     std::vector<ZipSourceFile> files{{std::filesystem::path(network.HeaderPath).filename().string(), network.HeaderPath}};
     for (const std::string& name : network.TableFileNames())
         files.push_back({name, network.Folder + "/" + name});
-    const std::string path = g_site->dir.file("Largest.qsn");
+    if (path.empty())
+        path = site->dir.file("Largest.qsn");
     std::string error;
     if (!ZipArchive::write(path, files, false, error))
-        return false;
+        return nullptr;
     network.CloseAll();
-    g_projectFile = path;
-    return true;
+    return site;
+}
+
+// The largest site is built once and packed as a project file.
+bool buildProjectFile()
+{
+    if (!g_projectFile.empty())
+        return true;
+    std::string path;
+    g_site = writeProjectFile(64, 500, path);
+    if (g_site)
+        g_projectFile = path;
+    return g_site != nullptr;
 }
 
 void BM_OpenTheLargestSiteIntoTheWindow(benchmark::State& state)
@@ -108,13 +132,87 @@ void BM_UnzipAndZipTheSameFile(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(g_projectFile)) / 1e6;
 }
 
-} // namespace
-
 BENCHMARK(BM_OpenTheLargestSiteIntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UnzipAndZipTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The modes of one run each, read from the command line; none when the benchmarks run.
+struct SingleRun {
+    std::string Write;  // the project file to write
+    std::string Open;   // the project file to open
+    std::string Work;   // the folder the working folder is made in
+    int32_t Panels = 64;
+    int32_t Entries = 500;
+};
+
+std::optional<SingleRun> readSingleRun(int argc, char** argv)
+{
+    SingleRun run;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view option = argv[i];
+        const char* value = argv[i + 1];
+        if (option == "--write")
+            run.Write = value;
+        else if (option == "--open")
+            run.Open = value;
+        else if (option == "--work")
+            run.Work = value;
+        else if (option == "--panels")
+            run.Panels = std::atoi(value);
+        else if (option == "--entries")
+            run.Entries = std::atoi(value);
+        else
+            return std::nullopt;
+    }
+    if (run.Write.empty() == run.Open.empty())
+        return std::nullopt;
+    return run;
+}
+
+// Opens the file into a main window as File > Open does, and paints the tree once: what a
+// person sees at the end of an open.
+int openOnce(const SingleRun& run)
+{
+    const corvex::testing::TempDir settings;
+    MainWindowSetup setup;
+    setup.SettingsFile = QString::fromStdString(settings.file("settings.ini"));
+    setup.WorkFoldersParent = run.Work.empty() ? settings.file("work") : run.Work;
+    TfrmMain window(setup);
+    window.resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
+    window.show();
+    SetMemorySize(2);
+    const auto opening = std::chrono::steady_clock::now();
+    window.OpenProject(run.Open, false);
+    const bool shown = window.TreeView->topLevelItemCount() > 0 && window.Tree().NodeCount() > 1;
+    if (shown)
+        window.TreeView->grab();
+    std::fprintf(stderr, "%s: %d tree nodes; open %.1f ms\n", shown ? "shown" : "NOT shown",
+                 static_cast<int>(window.Tree().NodeCount()), bench::MsSince(opening));
+    window.CloseProject();
+    return shown ? 0 : 1;
+}
+
+int runOnce(const SingleRun& run, int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    if (!run.Open.empty())
+        return openOnce(run);
+    std::string path = run.Write;
+    const bool written = writeProjectFile(run.Panels, run.Entries, path) != nullptr;
+    if (!written)
+        std::fprintf(stderr, "the project file could not be made\n");
+    return written ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const std::optional<SingleRun> run = readSingleRun(argc, argv))
+        return runOnce(*run, argc, argv);
     return corvex::bench::RunWindowBenchmarks(argc, argv, [] {
         g_site.reset();
         std::printf("open of the largest site into the window %.1f ms, %.2fx unzip + zip of the same file (%.1f ms; "

@@ -180,13 +180,15 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
 {
     lstvwce->clear();
     QList<QTreeWidgetItem*> rows;
+    // A few pictures serve thousands of rows: each is drawn once, the rows share it.
+    NavigatorImageList images;
     for (const CESummaryRow& entry : data.Rows) {
         auto* row = new QTreeWidgetItem({storedToQString(entry.Name), QString::fromLatin1(entry.Type.c_str()),
                                          QString::number(entry.Inputs), QString::number(entry.Outputs),
                                          QString::number(entry.Absent)});
         row->setData(0, Qt::UserRole, storedToQString(entry.Key));
         row->setData(0, Qt::UserRole + 1, entry.Image);
-        row->setIcon(0, NavigatorImage(entry.Image));
+        row->setIcon(0, images.image(entry.Image));
         rows.append(row);
     }
     lstvwce->addTopLevelItems(rows);

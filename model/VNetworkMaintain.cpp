@@ -96,6 +96,17 @@ bool walkLiveRecords(Table* table, Visit visit)
     return true;
 }
 
+// The same for a visit that edits the copy it is given: a record is written when its bytes
+// came out other than the stored ones (the table's own buffer still holds those).
+template <class Table, class Edit>
+bool editLiveRecords(Table* table, Edit edit)
+{
+    return walkLiveRecords(table, [&](RecordBuffer& bytes, const std::string& name) {
+        edit(bytes, name);
+        return !(bytes == table->Bytes());
+    });
+}
+
 // The same over the sensor mode-change headers.
 template <class Visit>
 bool walkModeHeaders(TCEMode* modes, Visit visit)
@@ -376,8 +387,7 @@ void TNetwork::CleanCEReferences()
     };
 
     namespace A = ActionField;
-    walkLiveRecords(Actions.get(), [&](RecordBuffer& bytes, const std::string&) {
-        const RecordBuffer before = bytes;
+    editLiveRecords(Actions.get(), [&](RecordBuffer& bytes, const std::string&) {
         int64_t inputs = cleanLists(bytes, {A::InLoopPoints, A::InIOChannels, A::InZones, A::InPanelIO}, seen);
         if (bytes.getInt32(A::InZoneFirst) > 0)
             ++inputs;
@@ -387,45 +397,36 @@ void TNetwork::CleanCEReferences()
         if (bytes.getInt32(A::OutZoneFirst) > 0)
             ++outputs;
         counts(bytes, A::InputCount, A::OutputCount, inputs, outputs);
-        return !(bytes == before);
     });
 
     namespace D = DisableField;
-    walkLiveRecords(Disablements.get(), [&](RecordBuffer& bytes, const std::string&) {
-        const RecordBuffer before = bytes;
+    editLiveRecords(Disablements.get(), [&](RecordBuffer& bytes, const std::string&) {
         const int64_t inputs = cleanLists(bytes, {D::InLoopPoints, D::InIOChannels, D::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes,
                                            {D::DisLoopInputs, D::DisLoopOutputs, D::DisIOInputs, D::DisIOOutputs,
                                             D::DisLoops, D::DisZones, D::DisPanelIO},
                                            seen);
         counts(bytes, D::InputCount, D::OutputCount, inputs, outputs);
-        return !(bytes == before);
     });
 
     namespace T = TestField;
-    walkLiveRecords(Tests.get(), [&](RecordBuffer& bytes, const std::string&) {
-        const RecordBuffer before = bytes;
+    editLiveRecords(Tests.get(), [&](RecordBuffer& bytes, const std::string&) {
         const int64_t inputs = cleanLists(bytes, {T::InLoopPoints, T::InIOChannels, T::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes, {T::TestZones}, seen);
         counts(bytes, T::InputCount, T::OutputCount, inputs, outputs);
-        return !(bytes == before);
     });
 
     namespace R = AreaField;
-    walkLiveRecords(Areas.get(), [&](RecordBuffer& bytes, const std::string&) {
-        const RecordBuffer before = bytes;
+    editLiveRecords(Areas.get(), [&](RecordBuffer& bytes, const std::string&) {
         const int64_t inputs = cleanLists(bytes, {R::InLoopPoints, R::InIOChannels, R::InGroups, R::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes, {R::OutLoopPoints, R::OutIOChannels, R::OutPanelIO}, seen);
         counts(bytes, R::InputCount, R::OutputCount, inputs, outputs);
-        return !(bytes == before);
     });
 
     namespace G = GroupField;
-    walkLiveRecords(Groups.get(), [&](RecordBuffer& bytes, const std::string&) {
-        const RecordBuffer before = bytes;
+    editLiveRecords(Groups.get(), [&](RecordBuffer& bytes, const std::string&) {
         const int64_t inputs = cleanLists(bytes, {G::InLoopPoints, G::InIOChannels, G::InZones, G::InPanelIO}, seen);
         counts(bytes, G::InputCount, G::OutputCount, inputs, 0);
-        return !(bytes == before);
     });
 }
 
