@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/SerialPort.h"
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PtyTransport.h"
@@ -35,8 +36,8 @@ inline int64_t SteadyNs()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Passes everything to the inner port and notes when each write and read happened.
-class TracedPort final : public SerialPort {
+// Notes when each write and read happened.
+class TracedPort final : public ForwardingPort {
 public:
     struct Event {
         bool Write = false;
@@ -46,17 +47,7 @@ public:
         int64_t DoneNs = 0;
     };
 
-    explicit TracedPort(SerialPort& inner) : m_inner(inner)
-    {
-        m_inner.setDataAvailable([this](int64_t n) { notifyDataAvailable(n); });
-    }
-    bool open() override { return m_inner.open(); }
-    void close() override { m_inner.close(); }
-    bool isOpen() const override { return m_inner.isOpen(); }
-    bool setBaudRate(int32_t baud) override { return m_inner.setBaudRate(baud); }
-    int32_t baudRate() const override { return m_inner.baudRate(); }
-    int64_t bytesWaiting() override { return m_inner.bytesWaiting(); }
-    int64_t outputRoom() override { return m_inner.outputRoom(); }
+    explicit TracedPort(SerialPort& inner) : ForwardingPort(inner) {}
     int64_t read(uint8_t* data, int64_t max) override
     {
         const int64_t n = m_inner.read(data, max);
@@ -72,15 +63,9 @@ public:
             Events.push_back({true, static_cast<int32_t>(count), atNs, SteadyNs()});
         return written;
     }
-    void flushInput() override { m_inner.flushInput(); }
-    void flushOutput() override { m_inner.flushOutput(); }
-    bool waitForData(int64_t ms) override { return m_inner.waitForData(ms); }
 
     bool On = false;
     std::vector<Event> Events;
-
-private:
-    SerialPort& m_inner;
 };
 
 // The four gaps of every exchange that was answered, summed and spread, beside the run's
