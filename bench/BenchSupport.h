@@ -13,10 +13,10 @@
 
 namespace corvex::bench {
 
-// Counts the bytes that cross the line, each way.
-class CountingPort final : public SerialPort {
+// Hands everything on to another port; a benchmark's port overrides what it watches.
+class ForwardingPort : public SerialPort {
 public:
-    explicit CountingPort(SerialPort& inner) : m_inner(inner)
+    explicit ForwardingPort(SerialPort& inner) : m_inner(inner)
     {
         m_inner.setDataAvailable([this](int64_t n) { notifyDataAvailable(n); });
     }
@@ -27,6 +27,20 @@ public:
     int32_t baudRate() const override { return m_inner.baudRate(); }
     int64_t bytesWaiting() override { return m_inner.bytesWaiting(); }
     int64_t outputRoom() override { return m_inner.outputRoom(); }
+    int64_t read(uint8_t* data, int64_t max) override { return m_inner.read(data, max); }
+    bool write(const uint8_t* data, int64_t count) override { return m_inner.write(data, count); }
+    void flushInput() override { m_inner.flushInput(); }
+    void flushOutput() override { m_inner.flushOutput(); }
+    bool waitForData(int64_t ms) override { return m_inner.waitForData(ms); }
+
+protected:
+    SerialPort& m_inner;
+};
+
+// Counts the bytes that cross the line, each way.
+class CountingPort final : public ForwardingPort {
+public:
+    explicit CountingPort(SerialPort& inner) : ForwardingPort(inner) {}
     int64_t read(uint8_t* data, int64_t max) override
     {
         const int64_t n = m_inner.read(data, max);
@@ -38,16 +52,10 @@ public:
         Sent += count;
         return m_inner.write(data, count);
     }
-    void flushInput() override { m_inner.flushInput(); }
-    void flushOutput() override { m_inner.flushOutput(); }
-    bool waitForData(int64_t ms) override { return m_inner.waitForData(ms); }
 
     int64_t Bytes() const { return Sent + Received; }
     int64_t Sent = 0;
     int64_t Received = 0;
-
-private:
-    SerialPort& m_inner;
 };
 
 // A firmware image of the smaller size whose first half carries varied bytes (escapes among

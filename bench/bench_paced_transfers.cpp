@@ -6,12 +6,17 @@
 // Start in the flash window. Each is set beside its wire time: every byte that crossed the
 // line, both ways, at 10 bit times (the sites here have no prescribed pauses). Target: 1.05.
 //
-//   bench_paced_transfers [send] [readback] [flash] [--panels N] [--baud N] [--entries N]
+//   bench_paced_transfers [send] [readback] [flash] [--panels N] [--baud N] [--entries N] [--trace]
+//                         [--floor]
 //
 // No argument runs all three. --panels (default 1) panels of 508 devices each, --entries
 // (default 1) records of each cause-and-effect kind, --baud (default 19200) the connection
 // window's line; the flash runs at 115200, as its window starts. The machine's load average
 // is printed with each figure: a busy machine delays every reply by its scheduling latency.
+// --trace adds, for the send and the read-back, where each exchange spent its time beyond
+// its wire time (PacedTrace.h); --floor then sends the same requests again from a client that
+// only writes them and reads the replies, without the program: the pseudo-terminal's and the
+// simulator's own share, the least any program could take here.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,6 +35,7 @@
 
 #include "BenchSendSite.h"
 #include "BenchSupport.h"
+#include "PacedTrace.h"
 #include "widgets/ShowModal.h"
 #include "comms/CompareList.h"
 #include "comms/FlashImage.h"
@@ -58,6 +64,8 @@ struct Options {
     int32_t panels = 1;
     int32_t baud = SerialPort::DefaultBaudRate;
     int32_t entries = 1;
+    bool trace = false;
+    bool floor = false;
 };
 
 double loadAverage()
@@ -134,15 +142,21 @@ int runConnectionWindow(const Options& options)
 
     sim::PanelSim panels(pacedNetwork(options.panels), options.baud);
     sim::PtyTransport transport(panels);
+    std::vector<sim::PtyTraceEvent> simEvents;
+    if (options.trace || options.floor)
+        transport.Trace = &simEvents;
     if (!transport.Start()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
     QtSerialPort serial(transport.SlavePath());
     serial.setBaudRate(options.baud);
-    CountingPort port(serial);
+    bench::TracedPort traced(serial);
+    CountingPort port(traced);
     testing::ScriptedPrompts prompts;
     int status = 0;
+    // Each run's requests as the panels saw them, for --floor.
+    std::vector<std::pair<std::string, std::vector<sim::SimRequest>>> replays;
     {
         TfrmPC pc;
         pc.SetPort(&port);
@@ -161,8 +175,16 @@ int runConnectionWindow(const Options& options)
                 if (!send && !shown)
                     break;
                 const int64_t sentBefore = port.Sent, receivedBefore = port.Received;
+                std::size_t requestsBefore = 0;
+                transport.WithSim([&](sim::PanelSim& sim) {
+                    simEvents.clear();
+                    requestsBefore = sim.Requests.size();
+                });
+                traced.Events.clear();
+                traced.On = options.trace && shown;
                 const double elapsed =
                     synchronise(pc, built.panels, send ? pc.cmdchangeallR : pc.cmdChangeAllL);
+                const int64_t endNs = bench::SteadyNs();
                 if (elapsed < 0) {
                     status = 1;
                     break;
@@ -179,11 +201,39 @@ int runConnectionWindow(const Options& options)
                            port.Received - receivedBefore, options.baud, site);
                 for (const std::string& line : lines)
                     std::printf("  %s\n", line.c_str());
+                const int64_t startNs = endNs - static_cast<int64_t>(elapsed * 1e9);
+                transport.WithSim([&](sim::PanelSim& sim) {
+                    if (traced.On)
+                        bench::PrintExchangeGaps(traced.Events, simEvents, sim.ByteNs(), startNs, endNs);
+                    replays.push_back({send ? "send" : "read-back", {sim.Requests.begin() +
+                                       static_cast<std::ptrdiff_t>(requestsBefore), sim.Requests.end()}});
+                });
+                traced.On = false;
             }
             pc.cmdClose->click();
             return dialog.result();
         });
         ShowModal(pc);
+    }
+    serial.close();
+    for (const auto& [what, requests] : replays) {
+        if (!options.floor || status != 0)
+            break;
+        std::vector<bench::TracedPort::Event> events;
+        int64_t startNs = 0, endNs = 0;
+        transport.WithSim([&](sim::PanelSim&) { simEvents.clear(); });
+        if (!bench::ReplayWithoutProgram(transport.SlavePath(), requests, events, startNs, endNs)) {
+            std::fprintf(stderr, "cannot open %s again\n", transport.SlavePath().c_str());
+            return 1;
+        }
+        int64_t sent = 0, received = 0;
+        for (const bench::TracedPort::Event& event : events)
+            (event.Write ? sent : received) += event.Bytes;
+        const std::string name = "the " + what + "'s requests without the program";
+        printRatio(name.c_str(), static_cast<double>(endNs - startNs) / 1e9, sent, received, options.baud, "");
+        transport.WithSim([&](sim::PanelSim& sim) {
+            bench::PrintExchangeGaps(events, simEvents, sim.ByteNs(), startNs, endNs);
+        });
     }
     transport.Stop();
     return status;
@@ -268,13 +318,17 @@ int main(int argc, char** argv)
             ok = number(options.baud);
         else if (arg == "--entries")
             ok = number(options.entries);
+        else if (arg == "--trace")
+            options.trace = true;
+        else if (arg == "--floor")
+            options.floor = true;
         else if (arg == "send" || arg == "readback" || arg == "flash")
             options.runs.insert(arg);
         else
             ok = false;
         if (!ok) {
             std::fprintf(stderr, "usage: bench_paced_transfers [send] [readback] [flash] [--panels N] [--baud N] "
-                                 "[--entries N]\n");
+                                 "[--entries N] [--trace] [--floor]\n");
             return 2;
         }
     }

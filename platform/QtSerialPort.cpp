@@ -142,10 +142,34 @@ bool QtSerialPort::write(const uint8_t* data, int64_t count)
 {
     if (!isOpen())
         return false;
-    if (m_port->write(reinterpret_cast<const char*>(data), count) != count)
+    const char* bytes = reinterpret_cast<const char*>(data);
+    // With nothing queued before them the bytes go to the device in one system call. Through
+    // QSerialPort a write also arms its write notifier, and the next pass of the event loop
+    // (a reply wait's first, while the request is on its way) spends a wake-up and a few
+    // system calls disarming it: some 30 us of every exchange, measured on a paced line.
+    const bool queued = m_port->bytesToWrite() > 0;
+    if (!queued) {
+        ssize_t n = -1;
+        do {
+            n = ::write(static_cast<int>(m_port->handle()), bytes, static_cast<std::size_t>(count));
+        } while (n < 0 && errno == EINTR);
+        if (n == count)
+            return true;
+        if (n > 0 || errno == EAGAIN) {
+            // The device is full: the rest waits in QSerialPort, whose write notifier sends it
+            // once there is room. A flush now would meet the full device and report that as
+            // the line's loss.
+            const int64_t taken = std::max<int64_t>(n, 0);
+            return m_port->write(bytes + taken, count - taken) == count - taken;
+        }
+        // Any other failure QSerialPort meets again below, and reports (a hung-up device).
+    }
+    if (m_port->write(bytes, count) != count)
         return false;
-    // Hand the bytes to the device now rather than on the next event-loop pass.
-    m_port->flush();
+    // Hand the bytes to the device now rather than on the next event-loop pass; behind bytes
+    // still queued they go when the notifier finds room, as those do.
+    if (!queued)
+        m_port->flush();
     return true;
 }
 

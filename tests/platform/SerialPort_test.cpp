@@ -108,5 +108,51 @@ TEST(QtSerialPortLine, ThePortReportsTheLineGoneWhenTheOtherEndCloses)
     EXPECT_FALSE(port.isOpen());
 }
 
+// A block larger than the device takes at once (the frames of a long transfer written in one
+// go): what the device did not take follows through QSerialPort, every byte once and in order,
+// and the full device is not taken for a line gone.
+TEST(QtSerialPortLine, AWriteTheDeviceTakesInPartsArrivesWholeAndInOrder)
+{
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    QtSerialPort port(transport.SlavePath());
+    ASSERT_TRUE(port.open());
+    std::vector<std::string> reasons;
+    port.setLineLost([&](const std::string& reason) { reasons.push_back(reason); });
+    // Frames to an address no panel has, so none is answered; their data holds the bytes that
+    // are escaped on the wire. A byte lost, doubled or out of place spoils a frame's sum.
+    constexpr int32_t Frames = 1200;
+    std::vector<uint8_t> block;
+    for (int32_t i = 0; i < Frames; ++i) {
+        sim::Bytes data(255);
+        for (std::size_t b = 0; b < data.size(); ++b)
+            data[b] = static_cast<uint8_t>(b % 3 == 0 ? 0xDB : b % 3 == 1 ? 0xBD : i + static_cast<int32_t>(b));
+        const sim::Bytes frame = sim::EncodeReplyFrame(i % 255 + 1, {200, 7, data});
+        block.insert(block.end(), frame.begin(), frame.end());
+    }
+    // Far more than a pseudo-terminal holds unread (some 64 KB).
+    ASSERT_GT(block.size(), 256u * 1024u);
+    ASSERT_TRUE(port.write(block.data(), static_cast<int64_t>(block.size())));
+    // Another write while the first still waits goes after it.
+    const sim::Bytes last = sim::EncodeReplyFrame(Frames % 255 + 1, {200, 7, {1, 2, 3}});
+    ASSERT_TRUE(port.write(last.data(), static_cast<int64_t>(last.size())));
+    std::size_t received = 0;
+    for (int i = 0; i < 500 && received <= Frames && port.isOpen(); ++i) {
+        port.waitForData(20);
+        transport.WithSim([&](sim::PanelSim& sim) { received = sim.Requests.size(); });
+    }
+    EXPECT_TRUE(reasons.empty()) << reasons.front();
+    transport.WithSim([&](sim::PanelSim& sim) {
+        ASSERT_EQ(sim.Requests.size(), static_cast<std::size_t>(Frames) + 1);
+        for (int32_t i = 0; i <= Frames; ++i) {
+            EXPECT_EQ(sim.Requests[static_cast<std::size_t>(i)].Sequence, i % 255 + 1) << i;
+            EXPECT_EQ(sim.Requests[static_cast<std::size_t>(i)].Data.size(), i < Frames ? 255u : 3u) << i;
+        }
+    });
+    port.close();
+    transport.Stop();
+}
+
 } // namespace
 } // namespace corvex

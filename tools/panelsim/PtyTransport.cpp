@@ -95,13 +95,17 @@ void PtyTransport::run()
     uint8_t in[512];
     while (!m_stop) {
         int64_t nextNs = -1;
+        int64_t dueNs = 0;
+        int64_t takenNs = 0;
         bool lastQueued = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const int64_t now = steadyNs();
+            takenNs = now;
             out.clear();
             while (!m_sim.Output.empty() && m_sim.Output.front().AtNs <= now) {
                 out.push_back(m_sim.Output.front().Value);
+                dueNs = m_sim.Output.front().AtNs;
                 m_sim.Output.pop_front();
             }
             if (!m_sim.Output.empty())
@@ -121,6 +125,10 @@ void PtyTransport::run()
             } else {
                 break;
             }
+        }
+        if (Trace && done > 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Trace->push_back({false, static_cast<int32_t>(done), takenNs, dueNs});
         }
 
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
@@ -142,6 +150,7 @@ void PtyTransport::run()
             continue;
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(m_master, in, sizeof in);
+            const int64_t readNs = Trace ? steadyNs() : 0;
             if (n > 0) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 const std::size_t before = m_sim.Requests.size();
@@ -151,6 +160,8 @@ void PtyTransport::run()
                     lineFreeNs = std::max(lineFreeNs, steadyNs()) + m_sim.ByteNs();
                     m_sim.Receive(in[i], lineFreeNs);
                 }
+                if (Trace)
+                    Trace->push_back({true, static_cast<int32_t>(n), readNs, lineFreeNs});
                 if (m_sim.Requests.size() != before && AfterRequest)
                     AfterRequest(m_sim);
             }

@@ -7,10 +7,24 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/panelsim/PanelSim.h"
 
 namespace corvex::sim {
+
+// What the thread did on the line, on the steady clock, for a benchmark that finds where an
+// exchange spends its time beyond its wire time.
+struct PtyTraceEvent {
+    // Request bytes read from the program (true), or reply bytes written to it.
+    bool Request = false;
+    int32_t Bytes = 0;
+    // When the read returned, or when the thread took the bytes to write them.
+    int64_t AtNs = 0;
+    // The line time the simulator gave the last of these bytes: when a request's last byte
+    // finished arriving, or when a reply's last byte was due at the program.
+    int64_t LineNs = 0;
+};
 
 class PtyTransport {
 public:
@@ -29,6 +43,9 @@ public:
     void WithSim(const std::function<void(PanelSim&)>& f);
     // Called on the simulator thread after each request frame (the program saves state).
     std::function<void(PanelSim&)> AfterRequest;
+    // Set before Start; read or cleared within WithSim. Every read and write of the thread
+    // is added; without it the thread keeps no record.
+    std::vector<PtyTraceEvent>* Trace = nullptr;
 
 private:
     void run();
