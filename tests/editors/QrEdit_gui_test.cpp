@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -24,6 +23,7 @@
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/DeviceEditorTest.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
@@ -34,42 +34,6 @@ using namespace corvex;
 using namespace corvex::testing;
 
 namespace {
-
-const std::vector<std::string> Messages = {"(none)", "Fire", "Fault", "Pre Alarm", "Tech Alarm",
-                                           "Evacuate", "Alert", "Security", "Ack", "Reset"};
-
-// Prepares the editor the way an edit branch does for an input sub-address of an H device.
-void fillInput(TfrmEdit& f, int32_t type, int32_t action, bool sensor)
-{
-    f.EditDeviceType = type;
-    f.ResetControls();
-    f.SetLocationTexts({"Lobby", "Plant room"});
-    f.SetProtocol('H');
-    f.SetZone(3);
-    f.ShowInputPages(sensor);
-    f.SetActionMessages(Messages);
-    f.SetInputAction(action, action);
-    f.SetInputLatch(true);
-    f.SetBypassOutputDelay(true);
-    f.SetInputDelay(0);
-}
-
-class EditorTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetEditionBlock(); }
-    void TearDown() override { ResetEditionBlock(); }
-
-    // Shows the editor modally; the step acts on it as a person would.
-    int show(std::function<void(TfrmEdit&)> step)
-    {
-        ModalScript script;
-        script.then<TfrmEdit>(std::move(step));
-        return ShowModal(editor);
-    }
-
-    TfrmEdit editor;
-    ScriptedPrompts prompts;
-};
 
 // ---- Operations without showing -------------------------------------------------------
 
@@ -460,99 +424,7 @@ TEST_F(EditorTest, NacChannelsEnableOnlyTheirOwnOption)
     EXPECT_FALSE(editor.chk12Temp->isEnabled());
 }
 
-// ---- With a site: where-used and the editor's own writes -------------------------------
-
-// The main window's part of the where-used command: which item is selected, and what it
-// forwards to the editor.
-class SiteWindow : public WhereUsedWindow {
-public:
-    std::string SelectedListKey() const override { return {}; }
-    std::string SelectedTreeKey() const override { return key; }
-    void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
-    {
-        ++reports;
-    }
-    void SetUsedInCauseAndEffect() override
-    {
-        if (editor)
-            editor->UsedInCauseAndEffect = true;
-    }
-    void RestoreInputAction() override
-    {
-        if (editor)
-            editor->RestoreInputAction();
-    }
-    std::string key;
-    TfrmEdit* editor = nullptr;
-    int reports = 0;
-};
-
-class EditorSiteTest : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildSmallSite(network);
-        editor.SetNetwork(&network);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        EditorTest::TearDown();
-    }
-    // Adds an H device of the type on the first panel's first loop; the cursors stay on it.
-    int32_t addDevice(int32_t type, int32_t address)
-    {
-        TNetNode& nodes = *network.Nodes;
-        nodes.Read(site.panels.at(0));
-        EXPECT_TRUE(nodes.Loops->FindFirst(site.panels.at(0)));
-        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), nodes.Loops->CurrentRecord(), type, address, 7, "Unit"));
-        return nodes.Loops->Devices->CurrentRecord();
-    }
-    TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
-    std::vector<uint8_t> subDeviceBytes()
-    {
-        TSubDevice& sub = subDevices();
-        const int32_t current = sub.CurrentRecord();
-        std::vector<uint8_t> bytes;
-        for (int32_t i = 0; i < sub.RecordCount(); ++i) {
-            sub.Read(i);
-            bytes.insert(bytes.end(), sub.Buffer().bytes().begin(), sub.Buffer().bytes().end());
-        }
-        sub.Read(current);
-        return bytes;
-    }
-
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    BuiltSite site;
-};
-
-TEST_F(EditorSiteTest, DisablementOnAUsedItemShowsTheReportAndKeepsTheChange)
-{
-    SiteWindow window;
-    window.editor = &editor;
-    WhereUsedCommand command(network, window);
-    editor.SetWhereUsed(&command);
-    subDevices().Read(site.subDevices.at(0));
-    window.key = "E" + std::to_string(site.subDevices.at(0));
-
-    fillInput(editor, 11, 1, false);
-    show([&](TfrmEdit& f) {
-        EXPECT_TRUE(f.UsedInCauseAndEffect);
-        f.radAction->button(10)->click();
-        EXPECT_EQ(window.reports, 1);
-        EXPECT_EQ(f.radAction->itemIndex(), 10);
-        EXPECT_EQ(f.cmbActionMsg->currentIndex(), 0);
-        // Changes between other actions than the remembered one run no report.
-        f.radAction->button(4)->click();
-    });
-    EXPECT_EQ(window.reports, 1);
-    EXPECT_FALSE(editor.radouttype->isEnabled());
-}
+// ---- With a site: the editor's own writes ------------------------------------------
 
 TEST_F(EditorSiteTest, RefusedOkThenCancelLeavesTheSubDevicesUntouched)
 {

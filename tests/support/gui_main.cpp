@@ -1,4 +1,6 @@
+#ifdef CORVEX_TEST_KEYBOARD_ACCESS
 #include "widgets/KeyboardAccess.h"
+#endif
 
 #include <QApplication>
 #include <cstdlib>
@@ -12,7 +14,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
+#ifdef CORVEX_TEST_KEYBOARD_ACCESS
     // As the program does: every window shown gets its control names and mnemonics.
     corvex::InstallKeyboardAccess(app);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
-// The modem layer against panelsim's modem in process, on a virtual clock.
+// The modem layer against panelsim's modem in process, on a virtual clock, with the panel link
+// talking to the panels through it once the call stands.
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+// Panel and loop numbers as the panel editors show and assign them.
+
+#include <gtest/gtest.h>
+
+#include "editors/PanelNumbers.h"
+#include "model/LoopOperations.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/RecordBuffer.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/RepairSite.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+TEST(LoopNumbers, PaddingAndNetworkNumbering)
+{
+    EXPECT_EQ(PadLoopNumber(8, 12), "08");
+    EXPECT_EQ(PadLoopNumber(5, 12), "5");
+    EXPECT_EQ(PadLoopNumber(98, 150), "098");
+    EXPECT_EQ(PadLoopNumber(98, 99), "98");
+    EXPECT_EQ(PadLoopNumber(9, 9), "9");
+
+    TempDir dir;
+    SilentModelHost host;
+    ResetEditionBlock();
+    SetEditionNames("Corvex");
+    TNetwork network;
+    network.SetHost(&host);
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    const int32_t p1 = AddPanel(network, "One", "H", 4, 1);
+    const int32_t p2 = AddPanel(network, "Two", "H", 2, 2);
+    const int32_t rep = AddPanel(network, "Rep", "L", 0, 3);
+    const int32_t p4 = AddPanel(network, "Four", "A", 2, 4);
+    for (const int32_t p : {p2, p4})
+        EditPanel(network, p, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
+    RenumberNetworkLoops(*network.Nodes);
+    std::vector<int16_t> first;
+    for (const int32_t p : {p1, p2, rep, p4}) {
+        network.Nodes->Read(p);
+        first.push_back(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber));
+    }
+    // The repeater counts as offset and passes the running number on.
+    EXPECT_EQ(first, (std::vector<int16_t>{0, 4, 6, 6}));
+    network.CloseAll();
+    ResetEditionBlock();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The device editor's fixtures: the editor with scripted prompts and the edition block reset
+// around every test, and the same over the small site of the support builders, with the
+// cursors the editor writes through.
+
+#include <gtest/gtest.h>
+
+#include "editors/QrEdit.h"
+#include "model/ModelHost.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+#include "support/TempDir.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvex::testing {
+
+// The action messages the edit branches hand the editor.
+inline const std::vector<std::string> EditorActionMessages = {
+    "(none)", "Fire", "Fault", "Pre Alarm", "Tech Alarm", "Evacuate", "Alert", "Security", "Ack", "Reset"};
+
+// Prepares the editor the way an edit branch does for an input sub-address of an H device.
+inline void fillInput(TfrmEdit& f, int32_t type, int32_t action, bool sensor)
+{
+    f.EditDeviceType = type;
+    f.ResetControls();
+    f.SetLocationTexts({"Lobby", "Plant room"});
+    f.SetProtocol('H');
+    f.SetZone(3);
+    f.ShowInputPages(sensor);
+    f.SetActionMessages(EditorActionMessages);
+    f.SetInputAction(action, action);
+    f.SetInputLatch(true);
+    f.SetBypassOutputDelay(true);
+    f.SetInputDelay(0);
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEditionBlock(); }
+    void TearDown() override { ResetEditionBlock(); }
+
+    // Shows the editor modally; the step acts on it as a person would.
+    int show(std::function<void(TfrmEdit&)> step)
+    {
+        ModalScript script;
+        script.then<TfrmEdit>(std::move(step));
+        return ShowModal(editor);
+    }
+
+    TfrmEdit editor;
+    ScriptedPrompts prompts;
+};
+
+class EditorSiteTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildSmallSite(network);
+        editor.SetNetwork(&network);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        EditorTest::TearDown();
+    }
+    // Adds an H device of the type on the first panel's first loop; the cursors stay on it.
+    int32_t addDevice(int32_t type, int32_t address)
+    {
+        TNetNode& nodes = *network.Nodes;
+        nodes.Read(site.panels.at(0));
+        EXPECT_TRUE(nodes.Loops->FindFirst(site.panels.at(0)));
+        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), nodes.Loops->CurrentRecord(), type, address, 7, "Unit"));
+        return nodes.Loops->Devices->CurrentRecord();
+    }
+    TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
+    std::vector<uint8_t> subDeviceBytes()
+    {
+        TSubDevice& sub = subDevices();
+        const int32_t current = sub.CurrentRecord();
+        std::vector<uint8_t> bytes;
+        for (int32_t i = 0; i < sub.RecordCount(); ++i) {
+            sub.Read(i);
+            bytes.insert(bytes.end(), sub.Buffer().bytes().begin(), sub.Buffer().bytes().end());
+        }
+        sub.Read(current);
+        return bytes;
+    }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    BuiltSite site;
+};
+
+} // namespace corvex::testing
