@@ -21,7 +21,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"

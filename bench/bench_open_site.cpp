@@ -18,11 +18,10 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "app/shell/QrMain.h"
-#include "widgets/ShowModal.h"
-#include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/RepairSite.h"
+#include "widgets/ShowModal.h"
 
 using namespace corvex;
 

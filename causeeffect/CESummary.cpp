@@ -8,7 +8,6 @@
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
-#include "model/VArea.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

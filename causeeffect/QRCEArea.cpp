@@ -11,7 +11,6 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "model/VArea.h"
-#include "model/VGroup.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"

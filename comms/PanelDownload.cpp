@@ -7,10 +7,8 @@
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
 #include "model/QrGlob.h"
-#include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -19,7 +17,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/VTest.h"
 #include "platform/Clock.h"
 
 namespace corvex {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/VDevice.h"
 #include "model/QrGlob.h"
+#include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
-#include "model/VSubDev.h"
 
 namespace corvex {
 

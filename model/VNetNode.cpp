@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "model/DayTime.h"
 #include "model/LoopRules.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"

@@ -15,7 +15,6 @@
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/QrGroup.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VNetNode.h"

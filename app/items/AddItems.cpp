@@ -7,7 +7,6 @@
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
-#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -11,11 +11,7 @@
 #include "model/LoopRules.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
-#include "model/VAction.h"
-#include "model/VArea.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -25,7 +21,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/VTest.h"
 
 namespace corvex {
 

@@ -5,7 +5,6 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/ItemKey.h"
-#include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

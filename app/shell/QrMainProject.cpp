@@ -6,12 +6,13 @@
 #include "app/project/QrNew.h"
 #include "app/project/QrSearch.h"
 #include "app/shell/QrAbout.h"
+#include "app/shell/QrMainInternal.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
 #include "comms/ConnectionCommands.h"
 #include "model/QrGlob.h"
-#include "model/VNetNode.h"
+#include "model/RecordFile.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
@@ -26,7 +27,6 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
-#include "app/shell/QrMainInternal.h"
 
 #include <QFile>
 #include <filesystem>
@@ -415,6 +415,5 @@ void TfrmMain::ShowMemoryError()
 {
     Prompts().message(MessageKind::Error, ProjectFiles::MemoryErrorText());
 }
-
 
 } // namespace corvex

@@ -15,19 +15,17 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
-#include "model/QrGlob.h"
-#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
-#include "support/PanelSimSite.h"
-#include "widgets/QrStrings.h"
-#include "widgets/ShowModal.h"
+#include "platform/SettingsStore.h"
 #include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
-#include "platform/SettingsStore.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
 
 namespace corvex {
 namespace {

@@ -20,13 +20,12 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
-#include "widgets/SpinEdit.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/SpinEdit.h"
 
 using namespace corvex;
 using namespace corvex::testing;

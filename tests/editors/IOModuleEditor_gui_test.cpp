@@ -19,7 +19,6 @@
 #include "editors/QrIOMod.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
-#include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"

@@ -7,7 +7,6 @@
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

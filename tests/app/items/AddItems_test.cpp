@@ -12,9 +12,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/VSubDev.h"
-#include "support/SiteBuilder.h"
 #include "support/ModelProjectTest.h"
+#include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
 #include <QString>

@@ -11,7 +11,6 @@
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
-#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"

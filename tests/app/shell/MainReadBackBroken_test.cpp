@@ -17,7 +17,6 @@
 #include "comms/PanelUpload.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
-#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"

@@ -22,7 +22,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VProto.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
