@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"

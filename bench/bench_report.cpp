@@ -19,6 +19,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"
 #include "model/QrGlob.h"

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"
 #include "model/QrGlob.h"

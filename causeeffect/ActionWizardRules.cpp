@@ -6,7 +6,8 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

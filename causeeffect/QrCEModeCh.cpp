@@ -16,6 +16,7 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "causeeffect/QrModeDlg.h"
+#include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

@@ -6,7 +6,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -17,6 +17,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "platform/Clock.h"
 
 namespace corvex {

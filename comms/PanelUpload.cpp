@@ -7,7 +7,8 @@
 #include "comms/ProjectStage.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -15,6 +16,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

@@ -5,7 +5,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "comms/PanelCommands.h"
-#include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -18,6 +17,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

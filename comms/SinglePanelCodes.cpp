@@ -1,6 +1,7 @@
 #include "comms/SinglePanelCodes.h"
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"

@@ -1,6 +1,6 @@
 #include "editors/IOModuleEdit.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

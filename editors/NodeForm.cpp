@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

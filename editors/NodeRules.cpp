@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

@@ -1,6 +1,7 @@
 #include "editors/QrDevice.h"
 
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"

@@ -1,6 +1,7 @@
 #include "editors/QrSens.h"
 
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

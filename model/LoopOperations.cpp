@@ -4,7 +4,7 @@
 #include "model/DeleteRules.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -1,10 +1,12 @@
 #include "model/VNetNode.h"
+#include "model/MimicAddressChooser.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "model/LoopRules.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
@@ -14,6 +16,7 @@
 #include "model/VLoop.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

@@ -17,6 +17,7 @@ class TLoop;
 class TIOModule;
 class TLocalIO;
 class TLoopRules;
+class MimicAddressChooser;
 
 inline constexpr std::size_t NodeRecordSize = 1155;
 inline constexpr int32_t NetworkPointLimit = 800;
@@ -100,17 +101,6 @@ struct PanelAccessCodes {
     std::string SinglePanelLevel3 = "6958";
 };
 PanelAccessCodes& DefaultPanelAccessCodes();
-
-// Shows the I/O module editor so that the user picks the common mimic address of a new
-// type-9 module. The editor window implements it; tests record the call.
-class MimicAddressChooser {
-public:
-    virtual ~MimicAddressChooser() = default;
-    // addresses: the distinct I/O addresses of the panel's type-8 modules, as texts;
-    // selected: index of the preselected address or -1; ledChoice: 0..3.
-    virtual void ChooseCommonMimicAddress(int32_t moduleRecord, const std::vector<std::string>& addresses,
-                                          int32_t selected, int32_t ledChoice) = 0;
-};
 
 struct TBatteryResult {
     double FullAlarmCurrent = 0;      // mA

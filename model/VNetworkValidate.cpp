@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"

@@ -7,7 +7,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -15,6 +15,8 @@
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/QrGroup.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VNetNode.h"

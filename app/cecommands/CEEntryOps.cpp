@@ -12,6 +12,8 @@
 #include "causeeffect/CESummary.h"
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/QrCETotal.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

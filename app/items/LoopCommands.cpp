@@ -9,6 +9,7 @@
 #include "editors/QrDevice.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
+#include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -8,9 +8,12 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "model/FixedLabels.h"
 #include "model/LoopRules.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -21,6 +24,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

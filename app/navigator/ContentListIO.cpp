@@ -5,7 +5,8 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/ItemKey.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ModelHost.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

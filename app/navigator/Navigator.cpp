@@ -6,9 +6,12 @@
 #include <utility>
 
 #include "app/navigator/ItemKey.h"
+#include "model/FixedLabels.h"
 #include "model/LoopRules.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"

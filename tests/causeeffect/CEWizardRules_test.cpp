@@ -7,9 +7,9 @@
 
 #include "causeeffect/ActionWizardRules.h"
 #include "causeeffect/CEWizardRules.h"
+#include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

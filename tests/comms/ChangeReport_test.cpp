@@ -6,7 +6,6 @@
 
 #include "comms/ChangeReport.h"
 #include "model/VAction.h"
-#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -11,7 +11,6 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

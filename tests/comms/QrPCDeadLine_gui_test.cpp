@@ -22,6 +22,7 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrPC.h"
+#include "model/MessageKind.h"
 #include "model/RecordFile.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"

@@ -15,6 +15,7 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
+#include "model/MessageKind.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "platform/SettingsStore.h"

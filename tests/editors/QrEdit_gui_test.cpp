@@ -16,6 +16,7 @@
 #include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/PanelNumbers.h"
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
 #include "model/RecordFile.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

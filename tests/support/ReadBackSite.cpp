@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/Edition.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

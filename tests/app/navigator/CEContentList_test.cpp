@@ -7,7 +7,6 @@
 
 #include "app/navigator/ContentList.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

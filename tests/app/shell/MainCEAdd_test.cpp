@@ -4,6 +4,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
+#include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

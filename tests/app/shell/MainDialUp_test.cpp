@@ -23,6 +23,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"

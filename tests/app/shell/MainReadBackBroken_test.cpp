@@ -18,6 +18,7 @@
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"

@@ -4,7 +4,7 @@
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/KeyboardAccess.h"
 

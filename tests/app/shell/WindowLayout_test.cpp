@@ -30,6 +30,7 @@
 #include "editors/QrNode.h"
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
+#include "model/MessageKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
