@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"

@@ -17,6 +17,7 @@
 #include "causeeffect/EntryKindRules.h"
 #include "causeeffect/QrModeDlg.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

@@ -2,6 +2,8 @@
 
 #include "comms/SinglePanelCodes.h"
 #include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

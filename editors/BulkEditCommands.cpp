@@ -11,6 +11,7 @@
 #include "editors/QrLoopMgr.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"

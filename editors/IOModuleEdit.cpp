@@ -1,10 +1,13 @@
 #include "editors/IOModuleEdit.h"
 
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"

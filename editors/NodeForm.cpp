@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/IOChanFields.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/VIOChan.h"

@@ -1,6 +1,7 @@
 #include "editors/QrIOMod.h"
 
 #include "editors/QrAddressCombo.h"
+#include "model/IOChanFields.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"

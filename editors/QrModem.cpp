@@ -2,6 +2,7 @@
 
 #include "editors/EditRules.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"

@@ -1,6 +1,7 @@
 // Preparing, loading and showing the panel settings window.
 #include "editors/QrNode.h"
 
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,6 +1,7 @@
 #include "editors/QrSens.h"
 
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

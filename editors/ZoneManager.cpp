@@ -1,6 +1,7 @@
 #include "editors/ZoneManager.h"
 
 #include "model/FixedLabels.h"
+#include "model/NodeFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

@@ -1,4 +1,5 @@
 #include "model/DeleteRules.h"
+#include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
 #include "model/FixedLabels.h"

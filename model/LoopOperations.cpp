@@ -1,4 +1,6 @@
 #include "model/LoopOperations.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"

@@ -13,6 +13,7 @@
 #include "model/Edition.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"

@@ -1,5 +1,8 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
 #include "model/VNetwork.h"
 
 #include <algorithm>

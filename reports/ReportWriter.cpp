@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "model/FixedLabels.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

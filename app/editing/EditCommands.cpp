@@ -15,6 +15,7 @@
 #include "editors/QrModem.h"
 #include "editors/QrNode.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

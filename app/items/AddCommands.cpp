@@ -16,6 +16,7 @@
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
+#include "model/IOChanFields.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"

@@ -2,6 +2,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "model/FixedLabels.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"

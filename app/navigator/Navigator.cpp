@@ -9,6 +9,7 @@
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TextHelpers.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "comms/ChangeReport.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

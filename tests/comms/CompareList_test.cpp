@@ -5,6 +5,7 @@
 #include "comms/CompareList.h"
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"

@@ -24,6 +24,7 @@
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/ZephraMode.h"

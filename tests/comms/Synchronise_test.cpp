@@ -4,6 +4,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"

@@ -20,6 +20,7 @@
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
+#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeForm.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

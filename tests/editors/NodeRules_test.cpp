@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeRules.h"
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

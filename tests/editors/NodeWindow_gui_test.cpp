@@ -2,6 +2,8 @@
 
 #include "editors/NodeForm.h"
 #include "editors/QrNode.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

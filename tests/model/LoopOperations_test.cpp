@@ -4,6 +4,7 @@
 #include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "model/LoopRules.h"
+#include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/Edition.h"
-#include "model/MessageKind.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -19,6 +19,7 @@
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
+#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

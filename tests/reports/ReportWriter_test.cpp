@@ -3,6 +3,7 @@
 #include <functional>
 #include <regex>
 
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

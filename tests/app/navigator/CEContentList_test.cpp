@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -4,6 +4,7 @@
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -5,6 +5,7 @@
 
 #include "app/navigator/ContentList.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"

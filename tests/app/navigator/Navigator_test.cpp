@@ -2,7 +2,9 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "model/LIOFields.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -23,6 +23,7 @@
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -20,6 +20,7 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -11,6 +11,7 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLocalIO.h"

@@ -22,6 +22,8 @@
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

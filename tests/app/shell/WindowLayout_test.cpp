@@ -31,6 +31,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"
+#include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
