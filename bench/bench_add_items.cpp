@@ -11,6 +11,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 

@@ -36,7 +36,6 @@
 #include "editors/QrZones.h"
 #include "editors/ZoneManager.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
@@ -21,7 +22,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"

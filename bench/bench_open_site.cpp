@@ -28,12 +28,11 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "app/shell/QrMain.h"
-#include "widgets/ShowModal.h"
-#include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/RepairSite.h"
 #include "support/TempDir.h"
+#include "widgets/ShowModal.h"
 
 using namespace corvex;
 

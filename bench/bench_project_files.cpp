@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "model/QrGlob.h"
-#include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -19,15 +19,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
+#include "model/Edition.h"
 #include "model/ModelHost.h"
+#include "model/OwnerIndex.h"
 #include "model/QrGlob.h"
-#include "model/VDevice.h"
-#include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"
 #include "reports/ReportWriter.h"
-#include "BenchSupport.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

@@ -8,13 +8,12 @@
 #include <map>
 #include <memory>
 
+#include "model/Edition.h"
 #include "model/ModelHost.h"
+#include "model/OwnerIndex.h"
 #include "model/QrGlob.h"
-#include "model/VDevice.h"
-#include "model/VLoop.h"
-#include "model/VNetNode.h"
+#include "model/RecordFile.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "support/RepairSite.h"
 #include "support/TempDir.h"
 

@@ -6,19 +6,17 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
-#include "model/VGroup.h"
-#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/VSubDev.h"
 
 namespace corvex {
 

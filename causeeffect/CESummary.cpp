@@ -5,10 +5,11 @@
 #include <initializer_list>
 #include <unordered_set>
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
-#include "model/VArea.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

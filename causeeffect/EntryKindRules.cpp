@@ -4,7 +4,7 @@
 #include <array>
 
 #include "causeeffect/CEWizardRules.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"

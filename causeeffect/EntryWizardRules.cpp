@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "causeeffect/ModeRangeRules.h"
+#include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

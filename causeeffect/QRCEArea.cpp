@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/MessageKind.h"
 #include "model/VArea.h"
-#include "model/VGroup.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"

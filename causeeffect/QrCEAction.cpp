@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryWizardRules.h"
+#include "model/FixedLabels.h"
 #include "model/VAction.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -19,11 +19,12 @@
 
 #include "causeeffect/EntryWizardRules.h"
 #include "model/CERecordTable.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
+#include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
-#include "model/QrGlob.h"
-#include "platform/StoredText.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryKindRules.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
 #include "model/VGroup.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"

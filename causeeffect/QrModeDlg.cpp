@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "causeeffect/ModeRangeRules.h"
+#include "model/MessageKind.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"

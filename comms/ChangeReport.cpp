@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

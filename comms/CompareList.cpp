@@ -5,7 +5,7 @@
 
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/DayTime.h"
+#include "model/NodeFields.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

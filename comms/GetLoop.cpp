@@ -3,7 +3,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

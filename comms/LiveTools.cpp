@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "comms/PanelCommands.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/TextHelpers.h"
 #include "model/VProto.h"
 
 namespace corvex {

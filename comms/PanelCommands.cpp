@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/DayTime.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

@@ -1,6 +1,7 @@
 #include "comms/PanelDetection.h"
 
 #include "comms/PanelCommands.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

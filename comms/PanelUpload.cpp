@@ -7,7 +7,14 @@
 #include "comms/ProjectStage.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
+#include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -15,6 +22,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

@@ -5,9 +5,12 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
+#include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
@@ -17,6 +20,7 @@
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "model/VTest.h"
 
 namespace corvex {

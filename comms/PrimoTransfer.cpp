@@ -1,7 +1,9 @@
 #include "comms/PrimoTransfer.h"
 
 #include "comms/SinglePanelCodes.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "comms/PanelCommands.h"
-#include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
+#include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
@@ -17,7 +17,9 @@
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

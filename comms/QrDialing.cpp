@@ -15,6 +15,7 @@
 
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"

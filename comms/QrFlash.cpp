@@ -16,6 +16,7 @@
 
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
+#include "model/MessageKind.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"

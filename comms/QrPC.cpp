@@ -22,25 +22,26 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "comms/QRNetFnd.h"
-#include "widgets/ClientAreaDrag.h"
-#include "widgets/AfterEvent.h"
-#include "widgets/PromptService.h"
-#include "widgets/QrStrings.h"
-#include "widgets/ShowModal.h"
-#include "widgets/SlotGuard.h"
 #include "comms/DialUp.h"
+#include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrLedShape.h"
 #include "comms/QrLivePictures.h"
 #include "comms/Synchronise.h"
-#include "platform/HayesModem.h"
+#include "model/MessageKind.h"
 #include "platform/Clock.h"
+#include "platform/HayesModem.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SlotGuard.h"
 
 namespace corvex {
 

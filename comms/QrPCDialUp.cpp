@@ -15,6 +15,7 @@
 #include "comms/QRTrans.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
+#include "model/MessageKind.h"
 #include "model/VNetwork.h"
 #include "platform/HayesModem.h"
 #include "platform/Pump.h"

@@ -18,6 +18,7 @@
 
 #include "comms/PrimoLine.h"
 #include "comms/PrimoTransfer.h"
+#include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"

@@ -1,6 +1,9 @@
 #include "comms/SinglePanelCodes.h"
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"

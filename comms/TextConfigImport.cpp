@@ -1,6 +1,8 @@
 #include "comms/TextConfigImport.h"
 
 #include "comms/SinglePanelCodes.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

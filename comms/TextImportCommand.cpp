@@ -1,7 +1,8 @@
 #include "comms/TextImportCommand.h"
 
 #include "comms/TextConfigImport.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "widgets/PromptService.h"
 
 #include <filesystem>

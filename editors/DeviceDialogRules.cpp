@@ -1,6 +1,6 @@
 #include "editors/DeviceDialogRules.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VProto.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "editors/NodeRules.h"
-#include "model/ModelHost.h"
 
 namespace corvex {
 
+class ModelHost;
 class RecordBuffer;
 class TNetwork;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
-#include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
-#include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "model/NodeFields.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -1,15 +1,15 @@
 #include "editors/QrDevice.h"
 
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
+#include "model/VDevice.h"
+#include "model/VNetNode.h"
+#include "model/VProto.h"
+#include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
-#include "model/QrGlob.h"
-#include "model/VDevice.h"
-#include "model/VNetNode.h"
-#include "model/VProto.h"
-#include "model/VSubDev.h"
-#include "platform/StoredText.h"
 
 #include <QComboBox>
 #include <QEvent>

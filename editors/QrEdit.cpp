@@ -20,7 +20,7 @@
 #include <algorithm>
 
 #include "editors/EditorWhereUsed.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"

@@ -20,9 +20,10 @@
 
 #include "editors/EditorWhereUsed.h"
 #include "editors/IOModuleEdit.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
+#include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"

@@ -1,7 +1,7 @@
 #include "editors/QrEditLIO.h"
 
 #include "editors/EditRules.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
 #include "platform/StoredText.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/ClientAreaDrag.h"

@@ -1,7 +1,7 @@
 #include "editors/QrEditNet.h"
 
 #include "editors/EditRules.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"

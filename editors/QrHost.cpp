@@ -1,12 +1,13 @@
 #include "editors/QrHost.h"
 
+#include "editors/DeviceDialogRules.h"
+#include "model/TextHelpers.h"
+#include "model/ZephraMode.h"
+#include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
-#include "editors/DeviceDialogRules.h"
-#include "model/QrGlob.h"
-#include "platform/StoredText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,11 @@
 #include "editors/QrIOMod.h"
 
 #include "editors/QrAddressCombo.h"
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "model/VIOChan.h"
+#include "model/VNetNode.h"
 #include "platform/StoredText.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/ClientAreaDrag.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editors/IOModuleEdit.h"
-#include "model/VNetNode.h"
+#include "model/MimicAddressChooser.h"
 
 class QComboBox;
 class QFrame;

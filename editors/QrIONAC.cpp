@@ -1,16 +1,16 @@
 #include "editors/QrIONAC.h"
 
-#include "widgets/ClientAreaDrag.h"
-#include "widgets/DeviceImages.h"
-#include "widgets/QrEditorFrame.h"
-#include "widgets/SlotGuard.h"
-#include "editors/QrAddressCombo.h"
 #include "editors/IOModuleEdit.h"
-#include "model/QrGlob.h"
+#include "editors/QrAddressCombo.h"
+#include "model/TextHelpers.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/DeviceImages.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>

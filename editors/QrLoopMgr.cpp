@@ -1,5 +1,6 @@
 #include "editors/QrLoopMgr.h"
 
+#include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,12 +1,14 @@
 #include "editors/QrModem.h"
 
-#include "widgets/PromptService.h"
-#include "widgets/ClientAreaDrag.h"
-#include "widgets/SlotGuard.h"
 #include "editors/EditRules.h"
-#include "widgets/QrEditorFrame.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/ClientAreaDrag.h"
+#include "widgets/PromptService.h"
+#include "widgets/QrEditorFrame.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
 
 #include <algorithm>

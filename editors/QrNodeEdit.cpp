@@ -1,7 +1,9 @@
 // The rules that run while the panel settings window is open, and its OK step.
 #include "editors/QrNode.h"
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"

@@ -1,7 +1,8 @@
 // Preparing, loading and showing the panel settings window.
 #include "editors/QrNode.h"
 
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -1,6 +1,7 @@
 #include "editors/QrQConf.h"
 
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"

@@ -1,6 +1,8 @@
 #include "editors/QrSens.h"
 
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,6 +1,6 @@
 #include "editors/QrZones.h"
 
-#include "model/VNetwork.h"
+#include "model/ModelHost.h"
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"

@@ -1,6 +1,5 @@
 #include "editors/SensManager.h"
 
-#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

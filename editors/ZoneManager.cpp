@@ -1,6 +1,8 @@
 #include "editors/ZoneManager.h"
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/NodeFields.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

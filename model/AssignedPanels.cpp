@@ -1,4 +1,5 @@
 #include "model/AssignedPanels.h"
+#include "model/NodeFields.h"
 
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

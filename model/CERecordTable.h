@@ -1,8 +1,8 @@
 #pragma once
 // What the cause-and-effect record tables share: the fixed reference lists with their spare
-// slot, field accessors over a record's raw bytes, the one-record cursor over a file of
-// fixed-size records, and the add and delete steps that keep the configuration's entry
-// counters in step with the files.
+// slot (laid out in model/CEFields.h), field accessors over a record's raw bytes, the
+// one-record cursor over a file of fixed-size records, and the add and delete steps that keep
+// the configuration's entry counters in step with the files.
 //
 // Cursor rules of the single-file tables:
 // - A record's own number is its position in the file, stored as an int16; a file never
@@ -23,78 +23,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "model/QrGlob.h"
+#include "model/CEFields.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
 
 namespace corvex {
-
-// Own record numbers are int16: records 0..32767.
-inline constexpr int32_t CEMaxRecordCount = 32768;
-// Entries of one kind a configuration may hold.
-inline constexpr int32_t CEEntryLimit = 500;
-inline constexpr std::size_t CENameCapacity = 40;
-// Tries at making an added entry's name unique with a "(n)" suffix.
-inline constexpr int32_t CEUniqueNameTries = 40;
-
-// Operator codes: AND and OR for every kind, NOT for groups, the "Any Two In Zone" pair
-// for actions (48 leaves call points out); -1 none chosen.
-inline constexpr int16_t CEOperatorNone = -1;
-inline constexpr int16_t CEOperatorAnd = 1;
-inline constexpr int16_t CEOperatorOr = 2;
-inline constexpr int16_t CEOperatorCoincidence = 4;
-inline constexpr int16_t CEOperatorNot = 8;
-inline constexpr int16_t CEOperatorAnyTwoInZone = 16;
-inline constexpr int16_t CEOperatorAnyTwoInZoneNoCallPoints = 48;
-
-// Day codes of schedules: 0 off, 1..7 Sunday..Saturday, 8 every day.
-inline constexpr int32_t CEDayOff = 0;
-inline constexpr int32_t CEDayEvery = 8;
-
-// ---- Reference lists -------------------------------------------------------------------
-
-enum class CESlotType : uint8_t { Int16, Int32, Int64, Double };
-
-// A fixed list of a record: `Slots` values from `Offset`, one more than can be used. Empty
-// slots hold -1 (-1.0 in double lists); the last slot is the spare that is never searched.
-struct CEListField {
-    std::size_t Offset;
-    int32_t Slots;
-    CESlotType Type;
-
-    constexpr std::size_t SlotWidth() const
-    {
-        switch (Type) {
-        case CESlotType::Int16: return 2;
-        case CESlotType::Int32: return 4;
-        case CESlotType::Int64: return 8;
-        case CESlotType::Double: return 8;
-        }
-        return 0;
-    }
-    constexpr std::size_t ByteSize() const { return SlotWidth() * static_cast<std::size_t>(Slots); }
-    constexpr std::size_t End() const { return Offset + ByteSize(); }
-    constexpr int32_t UsableSlots() const { return Slots - 1; }
-    constexpr std::size_t SlotOffset(int32_t slot) const
-    {
-        return Offset + SlotWidth() * static_cast<std::size_t>(slot);
-    }
-};
-
-template <class T>
-constexpr CESlotType ceSlotTypeOf()
-{
-    if constexpr (std::is_same_v<T, int16_t>)
-        return CESlotType::Int16;
-    else if constexpr (std::is_same_v<T, int32_t>)
-        return CESlotType::Int32;
-    else if constexpr (std::is_same_v<T, int64_t>)
-        return CESlotType::Int64;
-    else {
-        static_assert(std::is_same_v<T, double>, "list slots are int16, int32, int64 or double");
-        return CESlotType::Double;
-    }
-}
 
 template <class T>
 T ceReadValue(const RecordBuffer& bytes, std::size_t offset)

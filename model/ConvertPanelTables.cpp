@@ -7,6 +7,11 @@
 #include <limits>
 
 #include "model/ConvertRecords.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

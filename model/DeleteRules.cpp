@@ -1,7 +1,8 @@
 #include "model/DeleteRules.h"
+#include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

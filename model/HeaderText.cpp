@@ -1,6 +1,6 @@
 #include "model/HeaderText.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,10 +1,12 @@
 #include "model/LoopOperations.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -1,7 +1,7 @@
 #include "model/LoopRules.h"
 
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

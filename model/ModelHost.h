@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace corvex {
+#include "model/MessageKind.h"
 
-enum class MessageKind { Information, Warning, Error, Confirmation, Plain };
+namespace corvex {
 
 class ModelHost {
 public:

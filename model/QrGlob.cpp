@@ -1,4 +1,9 @@
 #include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
+#include "model/ZephraMode.h"
 
 #include "platform/FileExists.h"
 

@@ -1,4 +1,5 @@
 #include "model/VAction.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

@@ -1,4 +1,5 @@
 #include "model/VArea.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

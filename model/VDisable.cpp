@@ -1,4 +1,5 @@
 #include "model/VDisable.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

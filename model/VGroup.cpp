@@ -1,4 +1,5 @@
 #include "model/VGroup.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

@@ -1,4 +1,5 @@
 #include "model/VIOChan.h"
+#include "model/IOChanFields.h"
 
 #include "model/VIOMod.h"
 
@@ -294,6 +295,243 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
     if (longForm)
         text += channel % 2 == 1 ? " - Fire" : " - Fault";
     return text;
+}
+
+// ---- Typed access to the current record ----------------------------------------------
+
+uint16_t TIOChannel::GetOwnNumber() const
+{
+    return m_buffer.getUInt16(IOChanField::OwnNumber);
+}
+
+uint16_t TIOChannel::GetModuleNumber() const
+{
+    return m_buffer.getUInt16(IOChanField::ModuleNumber);
+}
+
+int16_t TIOChannel::GetZone() const
+{
+    return m_buffer.getInt16(IOChanField::Zone);
+}
+
+void TIOChannel::SetZone(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::Zone, v);
+}
+
+std::string TIOChannel::GetChannelName() const
+{
+    return m_buffer.getString(IOChanField::Name, IOChanField::NameCapacity);
+}
+
+void TIOChannel::SetChannelName(const std::string& v)
+{
+    m_buffer.setString(IOChanField::Name, IOChanField::NameCapacity, v);
+}
+
+int16_t TIOChannel::GetChannelNumber() const
+{
+    return m_buffer.getInt16(IOChanField::ChannelNumber);
+}
+
+uint8_t TIOChannel::GetDirection() const
+{
+    return m_buffer.getByte(IOChanField::Direction);
+}
+
+void TIOChannel::SetDirection(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::Direction, v);
+}
+
+int16_t TIOChannel::GetInputAction() const
+{
+    return m_buffer.getInt16(IOChanField::InputAction);
+}
+
+void TIOChannel::SetInputAction(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::InputAction, v);
+}
+
+int16_t TIOChannel::GetActionMessage() const
+{
+    return m_buffer.getInt16(IOChanField::ActionMessage);
+}
+
+void TIOChannel::SetActionMessage(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::ActionMessage, v);
+}
+
+int16_t TIOChannel::GetInputDelay() const
+{
+    return m_buffer.getInt16(IOChanField::InputDelay);
+}
+
+void TIOChannel::SetInputDelay(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::InputDelay, v);
+}
+
+uint8_t TIOChannel::GetLatching() const
+{
+    return m_buffer.getByte(IOChanField::Latching);
+}
+
+void TIOChannel::SetLatching(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::Latching, v);
+}
+
+uint8_t TIOChannel::GetBypassOutputDelays() const
+{
+    return m_buffer.getByte(IOChanField::BypassOutputDelays);
+}
+
+void TIOChannel::SetBypassOutputDelays(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::BypassOutputDelays, v);
+}
+
+uint8_t TIOChannel::GetFollowsEvacuate() const
+{
+    return m_buffer.getByte(IOChanField::FollowsEvacuate);
+}
+
+void TIOChannel::SetFollowsEvacuate(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsEvacuate, v);
+}
+
+uint8_t TIOChannel::GetFollowsFire() const
+{
+    return m_buffer.getByte(IOChanField::FollowsFire);
+}
+
+void TIOChannel::SetFollowsFire(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsFire, v);
+}
+
+uint8_t TIOChannel::GetSilenceable() const
+{
+    return m_buffer.getByte(IOChanField::Silenceable);
+}
+
+void TIOChannel::SetSilenceable(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::Silenceable, v);
+}
+
+uint8_t TIOChannel::GetFollowsPreAlarm() const
+{
+    return m_buffer.getByte(IOChanField::FollowsPreAlarm);
+}
+
+void TIOChannel::SetFollowsPreAlarm(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsPreAlarm, v);
+}
+
+uint8_t TIOChannel::GetFollowsFault() const
+{
+    return m_buffer.getByte(IOChanField::FollowsFault);
+}
+
+void TIOChannel::SetFollowsFault(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsFault, v);
+}
+
+uint8_t TIOChannel::GetFollowsAlert() const
+{
+    return m_buffer.getByte(IOChanField::FollowsAlert);
+}
+
+void TIOChannel::SetFollowsAlert(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsAlert, v);
+}
+
+uint8_t TIOChannel::GetFollowsTechAlarm() const
+{
+    return m_buffer.getByte(IOChanField::FollowsTechAlarm);
+}
+
+void TIOChannel::SetFollowsTechAlarm(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsTechAlarm, v);
+}
+
+uint8_t TIOChannel::GetFollowsSecurity() const
+{
+    return m_buffer.getByte(IOChanField::FollowsSecurity);
+}
+
+void TIOChannel::SetFollowsSecurity(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::FollowsSecurity, v);
+}
+
+float TIOChannel::GetFirstStageDelay() const
+{
+    return m_buffer.getSingle(IOChanField::FirstStageDelay);
+}
+
+void TIOChannel::SetFirstStageDelay(float v)
+{
+    m_buffer.setSingle(IOChanField::FirstStageDelay, v);
+}
+
+float TIOChannel::GetSecondStageDelay() const
+{
+    return m_buffer.getSingle(IOChanField::SecondStageDelay);
+}
+
+void TIOChannel::SetSecondStageDelay(float v)
+{
+    m_buffer.setSingle(IOChanField::SecondStageDelay, v);
+}
+
+int16_t TIOChannel::GetMimicLedMode() const
+{
+    return m_buffer.getInt16(IOChanField::MimicLedMode);
+}
+
+void TIOChannel::SetMimicLedMode(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::MimicLedMode, v);
+}
+
+int16_t TIOChannel::GetOutputType() const
+{
+    return m_buffer.getInt16(IOChanField::OutputType);
+}
+
+void TIOChannel::SetOutputType(int16_t v)
+{
+    m_buffer.setInt16(IOChanField::OutputType, v);
+}
+
+uint8_t TIOChannel::GetNotFitted() const
+{
+    return m_buffer.getByte(IOChanField::NotFitted);
+}
+
+void TIOChannel::SetNotFitted(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::NotFitted, v);
+}
+
+uint8_t TIOChannel::GetRepeaterFitted() const
+{
+    return m_buffer.getByte(IOChanField::RepeaterFitted);
+}
+
+void TIOChannel::SetRepeaterFitted(uint8_t v)
+{
+    m_buffer.setByte(IOChanField::RepeaterFitted, v);
 }
 
 } // namespace corvex

@@ -1,4 +1,7 @@
 #include "model/VIOMod.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/VIOChan.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +78,7 @@ const IOModuleTemplate& IOTemplateOf(int32_t moduleType)
 }
 
 TIOModule::TIOModule() : m_buffer(IOModRecordSize) {}
+TIOModule::~TIOModule() = default;
 
 bool TIOModule::CreateFile(const std::string& modulePath, const std::string& channelPath)
 {
@@ -241,6 +245,53 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
     if (moduleType == 4 && text.empty())
         text = "Relay " + std::to_string(channel);
     return text;
+}
+
+// ---- Typed access to the current record ----------------------------------------------
+
+uint16_t TIOModule::GetOwnNumber() const
+{
+    return m_buffer.getUInt16(IOModField::OwnNumber);
+}
+
+uint16_t TIOModule::GetNodeNumber() const
+{
+    return m_buffer.getUInt16(IOModField::NodeNumber);
+}
+
+std::string TIOModule::GetModuleName() const
+{
+    return m_buffer.getString(IOModField::Name, IOModField::NameCapacity);
+}
+
+void TIOModule::SetModuleName(const std::string& v)
+{
+    m_buffer.setString(IOModField::Name, IOModField::NameCapacity, v);
+}
+
+int16_t TIOModule::GetIOAddress() const
+{
+    return m_buffer.getInt16(IOModField::IOAddress);
+}
+
+void TIOModule::SetIOAddress(int16_t v)
+{
+    m_buffer.setInt16(IOModField::IOAddress, v);
+}
+
+int16_t TIOModule::GetModuleType() const
+{
+    return m_buffer.getInt16(IOModField::ModuleType);
+}
+
+void TIOModule::SetModuleType(int16_t v)
+{
+    m_buffer.setInt16(IOModField::ModuleType, v);
+}
+
+bool TIOModule::IsDeleted() const
+{
+    return m_buffer.getByte(IOModField::Deleted) != 0;
 }
 
 } // namespace corvex

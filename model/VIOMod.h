@@ -10,26 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
-#include "model/VIOChan.h"
 
 namespace corvex {
 
-inline constexpr std::size_t IOModRecordSize = 25;
-
-// Byte layout of an I/O module record (little-endian, fields packed end to end).
-namespace IOModField {
-inline constexpr std::size_t OwnNumber = 0;    // uint16
-inline constexpr std::size_t NodeNumber = 2;   // uint16
-inline constexpr std::size_t Name = 4;         // string[15]: length byte + 15
-inline constexpr std::size_t NameCapacity = 15;
-inline constexpr std::size_t IOAddress = 20;   // int16
-inline constexpr std::size_t ModuleType = 22;  // int16
-inline constexpr std::size_t Deleted = 24;     // byte
-} // namespace IOModField
-static_assert(IOModField::Deleted + 1 == IOModRecordSize);
-static_assert(IOModField::Name + IOModField::NameCapacity + 1 == IOModField::IOAddress);
+class TIOChannel;
 
 // Kind of a channel in a module type's template.
 inline constexpr int32_t IOChannelNone = 0;
@@ -56,6 +43,7 @@ const IOModuleTemplate& IOTemplateOf(int32_t moduleType);
 class TIOModule {
 public:
     TIOModule();
+    ~TIOModule();
 
     // Creates the module file empty and has the channel table create its file; current 0.
     bool CreateFile(const std::string& modulePath, const std::string& channelPath);
@@ -111,16 +99,16 @@ public:
     const RecordBuffer& Buffer() const { return m_buffer; }
 
     // Fields of the current record.
-    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(IOModField::OwnNumber); }
-    uint16_t GetNodeNumber() const { return m_buffer.getUInt16(IOModField::NodeNumber); }
-    std::string GetModuleName() const { return m_buffer.getString(IOModField::Name, IOModField::NameCapacity); }
-    void SetModuleName(const std::string& v) { m_buffer.setString(IOModField::Name, IOModField::NameCapacity, v); }
-    int16_t GetIOAddress() const { return m_buffer.getInt16(IOModField::IOAddress); }
-    void SetIOAddress(int16_t v) { m_buffer.setInt16(IOModField::IOAddress, v); }
-    int16_t GetModuleType() const { return m_buffer.getInt16(IOModField::ModuleType); }
-    void SetModuleType(int16_t v) { m_buffer.setInt16(IOModField::ModuleType, v); }
+    uint16_t GetOwnNumber() const;
+    uint16_t GetNodeNumber() const;
+    std::string GetModuleName() const;
+    void SetModuleName(const std::string& v);
+    int16_t GetIOAddress() const;
+    void SetIOAddress(int16_t v);
+    int16_t GetModuleType() const;
+    void SetModuleType(int16_t v);
     // A module is live while its deleted byte is 0.
-    bool IsDeleted() const { return m_buffer.getByte(IOModField::Deleted) != 0; }
+    bool IsDeleted() const;
 
     // The channels of the modules.
     std::unique_ptr<TIOChannel> Channels;

@@ -1,4 +1,5 @@
 #include "model/VLocalIO.h"
+#include "model/LIOFields.h"
 
 namespace corvex {
 
@@ -122,6 +123,263 @@ bool TLocalIO::Find(int32_t node, int32_t channelType)
             return true;
     }
     return false;
+}
+
+// ---- Typed access to the current record ----------------------------------------------
+
+uint16_t TLocalIO::GetOwnNumber() const
+{
+    return m_buffer.getUInt16(LIOField::OwnNumber);
+}
+
+uint16_t TLocalIO::GetNodeNumber() const
+{
+    return m_buffer.getUInt16(LIOField::NodeNumber);
+}
+
+int16_t TLocalIO::GetLioZone() const
+{
+    return m_buffer.getInt16(LIOField::Zone);
+}
+
+void TLocalIO::SetLioZone(int16_t v)
+{
+    m_buffer.setInt16(LIOField::Zone, v);
+}
+
+std::string TLocalIO::GetLioText() const
+{
+    return m_buffer.getString(LIOField::Text, LIOField::TextCapacity);
+}
+
+void TLocalIO::SetLioText(const std::string& v)
+{
+    m_buffer.setString(LIOField::Text, LIOField::TextCapacity, v);
+}
+
+int16_t TLocalIO::GetLioChannelType() const
+{
+    return m_buffer.getInt16(LIOField::ChannelType);
+}
+
+uint8_t TLocalIO::GetDirection() const
+{
+    return m_buffer.getByte(LIOField::Direction);
+}
+
+void TLocalIO::SetDirection(uint8_t v)
+{
+    m_buffer.setByte(LIOField::Direction, v);
+}
+
+int16_t TLocalIO::GetInputAction() const
+{
+    return m_buffer.getInt16(LIOField::InputAction);
+}
+
+void TLocalIO::SetInputAction(int16_t v)
+{
+    m_buffer.setInt16(LIOField::InputAction, v);
+}
+
+int16_t TLocalIO::GetActionMessage() const
+{
+    return m_buffer.getInt16(LIOField::ActionMessage);
+}
+
+void TLocalIO::SetActionMessage(int16_t v)
+{
+    m_buffer.setInt16(LIOField::ActionMessage, v);
+}
+
+int16_t TLocalIO::GetInputDelay() const
+{
+    return m_buffer.getInt16(LIOField::InputDelay);
+}
+
+void TLocalIO::SetInputDelay(int16_t v)
+{
+    m_buffer.setInt16(LIOField::InputDelay, v);
+}
+
+uint8_t TLocalIO::GetLatching() const
+{
+    return m_buffer.getByte(LIOField::Latching);
+}
+
+void TLocalIO::SetLatching(uint8_t v)
+{
+    m_buffer.setByte(LIOField::Latching, v);
+}
+
+uint8_t TLocalIO::GetBypassOutputDelays() const
+{
+    return m_buffer.getByte(LIOField::BypassOutputDelays);
+}
+
+void TLocalIO::SetBypassOutputDelays(uint8_t v)
+{
+    m_buffer.setByte(LIOField::BypassOutputDelays, v);
+}
+
+uint8_t TLocalIO::GetFollowsEvacuate() const
+{
+    return m_buffer.getByte(LIOField::FollowsEvacuate);
+}
+
+void TLocalIO::SetFollowsEvacuate(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsEvacuate, v);
+}
+
+uint8_t TLocalIO::GetFollowsFire() const
+{
+    return m_buffer.getByte(LIOField::FollowsFire);
+}
+
+void TLocalIO::SetFollowsFire(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsFire, v);
+}
+
+uint8_t TLocalIO::GetSilenceable() const
+{
+    return m_buffer.getByte(LIOField::Silenceable);
+}
+
+void TLocalIO::SetSilenceable(uint8_t v)
+{
+    m_buffer.setByte(LIOField::Silenceable, v);
+}
+
+uint8_t TLocalIO::GetFollowsPreAlarm() const
+{
+    return m_buffer.getByte(LIOField::FollowsPreAlarm);
+}
+
+void TLocalIO::SetFollowsPreAlarm(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsPreAlarm, v);
+}
+
+uint8_t TLocalIO::GetFollowsFault() const
+{
+    return m_buffer.getByte(LIOField::FollowsFault);
+}
+
+void TLocalIO::SetFollowsFault(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsFault, v);
+}
+
+uint8_t TLocalIO::GetFollowsAlert() const
+{
+    return m_buffer.getByte(LIOField::FollowsAlert);
+}
+
+void TLocalIO::SetFollowsAlert(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsAlert, v);
+}
+
+uint8_t TLocalIO::GetFollowsTechAlarm() const
+{
+    return m_buffer.getByte(LIOField::FollowsTechAlarm);
+}
+
+void TLocalIO::SetFollowsTechAlarm(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsTechAlarm, v);
+}
+
+uint8_t TLocalIO::GetFollowsSecurity() const
+{
+    return m_buffer.getByte(LIOField::FollowsSecurity);
+}
+
+void TLocalIO::SetFollowsSecurity(uint8_t v)
+{
+    m_buffer.setByte(LIOField::FollowsSecurity, v);
+}
+
+float TLocalIO::GetFirstStageDelay() const
+{
+    return m_buffer.getSingle(LIOField::FirstStageDelay);
+}
+
+void TLocalIO::SetFirstStageDelay(float v)
+{
+    m_buffer.setSingle(LIOField::FirstStageDelay, v);
+}
+
+float TLocalIO::GetSecondStageDelay() const
+{
+    return m_buffer.getSingle(LIOField::SecondStageDelay);
+}
+
+void TLocalIO::SetSecondStageDelay(float v)
+{
+    m_buffer.setSingle(LIOField::SecondStageDelay, v);
+}
+
+int16_t TLocalIO::GetOutputMode() const
+{
+    return m_buffer.getInt16(LIOField::OutputMode);
+}
+
+void TLocalIO::SetOutputMode(int16_t v)
+{
+    m_buffer.setInt16(LIOField::OutputMode, v);
+}
+
+int16_t TLocalIO::GetOutputType() const
+{
+    return m_buffer.getInt16(LIOField::OutputType);
+}
+
+void TLocalIO::SetOutputType(int16_t v)
+{
+    m_buffer.setInt16(LIOField::OutputType, v);
+}
+
+int16_t TLocalIO::GetZoneIndicator() const
+{
+    return m_buffer.getInt16(LIOField::ZoneIndicator);
+}
+
+void TLocalIO::SetZoneIndicator(int16_t v)
+{
+    m_buffer.setInt16(LIOField::ZoneIndicator, v);
+}
+
+int16_t TLocalIO::GetZoneIndicator2() const
+{
+    return m_buffer.getInt16(LIOField::ZoneIndicator2);
+}
+
+void TLocalIO::SetZoneIndicator2(int16_t v)
+{
+    m_buffer.setInt16(LIOField::ZoneIndicator2, v);
+}
+
+uint8_t TLocalIO::GetAcFailureReport() const
+{
+    return m_buffer.getByte(LIOField::AcFailureReport);
+}
+
+void TLocalIO::SetAcFailureReport(uint8_t v)
+{
+    m_buffer.setByte(LIOField::AcFailureReport, v);
+}
+
+uint8_t TLocalIO::GetResettable() const
+{
+    return m_buffer.getByte(LIOField::Resettable);
+}
+
+void TLocalIO::SetResettable(uint8_t v)
+{
+    m_buffer.setByte(LIOField::Resettable, v);
 }
 
 } // namespace corvex

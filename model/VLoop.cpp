@@ -1,9 +1,14 @@
 #include "model/VLoop.h"
+#include "model/LoopFields.h"
+#include "model/VDevice.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace corvex {
+
+TLoop::TLoop() : m_buffer(LoopRecordSize) {}
+TLoop::~TLoop() = default;
 
 namespace F = LoopField;
 
@@ -215,6 +220,68 @@ int32_t TLoop::MaxDevices() const
     case 'U': return 240;
     default: return 0;
     }
+}
+
+// ---- Typed access to the current record ----------------------------------------------
+
+uint16_t TLoop::GetOwnNumber() const
+{
+    return m_buffer.getUInt16(LoopField::OwnNumber);
+}
+
+uint16_t TLoop::GetNodeNumber() const
+{
+    return m_buffer.getUInt16(LoopField::NodeRecord);
+}
+
+int16_t TLoop::GetLoopNumber() const
+{
+    return m_buffer.getInt16(LoopField::LoopNumber);
+}
+
+void TLoop::SetLoopNumber(int16_t v)
+{
+    m_buffer.setInt16(LoopField::LoopNumber, v);
+}
+
+std::string TLoop::GetName() const
+{
+    return m_buffer.getString(LoopField::Name, LoopField::NameCapacity);
+}
+
+void TLoop::SetName(const std::string& v)
+{
+    m_buffer.setString(LoopField::Name, LoopField::NameCapacity, v);
+}
+
+int16_t TLoop::GetDeviceCount() const
+{
+    return m_buffer.getInt16(LoopField::DeviceCount);
+}
+
+void TLoop::SetDeviceCount(int16_t v)
+{
+    m_buffer.setInt16(LoopField::DeviceCount, v);
+}
+
+char TLoop::GetProtocol() const
+{
+    return m_buffer.getChar(LoopField::Protocol);
+}
+
+float TLoop::GetSounderCurrent() const
+{
+    return m_buffer.getSingle(LoopField::SounderCurrent);
+}
+
+void TLoop::SetSounderCurrent(float v)
+{
+    m_buffer.setSingle(LoopField::SounderCurrent, v);
+}
+
+bool TLoop::IsDeleted() const
+{
+    return m_buffer.getByte(LoopField::Deleted) != 0;
 }
 
 } // namespace corvex

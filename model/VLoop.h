@@ -10,33 +10,18 @@
 
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
-#include "model/VDevice.h"
 
 namespace corvex {
 
-// Loop record, 60 bytes, little-endian, fields packed end to end.
-inline constexpr std::size_t LoopRecordSize = 60;
-// Loop record numbers are 16-bit.
-inline constexpr int64_t MaxLoopRecords = 65535;
-
-namespace LoopField {
-inline constexpr std::size_t OwnNumber = 0;      // uint16, equals the record's position
-inline constexpr std::size_t NodeRecord = 2;     // uint16, record number of the panel
-inline constexpr std::size_t LoopNumber = 4;     // int16, 0-based within the panel
-inline constexpr std::size_t Name = 6;           // string[40], length byte first
-inline constexpr std::size_t DeviceCount = 47;   // int16, live devices on the loop
-inline constexpr std::size_t Protocol = 49;      // char, 'H', 'A' or 'U'
-inline constexpr std::size_t Deleted = 50;       // byte
-inline constexpr std::size_t SounderCurrent = 51; // single, cached loop-sounder mA (0: not computed)
-inline constexpr std::size_t Reserved = 55;      // 5 bytes
-inline constexpr std::size_t NameCapacity = 40;
-} // namespace LoopField
-
-static_assert(LoopField::Reserved + 5 == LoopRecordSize);
-static_assert(LoopField::Name + LoopField::NameCapacity + 1 == LoopField::DeviceCount);
+class TDevice;
 
 class TLoop {
 public:
+    TLoop();
+    ~TLoop();
+    TLoop(const TLoop&) = delete;
+    TLoop& operator=(const TLoop&) = delete;
+
     // The devices of every loop.
     std::unique_ptr<TDevice> Devices;
 
@@ -89,19 +74,19 @@ public:
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Typed access to the buffer.
-    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(LoopField::OwnNumber); }
-    uint16_t GetNodeNumber() const { return m_buffer.getUInt16(LoopField::NodeRecord); }
-    int16_t GetLoopNumber() const { return m_buffer.getInt16(LoopField::LoopNumber); }
-    void SetLoopNumber(int16_t v) { m_buffer.setInt16(LoopField::LoopNumber, v); }
-    std::string GetName() const { return m_buffer.getString(LoopField::Name, LoopField::NameCapacity); }
-    void SetName(const std::string& v) { m_buffer.setString(LoopField::Name, LoopField::NameCapacity, v); }
-    int16_t GetDeviceCount() const { return m_buffer.getInt16(LoopField::DeviceCount); }
-    void SetDeviceCount(int16_t v) { m_buffer.setInt16(LoopField::DeviceCount, v); }
-    char GetProtocol() const { return m_buffer.getChar(LoopField::Protocol); }
-    float GetSounderCurrent() const { return m_buffer.getSingle(LoopField::SounderCurrent); }
-    void SetSounderCurrent(float v) { m_buffer.setSingle(LoopField::SounderCurrent, v); }
-    bool IsDeleted() const { return m_buffer.getByte(LoopField::Deleted) != 0; }
+    // Typed access to the buffer (the offsets are in model/LoopFields.h).
+    uint16_t GetOwnNumber() const;
+    uint16_t GetNodeNumber() const;
+    int16_t GetLoopNumber() const;
+    void SetLoopNumber(int16_t v);
+    std::string GetName() const;
+    void SetName(const std::string& v);
+    int16_t GetDeviceCount() const;
+    void SetDeviceCount(int16_t v);
+    char GetProtocol() const;
+    float GetSounderCurrent() const;
+    void SetSounderCurrent(float v);
+    bool IsDeleted() const;
 
 private:
     bool isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const;
@@ -109,7 +94,7 @@ private:
 
     RecordFile m_file;
     int32_t m_current = 0;
-    RecordBuffer m_buffer{LoopRecordSize};
+    RecordBuffer m_buffer;
 };
 
 } // namespace corvex

@@ -1,4 +1,5 @@
 #include "model/VModeCh.h"
+#include "model/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,13 @@
 #include "model/VNetNode.h"
+#include "model/NodeFields.h"
+#include "model/MimicAddressChooser.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "model/DayTime.h"
 #include "model/LoopRules.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
@@ -15,6 +17,7 @@
 #include "model/VLoop.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -45,7 +48,7 @@ int32_t ZoneCount()
     return NetworkType() == 1 ? 16 : 500;
 }
 
-TNetNode::TNetNode() = default;
+TNetNode::TNetNode() : m_buffer(NodeRecordSize) {}
 TNetNode::~TNetNode() = default;
 
 int32_t TNetNode::pointLimit() const
@@ -542,6 +545,98 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
     const double mAh = (standbyHours * result.TotalQuiescentCurrent + 1.75 * result.FullAlarmCurrent * 0.5) * 1.25;
     result.StandbyBatteries = mAh / 1000.0;
     result.RechargeCurrent = result.StandbyBatteries * 1.15 / 29.76 * 1000.0;
+}
+
+// ---- Typed access to the current record ----------------------------------------------
+
+uint16_t TNetNode::GetOwnNumber() const
+{
+    return m_buffer.getUInt16(NodeField::OwnNumber);
+}
+
+std::string TNetNode::GetName() const
+{
+    return m_buffer.getString(NodeField::Name, NodeField::NameCapacity);
+}
+
+void TNetNode::SetName(const std::string& v)
+{
+    m_buffer.setString(NodeField::Name, NodeField::NameCapacity, v);
+}
+
+std::string TNetNode::GetLocationText() const
+{
+    return m_buffer.getString(NodeField::LocationText, NodeField::TextCapacity);
+}
+
+void TNetNode::SetLocationText(const std::string& v)
+{
+    m_buffer.setString(NodeField::LocationText, NodeField::TextCapacity, v);
+}
+
+int16_t TNetNode::GetNetworkAddress() const
+{
+    return m_buffer.getInt16(NodeField::NetworkAddress);
+}
+
+void TNetNode::SetNetworkAddress(int16_t v)
+{
+    m_buffer.setInt16(NodeField::NetworkAddress, v);
+}
+
+char TNetNode::GetProtocol() const
+{
+    return m_buffer.getChar(NodeField::Protocol);
+}
+
+int16_t TNetNode::GetDefaultVolume() const
+{
+    return m_buffer.getInt16(NodeField::DefaultVolume);
+}
+
+void TNetNode::SetDefaultVolume(int16_t v)
+{
+    m_buffer.setInt16(NodeField::DefaultVolume, v);
+}
+
+int16_t TNetNode::GetLoopCount() const
+{
+    return m_buffer.getInt16(NodeField::LoopCount);
+}
+
+void TNetNode::SetLoopCountField(int16_t v)
+{
+    m_buffer.setInt16(NodeField::LoopCount, v);
+}
+
+int16_t TNetNode::GetIOModuleCount() const
+{
+    return m_buffer.getInt16(NodeField::IOModuleCount);
+}
+
+int16_t TNetNode::GetPointsInUse() const
+{
+    return m_buffer.getInt16(NodeField::PointsInUse);
+}
+
+void TNetNode::SetPointsInUse(int16_t v)
+{
+    m_buffer.setInt16(NodeField::PointsInUse, v);
+}
+
+bool TNetNode::IsDeleted() const
+{
+    return m_buffer.getByte(NodeField::Deleted) != 0;
+}
+
+double TNetNode::GetModified() const
+{
+    return m_buffer.getTime(NodeField::Modified);
+}
+
+bool TNetNode::GetBatteryStale() const
+{
+    return m_buffer.getByte(NodeField::BatteryStale) != 0;
 }
 
 } // namespace corvex

@@ -17,80 +17,10 @@ class TLoop;
 class TIOModule;
 class TLocalIO;
 class TLoopRules;
+class MimicAddressChooser;
 
-inline constexpr std::size_t NodeRecordSize = 1155;
 inline constexpr int32_t NetworkPointLimit = 800;
 inline constexpr int32_t SinglePanelPointLimit = 200;
-
-// Byte offsets of the Node record.
-namespace NodeField {
-inline constexpr std::size_t OwnNumber = 0;            // uint16
-inline constexpr std::size_t Name = 2;                 // string[15]
-inline constexpr std::size_t NameCapacity = 15;
-inline constexpr std::size_t LocationText = 18;        // string[40]
-inline constexpr std::size_t TextCapacity = 40;
-inline constexpr std::size_t NetworkAddress = 59;      // int16
-inline constexpr std::size_t Protocol = 61;            // char
-inline constexpr std::size_t Modified = 62;            // double day count
-inline constexpr std::size_t OldDayNightTimes = 70;    // 7 x 4 int16
-inline constexpr std::size_t CalibrationHour = 126;    // int16
-inline constexpr std::size_t CalibrationMinute = 128;  // int16
-inline constexpr std::size_t DefaultVolume = 130;      // int16
-inline constexpr std::size_t SoundersDelayed = 132;    // int16
-inline constexpr std::size_t RingingMode = 134;        // int16
-inline constexpr std::size_t Level2Code = 136;         // string[4]
-inline constexpr std::size_t Level3Code = 141;         // string[4]
-inline constexpr std::size_t CodeCapacity = 4;
-inline constexpr std::size_t IntrinsicallySafe = 146;  // byte
-inline constexpr std::size_t SounderPattern = 147;     // int16
-inline constexpr std::size_t LoopCount = 149;          // int16
-inline constexpr std::size_t IOModuleCount = 151;      // int16
-inline constexpr std::size_t PointsInUse = 153;        // int16
-inline constexpr std::size_t EventMasks = 155;         // 5 x 64 uint16
-inline constexpr std::size_t FireTone = 795;           // int16
-inline constexpr std::size_t OtherTones = 797;         // 6 x int16
-inline constexpr std::size_t Deleted = 809;            // byte
-inline constexpr std::size_t ModemNumber = 810;        // string[16]
-inline constexpr std::size_t PhoneCapacity = 16;
-inline constexpr std::size_t FirstZoneLed = 827;       // uint16
-inline constexpr std::size_t ZoneIndicatorSetting = 829; // uint16
-inline constexpr std::size_t FirstLoopNumber = 831;    // int16
-inline constexpr std::size_t AlarmVerification = 833;  // int16
-inline constexpr std::size_t ModemFitted = 835;        // byte
-inline constexpr std::size_t DialerFitted = 836;       // byte
-inline constexpr std::size_t GraphicsFitted = 837;     // byte
-inline constexpr std::size_t LoopsOffset = 838;        // byte
-inline constexpr std::size_t DialerPhones = 839;       // 4 x string[24]
-inline constexpr std::size_t DialerPhoneCapacity = 24;
-inline constexpr std::size_t DialerLineMonitoring = 939; // 2 bytes
-inline constexpr std::size_t DialerAccounts = 941;     // 4 x string[6]
-inline constexpr std::size_t DialerAccountCapacity = 6;
-inline constexpr std::size_t DialerFormats = 969;      // 4 bytes
-inline constexpr std::size_t OemVirtualNode = 973;     // byte
-inline constexpr std::size_t DelaysActiveOnInit = 974; // byte
-inline constexpr std::size_t HideDelayDisablement = 975; // byte
-inline constexpr std::size_t VirtualNodeHost = 993;    // int32
-inline constexpr std::size_t ClassBFirst = 997;        // int32
-inline constexpr std::size_t ClassBLast = 1001;        // int32
-inline constexpr std::size_t AnyTwoBypassDelays = 1005; // byte
-inline constexpr std::size_t DisplayInvert = 1006;     // byte
-inline constexpr std::size_t ResoundAlarm = 1007;      // byte
-inline constexpr std::size_t DialerBackup = 1008;      // byte
-inline constexpr std::size_t Reserved64 = 1009;        // string[64]
-inline constexpr std::size_t Reserved16 = 1074;        // string[16]
-inline constexpr std::size_t AcFailDelay = 1091;       // uint16
-inline constexpr std::size_t VireoMarker = 1093;       // double
-inline constexpr std::size_t DayNightHours = 1101;     // 7 x 3 bytes
-inline constexpr std::size_t StandbyHours = 1122;      // int32
-inline constexpr std::size_t QuiescentAuxLoad = 1126;  // int32
-inline constexpr std::size_t AlarmAuxLoad = 1130;      // int32
-inline constexpr std::size_t DialerTestHours = 1134;   // int32
-inline constexpr std::size_t DialerTestMinutes = 1138; // int32
-inline constexpr std::size_t DialerMode = 1142;        // int32
-inline constexpr std::size_t BatteryStale = 1146;      // byte
-inline constexpr std::size_t CachedQuiescent = 1147;   // single
-inline constexpr std::size_t CachedAlarm = 1151;       // single
-} // namespace NodeField
 
 // The panel access codes a new panel starts with. The settings store may replace them; they
 // are never logged.
@@ -100,17 +30,6 @@ struct PanelAccessCodes {
     std::string SinglePanelLevel3 = "6958";
 };
 PanelAccessCodes& DefaultPanelAccessCodes();
-
-// Shows the I/O module editor so that the user picks the common mimic address of a new
-// type-9 module. The editor window implements it; tests record the call.
-class MimicAddressChooser {
-public:
-    virtual ~MimicAddressChooser() = default;
-    // addresses: the distinct I/O addresses of the panel's type-8 modules, as texts;
-    // selected: index of the preselected address or -1; ledChoice: 0..3.
-    virtual void ChooseCommonMimicAddress(int32_t moduleRecord, const std::vector<std::string>& addresses,
-                                          int32_t selected, int32_t ledChoice) = 0;
-};
 
 struct TBatteryResult {
     double FullAlarmCurrent = 0;      // mA
@@ -206,25 +125,25 @@ public:
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Typed access to the current record.
-    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(NodeField::OwnNumber); }
-    std::string GetName() const { return m_buffer.getString(NodeField::Name, NodeField::NameCapacity); }
-    void SetName(const std::string& v) { m_buffer.setString(NodeField::Name, NodeField::NameCapacity, v); }
-    std::string GetLocationText() const { return m_buffer.getString(NodeField::LocationText, NodeField::TextCapacity); }
-    void SetLocationText(const std::string& v) { m_buffer.setString(NodeField::LocationText, NodeField::TextCapacity, v); }
-    int16_t GetNetworkAddress() const { return m_buffer.getInt16(NodeField::NetworkAddress); }
-    void SetNetworkAddress(int16_t v) { m_buffer.setInt16(NodeField::NetworkAddress, v); }
-    char GetProtocol() const { return m_buffer.getChar(NodeField::Protocol); }
-    int16_t GetDefaultVolume() const { return m_buffer.getInt16(NodeField::DefaultVolume); }
-    void SetDefaultVolume(int16_t v) { m_buffer.setInt16(NodeField::DefaultVolume, v); }
-    int16_t GetLoopCount() const { return m_buffer.getInt16(NodeField::LoopCount); }
-    void SetLoopCountField(int16_t v) { m_buffer.setInt16(NodeField::LoopCount, v); }
-    int16_t GetIOModuleCount() const { return m_buffer.getInt16(NodeField::IOModuleCount); }
-    int16_t GetPointsInUse() const { return m_buffer.getInt16(NodeField::PointsInUse); }
-    void SetPointsInUse(int16_t v) { m_buffer.setInt16(NodeField::PointsInUse, v); }
-    bool IsDeleted() const { return m_buffer.getByte(NodeField::Deleted) != 0; }
-    double GetModified() const { return m_buffer.getTime(NodeField::Modified); }
-    bool GetBatteryStale() const { return m_buffer.getByte(NodeField::BatteryStale) != 0; }
+    // Typed access to the current record (the offsets are in model/NodeFields.h).
+    uint16_t GetOwnNumber() const;
+    std::string GetName() const;
+    void SetName(const std::string& v);
+    std::string GetLocationText() const;
+    void SetLocationText(const std::string& v);
+    int16_t GetNetworkAddress() const;
+    void SetNetworkAddress(int16_t v);
+    char GetProtocol() const;
+    int16_t GetDefaultVolume() const;
+    void SetDefaultVolume(int16_t v);
+    int16_t GetLoopCount() const;
+    void SetLoopCountField(int16_t v);
+    int16_t GetIOModuleCount() const;
+    int16_t GetPointsInUse() const;
+    void SetPointsInUse(int16_t v);
+    bool IsDeleted() const;
+    double GetModified() const;
+    bool GetBatteryStale() const;
     uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
 
     std::unique_ptr<TLoop> Loops;
@@ -237,7 +156,7 @@ private:
     int32_t pointLimit() const;
 
     RecordFile m_file;
-    RecordBuffer m_buffer{NodeRecordSize};
+    RecordBuffer m_buffer;
     int32_t m_current = 0;
     uint8_t m_secondTypeMarked = 0;
     TLoopRules* m_rules = nullptr;

@@ -12,9 +12,12 @@
 #include <optional>
 #include <sstream>
 
+#include "model/Edition.h"
 #include "model/HeaderText.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/RecordFile.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -97,12 +100,12 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name)
     return exact;
 }
 
-TNetwork::TNetwork() = default;
+TNetwork::TNetwork() : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()) {}
 TNetwork::~TNetwork() = default;
 
 void TNetwork::SetHost(ModelHost* host)
 {
-    m_host = host ? host : &m_silentHost;
+    m_host = host ? host : m_silentHost.get();
 }
 
 std::string TNetwork::tableFilePrefix() const

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelHost.h"
-
 namespace corvex {
 
+class ModelHost;
+class SilentModelHost;
 class TNetNode;
 class TVAction;
 class TDisable;
@@ -177,8 +177,9 @@ private:
     bool readHeader(int32_t& result);
     bool tableFilesDistinct() const;
 
-    SilentModelHost m_silentHost;
-    ModelHost* m_host = &m_silentHost;
+    // Held through a pointer so that this header needs only the host's name.
+    std::unique_ptr<SilentModelHost> m_silentHost;
+    ModelHost* m_host = nullptr;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

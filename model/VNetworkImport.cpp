@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "model/ConvertRecords.h"
+#include "model/Edition.h"
 #include "model/HeaderText.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -1,8 +1,8 @@
 // Name and reference maintenance of the cause-and-effect entries, the device compaction of the
 // repair path and the recount of devices and points.
 
+#include "model/TextHelpers.h"
 #include "model/VNetwork.h"
-#include "model/QrGlob.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/ModelHost.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"

@@ -1,5 +1,8 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
 #include "model/VNetwork.h"
 
 #include <algorithm>
@@ -8,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"

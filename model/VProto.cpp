@@ -1,6 +1,7 @@
 #include "model/VProto.h"
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/ZephraMode.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,5 @@
 #include "model/VTest.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

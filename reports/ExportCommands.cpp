@@ -1,5 +1,6 @@
 #include "reports/ExportCommands.h"
 
+#include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/FileSave.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <cstdio>
 
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "model/ChildRecordTable.h"
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/MessageKind.h"
 #include "model/VNetwork.h"
 #include "platform/FileSave.h"
 #include "platform/StoredText.h"

@@ -7,7 +7,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -4,8 +4,6 @@
 // loses the focus to the box and is destroyed) while the handler is still running in it.
 // Such work is queued here and runs once the current event has returned.
 
-#include "model/ModelHost.h"
-
 #include <QString>
 
 #include <functional>
@@ -13,6 +11,8 @@
 class QObject;
 
 namespace corvex {
+
+enum class MessageKind;
 
 // Runs body under the handler guard after the current event has returned; nothing when
 // context is gone by then. where names the handler for the guard's log.

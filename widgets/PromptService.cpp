@@ -1,6 +1,7 @@
 #include "widgets/PromptService.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/MessageKind.h"
 #include "platform/StoredText.h"
 #include "widgets/ShowModal.h"
 #include "widgets/WindowPlacement.h"

@@ -13,13 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "model/ModelHost.h"
+#include "model/MessageKind.h"
 
 class QMessageBox;
 class QWidget;
 
 namespace corvex {
+
+enum class MessageKind;
 
 enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel };

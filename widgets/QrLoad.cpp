@@ -1,6 +1,6 @@
 #include "widgets/QrLoad.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
 #include "platform/StoredText.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "widgets/QrSelNode.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"

@@ -1,6 +1,6 @@
 #include "widgets/SpinEdit.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "platform/StoredText.h"
 
 #include <QFontMetrics>

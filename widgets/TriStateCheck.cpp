@@ -1,6 +1,6 @@
 #include "widgets/TriStateCheck.h"
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 
 #include <QTreeWidgetItem>
 

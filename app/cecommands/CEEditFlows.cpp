@@ -13,6 +13,7 @@
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrGroup.h"
+#include "model/MessageKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

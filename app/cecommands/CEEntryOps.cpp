@@ -12,21 +12,17 @@
 #include "causeeffect/CESummary.h"
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/QrCETotal.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
-#include "model/VAction.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
-#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/VTest.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 
@@ -118,7 +114,6 @@ QString addToEntry(Table& table, int32_t record, const CEAddDecision& decision, 
     added = true;
     return {};
 }
-
 
 // The name asked for when the proposal equals the source's name; empty after Cancel.
 std::string askedName()

@@ -3,6 +3,7 @@
 #include "app/shell/QrMain.h"
 #include "editors/IOModuleEdit.h"
 #include "editors/QrIOMod.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
 namespace corvex {

@@ -1,7 +1,8 @@
 #include "app/help/HelpPage.h"
 
 #include "app/shell/MakerAddresses.h"
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/MessageKind.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"

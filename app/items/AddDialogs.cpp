@@ -3,7 +3,7 @@
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "platform/StoredText.h"
 #include "widgets/ShowModal.h"
 

@@ -3,9 +3,13 @@
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
 #include "editors/NodeRules.h"
+#include "model/FixedLabels.h"
+#include "model/IOModFields.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -14,6 +18,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,13 +1,16 @@
 #include "app/items/Palette.h"
 
 #include "app/navigator/ItemKey.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/ZephraMode.h"
 
 #include <algorithm>
 #include <cctype>

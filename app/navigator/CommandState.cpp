@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/navigator/ItemKey.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -8,14 +8,14 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "model/FixedLabels.h"
 #include "model/LoopRules.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
-#include "model/VAction.h"
-#include "model/VArea.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -25,7 +25,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/VTest.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 

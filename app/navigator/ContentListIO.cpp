@@ -5,8 +5,11 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/ItemKey.h"
+#include "model/FixedLabels.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 
 namespace corvex {
 

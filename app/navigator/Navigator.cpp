@@ -6,25 +6,25 @@
 #include <utility>
 
 #include "app/navigator/ItemKey.h"
-#include "widgets/NavigatorImages.h"
-#include "model/VAction.h"
-#include "model/VArea.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
-#include "model/VModeCh.h"
-#include "model/VTest.h"
+#include "model/FixedLabels.h"
 #include "model/LoopRules.h"
-#include "model/QrGlob.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TextHelpers.h"
+#include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "widgets/NavigatorImages.h"
 
 namespace corvex {
 

@@ -5,6 +5,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "model/IOChanFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -1,6 +1,7 @@
 #include "app/project/ProgramStart.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/MessageKind.h"
 #include "platform/SingleInstance.h"
 #include "platform/WorkFolders.h"
 #include "widgets/PromptService.h"

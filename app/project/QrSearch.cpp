@@ -1,7 +1,9 @@
 #include "app/project/QrSearch.h"
 
 #include "app/project/QrNew.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/TextHelpers.h"
+#include "model/ZephraMode.h"
 #include "platform/BareName.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"

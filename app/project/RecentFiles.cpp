@@ -1,6 +1,7 @@
 #include "app/project/RecentFiles.h"
 
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VNetwork.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"

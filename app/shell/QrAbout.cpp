@@ -1,6 +1,6 @@
 #include "app/shell/QrAbout.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
 #include "platform/StoredText.h"
 #include "widgets/GPanel.h"
 #include "widgets/SlotGuard.h"

@@ -16,6 +16,7 @@
 #include "editors/QrDevice.h"
 #include "editors/QrEdit.h"
 #include "model/LoopOperations.h"
+#include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -6,7 +6,8 @@
 #include "app/help/HelpPage.h"
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrTask.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "reports/QrPrint.h"
 #include "widgets/PromptService.h"
 

@@ -4,7 +4,9 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "editors/QrUpdate.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"

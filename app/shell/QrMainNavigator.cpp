@@ -8,12 +8,13 @@
 #include "app/project/QrNew.h"
 #include "app/project/QrSearch.h"
 #include "app/shell/QrAbout.h"
+#include "app/shell/QrMainInternal.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
-#include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -27,7 +28,6 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
-#include "app/shell/QrMainInternal.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

@@ -6,13 +6,17 @@
 #include "app/project/QrNew.h"
 #include "app/project/QrSearch.h"
 #include "app/shell/QrAbout.h"
+#include "app/shell/QrMainInternal.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
 #include "comms/ConnectionCommands.h"
-#include "model/QrGlob.h"
-#include "model/VNetNode.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
+#include "model/RecordFile.h"
+#include "model/TextHelpers.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -26,7 +30,6 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
-#include "app/shell/QrMainInternal.h"
 
 #include <QFile>
 #include <filesystem>
@@ -415,6 +418,5 @@ void TfrmMain::ShowMemoryError()
 {
     Prompts().message(MessageKind::Error, ProjectFiles::MemoryErrorText());
 }
-
 
 } // namespace corvex

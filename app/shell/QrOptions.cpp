@@ -1,7 +1,10 @@
 #include "app/shell/QrOptions.h"
 
 #include "app/shell/QrSplash.h"
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"

@@ -1,6 +1,6 @@
 #include "app/shell/QrSplash.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
 #include "platform/JpegImage.h"
 #include "widgets/SlotGuard.h"
 

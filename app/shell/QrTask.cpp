@@ -1,7 +1,7 @@
 #include "app/shell/QrTask.h"
 
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "widgets/PromptService.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SlotGuard.h"

@@ -1,6 +1,6 @@
 #include "app/shell/QrWhatNew.h"
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
 #include "widgets/GPanel.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SlotGuard.h"

@@ -5,7 +5,7 @@
 #include "causeeffect/ActionMessages.h"
 #include "causeeffect/CESummary.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

@@ -7,11 +7,10 @@
 
 #include "causeeffect/ActionWizardRules.h"
 #include "causeeffect/CEWizardRules.h"
+#include "model/FixedLabels.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/OwnerIndex.h"
 #include "model/VAction.h"
-#include "model/VIOChan.h"
-#include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"

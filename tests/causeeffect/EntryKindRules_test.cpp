@@ -7,7 +7,6 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"

@@ -20,6 +20,7 @@
 
 #include "causeeffect/QrCEAction.h"
 #include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VNetNode.h"

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "causeeffect/QrCETotal.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 
 using namespace corvex;

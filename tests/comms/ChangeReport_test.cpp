@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "comms/ChangeReport.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
-#include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "comms/DownloadRecords.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -5,7 +5,7 @@
 
 #include "comms/LiveTools.h"
 #include "comms/PanelCommands.h"
-#include "model/QrGlob.h"
+#include "model/FixedLabels.h"
 #include "model/VProto.h"
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"

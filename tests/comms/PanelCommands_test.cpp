@@ -6,6 +6,8 @@
 
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
+#include "model/Edition.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -4,11 +4,11 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDetection.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "support/PanelSimSite.h"
 #include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {

@@ -13,6 +13,7 @@
 
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"

@@ -13,6 +13,7 @@
 #include "comms/QrPrimo.h"
 #include "comms/TextConfigImport.h"
 #include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

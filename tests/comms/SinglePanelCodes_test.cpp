@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "comms/SinglePanelCodes.h"
+#include "model/FixedLabels.h"
+#include "model/LIOFields.h"
 #include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"

@@ -15,6 +15,7 @@
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "model/VAction.h"
+#include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -4,11 +4,11 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "support/PanelSimSite.h"
 #include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {

@@ -15,18 +15,19 @@
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
-#include "widgets/SpinEdit.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/SpinEdit.h"
 
 using namespace corvex;
 using namespace corvex::testing;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "editors/DeviceEditRules.h"
-#include "model/QrGlob.h"
 
 namespace corvex {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "editors/DeviceDialogRules.h"
 #include "editors/IOModuleEdit.h"
-#include "model/QrGlob.h"
 
 using namespace corvex;
 

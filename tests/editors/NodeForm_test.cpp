@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeForm.h"
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"

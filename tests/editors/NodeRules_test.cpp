@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeRules.h"
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "support/ExportSite.h"
 #include "support/SiteBuilder.h"
 

@@ -2,19 +2,22 @@
 
 #include "editors/NodeForm.h"
 #include "editors/QrNode.h"
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
-#include "widgets/KeyboardAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>

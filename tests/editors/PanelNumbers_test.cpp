@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editors/PanelNumbers.h"
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordBuffer.h"
 #include "model/VNetNode.h"

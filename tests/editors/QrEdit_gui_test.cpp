@@ -15,6 +15,7 @@
 
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

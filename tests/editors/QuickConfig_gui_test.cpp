@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/QrQConf.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "platform/StoredText.h"
 #include "support/TempDir.h"

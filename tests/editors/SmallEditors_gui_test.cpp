@@ -10,11 +10,10 @@
 #include "editors/QrIOMod.h"
 #include "editors/QrModem.h"
 #include "editors/QrUpdate.h"
-#include "model/QrGlob.h"
 #include "support/gui/GridCells.h"
 #include "widgets/ClientAreaDrag.h"
-#include "widgets/RadioGroup.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/RadioGroup.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

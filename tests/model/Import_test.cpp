@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "model/Edition.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

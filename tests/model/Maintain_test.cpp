@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/Edition.h"
+#include "model/LoopFields.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "model/Edition.h"
+#include "model/FixedLabels.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/TextHelpers.h"
+#include "model/ZephraMode.h"
 
 #include <clocale>
 #include <string>

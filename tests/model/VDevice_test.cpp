@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "model/LoopFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
-#include "model/SubDeviceTemplates.h"
 #include "model/VSubDev.h"
 
 #include <filesystem>

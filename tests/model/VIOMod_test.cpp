@@ -3,6 +3,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 

@@ -3,6 +3,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include "model/LIOFields.h"
 #include "model/VLocalIO.h"
 
 #include <csignal>

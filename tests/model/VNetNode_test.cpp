@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/LoopRules.h"
+#include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/VDevice.h"
@@ -12,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "support/TempDir.h"
 
 #include <map>

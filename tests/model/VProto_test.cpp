@@ -2,6 +2,7 @@
 
 #include "model/QrGlob.h"
 #include "model/VProto.h"
+#include "model/ZephraMode.h"
 
 #include <climits>
 #include <set>

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "model/Edition.h"
+#include "model/ModelHost.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/QrGlob.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

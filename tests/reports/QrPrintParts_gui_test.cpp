@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <regex>
 
-#include "widgets/ShowModal.h"
+#include "model/MessageKind.h"
+#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
-#include "model/VTest.h"
-#include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
 #include "platform/StoredText.h"
 #include "reports/QrPrint.h"
 #include "support/SiteBuilder.h"
@@ -30,6 +30,7 @@
 #include "ReportPartsChecks.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
 
 using namespace corvex;
 using namespace corvex::testing;

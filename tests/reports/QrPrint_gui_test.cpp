@@ -15,13 +15,14 @@
 #include <regex>
 #include <sys/stat.h>
 
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
-#include "widgets/ShowModal.h"
-#include "model/VDisable.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
@@ -31,6 +32,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
 
 using namespace corvex;
 using namespace corvex::testing;

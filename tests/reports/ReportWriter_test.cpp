@@ -3,10 +3,13 @@
 #include <functional>
 #include <regex>
 
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -16,7 +19,6 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "model/VGroup.h"
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

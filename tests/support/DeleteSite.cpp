@@ -1,5 +1,6 @@
 #include "support/DeleteSite.h"
 
+#include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -1,5 +1,7 @@
 #include "support/ExportSite.h"
 
+#include "model/IOChanFields.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"

@@ -1,5 +1,6 @@
 #include "support/ListSite.h"
 
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

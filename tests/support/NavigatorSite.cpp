@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

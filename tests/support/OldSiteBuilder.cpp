@@ -4,7 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/QrGlob.h"
+#include "model/Edition.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
 #include "model/RecordFile.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

@@ -1,5 +1,6 @@
 #include "support/OpenSite.h"
 
+#include "model/Edition.h"
 #include "model/QrGlob.h"
 
 namespace corvex::testing {

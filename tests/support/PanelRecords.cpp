@@ -1,6 +1,7 @@
 #include "support/PanelRecords.h"
 
 #include "editors/NodeRules.h"
+#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"

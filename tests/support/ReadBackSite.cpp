@@ -3,9 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/Edition.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
+#include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
@@ -15,6 +17,7 @@
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "model/VTest.h"
 
 namespace corvex::testing {

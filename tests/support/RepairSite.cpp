@@ -1,6 +1,5 @@
 #include "support/RepairSite.h"
 
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

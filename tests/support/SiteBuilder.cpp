@@ -1,6 +1,6 @@
 #include "support/SiteBuilder.h"
 
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -4,21 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "app/items/AddCommands.h"
-#include "app/navigator/ItemKey.h"
 #include "app/items/Palette.h"
+#include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
-#include "widgets/QrSelNode.h"
-#include "widgets/SpinEdit.h"
 #include "editors/QrDevice.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/QrSelNode.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QComboBox>

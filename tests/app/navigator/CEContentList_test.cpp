@@ -6,8 +6,9 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -2,6 +2,7 @@
 
 #include "app/navigator/CommandState.h"
 #include "app/navigator/Navigator.h"
+#include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"

@@ -5,7 +5,9 @@
 
 #include "app/navigator/ContentList.h"
 #include "model/ModelHost.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

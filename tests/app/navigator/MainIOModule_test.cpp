@@ -9,12 +9,13 @@
 #include <QTest>
 
 #include "app/editing/EditCommands.h"
-#include "app/items/AddCommands.h"
 #include "app/editing/IOModuleEditEntry.h"
+#include "app/items/AddCommands.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrIONAC.h"
+#include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

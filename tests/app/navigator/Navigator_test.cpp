@@ -2,7 +2,10 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
-#include "model/QrGlob.h"
+#include "model/LIOFields.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -17,8 +20,8 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "support/NavigatorSite.h"
 #include "support/ModelProjectTest.h"
+#include "support/NavigatorSite.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/ProgramIcon.h"

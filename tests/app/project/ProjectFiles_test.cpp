@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/project/ProjectFiles.h"
-#include "model/QrGlob.h"
+#include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
-#include "model/VSubDev.h"
-#include "platform/FileWrite.h"
-#include "widgets/ShowModal.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "model/ZephraMode.h"
+#include "platform/FileWrite.h"
 #include "platform/ZipArchive.h"
 #include "support/OldSiteBuilder.h"
 #include "support/RepairSite.h"
@@ -17,6 +18,7 @@
 #include "support/ZipDamage.h"
 #include "support/gui/ProjectFixture.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/ShowModal.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/project/RecentFiles.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "platform/SettingsStore.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"

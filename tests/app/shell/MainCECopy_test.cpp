@@ -5,6 +5,7 @@
 #include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrCETotal.h"
+#include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VModeCh.h"
 #include "model/VNetwork.h"

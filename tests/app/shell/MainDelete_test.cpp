@@ -6,7 +6,7 @@
 #include "app/items/DeleteCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -2,14 +2,17 @@
 
 #include "app/navigator/CEEditTable.h"
 
+#include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
-#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

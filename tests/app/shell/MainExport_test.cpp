@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/QrMain.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -10,15 +11,16 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "reports/LoopToolFile.h"
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
 #include "support/FileSizeLimit.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
-#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QApplication>

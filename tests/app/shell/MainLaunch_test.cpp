@@ -9,7 +9,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "reports/QrPrint.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"

@@ -3,7 +3,7 @@
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -14,9 +14,9 @@
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
-#include "widgets/KeyboardAccess.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

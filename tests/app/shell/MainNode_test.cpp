@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/editing/EditCommands.h"
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
-#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

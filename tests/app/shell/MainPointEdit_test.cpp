@@ -18,15 +18,16 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/navigator/Navigator.h"
 #include "app/editing/EditCommands.h"
+#include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/VProto.h"
-#include "support/SiteBuilder.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/SpinEdit.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -34,11 +35,16 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "support/PointEditSite.h"
+#include "support/SiteBuilder.h"
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
 
 using namespace corvex;
 using namespace corvex::testing;

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "app/project/ProjectFiles.h"
+#include "app/project/QrNew.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
+#include "comms/QrPrimo.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
-#include "app/project/QrNew.h"
-#include "comms/QrPrimo.h"
 #include "widgets/PromptService.h"
 #include <QAction>
 #include <QMenu>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/navigator/Navigator.h"
 #include "app/shell/QrAbout.h"
 #include "app/shell/QrMain.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
-#include "widgets/QrStrings.h"
-#include "app/navigator/Navigator.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "platform/JpegImage.h"
 #include "platform/QtSerialPort.h"
@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/QrStrings.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,18 +2,20 @@
 
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
+#include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "platform/SingleInstance.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
-#include "widgets/KeyboardAccess.h"
 
 #include <QAction>
 #include <QDialog>

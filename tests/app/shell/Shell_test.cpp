@@ -3,8 +3,8 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
-#include "model/QrGlob.h"
-#include "model/VNetwork.h"
+#include "model/ModelHost.h"
+#include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/KeyboardAccess.h"
 

@@ -4,6 +4,7 @@
 
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 

@@ -1,5 +1,6 @@
 #include "support/gui/ProjectFixture.h"
 
+#include "model/Edition.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/ZipArchive.h"

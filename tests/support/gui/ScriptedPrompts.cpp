@@ -1,3 +1,4 @@
+#include "model/MessageKind.h"
 #include "support/gui/ScriptedPrompts.h"
 
 namespace corvex::testing {

@@ -3,6 +3,7 @@
 // questions and dialogs from scripted queues and never waits. A question nobody scripted is
 // answered with `unscriptedAnswer` and counted, so a test can insist there was none.
 
+#include "model/MessageKind.h"
 #include "widgets/PromptService.h"
 
 #include <deque>

@@ -1,0 +1,31 @@
+#pragma once
+// The fixed labels, ring codes and channel names the panels know by these texts and numbers,
+// and which local I/O channels each panel kind has.
+
+#include <cstdint>
+#include <string>
+
+namespace corvex {
+
+// ---- Fixed labels and codes ----------------------------------------------------------
+std::string CaddelRepeaterLabel();
+std::string RepeaterPanelName();
+std::string DefaultRingLabel();
+std::string EvacuateShortLabel();
+int32_t IntermittentRingCode();
+int32_t ContinuousRingCode();
+int32_t MarchRingCode();
+
+// ---- Name lists ----------------------------------------------------------------------
+std::string DayName(int32_t day);
+inline constexpr int32_t LocalIOChannelCount = 30;
+std::string LocalIOChannelName(int32_t channel, bool secondType);
+// Names of the panel I/O channels of a single-panel project, by channel type.
+inline constexpr int32_t SinglePanelIOChannelCount = 24;
+std::string SinglePanelIONames(int32_t channel);
+
+bool IsVireoLocalIOChannel(int32_t channel);
+bool IsLiteLocalIOChannel(int32_t channel);
+bool IsRepeaterLocalIOChannel(int32_t channel);
+
+} // namespace corvex

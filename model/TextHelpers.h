@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers for texts the program reads and writes: decimal numbers in either separator,
+// ASCII case, item keys, file extensions and fixed-width fields.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace corvex {
+
+// ---- Item key and text helpers -------------------------------------------------------
+// A whole text as a decimal int32 (an optional sign, digits, nothing else).
+std::optional<int32_t> ParseDecimalInt32(std::string_view text);
+// The text with its ASCII letters in upper or lower case; other bytes stay as they are.
+std::string UpperAscii(std::string text);
+std::string LowerAscii(std::string text);
+
+int64_t ParseItemKey(const std::string& key);
+std::string LowerFileExt(const std::string& fileName);
+bool FileExistsOrNetworkPath(const std::string& fileName);
+
+// Reads a decimal number written with '.' or ',' as its separator, whatever the process
+// locale; no value when the text is not such a number.
+std::optional<double> StrToFloatAnySep(const std::string& text);
+double FractionOf(double value);
+
+// Either an integer or a text, as a fixed-width field read it.
+using FieldValue = std::variant<int32_t, std::string>;
+void ReadFixedWidthField(int32_t kind, int32_t width, int32_t& position, FieldValue& value,
+                         const std::string& text);
+
+} // namespace corvex
