@@ -27,7 +27,7 @@ namespace corvex {
 
 namespace {
 
-std::string digits(int32_t value, int width)
+std::string entryWizardRulesDigits(int32_t value, int width)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%.*d", width, value);
@@ -107,7 +107,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         if (!nodes.Read(panel))
             continue;
         const std::string name = nodes.GetName();
-        const std::string caption = digits(nodes.GetNetworkAddress(), 2) + " - " + name;
+        const std::string caption = entryWizardRulesDigits(nodes.GetNetworkAddress(), 2) + " - " + name;
         PanelIOContext context;
         context.SecondType = nodes.IsVireoPanel();
         context.SinglePanel = single && rules.SinglePanelItemNames;
@@ -146,13 +146,13 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                 const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
                 if (list == CENoList)
                     continue;
-                std::string number = digits(item.Channel, 2);
+                std::string number = entryWizardRulesDigits(item.Channel, 2);
                 if (rules.ChannelText)
                     number = rules.ChannelText(type, address, item.Channel);
                 else if (type == 2 && rules.NoChannelNumberForType2)
                     number.clear();
                 else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
-                    number = digits(item.Channel - 14, 2);
+                    number = entryWizardRulesDigits(item.Channel - 14, 2);
                 std::vector<std::string> cells{caption, moduleText, number, channels.GetChannelName()};
                 decorate(rules, list, cells, item.Function,
                          extinguishantFlags<RecordBuffer, ChannelOffsets>(channels.Buffer()));
@@ -193,9 +193,9 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                         row.Cells.push_back(LoopRowCaption(nodes.GetNetworkAddress(), firstLoop + loops.GetLoopNumber() + 1,
                                                            deviceAddress, point, subDevices.GetZone()));
                     } else {
-                        row.Cells = {caption, loopText, digits(deviceAddress, 3) + "." + digits(point, 2)};
+                        row.Cells = {caption, loopText, entryWizardRulesDigits(deviceAddress, 3) + "." + entryWizardRulesDigits(point, 2)};
                         if (rules.ZoneColumn)
-                            row.Cells.push_back(digits(subDevices.GetZone(), 2));
+                            row.Cells.push_back(entryWizardRulesDigits(subDevices.GetZone(), 2));
                     }
                     row.Cells.push_back(tmpl.ShortName);
                     row.Cells.push_back(rules.LoopLocationText ? subDevices.GetLocationText() : std::string());

@@ -18,7 +18,7 @@ namespace corvex {
 
 namespace {
 
-std::string threeDigits(int32_t value)
+std::string modeChangeRulesThreeDigits(int32_t value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%.3d", value);
@@ -128,7 +128,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
                 row.DayValue = bytes.getInt16(SubDevField::DaySensitivity);
                 row.NightValue = bytes.getInt16(SubDevField::NightSensitivity);
                 row.Cells = {GetDeviceTemplate(type).Name,
-                             threeDigits(address),
+                             modeChangeRulesThreeDigits(address),
                              std::to_string(node),
                              loopText,
                              std::to_string(points.GetZone()),

@@ -26,7 +26,7 @@ namespace corvex {
 
 namespace {
 
-QTreeWidget* reportList(const QStringList& headers, QWidget* parent)
+QTreeWidget* qrCETotalReportList(const QStringList& headers, QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);
     list->setColumnCount(static_cast<int>(headers.size()));
@@ -66,7 +66,7 @@ void TfrmCETotal::buildUi()
     headerLayout->addWidget(lblrefresh);
 
     pgcmain = new QTabWidget(this);
-    lstvwce = reportList({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Input Total"),
+    lstvwce = qrCETotalReportList({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Input Total"),
                           QStringLiteral("Output Total"), QStringLiteral("Absent")},
                          pgcmain);
     lstvwce->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -75,7 +75,7 @@ void TfrmCETotal::buildUi()
     auto familyPage = [this](QTreeWidget*& list, const QStringList& headers, QCheckBox*& loop, QCheckBox*& local,
                              QCheckBox*& modules, QPushButton*& refresh) {
         auto* page = new QWidget(pgcmain);
-        list = reportList(headers, page);
+        list = qrCETotalReportList(headers, page);
         loop = new QCheckBox(QStringLiteral("Loop Devices"), page);
         local = new QCheckBox(QStringLiteral("Local I/O"), page);
         modules = new QCheckBox(QStringLiteral("I/O Modules"), page);

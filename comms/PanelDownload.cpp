@@ -54,7 +54,7 @@ constexpr uint8_t RepeaterText = 241;
 constexpr uint8_t RepeaterName = 245;
 } // namespace Cmd
 
-std::string number(int64_t value)
+std::string panelDownloadNumber(int64_t value)
 {
     return std::to_string(value);
 }
@@ -223,7 +223,7 @@ void PanelDownload::line(const std::string& text)
     // After Cancel the step that was cut short says nothing: the cancel line stands alone.
     if (m_commands.Link().Cancelled)
         return;
-    addLine("Node " + number(m_address) + " " + text);
+    addLine("Node " + panelDownloadNumber(m_address) + " " + text);
 }
 
 void PanelDownload::addLine(const std::string& text)
@@ -256,19 +256,19 @@ bool PanelDownload::stopped()
     if (!m_stopReported) {
         m_stopReported = true;
         if (m_commands.Link().LineLost) {
-            std::string text = "Node " + number(m_address) + " " + LineLostLine(m_commands.Link().LineLostReason);
+            std::string text = "Node " + panelDownloadNumber(m_address) + " " + LineLostLine(m_commands.Link().LineLostReason);
             if (m_programModeAsked)
-                text += ": panel " + number(m_address) + " " + DownloadText::LeftInProgramModeShort;
+                text += ": panel " + panelDownloadNumber(m_address) + " " + DownloadText::LeftInProgramModeShort;
             addLine(text);
             m_programModeSaid = true;
         } else if (cancelled) {
-            std::string text = "Node " + number(m_address) + " " + DownloadText::CancelledByUser;
+            std::string text = "Node " + panelDownloadNumber(m_address) + " " + DownloadText::CancelledByUser;
             if (m_programModeAsked)
-                text += ": panel " + number(m_address) + " " + DownloadText::LeftInProgramModeShort;
+                text += ": panel " + panelDownloadNumber(m_address) + " " + DownloadText::LeftInProgramModeShort;
             addLine(text);
             m_programModeSaid = true;
         } else {
-            addLine("Node " + number(m_address) + " " + DownloadText::TimeOut + "(the panel stopped answering)");
+            addLine("Node " + panelDownloadNumber(m_address) + " " + DownloadText::TimeOut + "(the panel stopped answering)");
             m_commands.PanelStoppedAnswering = true;
         }
     }
@@ -282,7 +282,7 @@ void PanelDownload::leftInProgramMode()
     if (!m_programModeAsked || m_programModeSaid)
         return;
     m_programModeSaid = true;
-    addLine("Node " + number(m_address) + " " + DownloadText::LeftInProgramMode);
+    addLine("Node " + panelDownloadNumber(m_address) + " " + DownloadText::LeftInProgramMode);
 }
 
 // ---- The whole download ----------------------------------------------------------------------
@@ -325,7 +325,7 @@ void PanelDownload::DownloadNode(int32_t address)
     }
     const std::optional<double> code = StrToFloatAnySep(codeVersion);
     if (code && *code >= 6) {
-        addLine("Node " + number(address) + " : Panel Code Version is " + codeVersion +
+        addLine("Node " + panelDownloadNumber(address) + " : Panel Code Version is " + codeVersion +
                                 ". You must upgrade the configuration in\r order to send the config to the panel. You "
                                 "can do this by closing the ZU Dirivez window,\r and then clicking File > Upgrade "
                                 "Network Code Version. Then Send this config to the panel again.");
@@ -409,7 +409,7 @@ bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
             return false;
         nodes.Read(m_nodeRecord);
         const Payload payload = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
-        const std::string record = "Network interface " + number(p);
+        const std::string record = "Network interface " + panelDownloadNumber(p);
         if (!payload) {
             stepLine(DownloadText::Refused, record);
             continue;
@@ -475,7 +475,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
             if (stopped())
                 return false;
             const Payload peer = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
-            const std::string record = "Network interface " + number(p);
+            const std::string record = "Network interface " + panelDownloadNumber(p);
             if (!peer) {
                 stepLine(DownloadText::Refused, " (5) " + record + " (a value does not fit its field)");
                 return false;
@@ -504,14 +504,14 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     for (int32_t i = 0; i < 10; ++i) {
         if (stopped())
             return false;
-        m_progress.SetMessage("Local Input " + number(i + 1));
+        m_progress.SetMessage("Local Input " + panelDownloadNumber(i + 1));
         DownloadLocalInput(m_nodeRecord, i);
         m_progress.StepProgress();
     }
     for (int32_t i = 0; i < 15; ++i) {
         if (stopped())
             return false;
-        m_progress.SetMessage("Local Output " + number(i + 1));
+        m_progress.SetMessage("Local Output " + panelDownloadNumber(i + 1));
         DownloadLocalOutput(m_nodeRecord, i, pv);
         m_progress.StepProgress();
     }
@@ -570,7 +570,7 @@ void PanelDownload::finish()
         m_programModeSaid = true;
     }
     for (const std::string& note : m_notes)
-        m_commands.AddSyncNote("Node " + number(m_address) + " " + note);
+        m_commands.AddSyncNote("Node " + panelDownloadNumber(m_address) + " " + note);
     m_notes.clear();
 }
 
@@ -590,26 +590,26 @@ void PanelDownload::DownloadLocalInput(int32_t nodeRecord, int32_t index)
         return;
     const Payload payload = LocalInputPayload(*nodes.LocalIO, index);
     if (!payload) {
-        line("Unable to program Local Input" + number(index + 1) + " (a value does not fit its field)");
+        line("Unable to program Local Input" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;
     }
     if (singleWait(Cmd::LocalInput, *payload, SetAttempts, SetTimeoutMs) != Sent::Done)
-        line("Unable to program Local Input" + number(index + 1));
+        line("Unable to program Local Input" + panelDownloadNumber(index + 1));
 }
 
 void PanelDownload::DownloadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion)
 {
-    m_progress.SetMessage("Local Output " + number(index + 1));
+    m_progress.SetMessage("Local Output " + panelDownloadNumber(index + 1));
     TNetNode& nodes = *m_network->Nodes;
     if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index + LIOFirstOutputType))
         return;
     const Payload payload = LocalOutputPayload(*nodes.LocalIO, index, protocolVersion);
     if (!payload) {
-        line("Unable to program Local Output" + number(index + 1) + " (a value does not fit its field)");
+        line("Unable to program Local Output" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;
     }
     if (singleWait(Cmd::LocalOutput, *payload, SetAttempts, SetTimeoutMs) != Sent::Done)
-        line("Unable to program Local Output" + number(index + 1));
+        line("Unable to program Local Output" + panelDownloadNumber(index + 1));
 }
 
 // ---- I/O modules and loop devices --------------------------------------------------------------
@@ -632,9 +632,9 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
     const int32_t moduleAddress = module.GetIOAddress();
     const int32_t type = module.GetModuleType();
     const std::string name = module.GetModuleName();
-    const std::string moduleLine = "Unable to program IO Module " + number(moduleAddress);
-    auto channelLine = [&](int32_t h) { line(moduleLine + " Channel  " + number(h)); };
-    m_progress.SetMessage("IO Module Addr: " + number(moduleAddress));
+    const std::string moduleLine = "Unable to program IO Module " + panelDownloadNumber(moduleAddress);
+    auto channelLine = [&](int32_t h) { line(moduleLine + " Channel  " + panelDownloadNumber(h)); };
+    m_progress.SetMessage("IO Module Addr: " + panelDownloadNumber(moduleAddress));
     const Payload header = ModuleHeaderPayload(moduleAddress, type, name);
     if (!header || singleWait(Cmd::Module, *header, SetAttempts, SetTimeoutMs) != Sent::Done) {
         line(moduleLine + (header ? "" : " (a value does not fit its field)"));
@@ -666,7 +666,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         for (int32_t h = 1; h <= 4; ++h) {
             if (stopped())
                 return;
-            m_progress.SetMessage("NAC Addr: " + number(moduleAddress) + " Channel " + number(h));
+            m_progress.SetMessage("NAC Addr: " + panelDownloadNumber(moduleAddress) + " Channel " + panelDownloadNumber(h));
             if (!channels.Find(moduleRecord, h))
                 continue;
             const Payload payload = BoardChannelPayload(channels, moduleAddress, h, protocolVersion);
@@ -689,7 +689,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
     for (int32_t h = 1; h <= 16; ++h) {
         if (stopped())
             return;
-        m_progress.SetMessage("I/O Module : " + number(moduleAddress) + " Channel  " + number(h));
+        m_progress.SetMessage("I/O Module : " + panelDownloadNumber(moduleAddress) + " Channel  " + panelDownloadNumber(h));
         if (!channels.Find(moduleRecord, h))
             continue;
         ChannelSource source;
@@ -722,7 +722,7 @@ void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double
     const int32_t first = devices.GetFirstSubDevice();
     const Payload payload = DeviceTypePayload(loop, address, row.DeviceCode);
     if (!payload || singleWait(Cmd::DeviceType, *payload, DeviceTypeAttempts, SetTimeoutMs) != Sent::Done) {
-        line("Unable to set device type for Loop " + number(loop + 1) + " Address " + printf3("%.3d", address, 0));
+        line("Unable to set device type for Loop " + panelDownloadNumber(loop + 1) + " Address " + printf3("%.3d", address, 0));
         return;
     }
     TSubDevice& points = *devices.SubDevices;
@@ -754,7 +754,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.Loop = loops.GetLoopNumber();
     source.Address = devices.GetAddress();
     const std::string where =
-        number(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
+        panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
     bool sensorAction01 = false;
     const Payload text = PointText(points, source, protocolVersion, sensorAction01);
     if (!text || text->size() != PointTextLength(protocolVersion)) {

@@ -30,7 +30,7 @@ namespace corvex {
 namespace {
 
 constexpr int32_t MaxLoops = 4;
-constexpr int32_t LoopAddressCount = 254;
+constexpr int32_t PanelUploadLoopAddressCount = 254;
 constexpr int32_t ModuleAddressCount = 32;
 constexpr int32_t RepeaterNodeType = 3;
 constexpr int32_t SecondModelNodeType = 8;
@@ -338,7 +338,7 @@ bool PanelUpload::readNode(int32_t address)
 
     nodes.Read(nodeRecord);
     const int32_t loopCount = std::min<int32_t>(nodes.GetLoopCount(), MaxLoops);
-    m_host.ProgressRange(loopCount * LoopAddressCount + 25 + 32 + progressCount * 16);
+    m_host.ProgressRange(loopCount * PanelUploadLoopAddressCount + 25 + 32 + progressCount * 16);
 
     for (int32_t k = 0; k < 10 && !stopped(); ++k) {
         UploadLocalInput(nodeRecord, k, *protocol);
@@ -605,7 +605,7 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
             loops.Buffer().setChar(LoopField::Protocol, ProtocolLetterOfCode(code));
             loops.WriteCurrent();
         }
-        for (int32_t e = 1; e <= LoopAddressCount && !stopped(); ++e) {
+        for (int32_t e = 1; e <= PanelUploadLoopAddressCount && !stopped(); ++e) {
             UploadLoopDevice(nodeRecord, d, m_commands.ProtocolVersion, e);
             m_host.ProgressStep();
         }

@@ -14,7 +14,7 @@ namespace corvex {
 
 namespace {
 
-QString twoDigits(int32_t value)
+QString qrNetFndTwoDigits(int32_t value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -69,12 +69,12 @@ void TfrmNetFnd::buildUi()
 
 void TfrmNetFnd::SetSearchAddress(int32_t address)
 {
-    lblPanel->setText(twoDigits(address));
+    lblPanel->setText(qrNetFndTwoDigits(address));
 }
 
 void TfrmNetFnd::AddFoundPanel(int32_t address)
 {
-    auto* item = new QListWidgetItem(twoDigits(address), lstFound);
+    auto* item = new QListWidgetItem(qrNetFndTwoDigits(address), lstFound);
     lstFound->setCurrentItem(item);
     lstFound->scrollToItem(item);
 }

@@ -59,7 +59,7 @@ const char* const PanelLostText = "Connection to Panel Lost!";
 const char* const AnalogueFailedText = "Failed to retrieve Analogue Values";
 const char* const CsvFilter = "comma seperated values (*.csv)|*.csv";
 
-QString text(const std::string& stored)
+QString qrPCLiveText(const std::string& stored)
 {
     return storedToQString(stored);
 }
@@ -118,7 +118,7 @@ std::optional<QString> askCsvPath()
 
 QString displayLine(const std::string& stored)
 {
-    return text(stored);
+    return qrPCLiveText(stored);
 }
 
 // What the event fetch shows in the transfer window.
@@ -826,7 +826,7 @@ void TfrmPC::FetchEventLog()
     for (const EventLogRow& row : m_eventRows) {
         auto* item = new QTreeWidgetItem(lsvEvent);
         for (int c = 0; c < EventColumn::Count; ++c)
-            item->setText(c, text(row[static_cast<std::size_t>(c)]));
+            item->setText(c, qrPCLiveText(row[static_cast<std::size_t>(c)]));
     }
     switch (result.Outcome) {
     case EventFetchOutcome::Cancelled:
@@ -924,7 +924,7 @@ bool TfrmPC::FetchAnalogValues()
     const QSignalBlocker block(lstvwAnalog);
     for (const AnalogueRow& row : m_analogueRows) {
         auto* item = new QTreeWidgetItem(lstvwAnalog);
-        item->setText(0, text(row.Caption));
+        item->setText(0, qrPCLiveText(row.Caption));
         const int32_t values[] = {row.Node, row.Loop, row.Address, row.Zone, row.Value, row.ZeroPoint, row.FirePoint,
                                   row.CatalogIndex};
         for (int c = 0; c < 8; ++c)
@@ -1031,7 +1031,7 @@ void TfrmPC::TimerMonitorTimer()
     uint8_t byte = 0;
     for (int64_t i = 0; i < waiting && port->read(&byte, 1) == 1; ++i)
         bytes += static_cast<char>(byte);
-    txtcom->append(text(bytes));
+    txtcom->append(qrPCLiveText(bytes));
     txtcom->verticalScrollBar()->setValue(txtcom->verticalScrollBar()->maximum());
 }
 

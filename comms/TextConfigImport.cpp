@@ -26,9 +26,9 @@ namespace {
 constexpr int32_t MaxSinglePanelDevices = 127;
 constexpr int32_t RepeaterCount = 16;
 constexpr int32_t PanelIOPoints = 24;
-constexpr int32_t MinutesPerDay = 24 * 60;
+constexpr int32_t TextConfigImportMinutesPerDay = 24 * 60;
 // The most causes or effects any list of an entry holds.
-constexpr int32_t MaxEntryItems = 2000;
+constexpr int32_t TextConfigImportMaxEntryItems = 2000;
 
 // Fails the import at the line being read.
 struct ImportError {
@@ -63,7 +63,7 @@ private:
     int32_t m_number = 0;
 };
 
-int32_t number(const std::string& field, const char* what)
+int32_t textConfigImportNumber(const std::string& field, const char* what)
 {
     const std::optional<int32_t> value = FieldNumber(field);
     if (!value)
@@ -73,7 +73,7 @@ int32_t number(const std::string& field, const char* what)
 
 int32_t numberIn(const std::string& field, const char* what, int32_t low, int32_t high)
 {
-    const int32_t value = number(field, what);
+    const int32_t value = textConfigImportNumber(field, what);
     if (value < low || value > high)
         throw ImportError{std::string(what) + " is out of range"};
     return value;
@@ -110,9 +110,9 @@ struct EntryHeader {
 EntryHeader readHeader(const std::string& line)
 {
     EntryHeader header;
-    header.Type = number(FirstField(line), "the entry type");
-    header.Causes = numberIn(SecondField(line), "the cause count", 0, MaxEntryItems);
-    header.Effects = numberIn(ThirdField(line), "the effect count", 0, MaxEntryItems);
+    header.Type = textConfigImportNumber(FirstField(line), "the entry type");
+    header.Causes = numberIn(SecondField(line), "the cause count", 0, TextConfigImportMaxEntryItems);
+    header.Effects = numberIn(ThirdField(line), "the effect count", 0, TextConfigImportMaxEntryItems);
     header.Name = trailingText(line).substr(0, 40);
     return header;
 }
@@ -288,7 +288,7 @@ private:
     // address holds no device or the device no such sub-address.
     std::optional<int32_t> loopPoint(const std::string& line, int32_t address)
     {
-        const int32_t sub = number(SecondField(line), "the sub-address");
+        const int32_t sub = textConfigImportNumber(SecondField(line), "the sub-address");
         TDevice& devices = *m_nodes.Loops->Devices;
         if (!devices.FindAndRead(m_loop, address) || !devices.SubDevices->Find(devices.CurrentRecord(), sub))
             return std::nullopt;
@@ -324,7 +324,7 @@ private:
         write();
         for (int32_t k = 0; k < header.Causes; ++k) {
             const std::string line = m_lines.next();
-            const int32_t first = number(FirstField(line), "the cause");
+            const int32_t first = textConfigImportNumber(FirstField(line), "the cause");
             if (first == 0) {
                 checkSlot(ActionField::InZones, k);
                 const int32_t zone = numberIn(SecondField(line), "the zone", 0, IOChannelZoneMax);
@@ -343,11 +343,11 @@ private:
         }
         for (int32_t k = 0; k < header.Effects; ++k) {
             const std::string line = m_lines.next();
-            const int32_t first = number(FirstField(line), "the effect");
+            const int32_t first = textConfigImportNumber(FirstField(line), "the effect");
             std::optional<int32_t> value;
             if (first == 0) {
                 checkSlot(ActionField::OutPanelIO, k);
-                value = panelPoint(number(SecondField(line), "the panel I/O point") - 17);
+                value = panelPoint(textConfigImportNumber(SecondField(line), "the panel I/O point") - 17);
             } else {
                 checkSlot(ActionField::OutLoopPoints, k);
                 value = loopPoint(line, first);
@@ -381,7 +381,7 @@ private:
         for (int32_t k = 0; k < header.Causes; ++k) {
             const std::string line = m_lines.next();
             checkSlot(DisableField::InLoopPoints, k);
-            const std::optional<int32_t> point = loopPoint(line, number(FirstField(line), "the cause"));
+            const std::optional<int32_t> point = loopPoint(line, textConfigImportNumber(FirstField(line), "the cause"));
             reread();
             if (point)
                 disablements.SetInLoopPoints(k, *point);
@@ -389,9 +389,9 @@ private:
         }
         for (int32_t k = 0; k < header.Effects; ++k) {
             const std::string line = m_lines.next();
-            const int32_t first = number(FirstField(line), "the effect");
+            const int32_t first = textConfigImportNumber(FirstField(line), "the effect");
             if (first == 0) {
-                const int32_t second = number(SecondField(line), "the effect");
+                const int32_t second = textConfigImportNumber(SecondField(line), "the effect");
                 if (second <= 16) {
                     checkSlot(DisableField::DisZones, k);
                     if (second < 0)
@@ -456,7 +456,7 @@ bool ParseDayTimesLine(TNetwork& network, const std::string& line)
     std::array<int32_t, 14> minutes{};
     for (std::size_t i = 0; i < minutes.size(); ++i) {
         const std::optional<int32_t> value = FieldNumber(fields[i]);
-        if (!value || *value < 0 || *value >= MinutesPerDay)
+        if (!value || *value < 0 || *value >= TextConfigImportMinutesPerDay)
             return false;
         minutes[i] = *value;
     }

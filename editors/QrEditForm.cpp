@@ -33,7 +33,7 @@ namespace corvex {
 
 namespace {
 
-bool inList(int32_t type, std::initializer_list<int32_t> list)
+bool qrEditFormInList(int32_t type, std::initializer_list<int32_t> list)
 {
     return std::find(list.begin(), list.end(), type) != list.end();
 }
@@ -41,7 +41,7 @@ bool inList(int32_t type, std::initializer_list<int32_t> list)
 // Types whose mode panel is moved onto the sensor page.
 bool usesModePanel(int32_t type)
 {
-    return inList(type, {85, 93, 102, 106, 107}) || (type >= 109 && type <= 111);
+    return qrEditFormInList(type, {85, 93, 102, 106, 107}) || (type >= 109 && type <= 111);
 }
 
 void normaliseSeparators(QComboBox* combo)
@@ -75,12 +75,12 @@ void TfrmEdit::FormShow()
 
     // 1. Call-point LED.
     const char letter = panelProtocol();
-    if ((letter == 'H' && !inList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
+    if ((letter == 'H' && !qrEditFormInList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
         chbCPLedFlash->hide();
         grbLedFlashDev->hide();
         bevSounderOff->hide();
     }
-    if (ZephraMode() && inList(type, {86, 87, 89})) {
+    if (ZephraMode() && qrEditFormInList(type, {86, 87, 89})) {
         chbCPLedFlash->show();
         grbLedFlashDev->show();
     }
@@ -172,7 +172,7 @@ void TfrmEdit::FormShow()
     } else if (type == 96) {
         pgcEdit->setCurrentIndex(PageOutput);
     }
-    if (ZephraMode() && !inList(type, {88, 100, 101}))
+    if (ZephraMode() && !qrEditFormInList(type, {88, 100, 101}))
         chbAlertOutput->setEnabled(true);
     // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
     pnlPlaceHolder->hide();

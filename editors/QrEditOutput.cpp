@@ -31,7 +31,7 @@ namespace corvex {
 
 namespace {
 
-QStringList toQStrings(const std::vector<std::string>& texts)
+QStringList qrEditOutputToQStrings(const std::vector<std::string>& texts)
 {
     QStringList list;
     for (const std::string& text : texts)
@@ -149,7 +149,7 @@ QWidget* TfrmEdit::buildOutputPage()
     stage2->addWidget(cmbStageTwo);
     stage2->addWidget(new QLabel(QStringLiteral("Min"), pnlstage2));
     delay->addWidget(pnlstage2, 1, 0, 1, 3);
-    const QStringList stages = toQStrings(StageDelayEntries());
+    const QStringList stages = qrEditOutputToQStrings(StageDelayEntries());
     cmbStageOne->addItems(stages);
     cmbStageTwo->addItems(stages);
     grid->addWidget(bevDelay, 1, 1);
@@ -198,7 +198,7 @@ QWidget* TfrmEdit::buildOutputPage()
     grpPOMCurrent->setObjectName(QStringLiteral("grpPOMCurrent"));
     auto* pom = new QGridLayout(grpPOMCurrent);
     cmbPOMCurrentLimit = new QComboBox(grpPOMCurrent);
-    cmbPOMCurrentLimit->addItems(toQStrings(PomCurrentLimitEntries()));
+    cmbPOMCurrentLimit->addItems(qrEditOutputToQStrings(PomCurrentLimitEntries()));
     grpOutOn = new QGroupBox(grpPOMCurrent);
     auto* outOn = new QVBoxLayout(grpOutOn);
     cbIOMonitor = new QCheckBox(QStringLiteral("Output Normally ON"), grpOutOn);
@@ -337,7 +337,7 @@ void TfrmEdit::SetSounderVolume(int32_t volumeCode, int32_t defaultDb, int32_t c
 {
     const VolumeListKind kind = VolumeListFor(singlePanel, catalogType, protocol);
     QComboBox* combo = kind == VolumeListKind::SinglePanel ? cmbPrimoDB : cmbVolume;
-    fillCombo(combo, toQStrings(VolumeEntries(kind, defaultDb)));
+    fillCombo(combo, qrEditOutputToQStrings(VolumeEntries(kind, defaultDb)));
     combo->setCurrentIndex(VolumeIndexOfCode(kind, volumeCode));
 }
 
@@ -350,7 +350,7 @@ int32_t TfrmEdit::GetSounderVolume(bool singlePanel, int32_t catalogType, char p
 
 void TfrmEdit::FillSinglePanelDelays(int32_t panelDelaySetting)
 {
-    fillCombo(cmbDelay, toQStrings(SinglePanelDelayEntries(panelDelaySetting)));
+    fillCombo(cmbDelay, qrEditOutputToQStrings(SinglePanelDelayEntries(panelDelaySetting)));
 }
 
 void TfrmEdit::ClearOtherOutputGroup(bool normalChanged)
@@ -531,7 +531,7 @@ void TfrmEdit::cbIOMonitorClick()
 void TfrmEdit::cbSingleShotClick()
 {
     const bool single = cbSingleShot->isChecked();
-    fillCombo(cmbShutDown, toQStrings(PomShutDownEntries(single)));
+    fillCombo(cmbShutDown, qrEditOutputToQStrings(PomShutDownEntries(single)));
     lblShutDown->setText(single ? QStringLiteral("Single Shot Time") : QStringLiteral("Output Duration"));
     cmbShutDown->setCurrentIndex(0);
 }

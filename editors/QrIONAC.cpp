@@ -26,7 +26,7 @@ namespace corvex {
 
 namespace {
 
-constexpr int NameCapacity = 15;
+constexpr int QrIONACNameCapacity = 15;
 
 struct BoardRow {
     const char* Caption;
@@ -61,7 +61,7 @@ void TfrmNAC::buildUi()
 
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
     txtName = new QLineEdit(options);
-    txtName->setMaxLength(NameCapacity);
+    txtName->setMaxLength(QrIONACNameCapacity);
     cmbAddress = new QComboBox(options);
     auto* form = new QFormLayout(options);
     form->addRow(QStringLiteral("Name"), txtName);
@@ -116,8 +116,8 @@ void TfrmNAC::RemoveAvailableAddress(int32_t address, int32_t moduleType)
 std::string TfrmNAC::GetModuleName() const
 {
     std::string name = qStringToStored(txtName->text());
-    if (name.size() > static_cast<std::size_t>(NameCapacity))
-        name.resize(NameCapacity);
+    if (name.size() > static_cast<std::size_t>(QrIONACNameCapacity))
+        name.resize(QrIONACNameCapacity);
     return name;
 }
 
@@ -164,7 +164,7 @@ void TfrmNAC::lstNACClick()
         return;
     SetDefaults();
     cmbAddress->setEnabled(true);
-    txtName->setText(QString::fromLatin1(IOTemplateOf(moduleType).ModuleName).left(NameCapacity));
+    txtName->setText(QString::fromLatin1(IOTemplateOf(moduleType).ModuleName).left(QrIONACNameCapacity));
     SetListItemCount(moduleType);
     TIOModule* modules = m_network && m_network->Nodes ? m_network->Nodes->Modules.get() : nullptr;
     if (!modules || m_panel < 0)

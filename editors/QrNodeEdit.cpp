@@ -29,7 +29,7 @@ namespace {
 
 constexpr int GroupRole = Qt::UserRole + 1;
 
-std::optional<int32_t> numberIn(const QString& text)
+std::optional<int32_t> qrNodeEditNumberIn(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -82,7 +82,7 @@ int32_t TfrmNode::VirtualNodeOf(int32_t panel) const
 
 bool TfrmNode::RemoveShownAssignment()
 {
-    const std::optional<int32_t> shown = numberIn(edPanels->text());
+    const std::optional<int32_t> shown = qrNodeEditNumberIn(edPanels->text());
     return shown && RemoveAssignmentOfPanel(AssignedPanels, *shown);
 }
 
@@ -217,7 +217,7 @@ void TfrmNode::cmbNodeAddressChange()
 {
     host().ClearDeviceItems();
     setHeaderName();
-    const std::optional<int32_t> address = numberIn(cmbNodeAddress->currentText());
+    const std::optional<int32_t> address = qrNodeEditNumberIn(cmbNodeAddress->currentText());
     if (address && IsVirtualNodeAddress(*address)) {
         cbVirtualNode->setChecked(true);
         edPanels->setText(QString::number(AssignedPanelOf(*address)));
@@ -262,10 +262,10 @@ NodeForm TfrmNode::ReadForm() const
     NodeForm f = m_form;
     f.PanelName = qStringToStored(txtPanelName->text());
     f.PanelText = qStringToStored(cmbLocation->currentText());
-    f.Address = numberIn(cmbNodeAddress->currentText());
+    f.Address = qrNodeEditNumberIn(cmbNodeAddress->currentText());
     f.LcdName = qStringToStored(txtLCDName->text());
     f.LcdText = qStringToStored(cmbLCDLocation->currentText());
-    f.LcdAddress = numberIn(cmbLCDAdd->currentText());
+    f.LcdAddress = qrNodeEditNumberIn(cmbLCDAdd->currentText());
     for (std::size_t k = 0; k < 4; ++k) {
         f.Level2[k] = cmbA2Char[k]->currentIndex() >= 0 ? cmbA2Char[k]->currentIndex() + 1 : -1;
         f.Level3[k] = cmbA3Char[k]->currentIndex() >= 0 ? cmbA3Char[k]->currentIndex() + 1 : -1;
@@ -275,7 +275,7 @@ NodeForm TfrmNode::ReadForm() const
     f.LoopChoiceEnabled = radLoops->isEnabled();
     if (radRingMode->itemIndex() >= 0)
         f.RingMode = static_cast<int16_t>(radRingMode->itemIndex());
-    if (const auto volume = numberIn(cmbDefVolume->currentText()); volume && cmbDefVolume->currentIndex() >= 0)
+    if (const auto volume = qrNodeEditNumberIn(cmbDefVolume->currentText()); volume && cmbDefVolume->currentIndex() >= 0)
         f.DefaultVolume = static_cast<int16_t>(*volume);
     f.IntrinsicallySafe = chbIntrinsicallySafe->isChecked();
     f.ModemFitted = chkModem->isChecked();
@@ -283,14 +283,14 @@ NodeForm TfrmNode::ReadForm() const
     f.LoopsOffset = chbOffset->isChecked();
     f.VirtualNode = cbVirtualNode->isChecked();
     const std::optional<int32_t> panel =
-        numberIn(!cmbPanels->isHidden() ? cmbPanels->currentText() : edPanels->text());
+        qrNodeEditNumberIn(!cmbPanels->isHidden() ? cmbPanels->currentText() : edPanels->text());
     if (f.VirtualNode && panel)
         f.AssignedPanel = panel;
     f.ZoneButton.reset();
     for (int b = 0; b < 4; ++b)
         if (rbZone[static_cast<std::size_t>(b)]->isChecked())
             f.ZoneButton = b;
-    if (const auto first = numberIn(cmbZoneIndicator->currentText()); first && *first >= 1)
+    if (const auto first = qrNodeEditNumberIn(cmbZoneIndicator->currentText()); first && *first >= 1)
         f.ZoneIndicatorSetting = static_cast<uint16_t>(*first - 1);
     f.BypassDelays = cbBypassDlays->isChecked();
     f.ResoundAlarm = cbResoundAlarm->isChecked();
@@ -343,7 +343,7 @@ NodeForm TfrmNode::ReadForm() const
     f.PrimoText = qStringToStored(txtPrimoName->text());
     if (radPrimoDefRingMode->itemIndex() >= 0)
         f.PrimoRingMode = static_cast<int16_t>(radPrimoDefRingMode->itemIndex());
-    if (const auto volume = numberIn(cmbPrimoDefaultDb->currentText()); volume && cmbPrimoDefaultDb->currentIndex() >= 0)
+    if (const auto volume = qrNodeEditNumberIn(cmbPrimoDefaultDb->currentText()); volume && cmbPrimoDefaultDb->currentIndex() >= 0)
         f.PrimoVolume = static_cast<int16_t>(*volume);
     f.PrimoIntrinsicallySafe = chkPrimoIS->isChecked();
     f.PrimoSoundersDelayed = chkPrimoPnlSndDl->isChecked();

@@ -29,7 +29,7 @@ namespace corvex {
 namespace {
 
 const char* const GroupCaptions[ResponseGroupCount] = {"Process", "Display", "Log", "Print", "Buzz "};
-constexpr int GroupRole = Qt::UserRole + 1;
+constexpr int QrNodeLoadGroupRole = Qt::UserRole + 1;
 
 QString twoDigits(int32_t value)
 {
@@ -414,7 +414,7 @@ void TfrmNode::AddNetInterfaceRow(int32_t address)
     row->setData(PanelColumn, Qt::UserRole + 2, Network->Nodes->GetProtocol() == 'L' ? 3 : 0);
     for (int g = 0; g < ResponseGroupCount; ++g) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromLatin1(GroupCaptions[g])});
-        child->setData(PanelColumn, GroupRole, g);
+        child->setData(PanelColumn, QrNodeLoadGroupRole, g);
         for (int c = 1; c <= EventColumnCount; ++c)
             SetCheckCell(child, c, "False");
     }
@@ -433,13 +433,13 @@ void TfrmNode::showMatrix(const std::map<int32_t, EventCells>& matrix)
         const auto found = matrix.find(row->data(PanelColumn, AddressRole).toInt());
         // A display-only repeater keeps no log or print responses.
         for (int c = row->childCount() - 1; c >= 0; --c) {
-            const int g = row->child(c)->data(PanelColumn, GroupRole).toInt();
+            const int g = row->child(c)->data(PanelColumn, QrNodeLoadGroupRole).toInt();
             if (repeater && (g == 2 || g == 3))
                 delete row->takeChild(c);
         }
         for (int c = 0; c < row->childCount(); ++c) {
             QTreeWidgetItem* child = row->child(c);
-            const int g = child->data(PanelColumn, GroupRole).toInt();
+            const int g = child->data(PanelColumn, QrNodeLoadGroupRole).toInt();
             for (int k = 0; k < EventColumnCount; ++k)
                 SetCheckCell(child, k + 1,
                              found == matrix.end() ? "False" : found->second[static_cast<std::size_t>(g)][static_cast<std::size_t>(k)]);

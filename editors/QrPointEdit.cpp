@@ -38,7 +38,7 @@ namespace corvex {
 
 namespace {
 
-bool inList(int32_t value, std::initializer_list<int32_t> list)
+bool qrPointEditInList(int32_t value, std::initializer_list<int32_t> list)
 {
     for (const int32_t entry : list)
         if (entry == value)
@@ -46,12 +46,12 @@ bool inList(int32_t value, std::initializer_list<int32_t> list)
     return false;
 }
 
-void selectIndex(QComboBox* combo, int32_t index)
+void qrPointEditSelectIndex(QComboBox* combo, int32_t index)
 {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-void fillList(QComboBox* combo, const QStringList& items)
+void qrPointEditFillList(QComboBox* combo, const QStringList& items)
 {
     const QSignalBlocker block(combo);
     combo->clear();
@@ -270,7 +270,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         e.ShowCommonPage(m_single, static_cast<uint32_t>(std::max<int32_t>(subs.GetZone(), 0)));
     } else if (m_kind >= 2 && m_kind <= 5) {
         e.lblInputSeconds->show();
-        if (inList(m_type, {22, 23, 24, 25, 135}))
+        if (qrPointEditInList(m_type, {22, 23, 24, 25, 135}))
             e.cmbInputDelay->setEnabled(false);
         if (m_kind == 2)
             prepareSensor();
@@ -285,10 +285,10 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         return PointEditStart::Nothing;
 
     if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
-        selectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
-        selectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
-        selectIndex(e.cmbModeA, b.getInt16(SubDevField::DaySensitivity));
-        selectIndex(e.cmbModeB, b.getInt16(SubDevField::NightSensitivity));
+        qrPointEditSelectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
+        qrPointEditSelectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
+        qrPointEditSelectIndex(e.cmbModeA, b.getInt16(SubDevField::DaySensitivity));
+        qrPointEditSelectIndex(e.cmbModeB, b.getInt16(SubDevField::NightSensitivity));
     }
     // The sounder-off time shows as the editor will show it, so a value beyond its range is
     // not taken for a change.
@@ -340,8 +340,8 @@ void LoopPointEdit::prepareSensor()
         e.lblUnits->setText(QStringLiteral("Level"));
         e.chbFlashPollLed->setEnabled(true);
         const QStringList modes{QStringLiteral("%/m Multi"), QStringLiteral("%/m Optical"), QStringLiteral("C Heat")};
-        fillList(e.cmbMultiModeDay, modes);
-        fillList(e.cmbMultiModeNight, modes);
+        qrPointEditFillList(e.cmbMultiModeDay, modes);
+        qrPointEditFillList(e.cmbMultiModeNight, modes);
         e.SetMultiSensorModes(dayMode, nightMode, 5.0, 1.0, 5.0, 1.0, 88, 0,
                               b.getInt16(SubDevField::ExtraOption) > 0);
     } else if ((t >= 28 && t <= 31) || t == 63) {
@@ -361,12 +361,12 @@ void LoopPointEdit::prepareSensor()
         m_sensitivityShown = false;
     }
 
-    if (inList(t, {14, 80, 83, 84, 85, 86, 89, 109, 110})) {
+    if (qrPointEditInList(t, {14, 80, 83, 84, 85, 86, 89, 109, 110})) {
         e.bevPollLed->show();
         if (!ZephraMode() && !m_single && t != 14) {
             e.grpRQU->show();
-            selectIndex(e.cmbRQU_D, dayMode);
-            selectIndex(e.cmbRQU_N, nightMode);
+            qrPointEditSelectIndex(e.cmbRQU_D, dayMode);
+            qrPointEditSelectIndex(e.cmbRQU_N, nightMode);
             e.UpdateHeatModeSensitivity();
         }
         const bool flash = b.getByte(SubDevField::LedFlash) != 0;
@@ -403,13 +403,13 @@ void LoopPointEdit::prepareOtherInput()
     } else if (m_contactMonitor) {
         const QStringList modes{QStringLiteral("Fire"), QStringLiteral("Pre-Alarm"), QStringLiteral("Trouble"),
                                 QStringLiteral("Supervisory"), QStringLiteral("Auxiliary")};
-        fillList(e.cmbMultiModeDay, modes);
-        fillList(e.cmbMultiModeNight, modes);
+        qrPointEditFillList(e.cmbMultiModeDay, modes);
+        qrPointEditFillList(e.cmbMultiModeNight, modes);
         e.radPLNWK->show();
         e.radLatch->hide();
         e.cmbUSALatch->show();
         e.radAction->show();
-        fillList(e.cmbplnwk, {QStringLiteral("General Purpose"), QStringLiteral("General Supervision"),
+        qrPointEditFillList(e.cmbplnwk, {QStringLiteral("General Purpose"), QStringLiteral("General Supervision"),
                               QStringLiteral("Alarm"), QStringLiteral("Aspirating Smoke Detector"),
                               QStringLiteral("CO Detector"), QStringLiteral("Methane Detector"),
                               QStringLiteral("Gas Detector"), QStringLiteral("Pressure"), QStringLiteral("Level"),
@@ -420,7 +420,7 @@ void LoopPointEdit::prepareOtherInput()
             subs.Buffer().setInt16(SubDevField::ExtraOption, 0);
             subs.WriteCurrent();
         }
-        selectIndex(e.cmbplnwk, b.getInt16(SubDevField::ExtraOption));
+        qrPointEditSelectIndex(e.cmbplnwk, b.getInt16(SubDevField::ExtraOption));
         e.SetSensitivityRange(24, 3);
         e.lblMaxValue->setText(QStringLiteral("23"));
         e.lblMinValue->setText(QStringLiteral("3"));
@@ -430,8 +430,8 @@ void LoopPointEdit::prepareOtherInput()
             mode->show();
             mode->setEnabled(true);
         }
-        selectIndex(e.cmbMultiModeDay, ContactMonitorModeIndex(b.getInt16(SubDevField::DayMode)));
-        selectIndex(e.cmbMultiModeNight, ContactMonitorModeIndex(b.getInt16(SubDevField::NightMode)));
+        qrPointEditSelectIndex(e.cmbMultiModeDay, ContactMonitorModeIndex(b.getInt16(SubDevField::DayMode)));
+        qrPointEditSelectIndex(e.cmbMultiModeNight, ContactMonitorModeIndex(b.getInt16(SubDevField::NightMode)));
         e.lblDay->setText(QStringLiteral("Max"));
         e.lblNight->setText(QStringLiteral("Min"));
         e.bevSensitivity->setTitle(QStringLiteral("Alarm Threshold"));
@@ -447,7 +447,7 @@ void LoopPointEdit::prepareAllInputs()
 {
     TfrmEdit& e = m_editor;
     const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
-    if (ZephraMode() && inList(m_deviceCode, {86, 87, 89})) {
+    if (ZephraMode() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
     }
@@ -466,7 +466,7 @@ void LoopPointEdit::prepareAllInputs()
         if (m_type == 47 || m_type == 61)
             e.radLatch->setEnabled(false);
     }
-    if (inList(m_type, {3, 4, 48})) {
+    if (qrPointEditInList(m_type, {3, 4, 48})) {
         e.radLatch->setItemIndex(0);
         e.radLatch->setEnabled(false);
     }
@@ -491,30 +491,30 @@ void LoopPointEdit::prepareOutput()
         e.chkPrimoEvac->setChecked(b.getByte(SubDevField::FollowsEvacuate) != 0);
         e.chkPrimoDefRM->setChecked(b.getByte(SubDevField::FollowsFire) != 0);
         e.FillSinglePanelDelays(nodes.Buffer().getInt16(NodeField::SoundersDelayed));
-        selectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
+        qrPointEditSelectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
         e.chkPrimoPulse->setChecked(b.getByte(SubDevField::Pulsed) != 0);
         e.chkprimoReset->setChecked(b.getByte(SubDevField::Resettable) != 0);
     } else {
         e.ShowOutputPage();
         fillOutputBoxes(e, b, SubDeviceOutput);
-        if (inList(t, {46, 50, 51, 57, 58, 64, 74, 77, 78}))
+        if (qrPointEditInList(t, {46, 50, 51, 57, 58, 64, 74, 77, 78}))
             e.chbAlertOutput->setEnabled(false);
         if (b.getInt16(SubDevField::OutputType) == 0)
             e.chbAlertOutput->setChecked(false);
         fillOutputDelays(e, b, SubDeviceOutput);
         e.cmbVolume->show();
-        if (inList(t, {19, 105, 71, 72})) {
+        if (qrPointEditInList(t, {19, 105, 71, 72})) {
             e.bevSounder->hide();
             e.bevDelay->hide();
             e.grpSOM->show();
-            selectIndex(e.cmbPattern, b.getInt16(SubDevField::DayMode) - 1);
+            qrPointEditSelectIndex(e.cmbPattern, b.getInt16(SubDevField::DayMode) - 1);
         }
         if (t == 81 || t == 76)
             e.bevSounder->hide();
         if (t == 17)
             e.lblduct->show();
     }
-    if (m_kind == 6 && inList(t, {49, 56, 127}))
+    if (m_kind == 6 && qrPointEditInList(t, {49, 56, 127}))
         e.chkPrimoPulse->hide();
     if (m_kind == 7) {
         e.SetSounderVolume(b.getInt16(SubDevField::DayMode), nodes.GetDefaultVolume(), t, m_single, m_panelProtocol);
@@ -612,7 +612,7 @@ void LoopPointEdit::readOutputs(PointFields& v)
         v.int16(SubDevField::DayMode, e.GetSounderVolume(false, m_type, m_panelProtocol));
     if (m_type == 114)
         v.int16(SubDevField::DaySensitivity, e.speSounderOff->value());
-    if (inList(m_type, {19, 105, 71, 72}))
+    if (qrPointEditInList(m_type, {19, 105, 71, 72}))
         v.int16(SubDevField::DayMode, e.cmbPattern->currentIndex() + 1);
 }
 
@@ -819,7 +819,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();
             e.chbPrimoSil->setChecked(b.getByte(LIOField::Silenceable) != 0);
-            selectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
+            qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
             e.chkprimoReset->setChecked(b.getByte(LIOField::Resettable) != 0);
             e.radZone->setItemIndex(points.GetLioZone() - 1);
             if (nodes->GetProtocol() == 'A') {

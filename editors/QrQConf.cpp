@@ -256,7 +256,7 @@ private:
     int m_headingDown = -1;
 };
 
-QConfDelegate* delegateOf(QTableWidget* grid)
+QConfDelegate* qrQConfDelegateOf(QTableWidget* grid)
 {
     return static_cast<QConfDelegate*>(grid->itemDelegate());
 }
@@ -593,7 +593,7 @@ void TfrmQConf::FillGrid(int32_t loop)
 void TfrmQConf::renderGrid(int32_t loop)
 {
     QTableWidget* grid = Grid(loop);
-    delegateOf(grid)->commitOpen();
+    qrQConfDelegateOf(grid)->commitOpen();
     grid->setCurrentItem(nullptr);
     const auto& rows = m_loops[static_cast<std::size_t>(loop)];
     const QSignalBlocker block(grid);
@@ -622,7 +622,7 @@ void TfrmQConf::setCell(int32_t loop, int row, int column, const QString& text)
         const QSignalBlocker block(grid);
         cell->setText(text);
     }
-    delegateOf(grid)->showInEditor(row, column, text);
+    qrQConfDelegateOf(grid)->showInEditor(row, column, text);
 }
 
 QString TfrmQConf::cellText(int32_t loop, int row, int column) const
@@ -807,7 +807,7 @@ void TfrmQConf::stgActiveMouseUp(int32_t loop, int downRow, int downColumn, int 
     QTableWidget* grid = Grid(loop);
     if (downRow != upRow || downColumn != upColumn) {
         // A drag: the range stays selected without an editor over it.
-        delegateOf(grid)->closeOpen();
+        qrQConfDelegateOf(grid)->closeOpen();
         if (grid->currentRow() >= 0 && !CanSelectCell(grid->currentColumn()))
             grid->selectionModel()->setCurrentIndex(grid->model()->index(grid->currentRow(), ZoneColumn),
                                                     QItemSelectionModel::NoUpdate);
@@ -829,7 +829,7 @@ void TfrmQConf::stgActiveDblClick(int32_t loop, int row, int column)
     if (!CanSelectCell(column) || row < 0 || row >= Grid(loop)->rowCount())
         return;
     if (CellEditorOpen(loop, row, column))
-        delegateOf(Grid(loop))->closeOpen();
+        qrQConfDelegateOf(Grid(loop))->closeOpen();
     else
         openCellEditor(loop, row, column);
 }
@@ -933,7 +933,7 @@ void TfrmQConf::actCopyExecute()
 void TfrmQConf::actCutExecute()
 {
     actCopyExecute();
-    if (QLineEdit* editor = delegateOf(ActiveGrid())->openEditor())
+    if (QLineEdit* editor = qrQConfDelegateOf(ActiveGrid())->openEditor())
         editor->cut();
     MarkModified();
 }
@@ -1068,7 +1068,7 @@ void TfrmQConf::mnuCloseClick()
         if (!TabShown(loop))
             continue;
         QTableWidget* grid = Grid(loop);
-        delegateOf(grid)->commitOpen();
+        qrQConfDelegateOf(grid)->commitOpen();
         for (int r = 0; r < grid->rowCount(); ++r) {
             if (!cellText(loop, r, ZoneColumn).trimmed().isEmpty())
                 continue;
@@ -1169,7 +1169,7 @@ void TfrmQConf::mnuImportLoopsClick()
     }
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         if (!Grid(loop)->isHidden())
-            delegateOf(Grid(loop))->commitOpen();
+            qrQConfDelegateOf(Grid(loop))->commitOpen();
     ApplyLoopExport(m_loops, sections);
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         if (!Grid(loop)->isHidden())

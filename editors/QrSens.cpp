@@ -32,7 +32,7 @@ namespace corvex {
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole;
+constexpr int QrSensKeyRole = Qt::UserRole;
 
 QStringList numberedModes()
 {
@@ -176,7 +176,7 @@ void TfrmSens::SetNetwork(TNetwork* network)
 
 bool TfrmSens::lsvOptionsChanging(const QTreeWidgetItem* row) const
 {
-    const QString key = row->data(0, KeyRole).toString();
+    const QString key = row->data(0, QrSensKeyRole).toString();
     if (key.startsWith(QLatin1Char('B')))
         return false;
     return !(key.startsWith(QLatin1Char('C')) && radSelect->itemIndex() == 1);
@@ -186,7 +186,7 @@ QVariant TfrmSens::fixedCheckState(const QTreeWidgetItem* row) const
 {
     // A loop row in By Devices shows its box unticked: the device rows below it choose.
     // A panel row has no box.
-    if (row->data(0, KeyRole).toString().startsWith(QLatin1Char('C')))
+    if (row->data(0, QrSensKeyRole).toString().startsWith(QLatin1Char('C')))
         return QVariant(static_cast<int>(Qt::Unchecked));
     return QVariant();
 }
@@ -197,7 +197,7 @@ QTreeWidgetItem* TfrmSens::addRow(QTreeWidgetItem* parent, const QString& captio
     auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(lsvOptions);
     row->setText(0, caption);
     row->setIcon(0, m_images.image(image));
-    row->setData(0, KeyRole, key);
+    row->setData(0, QrSensKeyRole, key);
     // Rows whose tick may not change get no check box the user could click; what they show
     // is fixed.
     const bool checkable = lsvOptionsChanging(row);
@@ -386,11 +386,11 @@ void TfrmSens::cmdSetClick()
             const bool loopTicked = (loop->flags() & Qt::ItemIsUserCheckable) && loop->checkState(0) == Qt::Checked;
             anyTicked = anyTicked || loopTicked;
             if (loopTicked || byDevices)
-                loopRecords.push_back(loop->data(0, KeyRole).toString().mid(1).toInt());
+                loopRecords.push_back(loop->data(0, QrSensKeyRole).toString().mid(1).toInt());
             for (int d = 0; d < loop->childCount(); ++d)
                 if (loop->child(d)->checkState(0) == Qt::Checked) {
                     anyTicked = true;
-                    devices.insert(loop->child(d)->data(0, KeyRole).toString().mid(1).toInt());
+                    devices.insert(loop->child(d)->data(0, QrSensKeyRole).toString().mid(1).toInt());
                 }
         }
     }

@@ -51,7 +51,7 @@ std::string threeDigits(int32_t value)
     return text;
 }
 
-int32_t highestAddress(char protocol)
+int32_t zoneManagerHighestAddress(char protocol)
 {
     return protocol == 'U' ? 240 : protocol == 'A' ? 126 : 127;
 }
@@ -289,7 +289,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
     walkLoopPoints(network, node, [&](const PanelPoint& p) {
         if (p.zone != zone || (p.type == StatusUnitType && p.point > 0))
             return;
-        if (p.address > highestAddress(protocol) && p.type != AuxSounderType)
+        if (p.address > zoneManagerHighestAddress(protocol) && p.type != AuxSounderType)
             return;
         std::string caption = "L" + std::to_string(p.loopNumber) + " " + threeDigits(p.address);
         if (p.point > 0)

@@ -11,7 +11,7 @@
 
 namespace corvex {
 
-namespace F = DeviceField;
+namespace DeviceF = DeviceField;
 
 namespace {
 
@@ -92,10 +92,10 @@ bool TDevice::LinksAreSound(int64_t loopRecords) const
     const int32_t subCount = SubDevices->RecordCount();
     for (int32_t i = 0; i < m_count; ++i) {
         const uint8_t* r = recordAt(i);
-        const int32_t first = readInt32(r, F::FirstSubDevice);
-        if (first < 0 || first >= subCount || readUInt16(r, F::LoopRecord) >= loopRecords)
+        const int32_t first = readInt32(r, DeviceF::FirstSubDevice);
+        if (first < 0 || first >= subCount || readUInt16(r, DeviceF::LoopRecord) >= loopRecords)
             return false;
-        if (r[F::HasBaseSounder] != 0 && readUInt16(r, F::BaseSounderIndex) >= m_count)
+        if (r[DeviceF::HasBaseSounder] != 0 && readUInt16(r, DeviceF::BaseSounderIndex) >= m_count)
             return false;
     }
     for (int32_t i = 0; i < subCount; ++i)
@@ -154,12 +154,12 @@ bool TDevice::readRecord(int32_t index)
 
 int16_t TDevice::addressAt(int32_t index) const
 {
-    return static_cast<int16_t>(readUInt16(recordAt(index), F::Address));
+    return static_cast<int16_t>(readUInt16(recordAt(index), DeviceF::Address));
 }
 
 bool TDevice::Read(int32_t index)
 {
-    if (!m_open || index < 0 || index >= m_count || recordAt(index)[F::Deleted] != 0)
+    if (!m_open || index < 0 || index >= m_count || recordAt(index)[DeviceF::Deleted] != 0)
         return false;
     return readRecord(index);
 }
@@ -182,7 +182,7 @@ bool TDevice::Goto(int32_t index)
 int32_t TDevice::listedLoopAt(int32_t index) const
 {
     const uint8_t* r = recordAt(index);
-    return r[F::Deleted] == 0 ? readUInt16(r, F::LoopRecord) : -1;
+    return r[DeviceF::Deleted] == 0 ? readUInt16(r, DeviceF::LoopRecord) : -1;
 }
 
 const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord)
@@ -225,7 +225,7 @@ bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
         return false;
     for (const int32_t i : devicesOfLoop(loopRecord))
         if (addressAt(i) == address)
-            return Read(readUInt16(recordAt(i), F::OwnNumber));
+            return Read(readUInt16(recordAt(i), DeviceF::OwnNumber));
     return false;
 }
 
@@ -245,7 +245,7 @@ bool TDevice::MarkDeleted()
 {
     if (!m_open || m_current < 0 || m_current >= m_count)
         return false;
-    m_buffer.setBool(F::Deleted, true);
+    m_buffer.setBool(DeviceF::Deleted, true);
     return WriteCurrent();
 }
 
@@ -285,11 +285,11 @@ bool TDevice::Add(int32_t loopRecord, int32_t catalogType, int32_t address, int3
     m_count = index + 1;
     m_current = index;
     m_buffer.clear();
-    m_buffer.setUInt16(F::OwnNumber, static_cast<uint16_t>(index));
-    m_buffer.setUInt16(F::LoopRecord, static_cast<uint16_t>(loopRecord));
-    m_buffer.setInt16(F::CatalogType, static_cast<int16_t>(catalogType));
-    m_buffer.setInt16(F::Address, static_cast<int16_t>(address));
-    m_buffer.setInt32(F::FirstSubDevice, first);
+    m_buffer.setUInt16(DeviceF::OwnNumber, static_cast<uint16_t>(index));
+    m_buffer.setUInt16(DeviceF::LoopRecord, static_cast<uint16_t>(loopRecord));
+    m_buffer.setInt16(DeviceF::CatalogType, static_cast<int16_t>(catalogType));
+    m_buffer.setInt16(DeviceF::Address, static_cast<int16_t>(address));
+    m_buffer.setInt32(DeviceF::FirstSubDevice, first);
     return WriteCurrent();
 }
 
@@ -307,7 +307,7 @@ bool TDevice::ChangeType(int32_t index, int32_t newType)
         return false;
     if (!SubDevices->ApplyTemplate(index, newType, TemplateMode::Change))
         return false;
-    m_buffer.setInt16(F::CatalogType, static_cast<int16_t>(newType));
+    m_buffer.setInt16(DeviceF::CatalogType, static_cast<int16_t>(newType));
     return WriteCurrent();
 }
 

@@ -10,7 +10,7 @@ namespace corvex {
 namespace {
 
 
-bool fitsInt16(int32_t v)
+bool channelFitsInt16(int32_t v)
 {
     return v >= INT16_MIN && v <= INT16_MAX;
 }
@@ -42,7 +42,7 @@ TIOChannel::TIOChannel() : ChildRecordTable(IOChanRecordSize, IOChanField::Modul
 
 bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
-    if (!m_file.isOpen() || !FitsRecordNumber16(module) || !fitsInt16(channel) || !fitsInt16(zone))
+    if (!m_file.isOpen() || !FitsRecordNumber16(module) || !channelFitsInt16(channel) || !channelFitsInt16(zone))
         return false;
     const int64_t n = m_file.count();
     if (n < 0 || !FitsRecordNumber16(n))

@@ -10,7 +10,7 @@ namespace corvex {
 TLoop::TLoop() : m_buffer(LoopRecordSize) {}
 TLoop::~TLoop() = default;
 
-namespace F = LoopField;
+namespace LoopF = LoopField;
 
 bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
 {
@@ -62,12 +62,12 @@ bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber,
         || loopNumber < std::numeric_limits<int16_t>::min() || loopNumber > std::numeric_limits<int16_t>::max())
         return false;
     RecordBuffer record(LoopRecordSize);
-    record.setUInt16(F::OwnNumber, static_cast<uint16_t>(n));
-    record.setUInt16(F::NodeRecord, static_cast<uint16_t>(nodeRecord));
-    record.setInt16(F::LoopNumber, static_cast<int16_t>(loopNumber));
-    record.setString(F::Name, F::NameCapacity, name);
-    record.setInt16(F::DeviceCount, 0);
-    record.setChar(F::Protocol, protocol.empty() ? '\0' : protocol.front());
+    record.setUInt16(LoopF::OwnNumber, static_cast<uint16_t>(n));
+    record.setUInt16(LoopF::NodeRecord, static_cast<uint16_t>(nodeRecord));
+    record.setInt16(LoopF::LoopNumber, static_cast<int16_t>(loopNumber));
+    record.setString(LoopF::Name, LoopF::NameCapacity, name);
+    record.setInt16(LoopF::DeviceCount, 0);
+    record.setChar(LoopF::Protocol, protocol.empty() ? '\0' : protocol.front());
     if (!m_file.write(n, record))
         return false;
     m_buffer = record;
@@ -95,7 +95,7 @@ bool TLoop::AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, 
         Devices->restore(devicesBefore);
         return false;
     }
-    m_buffer.setInt16(F::DeviceCount, static_cast<int16_t>(devices + 1));
+    m_buffer.setInt16(LoopF::DeviceCount, static_cast<int16_t>(devices + 1));
     if (!WriteCurrent()) {
         m_buffer = loopBefore;
         Devices->restore(devicesBefore);
@@ -112,9 +112,9 @@ bool TLoop::DeleteDevice(int32_t deviceIndex)
         return false;
     const int16_t devices = GetDeviceCount();
     if (devices > 0) {
-        m_buffer.setInt16(F::DeviceCount, static_cast<int16_t>(devices - 1));
+        m_buffer.setInt16(LoopF::DeviceCount, static_cast<int16_t>(devices - 1));
         if (!WriteCurrent()) {
-            m_buffer.setInt16(F::DeviceCount, devices);
+            m_buffer.setInt16(LoopF::DeviceCount, devices);
             return false;
         }
     }
@@ -123,7 +123,7 @@ bool TLoop::DeleteDevice(int32_t deviceIndex)
 
 bool TLoop::isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const
 {
-    return record.getUInt16(F::NodeRecord) == nodeRecord && !record.getBool(F::Deleted);
+    return record.getUInt16(LoopF::NodeRecord) == nodeRecord && !record.getBool(LoopF::Deleted);
 }
 
 bool TLoop::FindFirst(int32_t nodeRecord)
@@ -165,7 +165,7 @@ bool TLoop::Find(int32_t nodeRecord, int32_t loopNumber)
     for (int64_t n = 0; n < records; ++n) {
         if (!m_file.read(n, record))
             return false;
-        if (isLiveOfNode(record, nodeRecord) && record.getInt16(F::LoopNumber) == loopNumber) {
+        if (isLiveOfNode(record, nodeRecord) && record.getInt16(LoopF::LoopNumber) == loopNumber) {
             m_buffer = record;
             m_current = static_cast<int32_t>(n);
             return true;
@@ -195,7 +195,7 @@ bool TLoop::WriteCurrent()
 bool TLoop::MarkDeleted()
 {
     const RecordBuffer before = m_buffer;
-    m_buffer.setBool(F::Deleted, true);
+    m_buffer.setBool(LoopF::Deleted, true);
     if (WriteCurrent())
         return true;
     m_buffer = before;

@@ -58,7 +58,7 @@ const std::array<int32_t, DeviceTemplateCount>& catalogPoints()
     return points;
 }
 
-int32_t pointsOf(int32_t type)
+int32_t vNetworkMaintainPointsOf(int32_t type)
 {
     return type >= 0 && type < DeviceTemplateCount ? catalogPoints()[static_cast<std::size_t>(type)] : 0;
 }
@@ -449,7 +449,7 @@ void TNetwork::RecountPoints()
             const auto& onLoop = byLoop[static_cast<std::size_t>(loop)];
             for (const int32_t device : onLoop)
                 if (devices.Goto(device))
-                    points += pointsOf(devices.GetCatalogType());
+                    points += vNetworkMaintainPointsOf(devices.GetCatalogType());
             if (loops.Read(loop) && loops.GetDeviceCount() != clampToInt16(static_cast<int64_t>(onLoop.size()))) {
                 loops.SetDeviceCount(clampToInt16(static_cast<int64_t>(onLoop.size())));
                 loops.WriteCurrent();

@@ -47,7 +47,7 @@ enum ValidationResult : int32_t {
     ValidationEmpty = 19,
 };
 
-constexpr int32_t MaxNetworkAddress = 64;
+constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
 constexpr int32_t MaxPanelLoops = 4;
 constexpr int32_t MaxLiveLoopRecords = 5;
@@ -55,9 +55,9 @@ constexpr int32_t MaxAction = 25;
 constexpr int32_t MaxActionMessage = 25;
 constexpr int32_t MaxIOActionMessage = 20;
 constexpr int32_t MaxInputDelaySeconds = 120;
-constexpr int16_t KindSensor = 2;
+constexpr int16_t VNetworkValidateKindSensor = 2;
 constexpr int16_t KindCallPoint = 3;
-constexpr int16_t KindInput = 5;
+constexpr int16_t VNetworkValidateKindInput = 5;
 constexpr int32_t MultiSensorType = 14;
 constexpr int32_t RetiredSensorType = 32;
 constexpr int32_t StatusUnitType = 79;
@@ -163,9 +163,9 @@ void Validator::deleteLoop(int32_t panel, int32_t loop)
         std::erase(loopsOf(panel), loop);
 }
 
-int32_t lowestFreeAddress(const std::array<bool, MaxNetworkAddress + 1>& taken)
+int32_t lowestFreeAddress(const std::array<bool, VNetworkValidateMaxNetworkAddress + 1>& taken)
 {
-    for (int32_t address = 1; address <= MaxNetworkAddress; ++address)
+    for (int32_t address = 1; address <= VNetworkValidateMaxNetworkAddress; ++address)
         if (!taken[static_cast<std::size_t>(address)])
             return address;
     return 0;
@@ -173,7 +173,7 @@ int32_t lowestFreeAddress(const std::array<bool, MaxNetworkAddress + 1>& taken)
 
 bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
 {
-    std::array<bool, MaxNetworkAddress + 1> taken{};
+    std::array<bool, VNetworkValidateMaxNetworkAddress + 1> taken{};
     std::vector<int32_t> outOfRange;
     int32_t met = 0;
     for (const int32_t panel : panels) {
@@ -182,7 +182,7 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
         ++met;
         pointSum += std::max<int16_t>(m_nodes.GetPointsInUse(), 0);
         const int32_t address = m_nodes.GetNetworkAddress();
-        if (address < 1 || address > MaxNetworkAddress) {
+        if (address < 1 || address > VNetworkValidateMaxNetworkAddress) {
             outOfRange.push_back(panel);
             continue;
         }
@@ -229,7 +229,7 @@ void Validator::singlePanel(int32_t panel)
     for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
         if (!m_devices.Read(device) || !SelectSubAddress(m_subDevices, device, m_devices.GetFirstSubDevice(), 0))
             continue;
-        if (m_subDevices.GetKind() != KindSensor)
+        if (m_subDevices.GetKind() != VNetworkValidateKindSensor)
             continue;
         RecordBuffer& point = m_subDevices.Buffer();
         if (point.getInt16(SubDevField::DaySensitivity) != 5500 || point.getInt16(SubDevField::NightSensitivity) != 5500) {
@@ -416,17 +416,17 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
     const int16_t kind = point.getInt16(F::Kind);
 
     if (subAddress == 0) {
-        if (kind == KindSensor || ((kind == KindCallPoint || kind == KindInput) && point.getInt16(F::InputAction) == 0)) {
+        if (kind == VNetworkValidateKindSensor || ((kind == KindCallPoint || kind == VNetworkValidateKindInput) && point.getInt16(F::InputAction) == 0)) {
             point.setInt16(F::InputAction, 1);
             point.setInt16(F::ActionMessage, 1);
         }
     }
     if (type == StatusUnitType && subAddress == 2)
         point.setByte(F::Latching, 0);
-    if ((kind == KindSensor || kind == KindCallPoint) && point.getByte(F::Latching) == 0)
+    if ((kind == VNetworkValidateKindSensor || kind == KindCallPoint) && point.getByte(F::Latching) == 0)
         point.setByte(F::Latching, 1);
 
-    if (kind == KindSensor) {
+    if (kind == VNetworkValidateKindSensor) {
         const int32_t day = point.getInt16(F::DaySensitivity);
         const int32_t night = point.getInt16(F::NightSensitivity);
         const auto window = [&](int32_t lo, int32_t hi, int16_t value) {

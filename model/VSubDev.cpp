@@ -18,7 +18,7 @@
 
 namespace corvex {
 
-namespace F = SubDevField;
+namespace SubDevF = SubDevField;
 
 namespace {
 
@@ -212,14 +212,14 @@ int32_t TSubDevice::DeviceIndexAt(int32_t index) const
     if (index < 0 || index >= m_count)
         return -1;
     const uint8_t* r = recordAt(index);
-    return r[F::DeviceIndex] | (r[F::DeviceIndex + 1] << 8);
+    return r[SubDevF::DeviceIndex] | (r[SubDevF::DeviceIndex + 1] << 8);
 }
 
 namespace {
 
 int16_t subAddressOf(const uint8_t* record)
 {
-    return static_cast<int16_t>(record[F::SubAddress] | (record[F::SubAddress + 1] << 8));
+    return static_cast<int16_t>(record[SubDevF::SubAddress] | (record[SubDevF::SubAddress + 1] << 8));
 }
 
 } // namespace
@@ -230,7 +230,7 @@ int32_t TSubDevice::findIndex(int32_t deviceIndex, int32_t subAddress) const
         return -1;
     const auto matches = [&](int32_t index) {
         const uint8_t* r = recordAt(index);
-        return DeviceIndexAt(index) == deviceIndex && subAddressOf(r) == subAddress && r[F::Deleted] == 0;
+        return DeviceIndexAt(index) == deviceIndex && subAddressOf(r) == subAddress && r[SubDevF::Deleted] == 0;
     };
     // With the buffer on the same device the wanted record is normally a fixed step away.
     if (m_current >= 0 && m_current < m_count && GetDeviceIndex() == deviceIndex) {
@@ -280,15 +280,15 @@ void TSubDevice::appendFreshRecord(int16_t subAddress)
     const int32_t index = m_count;
     m_table.resize(static_cast<std::size_t>(index + 1) * SubDevRecordSize);
     ++m_count;
-    const uint16_t device = m_buffer.getUInt16(F::DeviceIndex);
-    const int16_t zone = m_buffer.getInt16(F::Zone);
+    const uint16_t device = m_buffer.getUInt16(SubDevF::DeviceIndex);
+    const int16_t zone = m_buffer.getInt16(SubDevF::Zone);
     m_buffer.clear();
-    m_buffer.setBool(F::FollowsEvacuate, true);
-    m_buffer.setBool(F::Silenceable, true);
-    m_buffer.setUInt16(F::DeviceIndex, device);
-    m_buffer.setInt16(F::Zone, zone);
-    m_buffer.setInt32(F::OwnIndex, index);
-    m_buffer.setInt16(F::SubAddress, subAddress);
+    m_buffer.setBool(SubDevF::FollowsEvacuate, true);
+    m_buffer.setBool(SubDevF::Silenceable, true);
+    m_buffer.setUInt16(SubDevF::DeviceIndex, device);
+    m_buffer.setInt16(SubDevF::Zone, zone);
+    m_buffer.setInt32(SubDevF::OwnIndex, index);
+    m_buffer.setInt16(SubDevF::SubAddress, subAddress);
     m_current = index;
     storeBuffer();
 }
@@ -338,12 +338,12 @@ int32_t TSubDevice::AddForDevice(int32_t deviceIndex, int32_t catalogType, const
         return -1;
     const Snapshot before = snapshot();
     // From here on nothing allocates: the device's records are added whole.
-    m_buffer.setUInt16(F::DeviceIndex, static_cast<uint16_t>(deviceIndex));
-    m_buffer.setInt16(F::Zone, static_cast<int16_t>(zone));
+    m_buffer.setUInt16(SubDevF::DeviceIndex, static_cast<uint16_t>(deviceIndex));
+    m_buffer.setInt16(SubDevF::Zone, static_cast<int16_t>(zone));
     appendFreshRecord(0);
     const int32_t first = m_current;
-    m_buffer.setString(F::LocationText, F::LocationTextCapacity, text);
-    m_buffer.setInt16(F::Kind, static_cast<int16_t>(GetDeviceTemplate(catalogType).Kind));
+    m_buffer.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, text);
+    m_buffer.setInt16(SubDevF::Kind, static_cast<int16_t>(GetDeviceTemplate(catalogType).Kind));
     storeBuffer();
     if (!ApplyTemplate(deviceIndex, catalogType, TemplateMode::Create)) {
         restore(before);
@@ -398,7 +398,7 @@ bool TSubDevice::applyChange(int32_t deviceIndex, int32_t catalogType)
         else if (static_cast<std::size_t>(k) < tmpl.settings.size())
             ApplySubAddressSetting(tmpl.settings[static_cast<std::size_t>(k)], catalogType, m_buffer);
         else
-            m_buffer.setInt16(F::Kind, 0);
+            m_buffer.setInt16(SubDevF::Kind, 0);
         storeBuffer();
     }
     Read(first);

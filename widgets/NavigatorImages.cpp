@@ -45,7 +45,7 @@ QIcon disc(int32_t index)
     return QIcon(pixmap);
 }
 
-QIcon draw(int32_t index)
+QIcon navigatorImagesDraw(int32_t index)
 {
     const QStyle* look = QApplication::style();
     if (index == 0)
@@ -73,7 +73,7 @@ QIcon NavigatorImage(int32_t index)
 {
     if (index < 0)
         return {};
-    return draw(index);
+    return navigatorImagesDraw(index);
 }
 
 int32_t DeviceKindImage(int32_t kind, int32_t catalogType)

@@ -35,7 +35,7 @@ constexpr const char* NoSensorsText = "Can not add Base Sounder. There are no se
 constexpr const char* HostTooHighText = "Device exceeds maximum address allowed";
 constexpr const char* SounderAddressTakenText =
     "Address already in use. Please delete a device before adding this Base Sounder";
-constexpr int32_t LoopWithDevicesImage = 2;
+constexpr int32_t AddItemsLoopWithDevicesImage = 2;
 constexpr int32_t LoopOverloadImage = 26;
 
 int32_t pointLimit()
@@ -647,7 +647,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (NavigatorNode* node = loadedLoopNode(loopNode)) {
         m_navigator.AddDeviceNode(node, device);
         if (firstDevice)
-            m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
+            m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
     }
     if ((type == 6 || type == 16 || type == 114) && sounderOverloaded(loop)) {
         SounderOverload = true;
@@ -827,7 +827,7 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
         } else {
             NavigatorNode* node = loadedLoopNode(loopNode);
             if (node && firstDevice)
-                m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
+                m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
             if (tmpl.Kind == 7 && sounderOverloaded(loop)) {
                 SounderOverload = true;
                 if (node)

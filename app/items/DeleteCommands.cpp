@@ -43,9 +43,9 @@ namespace corvex {
 
 namespace {
 
-constexpr int32_t LoopWithDevicesImage = 2;
-constexpr int32_t EmptyLoopImage = 27;
-constexpr int32_t OverloadedLoopImage = 26;
+constexpr int32_t DeleteCommandsLoopWithDevicesImage = 2;
+constexpr int32_t DeleteCommandsEmptyLoopImage = 27;
+constexpr int32_t DeleteCommandsOverloadedLoopImage = 26;
 
 constexpr const char* EntryDeleteText = "Are you sure you want to permanently delete Cause and Effect \r";
 constexpr const char* LastEntryWarning =
@@ -460,10 +460,10 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     } else {
         if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
             const bool empty = !devices.FindFirst(loop);
-            int32_t image = empty ? EmptyLoopImage : LoopWithDevicesImage;
+            int32_t image = empty ? DeleteCommandsEmptyLoopImage : DeleteCommandsLoopWithDevicesImage;
             nodes.Loops->Read(loop);
             if (!empty && rules.SounderLoadPercent(nodes.Loops->GetSounderCurrent()) > 100.0f)
-                image = OverloadedLoopImage;
+                image = DeleteCommandsOverloadedLoopImage;
             if (!m_pendingDelete.FromList || empty)
                 m_window.ItemTree().SetImage(*loopNode, image);
         }

@@ -136,7 +136,7 @@ LoopNumbering loopNumbering(TNetNode& nodes)
 
 // The caption of an I/O channel node by its module's type; no value when the type does not
 // show the channel.
-std::optional<std::string> channelCaption(int32_t moduleType, int32_t moduleAddress, int32_t channel)
+std::optional<std::string> navigatorChannelCaption(int32_t moduleType, int32_t moduleAddress, int32_t channel)
 {
     switch (moduleType) {
     case 1:
@@ -220,7 +220,7 @@ int treeRank(char letter)
     }
 }
 
-int compareBytes(const std::string& a, const std::string& b)
+int navigatorCompareBytes(const std::string& a, const std::string& b)
 {
     // char_traits<char> compares as unsigned char: byte order, letter case significant.
     const int c = a.compare(b);
@@ -247,7 +247,7 @@ bool sortsBefore(const SortKey& a, const SortKey& b)
     // Only panel I/O points have their rank: they go by record number first.
     if (a.rank == treeRank('p') && a.number != b.number)
         return a.number < b.number;
-    if (const int c = compareBytes(*a.caption, *b.caption))
+    if (const int c = navigatorCompareBytes(*a.caption, *b.caption))
         return c < 0;
     return a.number < b.number;
 }
@@ -1062,7 +1062,7 @@ NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channe
     TIOChannel& channels = *modules.Channels;
     if (!channels.Read(channel))
         return nullptr;
-    const auto caption = channelCaption(modules.GetModuleType(), modules.GetIOAddress(), channels.GetChannelNumber());
+    const auto caption = navigatorChannelCaption(modules.GetModuleType(), modules.GetIOAddress(), channels.GetChannelNumber());
     if (!caption)
         return nullptr;
     return AddNavigatorNode(parent, MakeItemKey('I', channel), *caption);
@@ -1161,7 +1161,7 @@ int TreeViewOrder(const std::string& key1, const std::string& caption1, const st
         if (const int c = compareNumbers(n1, n2))
             return c;
     }
-    if (const int c = compareBytes(caption1, caption2))
+    if (const int c = navigatorCompareBytes(caption1, caption2))
         return c;
     return compareNumbers(n1, n2);
 }

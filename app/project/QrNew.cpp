@@ -43,13 +43,13 @@ namespace {
 constexpr int FolderFitPixels = 170;
 constexpr int FadeStepMs = 15;
 
-QString pathText(const std::string& path)
+QString qrNewPathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // The folder of a path, ending in '/', and the name after it (the file system's bytes).
-std::string folderOf(const std::string& path)
+std::string qrNewFolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -74,7 +74,7 @@ QString missingFileText(const std::string& path)
 {
     return QStringLiteral("The file Could not be found. It may have been moved or renamed. Please specify a valid "
                           "file name.\r") +
-           pathText(path);
+           qrNewPathText(path);
 }
 
 // A hovered choice is shown blue, or in the theme's link colour where blue does not read.
@@ -224,11 +224,11 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
         const bool listed = tail == "prm" || (ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv"));
         if (!listed)
             continue;
-        const std::string folder = folderOf(file);
+        const std::string folder = qrNewFolderOf(file);
         auto* row = new QTreeWidgetItem(lsvRecentConfig);
-        row->setText(NameColumn, pathText(nameOf(file)));
-        row->setText(FolderColumn, metrics.elidedText(pathText(folder), Qt::ElideMiddle, FolderFitPixels));
-        row->setText(FullFolderColumn, pathText(folder));
+        row->setText(NameColumn, qrNewPathText(nameOf(file)));
+        row->setText(FolderColumn, metrics.elidedText(qrNewPathText(folder), Qt::ElideMiddle, FolderFitPixels));
+        row->setText(FullFolderColumn, qrNewPathText(folder));
         row->setData(NameColumn, FolderRole, QByteArray::fromStdString(folder));
         row->setIcon(NameColumn, icon);
     }
@@ -241,7 +241,7 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
 
 void TfrmNew::SetDefaultFolder(const std::string& folder)
 {
-    DefaultFolder = !folder.empty() && QFileInfo(pathText(folder)).isDir() ? folder : std::string();
+    DefaultFolder = !folder.empty() && QFileInfo(qrNewPathText(folder)).isDir() ? folder : std::string();
 }
 
 std::string TfrmNew::SummaryOfFile(const std::string& path) const
@@ -415,7 +415,7 @@ void TfrmNew::cmdOKClick()
     if (!radOpenExisitingZarnov->isChecked()) {
         FileDialogRequest request;
         request.Title = QStringLiteral("New Project");
-        request.Folder = pathText(DefaultFolder);
+        request.Folder = qrNewPathText(DefaultFolder);
         request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
         request.DefaultExt = QStringLiteral("qsv");
         request.FileName = QStringLiteral("New Site");
@@ -448,7 +448,7 @@ void TfrmNew::cmdFindClick()
 {
     FileDialogRequest request;
     request.Title = QStringLiteral("Find Existing Project");
-    request.Folder = pathText(DefaultFolder);
+    request.Folder = qrNewPathText(DefaultFolder);
     request.Filter = ProjectOpenFilter();
     request.MustExist = true;
     const std::optional<std::string> file = Prompts().openFileName(request);

@@ -32,7 +32,7 @@ namespace corvex {
 
 namespace {
 
-QString pathText(const std::string& path)
+QString qrSearchPathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -49,11 +49,11 @@ std::string withSlash(std::string folder)
     return folder;
 }
 
-QString missingFileText(const std::string& path)
+QString qrSearchMissingFileText(const std::string& path)
 {
     return QStringLiteral("The file Could not be found. It may have been moved or renamed. Please specify a valid "
                           "file name.\r") +
-           pathText(path);
+           qrSearchPathText(path);
 }
 
 bool searchTree(const QString& folder, const QString& pattern, std::vector<std::string>& sizes,
@@ -96,7 +96,7 @@ constexpr const char* SecondTypePattern = "*.qsv";
 
 int32_t DeleteToRecycleBin(const std::string& path)
 {
-    const QString file = pathText(path);
+    const QString file = qrSearchPathText(path);
     const QFileInfo info(file);
     if (path.empty() || (!info.exists() && !info.isSymLink()))
         return -1;
@@ -107,7 +107,7 @@ int32_t DeleteToRecycleBin(const std::string& path)
     if (moved.Moved)
         return 0;
     Prompts().message(MessageKind::Error, QStringLiteral("Unable to move \"") + file + QStringLiteral("\" to the trash.\r") +
-                                              pathText(moved.Error) + QStringLiteral("\rThe file was left where it is."));
+                                              qrSearchPathText(moved.Error) + QStringLiteral("\rThe file was left where it is."));
     return -1;
 }
 
@@ -119,14 +119,14 @@ std::string FileSizeText(int64_t bytes)
 bool SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
                   std::vector<std::string>& paths, std::vector<std::string>& dates, const std::function<bool()>& keepGoing)
 {
-    if (folder.empty() || !QFileInfo(pathText(folder)).isDir())
+    if (folder.empty() || !QFileInfo(qrSearchPathText(folder)).isDir())
         return true;
-    return searchTree(pathText(folder), QString::fromStdString(pattern), sizes, paths, dates, keepGoing);
+    return searchTree(qrSearchPathText(folder), QString::fromStdString(pattern), sizes, paths, dates, keepGoing);
 }
 
 QString RenameDefault(const std::string& fileName)
 {
-    const QString name = pathText(fileName);
+    const QString name = qrSearchPathText(fileName);
     return name.size() > 4 ? name.left(name.size() - 4) : QString();
 }
 
@@ -259,7 +259,7 @@ void TfrmSearch::FormShow()
     FileName.clear();
     ListView->clear();
     setRowButtons(false);
-    lbllook->setText(pathText(Folder));
+    lbllook->setText(qrSearchPathText(Folder));
 }
 
 void TfrmSearch::setRowButtons(bool enabled)
@@ -272,11 +272,11 @@ void TfrmSearch::setRowButtons(bool enabled)
 
 void TfrmSearch::cmdLookClick()
 {
-    const std::optional<std::string> chosen = Prompts().folderName(QStringLiteral("Select Folder..."), pathText(Folder));
+    const std::optional<std::string> chosen = Prompts().folderName(QStringLiteral("Select Folder..."), qrSearchPathText(Folder));
     if (!chosen || chosen->empty())
         return;
     Folder = *chosen;
-    lbllook->setText(pathText(Folder));
+    lbllook->setText(qrSearchPathText(Folder));
     cmdSearchClick();
 }
 
@@ -305,7 +305,7 @@ void TfrmSearch::cmdSearchClick()
     std::vector<std::string> dates;
     SearchFolder(Folder, cmbsearch->currentText().toStdString(), sizes, paths, dates);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const QFileInfo info(pathText(paths[i]));
+        const QFileInfo info(qrSearchPathText(paths[i]));
         const QString folder = info.absolutePath() + QLatin1Char('/');
         auto* row = new ResultRow(ListView);
         row->setText(0, info.fileName());
@@ -348,7 +348,7 @@ void TfrmSearch::cmdopenClick()
         return;
     const std::string path = rowPath(row);
     if (!FileExistsOrNetworkPath(path)) {
-        Prompts().message(MessageKind::Error, missingFileText(path));
+        Prompts().message(MessageKind::Error, qrSearchMissingFileText(path));
         return;
     }
     FileName = path;
@@ -378,7 +378,7 @@ void TfrmSearch::cmddelClick()
         return;
     const std::string path = rowPath(row);
     DeleteToRecycleBin(path);
-    if (!QFileInfo::exists(pathText(path)))
+    if (!QFileInfo::exists(qrSearchPathText(path)))
         delete row;
     ListViewSelectItem();
 }
@@ -396,13 +396,13 @@ void TfrmSearch::cmdrenameClick()
         return;
     const std::optional<std::string> target = RenamedProjectPath(folder, name, *answer);
     const std::string source = rowPath(row);
-    if (!target || !QFileInfo::exists(pathText(source)))
+    if (!target || !QFileInfo::exists(qrSearchPathText(source)))
         return;
     // QFile::rename never replaces an existing file, so a rename onto another project fails
     // and changes nothing.
-    if (!QFile::rename(pathText(source), pathText(*target)))
+    if (!QFile::rename(qrSearchPathText(source), qrSearchPathText(*target)))
         return;
-    const QString newName = QFileInfo(pathText(*target)).fileName();
+    const QString newName = QFileInfo(qrSearchPathText(*target)).fileName();
     row->setText(0, newName);
     row->setData(0, PathRole, QByteArray::fromStdString(*target));
 }

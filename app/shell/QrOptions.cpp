@@ -39,12 +39,12 @@ namespace corvex {
 
 namespace {
 
-QString pathText(const std::string& path)
+QString qrOptionsPathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-std::string pathBytes(const QString& path)
+std::string qrOptionsPathBytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
@@ -82,7 +82,7 @@ QStringList offeredDevices(const ProgramSettings& settings)
     QStringList devices = AvailableSerialDevices();
     for (const std::string& configured : settings.ComDevices)
         if (!configured.empty())
-            devices << pathText(configured);
+            devices << qrOptionsPathText(configured);
     devices.removeDuplicates();
     devices.sort();
     return devices;
@@ -118,7 +118,7 @@ SplashFileCheck CheckSplashFile(const std::string& path)
 {
     if (path.empty())
         return SplashFileCheck::Empty;
-    const QFileInfo info(pathText(path));
+    const QFileInfo info(qrOptionsPathText(path));
     if (!info.isFile())
         return SplashFileCheck::Missing;
     if (info.size() / 1024 > MaxSplashKilobytes)
@@ -255,7 +255,7 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
 {
     const QSignalBlocker blockShow(chkShowsplash);
     const QSignalBlocker blockCustom(chkUseCustom);
-    txtDefFolder->setText(pathText(settings.DefFolder));
+    txtDefFolder->setText(qrOptionsPathText(settings.DefFolder));
     auto checkPort = [](QButtonGroup* group, int32_t index) {
         group->setExclusive(false);
         for (QAbstractButton* button : group->buttons())
@@ -268,7 +268,7 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
     checkPort(rgpModem, settings.ModemPort);
     const QStringList offered = offeredDevices(settings);
     for (int i = 0; i < PortCount; ++i) {
-        const QString device = pathText(settings.ComDevice(i));
+        const QString device = qrOptionsPathText(settings.ComDevice(i));
         QComboBox* box = cmbComDevice[static_cast<std::size_t>(i)];
         box->clear();
         box->addItems(offered);
@@ -277,7 +277,7 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
     }
     chkShowsplash->setChecked(settings.SplashShow);
     chkUseCustom->setChecked(settings.SplashShowCustom);
-    txtSplashPath->setText(pathText(settings.SplashPath2.empty() ? settings.SplashPath : settings.SplashPath2));
+    txtSplashPath->setText(qrOptionsPathText(settings.SplashPath2.empty() ? settings.SplashPath : settings.SplashPath2));
     chkFastCE->setChecked(settings.FastCE);
     m_memorySize = settings.MemSize;
     trkMemory->setValue(settings.MemSize);
@@ -299,8 +299,8 @@ void TfrmOptions::Fill(const ProgramSettings& settings)
 
 void TfrmOptions::ApplyTo(ProgramSettings& settings) const
 {
-    ApplySplashOptions(chkUseCustom->isChecked(), pathBytes(txtSplashPath->text()), settings);
-    settings.DefFolder = pathBytes(txtDefFolder->text());
+    ApplySplashOptions(chkUseCustom->isChecked(), qrOptionsPathBytes(txtSplashPath->text()), settings);
+    settings.DefFolder = qrOptionsPathBytes(txtDefFolder->text());
     if (rgpPorts->checkedId() >= 0)
         settings.CommPort = rgpPorts->checkedId();
     if (rgpModem->checkedId() >= 0)
@@ -308,7 +308,7 @@ void TfrmOptions::ApplyTo(ProgramSettings& settings) const
     for (std::size_t i = 0; i < cmbComDevice.size(); ++i) {
         const QString device = cmbComDevice[i]->currentText().trimmed();
         if (!device.isEmpty() && i < settings.ComDevices.size())
-            settings.ComDevices[i] = pathBytes(device);
+            settings.ComDevices[i] = qrOptionsPathBytes(device);
     }
     settings.SplashShow = chkShowsplash->isChecked();
     settings.FastCE = chkFastCE->isChecked();
@@ -359,13 +359,13 @@ void TfrmOptions::cmdOKClick()
 std::string TfrmOptions::BrowseForFolder(const std::string& current)
 {
     const std::optional<std::string> chosen =
-        Prompts().folderName(QStringLiteral("Please specify a directory"), pathText(current));
+        Prompts().folderName(QStringLiteral("Please specify a directory"), qrOptionsPathText(current));
     return chosen && !chosen->empty() ? *chosen : current;
 }
 
 void TfrmOptions::cmdFindProjectClick()
 {
-    txtDefFolder->setText(pathText(BrowseForFolder(pathBytes(txtDefFolder->text()))));
+    txtDefFolder->setText(qrOptionsPathText(BrowseForFolder(qrOptionsPathBytes(txtDefFolder->text()))));
 }
 
 void TfrmOptions::chkShowsplashClick()
@@ -398,7 +398,7 @@ void TfrmOptions::cmdBrowseClick()
     request.Filter = QStringLiteral("*.bmp|*.bmp;*.BMP|*.jpg|*.jpg;*.JPG");
     request.MustExist = true;
     if (const std::optional<std::string> file = Prompts().openFileName(request); file && !file->empty())
-        txtSplashPath->setText(pathText(*file));
+        txtSplashPath->setText(qrOptionsPathText(*file));
     cmdPreview->show();
 }
 
@@ -409,7 +409,7 @@ void TfrmOptions::chkAutoClick()
 
 void TfrmOptions::cmdPreviewClick()
 {
-    const std::string path = pathBytes(txtSplashPath->text());
+    const std::string path = qrOptionsPathBytes(txtSplashPath->text());
     const SplashFileCheck check = CheckSplashFile(path);
     if (check == SplashFileCheck::Empty)
         return;

@@ -22,8 +22,8 @@ using namespace corvex::testing;
 
 namespace {
 
-constexpr int32_t FnDis = DisablementFunctionCode;
-constexpr int32_t FnTest = TestModeFunctionCode;
+constexpr int32_t EntryKindRulesFnDis = DisablementFunctionCode;
+constexpr int32_t EntryKindRulesFnTest = TestModeFunctionCode;
 constexpr int32_t None = CENoList;
 
 // One item of any source and the list each kind's rules give it.
@@ -65,7 +65,7 @@ TEST(GroupRowRules, InputsOnlyByModuleTypeChannelTypeAndFunction)
     expectCases(GroupRowRules(false), {
         {"panel input, loop panel", 'p', 3, 'H', false, 0, 0, GroupPanel},
         {"panel output", 'p', 3, 'H', true, 0, 0, None},
-        {"panel input programmed disablement", 'p', 3, 'H', false, FnDis, 0, None},
+        {"panel input programmed disablement", 'p', 3, 'H', false, EntryKindRulesFnDis, 0, None},
         {"no-loop panel type 8", 'p', 8, '0', false, 0, 0, GroupPanel},
         {"no-loop panel type 9", 'p', 9, '0', false, 0, 0, GroupPanel},
         {"no-loop panel type 10", 'p', 10, '0', false, 0, 0, None},
@@ -78,9 +78,9 @@ TEST(GroupRowRules, InputsOnlyByModuleTypeChannelTypeAndFunction)
         {"type 32 channel 14", 'i', 32, 14, false, 0, 0, None},
         {"type 1 channel 12", 'i', 1, 12, false, 0, 0, GroupIO},
         {"type 1 output", 'i', 1, 12, true, 0, 0, None},
-        {"channel programmed test mode", 'i', 1, 12, false, FnTest, 0, None},
+        {"channel programmed test mode", 'i', 1, 12, false, EntryKindRulesFnTest, 0, None},
         {"sensor", 'e', 2, 0, false, 0, 0, GroupLoop},
-        {"input programmed test mode", 'e', 5, 0, false, FnTest, 0, None},
+        {"input programmed test mode", 'e', 5, 0, false, EntryKindRulesFnTest, 0, None},
         {"sounder", 'e', 7, 0, false, 0, 0, None},
     });
     expectCases(GroupRowRules(true), {
@@ -131,8 +131,8 @@ TEST(ModeChangeRowRules, CausesNeverSensors)
     expectCases(ModeChangeRowRules(false), {
         {"sensor", 'e', 2, 0, false, 0, 0, None},
         {"call point", 'e', 3, 0, false, 0, 0, ModeLoop},
-        {"call point programmed test mode", 'e', 3, 0, false, FnTest, 0, None},
-        {"input programmed disablement", 'e', 5, 0, false, FnDis, 0, None},
+        {"call point programmed test mode", 'e', 3, 0, false, EntryKindRulesFnTest, 0, None},
+        {"input programmed disablement", 'e', 5, 0, false, EntryKindRulesFnDis, 0, None},
         {"panel input function 10", 'p', 3, 'H', false, 10, 0, ModePanel},
         {"panel input function 11", 'p', 3, 'H', false, 11, 0, None},
         {"no-loop type 9", 'p', 9, '0', false, 0, 0, ModePanel},

@@ -27,8 +27,8 @@ using namespace corvex::testing;
 
 namespace {
 
-constexpr int32_t FnDis = DisablementFunctionCode;
-constexpr int32_t FnTest = TestModeFunctionCode;
+constexpr int32_t EntryWizardRulesFnDis = DisablementFunctionCode;
+constexpr int32_t EntryWizardRulesFnTest = TestModeFunctionCode;
 
 TEST(DisablementRowRules, IOChannelsByModuleTypeAndFunction)
 {
@@ -41,25 +41,25 @@ TEST(DisablementRowRules, IOChannelsByModuleTypeAndFunction)
     } cases[] = {
         {2, 3, true, 0, true, DisIOInput},     // type 2 outputs are disabled as inputs
         {2, 3, true, 0, false, CENoList},      // ... only when fitted
-        {2, 3, false, FnDis, true, CENoList},    // type 2 inputs never
+        {2, 3, false, EntryWizardRulesFnDis, true, CENoList},    // type 2 inputs never
         {3, 4, true, 0, true, DisIOOutput},
-        {3, 4, false, FnDis, true, DisCauseIO},
+        {3, 4, false, EntryWizardRulesFnDis, true, DisCauseIO},
         {3, 15, false, 0, true, DisIOInput},
         {3, 9, false, 0, true, CENoList},
         {5, 3, false, 0, true, DisIOInput},
         {5, 4, false, 0, true, CENoList},
         {5, 16, false, 0, true, CENoList},
-        {5, 4, false, FnDis, true, DisCauseIO},
+        {5, 4, false, EntryWizardRulesFnDis, true, DisCauseIO},
         {6, 1, true, 0, true, CENoList},       // the repeater module adds nothing
-        {6, 1, false, FnDis, true, CENoList},
+        {6, 1, false, EntryWizardRulesFnDis, true, CENoList},
         {8, 8, true, 0, true, DisIOOutput},
         {8, 9, true, 0, true, CENoList},
         {8, 1, false, 0, true, DisIOInput},
         {8, 9, false, 0, true, CENoList},
-        {8, 12, false, FnDis, true, DisCauseIO},
+        {8, 12, false, EntryWizardRulesFnDis, true, DisCauseIO},
         {1, 12, false, 0, true, DisIOInput},
-        {1, 12, false, FnTest, true, DisIOInput},
-        {1, 12, true, FnDis, true, DisIOOutput}, // an output is never a cause
+        {1, 12, false, EntryWizardRulesFnTest, true, DisIOInput},
+        {1, 12, true, EntryWizardRulesFnDis, true, DisIOOutput}, // an output is never a cause
     };
     const CEWalkRules rules = DisablementRowRules(false);
     for (const Case& c : cases)
@@ -75,13 +75,13 @@ TEST(DisablementRowRules, PanelIOAndLoopPoints)
         int32_t type, function, list;
     } cases[] = {
         {'H', false, false, 27, 0, DisLocalIO},
-        {'H', false, false, 3, FnDis, DisCausePanel},
+        {'H', false, false, 3, EntryWizardRulesFnDis, DisCausePanel},
         {'0', false, false, 14, 0, DisLocalIO},
         {'0', false, false, 16, 0, CENoList},
         {'0', false, false, 24, 0, DisLocalIO},
         {'H', false, true, 23, 0, DisLocalIO},
         {'H', false, true, 24, 0, CENoList},
-        {'H', false, true, 25, FnDis, CENoList}, // single panel: type 24 and above nowhere
+        {'H', false, true, 25, EntryWizardRulesFnDis, CENoList}, // single panel: type 24 and above nowhere
     };
     for (const Case& c : cases) {
         CEPanelIOItem item;
@@ -92,24 +92,24 @@ TEST(DisablementRowRules, PanelIOAndLoopPoints)
         EXPECT_EQ(DisablementRowRules(c.single).PanelIO(item), c.list) << c.protocol << " " << c.type;
     }
     const CEWalkRules rules = DisablementRowRules(false);
-    EXPECT_EQ(rules.LoopPoint({2, FnDis}), DisCauseLoop);
+    EXPECT_EQ(rules.LoopPoint({2, EntryWizardRulesFnDis}), DisCauseLoop);
     EXPECT_EQ(rules.LoopPoint({3, 0}), DisInputs);
-    EXPECT_EQ(rules.LoopPoint({5, FnTest}), DisInputs);
-    EXPECT_EQ(rules.LoopPoint({6, FnDis}), DisOutputs); // a disablement function on an output is no cause
+    EXPECT_EQ(rules.LoopPoint({5, EntryWizardRulesFnTest}), DisInputs);
+    EXPECT_EQ(rules.LoopPoint({6, EntryWizardRulesFnDis}), DisOutputs); // a disablement function on an output is no cause
     EXPECT_EQ(rules.LoopPoint({7, 0}), DisOutputs);
-    EXPECT_EQ(rules.LoopPoint({1, FnDis}), CENoList);
+    EXPECT_EQ(rules.LoopPoint({1, EntryWizardRulesFnDis}), CENoList);
 }
 
 TEST(TestModeRowRules, OnlyTheTestModeFunctionWhateverKindOrDirection)
 {
     const CEWalkRules rules = TestModeRowRules();
-    EXPECT_EQ(rules.LoopPoint({6, FnTest}), TestCauseLoop);
-    EXPECT_EQ(rules.LoopPoint({2, FnDis}), CENoList);
-    EXPECT_EQ(rules.IOChannel({6, 1, 3, true, FnTest, false}), TestCauseIO);
+    EXPECT_EQ(rules.LoopPoint({6, EntryWizardRulesFnTest}), TestCauseLoop);
+    EXPECT_EQ(rules.LoopPoint({2, EntryWizardRulesFnDis}), CENoList);
+    EXPECT_EQ(rules.IOChannel({6, 1, 3, true, EntryWizardRulesFnTest, false}), TestCauseIO);
     EXPECT_EQ(rules.IOChannel({1, 1, 3, false, 0, true}), CENoList);
     CEPanelIOItem point;
     point.Output = true;
-    point.Function = FnTest;
+    point.Function = EntryWizardRulesFnTest;
     EXPECT_EQ(rules.PanelIO(point), TestCausePanel);
     point.Function = 0;
     EXPECT_EQ(rules.PanelIO(point), CENoList);
@@ -174,7 +174,7 @@ protected:
 TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
 {
     const int32_t detector = site.subDevices.at(0);
-    setFunction(detector, FnDis);
+    setFunction(detector, EntryWizardRulesFnDis);
     const int32_t panel = site.panels.at(0);
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Read(panel));
@@ -219,7 +219,7 @@ TEST_F(EntryRulesSite, TestModeWalkListsOnlyTestModePoints)
     const CEWalkRows before = WalkNetworkRows(network, TestModeRowRules());
     EXPECT_TRUE(std::all_of(before.Lists.begin(), before.Lists.end(), [](const auto& list) { return list.empty(); }));
     const int32_t sounder = site.subDevices.at(1);
-    setFunction(sounder, FnTest);
+    setFunction(sounder, EntryWizardRulesFnTest);
     const CEWalkRows rows = WalkNetworkRows(network, TestModeRowRules());
     ASSERT_EQ(rows.Lists[TestCauseLoop].size(), 1u);
     EXPECT_EQ(rows.Lists[TestCauseLoop][0].Key, sounder);

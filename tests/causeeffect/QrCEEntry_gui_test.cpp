@@ -37,7 +37,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::vector<CEListRow> syntheticRows(int32_t count)
+std::vector<CEListRow> qrCEEntrySyntheticRows(int32_t count)
 {
     std::vector<CEListRow> rows;
     for (int32_t i = 0; i < count; ++i)
@@ -240,10 +240,10 @@ TEST_F(EntryWizards, LimitMessagesOfEveryList)
         TfrmCEEntryWizard& wizard = c.disablement ? static_cast<TfrmCEEntryWizard&>(*dis) : *test;
         CECheckList* list = c.list(*dis, *test);
         wizard.ShowPage(c.page);
-        list->SetRows(syntheticRows(c.rows - 1));
+        list->SetRows(qrCEEntrySyntheticRows(c.rows - 1));
         list->SetAllTicked(true);
         prompts.clear();
-        list->SetRows(syntheticRows(c.rows));
+        list->SetRows(qrCEEntrySyntheticRows(c.rows));
         list->SetAllTicked(true);
         ASSERT_EQ(prompts.shown.size(), 1u) << c.message;
         EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message));

@@ -82,7 +82,7 @@ TEST(LedReply, TwoBitsPerLedFirstInTheTopBits)
     EXPECT_EQ(LedState(shortReply, 19), 0); // never read past the reply
 }
 
-std::string record(int type, int number, int sub, int loop, int zone, const std::string& stamp = "200803051407",
+std::string liveToolsRecord(int type, int number, int sub, int loop, int zone, const std::string& stamp = "200803051407",
                    bool after396 = true)
 {
     return testing::EventRecordText(
@@ -112,7 +112,7 @@ TEST(EventRecord, ColumnsFollowTheAddressType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        const std::optional<EventLogRow> row = DecodeEventRecord(record(c.type, 12, 1, 2, 7), now);
+        const std::optional<EventLogRow> row = DecodeEventRecord(liveToolsRecord(c.type, 12, 1, 2, 7), now);
         ASSERT_TRUE(row);
         EXPECT_EQ((*row)[EventColumn::Event], "FIRE");
         EXPECT_EQ((*row)[EventColumn::Type], "Alarm");
@@ -126,17 +126,17 @@ TEST(EventRecord, ColumnsFollowTheAddressType)
 TEST(EventRecord, CodeVersionZephraAndDamage)
 {
     // Up to 3.96 the stamp starts one place earlier and a panel input's action text too.
-    const std::optional<EventLogRow> old = DecodeEventRecord(record(6, 2, 0, 0, 1, "200803051407", false),
+    const std::optional<EventLogRow> old = DecodeEventRecord(liveToolsRecord(6, 2, 0, 0, 1, "200803051407", false),
                                                           EventRecordContext{3.96, false, false});
     ASSERT_TRUE(old);
     EXPECT_EQ((*old)[EventColumn::TimeStamp], "05/03/2008 14:07");
     EXPECT_EQ((*old)[EventColumn::ActionText], "Evacuate"); // position 97 is a blank
     const std::optional<EventLogRow> newer =
-        DecodeEventRecord(record(0, 2, 0, 0, 1), EventRecordContext{3.97, false, false});
+        DecodeEventRecord(liveToolsRecord(0, 2, 0, 0, 1), EventRecordContext{3.97, false, false});
     EXPECT_EQ((*newer)[EventColumn::TimeStamp], "05/03/2008 14:07");
 
     // In a second-type project the character at 98 goes before the fields are read.
-    std::string withExtra = record(0, 2, 0, 0, 1);
+    std::string withExtra = liveToolsRecord(0, 2, 0, 0, 1);
     withExtra.insert(97, "*");
     const std::optional<EventLogRow> zephra = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
     EXPECT_EQ((*zephra)[EventColumn::ActionText], "Evacuate");
@@ -147,12 +147,12 @@ TEST(EventRecord, CodeVersionZephraAndDamage)
     // Short, unparsable and typeless records.
     EXPECT_FALSE(DecodeEventRecord(pad("FIRE", 82) + "xx", EventRecordContext{}));
     EXPECT_FALSE(DecodeEventRecord("", EventRecordContext{}));
-    const std::optional<EventLogRow> cut = DecodeEventRecord(record(0, 2, 0, 0, 1).substr(0, 89), EventRecordContext{});
+    const std::optional<EventLogRow> cut = DecodeEventRecord(liveToolsRecord(0, 2, 0, 0, 1).substr(0, 89), EventRecordContext{});
     ASSERT_TRUE(cut);
     EXPECT_EQ((*cut)[EventColumn::Address], "2.0");
     EXPECT_EQ((*cut)[EventColumn::Loop], "");
     EXPECT_EQ((*cut)[EventColumn::TimeStamp], "");
-    std::string garbage = record(0, 2, 0, 0, 1);
+    std::string garbage = liveToolsRecord(0, 2, 0, 0, 1);
     garbage.replace(84, 3, "1x2");
     EXPECT_EQ((*DecodeEventRecord(garbage, EventRecordContext{}))[EventColumn::Address], "");
 }

@@ -55,14 +55,14 @@ struct RecordingProgress : DownloadProgress {
     void DialUpRefused() override { ++dialUpBoxes; }
 };
 
-std::string padded(const std::string& text, std::size_t width)
+std::string panelDownloadPadded(const std::string& text, std::size_t width)
 {
     std::string out = text.substr(0, width);
     out.resize(width, ' ');
     return out;
 }
 
-SimFault fault(FaultKind kind, int32_t command, int32_t times = 1, int32_t frame = -1)
+SimFault panelDownloadFault(FaultKind kind, int32_t command, int32_t times = 1, int32_t frame = -1)
 {
     SimFault f;
     f.Kind = kind;
@@ -157,7 +157,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Read(nodeRecord));
     const sim::SimConfig& c = panel.Config;
-    EXPECT_EQ(c.Settings.Name, padded(nodes.GetName(), 15));
+    EXPECT_EQ(c.Settings.Name, panelDownloadPadded(nodes.GetName(), 15));
     EXPECT_EQ(c.Settings.LoopCount, nodes.GetLoopCount());
     EXPECT_EQ(c.Settings.ModuleCount, nodes.GetIOModuleCount());
     EXPECT_EQ(c.Settings.PointsInUse, nodes.GetPointsInUse());
@@ -170,7 +170,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
         EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
     }
     for (int32_t i = 0; i < 10; ++i)
-        EXPECT_EQ(c.ActionMessages[static_cast<std::size_t>(i)], padded(network.ActionMessages.at(10 + i), 15));
+        EXPECT_EQ(c.ActionMessages[static_cast<std::size_t>(i)], panelDownloadPadded(network.ActionMessages.at(10 + i), 15));
 
     TLocalIO& lio = *nodes.LocalIO;
     for (int32_t t = 0; t < LIOChannelTypeCount; ++t) {
@@ -179,7 +179,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
             ASSERT_TRUE(c.LocalInputs.count(t)) << t;
             const sim::SimLocalInput& in = c.LocalInputs.at(t);
             EXPECT_EQ(in.Zone, lio.GetLioZone());
-            EXPECT_EQ(in.Text, padded(lio.GetLioText(), 40));
+            EXPECT_EQ(in.Text, panelDownloadPadded(lio.GetLioText(), 40));
             EXPECT_EQ(in.InputAction, lio.GetInputAction());
             EXPECT_EQ(in.InputDelay, lio.GetInputDelay());
             EXPECT_EQ(in.Latching, lio.GetLatching());
@@ -220,7 +220,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
                 EXPECT_EQ(point.Zone, points.GetZone());
                 EXPECT_EQ(point.PointKind, points.GetKind());
                 EXPECT_EQ(point.InputAction, r.getInt16(SubDevField::InputAction));
-                EXPECT_EQ(point.Text, padded(points.GetLocationText(), 40));
+                EXPECT_EQ(point.Text, panelDownloadPadded(points.GetLocationText(), 40));
                 EXPECT_EQ(point.Latching, r.getByte(SubDevField::Latching));
                 EXPECT_EQ(point.Fault, r.getByte(SubDevField::FollowsFault));
                 EXPECT_EQ(point.Mode >= 0, pv >= 4);
@@ -236,7 +236,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
         ASSERT_TRUE(c.Modules.count(address)) << address;
         const sim::SimModule& m = c.Modules.at(address);
         EXPECT_EQ(m.Type, type);
-        EXPECT_EQ(m.Name, padded(modules.GetModuleName(), 15));
+        EXPECT_EQ(m.Name, panelDownloadPadded(modules.GetModuleName(), 15));
         TIOChannel& ch = *modules.Channels;
         const int32_t last = type == 2 ? 4 : type == 6 ? 0 : 16;
         EXPECT_EQ(static_cast<int32_t>(m.Channels.size()), last) << type;
@@ -254,7 +254,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
                 ch.Find(modules.GetOwnNumber(), h);
             }
             EXPECT_EQ(s.Zone, zone) << type << "." << h;
-            EXPECT_EQ(s.Text, padded(text, 40)) << type << "." << h;
+            EXPECT_EQ(s.Text, panelDownloadPadded(text, 40)) << type << "." << h;
             EXPECT_EQ(s.OutputFlag, ch.GetDirection());
             EXPECT_EQ(s.Fault, ch.GetOutputType() == 0 ? ch.GetFollowsFault() : -1);
         }
@@ -317,7 +317,7 @@ TEST_P(TranscriptTest, TheWholeNodeArrivesFieldByFieldInTheRightOrder)
     EXPECT_EQ(ce.count({6, 0}) == 1, v.groupsSent);
     ASSERT_TRUE(ce.count({1, 0}));
     const sim::SimCERecord& action = ce.at({1, 0});
-    EXPECT_EQ(action.Name, padded("Evacuate all", 40));
+    EXPECT_EQ(action.Name, panelDownloadPadded("Evacuate all", 40));
     EXPECT_FALSE(action.Causes.empty());
     EXPECT_FALSE(action.Effects.empty());
     EXPECT_EQ(panel().Config.Stamp.size(), 12u);
@@ -435,16 +435,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {DownloadText::LitePanel},
                     false},
         FailureCase{"SettingsRefused",
-                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 19, 0)}; },
+                    [](DownloadFixture& f) { f.panels.Faults = {panelDownloadFault(FaultKind::Refusal, 19, 0)}; },
                     {"Node 1 Unable to program panel data Settings", leftLine},
                     true},
 
         FailureCase{"OneLocalOutputRefused",
-                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 21, 4)}; },
+                    [](DownloadFixture& f) { f.panels.Faults = {panelDownloadFault(FaultKind::Refusal, 21, 4)}; },
                     {"Node 1 Unable to program Local Output1", errorsLine},
                     true},
         FailureCase{"OnePointRefused",
-                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Refusal, 23, 4)}; },
+                    [](DownloadFixture& f) { f.panels.Faults = {panelDownloadFault(FaultKind::Refusal, 23, 4)}; },
                     {"Node 1 Unable to program Loop 1 Address 001.00", errorsLine},
                     true},
         FailureCase{"DeadLinkInTheLoopStep",
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                         // The panel falls silent to everything once the loop step begins.
                         f.progress.onMessage = [&f](const std::string& text) {
                             if (text == "Loop 1 Address 000")
-                                f.panels.Faults = {fault(FaultKind::Silence, -1, 0)};
+                                f.panels.Faults = {panelDownloadFault(FaultKind::Silence, -1, 0)};
                         };
                     },
                     {"Node 1 Unable to set device type for Loop 1 Address 001",
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One command passed over in silence while the panel answers the rest: each local
         // input has its line and the download goes on to the end.
         FailureCase{"LocalInputsSilent",
-                    [](DownloadFixture& f) { f.panels.Faults = {fault(FaultKind::Silence, 20, 0)}; },
+                    [](DownloadFixture& f) { f.panels.Faults = {panelDownloadFault(FaultKind::Silence, 20, 0)}; },
                     {"Node 1 Unable to program Local Input1", "Node 1 Unable to program Local Input2",
                      "Node 1 Unable to program Local Input3", "Node 1 Unable to program Local Input4",
                      "Node 1 Unable to program Local Input5", "Node 1 Unable to program Local Input6",
@@ -504,7 +504,7 @@ TEST_F(DownloadFixture, AFailedStampLeavesThePanelInProgramModeAndSaysSo)
     for (const auto& [kind, stampLine] : cases) {
         SCOPED_TRACE(stampLine);
         commands.ErrorList->clear();
-        panels.Faults = {fault(kind, 24, 0)};
+        panels.Faults = {panelDownloadFault(kind, 24, 0)};
         download.DownloadNode(1);
         EXPECT_EQ(lines(), (std::vector<std::string>{stampLine, leftLine}));
         EXPECT_GT(panels.CountRequests(24), 0);
@@ -746,7 +746,7 @@ TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProj
         void SetMessage(const std::string& text) override
         {
             if (text == "Local Output 1")
-                panels->Faults = {fault(FaultKind::Silence, -1, 0)};
+                panels->Faults = {panelDownloadFault(FaultKind::Silence, -1, 0)};
         }
         void SetAttempt(int32_t attempt, int32_t of) override
         {
@@ -779,7 +779,7 @@ TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProj
 
 TEST_F(DownloadFixture, SynchroniseShowsTheLinesAndLeavesAFailedPanelInProgramMode)
 {
-    panels.Faults = {fault(FaultKind::Refusal, 20, 4)};
+    panels.Faults = {panelDownloadFault(FaultKind::Refusal, 20, 4)};
     DownloadOnly transfers;
     transfers.Download = [this](int32_t address) { download.DownloadNode(address); };
     SyncRunView view;

@@ -41,7 +41,7 @@ namespace {
 using sim::FaultKind;
 using sim::SimFault;
 
-SimFault fault(FaultKind kind, int32_t command, int32_t times = 0)
+SimFault panelUploadFault(FaultKind kind, int32_t command, int32_t times = 0)
 {
     SimFault f;
     f.Kind = kind;
@@ -326,7 +326,7 @@ TEST_F(UploadFixture, UploadLoopDeviceDeletesOnlyWhenThePanelSaysNoDevice)
         lines().clear();
         panels.Faults.clear();
         if (c.fault)
-            panels.Faults = {fault(*c.fault, 17)};
+            panels.Faults = {panelUploadFault(*c.fault, 17)};
         sim::SimDevice& device = panel().Config.Loops[1].Devices[5];
         device.Code = c.code;
         commands.LoopBlockStale = true;
@@ -404,9 +404,9 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
         const char* lineHas;
     };
     const Case cases[] = {
-        {"settings invalid", {fault(FaultKind::Refusal, 5)}, -1, false, "Panel configuration invalid"},
-        {"masks invalid", {fault(FaultKind::Refusal, 44)}, -1, false, "Panel configuration invalid"},
-        {"silence in the loops", {fault(FaultKind::Silence, 17), fault(FaultKind::Silence, 18)}, -1, false,
+        {"settings invalid", {panelUploadFault(FaultKind::Refusal, 5)}, -1, false, "Panel configuration invalid"},
+        {"masks invalid", {panelUploadFault(FaultKind::Refusal, 44)}, -1, false, "Panel configuration invalid"},
+        {"silence in the loops", {panelUploadFault(FaultKind::Silence, 17), panelUploadFault(FaultKind::Silence, 18)}, -1, false,
          "were lost"},
         {"cancel in cause and effect", {}, 37, false, "cancelled"},
         {"64 panels", {}, -1, true, "maximum number of panels"},
@@ -459,7 +459,7 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     const RecordBuffer nodeBuffer = nodes.Buffer();
 
     // The panel goes silent once its loops and first modules were read.
-    panels.Faults = {fault(FaultKind::Silence, 41, 0)};
+    panels.Faults = {panelUploadFault(FaultKind::Silence, 41, 0)};
     EXPECT_FALSE(upload.UploadNode(1));
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_NE(lines()[0].find(LinkLostText), std::string::npos) << lines()[0];
@@ -541,7 +541,7 @@ TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
     EXPECT_EQ(host.changes, std::vector<bool>{true});
     // A stopped read puts it back and tells nobody.
     SetZephraMode(false);
-    panels.Faults = {fault(FaultKind::Refusal, 44)};
+    panels.Faults = {panelUploadFault(FaultKind::Refusal, 44)};
     EXPECT_FALSE(hosted.UploadNode(7));
     EXPECT_FALSE(ZephraMode());
     EXPECT_EQ(host.changes.size(), 1u);
@@ -574,7 +574,7 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
     nodes.WriteCurrent();
     // A table the panel does not send changes nothing.
     panel().AssignedTable[6] = 0;
-    panels.Faults = {fault(FaultKind::Refusal, 210)};
+    panels.Faults = {panelUploadFault(FaultKind::Refusal, 210)};
     ASSERT_TRUE(upload.UploadNode(7));
     EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
     // The table no longer lists 9 at panel 7: the read-back replaces the assignment, and
@@ -746,7 +746,7 @@ TEST_F(UploadFixture, OnlyQueriesSentCountTowardsALostLink)
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
-    panels.Faults = {fault(FaultKind::Silence, 18)};
+    panels.Faults = {panelUploadFault(FaultKind::Silence, 18)};
     commands.LoopBlockStale = true;
     const int32_t blockQueries = panels.CountRequests(17);
     for (int32_t address = 5; address <= 9; ++address)

@@ -43,7 +43,7 @@ using testing::ModalScript;
 constexpr int KeepAliveTickMs = 2;
 
 // A button a person can press: shown within its window and enabled.
-bool reachable(const QWidget* button)
+bool qrPCExchangeReachable(const QWidget* button)
 {
     return button->isVisibleTo(button->window()) && button->isEnabled();
 }
@@ -51,9 +51,9 @@ bool reachable(const QWidget* button)
 // Looks in every millisecond the window pumps its waits, and acts once act answers true (a
 // hand on the mouse). Not every pass: a timer due on every pass would hold each pass of the
 // event loop for its whole slice.
-struct Hand {
+struct QrPCExchangeHand {
     QTimer timer;
-    explicit Hand(std::function<bool()> act)
+    explicit QrPCExchangeHand(std::function<bool()> act)
     {
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
@@ -88,10 +88,10 @@ TEST(PCWindowPtyStop, StopSearchEndsTheFirstScanWithinOneReplyWait)
         devices[0] = transport.SlavePath();
         pc.SetComDevices(devices);
         pc.InitSession(&open.network, 0, false, false, false);
-        Hand hand([&] {
+        QrPCExchangeHand hand([&] {
             if (pc.frmNetFnd->isHidden() || !pc.Link.LinkBusy)
                 return false;
-            stopReachable = reachable(pc.frmNetFnd->cmdStop);
+            stopReachable = qrPCExchangeReachable(pc.frmNetFnd->cmdStop);
             pressed = true;
             sincePress.start();
             QTest::mouseClick(pc.frmNetFnd->cmdStop, Qt::LeftButton);
@@ -105,7 +105,7 @@ TEST(PCWindowPtyStop, StopSearchEndsTheFirstScanWithinOneReplyWait)
         script.then([&](QDialog&) {
             stopTookMs = sincePress.isValid() ? sincePress.elapsed() : -1;
             EXPECT_TRUE(pc.frmNetFnd->isHidden());
-            EXPECT_TRUE(reachable(pc.cmdClose));
+            EXPECT_TRUE(qrPCExchangeReachable(pc.cmdClose));
             QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
         });
         EXPECT_EQ(ShowModal(pc), QDialog::Accepted);
@@ -203,19 +203,19 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
             QWidget* stop = scan ? static_cast<QWidget*>(pc->frmNetFnd->cmdStop) : pc->frmTrans->BitBtn1;
             if (!stop->window()->isHidden()) {
                 ++cancelSeen;
-                if (!reachable(stop))
+                if (!qrPCExchangeReachable(stop))
                     ++cancelUnreachable;
             }
             if (acted > 0 && (pc->cmdSync->isEnabled() || pc->cmdCompare->isEnabled() || pc->cmdClose->isEnabled()))
                 ++enabledTicks;
             return false;
         };
-        Hand hand([&] {
+        QrPCExchangeHand hand([&] {
             if (!pc->Link.LinkBusy || panels.Requests.size() < start + static_cast<std::size_t>(c.runningAfter))
                 return false;
             ++acted;
             for (QPushButton* b : {pc->cmdSync, pc->cmdCompare, pc->cmdClose, pc->cmdTag, pc->cmdSyncTime})
-                if (reachable(b))
+                if (qrPCExchangeReachable(b))
                     reachableStarters.push_back(b->text());
             QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
             QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
@@ -233,7 +233,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         hand.timer.stop();
         panels.Intercept = nullptr;
         pc->TimerH->stop();
-        EXPECT_TRUE(reachable(pc->cmdClose));
+        EXPECT_TRUE(qrPCExchangeReachable(pc->cmdClose));
         EXPECT_TRUE(pc->pgcPCConnect->isEnabled());
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
@@ -272,7 +272,7 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("-->");
-        Hand hand([&] {
+        QrPCExchangeHand hand([&] {
             if (panels.Faults.empty()) {
                 if (panels.CountRequests(PanelCommand::ProgramMode) > 0 && panels.SetCommands.size() > 5) {
                     sim::SimFault silent;
@@ -285,7 +285,7 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
                 return false;
             retryShown = pc->frmTrans->lblAttempt->text();
             stepShown = pc->frmTrans->lblTransfer->text();
-            cancelReachable = reachable(pc->frmTrans->BitBtn1);
+            cancelReachable = qrPCExchangeReachable(pc->frmTrans->BitBtn1);
             pressedAtMs = clock.nowMs();
             stepCommand = panels.Requests.back().Command;
             QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
@@ -336,7 +336,7 @@ TEST_F(ExchangeWindow, EscapeDuringASendStopsItAndClosesAfterwards)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("-->");
-        Hand hand([&] {
+        QrPCExchangeHand hand([&] {
             if (!pc->Link.LinkBusy || panels.SetCommands.size() < 10)
                 return false;
             QTest::keyClick(pc.get(), Qt::Key_Escape);
@@ -390,19 +390,19 @@ TEST_P(ReadBackRetries, TheProgressWindowNamesTheRetryAndCancelEndsIt)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("<--");
-        Hand hand([&] {
+        QrPCExchangeHand hand([&] {
             if (pc->frmTrans->lblAttempt->text() != QString::fromLatin1(c.shown) || !pc->Link.LinkBusy)
                 return false;
             retryShown = pc->frmTrans->lblAttempt->text();
             stepShown = pc->frmTrans->lblTransfer->text();
-            cancelReachable = reachable(pc->frmTrans->BitBtn1);
+            cancelReachable = qrPCExchangeReachable(pc->frmTrans->BitBtn1);
             pressedAtMs = clock.nowMs();
             QTest::mouseClick(pc->frmTrans->BitBtn1, Qt::LeftButton);
             return true;
         });
         QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
         EXPECT_TRUE(pc->frmTrans->lblAttempt->text().isEmpty());
-        EXPECT_TRUE(reachable(pc->cmdClose));
+        EXPECT_TRUE(qrPCExchangeReachable(pc->cmdClose));
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     scriptErrorList(script);

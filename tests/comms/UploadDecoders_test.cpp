@@ -16,7 +16,7 @@ std::string n(int32_t value, int width)
     return text;
 }
 
-std::string pad(const std::string& text, std::size_t width)
+std::string uploadDecodersPad(const std::string& text, std::size_t width)
 {
     std::string out = text.substr(0, width);
     out.resize(width, ' ');
@@ -26,7 +26,7 @@ std::string pad(const std::string& text, std::size_t width)
 // A settings reply: two-digit times (protocol up to 4.9) or hour bits, then the fields.
 std::string settingsReply(bool hourBits, const std::string& count = "000007", const std::string& flags = "101111")
 {
-    std::string s = pad("Panel One", 15) + pad("Main building", 40);
+    std::string s = uploadDecodersPad("Panel One", 15) + uploadDecodersPad("Main building", 40);
     if (hourBits)
         for (int i = 0; i < 21; ++i)
             s += n(i == 0 ? 128 : 255, 3);
@@ -144,8 +144,8 @@ TEST(UploadDecoders, ProtocolLettersAndVolumeCodes)
 
 TEST(UploadDecoders, LocalInputLayoutsBeforeAndFrom2_0)
 {
-    const std::string longReply = "012" + pad("Door", 40) + "05" "12" "030" "01" "00";
-    const std::string shortReply = "12" + pad("Door", 40) + "05" "12" "030" "01" "00";
+    const std::string longReply = "012" + uploadDecodersPad("Door", 40) + "05" "12" "030" "01" "00";
+    const std::string shortReply = "12" + uploadDecodersPad("Door", 40) + "05" "12" "030" "01" "00";
     for (const auto& [reply, protocol] : {std::pair{longReply, 2.0}, std::pair{shortReply, 1.9}}) {
         const auto f = DecodeLocalInput(reply, protocol);
         ASSERT_TRUE(f);
@@ -211,7 +211,7 @@ TEST(UploadDecoders, SubAddressFieldsAndScaling)
     std::string reply = "012" "02" "01" "03" "090" "045" "055" "060" "002" "001" "003";
     for (int i = 0; i < 8; ++i)
         reply += i % 2 ? "00" : "01";
-    reply += "00" + pad("Office", 40) + " " + "01" "00" "01" + "02";
+    reply += "00" + uploadDecodersPad("Office", 40) + " " + "01" "00" "01" + "02";
     const auto f = DecodeSubAddress(reply, 4.0, 0);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Zone, 12);
@@ -254,10 +254,10 @@ TEST(UploadDecoders, SubAddressFieldsAndScaling)
 
 TEST(UploadDecoders, ModulesChannelsAndCauseAndEffect)
 {
-    EXPECT_EQ(DecodeIOModule("004" + pad("Zones", 15))->Type, 4);
+    EXPECT_EQ(DecodeIOModule("004" + uploadDecodersPad("Zones", 15))->Type, 4);
     EXPECT_FALSE(DecodeIOModule("x04"));
 
-    std::string channel = "005" "01" + std::string(6, ' ') + pad("Bell", 40) + "03" "04" "120" "060" "02";
+    std::string channel = "005" "01" + std::string(6, ' ') + uploadDecodersPad("Bell", 40) + "03" "04" "120" "060" "02";
     for (int i = 0; i < 11; ++i)
         channel += i == 5 ? "01" : "01";
     const auto ch = DecodeIOChannel(channel, 3.0);
@@ -269,7 +269,7 @@ TEST(UploadDecoders, ModulesChannelsAndCauseAndEffect)
     EXPECT_EQ(ch->OutputType, 1);
     EXPECT_FALSE(DecodeIOChannel(channel.substr(0, 70), 3.0));
 
-    const std::string record = "01" + pad("Alarm Out", 40) + "01" "02" "000003" "000090" "000012" "000004" "000006" +
+    const std::string record = "01" + uploadDecodersPad("Alarm Out", 40) + "01" "02" "000003" "000090" "000012" "000004" "000006" +
                                "000010" "-00001" "000030" "05";
     const auto r = DecodeCERecord(record, 5.0);
     ASSERT_TRUE(r);
@@ -302,7 +302,7 @@ TEST(UploadDecoders, MasksTextsAssignedTableAndCreatedLists)
     EXPECT_EQ(e->Values[4], 1023);
     EXPECT_FALSE(DecodeMaskEntry("0003" "0001"));
 
-    EXPECT_EQ(DecodePanelTexts(pad("First", 15) + "Second")[1], "Second");
+    EXPECT_EQ(DecodePanelTexts(uploadDecodersPad("First", 15) + "Second")[1], "Second");
     EXPECT_EQ(LoopOffsetOfOptions("0312", 'H'), 3);
     EXPECT_EQ(LoopOffsetOfOptions("0312", '0'), 0);
 

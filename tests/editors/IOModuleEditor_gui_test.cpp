@@ -104,7 +104,7 @@ protected:
     TfrmIOModule editor;
 };
 
-void press(QPushButton* button)
+void ioModuleEditorPress(QPushButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -166,7 +166,7 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
         QTest::mouseClick(dialog.radOutputC[3], Qt::LeftButton);
         QTest::mouseClick(dialog.radOutputC[4], Qt::LeftButton);
         EXPECT_EQ(dialog.stg18->item(3, 0)->text(), " Output 4");
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     const IOModuleEditOutcome outcome = edit(module);
     EXPECT_TRUE(outcome.Accepted);
@@ -197,7 +197,7 @@ TEST_F(IOModuleEditorTest, OkWithoutChangesKeepsEveryRecord)
         SCOPED_TRACE(module);
         const std::string before = storedTables();
         ModalScript script;
-        script.then<TfrmIOModule>([](TfrmIOModule& dialog) { press(dialog.cmdOK); });
+        script.then<TfrmIOModule>([](TfrmIOModule& dialog) { ioModuleEditorPress(dialog.cmdOK); });
         EXPECT_TRUE(edit(module).Accepted);
         EXPECT_EQ(storedTables(), before);
         EXPECT_TRUE(host.reported.empty());
@@ -231,7 +231,7 @@ TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents(); // the grid takes the text from a queued call
         EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("Channel three location text past forty c"));
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     edit(module);
     ASSERT_TRUE(channels().Find(module, 3));
@@ -257,13 +257,13 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
         ModalScript script;
         script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
             dialog.stg916->item(3, 2)->setText(c.text);
-            press(dialog.cmdOK);
+            ioModuleEditorPress(dialog.cmdOK);
             EXPECT_EQ(prompts.last(), c.message);
             EXPECT_FALSE(dialog.isHidden()); // still open
             EXPECT_EQ(dialog.pgcIOMod->currentIndex(), 2);
             EXPECT_EQ(dialog.stg916->currentRow(), 3);
             EXPECT_EQ(dialog.stg916->currentColumn(), 2);
-            press(dialog.cmdCancel);
+            ioModuleEditorPress(dialog.cmdCancel);
         });
         EXPECT_FALSE(edit(module).Accepted);
         EXPECT_EQ(storedTables(), before);
@@ -292,7 +292,7 @@ TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
         QRadioButton* flash = dialog.radMimicLED->button(2);
         QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(6, flash->height() / 2));
         dialog.cmbAddress->setCurrentIndex(dialog.cmbAddress->findText("10"));
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     edit(mimic8);
     ASSERT_TRUE(channels().Find(mimic8, 1));
@@ -321,7 +321,7 @@ TEST_F(IOModuleEditorTest, SixteenZoneMimicChoosesOnOkOnlyAndCancelRebuildsTheNo
         EXPECT_EQ(dialog.cmbMimicModeAddrs->count(), 2);
         EXPECT_EQ(dialog.cmbMimicModeAddrs->currentText(), "8");
         dialog.cmbMimicModeAddrs->setCurrentIndex(dialog.cmbMimicModeAddrs->findText("5"));
-        press(dialog.cmdCancel);
+        ioModuleEditorPress(dialog.cmdCancel);
     });
     EXPECT_FALSE(edit(mimic16).Accepted);
     EXPECT_EQ(storedTables(), before);
@@ -331,7 +331,7 @@ TEST_F(IOModuleEditorTest, SixteenZoneMimicChoosesOnOkOnlyAndCancelRebuildsTheNo
     ModalScript ok;
     ok.then<TfrmIOModule>([](TfrmIOModule& dialog) {
         dialog.cmbMimicModeAddrs->setCurrentIndex(dialog.cmbMimicModeAddrs->findText("5"));
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     EXPECT_TRUE(edit(mimic16).Accepted);
     ASSERT_TRUE(channels().Find(mimic16, 1));
@@ -348,7 +348,7 @@ TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
         EXPECT_TRUE(dialog.bevChanels->isHidden());
         EXPECT_TRUE(dialog.pgcIOMod->isHidden());
         EXPECT_EQ(dialog.cmbAddress->currentText(), "3");
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     const std::string before = storedTables();
     EXPECT_TRUE(edit(zoneBoard).Accepted);
@@ -360,7 +360,7 @@ TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
     again.then<TfrmIOModule>([](TfrmIOModule& dialog) {
         EXPECT_FALSE(dialog.pgcIOMod->isHidden());
         EXPECT_EQ(dialog.pgcIOMod->currentIndex(), 0);
-        press(dialog.cmdCancel);
+        ioModuleEditorPress(dialog.cmdCancel);
     });
     edit(plain);
 }
@@ -398,7 +398,7 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
         EXPECT_EQ(dialog.cmbMimicModeAddrs->currentIndex(), -1);
         dialog.cmbMimicModeAddrs->setCurrentIndex(0);
         EXPECT_TRUE(dialog.cmdOK->isEnabled());
-        press(dialog.cmdOK);
+        ioModuleEditorPress(dialog.cmdOK);
     });
     ASSERT_TRUE(nodes.Read(panel));
     ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 9));

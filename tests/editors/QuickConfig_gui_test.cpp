@@ -34,7 +34,7 @@ using namespace corvex::testing;
 
 namespace {
 
-class RecordingHost final : public QuickConfigHost {
+class QuickConfigRecordingHost final : public QuickConfigHost {
 public:
     void ApplyQuickConfig(bool) override { calls.push_back("apply"); }
     void FillQuickConfig(int32_t panel) override
@@ -542,7 +542,7 @@ TEST_F(QuickConfigWindowTest, PrintsTheActiveLoopToAPdfFile)
 
 TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
 {
-    RecordingHost host;
+    QuickConfigRecordingHost host;
     host.window = &window;
     window.SetHost(&host);
     {

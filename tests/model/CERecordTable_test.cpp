@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
+class CERecordTableTempFolder {
 public:
-    TempFolder()
+    CERecordTableTempFolder()
     {
         static int sequence = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -35,7 +35,7 @@ public:
         m_path = fs::temp_directory_path() / name;
         fs::create_directories(m_path);
     }
-    ~TempFolder()
+    ~CERecordTableTempFolder()
     {
         std::error_code ec;
         fs::remove_all(m_path, ec);
@@ -47,7 +47,7 @@ private:
     fs::path m_path;
 };
 
-std::vector<uint8_t> fileBytes(const std::string& path)
+std::vector<uint8_t> ceRecordTableFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -59,7 +59,7 @@ std::vector<uint8_t> fileBytes(const std::string& path)
 struct CursorUnderTest {
     virtual ~CursorUnderTest() = default;
     virtual std::string kind() const = 0;
-    virtual bool create(const TempFolder& folder) = 0;
+    virtual bool create(const CERecordTableTempFolder& folder) = 0;
     virtual bool append() = 0;
     virtual bool first() = 0;
     virtual bool next(int32_t n) = 0;
@@ -74,7 +74,7 @@ template <class Table>
 struct TableCursor : CursorUnderTest {
     explicit TableCursor(std::string name) : name(std::move(name)) {}
     std::string kind() const override { return name; }
-    bool create(const TempFolder& folder) override { return table.CreateFile(folder.file(name)); }
+    bool create(const CERecordTableTempFolder& folder) override { return table.CreateFile(folder.file(name)); }
     bool append() override { return table.Append(); }
     bool first() override { return table.First(); }
     bool next(int32_t n) override { return table.Next(n); }
@@ -89,7 +89,7 @@ struct TableCursor : CursorUnderTest {
 
 struct ModeCursor : CursorUnderTest {
     std::string kind() const override { return "ModeHdr.vdb"; }
-    bool create(const TempFolder& folder) override
+    bool create(const CERecordTableTempFolder& folder) override
     {
         return modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb"));
     }
@@ -174,7 +174,7 @@ TEST(CECursor, RulesOfEveryKind)
     for (const CursorCase& row : cursorCases()) {
         for (auto& cursor : cursorsFor(row.families)) {
             SCOPED_TRACE(std::string(row.what) + " [" + cursor->kind() + "]");
-            TempFolder folder;
+            CERecordTableTempFolder folder;
             ASSERT_TRUE(cursor->create(folder));
             const std::string records = row.records;
             for (std::size_t i = 0; i < records.size(); ++i)
@@ -210,7 +210,7 @@ TEST(CECursor, RulesOfEveryKind)
 // A walk that steps on by the buffer's number finds every referencing entry once.
 TEST(CECursor, FindReferencingWalksInFileOrder)
 {
-    TempFolder folder;
+    CERecordTableTempFolder folder;
     TVAction actions;
     ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
     for (int i = 0; i < 4; ++i) {
@@ -388,7 +388,7 @@ TEST(CEReferences, NegativeOrMissingNumberMatchesNothing)
 template <class Table>
 class CETableFaults : public ::testing::Test {
 protected:
-    TempFolder folder;
+    CERecordTableTempFolder folder;
     Table table;
     std::string path = folder.file("table.vdb");
 };
@@ -410,7 +410,7 @@ TYPED_TEST(CETableFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
     ASSERT_TRUE(t.Read(1));
     ASSERT_TRUE(t.DeleteCurrent());
     ASSERT_TRUE(t.Read(0));
-    const std::vector<uint8_t> before = fileBytes(this->path);
+    const std::vector<uint8_t> before = ceRecordTableFileBytes(this->path);
 
     EXPECT_FALSE(t.Read(1));
     EXPECT_EQ(t.CurrentRecord(), 0);
@@ -419,7 +419,7 @@ TYPED_TEST(CETableFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
     t.SetName("Overwrite");
     EXPECT_FALSE(t.WriteCurrent());
     EXPECT_FALSE(t.DeleteCurrent());
-    EXPECT_EQ(fileBytes(this->path), before);
+    EXPECT_EQ(ceRecordTableFileBytes(this->path), before);
 
     // Positioning again makes writing possible again.
     ASSERT_TRUE(t.Read(0));
@@ -437,7 +437,7 @@ TYPED_TEST(CETableFaults, StaleBufferIsNeverWritten)
     ASSERT_TRUE(t.Append());
     ASSERT_TRUE(t.Read(1));
     ASSERT_TRUE(t.DeleteCurrent());
-    const std::vector<uint8_t> before = fileBytes(this->path);
+    const std::vector<uint8_t> before = ceRecordTableFileBytes(this->path);
     // First ends on the live record 0; Next from it runs off the end onto deleted record 1
     // while the buffer still holds record 0.
     ASSERT_TRUE(t.First());
@@ -447,7 +447,7 @@ TYPED_TEST(CETableFaults, StaleBufferIsNeverWritten)
     t.CloseFile();
     ASSERT_TRUE(t.OpenFile(this->path));
     EXPECT_FALSE(t.WriteCurrent());
-    EXPECT_EQ(fileBytes(this->path), before);
+    EXPECT_EQ(ceRecordTableFileBytes(this->path), before);
 }
 
 // Own numbers are int16: the record after 32767 is refused and the file is left as it was.
@@ -539,7 +539,7 @@ TYPED_TEST(CETableFaults, ClosedOrMissingFileGivesResultsNotExceptions)
 
 TEST(CECounters, RaisedOnlyWhenTheAddSucceeded)
 {
-    TempFolder folder;
+    CERecordTableTempFolder folder;
     TVAction actions;
     int32_t count = 0;
     // No file: the append fails and the counter stays.
@@ -572,7 +572,7 @@ TEST(CECounters, RaisedOnlyWhenTheAddSucceeded)
 
 TEST(CECounters, LoweredOnlyWhenTheDeleteSucceeded)
 {
-    TempFolder folder;
+    CERecordTableTempFolder folder;
     TGroup groups;
     int32_t count = 0;
     ASSERT_TRUE(groups.CreateFile(folder.file("Group.vdb")));
@@ -592,7 +592,7 @@ TEST(CECounters, LoweredOnlyWhenTheDeleteSucceeded)
 
 TEST(CECounters, AddedNamesAreUniqueAmongLiveEntries)
 {
-    TempFolder folder;
+    CERecordTableTempFolder folder;
     TDisable table;
     int32_t count = 0;
     ASSERT_TRUE(table.CreateFile(folder.file("Disab.vdb")));

@@ -24,7 +24,7 @@ namespace S = SubDevField;
 
 namespace {
 
-std::vector<uint8_t> fileBytes(const fs::path& path)
+std::vector<uint8_t> vDeviceFileBytes(const fs::path& path)
 {
     std::vector<uint8_t> bytes(fs::exists(path) ? fs::file_size(path) : 0);
     std::ifstream in(path, std::ios::binary);
@@ -142,7 +142,7 @@ public:
     };
     State state()
     {
-        State s{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath()), dev().RecordCount(),
+        State s{vDeviceFileBytes(loopPath()), vDeviceFileBytes(devicePath()), vDeviceFileBytes(subPath()), dev().RecordCount(),
                 sub().RecordCount(), {}, {}};
         for (int32_t i = 0; i < dev().RecordCount(); ++i) {
             dev().Goto(i);
@@ -156,7 +156,7 @@ public:
     }
     int16_t storedLoopDeviceCount(int32_t loop)
     {
-        const auto bytes = fileBytes(loopPath());
+        const auto bytes = vDeviceFileBytes(loopPath());
         const std::size_t at = static_cast<std::size_t>(loop) * LoopRecordSize + L::DeviceCount;
         return static_cast<int16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
     }
@@ -346,8 +346,8 @@ TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
 {
     const StoredSite site = StoredSite::make();
     store(site);
-    const auto deviceFile = fileBytes(devicePath());
-    const auto subFile = fileBytes(subPath());
+    const auto deviceFile = vDeviceFileBytes(devicePath());
+    const auto subFile = vDeviceFileBytes(subPath());
     ASSERT_TRUE(open());
     ASSERT_EQ(dev().RecordCount(), 3);
     ASSERT_EQ(sub().RecordCount(), 21);
@@ -370,8 +370,8 @@ TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
     ASSERT_TRUE(loops.Flush());
     EXPECT_FALSE(dev().IsModified());
     EXPECT_FALSE(sub().IsModified());
-    EXPECT_EQ(fileBytes(devicePath()), deviceFile);
-    EXPECT_EQ(fileBytes(subPath()), subFile);
+    EXPECT_EQ(vDeviceFileBytes(devicePath()), deviceFile);
+    EXPECT_EQ(vDeviceFileBytes(subPath()), subFile);
 
     // The same object opens the files again.
     loops.CloseFile();
@@ -395,7 +395,7 @@ TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)
     EXPECT_EQ(fs::file_size(subPath()), 0u);
 
     ASSERT_TRUE(loops.Flush());
-    const auto devices = fileBytes(devicePath());
+    const auto devices = vDeviceFileBytes(devicePath());
     ASSERT_EQ(devices.size(), 3 * DeviceRecordSize);
     EXPECT_EQ(fs::file_size(subPath()), (1 + 17 + 17) * SubDevRecordSize);
     for (std::size_t d = 0; d < 3; ++d) {
@@ -413,7 +413,7 @@ TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)
     ASSERT_EQ(::stat(devicePath().c_str(), &second), 0);
     EXPECT_EQ(first.st_ino, second.st_ino);
     ASSERT_TRUE(loops.AddDevice(1, 6, 2, 2, "D"));
-    EXPECT_EQ(fileBytes(devicePath()), devices);
+    EXPECT_EQ(vDeviceFileBytes(devicePath()), devices);
     loops.CloseFile();
     ASSERT_TRUE(open());
     EXPECT_EQ(dev().RecordCount(), 3);
@@ -428,15 +428,15 @@ TEST_F(DeviceTables, FailedFlushKeepsTheOldFilesAndTheChanges)
         ASSERT_TRUE(create());
         ASSERT_TRUE(loops.AddDevice(0, 6, 1, 1, "A"));
         ASSERT_TRUE(loops.Flush());
-        const auto devices = fileBytes(devicePath());
-        const auto subs = fileBytes(subPath());
+        const auto devices = vDeviceFileBytes(devicePath());
+        const auto subs = vDeviceFileBytes(subPath());
         ASSERT_TRUE(loops.AddDevice(0, 9, 2, 1, "B"));
 
         // A folder where the temporary file must go makes writing it fail.
         fs::create_directory(m_dir / blocked);
         EXPECT_FALSE(loops.Flush());
-        EXPECT_EQ(fileBytes(devicePath()), devices);
-        EXPECT_EQ(fileBytes(subPath()), subs);
+        EXPECT_EQ(vDeviceFileBytes(devicePath()), devices);
+        EXPECT_EQ(vDeviceFileBytes(subPath()), subs);
         EXPECT_TRUE(dev().IsModified());
         EXPECT_TRUE(sub().IsModified());
         for (const auto& entry : fs::directory_iterator(m_dir)) {
@@ -472,7 +472,7 @@ TEST_F(DeviceTables, OpenRefusesFilesTheTablesCannotHoldAndWritesNothing)
         SCOPED_TRACE(name);
         store(StoredSite::make());
         damage(*this);
-        const auto files = std::vector{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath())};
+        const auto files = std::vector{vDeviceFileBytes(loopPath()), vDeviceFileBytes(devicePath()), vDeviceFileBytes(subPath())};
         EXPECT_FALSE(open());
         EXPECT_FALSE(loops.IsOpen());
         EXPECT_FALSE(dev().IsOpen());
@@ -480,7 +480,7 @@ TEST_F(DeviceTables, OpenRefusesFilesTheTablesCannotHoldAndWritesNothing)
         EXPECT_FALSE(loops.Flush());
         EXPECT_FALSE(loops.AddDevice(0, 6, 9, 1, "x"));
         loops.CloseFile();
-        EXPECT_EQ((std::vector{fileBytes(loopPath()), fileBytes(devicePath()), fileBytes(subPath())}), files);
+        EXPECT_EQ((std::vector{vDeviceFileBytes(loopPath()), vDeviceFileBytes(devicePath()), vDeviceFileBytes(subPath())}), files);
     }
     // The same objects open sound files again after a refusal.
     store(StoredSite::make());

@@ -24,7 +24,7 @@ using corvex::testing::FileSizeLimit;
 
 namespace {
 
-std::vector<uint8_t> fileBytes(const fs::path& path)
+std::vector<uint8_t> vioModFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -380,8 +380,8 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
     m_mod.SetModuleName("Reception mimic");
     ASSERT_TRUE(m_mod.WriteCurrent());
     m_mod.CloseFile();
-    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
-    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+    const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
     ASSERT_EQ(modBytes.size(), 2 * IOModRecordSize);
     ASSERT_EQ(chanBytes.size(), 32 * IOChanRecordSize);
 
@@ -403,8 +403,8 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
     EXPECT_EQ(reopened.Channels->GetRepeaterFitted(), 1);
     EXPECT_EQ(reopened.Channels->GetChannelName(), "Repeater Panel");
     reopened.CloseFile();
-    EXPECT_EQ(fileBytes(m_modPath), modBytes);
-    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+    EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
+    EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
 }
 
 TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
@@ -417,17 +417,17 @@ TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
     struct Case { const char* what; std::string path; };
     for (const Case& c : {Case{"module file", m_modPath}, Case{"channel file", m_chanPath}}) {
         SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> good = fileBytes(c.path);
+        const std::vector<uint8_t> good = vioModFileBytes(c.path);
         {
             std::ofstream out(c.path, std::ios::binary | std::ios::app);
             out << "xyz";
         }
-        const std::vector<uint8_t> damaged = fileBytes(c.path);
+        const std::vector<uint8_t> damaged = vioModFileBytes(c.path);
         TIOModule table;
         EXPECT_FALSE(table.OpenFile(m_modPath, m_chanPath));
         EXPECT_FALSE(table.IsOpen());
         EXPECT_FALSE(table.Add(0, "", false, 1, 2));
-        EXPECT_EQ(fileBytes(c.path), damaged);
+        EXPECT_EQ(vioModFileBytes(c.path), damaged);
         fs::resize_file(c.path, good.size());
     }
     TIOModule table;
@@ -449,8 +449,8 @@ TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
     EXPECT_EQ(channels().RecordCount(), 0);
 
     ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
-    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
-    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+    const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
 
     struct Add { int32_t node; int32_t type; int32_t address; };
     for (const Add& a : {Add{-1, 1, 1}, Add{65536, 1, 1}, Add{0, 40000, 1}, Add{0, 1, -40000}})
@@ -467,8 +467,8 @@ TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
     EXPECT_FALSE(channels().Find(-1, 1));
     EXPECT_FALSE(channels().InitInput(1, 0, 0));
     EXPECT_FALSE(channels().InitOutput(6, 0, 1)) << "a repeater module has no outputs";
-    EXPECT_EQ(fileBytes(m_modPath), modBytes);
-    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+    EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
+    EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
 
     // Garbage read from a file: a length byte past the capacity, a type without a template.
     ASSERT_TRUE(channels().Read(0));
@@ -501,15 +501,15 @@ TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
     ASSERT_TRUE(channels().Find(0, 9));
     const RecordBuffer modBuffer = m_mod.Buffer();
     const RecordBuffer chanBuffer = channels().Buffer();
-    const std::vector<uint8_t> modBytes = fileBytes(m_modPath);
-    const std::vector<uint8_t> chanBytes = fileBytes(m_chanPath);
+    const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
+    const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
     {
         // Room for the module record and five and a half channels.
         FileSizeLimit limit(chanBytes.size() + 5 * IOChanRecordSize + 40);
         EXPECT_FALSE(m_mod.Add(0, "Second", false, 4, 2));
     }
-    EXPECT_EQ(fileBytes(m_modPath), modBytes);
-    EXPECT_EQ(fileBytes(m_chanPath), chanBytes);
+    EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
+    EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
     EXPECT_EQ(m_mod.CurrentRecord(), 0);
     EXPECT_EQ(m_mod.Buffer(), modBuffer);
     EXPECT_EQ(channels().CurrentRecord(), 8);

@@ -21,7 +21,7 @@ using corvex::testing::FileSizeLimit;
 
 namespace {
 
-std::vector<uint8_t> fileBytes(const fs::path& path)
+std::vector<uint8_t> vLocalIOFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -189,7 +189,7 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
         before.push_back(m_lio.Buffer());
     }
     m_lio.CloseFile();
-    const std::vector<uint8_t> stored = fileBytes(m_path);
+    const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
     ASSERT_EQ(stored.size(), 50 * LIORecordSize);
 
     TLocalIO reopened;
@@ -205,7 +205,7 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
     EXPECT_EQ(reopened.GetLioText(), "Stair core sounders");
     EXPECT_EQ(reopened.GetSecondStageDelay(), 3.0f);
     reopened.CloseFile();
-    EXPECT_EQ(fileBytes(m_path), stored);
+    EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
 }
 
 // The cursor: a panel's points are found by its node number only; at the end of the file the
@@ -284,7 +284,7 @@ TEST_F(LocalIOTest, PanelWalksFollowAddedMovedAndRefusedRecords)
     EXPECT_EQ(walk(3), (std::vector<int32_t>{30}));
 
     {
-        FileSizeLimit limit(fileBytes(m_path).size() + 40); // the next record fits only in part
+        FileSizeLimit limit(vLocalIOFileBytes(m_path).size() + 40); // the next record fits only in part
         EXPECT_FALSE(m_lio.AddDefault(0, 3, 0, false, false));
     }
     expectWalksMatchAScan("refused record");
@@ -305,11 +305,11 @@ TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
         std::ofstream out(m_path, std::ios::binary | std::ios::app);
         out << "tail";
     }
-    const std::vector<uint8_t> damaged = fileBytes(m_path);
+    const std::vector<uint8_t> damaged = vLocalIOFileBytes(m_path);
     EXPECT_FALSE(m_lio.OpenFile(m_path));
     EXPECT_FALSE(m_lio.IsOpen());
     EXPECT_FALSE(m_lio.AddDefault(0, 0, 0, false, false));
-    EXPECT_EQ(fileBytes(m_path), damaged);
+    EXPECT_EQ(vLocalIOFileBytes(m_path), damaged);
 }
 
 // Out-of-range arguments and stored garbage: refused or clamped, never read past the table.
@@ -321,7 +321,7 @@ TEST_F(LocalIOTest, OutOfRangeNumbersAreRefusedWithTheTableUnchanged)
     addPanel(0, 0);
     ASSERT_TRUE(m_lio.Read(3));
     const RecordBuffer current = m_lio.Buffer();
-    const std::vector<uint8_t> stored = fileBytes(m_path);
+    const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
 
     struct Add { int32_t type; int32_t node; };
     for (const Add& a : {Add{-1, 0}, Add{25, 0}, Add{0, -1}, Add{0, 65536}}) {
@@ -334,7 +334,7 @@ TEST_F(LocalIOTest, OutOfRangeNumbersAreRefusedWithTheTableUnchanged)
     EXPECT_FALSE(m_lio.Find(65536, 0));
     EXPECT_EQ(m_lio.CurrentRecord(), 3);
     EXPECT_EQ(m_lio.Buffer(), current);
-    EXPECT_EQ(fileBytes(m_path), stored);
+    EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
 
     // A stored text length past the capacity reads as the 40 characters there are.
     m_lio.Buffer().data()[LIOField::Text] = 250;
@@ -359,12 +359,12 @@ TEST_F(LocalIOTest, FailedWriteLeavesFileAndCursorAsTheyWere)
     addPanel(0, 0);
     ASSERT_TRUE(m_lio.Read(7));
     const RecordBuffer current = m_lio.Buffer();
-    const std::vector<uint8_t> stored = fileBytes(m_path);
+    const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
     {
         FileSizeLimit limit(stored.size() + 40); // the next record fits only in part
         EXPECT_FALSE(m_lio.AddDefault(0, 1, 0, false, false));
     }
-    EXPECT_EQ(fileBytes(m_path), stored);
+    EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
     EXPECT_EQ(m_lio.CurrentRecord(), 7);
     EXPECT_EQ(m_lio.Buffer(), current);
     ASSERT_TRUE(m_lio.AddDefault(0, 1, 0, false, false));

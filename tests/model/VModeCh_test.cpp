@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> fileBytes(const std::string& path)
+std::vector<uint8_t> vModeChFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -64,7 +64,7 @@ protected:
     std::vector<Range> rangesOnFile() const
     {
         std::vector<Range> ranges;
-        const std::vector<uint8_t> bytes = fileBytes(rangePath);
+        const std::vector<uint8_t> bytes = vModeChFileBytes(rangePath);
         for (std::size_t at = 0; at + SensorRangeRecordSize <= bytes.size(); at += SensorRangeRecordSize) {
             RecordBuffer r(SensorRangeRecordSize);
             std::copy(bytes.begin() + at, bytes.begin() + at + SensorRangeRecordSize, r.data());
@@ -245,7 +245,7 @@ TEST_F(ModeChanges, DeleteHeaderResetsItAndRemovesItsRanges)
     ASSERT_TRUE(modes.DeleteHeader(1));
     EXPECT_EQ(modes.HeaderRecordCount(), 3);
     EXPECT_FALSE(modes.FindHeader(1));
-    const std::vector<uint8_t> headers = fileBytes(headerPath);
+    const std::vector<uint8_t> headers = vModeChFileBytes(headerPath);
     RecordBuffer deleted(ModeHeaderRecordSize);
     std::copy(headers.begin() + ModeHeaderRecordSize, headers.begin() + 2 * ModeHeaderRecordSize, deleted.data());
     ModeHeaderRecord expected;
@@ -294,10 +294,10 @@ TEST_F(ModeChanges, FailedCompactionLosesNothing)
     addRange(0, 1, 0, 1, 1);
     addRange(1, 1, 0, 2, 2);
     ASSERT_TRUE(modes.DeleteSensorRanges(0));
-    const std::vector<uint8_t> before = fileBytes(rangePath);
+    const std::vector<uint8_t> before = vModeChFileBytes(rangePath);
     fs::create_directory(folder / "Regen.vdb");
     EXPECT_FALSE(modes.CompactSensorRanges());
-    EXPECT_EQ(fileBytes(rangePath), before);
+    EXPECT_EQ(vModeChFileBytes(rangePath), before);
     EXPECT_TRUE(fs::is_directory(folder / "Regen.vdb"));
     // Deleting a header still works; its ranges stay marked until a later compaction.
     EXPECT_TRUE(modes.DeleteHeader(1));

@@ -11,7 +11,7 @@ using namespace corvex;
 
 namespace {
 
-struct TemplateCase {
+struct VProtoTemplateCase {
     int32_t index;
     int32_t code;
     char protocol;
@@ -26,7 +26,7 @@ struct TemplateCase {
     uint8_t other;
 };
 
-void expectTemplate(const TemplateCase& c, const RDeviceTemplateV2& t)
+void expectTemplate(const VProtoTemplateCase& c, const RDeviceTemplateV2& t)
 {
     SCOPED_TRACE("index " + std::to_string(c.index));
     EXPECT_EQ(t.DeviceCode, c.code);
@@ -48,7 +48,7 @@ const std::set<int32_t> EmptyIndexes = {72, 87, 93, 102, 105, 106, 108, 110, 111
 
 TEST(VProto, LookupByIndexFillsWholeRowOrEmptyRecord)
 {
-    const TemplateCase cases[] = {
+    const VProtoTemplateCase cases[] = {
         {0, 0, 'H', 3, 0, "DPV-R/TPV-R Call Point", "DPV-R/TPV-R", 1, 0, 0.23, 4.1, 0},
         {9, 122, 'H', 1, 0, "TEXU Multi I/O Unit", "TEXU", 17, 9, 10, 118, 0},
         {17, 137, 'H', 2, 0, "Duct Sensor", "QF-61N/NX", 2, 28, 0, 0, 1},

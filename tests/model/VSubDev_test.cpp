@@ -18,7 +18,7 @@ namespace S = SubDevField;
 
 namespace {
 
-std::vector<uint8_t> fileBytes(const fs::path& path)
+std::vector<uint8_t> vSubDevFileBytes(const fs::path& path)
 {
     std::vector<uint8_t> bytes(fs::exists(path) ? fs::file_size(path) : 0);
     std::ifstream in(path, std::ios::binary);
@@ -282,7 +282,7 @@ TEST_F(SubDevTable, NearlyFullTableTakesOnlyWhatFitsAndNeverPassesItsCapacity)
     // 16 records short of the capacity: one record too few for a seventeen-record device.
     fs::resize_file(path(), static_cast<uintmax_t>(capacity - 16) * SubDevRecordSize);
     ASSERT_TRUE(sub.OpenFile(path()));
-    const auto before = fileBytes(path());
+    const auto before = vSubDevFileBytes(path());
 
     EXPECT_FALSE(sub.HasRoom(6));
     EXPECT_EQ(sub.AddForDevice(0, 6, "", 1), -1);
@@ -303,7 +303,7 @@ TEST_F(SubDevTable, NearlyFullTableTakesOnlyWhatFitsAndNeverPassesItsCapacity)
     EXPECT_TRUE(sub.ApplyTemplate(16, 88, TemplateMode::Change));
     EXPECT_EQ(sub.RecordCount(), capacity);
 
-    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(vSubDevFileBytes(path()), before);
     ASSERT_TRUE(sub.Flush());
     EXPECT_EQ(fs::file_size(path()), static_cast<uintmax_t>(capacity) * SubDevRecordSize);
 }

@@ -25,7 +25,7 @@ std::set<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-fs::perms modeOf(const fs::path& path)
+fs::perms workFoldersModeOf(const fs::path& path)
 {
     return fs::symlink_status(path).permissions() & fs::perms::all;
 }
@@ -62,11 +62,11 @@ TEST_F(WorkFoldersTest, RootAndWorkingFoldersArePrivateAndUnique)
     EXPECT_EQ(folders.root(), (m_base / "cache" / "Corvex").string());
     std::string error;
     ASSERT_TRUE(folders.prepareRoot(error)) << error;
-    EXPECT_EQ(modeOf(folders.root()), fs::perms::owner_all);
+    EXPECT_EQ(workFoldersModeOf(folders.root()), fs::perms::owner_all);
 
     fs::permissions(folders.root(), fs::perms::all); // someone opened it up: closed again
     ASSERT_TRUE(folders.prepareRoot(error)) << error;
-    EXPECT_EQ(modeOf(folders.root()), fs::perms::owner_all);
+    EXPECT_EQ(workFoldersModeOf(folders.root()), fs::perms::owner_all);
 
     const std::optional<std::string> first = folders.createWorkFolder(error);
     const std::optional<std::string> second = folders.createWorkFolder(error);
@@ -76,7 +76,7 @@ TEST_F(WorkFoldersTest, RootAndWorkingFoldersArePrivateAndUnique)
         EXPECT_EQ(fs::path(folder).parent_path(), fs::path(folders.root()));
         EXPECT_TRUE(WorkFolders::IsWorkFolderName(fs::path(folder).filename().string()));
         EXPECT_TRUE(fs::is_directory(folder));
-        EXPECT_EQ(modeOf(folder), fs::perms::owner_all);
+        EXPECT_EQ(workFoldersModeOf(folder), fs::perms::owner_all);
     }
 }
 

@@ -52,7 +52,7 @@ void writeFile(const fs::path& path, const std::string& data)
     std::ofstream(path, std::ios::binary) << data;
 }
 
-std::set<std::string> namesIn(const fs::path& folder)
+std::set<std::string> zipArchiveNamesIn(const fs::path& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -159,12 +159,12 @@ TEST_F(ZipArchiveTest, HostileNamesAreFlattenedOrRefusedAndNothingLeavesTheFolde
     ASSERT_TRUE(result.Ok) << result.Error;
     EXPECT_EQ(result.Extracted,
               (std::vector<std::string>{"escape1", "escape2", "escape3", "escape4", "Node.vdb", "Site.vqr"}));
-    EXPECT_EQ(namesIn(m_base / "work"),
+    EXPECT_EQ(zipArchiveNamesIn(m_base / "work"),
               (std::set<std::string>{"escape1", "escape2", "escape3", "escape4", "Node.vdb", "Site.vqr"}));
     EXPECT_EQ(readFile(m_base / "work" / "Node.vdb"), "first"); // the first entry of a name wins
     EXPECT_EQ(readFile(m_base / "work" / "escape1"), "1");
     EXPECT_FALSE(fs::is_symlink(m_base / "work" / "link"));
-    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"hostile.qsn", "work", "src"}));
+    EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"hostile.qsn", "work", "src"}));
     EXPECT_FALSE(fs::exists("/tmp/escape3") && readFile("/tmp/escape3") == "3");
 
     std::set<std::string> refused;
@@ -221,7 +221,7 @@ TEST_F(ZipArchiveTest, ZipBombsAreStoppedAndLeaveNothingBehind)
         const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string(), limits);
         EXPECT_FALSE(result.Ok);
         EXPECT_FALSE(result.Error.empty());
-        EXPECT_TRUE(namesIn(m_base / "work").empty());
+        EXPECT_TRUE(zipArchiveNamesIn(m_base / "work").empty());
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(ZipArchiveTest, AnEntryThatLiesAboutItsSizeFailsTheWholeExtraction)
     const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
     EXPECT_FALSE(result.Ok);
     EXPECT_NE(result.Error.find("Node.vdb"), std::string::npos) << result.Error;
-    EXPECT_TRUE(namesIn(m_base / "work").empty()); // Header.vqr was removed again
+    EXPECT_TRUE(zipArchiveNamesIn(m_base / "work").empty()); // Header.vqr was removed again
 }
 
 TEST_F(ZipArchiveTest, NotAnArchiveIsAClearError)
@@ -293,7 +293,7 @@ TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
                                   error))
         << error;
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
-    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+    EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
 }
 
 TEST_F(ZipArchiveTest, AnEncryptedEntryIsCarriedOverUntouched)
@@ -322,7 +322,7 @@ TEST_F(ZipArchiveTest, AnEncryptedEntryIsCarriedOverUntouched)
     ASSERT_TRUE(ZipArchive::write(archive.string(), {{"Site.vqr", (m_base / "src" / "Site.vqr").string()}}, true, error))
         << error;
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Secret.bin", "Site.vqr", "Extra.bin"}));
-    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+    EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
     // The kept entry still opens with its password and holds what it held.
     int code = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
@@ -388,14 +388,14 @@ TEST_F(ZipArchiveTest, FailedWriteLeavesTheOldArchiveByteIdentical)
         EXPECT_FALSE(ZipArchive::write(archive.string(), c.files, c.keepOthers, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(readFile(archive), expected);
-        EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+        EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
     }
 
     // The rename itself fails: the target is a folder in the way.
     fs::create_directories(m_base / "folder.qsn" / "inside");
     std::string error;
     EXPECT_FALSE(ZipArchive::write((m_base / "folder.qsn").string(), {{"Site.vqr", header}}, false, error));
-    EXPECT_EQ(namesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src", "folder.qsn"}));
+    EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src", "folder.qsn"}));
 }
 
 TEST_F(ZipArchiveTest, EntriesThatCannotBeCarriedOverAreNamedAndLeftOutInsteadOfFailingTheWrite)

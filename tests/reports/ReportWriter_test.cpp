@@ -28,7 +28,7 @@ using namespace corvex::testing;
 
 namespace {
 
-int count(const std::string& text, const std::string& part)
+int reportWriterCount(const std::string& text, const std::string& part)
 {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -123,7 +123,7 @@ TEST_F(ReportWriterTest, PageFrameTitleDateAndLegend)
     EXPECT_FALSE(contains(empty, "Flags"));
     const std::string Legend = "<tr><th align = left bgcolor=\"#C0C0C0\"><font face = \"Tahoma, Arial\" size =1>Flags</font></th></tr>";
     // Every line ends with CR LF.
-    EXPECT_EQ(count(empty, "\n"), count(empty, "\r\n"));
+    EXPECT_EQ(reportWriterCount(empty, "\n"), reportWriterCount(empty, "\r\n"));
 
     struct Case {
         std::vector<std::string> keys;
@@ -167,9 +167,9 @@ TEST_F(ReportWriterTest, FontSizeReachesEveryCellButNotTheHeading)
     for (int32_t choice = -1; choice < ReportFontChoiceCount; ++choice) {
         const std::string text = page({"B" + std::to_string(panel), "C" + std::to_string(loops.at(0)), "G0"}, choice);
         const std::string size = "size =" + std::to_string(choice < 0 ? 1 : choice + 1) + ">";
-        EXPECT_GT(count(text, size), 20);
-        EXPECT_EQ(count(text, "size ="), count(text, size));
-        EXPECT_EQ(count(text, "<td><font"), count(text, "<td><font face = \"Tahoma, Arial\" " + size));
+        EXPECT_GT(reportWriterCount(text, size), 20);
+        EXPECT_EQ(reportWriterCount(text, "size ="), reportWriterCount(text, size));
+        EXPECT_EQ(reportWriterCount(text, "<td><font"), reportWriterCount(text, "<td><font face = \"Tahoma, Arial\" " + size));
         EXPECT_TRUE(contains(text, "<H2>"));
     }
 }
@@ -242,11 +242,11 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     EXPECT_EQ(cells(lineWith(text, ">Calibration Time<")), (std::vector<std::string>{"Calibration Time", "07:05"}));
     EXPECT_EQ(cells(lineWith(text, ">Number of Zones<")), (std::vector<std::string>{"Number of Zones", "500"}));
     EXPECT_TRUE(contains(text, ">Main - Network Interface</font></th>"));
-    EXPECT_EQ(count(text, ">Sunday<"), 1);
+    EXPECT_EQ(reportWriterCount(text, ">Sunday<"), 1);
     // Two other panels, in address order, each with five handlings.
     EXPECT_LT(text.find(">02 - Annexe<"), text.find(">05 - Rep<"));
-    EXPECT_EQ(count(text, ">Process<"), 2);
-    EXPECT_EQ(count(text, ">Buzz <"), 2);
+    EXPECT_EQ(reportWriterCount(text, ">Process<"), 2);
+    EXPECT_EQ(reportWriterCount(text, ">Buzz <"), 2);
     const auto process = cells(lineWith(text, ">Process<"));
     ASSERT_EQ(process.size(), 11u);
     EXPECT_EQ(process[1], "Yes");
@@ -258,8 +258,8 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     const std::string repeater = section([&](TReportWriter& w) { w.WritePanelSettings(rep); });
     EXPECT_TRUE(contains(repeater, ">Vantor Repeater - Rep</font></th>"));
     EXPECT_FALSE(contains(repeater, ">Ring Mode<"));
-    EXPECT_EQ(count(repeater, ">Log<"), 0);
-    EXPECT_EQ(count(repeater, ">Display<"), 2);
+    EXPECT_EQ(reportWriterCount(repeater, ">Log<"), 0);
+    EXPECT_EQ(reportWriterCount(repeater, ">Display<"), 2);
 
     // No matrix in a lite project; nothing at all for a record that cannot be read.
     EXPECT_FALSE(contains(section([&](TReportWriter& w) { w.WritePanelSettings(main); }, true), "Network Interface"));
@@ -452,7 +452,7 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
 
     const std::string repeater = moduleSection(module(6, 3));
     EXPECT_TRUE(contains(repeater, "Main - Board - 3</font></th>"));
-    EXPECT_EQ(count(repeater, "<td>"), 0);
+    EXPECT_EQ(reportWriterCount(repeater, "<td>"), 0);
 
     // A relay used as an input keeps empty columns; NAC rows are cells like the others.
     const int32_t relay = module(4, 4);
@@ -461,7 +461,7 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).size(), 8u);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).at(1), "");
     const std::string nac = moduleSection(module(2, 5));
-    EXPECT_EQ(count(nac, ">Output 0"), 4);
+    EXPECT_EQ(reportWriterCount(nac, ">Output 0"), 4);
     EXPECT_EQ(cells(lineWith(nac, ">Output 01<")).size(), 8u);
     EXPECT_FALSE(contains(nac, "\t"));
     EXPECT_EQ(moduleSection(999), "");
@@ -483,7 +483,7 @@ TEST_F(ReportIOTest, LocalIOSection)
     }
     EXPECT_GT(rows, 5);
     const std::string lite = section([&](TReportWriter& w) { w.WriteLocalIO(panel); }, true);
-    EXPECT_LT(count(lite, "<tr><td>"), rows);
+    EXPECT_LT(reportWriterCount(lite, "<tr><td>"), rows);
     EXPECT_EQ(section([&](TReportWriter& w) { w.WriteLocalIO(42); }), "");
 }
 
@@ -538,7 +538,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     EXPECT_TRUE(contains(actions, "\r\n\tZone 5\r\n"));
     EXPECT_TRUE(contains(actions, ">Effect (Continuous)</font></th>"));
     EXPECT_TRUE(contains(actions, "\r\n\tZone Range 3 - 9, Device Type : (Any Device)\r\n"));
-    EXPECT_EQ(count(actions, "\tMain - Loop"), 1);
+    EXPECT_EQ(reportWriterCount(actions, "\tMain - Loop"), 1);
 
     const std::string disablements = section([](TReportWriter& w) { w.WriteDisablements(); });
     EXPECT_TRUE(contains(disablements, "\r\n\tMain - Loop 6\r\n"));
@@ -591,7 +591,7 @@ TEST_F(ReportWriterTest, SmallSiteWithEverySectionIsBalanced)
     const std::string& text = sink.Text;
     for (const auto& [open, close] : std::vector<std::pair<std::string, std::string>>{
              {"<table", "</table>"}, {"<tr>", "</tr>"}, {"<td>", "</td>"}, {"<th ", "</th>"}, {"<font", "</font>"}})
-        EXPECT_EQ(count(text, open), count(text, close)) << open;
+        EXPECT_EQ(reportWriterCount(text, open), reportWriterCount(text, close)) << open;
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), "");
 }
@@ -628,7 +628,7 @@ TEST_F(ReportIOTest, PanelWithoutLoopsShowsItsOwnPointsOnly)
     panel = AddPanel(network, "Box", "0", 0, 1);
     AddPanel(network, "Other", "H", 1, 2);
     const std::string points = section([&](TReportWriter& w) { w.WriteLocalIO(panel); });
-    EXPECT_EQ(count(points, "\r\n<tr><td>"), 9);
+    EXPECT_EQ(reportWriterCount(points, "\r\n<tr><td>"), 9);
 
     const std::string settings = section([&](TReportWriter& w) { w.WritePanelSettings(panel); });
     EXPECT_FALSE(contains(settings, ">Calibration Time<"));

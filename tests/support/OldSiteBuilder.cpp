@@ -29,7 +29,7 @@ namespace corvex::testing {
 
 namespace {
 
-RecordBuffer filled(std::size_t size)
+RecordBuffer oldSiteBuilderFilled(std::size_t size)
 {
     RecordBuffer r(size);
     std::memset(r.data(), OldFiller, size);
@@ -97,7 +97,7 @@ std::vector<std::string> OldActionMessages()
 
 RecordBuffer OldNodeRecord(const RecordBuffer& cur, std::size_t layout)
 {
-    RecordBuffer old = filled(layout);
+    RecordBuffer old = oldSiteBuilderFilled(layout);
     copy(old, 0, cur, 0, 155);
     switch (layout) {
     case 169:
@@ -183,7 +183,7 @@ RecordBuffer OldIOModRecord(const RecordBuffer& cur)
 
 RecordBuffer OldIOChanRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old = filled(88);
+    RecordBuffer old = oldSiteBuilderFilled(88);
     copy(old, 0, cur, 0, 63);
     copy(old, 63, cur, 66, 22);
     copy(old, 86, cur, IOChanField::RepeaterFitted, 2);
@@ -202,7 +202,7 @@ RecordBuffer OldActionRecord(const RecordBuffer& cur, std::size_t layout, bool f
 {
     const bool small = layout == 44924;
     const int32_t zones = small ? 101 : 501;
-    RecordBuffer old = filled(layout);
+    RecordBuffer old = oldSiteBuilderFilled(layout);
     copy(old, 0, cur, 0, 43);
     auto loopPoints = [&](std::size_t to, const CEListField& from) {
         for (int32_t i = 0; i < 2001; ++i)
@@ -228,7 +228,7 @@ RecordBuffer OldActionRecord(const RecordBuffer& cur, std::size_t layout, bool f
 RecordBuffer OldDisableRecord(const RecordBuffer& cur, std::size_t layout, bool fractions)
 {
     const bool small = layout == 63204;
-    RecordBuffer old = filled(layout);
+    RecordBuffer old = oldSiteBuilderFilled(layout);
     copy(old, 0, cur, 0, 59819);
     for (int32_t i = 0; i < (small ? 101 : 501); ++i)
         old.setDouble(59819 + 8 * static_cast<std::size_t>(i),
@@ -242,7 +242,7 @@ RecordBuffer OldDisableRecord(const RecordBuffer& cur, std::size_t layout, bool 
 RecordBuffer OldTestRecord(const RecordBuffer& cur, std::size_t layout, bool fractions)
 {
     const bool small = layout == 24521;
-    RecordBuffer old = filled(layout);
+    RecordBuffer old = oldSiteBuilderFilled(layout);
     copy(old, 0, cur, 0, 22671);
     for (int32_t i = 0; i < (small ? 101 : 501); ++i)
         old.setDouble(22671 + 8 * static_cast<std::size_t>(i),

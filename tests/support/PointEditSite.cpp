@@ -18,7 +18,7 @@ namespace corvex::testing {
 namespace {
 
 // Adds a device and answers its record, -1 on failure.
-int32_t addDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
+int32_t pointEditSiteAddDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
                   const std::string& text)
 {
     TNetNode& nodes = *network.Nodes;
@@ -86,20 +86,20 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     });
     s.keys["photo"] = key('D', photo);
 
-    const int32_t multi = addDevice(network, h, hLoop, 14, 5, 2, "Multi");
+    const int32_t multi = pointEditSiteAddDevice(network, h, hLoop, 14, 5, 2, "Multi");
     setModesAndSensitivities(network, pointOf(network, multi, 0), 1, 0, 350, 200);
     s.keys["multi"] = key('D', multi);
     // Stored values no list of the editor can show: a 130 s input delay, a volume code and a
     // sounder-off time beyond the lists, a 2.25 min output delay (below).
-    const int32_t callPoint = addDevice(network, h, hLoop, 0, 6, 3, "Exit");
+    const int32_t callPoint = pointEditSiteAddDevice(network, h, hLoop, 0, 6, 3, "Exit");
     editPoint(network, pointOf(network, callPoint, 0),
               [](RecordBuffer& b) { b.setInt16(SubDevField::InputDelay, 130); });
     s.keys["callPoint"] = key('D', callPoint);
-    const int32_t sounderOff = addDevice(network, h, hLoop, 114, 10, 5, "Yard");
+    const int32_t sounderOff = pointEditSiteAddDevice(network, h, hLoop, 114, 10, 5, "Yard");
     editPoint(network, pointOf(network, sounderOff, 0),
               [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 90); });
     s.keys["sounderOff"] = key('D', sounderOff);
-    const int32_t monitor = addDevice(network, h, hLoop, 104, 7, 3, "Sprinkler");
+    const int32_t monitor = pointEditSiteAddDevice(network, h, hLoop, 104, 7, 3, "Sprinkler");
     const int32_t monitorPoint = pointOf(network, monitor, 1);
     editPoint(network, monitorPoint, [](RecordBuffer& b) {
         b.setInt16(SubDevField::ExtraOption, 4);
@@ -111,8 +111,8 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     s.keys["contactMonitor"] = key('E', monitorPoint);
 
     // A host with a base sounder beacon: both of the sounder's points follow the host.
-    const int32_t host = addDevice(network, h, hLoop, 11, 8, 4, "Stores");
-    const int32_t hostSounder = addDevice(network, h, hLoop, 113, 8 + 127, 4, "Stores");
+    const int32_t host = pointEditSiteAddDevice(network, h, hLoop, 11, 8, 4, "Stores");
+    const int32_t hostSounder = pointEditSiteAddDevice(network, h, hLoop, 113, 8 + 127, 4, "Stores");
     if (devices.Read(host)) {
         devices.SetHasBaseSounder(true);
         devices.SetBaseSounderIndex(static_cast<uint16_t>(hostSounder));
@@ -126,16 +126,16 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     s.keys["host"] = key('D', host);
     s.keys["hostSounder"] = key('D', hostSounder);
     s.hostSounderDevice = hostSounder;
-    s.keys["pomOutput"] = key('E', pointOf(network, addDevice(network, h, hLoop, 115, 9, 5, "Plant"), 1));
+    s.keys["pomOutput"] = key('E', pointOf(network, pointEditSiteAddDevice(network, h, hLoop, 115, 9, 5, "Plant"), 1));
 
     // The small site's A-protocol sensor (type 28).
     if (devices.Find(aLoop, 1))
         s.keys["ion"] = key('D', devices.CurrentRecord());
-    s.keys["statusUnit1"] = key('E', pointOf(network, addDevice(network, a, aLoop, 79, 2, 3, "Status"), 1));
+    s.keys["statusUnit1"] = key('E', pointOf(network, pointEditSiteAddDevice(network, a, aLoop, 79, 2, 3, "Status"), 1));
 
     // `U` sensors with the mode panel, each value different.
     for (const auto& [name, type, address] : {std::tuple{"u85", 85, 11}, {"u93", 93, 12}, {"u102", 102, 13}}) {
-        const int32_t device = addDevice(network, u, uLoop, 85, address, 6, name);
+        const int32_t device = pointEditSiteAddDevice(network, u, uLoop, 85, address, 6, name);
         if (type != 85 && devices.Read(device)) {
             devices.Buffer().setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
             devices.WriteCurrent();

@@ -31,7 +31,7 @@ void fillList(RecordBuffer& bytes, const CEListField& list, const std::vector<in
 }
 
 template <typename Table>
-void fillEntry(Table& table, auto fill)
+void siteBuilderFillEntry(Table& table, auto fill)
 {
     RecordBuffer bytes = table.Bytes();
     fill(bytes);
@@ -123,7 +123,7 @@ BuiltSite BuildSmallSite(TNetwork& network)
     std::vector<int32_t> zoneCodes = {1 * 512 + 1, 2 * 512 + 3, 5};
 
     network.AddAction("Evacuate all");
-    fillEntry(*network.Actions, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Actions, [&](RecordBuffer& b) {
         fillList<int32_t>(b, ActionField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, ActionField::InIOChannels, site.channels);
         fillList<int16_t>(b, ActionField::InZones, zoneCodes);
@@ -134,7 +134,7 @@ BuiltSite BuildSmallSite(TNetwork& network)
         fillList<int32_t>(b, ActionField::OutPanelIO, site.localIO);
     });
     network.AddDisablement("Night works");
-    fillEntry(*network.Disablements, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Disablements, [&](RecordBuffer& b) {
         fillList<int64_t>(b, DisableField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, DisableField::InIOChannels, site.channels);
         fillList<int32_t>(b, DisableField::InPanelIO, site.localIO);
@@ -146,21 +146,21 @@ BuiltSite BuildSmallSite(TNetwork& network)
         fillList<int32_t>(b, DisableField::DisPanelIO, site.localIO);
     });
     network.AddTest("Weekly test");
-    fillEntry(*network.Tests, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Tests, [&](RecordBuffer& b) {
         fillList<int64_t>(b, TestField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, TestField::InIOChannels, site.channels);
         fillList<int32_t>(b, TestField::InPanelIO, site.localIO);
     });
     network.AddGroup("Stairs");
     const int32_t group = network.Groups->CurrentRecord();
-    fillEntry(*network.Groups, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Groups, [&](RecordBuffer& b) {
         fillList<int32_t>(b, GroupField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, GroupField::InIOChannels, site.channels);
         fillList<int32_t>(b, GroupField::InPanelIO, site.localIO);
         fillList<int32_t>(b, GroupField::InZones, zones);
     });
     network.AddArea("East wing");
-    fillEntry(*network.Areas, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Areas, [&](RecordBuffer& b) {
         fillList<int32_t>(b, AreaField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, AreaField::InPanelIO, site.localIO);
         fillList<int32_t>(b, AreaField::InIOChannels, site.channels);

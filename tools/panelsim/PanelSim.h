@@ -38,6 +38,11 @@ struct SimReply {
     Bytes Data;
 };
 
+// The codes of a reply: done, refused, and busy (the panel is in the middle of something).
+constexpr int32_t ReplyDone = 1;
+constexpr int32_t ReplyRefused = 0;
+constexpr int32_t ReplyBusy = 60;
+
 class SimBootMonitor;
 class SimSinglePanel;
 

@@ -12,9 +12,6 @@ namespace corvex::sim {
 namespace {
 
 constexpr int32_t CableAddress = 65;
-constexpr int32_t Done = 1;
-constexpr int32_t Refused = 0;
-constexpr int32_t Busy = 60;
 
 int32_t byteAt(const Bytes& data, std::size_t index)
 {
@@ -37,7 +34,7 @@ SimReply fromTable(int32_t address, int32_t command, const std::map<Key, Bytes>&
 {
     const auto it = table.find(key);
     if (it == table.end())
-        return data(address, Refused, {});
+        return data(address, ReplyRefused, {});
     return data(address, command, it->second);
 }
 
@@ -45,7 +42,7 @@ std::optional<SimReply> identity(SimPanel& panel, int32_t address, const SimRequ
 {
     switch (request.Command) {
     case 2:
-        return data(address, Done, {static_cast<uint8_t>(panel.NodeType >> 8), static_cast<uint8_t>(panel.NodeType)});
+        return data(address, ReplyDone, {static_cast<uint8_t>(panel.NodeType >> 8), static_cast<uint8_t>(panel.NodeType)});
     case 7:
         return data(address, 7, panel.Name);
     case 8:
@@ -110,7 +107,7 @@ std::optional<SimReply> loops(SimPanel& panel, int32_t address, const SimRequest
     switch (request.Command) {
     case 17: {
         if (it == panel.Loops.end() || first < 1)
-            return data(address, Refused, {});
+            return data(address, ReplyRefused, {});
         // One device code per address from the first one asked, 254 in all.
         Bytes codes;
         for (int32_t a = first; a < first + LoopAddresses; ++a)
@@ -119,7 +116,7 @@ std::optional<SimReply> loops(SimPanel& panel, int32_t address, const SimRequest
     }
     case 18:
         if (it == panel.Loops.end())
-            return data(address, Refused, {});
+            return data(address, ReplyRefused, {});
         return fromTable(address, 18, it->second.Points, std::make_pair(first, byteAt(request.Data, 2)));
     default:
         return std::nullopt;
@@ -154,11 +151,11 @@ std::optional<SimReply> live(SimPanel& panel, int32_t address, const SimRequest&
 SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& request)
 {
     if (DecodeSetCommand(panel, request.Command, request.Data) == SetOutcome::Refused)
-        return data(address, Refused, {});
+        return data(address, ReplyRefused, {});
     switch (request.Command) {
     case 3:
         if (panel.FireEvent)
-            return data(address, Busy, {});
+            return data(address, ReplyBusy, {});
         if (panel.ConfigIsSample) {
             panel.Config = SimConfig{};
             panel.AnswersFromConfig = false;
@@ -182,7 +179,7 @@ SimReply set(PanelSim& sim, SimPanel& panel, int32_t address, const SimRequest& 
         break;
     }
     sim.SetCommands.push_back(request);
-    return data(address, Done, {});
+    return data(address, ReplyDone, {});
 }
 
 } // namespace

@@ -8,14 +8,6 @@
 
 namespace corvex::sim {
 
-namespace {
-
-constexpr int32_t Done = 1;
-constexpr int32_t Refused = 0;
-constexpr int32_t Busy = 60;
-
-} // namespace
-
 std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRequest& request)
 {
     const Bytes& in = request.Data;
@@ -23,8 +15,8 @@ std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRe
     case 86:
         // A panel that ends a dial-up link answers the keep-alive as busy with data.
         if (panel.EndsLink)
-            return SimReply{address, Busy, {1}};
-        return SimReply{address, Done, {}};
+            return SimReply{address, ReplyBusy, {1}};
+        return SimReply{address, ReplyDone, {}};
     case 62: {
         const auto it = panel.AnalogueValues.find(in);
         if (it == panel.AnalogueValues.end())
@@ -34,7 +26,7 @@ std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRe
     case 64: {
         const auto it = panel.LoopStatus.find(in.empty() ? -1 : in[0]);
         if (it == panel.LoopStatus.end())
-            return SimReply{address, Refused, {}};
+            return SimReply{address, ReplyRefused, {}};
         return SimReply{address, 64, it->second};
     }
     case 247:
@@ -58,7 +50,7 @@ std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRe
             number = in[0] * 256 + in[1];
         const auto it = panel.EventLog.find(number);
         if (it == panel.EventLog.end())
-            return SimReply{address, Refused, {}};
+            return SimReply{address, ReplyRefused, {}};
         return SimReply{address, 250, it->second};
     }
     default:

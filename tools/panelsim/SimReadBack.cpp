@@ -12,7 +12,6 @@ namespace corvex::sim {
 
 namespace {
 
-constexpr int32_t Refused = 0;
 constexpr int32_t MaskPeers = 64;
 constexpr int32_t RepeaterMaskEntries = 128;
 
@@ -206,7 +205,7 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
     const double protocol = protocolOf(panel);
     const auto b = [&](std::size_t i) { return i < request.Data.size() ? request.Data[i] : -1; };
     const auto word = [&] { return request.Data.size() >= 2 ? request.Data[0] * 256 + request.Data[1] : -1; };
-    const SimReply refused{address, Refused, {}};
+    const SimReply refused{address, ReplyRefused, {}};
     switch (request.Command) {
     case 5:
         return text(address, 5, settingsText(panel, protocol));

@@ -46,7 +46,7 @@ std::set<std::string> paletteKeys(const TfrmMain& window)
     return keys;
 }
 
-std::set<std::string> keysOf(const std::vector<PaletteEntry>& entries)
+std::set<std::string> paletteAndPickersKeysOf(const std::vector<PaletteEntry>& entries)
 {
     std::set<std::string> keys;
     for (const PaletteEntry& e : entries)
@@ -97,7 +97,7 @@ TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     const std::set<std::string> wired = paletteKeys(window);
     ASSERT_FALSE(wired.empty());
-    const std::set<std::string> wireless = keysOf(corvex::FillWirelessPalette('U'));
+    const std::set<std::string> wireless = paletteAndPickersKeysOf(corvex::FillWirelessPalette('U'));
     ASSERT_FALSE(wireless.empty());
     ASSERT_NE(wired, wireless);
 

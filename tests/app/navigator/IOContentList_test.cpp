@@ -23,7 +23,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string key(char letter, int64_t record)
+std::string ioContentListKey(char letter, int64_t record)
 {
     return std::string(1, letter) + std::to_string(record);
 }
@@ -112,14 +112,14 @@ TEST_F(IOContentListTest, ChannelVisibilityAndCaptionsPerModuleType)
         const int32_t module = AddModule(network, panel, c.type, address++, "Type " + std::to_string(c.type));
         ASSERT_GE(module, 0);
         // A module always gets its own columns.
-        const ContentView view = RefreshContentView(network, key('H', module), false);
+        const ContentView view = RefreshContentView(network, ioContentListKey('H', module), false);
         EXPECT_EQ(ColumnLines(view), c.columns);
         EXPECT_EQ(Captions(view), c.captions);
         for (const ContentRow& row : view.Rows)
             EXPECT_EQ(row.Key.front(), c.type == 6 ? 'H' : 'I');
         if (c.type == 6) {
             ASSERT_EQ(view.Rows.size(), 1u);
-            EXPECT_EQ(view.Rows[0].Key, key('H', module));
+            EXPECT_EQ(view.Rows[0].Key, ioContentListKey('H', module));
             EXPECT_EQ(view.Rows[0].ImageIndex, 57);
         }
         EXPECT_FALSE(view.RecordsRepaired);
@@ -156,36 +156,36 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
         return std::vector<std::string>{"G0", "y0", "x0", "F0", "g0", "10"};
     };
 
-    const ContentView all = RefreshContentView(network, key('H', module), false, options);
+    const ContentView all = RefreshContentView(network, ioContentListKey('H', module), false, options);
     const std::vector<std::string> rows = RowLines(all);
     EXPECT_EQ(rows.front(),
-              key('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;;;;;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
-    EXPECT_EQ(rows.at(6), key('I', input) + " | Input 01 | 40 | Input 01;Input;None;Fire;M1;30 Seconds;Yes;;;;;;;");
+              ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;;;;;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
+    EXPECT_EQ(rows.at(6), ioContentListKey('I', input) + " | Input 01 | 40 | Input 01;Input;None;Fire;M1;30 Seconds;Yes;;;;;;;");
     EXPECT_TRUE(searched.empty()); // channels listed under their module show no where-used rows
 
     const auto located = std::vector<std::string>{"Item/140", "Location Text/200", "Type/75", "Zone/45"};
-    ContentView one = RefreshContentView(network, key('I', sounder), true, options);
+    ContentView one = RefreshContentView(network, ioContentListKey('I', sounder), true, options);
     EXPECT_EQ(ColumnLines(one), withHead(located, {"Evac/50", "Def. Ring/70", "Silenceable/85", "Delay Stage 1/100",
                                                    "Delay Stage 2/100"}));
     EXPECT_EQ(RowLines(one).front(),
-              key('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
+              ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
 
     // An output type other than 0 keeps its delays in seconds.
     editChannel(sounder, [](TIOChannel& c) { c.SetOutputType(1); });
-    one = RefreshContentView(network, key('I', sounder), false, options);
+    one = RefreshContentView(network, ioContentListKey('I', sounder), false, options);
     EXPECT_FALSE(one.Columns.has_value());
     EXPECT_EQ(RowLines(one).front(),
-              key('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Seconds;2.0 Seconds");
+              ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Seconds;2.0 Seconds");
 
     searched.clear();
-    one = RefreshContentView(network, key('I', input), true, options);
+    one = RefreshContentView(network, ioContentListKey('I', input), true, options);
     EXPECT_EQ(ColumnLines(one), withHead(located, {"Action/75", "Action Msg/85", "Input Delay/85", "Latch/50"}));
     // A channel's where-used rows keep the tree letters of groups, areas and mode changes.
     EXPECT_EQ(RowLines(one), (std::vector<std::string>{
-                                 key('I', input) + " | Input 01 | 40 | Input 01;Input;None;Fire;M1;30 Seconds;Yes",
+                                 ioContentListKey('I', input) + " | Input 01 | 40 | Input 01;Input;None;Fire;M1;30 Seconds;Yes",
                                  "s0 | Evacuate all | 13 |", "y0 | Stairs | 54 |", "x0 | East wing | 52 |",
                                  "t0 | Night works | 14 |", "u0 | Weekly test | 20 |", "10 | Day mode | 59 |"}));
-    EXPECT_EQ(searched, std::vector<std::string>{key('I', input)});
+    EXPECT_EQ(searched, std::vector<std::string>{ioContentListKey('I', input)});
 }
 
 TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
@@ -207,7 +207,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
 
     // A module without a type keeps the list's columns; its channels are listed as the
     // general module's and the module becomes one.
-    ContentView view = RefreshContentView(network, key('H', module), true);
+    ContentView view = RefreshContentView(network, ioContentListKey('H', module), true);
     EXPECT_FALSE(view.Columns.has_value());
     EXPECT_EQ(Captions(view), numbered(1, 16, " - Channel "));
     EXPECT_TRUE(view.RecordsRepaired);
@@ -218,7 +218,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     EXPECT_EQ(channels.GetActionMessage(), 1);
     EXPECT_EQ(view.Rows.at(1).Cells.at(4), "B");
 
-    view = RefreshContentView(network, key('p', point), false);
+    view = RefreshContentView(network, ioContentListKey('p', point), false);
     EXPECT_TRUE(view.RecordsRepaired);
     EXPECT_EQ(view.Rows.at(0).Cells.at(3), "B");
     TLocalIO& points = *network.Nodes->LocalIO;
@@ -226,8 +226,8 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     EXPECT_EQ(points.GetActionMessage(), 1);
 
     // Listed again, nothing is left to repair.
-    EXPECT_FALSE(RefreshContentView(network, key('H', module), true).RecordsRepaired);
-    EXPECT_FALSE(RefreshContentView(network, key('p', point), true).RecordsRepaired);
+    EXPECT_FALSE(RefreshContentView(network, ioContentListKey('H', module), true).RecordsRepaired);
+    EXPECT_FALSE(RefreshContentView(network, ioContentListKey('p', point), true).RecordsRepaired);
 }
 
 TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
@@ -259,7 +259,7 @@ TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
         if (c.secondTypePanel) {
             ASSERT_TRUE(MarkSecondTypePanel(network, c.panel));
         }
-        const ContentView view = RefreshContentView(network, key('o', c.panel), true);
+        const ContentView view = RefreshContentView(network, ioContentListKey('o', c.panel), true);
         EXPECT_EQ(listedTypes(network, view), c.types);
     }
 }
@@ -279,7 +279,7 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
         p.SetSilenceable(0);
     });
 
-    const ContentView folder = RefreshContentView(network, key('o', panel), true);
+    const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
     EXPECT_EQ(ColumnLines(folder), (std::vector<std::string>{"Item/140", "Location Text/250", "Zone/45",
                                                              "Delayed Output/90", "Evac/50", "Def. Ring/70",
                                                              "Silenceable/85"}));
@@ -287,7 +287,7 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
     for (int32_t n = 1; n <= 24; ++n)
         captions.push_back("Output " + std::string(n < 10 ? "0" : "") + std::to_string(n));
     EXPECT_EQ(Captions(folder), captions); // type 24 is no output of a single panel
-    EXPECT_EQ(RowLines(folder).front(), key('p', first) + " | Output 01 | 38 | Bell;2;Yes;Yes;Yes;No;");
+    EXPECT_EQ(RowLines(folder).front(), ioContentListKey('p', first) + " | Output 01 | 38 | Bell;2;Yes;Yes;Yes;No;");
 }
 
 TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
@@ -319,23 +319,23 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
             p.SetLatching(0);
         });
 
-    const ContentView folder = RefreshContentView(network, key('o', panel), true);
+    const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
     EXPECT_EQ(ColumnLines(folder),
               (std::vector<std::string>{"Item/140", "Location Text/250", "Zone/45", "Action/80", "Action Msg/85",
                                         "Input Delay/85", "Latch/50", "Evac/50", "Def. Ring/70", "Silenceable/85",
                                         "Delay Stage 1/100", "Delay Stage 2/100"}));
     const std::vector<std::string> rows = RowLines(folder);
     // Points by record number, so the types' order.
-    EXPECT_EQ(rows.at(0), key('p', fault) + " | Fault Input (FLT) | 39 | Key switch;3;Evacuate;M2;10 Seconds;No;;;;;;;");
-    EXPECT_EQ(rows.at(8), key('p', function) + " | Function 1 | 69 | Key switch;3;Evacuate;M2;10 Seconds;No;;;;;;;");
-    EXPECT_EQ(rows.at(10), key('p', sounder) + " | Sounder Circuit 1 | 38 | Corridor;None;;;;;No;Yes;Yes;0.5 Seconds;3.0 Seconds;");
+    EXPECT_EQ(rows.at(0), ioContentListKey('p', fault) + " | Fault Input (FLT) | 39 | Key switch;3;Evacuate;M2;10 Seconds;No;;;;;;;");
+    EXPECT_EQ(rows.at(8), ioContentListKey('p', function) + " | Function 1 | 69 | Key switch;3;Evacuate;M2;10 Seconds;No;;;;;;;");
+    EXPECT_EQ(rows.at(10), ioContentListKey('p', sounder) + " | Sounder Circuit 1 | 38 | Corridor;None;;;;;No;Yes;Yes;0.5 Seconds;3.0 Seconds;");
 
     // A point always gets the columns of its direction.
-    ContentView one = RefreshContentView(network, key('p', sounder), false);
+    ContentView one = RefreshContentView(network, ioContentListKey('p', sounder), false);
     EXPECT_EQ(ColumnLines(one), (std::vector<std::string>{"Item/140", "Location Text/250", "Zone/45", "Evac/50",
                                                           "Def. Ring/70", "Silenceable/85", "Delay Stage 1/100",
                                                           "Delay Stage 2/100"}));
-    EXPECT_EQ(RowLines(one), std::vector<std::string>{key('p', sounder)
+    EXPECT_EQ(RowLines(one), std::vector<std::string>{ioContentListKey('p', sounder)
                                                       + " | Sounder Circuit 1 | 38 | Corridor;None;No;Yes;Yes;0.5 "
                                                         "Seconds;3.0 Seconds;"});
     std::vector<std::string> searched;
@@ -344,11 +344,11 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
         searched.push_back(item);
         return std::vector<std::string>{"x0"};
     };
-    one = RefreshContentView(network, key('p', function), false, options);
+    one = RefreshContentView(network, ioContentListKey('p', function), false, options);
     EXPECT_EQ(ColumnLines(one), (std::vector<std::string>{"Item/140", "Location Text/250", "Zone/45", "Action/80",
                                                           "Action Msg/85", "Input Delay/85", "Latch/50"}));
     EXPECT_EQ(RowLines(one).back(), "x0 | East wing | 52 |");
-    EXPECT_EQ(searched, std::vector<std::string>{key('p', function)});
+    EXPECT_EQ(searched, std::vector<std::string>{ioContentListKey('p', function)});
 }
 
 TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
@@ -365,15 +365,15 @@ TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
                                  NodeField::DialerPhoneCapacity, "55" + std::to_string(i));
     ASSERT_TRUE(nodes.WriteCurrent());
 
-    ContentView view = RefreshContentView(network, key('q', panel), true);
+    ContentView view = RefreshContentView(network, ioContentListKey('q', panel), true);
     EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Details/100", "Site Phone Number/200"}));
-    EXPECT_EQ(RowLines(view), std::vector<std::string>{key('q', panel) + " | Modem | 28 | 0123"});
+    EXPECT_EQ(RowLines(view), std::vector<std::string>{ioContentListKey('q', panel) + " | Modem | 28 | 0123"});
 
     for (const bool rebuild : {true, false}) {
         SCOPED_TRACE(rebuild);
-        view = RefreshContentView(network, key('v', dialerPanel), rebuild);
+        view = RefreshContentView(network, ioContentListKey('v', dialerPanel), rebuild);
         EXPECT_EQ(ColumnLines(view).size(), rebuild ? 5u : 0u);
-        EXPECT_EQ(RowLines(view), std::vector<std::string>{key('v', dialerPanel) + " | Dialer | 50 | 550;551;552;553"});
+        EXPECT_EQ(RowLines(view), std::vector<std::string>{ioContentListKey('v', dialerPanel) + " | Dialer | 50 | 550;551;552;553"});
     }
 }
 
@@ -389,9 +389,9 @@ TEST_F(IOContentListTest, SinglePanelRepeaterChannel)
         c.SetChannelName("Gate house");
         c.SetRepeaterFitted(1);
     });
-    const ContentView view = RefreshContentView(network, key('r', channel), true);
+    const ContentView view = RefreshContentView(network, ioContentListKey('r', channel), true);
     EXPECT_EQ(ColumnLines(view), std::vector<std::string>{"Repeater/200"});
-    EXPECT_EQ(RowLines(view), std::vector<std::string>{key('r', channel) + " | 03 - Gate house | 25 |"});
+    EXPECT_EQ(RowLines(view), std::vector<std::string>{ioContentListKey('r', channel) + " | 03 - Gate house | 25 |"});
 }
 
 } // namespace

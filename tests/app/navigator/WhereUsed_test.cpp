@@ -23,7 +23,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string key(char letter, int64_t record)
+std::string whereUsedKey(char letter, int64_t record)
 {
     return std::string(1, letter) + std::to_string(record);
 }
@@ -73,8 +73,8 @@ protected:
 TEST_F(WhereUsedTest, AnItemListsItsEntriesByKindOnceEach)
 {
     // The site's action holds each item in its cause and its effect lists: listed once.
-    for (const std::string& item : {key('E', site.site.subDevices.at(1)), key('I', site.site.channels.at(0)),
-                                    key('p', site.site.localIO.at(0))}) {
+    for (const std::string& item : {whereUsedKey('E', site.site.subDevices.at(1)), whereUsedKey('I', site.site.channels.at(0)),
+                                    whereUsedKey('p', site.site.localIO.at(0))}) {
         SCOPED_TRACE(item);
         const WhereUsedReport report = SearchWhereUsed(network, item);
         EXPECT_EQ(report.Letter, item.front());
@@ -119,10 +119,10 @@ TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
         std::vector<std::string> keys;
     } cases[] = {
         {"D3", concat({siteLines("Address 4.00"), {"Address 4.01 - Action - Second point"}}),
-         {"G0", "F0", "g0", "10", "y0", "x0", key('G', second)}},
+         {"G0", "F0", "g0", "10", "y0", "x0", whereUsedKey('G', second)}},
         // The photo sensor at address 1 lies in the site's mode change range 1..2.
         {"D0", concat({siteLines("Address 1.00"), {"Mode - Day mode"}}), {"G0", "F0", "g0", "10", "y0", "x0", "10"}},
-        {key('D', duct), {"Mode - Spanning", "Mode - Starting"}, {key('1', spanning), key('1', starting)}},
+        {whereUsedKey('D', duct), {"Mode - Spanning", "Mode - Starting"}, {whereUsedKey('1', spanning), whereUsedKey('1', starting)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -147,12 +147,12 @@ TEST_F(WhereUsedTest, AModuleListsTheEntriesOfItsChannels)
     const int32_t module = 0; // the small site's general module: its channels 1 and 2 are used
     const int32_t both = addAction("Channels", {}, {double(ChannelRecord(network, module, 3))},
                                    {double(ChannelRecord(network, module, 12))});
-    const WhereUsedReport report = SearchWhereUsed(network, key('H', module));
+    const WhereUsedReport report = SearchWhereUsed(network, whereUsedKey('H', module));
     EXPECT_EQ(report.Header, WhereUsedModuleHeaderText);
     EXPECT_EQ(report.Lines, concat({siteLines("Channel 01"), siteLines("Channel 02"),
                                     {"Channel 03 - Action - Channels", "Channel 12 - Action - Channels"}}));
     EXPECT_EQ(report.Keys.size(), 14u);
-    EXPECT_EQ(report.Keys.back(), key('G', both));
+    EXPECT_EQ(report.Keys.back(), whereUsedKey('G', both));
     EXPECT_FALSE(SearchWhereUsed(network, "H1").Found()); // the mimic module's channels are unused
 }
 
@@ -177,7 +177,7 @@ TEST_F(WhereUsedTest, CommandReportsOrTellsTheEditor)
 {
     RecordingWindow window;
     WhereUsedCommand command(network, window);
-    const std::string point = key('E', site.site.subDevices.at(1));
+    const std::string point = whereUsedKey('E', site.site.subDevices.at(1));
     const std::string reportCall = std::string("list:") + WhereUsedHeaderText + ":6";
     struct Case {
         const char* name;
@@ -236,7 +236,7 @@ TEST_F(WhereUsedTest, ContentListRowsComeFromTheSearch)
     ContentOptions options;
     options.WhereUsed = command.ListSearch();
 
-    const std::string heat = key('E', site.site.subDevices.at(1));
+    const std::string heat = whereUsedKey('E', site.site.subDevices.at(1));
     ContentView view = RefreshContentView(network, heat, true, options);
     std::vector<std::string> rows = RowLines(view);
     rows.erase(rows.begin());
@@ -255,7 +255,7 @@ TEST_F(WhereUsedTest, ContentListRowsComeFromTheSearch)
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "{0 | Day mode | 59 |"), 1);
     EXPECT_EQ(rows.size(), 7u);
 
-    view = RefreshContentView(network, key('I', site.site.channels.at(0)), true, options);
+    view = RefreshContentView(network, whereUsedKey('I', site.site.channels.at(0)), true, options);
     EXPECT_EQ(RowLines(view).back(), "10 | Day mode | 59 |");
     EXPECT_TRUE(window.calls.empty());
 }

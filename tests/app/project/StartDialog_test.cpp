@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString q(const std::string& path)
+QString startDialogQ(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -127,7 +127,7 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     EXPECT_EQ(request.DefaultExt, QStringLiteral("qsv"));
     EXPECT_EQ(request.FileName, QStringLiteral("New Site"));
     EXPECT_TRUE(request.ConfirmOverwrite);
-    EXPECT_EQ(request.Folder, q(window.GetDefaultFolder()));
+    EXPECT_EQ(request.Folder, startDialogQ(window.GetDefaultFolder()));
 
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_TRUE(fs::exists(file));
@@ -283,7 +283,7 @@ TEST(TfrmNew, RecentProjectsAreListedByTypeAndOpenFromTheList)
     EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig),
               (std::vector<QString>{QStringLiteral("Beta.QSV"), QStringLiteral("Alpha.qsn")}));
     EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig, TfrmNew::FullFolderColumn).front(),
-              q(bench.projectPath("")));
+              startDialogQ(bench.projectPath("")));
     EXPECT_EQ(window.frmNew->SummaryOfFile(network), "Type              : Zarvon Network\r");
     EXPECT_EQ(window.frmNew->SummaryOfFile(second), "");
 
@@ -339,7 +339,7 @@ TEST(TfrmNew, OpeningWithoutAChoiceOrAMissingFileKeepsTheDialogOpen)
     EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
               std::vector<QString>{QStringLiteral("The file Could not be found. It may have been moved or renamed. "
                                                   "Please specify a valid file name.\r") +
-                                   q(project)});
+                                   startDialogQ(project)});
     EXPECT_FALSE(window.Project().IsOpen());
 
     // "Open File..." takes a chosen file; a cancelled dialog leaves the start dialog open.
@@ -394,7 +394,7 @@ TEST(TfrmNew, TheInfoTipShowsASummaryAndCanTrashTheFile)
     start.lsvRecentConfigMouseMove(row);
     TfrmInfoTip& tip = *window.frmInfoTip;
     ASSERT_FALSE(tip.isHidden());
-    const QString folder = q(bench.projectPath(""));
+    const QString folder = startDialogQ(bench.projectPath(""));
     EXPECT_EQ(tip.txt->toPlainText(), QStringLiteral("Name             : Alpha.qsn\nType              : Zarvon Network\n"
                                                      "Site Name      : Hill\nPath               : ") +
                                           folder + QStringLiteral("\n"));
@@ -411,7 +411,7 @@ TEST(TfrmNew, TheInfoTipShowsASummaryAndCanTrashTheFile)
     // "Delete File": asked first, then the file goes to the trash and the lists are read again.
     bench.prompts.answers = {PromptAnswer::Yes};
     tip.cmdDel->click();
-    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Move \"") + q(project) + QStringLiteral("\" to the trash?"));
+    EXPECT_EQ(bench.prompts.last(), QStringLiteral("Move \"") + startDialogQ(project) + QStringLiteral("\" to the trash?"));
     EXPECT_TRUE(tip.isHidden());
     EXPECT_FALSE(fs::exists(project));
     EXPECT_TRUE(trash.holds("Alpha.qsn"));
@@ -474,7 +474,7 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
     // "Look in:" chooses the folder and searches at once.
     bench.prompts.folders = {bench.projectPath("")};
     search.cmdLook->click();
-    EXPECT_EQ(search.lbllook->text(), q(bench.projectPath("")));
+    EXPECT_EQ(search.lbllook->text(), startDialogQ(bench.projectPath("")));
     EXPECT_EQ(rowTexts(*search.ListView),
               (std::vector<QString>{QStringLiteral("Alpha.qsn"), QStringLiteral("Site.QSN"), QStringLiteral("Small.qsn")}));
     EXPECT_EQ(rowNamed(*search.ListView, QStringLiteral("Small.qsn"))->text(2), QStringLiteral("0 KB"));
@@ -515,7 +515,7 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
         });
         search.cmdopenfld->click();
     }
-    EXPECT_EQ(shown, QUrl::fromLocalFile(q(bench.projectPath(""))));
+    EXPECT_EQ(shown, QUrl::fromLocalFile(startDialogQ(bench.projectPath(""))));
 
     // "Delete File" moves it to the trash and removes the row.
     search.ListView->setCurrentItem(rowNamed(*search.ListView, QStringLiteral("Small.qsn")));
@@ -563,7 +563,7 @@ TEST(DeleteToRecycleBin, AsksThenMovesIntoTheUserTrashOrSaysWhyAndLeavesTheFile)
         EXPECT_TRUE(trash.holds("Harbour 1&2.qsn"));
         const std::string info = trash.info("Harbour 1&2.qsn");
         EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
-        EXPECT_NE(info.find(QUrl::toPercentEncoding(q(project), "/").toStdString()), std::string::npos) << info;
+        EXPECT_NE(info.find(QUrl::toPercentEncoding(startDialogQ(project), "/").toStdString()), std::string::npos) << info;
         EXPECT_NE(info.find("\nDeletionDate="), std::string::npos);
         EXPECT_EQ(fs::status(trash.home() + "/Trash").permissions() & fs::perms::all, fs::perms::owner_all);
 
@@ -583,7 +583,7 @@ TEST(DeleteToRecycleBin, AsksThenMovesIntoTheUserTrashOrSaysWhyAndLeavesTheFile)
         EXPECT_EQ(DeleteToRecycleBin(project), -1);
         EXPECT_EQ(ReadFileBytes(project), "third");
         ASSERT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
-        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to move \"") + q(project)));
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to move \"") + startDialogQ(project)));
         EXPECT_TRUE(prompts.last().endsWith(QStringLiteral("The file was left where it is.")));
         EXPECT_TRUE(trash.workFolderEmpty());
     }
@@ -604,7 +604,7 @@ TEST(DeleteToRecycleBin, AsksThenMovesIntoTheUserTrashOrSaysWhyAndLeavesTheFile)
 TEST(TfrmSearch, SearchingFromTheStartDialogOpensTheFileFound)
 {
     MainWindowBench bench;
-    bench.setSetting("Settings/DefFolder", q(bench.projectPath("")));
+    bench.setSetting("Settings/DefFolder", startDialogQ(bench.projectPath("")));
     fs::create_directories(bench.projectPath("sub"));
     const std::string project = bench.makeProject("sub/Found.qsn");
     ASSERT_FALSE(project.empty());

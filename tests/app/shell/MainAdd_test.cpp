@@ -51,7 +51,7 @@ std::string keyOf(const QTreeWidgetItem* item)
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
 
-std::vector<std::string> paletteKeys(const TfrmMain& window)
+std::vector<std::string> mainAddPaletteKeys(const TfrmMain& window)
 {
     std::vector<std::string> keys;
     for (int i = 0; i < window.lstAdd->count(); ++i)
@@ -199,7 +199,7 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     SetZephraMode(false);
     window.Adds().cmdRadioDevices->click();
     EXPECT_FALSE(window.Adds().cmdlstDisco->isChecked());
-    for (const std::string& key : paletteKeys(window)) {
+    for (const std::string& key : mainAddPaletteKeys(window)) {
         const int index = std::stoi(key.substr(3));
         EXPECT_TRUE(index >= 117 && index <= 124) << key;
     }
@@ -259,7 +259,7 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     window.NewProject(b.projectPath("Single.vkq"), 0);
     ASSERT_TRUE(window.Project().IsOpen());
     SelectTreeKey(window, "A0");
-    EXPECT_EQ(paletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
+    EXPECT_EQ(mainAddPaletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
 
     ModalScript script;
     script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {

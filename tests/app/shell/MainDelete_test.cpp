@@ -37,7 +37,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string keyOf(const QTreeWidgetItem* item)
+std::string mainDeleteKeyOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
@@ -100,7 +100,7 @@ protected:
     QTreeWidgetItem* row(TfrmMain& window, const std::string& key)
     {
         for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-            if (keyOf(window.ListView->topLevelItem(i)) == key)
+            if (mainDeleteKeyOf(window.ListView->topLevelItem(i)) == key)
                 return window.ListView->topLevelItem(i);
         return nullptr;
     }

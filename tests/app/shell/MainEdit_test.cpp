@@ -47,7 +47,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string keyOf(const QTreeWidgetItem* item)
+std::string mainEditKeyOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
@@ -139,7 +139,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     std::vector<std::pair<std::string, std::string>> nodes; // key and parent key
     ExpandEveryItem(*window.TreeView);
     for (QTreeWidgetItemIterator it(window.TreeView); *it; ++it)
-        nodes.emplace_back(keyOf(*it), keyOf((*it)->parent()));
+        nodes.emplace_back(mainEditKeyOf(*it), mainEditKeyOf((*it)->parent()));
     ASSERT_GT(nodes.size(), 30u);
 
     std::vector<std::pair<std::string, int>> reached;
@@ -208,7 +208,7 @@ TEST_F(MainEditTest, EditTreeItemSelectsTheEditedNodeAgainAfterTheNavigatorWasRe
     ASSERT_TRUE(window.actEdit->isEnabled());
     window.mnuTreeEditSettings->trigger();
     EXPECT_EQ(script.titles.size(), 1u);
-    EXPECT_EQ(keyOf(window.TreeView->currentItem()), "q0");
+    EXPECT_EQ(mainEditKeyOf(window.TreeView->currentItem()), "q0");
     EXPECT_EQ(window.SelectedKey(), "q0");
 }
 
@@ -228,7 +228,7 @@ TEST_F(MainEditTest, EditListItemKeepsTheFocusAtTheRowsPosition)
     // One row fewer above the edited one: the focus goes to the row now at its place.
     QTreeWidgetItem* edited = window.ListView->topLevelItem(2);
     window.ListView->setCurrentItem(edited);
-    ASSERT_EQ(window.SelectedListKey(), keyOf(edited));
+    ASSERT_EQ(window.SelectedListKey(), mainEditKeyOf(edited));
     QTreeWidgetItem* following = window.ListView->topLevelItem(3);
     takeAway = 1;
     window.EditListItem();
@@ -239,7 +239,7 @@ TEST_F(MainEditTest, EditListItemKeepsTheFocusAtTheRowsPosition)
     // the panel I/O refill the list themselves: the edited row is the modem's.)
     select(window, "B0");
     int last = window.ListView->topLevelItemCount() - 1;
-    while (last > 0 && keyOf(window.ListView->topLevelItem(last)).front() != 'q')
+    while (last > 0 && mainEditKeyOf(window.ListView->topLevelItem(last)).front() != 'q')
         --last;
     window.ListView->setCurrentItem(window.ListView->topLevelItem(last));
     takeAway = window.ListView->topLevelItemCount();
@@ -273,7 +273,7 @@ TEST_F(MainEditTest, EditSettingsStandsInTheEditMenuAndBothPopUpMenus)
     window.FormKeyDown(Qt::Key_Return, window.TreeView);
     select(window, "B0");
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        if (keyOf(window.ListView->topLevelItem(i)) == "q0")
+        if (mainEditKeyOf(window.ListView->topLevelItem(i)) == "q0")
             window.ListView->setCurrentItem(window.ListView->topLevelItem(i));
     ASSERT_EQ(window.SelectedListKey(), "q0");
     window.ListView->setFocus();

@@ -38,7 +38,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string keyOf(const QTreeWidgetItem* item)
+std::string mainNavigatorKeyOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
@@ -72,16 +72,16 @@ std::string viewDiffers(const TfrmMain& window, QTreeWidgetItem* parent,
     // A folded node with children offers its expander before its child items exist.
     if (parent && !nodes.empty() && parent->childCount() == 0
         && parent->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
-        return "no expander on " + keyOf(parent);
+        return "no expander on " + mainNavigatorKeyOf(parent);
     const Unfolded open(parent);
     const int count = parent ? parent->childCount() : window.TreeView->topLevelItemCount();
     if (count != static_cast<int>(nodes.size()))
-        return "child count below " + keyOf(parent);
+        return "child count below " + mainNavigatorKeyOf(parent);
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* item = parent ? parent->child(i) : window.TreeView->topLevelItem(i);
         const NavigatorNode& node = *nodes[static_cast<std::size_t>(i)];
-        if (keyOf(item) != node.Key || item->text(0).toStdString() != node.Caption)
-            return "item " + keyOf(item) + " shows node " + node.Key;
+        if (mainNavigatorKeyOf(item) != node.Key || item->text(0).toStdString() != node.Caption)
+            return "item " + mainNavigatorKeyOf(item) + " shows node " + node.Key;
         if (item->icon(0).isNull())
             return "no picture for " + node.Key;
         if (std::string below = viewDiffers(window, item, node.Children); !below.empty())
@@ -91,12 +91,12 @@ std::string viewDiffers(const TfrmMain& window, QTreeWidgetItem* parent,
 }
 
 // The keys of the item's children as it shows them unfolded.
-std::vector<std::string> childKeys(QTreeWidgetItem* item)
+std::vector<std::string> mainNavigatorChildKeys(QTreeWidgetItem* item)
 {
     const Unfolded open(item);
     std::vector<std::string> keys;
     for (int i = 0; item && i < item->childCount(); ++i)
-        keys.push_back(keyOf(item->child(i)));
+        keys.push_back(mainNavigatorKeyOf(item->child(i)));
     return keys;
 }
 
@@ -104,14 +104,14 @@ std::vector<std::string> rowKeys(const TfrmMain& window)
 {
     std::vector<std::string> keys;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        keys.push_back(keyOf(window.ListView->topLevelItem(i)));
+        keys.push_back(mainNavigatorKeyOf(window.ListView->topLevelItem(i)));
     return keys;
 }
 
 QTreeWidgetItem* row(const TfrmMain& window, const std::string& key)
 {
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        if (keyOf(window.ListView->topLevelItem(i)) == key)
+        if (mainNavigatorKeyOf(window.ListView->topLevelItem(i)) == key)
             return window.ListView->topLevelItem(i);
     return nullptr;
 }
@@ -184,14 +184,14 @@ TEST_F(MainNavigatorTest, TheTreeShowsTheSiteInTheNavigatorsOrderAndSelectsIt)
 
     EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
     ASSERT_EQ(window.TreeView->topLevelItemCount(), 2);
-    EXPECT_EQ(keyOf(window.TreeView->topLevelItem(0)), "x0"); // an area beside the site
+    EXPECT_EQ(mainNavigatorKeyOf(window.TreeView->topLevelItem(0)), "x0"); // an area beside the site
     QTreeWidgetItem* site = window.TreeItemOfKey("A0");
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->text(0), QStringLiteral("Site"));
-    EXPECT_EQ(childKeys(site), (std::vector<std::string>{"B0", "B1", "B2", "B3", "J0"}));
-    EXPECT_EQ(childKeys(window.TreeItemOfKey("B0")),
+    EXPECT_EQ(mainNavigatorChildKeys(site), (std::vector<std::string>{"B0", "B1", "B2", "B3", "J0"}));
+    EXPECT_EQ(mainNavigatorChildKeys(window.TreeItemOfKey("B0")),
               (std::vector<std::string>{"C0", "C1", "o0", "q0", "H0", "H1", "H2"}));
-    EXPECT_EQ(childKeys(window.TreeItemOfKey("J0")),
+    EXPECT_EQ(mainNavigatorChildKeys(window.TreeItemOfKey("J0")),
               (std::vector<std::string>{"G0", "G1", "F0", "g1", "g0", "10", "y0"}));
     EXPECT_EQ(window.TreeItemOfKey("J0")->text(0), QStringLiteral("Cause & Effect"));
     EXPECT_EQ(window.TreeItemOfKey("B0")->text(0), QStringLiteral("01 - Main Panel"));
@@ -289,7 +289,7 @@ TEST_F(MainNavigatorTest, FoldedNodesShowTheirChildrenWhenTheUserUnfoldsThem)
     // A base sounder deep in a folded loop is found by its key with the items above it.
     QTreeWidgetItem* point = window.TreeItemOfKey("D4");
     ASSERT_NE(point, nullptr);
-    EXPECT_EQ(keyOf(point->parent()->parent()), "C0");
+    EXPECT_EQ(mainNavigatorKeyOf(point->parent()->parent()), "C0");
 
     // Full Expand from the site's pop-up menu unfolds every node below it.
     select(window, "A0");
@@ -297,9 +297,9 @@ TEST_F(MainNavigatorTest, FoldedNodesShowTheirChildrenWhenTheUserUnfoldsThem)
     ASSERT_TRUE(window.actFullExpand->isEnabled());
     window.actFullExpand->trigger();
     std::size_t shown = 0;
-    for (QTreeWidgetItemIterator it(window.TreeItemOfKey("A0")); *it && keyOf(*it).front() != 'x'; ++it) {
+    for (QTreeWidgetItemIterator it(window.TreeItemOfKey("A0")); *it && mainNavigatorKeyOf(*it).front() != 'x'; ++it) {
         ++shown;
-        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << keyOf(*it);
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << mainNavigatorKeyOf(*it);
     }
     std::size_t below = 0;
     std::vector<const NavigatorNode*> pending{window.Tree().FindByKey("A0")};
@@ -329,8 +329,8 @@ TEST_F(MainNavigatorTest, AFoldedLoopIsFilledWhenSelectedAndListsItsDevices)
     // The same item now shows the loop's devices, in the navigator's order, and stays selected.
     EXPECT_EQ(window.TreeItemOfKey("C0"), loop);
     EXPECT_EQ(loop->text(0), QStringLiteral("Loop 1"));
-    EXPECT_EQ(childKeys(loop), (std::vector<std::string>{"D0", "D1", "D2", "D3"}));
-    EXPECT_EQ(childKeys(window.TreeItemOfKey("D0")), std::vector<std::string>{"D4"});
+    EXPECT_EQ(mainNavigatorChildKeys(loop), (std::vector<std::string>{"D0", "D1", "D2", "D3"}));
+    EXPECT_EQ(mainNavigatorChildKeys(window.TreeItemOfKey("D0")), std::vector<std::string>{"D4"});
     EXPECT_EQ(viewDiffers(window, nullptr, window.Tree().TopLevel()), "");
     EXPECT_EQ(window.TreeView->currentItem(), loop);
     EXPECT_TRUE(window.TreeItemOfKey("B0")->isExpanded());
@@ -501,10 +501,10 @@ TEST_F(MainNavigatorTest, DoubleClicksExploreOrReachTheEditDispatcher)
     ASSERT_NE(used, nullptr);
     QTreeWidgetItem* point = nullptr;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        if (ItemKeyLetter(keyOf(window.ListView->topLevelItem(i))) == 'E')
+        if (ItemKeyLetter(mainNavigatorKeyOf(window.ListView->topLevelItem(i))) == 'E')
             point = window.ListView->topLevelItem(i);
     ASSERT_NE(point, nullptr);
-    const std::string pointKey = keyOf(point);
+    const std::string pointKey = mainNavigatorKeyOf(point);
     doubleClick(*window.ListView, point);
     EXPECT_EQ(edits, std::vector<std::string>{"list " + pointKey});
     EXPECT_EQ(window.SelectedKey(), "D1");
@@ -534,10 +534,10 @@ TEST_F(MainNavigatorTest, TheTreeViewFollowsChangesOfTheNavigatorTree)
 
     // Added at the end, then sorted into place: selection and folding stay.
     tree.AddNode(folder, "y9", "Aardvark", 54);
-    EXPECT_EQ(childKeys(window.TreeItemOfKey("J0")).back(), "y9");
+    EXPECT_EQ(mainNavigatorChildKeys(window.TreeItemOfKey("J0")).back(), "y9");
     tree.SortBelow(*folder);
     EXPECT_EQ(viewDiffers(window, nullptr, tree.TopLevel()), "");
-    EXPECT_EQ(childKeys(window.TreeItemOfKey("J0")),
+    EXPECT_EQ(mainNavigatorChildKeys(window.TreeItemOfKey("J0")),
               (std::vector<std::string>{"G0", "G1", "F0", "g1", "g0", "10", "y9", "y0"}));
     EXPECT_EQ(window.TreeView->currentItem(), window.TreeItemOfKey("G0"));
     EXPECT_TRUE(window.TreeItemOfKey("J0")->isExpanded());
@@ -552,7 +552,7 @@ TEST_F(MainNavigatorTest, TheTreeViewFollowsChangesOfTheNavigatorTree)
     EXPECT_EQ(viewDiffers(window, nullptr, tree.TopLevel()), "");
     QApplication::processEvents();
     ASSERT_NE(window.TreeView->currentItem(), nullptr);
-    EXPECT_EQ(window.SelectedKey(), keyOf(window.TreeView->currentItem()));
+    EXPECT_EQ(window.SelectedKey(), mainNavigatorKeyOf(window.TreeView->currentItem()));
 }
 
 TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListingThatFindsIt)

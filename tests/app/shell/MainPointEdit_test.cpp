@@ -426,7 +426,7 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 2u);
 }
 
-QTreeWidgetItem* listRow(TfrmMain& window, const std::string& key)
+QTreeWidgetItem* mainPointEditListRow(TfrmMain& window, const std::string& key)
 {
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
         if (window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString() == QString::fromStdString(key))
@@ -434,7 +434,7 @@ QTreeWidgetItem* listRow(TfrmMain& window, const std::string& key)
     return nullptr;
 }
 
-QStringList rowTexts(TfrmMain& window)
+QStringList mainPointEditRowTexts(TfrmMain& window)
 {
     QStringList texts;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i) {
@@ -453,9 +453,9 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
     // The panel I/O folder lists every point: the edited row is built again and sorted in.
     const std::string folder = "o" + std::to_string(site.site.panels.at(0));
     window.TreeView->setCurrentItem(window.TreeItemOfKey(folder));
-    QTreeWidgetItem* row = listRow(window, key("panelIn"));
+    QTreeWidgetItem* row = mainPointEditListRow(window, key("panelIn"));
     ASSERT_NE(row, nullptr);
-    QTreeWidgetItem* other = listRow(window, key("panelOut14"));
+    QTreeWidgetItem* other = mainPointEditListRow(window, key("panelOut14"));
     ASSERT_NE(other, nullptr);
     row->setSelected(true);
     ModalScript script;
@@ -465,13 +465,13 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
     });
     window.EditListItem();
     ASSERT_EQ(script.titles.size(), 1u);
-    EXPECT_EQ(listRow(window, key("panelOut14")), other); // untouched rows stay
-    ASSERT_NE(listRow(window, key("panelIn")), nullptr);
-    EXPECT_EQ(listRow(window, key("panelIn"))->text(1), "Door release");
-    EXPECT_TRUE(listRow(window, key("panelIn"))->isSelected());
-    const QStringList rebuilt = rowTexts(window);
+    EXPECT_EQ(mainPointEditListRow(window, key("panelOut14")), other); // untouched rows stay
+    ASSERT_NE(mainPointEditListRow(window, key("panelIn")), nullptr);
+    EXPECT_EQ(mainPointEditListRow(window, key("panelIn"))->text(1), "Door release");
+    EXPECT_TRUE(mainPointEditListRow(window, key("panelIn"))->isSelected());
+    const QStringList rebuilt = mainPointEditRowTexts(window);
     window.RefreshContentView(false);
-    EXPECT_EQ(rebuilt, rowTexts(window));
+    EXPECT_EQ(rebuilt, mainPointEditRowTexts(window));
 
     // A one-point device lists its sub-address with the entries that use it: the rebuilt
     // rows are those of a full refresh.
@@ -484,9 +484,9 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
         f.cmdOK->click();
     });
     window.EditListItem();
-    const QStringList deviceRows = rowTexts(window);
+    const QStringList deviceRows = mainPointEditRowTexts(window);
     window.RefreshContentView(false);
-    EXPECT_EQ(deviceRows, rowTexts(window));
+    EXPECT_EQ(deviceRows, mainPointEditRowTexts(window));
     EXPECT_TRUE(deviceRows.first().contains("Front desk"));
 
     // From the tree the whole list is refreshed.
@@ -517,9 +517,9 @@ TEST_F(MainPointEditTest, ADoubleClickedSubAddressTakesATypedLocationText)
     });
     QTest::mouseDClick(window.ListView->viewport(), Qt::LeftButton, {}, cell);
     ASSERT_EQ(script.titles.size(), 1u);
-    QTreeWidgetItem* shown = listRow(window, rowKey);
+    QTreeWidgetItem* shown = mainPointEditListRow(window, rowKey);
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(rowTexts(window).first().contains("West stair"));
+    EXPECT_TRUE(mainPointEditRowTexts(window).first().contains("West stair"));
     EXPECT_TRUE(shown->isSelected());
 }
 

@@ -151,7 +151,7 @@ TEST_F(MainTextImport, AnExistingProjectIsReplacedOnlyWithConsentAndComesBackWhe
     EXPECT_NE(ReadFileBytes(projectFile), old);
 }
 
-QStringList menuTexts(const QMenu& menu)
+QStringList mainTextImportMenuTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* item : menu.actions())
@@ -159,7 +159,7 @@ QStringList menuTexts(const QMenu& menu)
     return texts;
 }
 
-QStringList rowTexts(const QTreeWidget& list)
+QStringList mainTextImportRowTexts(const QTreeWidget& list)
 {
     QStringList texts;
     for (int row = 0; row < list.topLevelItemCount(); ++row)
@@ -193,19 +193,19 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
     EXPECT_TRUE(importedTitle.endsWith(QString::fromStdString(projectFile))) << importedTitle.toStdString();
 
     // The project is in Reopen; the text it came from is not.
-    const QStringList reopen = menuTexts(*window.mnuReopen);
+    const QStringList reopen = mainTextImportMenuTexts(*window.mnuReopen);
     EXPECT_TRUE(reopen.contains(QString::fromStdString(projectFile))) << reopen.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(reopen.contains(QString::fromStdString(textFile)));
 
     // Closed, the start page lists it, and so does the start dialog in either file type.
     window.mnuClose->trigger();
     ASSERT_FALSE(window.Project().IsOpen());
-    EXPECT_TRUE(rowTexts(*window.ListView).contains(QString::fromStdString(projectFile)))
-        << rowTexts(*window.ListView).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mainTextImportRowTexts(*window.ListView).contains(QString::fromStdString(projectFile)))
+        << mainTextImportRowTexts(*window.ListView).join(QLatin1Char('|')).toStdString();
     for (const bool secondType : {false, true}) {
         SetZephraMode(secondType);
         window.FillStartDialogLists();
-        EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << secondType;
+        EXPECT_EQ(mainTextImportRowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << secondType;
     }
     SetZephraMode(false);
 

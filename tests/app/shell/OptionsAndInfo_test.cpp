@@ -47,7 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString q(const std::string& path)
+QString optionsAndInfoQ(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -166,12 +166,12 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     const std::string folder = bench.dir.folder();
     script.then<TfrmOptions>([&](TfrmOptions& options) {
         EXPECT_EQ(options.pgcOptions->currentIndex(), 0);
-        EXPECT_EQ(options.txtDefFolder->text(), q(before.DefFolder));
+        EXPECT_EQ(options.txtDefFolder->text(), optionsAndInfoQ(before.DefFolder));
         EXPECT_EQ(options.trkMemory->value(), 1);
         EXPECT_FALSE(options.cmbInterval->isEnabled());
         EXPECT_FALSE(options.chkUseCustom->isHidden());
         EXPECT_TRUE(options.grpSplash->isHidden());
-        options.txtDefFolder->setText(q(folder));
+        options.txtDefFolder->setText(optionsAndInfoQ(folder));
         options.rgpPorts->button(2)->click();
         // Each COM button shows its device; a typed path replaces it, an empty box keeps it.
         EXPECT_EQ(options.cmbComDevice[2]->currentText(), QStringLiteral("/dev/ttyS2"));
@@ -295,7 +295,7 @@ TEST(TfrmOptions, AMissingDefaultFolderKeepsTheDialogOpen)
     options.cmdFindProject->click();
     EXPECT_EQ(options.txtDefFolder->text(), QStringLiteral("/start"));
     options.cmdFindProject->click();
-    EXPECT_EQ(options.txtDefFolder->text(), q(bench.dir.folder()));
+    EXPECT_EQ(options.txtDefFolder->text(), optionsAndInfoQ(bench.dir.folder()));
     EXPECT_EQ(bench.prompts.shown.back().text, QStringLiteral("Please specify a directory"));
 }
 
@@ -317,10 +317,10 @@ TEST(TfrmOptions, PreviewShowsThePictureOrSaysWhyNot)
         EXPECT_TRUE(splash.lblVersion->isHidden());
         splash.dxfSplash1Click(); // a click closes it
     });
-    options.txtSplashPath->setText(q(jpeg));
+    options.txtSplashPath->setText(optionsAndInfoQ(jpeg));
     options.cmdPreview->click();
     EXPECT_EQ(previewed, QSize(64, 40));
-    EXPECT_EQ(options.txtSplashPath->text(), q(jpeg));
+    EXPECT_EQ(options.txtSplashPath->text(), optionsAndInfoQ(jpeg));
     EXPECT_TRUE(bench.prompts.shown.empty());
 
     struct Case {
@@ -329,12 +329,12 @@ TEST(TfrmOptions, PreviewShowsThePictureOrSaysWhyNot)
     };
     const Case failures[] = {
         {bench.dir.file("gone.bmp"), QStringLiteral("Can not find file")},
-        {big, q(big) + QStringLiteral(" is too big for a valid .bmp file, it must be less than 2MB")},
-        {broken, q(broken) + QStringLiteral(" Error! ")},
+        {big, optionsAndInfoQ(big) + QStringLiteral(" is too big for a valid .bmp file, it must be less than 2MB")},
+        {broken, optionsAndInfoQ(broken) + QStringLiteral(" Error! ")},
     };
     for (const Case& c : failures) {
         bench.prompts.clear();
-        options.txtSplashPath->setText(q(c.path));
+        options.txtSplashPath->setText(optionsAndInfoQ(c.path));
         options.cmdPreview->click();
         EXPECT_EQ(bench.prompts.messages(MessageKind::Error), std::vector<QString>{c.message});
         EXPECT_TRUE(options.txtSplashPath->text().isEmpty());
@@ -385,7 +385,7 @@ TEST(TfrmSplash, AJpegDecodesThroughLibjpegToItsSizeAndColour)
     // Bitmaps come through Qt's readers.
     QImage bitmap(9, 4, QImage::Format_RGB32);
     bitmap.fill(qRgb(1, 2, 3));
-    ASSERT_TRUE(bitmap.save(q(dir.file("logo.bmp")), "BMP"));
+    ASSERT_TRUE(bitmap.save(optionsAndInfoQ(dir.file("logo.bmp")), "BMP"));
     ASSERT_TRUE(LoadSplashImage(dir.file("logo.bmp"), false, image, error));
     EXPECT_EQ(image.size(), QSize(9, 4));
     EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
@@ -399,7 +399,7 @@ TEST(TfrmSplash, StartUpShowsTheCustomPictureOrForgetsAMissingOne)
     bench.setSetting("Settings/SplashShow", 1);
     bench.setSetting("Settings/SplashShowCustom", 1);
     bench.setSetting("Settings/SplashPath", "");
-    bench.setSetting("Settings/SplashPath2", q(jpeg));
+    bench.setSetting("Settings/SplashPath2", optionsAndInfoQ(jpeg));
     {
         TfrmMain& window = bench.window();
         window.ShowSplash();
@@ -428,13 +428,13 @@ TEST(TfrmSplash, StartUpShowsTheCustomPictureOrForgetsAMissingOne)
     // A custom bitmap that is gone: the message names it and it is forgotten at close.
     const std::string gone = bench.dir.file("gone.bmp");
     bench.setSetting("Settings/SplashShowCustom", 1);
-    bench.setSetting("Settings/SplashPath", q(gone));
+    bench.setSetting("Settings/SplashPath", optionsAndInfoQ(gone));
     bench.setSetting("Settings/SplashPath2", "");
     TfrmMain& window = bench.window();
     window.ShowSplash();
     ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Error).front(),
-              q(gone) + QStringLiteral(" - The file Could not be found. It may have been moved or renamed. Please "
+              optionsAndInfoQ(gone) + QStringLiteral(" - The file Could not be found. It may have been moved or renamed. Please "
                                        "specify a valid file name."));
     window.show();
     window.close();

@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString q(const std::string& path)
+QString qrMainQ(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -145,7 +145,7 @@ TEST(TfrmMain, WindowsArePlacedAndTitledAsOnADesktop)
     window.CloseProject();
     const QString closedTitle = window.windowTitle();
     QGuiApplication::setApplicationDisplayName(previous);
-    EXPECT_EQ(title, q(project));
+    EXPECT_EQ(title, qrMainQ(project));
     EXPECT_EQ(closedTitle, QStringLiteral("Corvex"));
 }
 
@@ -219,7 +219,7 @@ TEST(TfrmMain, TheStatusBarShowsTheModifiedStateAndTheAutoSaveSetting)
     EXPECT_EQ(window.tmrSave->interval(), 5 * 60 * 1000);
     EXPECT_TRUE(window.tmrSave->isActive());
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Saved (Auto ON)"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvex - ") + q(project));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvex - ") + qrMainQ(project));
     EXPECT_TRUE(window.mnuClose->isEnabled());
 
     window.SetModified(true);
@@ -374,14 +374,14 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
     // last. The ".qsv" projects New makes are in both.
     const std::vector<QString> rows = startPageRows(window);
     ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(rows.front(), q(paths[11]));
-    EXPECT_EQ(rows.back(), q(paths[1]));
+    EXPECT_EQ(rows.front(), qrMainQ(paths[11]));
+    EXPECT_EQ(rows.back(), qrMainQ(paths[1]));
     const std::vector<QString> captions = reopenCaptions(window);
     ASSERT_EQ(captions.size(), 11u);
-    EXPECT_EQ(captions.front(), q(paths[1]));
-    EXPECT_EQ(captions.back(), q(paths[11]));
-    EXPECT_TRUE(std::find(captions.begin(), captions.end(), q(paths[5])) != captions.end());
-    EXPECT_TRUE(std::find(rows.begin(), rows.end(), q(paths[5])) != rows.end());
+    EXPECT_EQ(captions.front(), qrMainQ(paths[1]));
+    EXPECT_EQ(captions.back(), qrMainQ(paths[11]));
+    EXPECT_TRUE(std::find(captions.begin(), captions.end(), qrMainQ(paths[5])) != captions.end());
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), qrMainQ(paths[5])) != rows.end());
 
     // "&" is shown once (the caption holds "&&") and the item opens that file.
     QAction* ampersand = nullptr;
@@ -420,11 +420,11 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
 
     // Each one put on top of the menu, so the newest is last; the start page lists the newest
     // first, with its two palette entries, as at start.
-    const std::vector<QString> both{q(alpha), q(beta)};
+    const std::vector<QString> both{qrMainQ(alpha), qrMainQ(beta)};
     EXPECT_EQ(reopenCaptions(window), both);
     emit window.mnuReopen->aboutToShow();
     EXPECT_EQ(reopenCaptions(window), both);
-    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
     EXPECT_EQ(window.lstAdd->count(), 2);
 
     // A file that fails to open is not listed anywhere.
@@ -437,21 +437,21 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     EXPECT_EQ(window.Store().recentFiles().size(), 2u);
     EXPECT_EQ(window.Store().recentFiles().front().Path, beta);
     EXPECT_EQ(reopenCaptions(window), both);
-    EXPECT_EQ(startPageRows(window), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(startPageRows(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
 
     // The menu item opens its project.
     window.mnuReopen->actions().front()->trigger();
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(window.GetNetwork().ProjectPath, alpha);
-    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{q(beta), q(alpha)}));
+    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
 
     // And after the next start.
     window.mnuClose->trigger();
     bench.destroyWindow();
     TfrmMain& again = bench.window();
     again.show();
-    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{q(beta), q(alpha)}));
-    EXPECT_EQ(startPageRows(again), (std::vector<QString>{q(alpha), q(beta)}));
+    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
+    EXPECT_EQ(startPageRows(again), (std::vector<QString>{qrMainQ(alpha), qrMainQ(beta)}));
 }
 
 TEST(TfrmMain, TheStartPageLoadsTheChosenRecentFile)
@@ -496,7 +496,7 @@ TEST(TfrmMain, TheOpenCommandAsksForAFileAndListsIt)
     EXPECT_TRUE(request.Filter.contains(QStringLiteral("|Velmora Corvex Config (*.qsn)|*.qsn|")))
         << request.Filter.toStdString();
     EXPECT_TRUE(request.MustExist);
-    EXPECT_EQ(request.Folder, q(window.GetDefaultFolder()));
+    EXPECT_EQ(request.Folder, qrMainQ(window.GetDefaultFolder()));
     EXPECT_EQ(window.Store().recentFiles().front().Path, project);
     EXPECT_NE(window.TreeItemOfKey("A0"), nullptr);
 }
@@ -513,7 +513,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
             return network.OpenConfiguration(h, p, n, quickLoad);
         });
     // "p" is not "P": the project opens and nothing more happens.
-    window.StartUp(ParseCommandLine({q(project), QStringLiteral("p")}), false);
+    window.StartUp(ParseCommandLine({qrMainQ(project), QStringLiteral("p")}), false);
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(quick, std::vector<bool>{true});
     EXPECT_TRUE(bench.prompts.shown.empty());
@@ -541,7 +541,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
 
     // Started as the dial-up tool nothing of the command line runs.
     window.CloseProject();
-    window.StartUp(ParseCommandLine({q(project)}), true);
+    window.StartUp(ParseCommandLine({qrMainQ(project)}), true);
     EXPECT_TRUE(DialUpOnlyMode());
     EXPECT_FALSE(window.Project().IsOpen());
 }
