@@ -4,7 +4,7 @@
 #
 # Variables: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE, DISCOVERY_TIMEOUT, PREFIX (the program's
 # name: two programs may hold suites of the same name), TIMEOUT (the limit
-# for a suite of one case), TIMEOUT_PER_CASE (added for every further case, up to twice TIMEOUT), TEST_PROPERTIES (a
+# for a suite of one case), TIMEOUT_PER_CASE (added for every further case, up to MAX_TIMEOUT), TEST_PROPERTIES (a
 # list of further properties, e.g. LABELS window).
 cmake_minimum_required(VERSION 3.25)
 
@@ -49,9 +49,8 @@ foreach(group IN LISTS groups)
   string(MAKE_C_IDENTIFIER "${group}" key)
   list(JOIN suites_${key} ":" filter)
   math(EXPR limit "${TIMEOUT} + ${TIMEOUT_PER_CASE} * (${cases_${key}} - 1)")
-  math(EXPR most "2 * ${TIMEOUT}")
-  if(limit GREATER most)
-    set(limit ${most})
+  if(limit GREATER MAX_TIMEOUT)
+    set(limit ${MAX_TIMEOUT})
   endif()
   set(name "${PREFIX}.${group}")
   string(APPEND script
