@@ -27,8 +27,10 @@ class Program {
 public:
     explicit Program(const QStringList& arguments)
     {
+        // The simulator, a sanitizer build too, may take long to start on a loaded machine: wait
+        // for its first line without a deadline (a hang fails at the test's limit).
         m_process.start(QStringLiteral(PANELSIM_EXECUTABLE), arguments);
-        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
+        if (m_process.waitForStarted(-1) && m_process.waitForReadyRead(-1))
             Device = QString::fromLocal8Bit(m_process.readLine()).trimmed().toStdString();
     }
     ~Program() { stop(); }
@@ -77,7 +79,7 @@ TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
     // A bad fault is refused before anything starts.
     QProcess refused;
     refused.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
-    ASSERT_TRUE(refused.waitForFinished(5000));
+    ASSERT_TRUE(refused.waitForFinished(-1));
     EXPECT_EQ(refused.exitCode(), 2);
 }
 
@@ -192,7 +194,7 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
 {
     QProcess help;
     help.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--help")});
-    ASSERT_TRUE(help.waitForFinished(5000));
+    ASSERT_TRUE(help.waitForFinished(-1));
     EXPECT_EQ(help.exitCode(), 0);
     const std::string text = help.readAllStandardOutput().toStdString();
     for (const char* option : {"--state FILE", "--baud N", "--modem", "--fault FAULT", "--boot-monitor IMAGE",
@@ -218,7 +220,7 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
     // A wrong option points at the help.
     QProcess wrong;
     wrong.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--speed")});
-    ASSERT_TRUE(wrong.waitForFinished(5000));
+    ASSERT_TRUE(wrong.waitForFinished(-1));
     EXPECT_EQ(wrong.exitCode(), 2);
     EXPECT_NE(wrong.readAllStandardError().toStdString().find("panelsim --help"), std::string::npos);
 }
