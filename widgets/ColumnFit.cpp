@@ -81,7 +81,8 @@ int ColumnFit::ContentsWidth(const QTreeWidget& view, int column)
     if (const QTreeWidgetItem* root = view.invisibleRootItem())
         visit(visit, *root, 0);
     // As the header sizes a section.
-    return std::clamp(width, header->minimumSectionSize(), std::max(header->minimumSectionSize(), header->maximumSectionSize()));
+    const int least = header->minimumSectionSize();
+    return std::clamp(width, least, std::max(least, header->maximumSectionSize()));
 }
 
 void ColumnFit::Widen(QTreeWidget& view)
