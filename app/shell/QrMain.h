@@ -27,6 +27,7 @@
 #include "app/items/Palette.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
+#include "widgets/ColumnFit.h"
 
 class QAction;
 class QActionGroup;
@@ -751,6 +752,8 @@ private:
     bool m_exitRequested = false;
     TViewStyle m_viewStyle = TViewStyle::vsReport;
     GridLineDelegate* m_gridDelegate = nullptr;
+    // The content list's column widths, widened to its title and cells on each fill.
+    ColumnFit m_listColumns;
     std::map<std::string, QObject*> m_controls;
     int32_t m_selectedPanel = 0;
 

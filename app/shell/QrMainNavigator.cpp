@@ -30,11 +30,8 @@
 #include "widgets/SlotGuard.h"
 
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QFile>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace corvex {
 
@@ -210,13 +207,7 @@ void TfrmMain::applyContentView(const ContentView& view)
         ListView->addTopLevelItems(rows);
         // Each column shows its title and its cells' text whole (a device type, a long name):
         // the list scrolls sideways rather than cut them. A column of no width stays hidden.
-        for (int c = 0; c < ListView->columnCount(); ++c) {
-            const int given = ListView->columnWidth(c);
-            if (given <= 0)
-                continue;
-            ListView->resizeColumnToContents(c);
-            ListView->setColumnWidth(c, std::max(given, ListView->columnWidth(c)));
-        }
+        m_listColumns.Widen(*ListView);
         ListView->setUpdatesEnabled(true);
     }
     placeGauges(view.Bars);
