@@ -290,7 +290,7 @@ TEST_F(LocalIOTest, PanelWalksFollowAddedMovedAndRefusedRecords)
     expectWalksMatchAScan("refused record");
     ASSERT_TRUE(m_lio.AddDefault(0, 3, 0, false, false));
     expectWalksMatchAScan("record added after the refusal");
-    EXPECT_EQ(walk(3), (std::vector<int32_t>{30, m_lio.RecordCount() - 1}));
+    EXPECT_EQ(walk(3), (std::vector<int32_t>{30, static_cast<int32_t>(m_lio.RecordCount() - 1)}));
 }
 
 TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
