@@ -587,8 +587,9 @@ TEST_P(ZoneCodeTest, ZoneCode1541IsZone5OfNode3)
     EXPECT_NE(std::find(action.Causes.begin(), action.Causes.end(), zone), action.Causes.end());
     // Every zone entry of the record is the panel's five (six) fields wide.
     for (const sim::SimCEEntry& e : action.Causes)
-        if (e.Code == 4)
+        if (e.Code == 4) {
             EXPECT_EQ(e.Fields.size(), extended ? 5u : 4u);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0"));
@@ -624,8 +625,9 @@ TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
     EXPECT_EQ(group.Logic, 8);
     EXPECT_GT(group.CauseBlocks, 0);
     for (const std::string& b : blocksOf(panels, 33))
-        if (b.find("Stairs") != std::string::npos)
+        if (b.find("Stairs") != std::string::npos) {
             EXPECT_EQ(b.substr(0, 2), "07");
+        }
 }
 
 TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)

@@ -312,8 +312,9 @@ TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEdi
         settle();
         EXPECT_EQ(grid()->currentRow(), c.toRow) << c.what;
         EXPECT_EQ(grid()->currentColumn(), c.toColumn) << c.what;
-        if (c.editor)
+        if (c.editor) {
             EXPECT_TRUE(editorOn(c.toRow, c.toColumn)) << c.what;
+        }
     }
 
     // The heading moves the cursor to the Zone cell of its row and selects no column.
@@ -620,8 +621,9 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneKeyShowsItsMessageAfterTheKeyAndTheDia
         EXPECT_FALSE(window.isHidden()) << c.typed;
         EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), before) << c.typed;
         EXPECT_EQ(window.Rows()[0][1].Zone, zoneBefore) << c.typed;
-        if (editor)
+        if (editor) {
             EXPECT_EQ(editor->text(), before) << c.typed;
+        }
     }
     // The window still takes a sound zone.
     boxes.texts.clear();

@@ -83,8 +83,9 @@ TEST_F(ReportPartsTest, PartsCoverThePageInWholeRows)
         for (std::size_t begin = parts.BodyBegin(); begin < parts.BodyEnd(); ++partCount) {
             const std::size_t end = parts.PartEnd(begin, budget);
             ASSERT_GT(end, begin);
-            if (end - begin > budget)
+            if (end - begin > budget) {
                 EXPECT_EQ(end, parts.PartEnd(begin, 1)) << "more than one row over the budget";
+            }
             const std::string html = parts.PartHtml(begin, end);
             EXPECT_EQ(count(html, "<table"), count(html, "</table>"));
             EXPECT_EQ(count(html, "<tr"), count(html, "</tr>"));
@@ -97,8 +98,9 @@ TEST_F(ReportPartsTest, PartsCoverThePageInWholeRows)
         }
         EXPECT_EQ(rows, page.substr(parts.BodyBegin(), parts.BodyEnd() - parts.BodyBegin()));
         EXPECT_EQ(partCount == 1, budget == page.size());
-        if (budget == page.size())
+        if (budget == page.size()) {
             EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
+        }
 
         std::size_t backParts = 0;
         for (std::size_t end = parts.BodyEnd(); end > parts.BodyBegin(); ++backParts) {
@@ -122,8 +124,9 @@ TEST_F(ReportPartsTest, EachTickedSectionIsFoundAtARow)
         ASSERT_TRUE(section.has_value());
         EXPECT_GE(*section, previous);
         previous = *section;
-        if (*section < parts.BodyEnd())
+        if (*section < parts.BodyEnd()) {
             EXPECT_EQ(page.compare(*section, 3, "<tr"), 0);
+        }
     }
     EXPECT_FALSE(parts.SectionOf("Z99").has_value());
     EXPECT_EQ(parts.KeyAt(0), "");
@@ -203,8 +206,9 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
         for (std::size_t begin = parts.BodyBegin(); begin < parts.BodyEnd();) {
             const std::size_t end = parts.PartEnd(begin, budget, within);
             ASSERT_GT(end, begin);
-            if (end - begin > budget)
+            if (end - begin > budget) {
                 EXPECT_EQ(end, parts.PartEnd(begin, 1, within)) << "more than one row over the budget";
+            }
             const std::string own = page.substr(begin, end - begin);
             const std::string html = parts.PartHtml(begin, end);
             SCOPED_TRACE(html);

@@ -213,16 +213,18 @@ TEST_F(MainCEEditTest, EveryKindOpensItsWizardOnItsPage)
                 opened->tab = group->pgcActionInputs->currentIndex();
             if (auto* dis = qobject_cast<TfrmCEDis*>(&wizard))
                 opened->tab = opened->page == 0 ? dis->pgcDisabInputs->currentIndex() : dis->pgcDisabEffects->currentIndex();
-            if (auto* group = qobject_cast<TfrmGroup*>(&wizard))
+            if (auto* group = qobject_cast<TfrmGroup*>(&wizard)) {
                 EXPECT_GT(group->cmbGrpNum->count(), 0);
+            }
             EXPECT_FALSE(wizard.NewEntry);
             wizard.cmdCancel->click();
         });
         window.Editing().EditItem(c.key, c.owner);
         ASSERT_EQ(script.titles.size(), 1u) << c.key;
         EXPECT_EQ(opened->page, c.page) << c.key;
-        if (c.tab >= 0)
+        if (c.tab >= 0) {
             EXPECT_EQ(opened->tab, c.tab) << c.key;
+        }
     }
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty());
 }

@@ -85,8 +85,9 @@ protected:
         });
         window.Editing().EditItem(itemKey, "");
         EXPECT_EQ(script.unscripted, 0) << itemKey;
-        if (!script.titles.empty() && ok)
+        if (!script.titles.empty() && ok) {
             EXPECT_TRUE(accepted) << itemKey << " stayed open";
+        }
         return !script.titles.empty();
     }
 
@@ -320,8 +321,9 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     for (const std::string& itemKey : {callKey, sounderKey, callKey}) {
         const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
         ASSERT_TRUE(edit(window, itemKey, [&](TfrmEdit& f) {
-            if (itemKey == callKey)
+            if (itemKey == callKey) {
                 EXPECT_EQ(f.radInputAct->itemIndex(), 3); // the transparent action
+            }
             EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PagePrimo);
         })) << itemKey;
         EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
