@@ -22,7 +22,7 @@ namespace {
 
 using K = CEEntryKind;
 
-const std::array<CEListRow, 22> ListRows{{
+const std::array<CELetterList, 22> ListRows{{
     {'L', K::Action, ActionField::InLoopPoints, false, false},
     {'M', K::Action, ActionField::InIOChannels, false, false},
     {'N', K::Action, ActionField::InZones, false, true},
@@ -266,9 +266,9 @@ bool currentBytes(TNetwork& network, CEEntryKind kind, RecordBuffer& bytes, int3
 
 } // namespace
 
-const CEListRow* CEListOfLetter(char letter)
+const CELetterList* CEListOfLetter(char letter)
 {
-    for (const CEListRow& row : ListRows)
+    for (const CELetterList& row : ListRows)
         if (row.Letter == letter)
             return &row;
     return nullptr;
@@ -276,7 +276,7 @@ const CEListRow* CEListOfLetter(char letter)
 
 CERemoveResult RemoveCEListEntry(TNetwork& network, char letter, int64_t value)
 {
-    const CEListRow* row = CEListOfLetter(letter);
+    const CELetterList* row = CEListOfLetter(letter);
     if (!row || value < 0)
         return CERemoveResult::NotFound;
     RecordBuffer bytes(1);

@@ -22,7 +22,7 @@ class TNetwork;
 enum class CEEntryKind : uint8_t { Action, Disablement, Test, ModeChange };
 
 // One list that a content-list row letter names.
-struct CEListRow {
+struct CELetterList {
     char Letter;
     CEEntryKind Kind;
     CEListField List;
@@ -32,7 +32,7 @@ struct CEListRow {
 
 // The row of a list letter (L M N O Q R S T V W X Z a b c d e f i j k m); nullptr for any
 // other letter.
-const CEListRow* CEListOfLetter(char letter);
+const CELetterList* CEListOfLetter(char letter);
 
 enum class CERemoveResult : uint8_t {
     Removed,     // every occurrence went and the counter followed
