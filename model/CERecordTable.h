@@ -508,13 +508,16 @@ std::string ceUniqueName(Table& table, const std::string& name)
     return base;
 }
 
-// Adds an entry of one kind: refuses when `counter` has reached `limit`, makes the name
-// unique among the live entries, appends the record (it becomes current) and puts the name
-// into the buffer without writing it. The counter is raised only when the append succeeded.
+// Adds an entry of one kind: refuses when `counter` has reached `limit` or the file holds
+// every record number, makes the name unique among the live entries, appends the record (it
+// becomes current) and puts the name into the buffer without writing it. The counter is
+// raised only when the append succeeded.
 template <class Table>
 bool AddCEEntry(Table& table, int32_t& counter, const std::string& name, int32_t limit = CEEntryLimit)
 {
-    if (counter >= limit || !table.IsOpen())
+    // A full file is refused before its names are walked: the walk reads every record and
+    // cannot change the answer.
+    if (counter >= limit || !table.IsOpen() || table.RecordCount() >= CEMaxRecordCount)
         return false;
     const std::string unique = ceUniqueName(table, name);
     if (!table.Append())

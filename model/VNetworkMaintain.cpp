@@ -200,11 +200,11 @@ int32_t findOtherNamed(Table* table, const std::string& name, int32_t ownRecord)
 // ---- Reference cleaning ------------------------------------------------------------------
 
 // A set of the record numbers 0..MaxReferenceValue seen in one list: one stamp per number,
-// a new generation per list, so that clearing costs nothing between lists.
+// a new generation per list, so that clearing costs nothing between lists. The stamps grow
+// with the largest number seen, so a site pays for the numbers its lists hold rather than
+// for every number a list could hold (over two megabytes of stamps, on every open and save).
 class ReferenceSet {
 public:
-    ReferenceSet() : m_stamps(static_cast<std::size_t>(MaxReferenceValue) + 1, 0) {}
-
     void clear()
     {
         if (++m_generation == 0) {
@@ -212,10 +212,13 @@ public:
             m_generation = 1;
         }
     }
-    // True when the value was already in the set; adds it otherwise.
+    // True when the value (0..MaxReferenceValue) was already in the set; adds it otherwise.
     bool seenBefore(int64_t value)
     {
-        uint32_t& stamp = m_stamps[static_cast<std::size_t>(value)];
+        const auto at = static_cast<std::size_t>(value);
+        if (at >= m_stamps.size())
+            grow(at);
+        uint32_t& stamp = m_stamps[at];
         if (stamp == m_generation)
             return true;
         stamp = m_generation;
@@ -223,6 +226,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t Capacity = static_cast<std::size_t>(MaxReferenceValue) + 1;
+    static constexpr std::size_t FirstSize = 4096;
+
+    // New stamps are 0, a generation no list has.
+    void grow(std::size_t at)
+    {
+        m_stamps.resize(std::min(Capacity, std::max({at + 1, m_stamps.size() * 2, FirstSize})), 0);
+    }
+
     std::vector<uint32_t> m_stamps;
     uint32_t m_generation = 1;
 };

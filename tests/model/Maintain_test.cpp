@@ -96,6 +96,8 @@ TEST_F(MaintainTest, CleaningKeepsTheLastOfRepeatedValuesAndDropsValuesOutOfRang
         {"repeated points", A::InLoopPoints, {5, 7, 5, -1, 5}, {-1, 7, -1, -1, 5}, 2, 0},
         {"out of range", A::InIOChannels, {600000, 552704, -2, 0}, {-1, 552704, -1, 0}, 2, 0},
         {"16-bit zone codes", A::InZones, {-5, 32767, 1025, 1025}, {-1, 32767, -1, 1025}, 2, 0},
+        {"repeats on both sides of the largest number", A::InIOChannels, {9, 552704, 9, 4096, 552704, 4096},
+         {-1, -1, 9, -1, 552704, 4096}, 3, 0},
         {"effect side", A::OutLoopPoints, {3, 3, 4}, {-1, 3, 4}, 0, 2},
         {"effect panel I/O", A::OutPanelIO, {-9, 8}, {-1, 8}, 0, 1},
     };

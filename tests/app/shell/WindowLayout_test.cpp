@@ -10,6 +10,7 @@
 // With CORVEX_GALLERY_DIR set, the same walk also writes a picture of every window into that
 // folder (tools/gallery.sh), so people can look at the whole program in a minute.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "app/items/AddCommands.h"
@@ -658,24 +659,6 @@ std::string fileNameOf(const char* name)
     return file + ".png";
 }
 
-TEST(WindowLayout, EveryWindowShowsItsControlsWholeOnAScreen)
-{
-    const QString gallery = qEnvironmentVariable("CORVEX_GALLERY_DIR");
-    if (!gallery.isEmpty())
-        QDir().mkpath(gallery);
-    walkEveryWindow([&](const WindowCase& c, QWidget& w) {
-        const std::vector<std::string> faults = layoutFaults(w);
-        std::string text;
-        for (const std::string& fault : faults)
-            text += "\n  " + fault;
-        EXPECT_TRUE(faults.empty()) << c.Name << ":" << text;
-        if (!gallery.isEmpty()) {
-            const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
-            EXPECT_TRUE(w.grab().save(file, "PNG")) << file.toStdString();
-        }
-    });
-}
-
 // ---- Keyboard and screen reader ----------------------------------------------------------------
 
 // A control a person operates, as a screen reader meets it: its parts (the edit box of a spin
@@ -832,27 +815,99 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// Controls a screen reader cannot name.
+std::vector<std::string> nameFaults(QWidget& window)
+{
+    std::vector<std::string> faults;
+    for (QWidget* w : shownControls(window))
+        if (spokenName(*w).isEmpty())
+            faults.push_back(describe(w) + " has no accessible name");
+    return faults;
+}
+
+// Mnemonics of the window's controls and, for the main window, of every menu.
+std::vector<std::string> keyboardFaults(QWidget& window)
+{
+    std::vector<std::string> faults = mnemonicFaults(windowCarriers(window), hiddenLetters(window));
+    if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->menuBar())
+        for (QAction* action : main->menuBar()->actions())
+            if (action->menu() && action->isVisible())
+                checkMenu(*action->menu(), WithoutMnemonic(action->text()).toStdString(), faults);
+    return faults;
+}
+
+// ---- One walk for every check ------------------------------------------------------------------
+
+// What each rule found wrong in one window of the table.
+struct WindowFaults {
+    std::string Name;
+    std::vector<std::string> Layout;
+    std::vector<std::string> Names;
+    std::vector<std::string> Mnemonics;
+};
+
+// Opening every window takes most of the time of these checks, and looking changes nothing a
+// later look would see, so one walk serves them all: each window is checked under every rule
+// while it is open, and each test then tells what its own rule found. A failure of the walk
+// itself (a window it could not reach) is kept and told by every test, as each walked alone.
+struct WalkFindings {
+    std::vector<WindowFaults> Windows;
+    std::vector<::testing::TestPartResult> WalkFailures;
+};
+
+const WalkFindings& sharedWalk()
+{
+    static const WalkFindings findings = [] {
+        WalkFindings found;
+        const QString gallery = qEnvironmentVariable("CORVEX_GALLERY_DIR");
+        if (!gallery.isEmpty())
+            QDir().mkpath(gallery);
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            walkEveryWindow([&](const WindowCase& c, QWidget& w) {
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}};
+                if (!gallery.isEmpty()) {
+                    const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
+                    if (!w.grab().save(file, "PNG"))
+                        faults.Layout.push_back("its picture could not be saved as " + file.toStdString());
+                }
+                faults.Names = nameFaults(w);
+                faults.Mnemonics = keyboardFaults(w);
+                found.Windows.push_back(std::move(faults));
+            });
+        }
+        for (int i = 0; i < failures.size(); ++i)
+            found.WalkFailures.push_back(failures.GetTestPartResult(i));
+        return found;
+    }();
+    return findings;
+}
+
+// The walk's own failures, then each window's faults under one rule.
+void expectNoFaults(std::vector<std::string> WindowFaults::*rule)
+{
+    const WalkFindings& walk = sharedWalk();
+    for (const ::testing::TestPartResult& failure : walk.WalkFailures)
+        ADD_FAILURE_AT(failure.file_name() ? failure.file_name() : "walk", failure.line_number()) << failure.message();
+    for (const WindowFaults& window : walk.Windows)
+        EXPECT_TRUE((window.*rule).empty()) << window.Name << ":" << joined(window.*rule);
+}
+
+TEST(WindowLayout, EveryWindowShowsItsControlsWholeOnAScreen)
+{
+    expectNoFaults(&WindowFaults::Layout);
+}
+
 TEST(WindowLayout, EveryControlHasANameForAScreenReader)
 {
-    walkEveryWindow([](const WindowCase& c, QWidget& window) {
-        std::vector<std::string> faults;
-        for (QWidget* w : shownControls(window))
-            if (spokenName(*w).isEmpty())
-                faults.push_back(describe(w) + " has no accessible name");
-        EXPECT_TRUE(faults.empty()) << c.Name << ":" << joined(faults);
-    });
+    expectNoFaults(&WindowFaults::Names);
 }
 
 TEST(WindowLayout, EveryWindowAndMenuHasMnemonicsWithoutClashes)
 {
-    walkEveryWindow([](const WindowCase& c, QWidget& window) {
-        std::vector<std::string> faults = mnemonicFaults(windowCarriers(window), hiddenLetters(window));
-        if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->menuBar())
-            for (QAction* action : main->menuBar()->actions())
-                if (action->menu() && action->isVisible())
-                    checkMenu(*action->menu(), WithoutMnemonic(action->text()).toStdString(), faults);
-        EXPECT_TRUE(faults.empty()) << c.Name << ":" << joined(faults);
-    });
+    expectNoFaults(&WindowFaults::Mnemonics);
 }
 
 // The parts of the rule a window test would only meet by chance: literal ampersands, a text
