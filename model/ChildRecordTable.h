@@ -5,16 +5,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
 
 namespace corvex {
 
+class OwnerIndex;
+
 class ChildRecordTable {
 public:
+    ~ChildRecordTable();
+    ChildRecordTable(const ChildRecordTable&) = delete;
+    ChildRecordTable& operator=(const ChildRecordTable&) = delete;
+
     // Creates the file empty; current record 0. False on a file error.
     bool CreateFile(const std::string& path);
     // Opens an existing file; current record 0. A file that ends in a partial record is
@@ -29,12 +35,7 @@ public:
     // Puts the cursor back where a caller found it, record and buffer both, after the file
     // was rewritten underneath (a transfer that is undone): the index of records by parent is
     // built again when next asked.
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-        m_byParent.Drop();
-    }
+    void PutCursor(int32_t record, const RecordBuffer& buffer);
 
     bool IsOpen() const { return m_file.isOpen(); }
     // Number of records, -1 when the file is not open.
@@ -68,7 +69,8 @@ private:
 
     std::size_t m_recordSize;
     std::size_t m_parentField;
-    OwnerIndex m_byParent;
+    // Held through a pointer so that units that use the table need not see the index.
+    std::unique_ptr<OwnerIndex> m_byParent;
 };
 
 } // namespace corvex
