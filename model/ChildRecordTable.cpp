@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "model/OwnerIndex.h"
 #include "model/RecordFile.h"
 
 namespace corvex {
 
 ChildRecordTable::ChildRecordTable(std::size_t recordSize, std::size_t parentField)
-    : m_file(std::make_unique<RecordFile>()), m_buffer(recordSize), m_recordSize(recordSize), m_parentField(parentField)
+    : m_file(std::make_unique<RecordFile>()), m_buffer(recordSize), m_recordSize(recordSize),
+      m_parentField(parentField), m_byParent(std::make_unique<OwnerIndex>())
 {
 }
 
@@ -16,11 +18,18 @@ ChildRecordTable::~ChildRecordTable() = default;
 bool ChildRecordTable::IsOpen() const { return m_file->isOpen(); }
 int64_t ChildRecordTable::RecordCount() const { return m_file->count(); }
 
+void ChildRecordTable::PutCursor(int32_t record, const RecordBuffer& buffer)
+{
+    m_current = record;
+    m_buffer = buffer;
+    m_byParent->Drop();
+}
+
 bool ChildRecordTable::CreateFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(m_recordSize);
-    m_byParent.Drop();
+    m_byParent->Drop();
     return m_file->create(path, m_recordSize);
 }
 
@@ -28,7 +37,7 @@ bool ChildRecordTable::OpenFile(const std::string& path)
 {
     m_current = 0;
     m_buffer.resize(m_recordSize);
-    m_byParent.Drop();
+    m_byParent->Drop();
     return m_file->openWhole(path, m_recordSize, MaxRecordNumber16 + 1);
 }
 
@@ -36,7 +45,7 @@ void ChildRecordTable::CloseFile()
 {
     m_file->close();
     m_current = 0;
-    m_byParent.Drop();
+    m_byParent->Drop();
 }
 
 bool ChildRecordTable::Read(int32_t n)
@@ -66,21 +75,21 @@ int32_t ChildRecordTable::parentAt(int64_t n) const
 
 bool ChildRecordTable::writeRecord(int64_t n, const RecordBuffer& rec)
 {
-    const int32_t before = n < m_byParent.Covered() ? parentAt(n) : -1;
+    const int32_t before = n < m_byParent->Covered() ? parentAt(n) : -1;
     if (!m_file->write(n, rec)) {
-        m_byParent.Drop();
+        m_byParent->Drop();
         return false;
     }
     if (!FitsRecordNumber16(n))
-        m_byParent.Drop();
+        m_byParent->Drop();
     else
-        m_byParent.Written(static_cast<int32_t>(n), before, rec.getUInt16(m_parentField));
+        m_byParent->Written(static_cast<int32_t>(n), before, rec.getUInt16(m_parentField));
     return true;
 }
 
 bool ChildRecordTable::truncateRecords(int64_t records)
 {
-    m_byParent.Drop();
+    m_byParent->Drop();
     return m_file->truncate(records);
 }
 
@@ -91,15 +100,15 @@ bool ChildRecordTable::scanFrom(int64_t from, int32_t parent)
     const int64_t n = m_file->count();
     if (from >= n)
         return false;
-    if (!m_byParent.Built()) {
+    if (!m_byParent->Built()) {
         // Records past what a 16-bit number can name are not indexed: search those directly.
         if (n > MaxRecordNumber16 + 1)
             return scanRecords(from, n, parent);
-        m_byParent.Build(static_cast<int32_t>(n), [this](int32_t i) { return parentAt(i); });
+        m_byParent->Build(static_cast<int32_t>(n), [this](int32_t i) { return parentAt(i); });
     }
     // The parent's first record from `from` on; without one the cursor ends on the last record,
     // as a record-by-record search leaves it.
-    const std::vector<int32_t>& own = m_byParent.Of(parent);
+    const std::vector<int32_t>& own = m_byParent->Of(parent);
     const auto next = std::lower_bound(own.begin(), own.end(), from);
     const int64_t at = next != own.end() ? *next : n - 1;
     RecordBuffer rec(m_recordSize);

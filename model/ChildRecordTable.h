@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {
 
+class OwnerIndex;
 class RecordFile;
 
 class ChildRecordTable {
@@ -35,12 +35,7 @@ public:
     // Puts the cursor back where a caller found it, record and buffer both, after the file
     // was rewritten underneath (a transfer that is undone): the index of records by parent is
     // built again when next asked.
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-        m_byParent.Drop();
-    }
+    void PutCursor(int32_t record, const RecordBuffer& buffer);
 
     bool IsOpen() const;
     // Number of records, -1 when the file is not open.
@@ -75,7 +70,8 @@ private:
 
     std::size_t m_recordSize;
     std::size_t m_parentField;
-    OwnerIndex m_byParent;
+    // Held through a pointer so that units that use the table need not see the index.
+    std::unique_ptr<OwnerIndex> m_byParent;
 };
 
 } // namespace corvex
