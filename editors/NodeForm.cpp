@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/IOChanFields.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

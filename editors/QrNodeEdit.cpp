@@ -2,6 +2,7 @@
 #include "editors/QrNode.h"
 
 #include "model/FixedLabels.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"

@@ -16,6 +16,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

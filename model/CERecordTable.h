@@ -19,13 +19,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "model/CEFields.h"
 #include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
 
 namespace corvex {
 
@@ -256,6 +256,31 @@ private:
 
 // ---- The cursor --------------------------------------------------------------------------
 
+class RecordFile;
+
+// The file under a cause-and-effect table: the few file steps the cursor takes, out of line
+// (model/CERecordTable.cpp), so that units that use the tables need not see the file layer.
+class CETableFile {
+public:
+    CETableFile();
+    ~CETableFile();
+    CETableFile(const CETableFile&) = delete;
+    CETableFile& operator=(const CETableFile&) = delete;
+
+    bool create(const std::string& path, std::size_t recordSize);
+    bool open(const std::string& path, std::size_t recordSize);
+    void close();
+    bool isOpen() const;
+    int64_t count() const;
+    bool read(int64_t n, RecordBuffer& buffer) const;
+    bool write(int64_t n, const RecordBuffer& buffer);
+    int64_t append(const RecordBuffer& buffer);
+    bool truncate(int64_t records);
+
+private:
+    std::unique_ptr<RecordFile> m_file;
+};
+
 // A table over one file of `Record`s with one current record in the buffer, which is the
 // table object itself (the record's accessors are the table's). `Record` provides
 // RecordSize, DeletedOffset, InitRecord() and References(key).
@@ -472,7 +497,7 @@ private:
         return true;
     }
 
-    RecordFile m_file;
+    CETableFile m_file;
     int32_t m_current = 0;
     // The record whose contents the buffer holds; NoRecord when none.
     int32_t m_bufferRecord = NoRecord;

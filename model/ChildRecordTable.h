@@ -5,16 +5,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
 
 namespace corvex {
 
+class OwnerIndex;
+class RecordFile;
+
 class ChildRecordTable {
 public:
+    ~ChildRecordTable();
+    ChildRecordTable(const ChildRecordTable&) = delete;
+    ChildRecordTable& operator=(const ChildRecordTable&) = delete;
+
     // Creates the file empty; current record 0. False on a file error.
     bool CreateFile(const std::string& path);
     // Opens an existing file; current record 0. A file that ends in a partial record is
@@ -29,16 +35,11 @@ public:
     // Puts the cursor back where a caller found it, record and buffer both, after the file
     // was rewritten underneath (a transfer that is undone): the index of records by parent is
     // built again when next asked.
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-        m_byParent.Drop();
-    }
+    void PutCursor(int32_t record, const RecordBuffer& buffer);
 
-    bool IsOpen() const { return m_file.isOpen(); }
+    bool IsOpen() const;
     // Number of records, -1 when the file is not open.
-    int64_t RecordCount() const { return m_file.count(); }
+    int64_t RecordCount() const;
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
@@ -57,7 +58,8 @@ protected:
     bool writeRecord(int64_t n, const RecordBuffer& rec);
     bool truncateRecords(int64_t records);
 
-    RecordFile m_file;
+    // Held through a pointer so that units that use the table need not see the file layer.
+    std::unique_ptr<RecordFile> m_file;
     int32_t m_current = 0;
     RecordBuffer m_buffer;
 
@@ -68,7 +70,8 @@ private:
 
     std::size_t m_recordSize;
     std::size_t m_parentField;
-    OwnerIndex m_byParent;
+    // Held through a pointer so that units that use the table need not see the index.
+    std::unique_ptr<OwnerIndex> m_byParent;
 };
 
 } // namespace corvex

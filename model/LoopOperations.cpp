@@ -5,6 +5,7 @@
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
 #include "model/LoopRules.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/SubDeviceTemplates.h"

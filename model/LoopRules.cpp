@@ -1,5 +1,6 @@
 #include "model/LoopRules.h"
 
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "model/MessageKind.h"
-
 namespace corvex {
+
+// The kinds are in model/MessageKind.h: the host only passes a kind along, so most units that
+// see the host never need them.
+enum class MessageKind;
 
 class ModelHost {
 public:
@@ -35,11 +37,7 @@ public:
     {
         messages.push_back({kind, text});
     }
-    bool confirm(const std::string& text) override
-    {
-        messages.push_back({MessageKind::Confirmation, text});
-        return answer;
-    }
+    bool confirm(const std::string& text) override;
     void showLines(const std::string& message, const std::vector<std::string>& lines) override
     {
         lists.push_back({message, lines});

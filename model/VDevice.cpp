@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "model/OwnerIndex.h"
 #include "model/RecordFile.h"
 #include "model/VProto.h"
 
@@ -37,6 +38,10 @@ bool fitsInt16(int32_t value)
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
+TDevice::TDevice() : m_byLoop(std::make_unique<OwnerIndex>()) {}
+
+TDevice::~TDevice() = default;
+
 void TDevice::reset()
 {
     m_path.clear();
@@ -46,7 +51,7 @@ void TDevice::reset()
     m_current = 0;
     m_modified = false;
     m_buffer.resize(DeviceRecordSize);
-    m_byLoop.Drop();
+    m_byLoop->Drop();
 }
 
 bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDevPath)
@@ -82,6 +87,19 @@ bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevP
     }
     m_path = devicePath;
     m_open = true;
+    return true;
+}
+
+bool TDevice::ReplaceRecords(std::vector<uint8_t>&& records)
+{
+    if (!m_open || records.size() % DeviceRecordSize != 0 || records.size() / DeviceRecordSize > MaxDeviceCount)
+        return false;
+    m_table = std::move(records);
+    m_count = static_cast<int32_t>(m_table.size() / DeviceRecordSize);
+    m_current = 0;
+    m_buffer.clear();
+    m_modified = true;
+    m_byLoop->Drop();
     return true;
 }
 
@@ -187,9 +205,9 @@ int32_t TDevice::listedLoopAt(int32_t index) const
 
 const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord)
 {
-    if (!m_byLoop.Built())
-        m_byLoop.Build(m_count, [this](int32_t i) { return listedLoopAt(i); });
-    return m_byLoop.Of(loopRecord);
+    if (!m_byLoop->Built())
+        m_byLoop->Build(m_count, [this](int32_t i) { return listedLoopAt(i); });
+    return m_byLoop->Of(loopRecord);
 }
 
 bool TDevice::FindFirst(int32_t loopRecord)
@@ -233,10 +251,10 @@ bool TDevice::WriteCurrent()
 {
     if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != DeviceRecordSize)
         return false;
-    const int32_t listedBefore = m_current < m_byLoop.Covered() ? listedLoopAt(m_current) : -1;
+    const int32_t listedBefore = m_current < m_byLoop->Covered() ? listedLoopAt(m_current) : -1;
     std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(),
                 DeviceRecordSize);
-    m_byLoop.Written(m_current, listedBefore, listedLoopAt(m_current));
+    m_byLoop->Written(m_current, listedBefore, listedLoopAt(m_current));
     m_modified = true;
     return true;
 }
@@ -260,7 +278,7 @@ void TDevice::restore(const Snapshot& state)
 {
     if (state.count < m_count)
         m_table.resize(static_cast<std::size_t>(state.count) * DeviceRecordSize);
-    m_byLoop.Drop();
+    m_byLoop->Drop();
     m_count = state.count;
     m_current = state.current;
     m_modified = state.modified;

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 #include "model/VSubDev.h"
 
 namespace corvex {
+
+class OwnerIndex;
 
 // Device record, 31 bytes, little-endian, fields packed end to end.
 inline constexpr std::size_t DeviceRecordSize = 31;
@@ -36,6 +37,11 @@ static_assert(DeviceField::Reserved + 15 == DeviceRecordSize);
 
 class TDevice {
 public:
+    TDevice();
+    ~TDevice();
+    TDevice(const TDevice&) = delete;
+    TDevice& operator=(const TDevice&) = delete;
+
     // The sub-addresses of every device.
     std::unique_ptr<TSubDevice> SubDevices;
 
@@ -110,18 +116,7 @@ public:
     bool LinksAreSound(int64_t loopRecords) const;
     // Replaces every record with `records` (whole records, at most MaxDeviceCount), as the
     // device compaction rebuilds the table; false, with nothing changed, otherwise.
-    bool ReplaceRecords(std::vector<uint8_t>&& records)
-    {
-        if (!m_open || records.size() % DeviceRecordSize != 0 || records.size() / DeviceRecordSize > MaxDeviceCount)
-            return false;
-        m_table = std::move(records);
-        m_count = static_cast<int32_t>(m_table.size() / DeviceRecordSize);
-        m_current = 0;
-        m_buffer.clear();
-        m_modified = true;
-        m_byLoop.Drop();
-        return true;
-    }
+    bool ReplaceRecords(std::vector<uint8_t>&& records);
 
     // Conversion of older layouts (ConvertPanelTables.cpp); false when a file cannot be read
     // or written, which then keeps its old contents.
@@ -164,7 +159,8 @@ private:
     int32_t m_current = 0;
     bool m_modified = false;
     RecordBuffer m_buffer{DeviceRecordSize};
-    OwnerIndex m_byLoop;
+    // Held through a pointer so that units that use the table need not see the index.
+    std::unique_ptr<OwnerIndex> m_byLoop;
 };
 
 } // namespace corvex

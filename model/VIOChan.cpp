@@ -1,6 +1,7 @@
 #include "model/VIOChan.h"
 #include "model/IOChanFields.h"
 
+#include "model/RecordFile.h"
 #include "model/VIOMod.h"
 
 #include <cstdint>
@@ -42,9 +43,9 @@ TIOChannel::TIOChannel() : ChildRecordTable(IOChanRecordSize, IOChanField::Modul
 
 bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
-    if (!m_file.isOpen() || !FitsRecordNumber16(module) || !channelFitsInt16(channel) || !channelFitsInt16(zone))
+    if (!m_file->isOpen() || !FitsRecordNumber16(module) || !channelFitsInt16(channel) || !channelFitsInt16(zone))
         return false;
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     if (n < 0 || !FitsRecordNumber16(n))
         return false;
 
@@ -74,9 +75,9 @@ void TIOChannel::restore(int64_t records, int32_t current, const RecordBuffer& b
 
 int64_t TIOChannel::locate(int32_t module, int32_t channel, RecordBuffer& rec) const
 {
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     for (int64_t i = 0; i < n; ++i) {
-        if (!m_file.read(i, rec))
+        if (!m_file->read(i, rec))
             return -1;
         if (rec.getUInt16(IOChanField::ModuleNumber) == module
             && (channel < 0 || rec.getInt16(IOChanField::ChannelNumber) == channel))
@@ -233,7 +234,7 @@ bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
 
 bool TIOChannel::ApplyModuleTemplate(int32_t moduleType)
 {
-    if (m_current < 0 || m_current >= m_file.count())
+    if (m_current < 0 || m_current >= m_file->count())
         return false;
     const int32_t module = GetModuleNumber();
     bool ok = true;

@@ -1,6 +1,7 @@
 #include "model/VIOMod.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/RecordFile.h"
 #include "model/VIOChan.h"
 
 #include <cstdint>
@@ -77,19 +78,22 @@ const IOModuleTemplate& IOTemplateOf(int32_t moduleType)
     return Empty;
 }
 
-TIOModule::TIOModule() : m_buffer(IOModRecordSize) {}
+TIOModule::TIOModule() : m_file(std::make_unique<RecordFile>()), m_buffer(IOModRecordSize) {}
 TIOModule::~TIOModule() = default;
+
+bool TIOModule::IsOpen() const { return m_file->isOpen(); }
+int64_t TIOModule::RecordCount() const { return m_file->count(); }
 
 bool TIOModule::CreateFile(const std::string& modulePath, const std::string& channelPath)
 {
     m_current = 0;
     m_buffer.resize(IOModRecordSize);
-    if (!m_file.create(modulePath, IOModRecordSize))
+    if (!m_file->create(modulePath, IOModRecordSize))
         return false;
     if (!Channels)
         Channels = std::make_unique<TIOChannel>();
     if (!Channels->CreateFile(channelPath)) {
-        m_file.close();
+        m_file->close();
         return false;
     }
     return true;
@@ -99,12 +103,12 @@ bool TIOModule::OpenFile(const std::string& modulePath, const std::string& chann
 {
     m_current = 0;
     m_buffer.resize(IOModRecordSize);
-    if (!m_file.openWhole(modulePath, IOModRecordSize, MaxRecordNumber16 + 1))
+    if (!m_file->openWhole(modulePath, IOModRecordSize, MaxRecordNumber16 + 1))
         return false;
     if (!Channels)
         Channels = std::make_unique<TIOChannel>();
     if (!Channels->OpenFile(channelPath)) {
-        m_file.close();
+        m_file->close();
         return false;
     }
     return true;
@@ -114,16 +118,16 @@ void TIOModule::CloseFile()
 {
     if (Channels)
         Channels->CloseFile();
-    m_file.close();
+    m_file->close();
     m_current = 0;
 }
 
 bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t ioAddress)
 {
-    if (!m_file.isOpen() || !Channels || !Channels->IsOpen() || !FitsRecordNumber16(node)
+    if (!m_file->isOpen() || !Channels || !Channels->IsOpen() || !FitsRecordNumber16(node)
         || moduleType < INT16_MIN || moduleType > INT16_MAX || ioAddress < INT16_MIN || ioAddress > INT16_MAX)
         return false;
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     const int64_t channelsBefore = Channels->RecordCount();
     if (n < 0 || !FitsRecordNumber16(n) || channelsBefore < 0)
         return false;
@@ -136,8 +140,8 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
     rec.setString(IOModField::Name, IOModField::NameCapacity, name);
     rec.setInt16(IOModField::IOAddress, static_cast<int16_t>(ioAddress));
     rec.setInt16(IOModField::ModuleType, static_cast<int16_t>(moduleType));
-    if (!m_file.write(n, rec)) {
-        m_file.truncate(n);
+    if (!m_file->write(n, rec)) {
+        m_file->truncate(n);
         return false;
     }
 
@@ -148,7 +152,7 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
         if (!Channels->Add(static_cast<int32_t>(n), channelName, channel, 0)) {
             // A module without all its channels would be half a module: take it back.
             Channels->restore(channelsBefore, channelCurrent, channelBuffer);
-            m_file.truncate(n);
+            m_file->truncate(n);
             return false;
         }
     }
@@ -160,10 +164,10 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
 template <typename Match>
 bool TIOModule::scanFrom(int64_t from, Match match)
 {
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     RecordBuffer rec(IOModRecordSize);
     for (int64_t i = from; i < n; ++i) {
-        if (!m_file.read(i, rec))
+        if (!m_file->read(i, rec))
             return false;
         m_current = static_cast<int32_t>(i);
         m_buffer = rec;
@@ -211,9 +215,9 @@ bool TIOModule::FindByNumber(int32_t ownNumber)
 
 bool TIOModule::WriteCurrent()
 {
-    if (m_current < 0 || m_current >= m_file.count())
+    if (m_current < 0 || m_current >= m_file->count())
         return false;
-    return m_file.write(m_current, m_buffer);
+    return m_file->write(m_current, m_buffer);
 }
 
 bool TIOModule::MarkDeleted()

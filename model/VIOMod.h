@@ -12,10 +12,10 @@
 
 #include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
 
 namespace corvex {
 
+class RecordFile;
 class TIOChannel;
 
 // Kind of a channel in a module type's template.
@@ -91,9 +91,9 @@ public:
     static bool ConvertFrom23(const std::string& ioModPath);
     static bool ConvertChannels(const std::string& ioModPath, const std::string& ioChanPath);
 
-    bool IsOpen() const { return m_file.isOpen(); }
+    bool IsOpen() const;
     // Number of records, -1 when the file is not open.
-    int64_t RecordCount() const { return m_file.count(); }
+    int64_t RecordCount() const;
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
@@ -119,7 +119,8 @@ private:
     template <typename Match>
     bool scanFrom(int64_t from, Match match);
 
-    RecordFile m_file;
+    // Held through a pointer so that units that use the table need not see the file layer.
+    std::unique_ptr<RecordFile> m_file;
     int32_t m_current = 0;
     RecordBuffer m_buffer;
 };

@@ -1,5 +1,6 @@
 #include "model/VLocalIO.h"
 #include "model/LIOFields.h"
+#include "model/RecordFile.h"
 
 namespace corvex {
 
@@ -75,9 +76,9 @@ TLocalIO::TLocalIO() : ChildRecordTable(LIORecordSize, LIOField::NodeNumber) {}
 bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
 {
     (void)option;
-    if (!m_file.isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !FitsRecordNumber16(node))
+    if (!m_file->isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !FitsRecordNumber16(node))
         return false;
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     if (n < 0 || !FitsRecordNumber16(n))
         return false;
 

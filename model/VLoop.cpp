@@ -1,5 +1,6 @@
 #include "model/VLoop.h"
 #include "model/LoopFields.h"
+#include "model/RecordFile.h"
 #include "model/VDevice.h"
 
 #include <algorithm>
@@ -7,8 +8,11 @@
 
 namespace corvex {
 
-TLoop::TLoop() : m_buffer(LoopRecordSize) {}
+TLoop::TLoop() : m_file(std::make_unique<RecordFile>()), m_buffer(LoopRecordSize) {}
 TLoop::~TLoop() = default;
+
+bool TLoop::IsOpen() const { return m_file->isOpen(); }
+int64_t TLoop::RecordCount() const { return m_file->count(); }
 
 namespace LoopF = LoopField;
 
@@ -16,7 +20,7 @@ bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePat
 {
     m_current = 0;
     m_buffer.resize(LoopRecordSize);
-    if (!m_file.create(loopPath, LoopRecordSize))
+    if (!m_file->create(loopPath, LoopRecordSize))
         return false;
     Devices = std::make_unique<TDevice>();
     return Devices->CreateFile(devicePath, subDevPath);
@@ -26,18 +30,18 @@ bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath,
 {
     m_current = 0;
     m_buffer.resize(LoopRecordSize);
-    if (!m_file.openWhole(loopPath, LoopRecordSize, MaxLoopRecords))
+    if (!m_file->openWhole(loopPath, LoopRecordSize, MaxLoopRecords))
         return false;
-    const int64_t records = m_file.count();
-    if (records > 0 && !m_file.read(0, m_buffer)) {
-        m_file.close();
+    const int64_t records = m_file->count();
+    if (records > 0 && !m_file->read(0, m_buffer)) {
+        m_file->close();
         return false;
     }
     if (!Devices)
         Devices = std::make_unique<TDevice>();
     if (!Devices->OpenFile(devicePath, subDevPath)) {
         Devices->CloseFile();
-        m_file.close();
+        m_file->close();
         return false;
     }
     return true;
@@ -47,7 +51,7 @@ void TLoop::CloseFile()
 {
     if (Devices)
         Devices->CloseFile();
-    m_file.close();
+    m_file->close();
 }
 
 bool TLoop::Flush()
@@ -57,7 +61,7 @@ bool TLoop::Flush()
 
 bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber, const std::string& protocol)
 {
-    const int64_t n = m_file.count();
+    const int64_t n = m_file->count();
     if (n < 0 || n >= MaxLoopRecords || nodeRecord < 0 || nodeRecord > std::numeric_limits<uint16_t>::max()
         || loopNumber < std::numeric_limits<int16_t>::min() || loopNumber > std::numeric_limits<int16_t>::max())
         return false;
@@ -68,7 +72,7 @@ bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber,
     record.setString(LoopF::Name, LoopF::NameCapacity, name);
     record.setInt16(LoopF::DeviceCount, 0);
     record.setChar(LoopF::Protocol, protocol.empty() ? '\0' : protocol.front());
-    if (!m_file.write(n, record))
+    if (!m_file->write(n, record))
         return false;
     m_buffer = record;
     m_current = static_cast<int32_t>(n);
@@ -128,10 +132,10 @@ bool TLoop::isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const
 
 bool TLoop::FindFirst(int32_t nodeRecord)
 {
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     RecordBuffer record(LoopRecordSize);
     for (int64_t n = 0; n < records; ++n) {
-        if (!m_file.read(n, record))
+        if (!m_file->read(n, record))
             return false;
         if (isLiveOfNode(record, nodeRecord)) {
             m_buffer = record;
@@ -144,10 +148,10 @@ bool TLoop::FindFirst(int32_t nodeRecord)
 
 bool TLoop::FindNext(int32_t nodeRecord)
 {
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     RecordBuffer record(LoopRecordSize);
     for (int64_t n = static_cast<int64_t>(m_current) + 1; n < records; ++n) {
-        if (!m_file.read(n, record))
+        if (!m_file->read(n, record))
             return false;
         if (isLiveOfNode(record, nodeRecord)) {
             m_buffer = record;
@@ -160,10 +164,10 @@ bool TLoop::FindNext(int32_t nodeRecord)
 
 bool TLoop::Find(int32_t nodeRecord, int32_t loopNumber)
 {
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     RecordBuffer record(LoopRecordSize);
     for (int64_t n = 0; n < records; ++n) {
-        if (!m_file.read(n, record))
+        if (!m_file->read(n, record))
             return false;
         if (isLiveOfNode(record, nodeRecord) && record.getInt16(LoopF::LoopNumber) == loopNumber) {
             m_buffer = record;
@@ -177,7 +181,7 @@ bool TLoop::Find(int32_t nodeRecord, int32_t loopNumber)
 bool TLoop::Read(int32_t n)
 {
     RecordBuffer record(LoopRecordSize);
-    if (n < 0 || !m_file.read(n, record))
+    if (n < 0 || !m_file->read(n, record))
         return false;
     m_buffer = record;
     m_current = n;
@@ -186,10 +190,10 @@ bool TLoop::Read(int32_t n)
 
 bool TLoop::WriteCurrent()
 {
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     if (m_current < 0 || m_current >= records)
         return false;
-    return m_file.write(m_current, m_buffer);
+    return m_file->write(m_current, m_buffer);
 }
 
 bool TLoop::MarkDeleted()

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
 
 namespace corvex {
 
+class RecordFile;
 class TDevice;
 
 class TLoop {
@@ -67,9 +67,9 @@ public:
     // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).
     static bool ConvertFrom51(const std::string& loopPath);
 
-    bool IsOpen() const { return m_file.isOpen(); }
+    bool IsOpen() const;
     // Records in the Loop file (deleted ones included); -1 on a file error.
-    int64_t RecordCount() const { return m_file.count(); }
+    int64_t RecordCount() const;
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
@@ -92,7 +92,8 @@ private:
     bool isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const;
     bool selectLoop(int32_t loopRecord);
 
-    RecordFile m_file;
+    // Held through a pointer so that units that use the table need not see the file layer.
+    std::unique_ptr<RecordFile> m_file;
     int32_t m_current = 0;
     RecordBuffer m_buffer;
 };

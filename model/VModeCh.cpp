@@ -1,4 +1,5 @@
 #include "model/VModeCh.h"
+#include "model/RecordFile.h"
 #include "model/TextHelpers.h"
 
 #include <algorithm>
@@ -90,6 +91,11 @@ bool SensorRangeRecord::SetBytes(const RecordBuffer& bytes)
 
 // ---- Files -----------------------------------------------------------------------------
 
+TCEMode::TCEMode() : m_headerFile(std::make_unique<RecordFile>()), m_rangeFile(std::make_unique<RecordFile>()) {}
+TCEMode::~TCEMode() = default;
+
+bool TCEMode::IsOpen() const { return m_headerFile->isOpen() && m_rangeFile->isOpen(); }
+
 void TCEMode::resetCursors()
 {
     m_currentHeader = 0;
@@ -102,10 +108,10 @@ bool TCEMode::CreateFiles(const std::string& headerPath, const std::string& rang
 {
     m_rangePath = rangePath;
     resetCursors();
-    if (m_headerFile.create(headerPath, ModeHeaderRecordSize) && m_rangeFile.create(rangePath, SensorRangeRecordSize))
+    if (m_headerFile->create(headerPath, ModeHeaderRecordSize) && m_rangeFile->create(rangePath, SensorRangeRecordSize))
         return true;
-    m_headerFile.close();
-    m_rangeFile.close();
+    m_headerFile->close();
+    m_rangeFile->close();
     return false;
 }
 
@@ -113,35 +119,35 @@ bool TCEMode::OpenFiles(const std::string& headerPath, const std::string& rangeP
 {
     m_rangePath = rangePath;
     resetCursors();
-    if (m_headerFile.open(headerPath, ModeHeaderRecordSize) && m_rangeFile.open(rangePath, SensorRangeRecordSize))
+    if (m_headerFile->open(headerPath, ModeHeaderRecordSize) && m_rangeFile->open(rangePath, SensorRangeRecordSize))
         return true;
-    m_headerFile.close();
-    m_rangeFile.close();
+    m_headerFile->close();
+    m_rangeFile->close();
     return false;
 }
 
 void TCEMode::CloseFiles()
 {
-    m_headerFile.close();
-    m_rangeFile.close();
+    m_headerFile->close();
+    m_rangeFile->close();
     resetCursors();
 }
 
 int32_t TCEMode::HeaderRecordCount() const
 {
-    const int64_t count = m_headerFile.count();
+    const int64_t count = m_headerFile->count();
     return count < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(count, CEMaxRecordCount));
 }
 
 int32_t TCEMode::RangeRecordCount() const
 {
-    const int64_t count = m_rangeFile.count();
+    const int64_t count = m_rangeFile->count();
     return count < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
 }
 
 bool TCEMode::loadHeader(int32_t n, ModeHeaderRecord& into) const
 {
-    if (!m_headerFile.read(n, into.m_bytes) || into.m_bytes.size() != ModeHeaderRecordSize)
+    if (!m_headerFile->read(n, into.m_bytes) || into.m_bytes.size() != ModeHeaderRecordSize)
         return false;
     // A header's number is its position, whatever a damaged file stores.
     into.setOwnNumber(static_cast<int16_t>(n));
@@ -150,21 +156,21 @@ bool TCEMode::loadHeader(int32_t n, ModeHeaderRecord& into) const
 
 bool TCEMode::loadRange(int32_t n, SensorRangeRecord& into) const
 {
-    return m_rangeFile.read(n, into.m_bytes) && into.m_bytes.size() == SensorRangeRecordSize;
+    return m_rangeFile->read(n, into.m_bytes) && into.m_bytes.size() == SensorRangeRecordSize;
 }
 
 // ---- Headers ---------------------------------------------------------------------------
 
 bool TCEMode::AppendHeader(const std::string& name)
 {
-    const int64_t count = m_headerFile.count();
+    const int64_t count = m_headerFile->count();
     if (count < 0 || count > HeaderNumberMax)
         return false;
     ModeHeaderRecord fresh;
     fresh.setOwnNumber(static_cast<int16_t>(count));
     fresh.InitRecord();
     fresh.SetName(name);
-    if (m_headerFile.append(fresh.Bytes()) != count)
+    if (m_headerFile->append(fresh.Bytes()) != count)
         return false;
     HeaderBuffer = std::move(fresh);
     m_currentHeader = static_cast<int32_t>(count);
@@ -227,13 +233,13 @@ bool TCEMode::WriteCurrent(int32_t which)
             m_currentHeader >= HeaderRecordCount())
             return false;
         HeaderBuffer.setOwnNumber(static_cast<int16_t>(m_currentHeader));
-        return m_headerFile.write(m_currentHeader, HeaderBuffer.Bytes());
+        return m_headerFile->write(m_currentHeader, HeaderBuffer.Bytes());
     }
     if (which == 1) {
         if (m_rangeBufferRecord == NoRecord || m_rangeBufferRecord != m_currentRange ||
             m_currentRange >= RangeRecordCount())
             return false;
-        return m_rangeFile.write(m_currentRange, RangeBuffer.Bytes());
+        return m_rangeFile->write(m_currentRange, RangeBuffer.Bytes());
     }
     return false;
 }
@@ -258,7 +264,7 @@ bool TCEMode::FindNextReferencing(const std::string& key)
 
 int32_t TCEMode::CountInputs(int32_t header)
 {
-    if (!m_headerFile.isOpen())
+    if (!m_headerFile->isOpen())
         return -1;
     if (header >= 0) {
         if (!FindHeader(header))
@@ -283,12 +289,12 @@ bool TCEMode::AppendSensorRange(int32_t header)
 {
     if (header < 0 || header > HeaderNumberMax)
         return false;
-    const int64_t count = m_rangeFile.count();
+    const int64_t count = m_rangeFile->count();
     if (count < 0 || count >= std::numeric_limits<int32_t>::max())
         return false;
     SensorRangeRecord fresh;
     fresh.SetHeader(static_cast<int16_t>(header));
-    if (m_rangeFile.append(fresh.Bytes()) != count)
+    if (m_rangeFile->append(fresh.Bytes()) != count)
         return false;
     RangeBuffer = std::move(fresh);
     m_currentRange = static_cast<int32_t>(count);
@@ -300,12 +306,12 @@ bool TCEMode::CopySensorRange(int32_t header, const SensorRangeRecord& range)
 {
     if (header < 0 || header > HeaderNumberMax)
         return false;
-    const int64_t count = m_rangeFile.count();
+    const int64_t count = m_rangeFile->count();
     if (count < 0 || count >= std::numeric_limits<int32_t>::max())
         return false;
     SensorRangeRecord copy = range;
     copy.SetHeader(static_cast<int16_t>(header));
-    return m_rangeFile.append(copy.Bytes()) == count;
+    return m_rangeFile->append(copy.Bytes()) == count;
 }
 
 TCEMode::Scan TCEMode::scanRanges(int32_t start, int32_t header, const int32_t* match)
@@ -409,7 +415,7 @@ bool TCEMode::DeleteSensorRanges(int32_t header)
             continue;
         range.Clear();
         range.SetDeleted(true);
-        if (!m_rangeFile.write(n, range.Bytes()))
+        if (!m_rangeFile->write(n, range.Bytes()))
             return false;
         RangeBuffer = range;
         m_currentRange = n;
@@ -436,7 +442,7 @@ bool TCEMode::DeleteHeader(int32_t header)
 bool TCEMode::CompactSensorRanges()
 {
     namespace fs = std::filesystem;
-    if (m_rangePath.empty() || !m_rangeFile.isOpen())
+    if (m_rangePath.empty() || !m_rangeFile->isOpen())
         return false;
     const fs::path target(m_rangePath);
     fs::path temp = target.parent_path() / CompactFileName;
@@ -444,7 +450,7 @@ bool TCEMode::CompactSensorRanges()
         temp += ".tmp";
     const std::string tempName = temp.string();
 
-    const int64_t count = m_rangeFile.count();
+    const int64_t count = m_rangeFile->count();
     if (count < 0)
         return false;
     {
@@ -454,7 +460,7 @@ bool TCEMode::CompactSensorRanges()
         bool ok = true;
         SensorRangeRecord range;
         for (int64_t n = 0; ok && n < count; ++n) {
-            ok = m_rangeFile.read(n, range.m_bytes);
+            ok = m_rangeFile->read(n, range.m_bytes);
             if (ok && !range.GetDeleted())
                 ok = rebuilt.append(range.Bytes()) >= 0;
         }
@@ -470,10 +476,10 @@ bool TCEMode::CompactSensorRanges()
         return false;
     }
     syncFolder(target.parent_path());
-    m_rangeFile.close();
+    m_rangeFile->close();
     m_currentRange = 0;
     m_rangeBufferRecord = NoRecord;
-    return m_rangeFile.open(m_rangePath, SensorRangeRecordSize);
+    return m_rangeFile->open(m_rangePath, SensorRangeRecordSize);
 }
 
 } // namespace corvex

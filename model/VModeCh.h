@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/CERecordTable.h"
@@ -120,7 +121,8 @@ private:
 
 class TCEMode {
 public:
-    TCEMode() = default;
+    TCEMode();
+    ~TCEMode();
     TCEMode(const TCEMode&) = delete;
     TCEMode& operator=(const TCEMode&) = delete;
 
@@ -131,7 +133,7 @@ public:
     // path. False when either cannot be opened (both are then closed).
     bool OpenFiles(const std::string& headerPath, const std::string& rangePath);
     void CloseFiles();
-    bool IsOpen() const { return m_headerFile.isOpen() && m_rangeFile.isOpen(); }
+    bool IsOpen() const;
 
     // Appends a header with the defaults and the name (first 40 characters), numbered with
     // its position, and makes it current. False, with files and cursor unchanged, on a
@@ -222,8 +224,9 @@ private:
     bool walkUntilReferencing(const std::string& key);
     void resetCursors();
 
-    RecordFile m_headerFile;
-    RecordFile m_rangeFile;
+    // Held through pointers so that units that use the table need not see the file layer.
+    std::unique_ptr<RecordFile> m_headerFile;
+    std::unique_ptr<RecordFile> m_rangeFile;
     std::string m_rangePath;
     int32_t m_currentHeader = 0;
     int32_t m_currentRange = 0;

@@ -9,6 +9,7 @@
 #include "model/LoopRules.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/RecordFile.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -48,8 +49,11 @@ int32_t ZoneCount()
     return NetworkType() == 1 ? 16 : 500;
 }
 
-TNetNode::TNetNode() : m_buffer(NodeRecordSize) {}
+TNetNode::TNetNode() : m_file(std::make_unique<RecordFile>()), m_buffer(NodeRecordSize) {}
 TNetNode::~TNetNode() = default;
+
+bool TNetNode::IsOpen() const { return m_file->isOpen(); }
+int64_t TNetNode::RecordCount() const { return m_file->count(); }
 
 int32_t TNetNode::pointLimit() const
 {
@@ -61,7 +65,7 @@ bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopP
                            const std::string& ioChanPath, const std::string& lioPath)
 {
     m_secondTypeMarked = 0;
-    if (!m_file.create(nodePath, NodeRecordSize))
+    if (!m_file->create(nodePath, NodeRecordSize))
         return false;
     m_current = 0;
     m_buffer.clear();
@@ -80,7 +84,7 @@ bool TNetNode::OpenFiles(const std::string& nodePath, const std::string& loopPat
                          const std::string& lioPath)
 {
     // A panel table has at most a few hundred records; a record number is 16 bits wide.
-    if (!m_file.openWhole(nodePath, NodeRecordSize, MaxRecordNumber16))
+    if (!m_file->openWhole(nodePath, NodeRecordSize, MaxRecordNumber16))
         return false;
     m_current = 0;
     m_buffer.clear();
@@ -105,7 +109,7 @@ void TNetNode::CloseAll()
         Modules->CloseFile();
     if (LocalIO)
         LocalIO->CloseFile();
-    m_file.close();
+    m_file->close();
     m_buffer.setInt16(NodeField::NetworkAddress, 0);
 }
 
@@ -116,13 +120,13 @@ bool TNetNode::Flush()
 
 bool TNetNode::readRecord(int32_t n, RecordBuffer& into) const
 {
-    return n >= 0 && m_file.read(n, into);
+    return n >= 0 && m_file->read(n, into);
 }
 
 bool TNetNode::AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
                        bool secondType, bool option)
 {
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     if (records < 0 || records > 65535)
         return false;
     const bool single = NetworkType() == 1;
@@ -188,9 +192,9 @@ bool TNetNode::First()
     if (DialUpOnlyMode())
         return false;
     RecordBuffer record(NodeRecordSize);
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     for (int64_t n = 0; n < records; ++n) {
-        if (!m_file.read(n, record))
+        if (!m_file->read(n, record))
             return false;
         if (record.getByte(NodeField::Deleted) == 0) {
             m_buffer = record;
@@ -204,11 +208,11 @@ bool TNetNode::First()
 bool TNetNode::Next(int32_t ownNumber)
 {
     RecordBuffer record(NodeRecordSize);
-    const int64_t records = m_file.count();
+    const int64_t records = m_file->count();
     for (int64_t n = static_cast<int64_t>(ownNumber) + 1; n < records; ++n) {
         if (n < 0)
             continue;
-        if (!m_file.read(n, record))
+        if (!m_file->read(n, record))
             return false;
         if (record.getByte(NodeField::Deleted) == 0) {
             m_buffer = record;
@@ -233,7 +237,7 @@ bool TNetNode::Read(int32_t n)
 
 bool TNetNode::WriteCurrent()
 {
-    return m_file.write(m_current, m_buffer);
+    return m_file->write(m_current, m_buffer);
 }
 
 bool TNetNode::Touch()

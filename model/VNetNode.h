@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
-#include "model/RecordFile.h"
 
 namespace corvex {
 
@@ -18,6 +17,7 @@ class TIOModule;
 class TLocalIO;
 class TLoopRules;
 class MimicAddressChooser;
+class RecordFile;
 
 inline constexpr int32_t NetworkPointLimit = 800;
 inline constexpr int32_t SinglePanelPointLimit = 200;
@@ -119,8 +119,8 @@ public:
     void SetLoopRules(TLoopRules* rules) { m_rules = rules; }
     void SetMimicAddressChooser(MimicAddressChooser* chooser) { m_mimicChooser = chooser; }
 
-    bool IsOpen() const { return m_file.isOpen(); }
-    int64_t RecordCount() const { return m_file.count(); }
+    bool IsOpen() const;
+    int64_t RecordCount() const;
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
@@ -155,7 +155,8 @@ private:
     void markBatteryStale();
     int32_t pointLimit() const;
 
-    RecordFile m_file;
+    // Held through a pointer so that units that use the table need not see the file layer.
+    std::unique_ptr<RecordFile> m_file;
     RecordBuffer m_buffer;
     int32_t m_current = 0;
     uint8_t m_secondTypeMarked = 0;

@@ -12,6 +12,7 @@
 #include "model/ConvertRecords.h"
 #include "model/Edition.h"
 #include "model/HeaderText.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

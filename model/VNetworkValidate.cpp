@@ -2,6 +2,7 @@
 
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/VNetwork.h"
 

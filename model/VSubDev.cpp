@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "model/OwnerIndex.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDeviceTemplates.h"
@@ -97,6 +98,10 @@ bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t ma
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
+TSubDevice::TSubDevice() : m_byDevice(std::make_unique<OwnerIndex>()) {}
+
+TSubDevice::~TSubDevice() = default;
+
 void TSubDevice::reset()
 {
     m_path.clear();
@@ -108,7 +113,7 @@ void TSubDevice::reset()
     m_current = 0;
     m_modified = false;
     m_buffer.resize(SubDevRecordSize);
-    m_byDevice.Drop();
+    m_byDevice->Drop();
 }
 
 bool TSubDevice::CreateFile(const std::string& path)
@@ -183,10 +188,10 @@ const uint8_t* TSubDevice::recordAt(int32_t index) const
 
 void TSubDevice::storeBuffer()
 {
-    const int32_t deviceBefore = m_current < m_byDevice.Covered() ? DeviceIndexAt(m_current) : -1;
+    const int32_t deviceBefore = m_current < m_byDevice->Covered() ? DeviceIndexAt(m_current) : -1;
     std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(),
                 SubDevRecordSize);
-    m_byDevice.Written(m_current, deviceBefore, DeviceIndexAt(m_current));
+    m_byDevice->Written(m_current, deviceBefore, DeviceIndexAt(m_current));
     m_modified = true;
 }
 
@@ -204,6 +209,20 @@ bool TSubDevice::WriteCurrent()
     if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != SubDevRecordSize)
         return false;
     storeBuffer();
+    return true;
+}
+
+bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)
+{
+    if (!m_open || records.size() % SubDevRecordSize != 0
+        || static_cast<int64_t>(records.size() / SubDevRecordSize) > m_capacity)
+        return false;
+    m_table = std::move(records);
+    m_count = static_cast<int32_t>(m_table.size() / SubDevRecordSize);
+    m_current = 0;
+    m_buffer.clear();
+    m_modified = true;
+    m_byDevice->Drop();
     return true;
 }
 
@@ -240,9 +259,9 @@ int32_t TSubDevice::findIndex(int32_t deviceIndex, int32_t subAddress) const
     }
     // Otherwise the device's own records, in table order: the first that matches, as a search
     // from the table's start would find it.
-    if (!m_byDevice.Built())
-        m_byDevice.Build(m_count, [this](int32_t i) { return DeviceIndexAt(i); });
-    for (const int32_t i : m_byDevice.Of(deviceIndex))
+    if (!m_byDevice->Built())
+        m_byDevice->Build(m_count, [this](int32_t i) { return DeviceIndexAt(i); });
+    for (const int32_t i : m_byDevice->Of(deviceIndex))
         if (matches(i))
             return i;
     return -1;
@@ -302,7 +321,7 @@ void TSubDevice::restore(const Snapshot& state)
 {
     if (state.count < m_count)
         m_table.resize(static_cast<std::size_t>(state.count) * SubDevRecordSize);
-    m_byDevice.Drop();
+    m_byDevice->Drop();
     m_count = state.count;
     m_current = state.current;
     m_modified = state.modified;

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "model/OwnerIndex.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {
@@ -65,8 +65,15 @@ inline constexpr int32_t MaxSubDeviceOwnerIndex = 65534;
 
 enum class TemplateMode { Create, Change };
 
+class OwnerIndex;
+
 class TSubDevice {
 public:
+    TSubDevice();
+    ~TSubDevice();
+    TSubDevice(const TSubDevice&) = delete;
+    TSubDevice& operator=(const TSubDevice&) = delete;
+
     // Creates the file empty; the table's capacity follows the memory-size setting.
     bool CreateFile(const std::string& path);
     // Reads the whole file into the table. Refuses a file that ends in a partial record or
@@ -132,19 +139,7 @@ public:
     int32_t DeviceIndexAt(int32_t index) const;
     // Replaces every record with `records` (whole records, at most the capacity), as the
     // device compaction rebuilds the table; false, with nothing changed, otherwise.
-    bool ReplaceRecords(std::vector<uint8_t>&& records)
-    {
-        if (!m_open || records.size() % SubDevRecordSize != 0
-            || static_cast<int64_t>(records.size() / SubDevRecordSize) > m_capacity)
-            return false;
-        m_table = std::move(records);
-        m_count = static_cast<int32_t>(m_table.size() / SubDevRecordSize);
-        m_current = 0;
-        m_buffer.clear();
-        m_modified = true;
-        m_byDevice.Drop();
-        return true;
-    }
+    bool ReplaceRecords(std::vector<uint8_t>&& records);
 
     // Rewrites a file of 103-byte sub-device records in the current layout
     // (ConvertPanelTables.cpp); false when it cannot be read or written.
@@ -186,8 +181,9 @@ private:
     int32_t m_current = 0;
     bool m_modified = false;
     RecordBuffer m_buffer{SubDevRecordSize};
-    // Every record, deleted or not, under its device.
-    mutable OwnerIndex m_byDevice;
+    // Every record, deleted or not, under its device. Held through a pointer so that units
+    // that use the table need not see the index.
+    std::unique_ptr<OwnerIndex> m_byDevice;
 };
 
 // Writes `count` records of `recordSize` bytes from `table` to the temporary path beside

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "model/MessageKind.h"
 
 class QMessageBox;
 class QWidget;

@@ -17,6 +17,7 @@
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
 #include "model/IOChanFields.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"

@@ -6,6 +6,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOModFields.h"
 #include "model/LoopRules.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

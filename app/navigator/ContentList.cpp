@@ -10,6 +10,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

@@ -14,6 +14,7 @@
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"

@@ -8,6 +8,7 @@
 #include "app/navigator/ItemKey.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

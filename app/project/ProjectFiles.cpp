@@ -9,6 +9,7 @@
 
 #include "app/project/RecentFiles.h"
 #include "model/Edition.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "causeeffect/QrCEAction.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

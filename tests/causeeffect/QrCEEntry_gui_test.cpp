@@ -16,6 +16,7 @@
 
 #include "causeeffect/QrCEDis.h"
 #include "causeeffect/QrCETest.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDisable.h"

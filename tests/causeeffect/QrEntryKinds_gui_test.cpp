@@ -23,6 +23,7 @@
 #include "causeeffect/QrModeDlg.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
+#include "model/MessageKind.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
 #include "model/ModelHost.h"

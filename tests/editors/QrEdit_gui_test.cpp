@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "editors/QrEdit.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

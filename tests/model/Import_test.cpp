@@ -5,6 +5,7 @@
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"

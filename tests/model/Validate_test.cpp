@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Edition.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

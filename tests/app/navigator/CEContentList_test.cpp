@@ -8,6 +8,7 @@
 #include "app/navigator/ContentList.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

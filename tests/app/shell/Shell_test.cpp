@@ -3,6 +3,7 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"

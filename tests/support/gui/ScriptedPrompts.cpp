@@ -9,6 +9,11 @@ ScriptedPrompts::ScriptedPrompts() : m_override(*this)
 
 ScriptedPrompts::~ScriptedPrompts() = default;
 
+MessageKind ScriptedPrompts::PlainIcon()
+{
+    return MessageKind::Plain;
+}
+
 void ScriptedPrompts::message(MessageKind kind, const QString& text)
 {
     shown.push_back({Kind::Message, kind, text, PromptButtons::Ok, {}});

@@ -3,7 +3,6 @@
 // questions and dialogs from scripted queues and never waits. A question nobody scripted is
 // answered with `unscriptedAnswer` and counted, so a test can insist there was none.
 
-#include "model/MessageKind.h"
 #include "widgets/PromptService.h"
 
 #include <deque>
@@ -17,9 +16,12 @@ namespace corvex::testing {
 class ScriptedPrompts final : public PromptService {
 public:
     enum class Kind { Message, Question, Input, OpenFile, SaveFile, Folder };
+    // MessageKind::Plain, answered out of line so that this header needs only the kind's
+    // declaration.
+    static MessageKind PlainIcon();
     struct Shown {
         Kind kind;
-        MessageKind icon = MessageKind::Plain;
+        MessageKind icon = PlainIcon();
         QString text; // the message or question; the dialog's filter for file dialogs
         PromptButtons buttons = PromptButtons::Ok;
         FileDialogRequest request;
