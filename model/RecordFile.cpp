@@ -286,7 +286,9 @@ bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t siz
 {
     const std::size_t done = writeFully(fd, data, size, static_cast<off_t>(offset));
     image.size = std::max(image.size, offset + static_cast<int64_t>(done));
-    if (image.resident) {
+    // Memory mirrors only what reached the file: a write that took nothing leaves the image as
+    // it was (an empty image has no buffer to copy into).
+    if (image.resident && done > 0) {
         ImageBytes& bytes = image.bytes;
         const auto at = static_cast<std::size_t>(offset);
         try {

@@ -157,6 +157,26 @@ QString pathToQString(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// A path is stored as text when the text gives its bytes back; a name that is not valid in the
+// system's encoding (a Latin-1 name on a UTF-8 system) is stored as its bytes, so Reopen finds
+// the same file.
+QVariant pathSetting(const std::string& path)
+{
+    const QString text = pathToQString(path);
+    if (pathFromQString(text) == path)
+        return text;
+    return QByteArray::fromStdString(path);
+}
+
+std::optional<std::string> pathFromSetting(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
+    if (const std::optional<QString> text = variantText(value))
+        return pathFromQString(*text);
+    return std::nullopt;
+}
+
 bool isAccessCode(const QString& code)
 {
     if (code.size() != AccessCodeDigits)
@@ -371,8 +391,8 @@ std::vector<RecentFile> SettingsStore::recentFiles() const
     const QStringList names = m_settings->childKeys();
     std::vector<RecentFile> files;
     for (const auto& [slot, name] : numberedNames(names)) {
-        if (const std::optional<QString> path = variantText(m_settings->value(name)))
-            files.push_back({slot, pathFromQString(*path)});
+        if (const std::optional<std::string> path = pathFromSetting(m_settings->value(name)))
+            files.push_back({slot, *path});
     }
     m_settings->endGroup();
     return files;
@@ -382,7 +402,7 @@ bool SettingsStore::writeRecentFiles(const std::vector<std::string>& paths)
 {
     m_settings->remove(QStringLiteral("Recent"));
     for (std::size_t i = 0; i < paths.size(); ++i)
-        m_settings->setValue(QStringLiteral("Recent/%1").arg(i), pathToQString(paths[i]));
+        m_settings->setValue(QStringLiteral("Recent/%1").arg(i), pathSetting(paths[i]));
     return finish();
 }
 
@@ -412,10 +432,10 @@ std::vector<SettingsStore::SummaryEntry> SettingsStore::readSummaries() const
     std::vector<SummaryEntry> entries;
     m_settings->beginGroup(QStringLiteral("RecentData"));
     for (const auto& [slot, name] : numberedNames(m_settings->childGroups())) {
-        const std::optional<QString> path = variantText(m_settings->value(name + QStringLiteral("/Path")));
+        const std::optional<std::string> path = pathFromSetting(m_settings->value(name + QStringLiteral("/Path")));
         const std::optional<QString> summary = variantText(m_settings->value(name + QStringLiteral("/Summary")));
-        if (path && !path->isEmpty())
-            entries.push_back({pathFromQString(*path), summary ? qStringToStored(*summary) : std::string()});
+        if (path && !path->empty())
+            entries.push_back({*path, summary ? qStringToStored(*summary) : std::string()});
     }
     m_settings->endGroup();
     return entries;
@@ -425,7 +445,7 @@ bool SettingsStore::writeSummaries(const std::vector<SummaryEntry>& entries)
 {
     m_settings->remove(QStringLiteral("RecentData"));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_settings->setValue(QStringLiteral("RecentData/%1/Path").arg(i), pathToQString(entries[i].Path));
+        m_settings->setValue(QStringLiteral("RecentData/%1/Path").arg(i), pathSetting(entries[i].Path));
         m_settings->setValue(QStringLiteral("RecentData/%1/Summary").arg(i), storedToQString(entries[i].Summary));
     }
     return finish();

@@ -98,9 +98,14 @@ private:
     int m_fd;
 };
 
+// Entry names are read as the archive stores them. A name is written as the file system's bytes
+// (marked UTF-8 when it is UTF-8); one that is not (a Latin-1 project name) would otherwise come
+// back converted as if it were an old DOS code page, and no longer match the file it came from.
+constexpr zip_flags_t EntryNameAsStored = ZIP_FL_ENC_RAW;
+
 bool readEntryInfo(zip_t* zip, zip_uint64_t index, ZipEntryInfo& info, zip_stat_t& stat)
 {
-    const char* name = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+    const char* name = zip_get_name(zip, index, EntryNameAsStored);
     zip_stat_init(&stat);
     if (!name || zip_stat_index(zip, index, 0, &stat) != 0)
         return false;
@@ -420,7 +425,7 @@ KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written)
     const zip_int64_t count = zip_get_num_entries(old, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* name = zip_get_name(old, index, ZIP_FL_ENC_GUESS);
+        const char* name = zip_get_name(old, index, EntryNameAsStored);
         if (!name) {
             plan.dropped.push_back({"entry " + std::to_string(i + 1), "its name cannot be read"});
             continue;
@@ -576,7 +581,7 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         zip_set_file_compression(zip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, ZipDeflateLevel);
     }
     for (const zip_uint64_t index : plan.copied) {
-        const char* name = zip_get_name(old->get(), index, ZIP_FL_ENC_GUESS);
+        const char* name = zip_get_name(old->get(), index, EntryNameAsStored);
         // The stored (compressed) bytes are copied as they are.
         zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
         if (!source) {

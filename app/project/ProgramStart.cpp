@@ -25,30 +25,76 @@ bool IsDialerProgramName(const std::string& programPath)
 
 namespace {
 
-bool isActionLetter(const QString& argument)
+bool isActionLetter(const std::string& argument)
 {
-    return argument == QLatin1String("P") || argument == QLatin1String("S") || argument == QLatin1String("A");
+    return argument == "P" || argument == "S" || argument == "A";
+}
+
+// The window toolkit's own options (its platform, its X11 connection, its widgets), with
+// whether the next argument is the option's value. The toolkit accepts each with two dashes as
+// well, and the style ones also as "-style=NAME". They are known here so that the program's
+// own options are judged before the toolkit starts, which needs a display.
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},     {"qwindowtitle", true},  {"title", true},
+    {"qwindowicon", true}, {"icon", true},             {"display", true},       {"name", true},
+    {"visual", true},     {"session", true},           {"style", true},         {"stylesheet", true},
+    {"qmljsdebugger", true}, {"reverse", false},       {"testability", false},  {"widgetcount", false},
+    {"sync", false},      {"nograb", false},           {"dograb", false},       {"qdevel", false},
+};
+
+// The toolkit option an argument names, or nothing; valueAttached when it is "-NAME=VALUE".
+const ToolkitOption* toolkitOption(const std::string& argument, bool& valueAttached)
+{
+    std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
+    const auto equals = name.find('=');
+    valueAttached = equals != std::string::npos;
+    if (valueAttached)
+        name.resize(equals);
+    for (const ToolkitOption& option : ToolkitOptions)
+        if (name == option.name && (!valueAttached || option.takesValue))
+            return &option;
+    return nullptr;
+}
+
+std::vector<std::string> encodedArguments(const QStringList& arguments)
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(arguments.size()));
+    for (const QString& argument : arguments)
+        out.push_back(QFile::encodeName(argument).toStdString());
+    return out;
 }
 
 } // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments)
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine line;
-    if (arguments.isEmpty())
+    if (arguments.empty())
         return line;
     // The desktop's actions run "corvex %f P"; chosen from the menu with no file, only the
     // letter arrives. A file of that name in the current folder still opens.
-    if (arguments.size() == 1 && isActionLetter(arguments[0]) && !QFileInfo::exists(arguments[0])) {
-        line.Action = arguments[0].toStdString();
+    if (arguments.size() == 1 && isActionLetter(arguments[0])
+        && !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(arguments[0])))) {
+        line.Action = arguments[0];
         return line;
     }
-    line.ProjectFile = QFile::encodeName(arguments[0]).toStdString();
+    line.ProjectFile = arguments[0];
     if (arguments.size() > 1)
-        line.Action = arguments[1].toStdString();
+        line.Action = arguments[1];
     if (arguments.size() > 2)
-        line.Third = arguments[2].toStdString();
+        line.Third = arguments[2];
     return line;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    return ParseCommandLine(encodedArguments(arguments));
 }
 
 QString UsageText()
@@ -77,24 +123,29 @@ QString VersionText()
     return QStringLiteral("Corvex ") + QString::fromStdString(ProgramVersion()) + QLatin1Char('\n');
 }
 
-StartRequest ReadStartArguments(const QStringList& arguments, bool toolkitOptionsRemoved)
+StartRequest ReadStartArguments(const std::vector<std::string>& arguments)
 {
     StartRequest request;
-    QStringList plain;
-    QString unknown;
+    std::vector<std::string> plain;
+    std::string unknown;
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
-    for (const QString& argument : arguments) {
-        if (optionsEnded || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
-            plain << argument;
-        } else if (argument == QLatin1String("--")) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        bool valueAttached = false;
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            plain.push_back(argument);
+        } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+        } else if (argument == "-h" || argument == "--help") {
             help = true;
-        } else if (argument == QLatin1String("--version")) {
+        } else if (argument == "--version") {
             version = true;
-        } else if (unknown.isEmpty()) {
+        } else if (const ToolkitOption* option = toolkitOption(argument, valueAttached)) {
+            if (option->takesValue && !valueAttached)
+                ++i;
+        } else if (unknown.empty()) {
             unknown = argument;
         }
     }
@@ -104,13 +155,19 @@ StartRequest ReadStartArguments(const QStringList& arguments, bool toolkitOption
     } else if (version) {
         request.Mode = StartMode::Version;
         request.Text = VersionText();
-    } else if (!unknown.isEmpty() && toolkitOptionsRemoved) {
+    } else if (!unknown.empty()) {
         request.Mode = StartMode::Error;
-        request.Text = QStringLiteral("corvex: unknown option \"") + unknown + QStringLiteral("\"\n\n") + UsageText();
+        request.Text = QStringLiteral("corvex: unknown option \"") + QString::fromLocal8Bit(QByteArray::fromStdString(unknown))
+                       + QStringLiteral("\"\n\n") + UsageText();
     } else {
         request.Line = ParseCommandLine(plain);
     }
     return request;
+}
+
+StartRequest ReadStartArguments(const QStringList& arguments)
+{
+    return ReadStartArguments(encodedArguments(arguments));
 }
 
 std::optional<int> AnswerWithoutWindow(const StartRequest& request)

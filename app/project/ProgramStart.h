@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvex {
 
@@ -24,8 +25,11 @@ struct CommandLine {
     std::string Action;
     std::string Third;
 };
-// arguments: the program's arguments without the program name. A sole "P", "S" or "A" that
-// names no file is the desktop's action started without a file: no project, that action.
+// arguments: the program's arguments without the program name, as the bytes the system gave
+// (a file name need not be valid text). A sole "P", "S" or "A" that names no file is the
+// desktop's action started without a file: no project, that action.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// The same for arguments held as text (each in the file system's encoding).
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // What a start asks for: the window, or an answer printed without one.
@@ -36,13 +40,13 @@ struct StartRequest {
     QString Text;       // what Help, Version or Error print; an error ends with the usage
 };
 
-// Reads the arguments (without the program name). Options may stand anywhere before "--";
-// after it every argument is a plain one, so a project file named "-x" can be opened.
-// "-h"/"--help" and "--version" answer without a window; any other option is an error.
-// Before the window toolkit has taken out its own options (such as "-platform"),
-// toolkitOptionsRemoved is false and an unknown option is not judged yet, so that the help
-// and the version need no display.
-StartRequest ReadStartArguments(const QStringList& arguments, bool toolkitOptionsRemoved = true);
+// Reads the arguments (without the program name), before the window toolkit starts so that
+// nothing here needs a display. Options may stand anywhere before "--"; after it every argument
+// is a plain one, so a project file named "-x" can be opened. "-h"/"--help" and "--version"
+// answer without a window; the toolkit's own options (such as "-platform NAME") are left to it;
+// any other option is an error.
+StartRequest ReadStartArguments(const std::vector<std::string>& arguments);
+StartRequest ReadStartArguments(const QStringList& arguments);
 QString UsageText();
 QString VersionText();
 // Prints a request that needs no window (help and version on standard output, an error on

@@ -115,27 +115,6 @@ QString ReopenCaption(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path)).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString StripAccelerators(const QString& caption)
-{
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
-                plain += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        plain += caption[i];
-    }
-    return plain;
-}
-
-std::string PathOfReopenCaption(const QString& caption)
-{
-    return QFile::encodeName(StripAccelerators(caption)).toStdString();
-}
-
 std::string RecentRowKey(int32_t index)
 {
     return std::string(1, static_cast<char>(163)) + std::to_string(index);

@@ -40,11 +40,9 @@ QString ProjectOpenFilter();
 // The Reopen menu shows the listed paths in reverse: each one is put on top of the menu.
 std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths);
 
-// A menu caption showing path as it is ("&" doubled) and the way back from a caption: every
-// "&" that is not the second of a pair is dropped, so "&&" gives "&".
+// A menu caption showing path as it is: "&" doubled, so that it is not taken for an accelerator
+// mark. The menu item keeps the path's own bytes besides.
 QString ReopenCaption(const std::string& path);
-QString StripAccelerators(const QString& caption);
-std::string PathOfReopenCaption(const QString& caption);
 
 // The item key of a start-page row: the pound sign (character 163) and the path's index.
 std::string RecentRowKey(int32_t index);

@@ -233,7 +233,8 @@ void TfrmMain::mnuReopenclick(QAction* item)
 {
     if (!item || !QuerySaveProject())
         return;
-    const std::string path = PathOfReopenCaption(item->text());
+    // The item carries the path's bytes: its caption is text, which a file name need not be.
+    const std::string path = item->data().toByteArray().toStdString();
     if (m_project->IsOpen())
         CloseProject();
     OpenProject(path, false);
@@ -298,6 +299,7 @@ void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
     }
     for (const std::string& path : ReopenMenuPaths(existingPaths)) {
         QAction* item = new QAction(ReopenCaption(path), mnuReopen);
+        item->setData(QByteArray::fromStdString(path));
         connect(item, &QAction::triggered, this,
                 Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
         mnuReopen->addAction(item);

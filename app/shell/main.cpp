@@ -5,28 +5,25 @@
 #include "widgets/ProgramIcon.h"
 #include "widgets/SlotGuard.h"
 
-#include <QFile>
-#include <QStringList>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    // The help and the version are answered before the window toolkit starts, so they need
-    // no display. Unknown options are judged once the toolkit has taken out its own.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    if (const std::optional<int> exitCode = corvex::AnswerWithoutWindow(corvex::ReadStartArguments(arguments, false)))
+    // The arguments are judged before the window toolkit starts, so that help, version and a
+    // wrong option need no display. They are the system's bytes: a project file's name need not
+    // be valid text.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const corvex::StartRequest request = corvex::ReadStartArguments(arguments);
+    if (const std::optional<int> exitCode = corvex::AnswerWithoutWindow(request))
         return *exitCode;
 
+    const bool dialUpOnly = corvex::IsDialerProgramName(argv[0] ? argv[0] : "");
     corvex::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
     QApplication::setApplicationDisplayName("Corvex");
-    const corvex::StartRequest request = corvex::ReadStartArguments(QApplication::arguments().mid(1));
-    if (const std::optional<int> exitCode = corvex::AnswerWithoutWindow(request))
-        return *exitCode;
     corvex::UseProgramIcon();
     corvex::InstallKeyboardAccess(app);
 
@@ -34,7 +31,6 @@ int main(int argc, char* argv[])
     if (const std::optional<int> exitCode = corvex::ClaimSingleInstance(instance))
         return *exitCode;
 
-    const bool dialUpOnly = corvex::IsDialerProgramName(QFile::encodeName(QString::fromLocal8Bit(argv[0])).toStdString());
     corvex::TfrmMain window;
     QObject::connect(&instance, &corvex::SingleInstance::raiseRequested, &window,
                      &corvex::TfrmMain::raiseFromAnotherStart);

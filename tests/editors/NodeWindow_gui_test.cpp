@@ -177,7 +177,8 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
     const QList<QLabel*> labels = window.tabPrimo->findChildren<QLabel*>();
     for (const auto& [box, text] : {std::pair<QWidget*, QString>{window.txtPrimoName, QStringLiteral("Panel Text")},
                                     {window.cmbPrimoA[0], QStringLiteral("Access Level 3 Code")}}) {
-        const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == box; });
+        QWidget* const labelled = box;
+        const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == labelled; });
         ASSERT_NE(label, labels.end()) << text.toStdString();
         EXPECT_EQ(WithoutMnemonic((*label)->text()), text);
         EXPECT_TRUE((*label)->isVisible());

@@ -284,33 +284,50 @@ TEST_F(RecordFileTest, AFileChangedOutsideIsReadAgainAtTheNextOpen)
     EXPECT_EQ(held.count(), 3) << "one image of the file for every object open on it";
 }
 
-// A write the disk takes only in part leaves memory exactly as the file is, so the caller's
-// cut back to whole records restores both, and nothing already stored changes.
-TEST_F(RecordFileTest, AWriteThatFailsPartWayLeavesMemoryAsTheFileIs)
+// A write the disk takes only in part, or not at all, leaves memory exactly as the file is, so
+// the caller's cut back to whole records restores both, and nothing already stored changes. An
+// empty file has an empty image with no buffer: a write that takes nothing copies nothing there.
+TEST_F(RecordFileTest, AWriteThatFailsLeavesMemoryAsTheFileIs)
 {
-    const std::string file = path("full.vdb");
-    RecordFile f;
-    ASSERT_TRUE(f.create(file, 10));
-    ASSERT_EQ(f.append(recordOf(10, 1)), 0);
-    ASSERT_EQ(f.append(recordOf(10, 2)), 1);
-    const std::vector<uint8_t> stored = bytesOnDisk(file);
-    {
-        corvex::testing::FileSizeLimit limit(24);
-        EXPECT_EQ(f.append(recordOf(10, 3)), -1);
-        EXPECT_FALSE(f.write(2, recordOf(10, 4)));
+    struct Case {
+        const char* name;
+        int recordsBefore;
+        rlim_t limit;
+        bool partialAfter;
+    };
+    const Case cases[] = {
+        {"part-way", 2, 24, true},
+        {"nothing into an empty file", 0, 0, false},
+        {"nothing after whole records", 2, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("full.vdb");
+        RecordFile f;
+        ASSERT_TRUE(f.create(file, 10));
+        for (int i = 0; i < c.recordsBefore; ++i)
+            ASSERT_EQ(f.append(recordOf(10, static_cast<uint8_t>(i + 1))), i);
+        const std::vector<uint8_t> stored = bytesOnDisk(file);
+        {
+            corvex::testing::FileSizeLimit limit(c.limit);
+            EXPECT_EQ(f.append(recordOf(10, 3)), -1);
+            EXPECT_FALSE(f.write(c.recordsBefore, recordOf(10, 4)));
+        }
+        EXPECT_EQ(std::filesystem::file_size(file), c.limit);
+        EXPECT_EQ(f.count(), c.recordsBefore);
+        EXPECT_EQ(f.hasPartialRecord(), c.partialAfter);
+        ASSERT_TRUE(f.truncate(c.recordsBefore));
+        EXPECT_EQ(bytesOnDisk(file), stored);
+        EXPECT_EQ(bytesInMemory(f), stored);
+        ASSERT_EQ(f.append(recordOf(10, 9)), c.recordsBefore);
+        f.close();
+        ASSERT_TRUE(f.open(file, 10));
+        RecordBuffer got;
+        ASSERT_TRUE(f.read(c.recordsBefore, got));
+        EXPECT_EQ(got, recordOf(10, 9));
+        f.close();
+        std::filesystem::remove(file);
     }
-    EXPECT_EQ(std::filesystem::file_size(file), 24u);
-    EXPECT_EQ(f.count(), 2);
-    EXPECT_TRUE(f.hasPartialRecord());
-    ASSERT_TRUE(f.truncate(2));
-    EXPECT_EQ(bytesOnDisk(file), stored);
-    EXPECT_EQ(bytesInMemory(f), stored);
-    ASSERT_EQ(f.append(recordOf(10, 9)), 2);
-    f.close();
-    ASSERT_TRUE(f.open(file, 10));
-    RecordBuffer got;
-    ASSERT_TRUE(f.read(2, got));
-    EXPECT_EQ(got, recordOf(10, 9));
 }
 
 // A table file larger than its capacity is refused before it is read into memory.

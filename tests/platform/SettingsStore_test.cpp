@@ -324,6 +324,30 @@ TEST_F(SettingsStoreTest, AddRecentFileKeepsTheNewestAndTenEarlier)
     EXPECT_EQ(paths.back(), "/projects/site10.qsn"); // site11 fell off the end
 }
 
+// A recent project keeps its name's bytes through the settings file, also a name that is not
+// valid UTF-8, so Reopen finds the same file; a name that is valid stays plain text in the file.
+TEST_F(SettingsStoreTest, RecentPathsKeepTheirBytes)
+{
+    const std::vector<std::string> paths{"/sites/caf\xe9.qsn", "/sites/caf\xc3\xa9.qsn",
+                                         "/sites/bad\xff\xfe\x80.qsn", "/sites/plain.qsn"};
+    {
+        SettingsStore store(iniPath());
+        ASSERT_TRUE(store.writeRecentFiles(paths));
+        for (const std::string& path : paths)
+            ASSERT_TRUE(store.setRecentSummary(path, "summary of " + path));
+    }
+    SettingsStore store(iniPath());
+    std::vector<std::string> read;
+    for (const RecentFile& f : store.recentFiles())
+        read.push_back(f.Path);
+    EXPECT_EQ(read, paths);
+    for (const std::string& path : paths)
+        EXPECT_EQ(store.recentSummary(path), "summary of " + path);
+    QSettings raw(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("Recent/1").typeId(), QMetaType::QString);
+    EXPECT_EQ(raw.value("Recent/1").toString(), QString::fromUtf8("/sites/caf\xc3\xa9.qsn"));
+}
+
 TEST_F(SettingsStoreTest, RecentSummariesKeepPathsOutOfKeyNames)
 {
     const std::string path = "/home/u/Sites & More/North/Site & Co.qsn";

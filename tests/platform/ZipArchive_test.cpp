@@ -296,6 +296,28 @@ TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
     EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
 }
 
+// Entry names are the file system's bytes both ways, also a name that is not UTF-8: written
+// again, an entry replaces its namesake instead of standing beside a converted copy of it, and
+// it unpacks under the name it was packed from.
+TEST_F(ZipArchiveTest, EntryNamesKeepTheirBytesWhateverTheirEncoding)
+{
+    const fs::path archive = m_base / "site.qsn";
+    const std::vector<std::string> names{"caf\xe9.vqr", "caf\xc3\xa9.vdb", "bad\xff\x80.vdb", "Notes.txt"};
+    std::vector<ZipSourceFile> files;
+    for (const std::string& name : names) {
+        writeFile(m_base / "src" / name, "data of " + name);
+        files.push_back({name, (m_base / "src" / name).string()});
+    }
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, false, error)) << error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, true, error)) << error;
+    EXPECT_EQ(entryNames(archive), names);
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile(m_base / "work" / name), "data of " + name);
+}
+
 TEST_F(ZipArchiveTest, AnEncryptedEntryIsCarriedOverUntouched)
 {
     const fs::path archive = m_base / "site.qsn";

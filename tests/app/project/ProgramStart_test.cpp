@@ -69,9 +69,34 @@ TEST(ProgramStart, OptionsAreAnsweredAndFilesAndActionsReadAsBefore)
         EXPECT_EQ(request.Line.Action, c.action);
     }
 
-    // Before the toolkit has taken out its options, only help and version are decided.
-    EXPECT_EQ(ReadStartArguments(args({"-platform", "offscreen", "--help"}), false).Mode, StartMode::Help);
-    EXPECT_EQ(ReadStartArguments(args({"-style", "fusion", "North.qsn"}), false).Mode, StartMode::Window);
+    // The toolkit's own options, with their values, are left to it: they are neither the
+    // program's options nor its project file.
+    struct ToolkitCase {
+        QStringList arguments;
+        StartMode mode;
+        std::optional<std::string> project;
+    };
+    const std::vector<ToolkitCase> toolkit = {
+        {args({"-platform", "offscreen", "--help"}), StartMode::Help, std::nullopt},
+        {args({"-style", "fusion", "North.qsn"}), StartMode::Window, "North.qsn"},
+        {args({"-style=fusion", "--platform", "xcb", "-reverse", "North.qsn", "P"}), StartMode::Window, "North.qsn"},
+        {args({"-display", ":1", "-geometry", "800x600", "North.qsn"}), StartMode::Window, "North.qsn"},
+        {args({"-reverse=1", "North.qsn"}), StartMode::Error, std::nullopt},
+        {args({"-platformx", "North.qsn"}), StartMode::Error, std::nullopt},
+    };
+    for (const ToolkitCase& c : toolkit) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const StartRequest request = ReadStartArguments(c.arguments);
+        EXPECT_EQ(request.Mode, c.mode);
+        EXPECT_EQ(request.Line.ProjectFile, c.project);
+    }
+
+    // A file name is the system's bytes: one that is not valid text is kept as given.
+    for (const std::string name : {"caf\xe9.qsn", "caf\xc3\xa9.qsn", "bad\xff\xfe\x80.qsn"}) {
+        const StartRequest request = ReadStartArguments(std::vector<std::string>{"-platform", "offscreen", name, "S"});
+        EXPECT_EQ(request.Line.ProjectFile, std::optional<std::string>(name));
+        EXPECT_EQ(request.Line.Action, "S");
+    }
 
     // The usage names the project types and the desktop actions' arguments.
     for (const char* part : {"*.qsn", "*.qsv", "*.prm", "  P  ", "  S  ", "A PORT", "--help", "--version"})
@@ -122,7 +147,7 @@ TEST(ProgramStart, AnActionWithoutAFileSaysWhatIsMissing)
 }
 
 // The real program: help and version print and end with 0 without a display; an unknown
-// option prints the usage on standard error and ends with 2.
+// option prints the usage on standard error and ends with 2, with or without a display.
 TEST(ProgramStart, TheProgramAnswersOnTheCommandLineWithoutAWindow)
 {
     struct Case {
@@ -137,6 +162,9 @@ TEST(ProgramStart, TheProgramAnswersOnTheCommandLineWithoutAWindow)
         {args({"--version"}), false, 0, "Corvex 4.90\n", ""},
         // The toolkit's own options are its own; the first unknown one is named.
         {args({"-platform", "offscreen", "-z", "Site.qsn"}), true, 2, "", "corvex: unknown option \"-z\""},
+        // A wrong option is judged before the toolkit starts, so it needs no display either.
+        {args({"--bogus"}), false, 2, "", "corvex: unknown option \"--bogus\""},
+        {args({"-x", "Site.qsn"}), false, 2, "", "corvex: unknown option \"-x\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

@@ -43,21 +43,8 @@ TEST(RecentFiles, SummaryTextHasItsLinesForEachProjectKind)
 
 TEST(RecentFiles, ReopenCaptionsKeepAmpersandsAndListOnlyProjectKinds)
 {
-    struct Case {
-        QString caption;
-        QString path;
-    };
-    const std::vector<Case> cases = {
-        {QStringLiteral("/p/R&&D.qsn"), QStringLiteral("/p/R&D.qsn")},
-        {QStringLiteral("&File"), QStringLiteral("File")},
-        {QStringLiteral("a&&&b"), QStringLiteral("a&b")},
-        {QStringLiteral("end&"), QStringLiteral("end")},
-        {QStringLiteral("&&&&"), QStringLiteral("&&")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StripAccelerators(c.caption), c.path) << c.caption.toStdString();
     EXPECT_EQ(ReopenCaption("/p/R&D.qsn"), QStringLiteral("/p/R&&D.qsn"));
-    EXPECT_EQ(PathOfReopenCaption(ReopenCaption("/p/A&B & C.qsn")), "/p/A&B & C.qsn");
+    EXPECT_EQ(ReopenCaption("a&&b&"), QStringLiteral("a&&&&b&&"));
 
     EXPECT_TRUE(IsReopenListed("/p/a.QSN"));
     EXPECT_TRUE(IsReopenListed("/p/a.prm"));
@@ -96,7 +83,7 @@ TEST(RecentFiles, StartDialogListsEachFileOnceAndForgetsSummariesOfMissingFiles)
 
 TEST(ProgramStart, CommandLineAndDialerName)
 {
-    const CommandLine none = ParseCommandLine({});
+    const CommandLine none = ParseCommandLine(QStringList{});
     EXPECT_FALSE(none.ProjectFile.has_value());
     const CommandLine line = ParseCommandLine({QStringLiteral("/Sites/North Wing.QSN"), QStringLiteral("A"),
                                                QStringLiteral("3")});

@@ -529,7 +529,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
         choice.Lite = true;
         return choice;
     });
-    window.StartUp(ParseCommandLine({}), false);
+    window.StartUp(ParseCommandLine(QStringList{}), false);
     ASSERT_TRUE(offered.has_value());
     ASSERT_FALSE(offered->Files.empty());
     EXPECT_EQ(offered->Files.front(), project);
@@ -544,6 +544,37 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
     window.StartUp(ParseCommandLine({qrMainQ(project)}), true);
     EXPECT_TRUE(DialUpOnlyMode());
     EXPECT_FALSE(window.Project().IsOpen());
+}
+
+// A project file's name is the system's bytes, which need not be valid text (a Latin-1 name on a
+// UTF-8 system, as a file manager hands it over): it opens from the command line, the title
+// shows it as well as it can, and Reopen opens the same file after the next start.
+TEST(TfrmMain, AProjectWhoseNameIsNotTextOpensFromTheCommandLineAndReopens)
+{
+    for (const char* name : {"caf\xe9.qsn", "caf\xc3\xa9.qsn", "bad\xff\xfe\x80.qsn", "R&D.qsn"}) {
+        SCOPED_TRACE(QByteArray(name).toHex().toStdString());
+        MainWindowBench bench;
+        const std::string project = bench.makeProject(name);
+        ASSERT_FALSE(project.empty()) << "saved";
+        TfrmMain& window = bench.window();
+        window.StartUp(ReadStartArguments(std::vector<std::string>{project}).Line, false);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(window.GetNetwork().ProjectPath, project);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvex - ") + QFile::decodeName(QByteArray::fromStdString(project)));
+        ASSERT_FALSE(window.Store().recentFiles().empty());
+        EXPECT_EQ(window.Store().recentFiles().front().Path, project);
+        window.mnuClose->trigger();
+        ASSERT_FALSE(window.Project().IsOpen());
+
+        bench.destroyWindow();
+        TfrmMain& again = bench.window();
+        again.show();
+        ASSERT_FALSE(again.mnuReopen->actions().isEmpty());
+        again.mnuReopen->actions().front()->trigger();
+        ASSERT_TRUE(again.Project().IsOpen());
+        EXPECT_EQ(again.GetNetwork().ProjectPath, project);
+        EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty());
+    }
 }
 
 TEST(TfrmMain, ASecondStartEndsWithTheMessageAndRaisesTheFirst)
