@@ -1,5 +1,7 @@
 #include "widgets/WindowPlacement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,6 +16,16 @@ QRect FirstStartWindowRect(const QRect& available)
     const QSize size(static_cast<int>(std::lround(available.width() * side)),
                      static_cast<int>(std::lround(available.height() * side)));
     return CentredIn(size, available);
+}
+
+QRect FittedInto(const QRect& wanted, const QRect& available)
+{
+    if (available.isEmpty())
+        return wanted;
+    const QSize size = wanted.size().boundedTo(available.size());
+    const int left = std::clamp(wanted.left(), available.left(), available.left() + available.width() - size.width());
+    const int top = std::clamp(wanted.top(), available.top(), available.top() + available.height() - size.height());
+    return QRect(QPoint(left, top), size);
 }
 
 QRect CentredIn(const QSize& size, const QRect& area)

@@ -16,6 +16,10 @@ namespace corvex {
 // side scaled by the square root of 3/4), centred in it.
 QRect FirstStartWindowRect(const QRect& available);
 
+// A stored place made to fit the screen it is restored on (settings written on a wider screen
+// or at a smaller scale): no larger than the available area, and moved inside it.
+QRect FittedInto(const QRect& wanted, const QRect& available);
+
 // size centred in area.
 QRect CentredIn(const QSize& size, const QRect& area);
 

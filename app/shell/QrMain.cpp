@@ -127,9 +127,22 @@ void TfrmMain::readSettings()
     } else if (!m_settings.maximised()) {
         const int width = m_settings.frmWidth > 0 ? m_settings.frmWidth : ProgramSettings::DesignedWidth;
         const int height = m_settings.frmHeight > 0 ? m_settings.frmHeight : ProgramSettings::DesignedHeight;
-        resize(width, height);
+        // The stored place is the frame's, the size the window's inside it (as they are written
+        // at close). Bounds written on a wider screen, or at a smaller scale, are fitted to the
+        // screen, the frame included where the platform already knows it.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        QRect wanted(pos(), QSize(width, height).grownBy(frame));
         if (m_settings.frmTop >= 0 && m_settings.frmLeft >= 0)
-            move(m_settings.frmLeft, m_settings.frmTop);
+            wanted.moveTopLeft(QPoint(m_settings.frmLeft, m_settings.frmTop));
+        const QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect fitted = screen ? FittedInto(wanted, screen->availableGeometry()) : wanted;
+        resize(fitted.size().shrunkBy(frame));
+        move(fitted.topLeft());
     }
     tlbMain->setVisible(m_settings.ShowToolBar);
     statusBar()->setVisible(m_settings.ShowStatusBar);
@@ -827,11 +840,12 @@ ProgramSettings TfrmMain::settingsToWrite() const
     ProgramSettings s = m_settings;
     s.WindowState = isMaximized() ? 1 : 0;
     if (!isMaximized()) {
-        const QRect bounds = geometry();
-        s.frmTop = bounds.top();
-        s.frmLeft = bounds.left();
-        s.frmWidth = bounds.width();
-        s.frmHeight = bounds.height();
+        // The frame's place, as the window is put back there with move(), so that it opens
+        // where it was and does not creep by its title bar at each start.
+        s.frmTop = pos().y();
+        s.frmLeft = pos().x();
+        s.frmWidth = width();
+        s.frmHeight = height();
     }
     s.ShowToolBar = !tlbMain->isHidden();
     s.ShowStatusBar = !statusBar()->isHidden();

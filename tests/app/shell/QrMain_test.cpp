@@ -116,6 +116,21 @@ TEST(TfrmMain, WindowsArePlacedAndTitledAsOnADesktop)
     EXPECT_EQ(FirstStartWindowRect(QRect(1600, 30, 1280, 994)), QRect(1600 + 85, 30 + 66, 1109, 861));
     EXPECT_EQ(CentredIn(QSize(100, 50), QRect(10, 10, 300, 200)), QRect(110, 85, 100, 50));
 
+    // A stored place is fitted to the screen it is restored on.
+    struct Fit {
+        QRect wanted;
+        QRect available;
+        QRect fitted;
+    } fits[] = {
+        {QRect(60, 50, 700, 500), QRect(0, 0, 1366, 768), QRect(60, 50, 700, 500)},      // fits: as it was
+        {QRect(0, 0, 1386, 866), QRect(0, 0, 1366, 738), QRect(0, 0, 1366, 738)},        // wider and taller
+        {QRect(900, 500, 800, 400), QRect(0, 0, 1366, 738), QRect(566, 338, 800, 400)},  // runs off the corner
+        {QRect(-300, -40, 800, 400), QRect(0, 30, 1366, 738), QRect(0, 30, 800, 400)},   // above and left
+        {QRect(2000, 100, 800, 400), QRect(1366, 0, 1280, 1024), QRect(1846, 100, 800, 400)}, // second screen
+    };
+    for (const Fit& f : fits)
+        EXPECT_EQ(FittedInto(f.wanted, f.available), f.fitted) << f.wanted.x() << "," << f.wanted.y();
+
     // The platform appends the application's name to a title that does not end with it.
     auto shown = [](const QString& title) {
         return title.endsWith(QStringLiteral("Corvex")) ? title : title + QStringLiteral(" \u2014 Corvex");
@@ -189,6 +204,33 @@ TEST(TfrmMain, StoredSettingsAreAppliedAndWrittenBackAtClose)
     EXPECT_EQ(bench.setting("Settings/frmWidth").toInt(), 640);
     EXPECT_EQ(bench.setting("Settings/frmHeight").toInt(), 480);
     EXPECT_EQ(bench.setting("Settings/AccessCodeLevel2").toString(), QStringLiteral("1111"));
+}
+
+// Bounds written on a wider screen (or at a smaller scale) are fitted to the screen the window
+// opens on, so that its task pane and status bar are not left off it.
+TEST(TfrmMain, StoredBoundsLargerThanTheScreenAreFittedToIt)
+{
+    MainWindowBench bench;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    bench.setSetting("Settings/frmLeft", available.left() + 40);
+    bench.setSetting("Settings/frmTop", available.top() + 30);
+    bench.setSetting("Settings/frmWidth", available.width() + 20);
+    bench.setSetting("Settings/frmHeight", available.height() + 100);
+    TfrmMain& window = bench.window();
+    window.show();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.size(), available.size());
+
+    // Closed and opened again, it stays where it was, to the pixel.
+    window.move(available.topLeft() + QPoint(10, 20));
+    window.resize(available.size() / 2);
+    const QRect before = window.frameGeometry();
+    window.close();
+    bench.destroyWindow();
+    TfrmMain& again = bench.window();
+    again.show();
+    EXPECT_EQ(again.frameGeometry(), before);
 }
 
 TEST(TfrmMain, AMaximisedWindowWritesNoBoundsAndKeepsTheLastNormalOnes)
