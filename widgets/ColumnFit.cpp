@@ -20,11 +20,11 @@ struct ItemOptionOf : QTreeWidget {
     }
 };
 
-// A cell whose width is its text's alone: no picture, font, check box or size of its own.
+// A cell whose width is its text's (and its picture's) alone: no font, check box or size of its own.
 bool plainCell(const QTreeWidgetItem& item, int column)
 {
-    return !item.data(column, Qt::DecorationRole).isValid() && !item.data(column, Qt::FontRole).isValid() &&
-           !item.data(column, Qt::CheckStateRole).isValid() && !item.data(column, Qt::SizeHintRole).isValid();
+    return !item.data(column, Qt::FontRole).isValid() && !item.data(column, Qt::CheckStateRole).isValid() &&
+           !item.data(column, Qt::SizeHintRole).isValid();
 }
 
 // Entries kept before the store starts afresh: a few loops' worth of texts.
@@ -40,8 +40,9 @@ int ColumnFit::ContentsWidth(const QTreeWidget& view, int column)
 
     const QStyleOptionViewItem option = ItemOptionOf::of(view);
     if (option.font != m_font || view.style() != m_style || view.itemDelegate() != m_delegate ||
-        option.decorationSize != m_decoration || m_widths.size() > MaxKeptWidths) {
+        option.decorationSize != m_decoration || m_widths.size() + m_widthsWithIcon.size() > MaxKeptWidths) {
         m_widths.clear();
+        m_widthsWithIcon.clear();
         m_font = option.font;
         m_style = view.style();
         m_delegate = view.itemDelegate();
@@ -62,11 +63,13 @@ int ColumnFit::ContentsWidth(const QTreeWidget& view, int column)
             int cell = 0;
             if (view.QTreeView::isFirstColumnSpanned(index.row(), index.parent())) {
                 // The view gives a row across every column no width of its own.
-            } else if (keep && plainCell(*item, column)) {
+            } else if (const bool icon = item->data(column, Qt::DecorationRole).isValid();
+                       keep && plainCell(*item, column) && (!icon || m_iconsOfOneSize)) {
+                QHash<QString, int>& widths = icon ? m_widthsWithIcon : m_widths;
                 const QString text = item->text(column);
-                auto kept = m_widths.constFind(text);
-                if (kept == m_widths.constEnd())
-                    kept = m_widths.insert(text, view.itemDelegateForIndex(index)->sizeHint(option, index).width());
+                auto kept = widths.constFind(text);
+                if (kept == widths.constEnd())
+                    kept = widths.insert(text, view.itemDelegateForIndex(index)->sizeHint(option, index).width());
                 cell = *kept;
             } else {
                 cell = view.itemDelegateForIndex(index)->sizeHint(option, index).width();

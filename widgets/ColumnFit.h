@@ -19,6 +19,11 @@ namespace corvex {
 
 class ColumnFit {
 public:
+    // iconsOfOneSize: every picture the view's cells show has the decoration size, so a cell
+    // with a picture is as wide as its text with any picture, and its width is kept too (the
+    // navigator's images).
+    explicit ColumnFit(bool iconsOfOneSize = false) : m_iconsOfOneSize(iconsOfOneSize) {}
+
     // The width resizeColumnToContents gives the column: the widest of its title (while the
     // header shows) and of its cells in the rows shown (top-level rows and the children of
     // expanded ones, at their indentation in the tree's column).
@@ -33,6 +38,8 @@ private:
     // picture size they were measured with; a change of any of them starts the store afresh.
     // (A delegate set for single rows is not looked for.)
     QHash<QString, int> m_widths;
+    QHash<QString, int> m_widthsWithIcon;
+    bool m_iconsOfOneSize = false;
     QFont m_font;
     const QStyle* m_style = nullptr;
     const QAbstractItemDelegate* m_delegate = nullptr;

@@ -3,8 +3,10 @@
 #include "app/navigator/ItemKey.h"
 #include "app/shell/QrMainInternal.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/NavigatorImages.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -90,6 +92,23 @@ void NavigatorTreeView::MakeAllItemsBelow(QTreeWidgetItem* item)
     }
 }
 
+void NavigatorTreeView::FitColumn()
+{
+    m_view.header()->resizeSection(0, m_fit.ContentsWidth(m_view, 0));
+}
+
+void NavigatorTreeView::fitColumnAfterEvent()
+{
+    // Many nodes come and go in one command (a loop of devices added): one fit after it.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    AfterCurrentEvent(&m_view, "NavigatorTreeView::FitColumn", [this] {
+        m_fitPending = false;
+        FitColumn();
+    });
+}
+
 void NavigatorTreeView::NavigatorReset()
 {
     const QSignalBlocker quiet(&m_view);
@@ -109,6 +128,7 @@ void NavigatorTreeView::NavigatorReset()
     m_view.addTopLevelItems(top);
     if (root)
         root->setExpanded(true);
+    FitColumn();
     m_view.setUpdatesEnabled(true);
     m_view.setEnabled(m_view.topLevelItemCount() > 0);
 }
@@ -133,6 +153,7 @@ void NavigatorTreeView::NodeAdded(const NavigatorNode& node)
         parent->addChild(item);
     else
         m_view.addTopLevelItem(item);
+    fitColumnAfterEvent();
 }
 
 void NavigatorTreeView::NodeChanged(const NavigatorNode& node)
@@ -142,6 +163,7 @@ void NavigatorTreeView::NodeChanged(const NavigatorNode& node)
         return;
     found->second->setText(0, storedToQString(node.Caption));
     found->second->setIcon(0, m_images.image(node.ImageIndex));
+    fitColumnAfterEvent();
 }
 
 void NavigatorTreeView::NodeRemoving(const NavigatorNode& node)
@@ -175,6 +197,7 @@ void NavigatorTreeView::NodeRemoving(const NavigatorNode& node)
         const QSignalBlocker quiet(&m_view);
         delete item;
     }
+    fitColumnAfterEvent();
     if (selectionGone)
         m_selectionGone();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/navigator/Navigator.h"
+#include "widgets/ColumnFit.h"
 #include "widgets/NavigatorImages.h"
 
 class QTreeWidget;
@@ -31,6 +32,10 @@ public:
     // Makes the items of the node's children when the view has none yet.
     void MakeChildItems(QTreeWidgetItem* item);
     void MakeAllItemsBelow(QTreeWidgetItem* item);
+    // Sizes the tree's column to its shown captions, so that a deep node's caption reads whole
+    // and the tree scrolls sideways rather than cut it. Done at once on a rebuild, an expand
+    // and a collapse; after items are added, renamed or removed, once after the current event.
+    void FitColumn();
 
     void NavigatorReset() override;
     void NodeAdded(const NavigatorNode& node) override;
@@ -42,12 +47,17 @@ private:
     QTreeWidgetItem* makeTreeItem(const NavigatorNode& node, int rank);
     QList<QTreeWidgetItem*> makeTreeItems(const std::vector<std::unique_ptr<NavigatorNode>>& nodes);
 
+    void fitColumnAfterEvent();
+
     QTreeWidget& m_view;
     const NavigatorTree& m_tree;
     NavigatorImageList& m_images;
     std::function<void()> m_selectionGone;
     std::unordered_map<const NavigatorNode*, QTreeWidgetItem*> m_items;
     std::unordered_map<const QTreeWidgetItem*, NavigatorNode*> m_nodes;
+    // Each caption measured once (the navigator's images are all of one size).
+    ColumnFit m_fit{true};
+    bool m_fitPending = false;
 };
 
 } // namespace corvex

@@ -499,8 +499,9 @@ void TfrmMain::buildWorkArea()
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setMinimumWidth(0);
-    // A deep node's caption reads whole: the tree scrolls sideways rather than cut it.
-    TreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // A deep node's caption reads whole: the tree scrolls sideways rather than cut it. The
+    // column is fitted to the captions shown when they change (NavigatorTreeView::FitColumn),
+    // not by the header on every layout, which measured every shown row each time.
     TreeView->header()->setStretchLastSection(false);
     auto* navigatorLayout = new QVBoxLayout(pnlNavigator);
     navigatorLayout->setContentsMargins(0, 0, 0, 0);
@@ -716,8 +717,12 @@ void TfrmMain::connectHandlers()
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             Guarded("TfrmMain::TreeViewChange",
                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
-    connect(TreeView, &QTreeWidget::itemExpanded, this,
-            Guarded("TfrmMain::makeChildItems", [this](QTreeWidgetItem* item) { m_treeView->MakeChildItems(item); }));
+    connect(TreeView, &QTreeWidget::itemExpanded, this, Guarded("TfrmMain::makeChildItems", [this](QTreeWidgetItem* item) {
+                m_treeView->MakeChildItems(item);
+                m_treeView->FitColumn();
+            }));
+    connect(TreeView, &QTreeWidget::itemCollapsed, this,
+            Guarded("TfrmMain::fitNavigatorColumn", [this] { m_treeView->FitColumn(); }));
     connect(TreeView, &QTreeWidget::itemClicked, this, Guarded("TfrmMain::TreeViewClick", [this] { TreeViewClick(); }));
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this,
             Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));

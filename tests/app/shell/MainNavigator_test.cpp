@@ -555,6 +555,54 @@ TEST_F(MainNavigatorTest, TheTreeViewFollowsChangesOfTheNavigatorTree)
     EXPECT_EQ(window.SelectedKey(), mainNavigatorKeyOf(window.TreeView->currentItem()));
 }
 
+// A deep node's caption reads whole: the tree's column is as wide as its widest shown caption
+// (what the view's own fit to contents gives) after a rebuild, an unfold, a fold, a new node,
+// a longer name and a removal.
+TEST_F(MainNavigatorTest, TheTreesColumnFitsTheCaptionsShown)
+{
+    TfrmMain& window = open();
+    QTreeWidget& view = *window.TreeView;
+    auto fits = [&](const char* after) {
+        QApplication::processEvents();
+        const int fitted = view.columnWidth(0);
+        view.resizeColumnToContents(0); // the view's own fit, measuring every shown row
+        EXPECT_EQ(fitted, view.columnWidth(0)) << after;
+        view.setColumnWidth(0, fitted);
+    };
+    fits("the rebuild");
+    QTreeWidgetItem* panel = window.TreeItemOfKey("B0");
+    ASSERT_NE(panel, nullptr);
+    const int folded = view.columnWidth(0);
+    view.setCurrentItem(panel);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Right);
+    ASSERT_TRUE(panel->isExpanded());
+    fits("an unfold");
+    window.TreeItemOfKey("C0")->setExpanded(true);
+    fits("a second unfold");
+    EXPECT_GT(view.columnWidth(0), folded);
+
+    NavigatorTree& tree = window.Tree();
+    NavigatorNode* loop = tree.FindByKey("C0");
+    ASSERT_NE(loop, nullptr);
+    tree.AddNode(loop, "y9", "A device with a name far longer than any other in this small site", 54);
+    fits("a new node");
+    const int withLongName = view.columnWidth(0);
+    tree.SetCaption(*tree.FindByKey("y9"), "A device with a name far longer than any other in this small site, and longer");
+    fits("a longer name");
+    EXPECT_GT(view.columnWidth(0), withLongName);
+    ASSERT_TRUE(tree.RemoveChildByKey(loop, "y9"));
+    fits("a removal");
+    EXPECT_LT(view.columnWidth(0), withLongName);
+
+    QTest::keyClick(&view, Qt::Key_Left);
+    view.setCurrentItem(panel);
+    QTest::keyClick(&view, Qt::Key_Left);
+    ASSERT_FALSE(panel->isExpanded());
+    fits("a fold");
+    EXPECT_EQ(view.columnWidth(0), folded);
+}
+
 TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListingThatFindsIt)
 {
     // A project saved with an action that has neither causes nor effects.
