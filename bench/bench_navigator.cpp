@@ -61,8 +61,12 @@ void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
         g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
     TfrmMain& window = *g_largest->window;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    for (auto _ : state) {
         window.RebuildNavigator();
+        // The view lays out what it was given, as it does before it next paints: a column
+        // sized by the view measures its shown rows here.
+        window.TreeView->doItemsLayout();
+    }
     g_rebuildMs = MsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["tree nodes"] = static_cast<double>(window.Tree().NodeCount());
 }
