@@ -3,6 +3,7 @@
 #include "model/TextHelpers.h"
 #include "platform/StoredText.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -27,6 +28,12 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
     setKeyboardTracking(true);
     lineEdit()->setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::rawTextChanged);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleValueChangeEvent event(this, accessibleValue());
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QString SpinEdit::rawText() const
@@ -47,6 +54,20 @@ std::optional<int32_t> SpinEdit::value() const
 void SpinEdit::setValue(int32_t value)
 {
     setRawText(QString::number(value));
+}
+
+QVariant SpinEdit::accessibleValue() const
+{
+    const std::optional<int32_t> shown = value();
+    return shown ? QVariant(*shown) : QVariant();
+}
+
+void SpinEdit::setAccessibleValue(const QVariant& value)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (ok)
+        setValue(number);
 }
 
 void SpinEdit::setRange(int32_t minimum, int32_t maximum)

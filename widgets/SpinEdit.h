@@ -4,6 +4,7 @@
 // report it. value() is empty unless the whole text is one integer in 32 bits.
 
 #include <QAbstractSpinBox>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,12 @@ std::optional<int32_t> ParseSpinText(const std::string& text);
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // What a screen reader reads and sets through the accessibility value interface, which asks
+    // a spin box for these properties: the number shown (nothing while the text is none), and
+    // the range of the steps.
+    Q_PROPERTY(QVariant value READ accessibleValue WRITE setAccessibleValue STORED false)
+    Q_PROPERTY(int minimum READ minimum STORED false)
+    Q_PROPERTY(int maximum READ maximum STORED false)
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
@@ -25,6 +32,8 @@ public:
 
     std::optional<int32_t> value() const;
     void setValue(int32_t value);
+    QVariant accessibleValue() const;
+    void setAccessibleValue(const QVariant& value);
 
     // The range the up and down steps keep to; typed text is not limited by it.
     void setRange(int32_t minimum, int32_t maximum);

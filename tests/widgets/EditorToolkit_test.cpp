@@ -4,6 +4,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -115,6 +116,30 @@ TEST(SpinEdit, StepsStayInsideTheRange)
     spin.setRawText(QStringLiteral("x"));
     spin.stepBy(1);
     EXPECT_EQ(spin.value(), 2);
+}
+
+// A screen reader reads the number the box shows and its range through the value interface,
+// and nothing while the text is no number; a value it sets is what the box then shows.
+TEST(SpinEdit, AScreenReaderReadsAndSetsTheNumberShown)
+{
+    SpinEdit spin;
+    spin.setRange(1, 72);
+    spin.show();
+    QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&spin, QStringLiteral("48"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&spin);
+    ASSERT_NE(face, nullptr);
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), QVariant(48));
+    EXPECT_EQ(value->minimumValue(), QVariant(1));
+    EXPECT_EQ(value->maximumValue(), QVariant(72));
+    QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&spin, QStringLiteral("x"));
+    EXPECT_FALSE(value->currentValue().isValid());
+    value->setCurrentValue(12);
+    EXPECT_EQ(spin.rawText(), QStringLiteral("12"));
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("12"));
 }
 
 TEST(TriStateCheck, TextsAndParentSummary)
