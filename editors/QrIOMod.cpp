@@ -487,7 +487,9 @@ void TfrmIOModule::cmdOKClick()
             pgcIOMod->setCurrentIndex(channel <= RowsPerGrid ? 1 : 2);
             grid->setCurrentCell(rowOf(channel), ZoneColumn);
             grid->setFocus();
-            Prompts().message(MessageKind::Error, QString::fromStdString(check.Error));
+            // The message names the row and the field: the cursor alone is easy to miss.
+            Prompts().message(MessageKind::Error,
+                              QStringLiteral("Channel %1, Zone: %2").arg(channel).arg(QString::fromStdString(check.Error)));
             return;
         }
     }

@@ -251,12 +251,22 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
         QString text;
         QString message;
     };
-    for (const Case& c : {Case{"abc", "Zone must be numeric"}, Case{"501", "Zone can not be greater than 500"}}) {
+    for (const Case& c : {Case{"abc", "Channel 12, Zone: Zone must be numeric"},
+                          Case{"501", "Channel 12, Zone: Zone can not be greater than 500"},
+                          Case{"", "Channel 12, Zone: Zone must be numeric"}}) {
         SCOPED_TRACE(c.text.toStdString());
         const std::string before = storedTables();
         ModalScript script;
         script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
-            dialog.stg916->item(3, 2)->setText(c.text);
+            dialog.pgcIOMod->setCurrentIndex(2);
+            QPointer<QLineEdit> editor = DoubleClickCell(*dialog.stg916, 3, 2);
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            QTest::keyClicks(editor, c.text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the grid takes the text from a queued call
+            dialog.pgcIOMod->setCurrentIndex(0);
             ioModuleEditorPress(dialog.cmdOK);
             EXPECT_EQ(prompts.last(), c.message);
             EXPECT_FALSE(dialog.isHidden()); // still open
