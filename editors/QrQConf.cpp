@@ -460,7 +460,8 @@ void TfrmQConf::buildUi()
     layout->addWidget(pnlcharsleft);
     layout->addWidget(pgcQConf, 1);
     layout->addWidget(stbQConf);
-    resize(790, 520);
+    // As tall as the screen allows: every row more that shows is a scroll less.
+    resize(790, ScreenHeightFor(*this));
 
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));
