@@ -475,6 +475,12 @@ void TfrmIOModule::cmbMimicModeAddrsChange()
 
 void TfrmIOModule::cmdOKClick()
 {
+    // A module without a name would be a blank row in every list: it is refused, not kept.
+    if (!m_choosing && txtName->isVisibleTo(this) && txtName->isEnabled() && txtName->text().trimmed().isEmpty()) {
+        txtName->setFocus();
+        Prompts().message(MessageKind::Warning, QStringLiteral("Please enter a name for the I/O module"));
+        return;
+    }
     if (!m_choosing && m_moduleType == 1) {
         // A zone that is not a zone of this project is refused where it stands.
         for (int32_t channel = 1; channel <= Channels; ++channel) {

@@ -280,6 +280,39 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
     }
 }
 
+// A module whose name is emptied (or left blank) would be a blank row in every list: OK
+// says so and stays, with the cursor in the name; the name typed then is stored.
+TEST_F(IOModuleEditorTest, AnEmptyNameIsRefusedWithAMessage)
+{
+    const int32_t module = AddModule(network, panel, 1, 1, "Plant I/O");
+    const std::string before = storedTables();
+    for (const QString blank : {QString(), QStringLiteral("   ")}) {
+        ModalScript script;
+        script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
+            dialog.txtName->selectAll();
+            QTest::keyClick(dialog.txtName, Qt::Key_Delete);
+            QTest::keyClicks(dialog.txtName, blank);
+            ioModuleEditorPress(dialog.cmdOK);
+            EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a name for the I/O module"));
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_EQ(dialog.focusWidget(), dialog.txtName);
+            ioModuleEditorPress(dialog.cmdCancel);
+        });
+        EXPECT_FALSE(edit(module).Accepted);
+        EXPECT_EQ(storedTables(), before);
+    }
+    ModalScript script;
+    script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
+        dialog.txtName->clear();
+        ioModuleEditorPress(dialog.cmdOK);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("Boiler I/O"));
+        ioModuleEditorPress(dialog.cmdOK);
+    });
+    EXPECT_TRUE(edit(module).Accepted);
+    ASSERT_TRUE(modules().FindByNumber(module));
+    EXPECT_EQ(modules().GetModuleName(), "Boiler I/O");
+}
+
 TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
 {
     const int32_t mimic8 = AddModule(network, panel, 8, 8);
