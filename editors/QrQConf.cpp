@@ -246,6 +246,28 @@ protected:
         QTableWidget::keyPressEvent(event);
     }
 
+    // Tab and Backtab in a cell editor end the edit and move the cursor; the cell reached opens
+    // its editor through currentChanged. The view's own handling would then ask for a second
+    // editor on the same cell, which fails ("edit: editing failed").
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+            QTableWidget::closeEditor(editor, hint);
+            return;
+        }
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex next =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!next.isValid())
+            return;
+        if (next != currentIndex())
+            selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        else // the cursor stays: the cell opens its editor again
+            Guarded("TfrmQConf::stgActiveSelectCell", [this, next] {
+                m_window->stgActiveSelectCell(m_loop, next.row(), next.column());
+            })();
+    }
+
 private:
     TfrmQConf* m_window;
     int32_t m_loop;

@@ -291,6 +291,15 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_EQ(grid()->currentRow(), 3);
     EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
     EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    // Shift+Tab from the first cell that takes the cursor stays there with its editor open.
+    editor = grid()->indexWidget(grid()->model()->index(3, TfrmQConf::ZoneColumn));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
 }
 
 TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEditableCellOpenIt)
