@@ -42,10 +42,10 @@ bool canTakeFocus(const QDialog& dialog, const QWidget* widget)
            && widget->isVisibleTo(&dialog) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
-// A dialog created once and shown again keeps the focus where its last close left it, often
-// on the button that closed it, so the first key typed would press that button. A dialog whose
-// focus is on no input opens with the focus on its first input in tab order; an input the
-// caller focused is kept, and a window's own show handler may still place it after this.
+// A dialog created once and shown again would keep the focus where its last close left it,
+// often on the button that closed it, so the first key typed would press that button. A dialog
+// opens with the focus on its first input in tab order, unless its caller has put the focus on
+// an input before the show; a window's own show handler may still place it after this.
 void focusFirstInput(QDialog& dialog)
 {
     QWidget* focus = dialog.focusWidget();
@@ -81,6 +81,10 @@ int ShowModal(QDialog& dialog)
         result = hook(dialog);
     else
         result = dialog.exec();
+    // The focus the dialog was closed with is not where the next show starts: that one opens on
+    // its first input, or where its caller puts the focus before showing it.
+    if (QWidget* focus = dialog.focusWidget(); focus && dialog.isHidden())
+        focus->clearFocus();
     return result;
 }
 

@@ -270,7 +270,22 @@ TEST(ShowModal, AReusedDialogOpensWhereItWasLeftWithinTheScreenAndOnItsFirstInpu
     act = [] {};
     ShowModal(dialog);
 
-    ASSERT_EQ(shownAt.size(), 4u);
+    // Left in its second input, it opens on its first again; an input its caller focuses
+    // before the show keeps the focus.
+    auto* second = new QLineEdit(&dialog);
+    layout->insertWidget(1, second);
+    act = [&] { second->setFocus(); };
+    ShowModal(dialog);
+    act = [] {};
+    ShowModal(dialog);
+    second->setFocus();
+    ShowModal(dialog);
+    ASSERT_EQ(focused.size(), 7u);
+    EXPECT_EQ(focused[5], name);
+    EXPECT_EQ(focused[6], second);
+    focused.resize(4);
+
+    ASSERT_EQ(shownAt.size(), 7u);
     EXPECT_EQ(shownAt[0].center(), screen.center()); // the first time centred on the screen
     EXPECT_EQ(shownAt[1].topLeft(), screen.topLeft() + QPoint(30, 40));
     EXPECT_EQ(sizes[1], QSize(320, 210));
