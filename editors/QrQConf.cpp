@@ -719,12 +719,12 @@ void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
     m_editStartPartnerText = m_editStartPartner >= 0 ? cellText(loop, m_editStartPartner, ZoneColumn) : QString();
 }
 
-void TfrmQConf::revertZoneCell(int32_t loop, int row)
+void TfrmQConf::revertZoneCell(int32_t loop, int row, bool keepCellEmpty)
 {
     // Earlier keystrokes of this edit may have stored a zone: the row and its VAH partner each
     // go back to what they had when the editor opened (the partner's own zone, which need not
     // be this row's), so every cell and its row agree.
-    setCell(loop, row, ZoneColumn, m_editStartText);
+    setCell(loop, row, ZoneColumn, keepCellEmpty ? QString() : m_editStartText);
     auto& rows = m_loops[static_cast<std::size_t>(loop)];
     if (row >= 0 && row < static_cast<int>(rows.size()))
         rows[static_cast<std::size_t>(row)].Zone = m_editStartZone;
@@ -754,7 +754,9 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
         const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
         switch (check.Entry) {
         case ZoneEntry::Empty:
-            setCell(loop, row, column, QString());
+            // An emptied cell stores no zone: the row keeps the zone it had before this edit,
+            // not one its earlier keystrokes made ("1" on the way from "12" to nothing).
+            revertZoneCell(loop, row, true);
             MarkModified();
             return;
         case ZoneEntry::Store:
