@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -215,6 +216,9 @@ TEST_F(MainLaunchTest, QuickConfigChooserStandsOnTheCurrentPanelAndTheWindowKeep
         .then<TfrmQConf>([&](TfrmQConf& dialog) {
             rows = gridAddresses(dialog);
             height = dialog.height();
+            // Typing goes into the first Zone cell, not into the panel list above the grid.
+            EXPECT_TRUE(dialog.CellEditorOpen(0, 0, TfrmQConf::ZoneColumn));
+            EXPECT_NE(qobject_cast<QLineEdit*>(dialog.focusWidget()), nullptr);
             EXPECT_LE(dialog.frameGeometry().bottom(), screen.bottom());
             EXPECT_GE(dialog.frameGeometry().top(), screen.top());
             dialog.resize(700, 400); // the user makes it smaller
