@@ -33,21 +33,41 @@ CECountResult CountAgainstLimits(int32_t fixed, const std::vector<CECountStep>& 
     return result;
 }
 
+std::string CauseNextMissing(CEOperatorChoice choice, int32_t inputCount, int32_t zonesTicked)
+{
+    const std::string ticked = " (" + std::to_string(inputCount) + " ticked)";
+    switch (choice) {
+    case CEOperatorChoice::Or: return inputCount >= 1 ? std::string() : "Tick an input to go on";
+    case CEOperatorChoice::And:
+        return inputCount >= 2 ? std::string() : "AND needs two inputs or more: tick " +
+                                                     std::string(inputCount == 1 ? "one more" : "two") + ticked;
+    case CEOperatorChoice::Coincidence:
+        return inputCount >= 2 ? std::string() : "Coincidence needs two inputs or more: tick " +
+                                                     std::string(inputCount == 1 ? "one more" : "two") + ticked;
+    case CEOperatorChoice::AnyTwoInZone:
+        return inputCount >= 2 || zonesTicked >= 1 ? std::string() : "Tick two inputs or more, or a zone" + ticked;
+    case CEOperatorChoice::None: return "Choose how the inputs combine (AND, OR, ...)";
+    }
+    return "Choose how the inputs combine (AND, OR, ...)";
+}
+
 bool CauseNextEnabled(CEOperatorChoice choice, int32_t inputCount, int32_t zonesTicked)
 {
-    switch (choice) {
-    case CEOperatorChoice::Or: return inputCount >= 1;
-    case CEOperatorChoice::And:
-    case CEOperatorChoice::Coincidence: return inputCount >= 2;
-    case CEOperatorChoice::AnyTwoInZone: return inputCount >= 2 || zonesTicked >= 1;
-    case CEOperatorChoice::None: return false;
-    }
-    return false;
+    return CauseNextMissing(choice, inputCount, zonesTicked).empty();
+}
+
+std::string EffectNextMissing(int32_t outputCount, bool outputTypeChosen)
+{
+    if (outputCount < 1)
+        return "Tick an output to go on";
+    if (!outputTypeChosen)
+        return "Choose the output type to go on";
+    return {};
 }
 
 bool EffectNextEnabled(int32_t outputCount, bool outputTypeChosen)
 {
-    return outputCount >= 1 && outputTypeChosen;
+    return EffectNextMissing(outputCount, outputTypeChosen).empty();
 }
 
 bool ActionNameExists(TVAction& actions, const std::string& name, int32_t ownRecord)

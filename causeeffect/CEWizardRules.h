@@ -63,6 +63,10 @@ enum class CEOperatorChoice { None, And, Or, Coincidence, AnyTwoInZone };
 bool CauseNextEnabled(CEOperatorChoice choice, int32_t inputCount, int32_t zonesTicked);
 // Whether the effect page lets the user go on: an output and an output type.
 bool EffectNextEnabled(int32_t outputCount, bool outputTypeChosen);
+// What the cause or effect page still needs before Next goes on, said where Next is grey
+// ("" when Next is enabled): the same rules as CauseNextEnabled and EffectNextEnabled.
+std::string CauseNextMissing(CEOperatorChoice choice, int32_t inputCount, int32_t zonesTicked);
+std::string EffectNextMissing(int32_t outputCount, bool outputTypeChosen);
 
 // Whether a live action other than record `ownRecord` carries the name (letter case
 // ignored); -1 compares with every action. Moves the action cursor.

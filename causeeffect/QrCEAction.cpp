@@ -1050,7 +1050,7 @@ void TfrmCEActionWiz::causeCount()
         return;
     showCauseTotal(result.Total, project);
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, m_zonesTicked);
-    setCausePageButtons(next);
+    setCausePageButtons(next, CauseNextMissing(operatorChoice(), result.Total, m_zonesTicked));
     if (next)
         setPanelHighlight(pnlActionOperator, false);
 }
@@ -1078,7 +1078,7 @@ void TfrmCEActionWiz::effectCount()
         lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
     }
     const bool next = EffectNextEnabled(result.Total, outputTypeChosen());
-    setEffectPageButtons(next);
+    setEffectPageButtons(next, EffectNextMissing(result.Total, outputTypeChosen()));
     if (next)
         setPanelHighlight(pnlOutputType, false);
 }

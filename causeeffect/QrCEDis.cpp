@@ -133,7 +133,7 @@ void TfrmCEDis::causeCount()
         return;
     showCauseTotal(result.Total, project);
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, 0);
-    setCausePageButtons(next);
+    setCausePageButtons(next, CauseNextMissing(operatorChoice(), result.Total, 0));
     if (next)
         setPanelHighlight(pnlOperator, false);
 }
@@ -162,7 +162,7 @@ void TfrmCEDis::effectCount()
     } else {
         lbltotalout->setText(QStringLiteral("%1 / 2000").arg(project));
     }
-    setEffectPageButtons(result.Total > 0);
+    setEffectPageButtons(result.Total > 0, "Tick what is to be disabled to go on");
 }
 
 void TfrmCEDis::showEvent(QShowEvent* event)

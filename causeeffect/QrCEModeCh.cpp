@@ -310,7 +310,8 @@ void TfrmCEMode::UpdateTotals()
         if (!result.Passed)
             return;
         lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
-        setCausePageButtons(CauseNextEnabled(operatorChoice(), result.Total, 0));
+        setCausePageButtons(CauseNextEnabled(operatorChoice(), result.Total, 0),
+                            CauseNextMissing(operatorChoice(), result.Total, 0));
     } else if (page == 1) {
         setEffectPageButtons(!m_ranges.empty());
     } else {

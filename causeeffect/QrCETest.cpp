@@ -153,7 +153,7 @@ void TfrmCETestWiz::causeCount()
         return;
     lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
     const bool next = CauseNextEnabled(operatorChoice(), result.Total, 0);
-    setCausePageButtons(next);
+    setCausePageButtons(next, CauseNextMissing(operatorChoice(), result.Total, 0));
     if (next)
         setPanelHighlight(pnlOperator, false);
 }
@@ -168,7 +168,7 @@ void TfrmCETestWiz::effectCount()
         return;
     lbltotalout->setText(QStringLiteral("%1 / 2000").arg(project));
     const bool next = (radSilent->isChecked() || radAudible->isChecked()) && zones > 0;
-    setEffectPageButtons(next);
+    setEffectPageButtons(next, zones > 0 ? "Choose Silent or Audible to go on" : "Tick a zone to go on");
     if (next)
         setPanelHighlight(pnlTestType, false);
 }

@@ -237,6 +237,11 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     lbltotalin = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
     lbltotalOutlbl = new QLabel(QStringLiteral("Total Outputs:"), pnlWizButtons);
     lbltotalout = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
+    lblNextNeeds = new QLabel(pnlWizButtons);
+    lblNextNeeds->setObjectName(QStringLiteral("lblNextNeeds"));
+    lblNextNeeds->setWordWrap(true);
+    lblNextNeeds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblNextNeeds->hide();
     cmdBack = new QPushButton(QStringLiteral("< Back"), pnlWizButtons);
     cmdBack->setEnabled(false);
     cmdNext = new QPushButton(QStringLiteral("Next >"), pnlWizButtons);
@@ -250,6 +255,7 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     bar->addWidget(lbltotalOutlbl);
     bar->addWidget(lbltotalout);
     bar->addStretch();
+    bar->addWidget(lblNextNeeds, 1);
     bar->addWidget(cmdBack);
     bar->addWidget(cmdNext);
     bar->addWidget(cmdCancel);
@@ -410,29 +416,43 @@ CECountResult TfrmCEWizard::countAgainst(int32_t fixed, const std::vector<CECoun
         if (!result.Message.empty())
             Prompts().message(MessageKind::Warning, storedToQString(result.Message));
         cmdNext->setEnabled(false);
+        showNextNeeds(false, "Untick inputs or outputs: the limit is reached");
     }
     return result;
 }
 
-void TfrmCEWizard::setCausePageButtons(bool nextEnabled)
+void TfrmCEWizard::showNextNeeds(bool nextEnabled, const std::string& missing)
+{
+    const QString text = nextEnabled ? QString() : QString::fromStdString(missing);
+    lblNextNeeds->setText(text);
+    lblNextNeeds->setHidden(text.isEmpty());
+    cmdNext->setToolTip(text);
+    cmdNext->setAccessibleDescription(text);
+}
+
+void TfrmCEWizard::setCausePageButtons(bool nextEnabled, const std::string& missing)
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(false);
     cmdNext->setText(QStringLiteral("Next >"));
+    showNextNeeds(nextEnabled, missing);
 }
 
-void TfrmCEWizard::setEffectPageButtons(bool nextEnabled)
+void TfrmCEWizard::setEffectPageButtons(bool nextEnabled, const std::string& missing)
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(true);
     cmdNext->setText(QStringLiteral("Next >"));
+    showNextNeeds(nextEnabled, missing);
 }
 
 void TfrmCEWizard::setFinishPageButtons()
 {
-    cmdNext->setEnabled(!cmbLocation->currentText().isEmpty());
+    const bool named = !cmbLocation->currentText().isEmpty();
+    cmdNext->setEnabled(named);
     cmdBack->setEnabled(true);
     cmdNext->setText(QStringLiteral("Finish"));
+    showNextNeeds(named, "Type a name to finish");
 }
 
 std::string TfrmCEWizard::typedName() const

@@ -143,6 +143,8 @@ public:
     QLabel* lbltotalOutlbl = nullptr;
     QLabel* lbltotalin = nullptr;
     QLabel* lbltotalout = nullptr;
+    // Beside a grey Next: what the page still needs (hidden while Next goes on).
+    QLabel* lblNextNeeds = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -220,8 +222,10 @@ protected:
     // The project step is tested only while the window is shown.
     CECountResult countAgainst(int32_t fixed, const std::vector<CECountStep>& steps,
                                const std::optional<CECountStep>& projectStep);
-    void setCausePageButtons(bool nextEnabled);
-    void setEffectPageButtons(bool nextEnabled);
+    // missing: what the page still needs, shown beside Next while it is grey.
+    void setCausePageButtons(bool nextEnabled, const std::string& missing = {});
+    void setEffectPageButtons(bool nextEnabled, const std::string& missing = {});
+    void showNextNeeds(bool nextEnabled, const std::string& missing);
     void setFinishPageButtons();
     // The name as typed (stored text, trimmed of nothing).
     std::string typedName() const;

@@ -27,6 +27,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
+#include "platform/SerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
 #include "widgets/BalloonTip.h"
@@ -240,10 +241,14 @@ bool ConnectionCommands::openDetectionPort()
     frmPC->frmNetFnd->StopRequested = false;
     if (!frmPC->OpenPort()) {
         // The poll goes on at the next tick. A port that will not open (a USB adapter pulled
-        // out) has no panel behind it: the status bar must not go on naming the last one found.
+        // out, a device that is not there) has no panel behind it: the status bar stops naming
+        // the last one found and gives the port's reason instead. No panel was lost, so no
+        // balloon says so.
+        const std::string reason = frmPC->Link.ComPort ? frmPC->Link.ComPort->openFailure() : std::string();
         frmPC->ClosePort();
         tmrPoll->start();
-        showDetection(DetectedPanel{});
+        ApplyPortFailure(m_detection, reason);
+        m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
         return false;
     }
     return true;

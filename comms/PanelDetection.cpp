@@ -166,6 +166,14 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
     return balloon;
 }
 
+void ApplyPortFailure(DetectionState& state, const std::string& reason)
+{
+    state.Picture = ConnectPictureNone;
+    state.Address = 0;
+    state.ProtocolCode = -1;
+    state.StatusText = "Not Connected: " + (reason.empty() ? std::string("the port could not be opened") : reason);
+}
+
 void SetHourBit(int32_t position, uint8_t& value, int32_t byteIndex)
 {
     if (position < 0 || position >= HourPositions || position / 8 != byteIndex)

@@ -85,6 +85,11 @@ struct DetectionBalloon {
 // result changed).
 DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& panel);
 
+// A port that could not be opened: no panel is connected, and the status text says why (the
+// port's reason, or that the port could not be opened when it gave none). No balloon: the
+// panel was not lost, the port was never there.
+void ApplyPortFailure(DetectionState& state, const std::string& reason);
+
 // The three hour-bit bytes of one day: hours start..end-1 (positions start-1..end-2).
 std::array<uint8_t, 3> HourRangeMask(int32_t startHour, int32_t endHour);
 // Sets the bit of an hour position in the byte that holds it (byteIndex = position / 8);

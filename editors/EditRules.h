@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvex {
@@ -17,10 +18,10 @@ inline constexpr int32_t LioZoneLimit = 500;
 // The text cut to its first capacity bytes.
 std::string CutStoredText(const std::string& text, std::size_t capacity);
 
-// The zone a panel I/O zone cell stands for: a text that is not a whole number (an optional
-// sign and digits only; "12.5", "abc" and "" are not) is 0; a number above 500 is 500 and one
-// below 0 is 0, however many digits it has.
-int16_t CorrectedLioZone(const std::string& cell);
+// The zone a panel I/O zone cell holds: digits only, a whole number from 0 to 500. Anything
+// else ("", "abc", "-3", "12.5", "750") is no zone, and the window says so rather than store
+// another value.
+std::optional<int16_t> LioZoneOf(const std::string& cell);
 
 // A modem phone number may hold the digits 0 to 9, commas and blanks only.
 bool IsValidModemPhone(const std::string& phone);

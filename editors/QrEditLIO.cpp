@@ -2,7 +2,9 @@
 
 #include "editors/EditRules.h"
 #include "model/FixedLabels.h"
+#include "model/MessageKind.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -41,6 +45,9 @@ public:
             const int row = index.row();
             if (column == TfrmEditLIO::TextColumn)
                 LimitCellEditor(line, static_cast<int>(LioTextCapacity));
+            // A zone takes digits only: a letter, a sign or a point is refused as it is typed.
+            if (column == TfrmEditLIO::ZoneColumn)
+                line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), line));
             connect(line, &QLineEdit::textEdited, this,
                     Guarded("TfrmEditLIO::SetEditText",
                             [this, column, row](const QString& text) { m_handler(column, row, text); }));
@@ -146,7 +153,8 @@ void TfrmEditLIO::buildUi()
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdOKClick", [this] {
                 delegateOf(stg1)->commitOpenEditor();
                 delegateOf(stg2)->commitOpenEditor();
-                accept();
+                if (CheckZones())
+                    accept();
             }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdCancelClick", [this] { reject(); }));
 }
@@ -164,6 +172,7 @@ void TfrmEditLIO::PrepareGrids(bool secondPanelType)
             table->item(row, ZoneColumn)->setText(QString());
             table->setRowHidden(row, secondPanelType && !IsVireoLocalIOChannel(channel));
         }
+        m_filled[output ? 1 : 0].assign(static_cast<std::size_t>(table->rowCount()), false);
     }
     pgc->setCurrentWidget(tbsht1);
 }
@@ -174,6 +183,9 @@ void TfrmEditLIO::setRow(QTableWidget* table, int row, int16_t zone, const std::
         return;
     table->item(row, TextColumn)->setText(storedToQString(text));
     table->item(row, ZoneColumn)->setText(QString::number(zone));
+    std::vector<bool>& filled = m_filled[table == stg2 ? 1 : 0];
+    if (static_cast<std::size_t>(row) < filled.size())
+        filled[static_cast<std::size_t>(row)] = true;
 }
 
 void TfrmEditLIO::SetInputRow(int row, int16_t zone, const std::string& text)
@@ -213,14 +225,37 @@ std::string TfrmEditLIO::LocationText(bool output, int row) const
     return cell ? CutStoredText(qStringToStored(cell->text()), LioTextCapacity) : std::string();
 }
 
-int16_t TfrmEditLIO::TakeZone(bool output, int row)
+std::optional<int16_t> TfrmEditLIO::Zone(bool output, int row) const
 {
-    QTableWidgetItem* cell = grid(output)->item(row, ZoneColumn);
-    if (!cell)
-        return 0;
-    const int16_t zone = CorrectedLioZone(qStringToStored(cell->text()));
-    cell->setText(QString::number(zone));
-    return zone;
+    const QTableWidgetItem* cell = grid(output)->item(row, ZoneColumn);
+    return cell ? LioZoneOf(qStringToStored(cell->text())) : std::nullopt;
+}
+
+bool TfrmEditLIO::CheckZones()
+{
+    for (const bool output : {false, true}) {
+        QTableWidget* table = grid(output);
+        const std::vector<bool>& filled = m_filled[output ? 1 : 0];
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            const QString text = table->item(row, ZoneColumn)->text();
+            const bool rowHasRecord = static_cast<std::size_t>(row) < filled.size() && filled[static_cast<std::size_t>(row)];
+            if (Zone(output, row) || (text.isEmpty() && !rowHasRecord))
+                continue;
+            pgc->setCurrentWidget(output ? tbsht2 : tbsht1);
+            table->setCurrentCell(row, ZoneColumn);
+            table->setFocus();
+            // OK may have been pressed by Enter in a cell editor: the box waits for that key.
+            const QString shown = text.isEmpty() ? QStringLiteral("an empty cell") : QStringLiteral("\"%1\"").arg(text);
+            MessageAfterCurrentEvent(this, MessageKind::Error,
+                                     QStringLiteral("%1, Zone: %2 is not a zone. Type a zone from 0 to %3.")
+                                         .arg(table->item(row, NameColumn)->text(), shown)
+                                         .arg(LioZoneLimit));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace corvex

@@ -6,7 +6,9 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -38,11 +40,13 @@ public:
     void stg1SetEditText(int column, int row, const QString& text);
     void stg2SetEditText(int column, int row, const QString& text);
 
-    // Read-back after OK: the row's location text (at most 40 bytes), and its zone as stored:
-    // the cell is corrected first (not a whole number 0, above 500 500, below 0 0), so the
-    // grid shows what is stored.
+    // Read-back after OK: the row's location text (at most 40 bytes), and its zone (none for a
+    // cell that holds no zone, such as a hidden row the window did not check).
     std::string LocationText(bool output, int row) const;
-    int16_t TakeZone(bool output, int row);
+    std::optional<int16_t> Zone(bool output, int row) const;
+    // OK's check: the first shown row with a value whose zone cell is not a zone from 0 to 500
+    // becomes the current cell and a message names its channel; the window stays open.
+    bool CheckZones();
 
     QLabel* lblHeader = nullptr;
     QTabWidget* pgc = nullptr;
@@ -58,6 +62,8 @@ private:
     void buildUi();
     QTableWidget* grid(bool output) const { return output ? stg2 : stg1; }
     void setRow(QTableWidget* grid, int row, int16_t zone, const std::string& text);
+    // Rows filled from a record: an emptied zone cell there is refused, an empty row is not.
+    std::vector<bool> m_filled[2];
     void setEditText(QTableWidget* grid, int column, int row, const QString& text);
     QWidget* buildPage(bool output, QTableWidget*& grid, int rows);
 };

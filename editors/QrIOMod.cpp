@@ -475,6 +475,12 @@ void TfrmIOModule::cmbMimicModeAddrsChange()
 
 void TfrmIOModule::cmdOKClick()
 {
+    // A module without a name would be a blank row in every list: it is refused, not kept.
+    if (!m_choosing && txtName->isVisibleTo(this) && txtName->isEnabled() && txtName->text().trimmed().isEmpty()) {
+        txtName->setFocus();
+        Prompts().message(MessageKind::Warning, QStringLiteral("Please enter a name for the I/O module"));
+        return;
+    }
     if (!m_choosing && m_moduleType == 1) {
         // A zone that is not a zone of this project is refused where it stands.
         for (int32_t channel = 1; channel <= Channels; ++channel) {
@@ -487,7 +493,9 @@ void TfrmIOModule::cmdOKClick()
             pgcIOMod->setCurrentIndex(channel <= RowsPerGrid ? 1 : 2);
             grid->setCurrentCell(rowOf(channel), ZoneColumn);
             grid->setFocus();
-            Prompts().message(MessageKind::Error, QString::fromStdString(check.Error));
+            // The message names the row and the field: the cursor alone is easy to miss.
+            Prompts().message(MessageKind::Error,
+                              QStringLiteral("Channel %1, Zone: %2").arg(channel).arg(QString::fromStdString(check.Error)));
             return;
         }
     }

@@ -294,7 +294,7 @@ QWidget* TfrmNode::buildPanelDataPage()
     subLayout->addWidget(progsub);
     subLayout->addWidget(new QLabel(QStringLiteral("Total Devices"), grpSubAddresses));
     subLayout->addWidget(lblDevTotal);
-    grid->addWidget(grpSubAddresses, 5, 0);
+    grid->addWidget(grpSubAddresses, 0, 2, 2, 1);
 
     grpVirtualNode = new QGroupBox(QStringLiteral("OEM Virtual Node"), tabPanelData);
     auto* virtualLayout = new QGridLayout(grpVirtualNode);
@@ -309,7 +309,7 @@ QWidget* TfrmNode::buildPanelDataPage()
     virtualLayout->addWidget(lblConnected, 1, 0);
     virtualLayout->addWidget(cmbPanels, 1, 1);
     virtualLayout->addWidget(edPanels, 1, 1);
-    grid->addWidget(grpVirtualNode, 5, 1);
+    grid->addWidget(grpVirtualNode, 2, 2);
 
     grpZoneIndicators = new QGroupBox(QStringLiteral("Zone Indicators"), tabPanelData);
     auto* zoneLayout = new QHBoxLayout(grpZoneIndicators);
@@ -321,7 +321,7 @@ QWidget* TfrmNode::buildPanelDataPage()
     }
     cmbZoneIndicator = new QComboBox(grpZoneIndicators);
     zoneLayout->addWidget(cmbZoneIndicator);
-    grid->addWidget(grpZoneIndicators, 6, 0, 1, 2);
+    grid->addWidget(grpZoneIndicators, 5, 0, 1, 2);
 
     grpEN54 = new QGroupBox(QStringLiteral("Options"), tabPanelData);
     auto* en54 = new QVBoxLayout(grpEN54);
@@ -333,13 +333,14 @@ QWidget* TfrmNode::buildPanelDataPage()
     for (QWidget* w : std::initializer_list<QWidget*>{cbBypassDlays, cbResoundAlarm, cbDelayActiveOnInit,
                                                       cbShowDisableEvent, lblNotConform})
         en54->addWidget(w);
-    grid->addWidget(grpEN54, 7, 0);
+    grid->addWidget(grpEN54, 3, 2, 2, 1);
     cbDisplayInvert = new QCheckBox(QStringLiteral("Display Invert"), tabPanelData);
-    grid->addWidget(cbDisplayInvert, 7, 1);
+    grid->addWidget(cbDisplayInvert, 5, 2);
 
-    // Taller than a 768-line screen leaves room for: the page scrolls instead of pushing the
-    // window's buttons off the screen.
-    constexpr int MaxPageHeight = 500;
+    // Three columns, so the page fits a 1366x768 screen whole. Should it still be taller than
+    // that screen leaves room for (larger fonts), it scrolls instead of pushing the window's
+    // buttons off the screen.
+    constexpr int MaxPageHeight = 560;
     auto* scroll = new QScrollArea(tabPanelData);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

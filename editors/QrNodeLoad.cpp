@@ -461,6 +461,9 @@ void TfrmNode::showForm(const NodeForm& f)
     cmbLocation->setEditText(storedToQString(f.PanelText));
     txtLCDName->setText(storedToQString(f.LcdName));
     cmbLCDLocation->setEditText(storedToQString(f.LcdText));
+    // A text longer than its box shows from its start, as it reads on the panel.
+    for (QComboBox* box : {cmbLocation, cmbLCDLocation})
+        box->lineEdit()->setCursorPosition(0);
     for (std::size_t k = 0; k < 4; ++k) {
         selectItem(cmbA2Char[k], f.Level2[k] - 1);
         selectItem(cmbA3Char[k], f.Level3[k] - 1);

@@ -246,6 +246,28 @@ protected:
         QTableWidget::keyPressEvent(event);
     }
 
+    // Tab and Backtab in a cell editor end the edit and move the cursor; the cell reached opens
+    // its editor through currentChanged. The view's own handling would then ask for a second
+    // editor on the same cell, which fails ("edit: editing failed").
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+            QTableWidget::closeEditor(editor, hint);
+            return;
+        }
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex next =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!next.isValid())
+            return;
+        if (next != currentIndex())
+            selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        else // the cursor stays: the cell opens its editor again
+            Guarded("TfrmQConf::stgActiveSelectCell", [this, next] {
+                m_window->stgActiveSelectCell(m_loop, next.row(), next.column());
+            })();
+    }
+
 private:
     TfrmQConf* m_window;
     int32_t m_loop;
@@ -460,7 +482,8 @@ void TfrmQConf::buildUi()
     layout->addWidget(pnlcharsleft);
     layout->addWidget(pgcQConf, 1);
     layout->addWidget(stbQConf);
-    resize(790, 520);
+    // As tall as the screen allows: every row more that shows is a scroll less.
+    resize(790, ScreenHeightFor(*this));
 
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));
@@ -696,12 +719,12 @@ void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
     m_editStartPartnerText = m_editStartPartner >= 0 ? cellText(loop, m_editStartPartner, ZoneColumn) : QString();
 }
 
-void TfrmQConf::revertZoneCell(int32_t loop, int row)
+void TfrmQConf::revertZoneCell(int32_t loop, int row, bool keepCellEmpty)
 {
     // Earlier keystrokes of this edit may have stored a zone: the row and its VAH partner each
     // go back to what they had when the editor opened (the partner's own zone, which need not
     // be this row's), so every cell and its row agree.
-    setCell(loop, row, ZoneColumn, m_editStartText);
+    setCell(loop, row, ZoneColumn, keepCellEmpty ? QString() : m_editStartText);
     auto& rows = m_loops[static_cast<std::size_t>(loop)];
     if (row >= 0 && row < static_cast<int>(rows.size()))
         rows[static_cast<std::size_t>(row)].Zone = m_editStartZone;
@@ -731,7 +754,9 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
         const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
         switch (check.Entry) {
         case ZoneEntry::Empty:
-            setCell(loop, row, column, QString());
+            // An emptied cell stores no zone: the row keeps the zone it had before this edit,
+            // not one its earlier keystrokes made ("1" on the way from "12" to nothing).
+            revertZoneCell(loop, row, true);
             MarkModified();
             return;
         case ZoneEntry::Store:

@@ -189,7 +189,9 @@ private:
     QString cellText(int32_t loop, int row, int column) const;
     void focusFirstZone();
     void openCellEditor(int32_t loop, int row, int column);
-    void revertZoneCell(int32_t loop, int row);
+    // The row (and its VAH partner) back to its zone at the start of the edit; the cell shows
+    // its text of then, or stays empty.
+    void revertZoneCell(int32_t loop, int row, bool keepCellEmpty = false);
     void storeZoneCell(int32_t loop, int row, int zone, const QString& cellText);
     std::vector<CxlSection> exportSections() const;
     void pasteInto(int32_t loop, int row, int column, const QString& text);

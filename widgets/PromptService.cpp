@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace corvex {
@@ -54,11 +55,30 @@ QString applicationTitle()
 
 QWidget* g_promptParent = nullptr;
 
+// A window a box may stand over: shown, and no passing window (a please-wait window, a tip,
+// a pop-up) that goes away and would take its boxes with it.
+bool canCarryBoxes(const QWidget* window)
+{
+    if (!window || window->isHidden())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Tool && type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen;
+}
+
 QWidget* dialogParent()
 {
     if (g_promptParent)
         return g_promptParent;
-    return QApplication::activeWindow();
+    // The active window, while there is one a box can stand over. When a modal window has
+    // just closed there may be none (or a hidden one): a box without a parent would open as a
+    // window of its own, which the main window can cover and leave the program with nothing
+    // to answer in front. The program's main window carries it then.
+    if (QWidget* active = QApplication::activeWindow(); canCarryBoxes(active))
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && canCarryBoxes(top))
+            return top;
+    return nullptr;
 }
 
 } // namespace

@@ -113,6 +113,21 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
     return true;
 }
 
+void TfrmSelNode::SelectPanel(int64_t record)
+{
+    if (ListView->count() == 0)
+        return;
+    int row = 0;
+    for (int i = 0; i < ListView->count(); ++i)
+        if (ParseItemKey(ListView->item(i)->data(KeyRole).toString().toStdString()) == record) {
+            row = i;
+            break;
+        }
+    ListView->setCurrentRow(row);
+    ListView->item(row)->setSelected(true);
+    ListView->scrollToItem(ListView->item(row));
+}
+
 int64_t TfrmSelNode::SelectedId() const
 {
     const QList<QListWidgetItem*> selected = ListView->selectedItems();

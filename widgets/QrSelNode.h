@@ -26,6 +26,9 @@ public:
     // One row per live panel in table order; display-only panels (protocol 'L') only when
     // includeDisplayOnly. Hides the address page. False when the network has no panel.
     bool FillPanels(TNetwork& network, bool includeDisplayOnly);
+    // Selects the row of that panel record (the first row when none has it), so OK goes on at
+    // once with the panel the user is working on.
+    void SelectPanel(int64_t record);
     // The record number in the selected row's key; -1 when no row is selected.
     int64_t SelectedId() const;
     // Shows the destination address page with these rows, the first one selected.

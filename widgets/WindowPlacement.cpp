@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvex {
@@ -34,23 +35,65 @@ QRect CentredIn(const QSize& size, const QRect& area)
                  size);
 }
 
+namespace {
+
+constexpr const char* PlacedProperty = "corvexPlaced";
+
+QRect availableAreaOf(const QWidget& window)
+{
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const QScreen* screen = parent && !parent->isHidden() ? parent->screen() : window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The window's frame moved (and, when larger, shrunk) into area.
+void keepWithin(QWidget& window, const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QSize border = frame.size() - window.size();
+    QSize size = window.size();
+    if (frame.width() > area.width())
+        size.setWidth(std::max(window.minimumWidth(), area.width() - border.width()));
+    if (frame.height() > area.height())
+        size.setHeight(std::max(window.minimumHeight(), area.height() - border.height()));
+    if (size != window.size())
+        window.resize(size);
+    const QSize outer = size + border;
+    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != frame.topLeft())
+        window.move(x, y);
+}
+
+} // namespace
+
 void CentreOnParentOrScreen(QWidget& window)
 {
+    const QRect screenArea = availableAreaOf(window);
+    // Shown before: where and as large as it was last closed, within the screen.
+    if (window.property(PlacedProperty).toBool()) {
+        keepWithin(window, screenArea);
+        return;
+    }
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    QRect area;
-    if (parent && !parent->isHidden()) {
-        area = parent->frameGeometry();
-    } else {
-        const QScreen* screen = parent ? parent->screen() : window.screen();
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        area = screen->availableGeometry();
-    }
+    const QRect area = parent && !parent->isHidden() ? parent->frameGeometry() : screenArea;
+    if (area.isEmpty())
+        return;
     window.move(CentredIn(window.frameGeometry().size(), area).topLeft());
+    keepWithin(window, screenArea);
+    window.setProperty(PlacedProperty, true);
+}
+
+int ScreenHeightFor(const QWidget& window, int titleAllowance)
+{
+    const QRect area = availableAreaOf(window);
+    return area.isEmpty() ? window.height() : area.height() - titleAllowance;
 }
 
 QString WindowTitleFor(const QString& caption, const QString& displayName)

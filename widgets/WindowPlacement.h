@@ -23,9 +23,15 @@ QRect FittedInto(const QRect& wanted, const QRect& available);
 // size centred in area.
 QRect CentredIn(const QSize& size, const QRect& area);
 
-// Centres a window that is about to be shown on its parent window when that is shown, else
-// on the available area of its screen.
+// Places a window that is about to be shown. The first time it is centred on its parent window
+// when that is shown, else on the available area of its screen; a window shown again opens
+// where and as large as it was when it was last closed. Either way its frame is kept within
+// the available area of the screen (a window larger than that is made smaller).
 void CentreOnParentOrScreen(QWidget& window);
+
+// The height a window's contents may take on its screen: the available height less an
+// allowance for the title bar and frame the window manager adds.
+int ScreenHeightFor(const QWidget& window, int titleAllowance = 40);
 
 // The title to set for a caption such as "Corvex - /p/Site.qsn" when the platform appends
 // displayName by itself: "/p/Site.qsn" ("Corvex Primo - /p/x.prm" gives "/p/x.prm - Primo";

@@ -223,7 +223,10 @@ void CECommands::NewDisablement(bool refresh)
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
-        warnWithoutCauses(wizard, network(), "Warning! There are no items set to Disablements");
+        warnWithoutCauses(wizard, network(),
+                          "Warning! There are no items set to Disablements\r\rAn input is offered as a cause here "
+                          "once its Input Action is set to \"Disablement\": select the input and choose Edit "
+                          "Settings, then start the disablement again.");
     };
     entry.AtLimit = [this] {
         const int32_t limit = NetworkType() == 1 ? CESinglePanelDisablementLimit : CEEntryLimit;
@@ -243,7 +246,10 @@ void CECommands::NewTestMode(bool refresh)
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
-        warnWithoutCauses(wizard, network(), "Warning! There are no items set to Test Mode");
+        warnWithoutCauses(wizard, network(),
+                          "Warning! There are no items set to Test Mode\r\rAn input is offered as a cause here "
+                          "once its Input Action is set to \"Test Mode\": select the input and choose Edit "
+                          "Settings, then start the test mode again.");
     };
     entry.AtLimit = [this] { return network().GetTestCount() >= CEEntryLimit; };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };

@@ -227,12 +227,12 @@ void EditCommands::EditPanelIO()
         bool written = true;
         forEachChannel([&window, &io, &written](bool output, int row) {
             const std::string text = window.LocationText(output, row);
-            const int16_t zone = window.TakeZone(output, row);
+            const std::optional<int16_t> zone = window.Zone(output, row);
             // Only what changed is set, so untouched records keep every byte.
             if (text != io.GetLioText())
                 io.SetLioText(text);
-            if (zone != io.GetLioZone())
-                io.SetLioZone(zone);
+            if (zone && *zone != io.GetLioZone())
+                io.SetLioZone(*zone);
             written = io.WriteCurrent() && written;
         });
         written = nodes->Touch() && written;

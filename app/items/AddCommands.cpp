@@ -779,6 +779,11 @@ void AddCommands::ShowPaletteHint()
 
 // ---- Drag and drop -----------------------------------------------------------------------------
 
+bool AddCommands::TreeDragEnter(const QMimeData* data) const
+{
+    return !dragKeyOf(data).empty();
+}
+
 bool AddCommands::TreeDragOver(const QMimeData* data, QTreeWidgetItem* target)
 {
     const std::string key = dragKeyOf(data);

@@ -93,6 +93,8 @@ public:
     void ShowPaletteHint();
 
     // ---- Drag and drop -------------------------------------------------------------------
+    // Whether the navigator lets the drag in at all: it carries a drag key of the program.
+    bool TreeDragEnter(const QMimeData* data) const;
     bool TreeDragOver(const QMimeData* data, QTreeWidgetItem* target);
     bool TreeDragDrop(const QMimeData* data, QTreeWidgetItem* target);
     bool ListDragOver(const QMimeData* data) const;

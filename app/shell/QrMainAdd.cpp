@@ -115,6 +115,19 @@ protected:
                 RunGuarded("TfrmMain::lstAddExit", [this] { m_window.lstAddExit(); });
             break;
         case QEvent::DragEnter:
+            // The navigator takes the drag in as soon as it carries a drag key: whether the
+            // node under the pointer takes it is answered move by move. (A refused enter would
+            // hold back every move and the drop, so a drag that came in over a panel could
+            // never land on a loop further down.)
+            if (tree) {
+                auto* drag = static_cast<QDragEnterEvent*>(event);
+                if (copyOffered(*drag) && m_window.Adds().TreeDragEnter(drag->mimeData()))
+                    takeAsCopy(*drag);
+                else
+                    drag->ignore();
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::DragMove:
             if (tree || list) {
                 auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -43,7 +43,17 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     }
     if (live < 2)
         return first;
-    if (!frmSelNode->FillPanels(*Network, includeLite) || ShowModal(*frmSelNode) != QDialog::Accepted)
+    if (!frmSelNode->FillPanels(*Network, includeLite))
+        return std::nullopt;
+    // The chooser opens on the panel the selected node belongs to.
+    int64_t current = -1;
+    for (const QTreeWidgetItem* item = TreeView->currentItem(); item && current < 0; item = item->parent()) {
+        const std::string itemKey = item->data(0, ItemKeyRole).toString().toStdString();
+        if (!itemKey.empty() && itemKey[0] == 'B')
+            current = ParseItemKey(itemKey);
+    }
+    frmSelNode->SelectPanel(current);
+    if (ShowModal(*frmSelNode) != QDialog::Accepted)
         return std::nullopt;
     return frmSelNode->SelectedId();
 }

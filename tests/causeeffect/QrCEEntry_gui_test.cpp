@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -136,20 +137,32 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
     EXPECT_FALSE(dis->grpDuration->isVisibleTo(dis.get()));
     dis->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_FALSE(dis->cmdNext->isEnabled());
-    dis->radDisableAnd->setChecked(true);
+    // Where Next is grey the wizard says what is missing.
+    EXPECT_FALSE(dis->lblNextNeeds->isHidden());
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("Choose how the inputs combine (AND, OR, ...)"));
+    QTest::mouseClick(dis->radDisableAnd, Qt::LeftButton, {}, QPoint(6, dis->radDisableAnd->height() / 2));
+    ASSERT_TRUE(dis->radDisableAnd->isChecked());
     EXPECT_FALSE(dis->cmdNext->isEnabled()); // AND needs two
-    dis->radDisableOr->setChecked(true);
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("AND needs two inputs or more: tick one more (1 ticked)"));
+    EXPECT_EQ(dis->cmdNext->toolTip(), dis->lblNextNeeds->text());
+    QTest::mouseClick(dis->radDisableOr, Qt::LeftButton, {}, QPoint(6, dis->radDisableOr->height() / 2));
     EXPECT_TRUE(dis->cmdNext->isEnabled());
+    EXPECT_TRUE(dis->lblNextNeeds->isHidden());
     EXPECT_FALSE(dis->pnlOperator->property("highlighted").toBool());
     dis->cmdNext->click();
     EXPECT_FALSE(dis->cmdNext->isEnabled()); // nothing to disable yet
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("Tick what is to be disabled to go on"));
     dis->pgcDisabEffects->setCurrentIndex(TfrmCEDis::tabLoop);
     dis->findChild<QPushButton*>(QStringLiteral("cmdSelAll1"))->click();
     EXPECT_EQ(dis->lsvDisabLoops->TickedCount(), 6);
     EXPECT_EQ(dis->lsvDisabZones->TickedCount(), 0);
     EXPECT_TRUE(dis->cmdNext->isEnabled());
+    EXPECT_TRUE(dis->lblNextNeeds->isHidden());
     dis->cmdNext->click();
+    EXPECT_FALSE(dis->cmdNext->isEnabled());
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("Type a name to finish"));
     dis->cmbLocation->setEditText(QStringLiteral("Night"));
+    EXPECT_TRUE(dis->lblNextNeeds->isHidden());
     dis->cmdNext->click();
     EXPECT_EQ(dis->result(), QDialog::Accepted);
     TDisable& table = *network.Disablements;
@@ -264,6 +277,7 @@ TEST_F(EntryWizards, TestModeNeedsATestTypeAndAZone)
     test->cmdNext->click();
     test->lsvZoneOutputs->topLevelItem(4)->setCheckState(0, Qt::Checked);
     EXPECT_FALSE(test->cmdNext->isEnabled());
+    EXPECT_EQ(test->lblNextNeeds->text(), QStringLiteral("Choose Silent or Audible to go on"));
     test->radSilent->setChecked(true);
     EXPECT_TRUE(test->cmdNext->isEnabled());
     EXPECT_FALSE(test->pnlTestType->property("highlighted").toBool());

@@ -2,26 +2,28 @@
 
 #include "editors/EditRules.h"
 
+#include <optional>
 #include <string>
 
 using namespace corvex;
 
 namespace {
 
-TEST(EditRulesTest, PanelIOZonesAreWholeNumbersFrom0To500)
+TEST(EditRulesTest, PanelIOZonesAreWholeNumbersFrom0To500AndNothingElse)
 {
     struct Case {
         std::string cell;
-        int16_t zone;
+        std::optional<int16_t> zone;
     };
+    const std::optional<int16_t> none;
     const Case cases[] = {
-        {"abc", 0},          {"750", 500}, {"-3", 0},     {"12", 12},   {"12.5", 0},
-        {"", 0},             {"500", 500}, {"501", 500},  {"0", 0},     {"+7", 7},
-        {"-0", 0},           {"-", 0},     {"1a", 0},     {" 12", 0},   {"007", 7},
-        {"99999999999", 500}, {"-99999999999", 0}, {"99999999999999999999999999", 500},
+        {"12", 12},     {"0", 0},       {"500", 500},  {"007", 7},   {"abc", none},
+        {"750", none},  {"501", none},  {"-3", none},  {"-0", none}, {"+7", none},
+        {"12.5", none}, {"", none},     {"-", none},   {"1a", none}, {" 12", none},
+        {"99999999999", none}, {"99999999999999999999999999", none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CorrectedLioZone(c.cell), c.zone) << '"' << c.cell << '"';
+        EXPECT_EQ(LioZoneOf(c.cell), c.zone) << '"' << c.cell << '"';
 }
 
 TEST(EditRulesTest, ModemNumbersTakeDigitsCommasAndBlanksOnly)

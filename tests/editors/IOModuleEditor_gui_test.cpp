@@ -251,12 +251,22 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
         QString text;
         QString message;
     };
-    for (const Case& c : {Case{"abc", "Zone must be numeric"}, Case{"501", "Zone can not be greater than 500"}}) {
+    for (const Case& c : {Case{"abc", "Channel 12, Zone: Zone must be numeric"},
+                          Case{"501", "Channel 12, Zone: Zone can not be greater than 500"},
+                          Case{"", "Channel 12, Zone: Zone must be numeric"}}) {
         SCOPED_TRACE(c.text.toStdString());
         const std::string before = storedTables();
         ModalScript script;
         script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
-            dialog.stg916->item(3, 2)->setText(c.text);
+            dialog.pgcIOMod->setCurrentIndex(2);
+            QPointer<QLineEdit> editor = DoubleClickCell(*dialog.stg916, 3, 2);
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            QTest::keyClicks(editor, c.text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the grid takes the text from a queued call
+            dialog.pgcIOMod->setCurrentIndex(0);
             ioModuleEditorPress(dialog.cmdOK);
             EXPECT_EQ(prompts.last(), c.message);
             EXPECT_FALSE(dialog.isHidden()); // still open
@@ -268,6 +278,39 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
         EXPECT_FALSE(edit(module).Accepted);
         EXPECT_EQ(storedTables(), before);
     }
+}
+
+// A module whose name is emptied (or left blank) would be a blank row in every list: OK
+// says so and stays, with the cursor in the name; the name typed then is stored.
+TEST_F(IOModuleEditorTest, AnEmptyNameIsRefusedWithAMessage)
+{
+    const int32_t module = AddModule(network, panel, 1, 1, "Plant I/O");
+    const std::string before = storedTables();
+    for (const QString blank : {QString(), QStringLiteral("   ")}) {
+        ModalScript script;
+        script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
+            dialog.txtName->selectAll();
+            QTest::keyClick(dialog.txtName, Qt::Key_Delete);
+            QTest::keyClicks(dialog.txtName, blank);
+            ioModuleEditorPress(dialog.cmdOK);
+            EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a name for the I/O module"));
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_EQ(dialog.focusWidget(), dialog.txtName);
+            ioModuleEditorPress(dialog.cmdCancel);
+        });
+        EXPECT_FALSE(edit(module).Accepted);
+        EXPECT_EQ(storedTables(), before);
+    }
+    ModalScript script;
+    script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
+        dialog.txtName->clear();
+        ioModuleEditorPress(dialog.cmdOK);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("Boiler I/O"));
+        ioModuleEditorPress(dialog.cmdOK);
+    });
+    EXPECT_TRUE(edit(module).Accepted);
+    ASSERT_TRUE(modules().FindByNumber(module));
+    EXPECT_EQ(modules().GetModuleName(), "Boiler I/O");
 }
 
 TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)

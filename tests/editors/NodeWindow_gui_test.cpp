@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -498,4 +500,35 @@ TEST_F(NodeWindow, TimesAreTypedWholeShownWithTwoDigitsAndStepRound)
     EXPECT_EQ(stored.Days[1].EndHour, 23);
     EXPECT_EQ(stored.Days[1].EndMinute, 59);
     EXPECT_EQ(stored.CalibrationHour, 0);
+}
+
+// The Panel Data page as a person sees it on a 1366x768 screen: the window at its own size fits
+// the screen (less a task bar and a title bar) and the page shows every group without
+// scrolling; the Panel Text box shows its text from the start.
+TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
+{
+    const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);
+    ASSERT_FALSE(records.empty());
+    const std::string text = "Main entrance, ground floor, north wing";
+    ASSERT_TRUE(network().Nodes->Read(records[0]));
+    network().Nodes->SetLocationText(text);
+    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    for (std::size_t i = records.size(); i-- > 0;) { // the first panel kind last: its text is checked below
+        const PanelKind& p = EveryPanelKind()[i];
+        host.secondType = p.secondType;
+        edit(records[i]);
+        window.pgcPanelSettings->setCurrentWidget(window.tabPanelData);
+        window.resize(window.sizeHint());
+        QCoreApplication::processEvents();
+        constexpr int TaskBarAndTitle = 40 + 30;
+        EXPECT_LE(window.frameGeometry().width(), 1366) << p.letter;
+        EXPECT_LE(window.frameGeometry().height(), 768 - TaskBarAndTitle) << p.letter;
+        auto* scroll = window.tabPanelData->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the Panel Data page scrolls: " << p.letter;
+    }
+
+    QLineEdit* line = window.cmbLocation->lineEdit();
+    EXPECT_EQ(line->text().toStdString(), text);
+    EXPECT_EQ(line->cursorPosition(), 0);
 }

@@ -232,6 +232,21 @@ TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackCheck
     type(row(101), TfrmQConf::ZoneColumn, QString());
     EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
     EXPECT_EQ(window.GetRowZone(0, 101), 2); // an empty cell stores nothing
+    // Nor do the keystrokes on the way to it: "1", "12", "1", "" leave the zone of before.
+    type(row(101), TfrmQConf::ZoneColumn, QStringLiteral("4"));
+    if (QLineEdit* editor = edit(row(101), TfrmQConf::ZoneColumn)) {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        EXPECT_EQ(window.GetRowZone(0, 101), 12);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(window.GetRowZone(0, 101), 4);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
+    EXPECT_EQ(window.GetRowZone(0, 101), 4);
     window.mnuClose->trigger();
     EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
     EXPECT_FALSE(window.isHidden());
@@ -291,6 +306,15 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_EQ(grid()->currentRow(), 3);
     EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
     EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    // Shift+Tab from the first cell that takes the cursor stays there with its editor open.
+    editor = grid()->indexWidget(grid()->model()->index(3, TfrmQConf::ZoneColumn));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
 }
 
 TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEditableCellOpenIt)

@@ -10,6 +10,11 @@
 #include "widgets/ShowModal.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,7 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -220,4 +227,71 @@ TEST(BalloonTip, ShowsTitleAndTextAtThePointAndBelongsToTheCaller)
     EXPECT_EQ(tip->findChild<QLabel*>(QStringLiteral("balloonTitle"))->text(), QStringLiteral("Panel Not Found"));
     EXPECT_EQ(tip->findChild<QLabel*>(QStringLiteral("balloonText"))->text(), QStringLiteral("Check the cable"));
     EXPECT_EQ(tip->pos() + QPoint(14, 0), QPoint(300, 200));
+}
+
+// A dialog made once and shown again, as a person meets it: it opens where and as large as it
+// was left, never off the screen, and with the focus on its first input rather than on the
+// button that closed it.
+TEST(ShowModal, AReusedDialogOpensWhereItWasLeftWithinTheScreenAndOnItsFirstInput)
+{
+    QDialog dialog;
+    auto* name = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(name);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.resize(300, 200);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    std::vector<QRect> shownAt;
+    std::vector<QSize> sizes;
+    std::vector<QWidget*> focused;
+    std::function<void()> act;
+    ModalHookOverride hook([&](QDialog& shown) {
+        shownAt.push_back(shown.frameGeometry());
+        sizes.push_back(shown.size());
+        focused.push_back(shown.focusWidget());
+        shown.show();
+        act();
+        shown.hide();
+        return shown.result();
+    });
+    act = [&] {
+        dialog.move(screen.topLeft() + QPoint(30, 40)); // dragged by its title bar
+        dialog.resize(320, 210);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+    ShowModal(dialog);
+    act = [&] { dialog.move(screen.bottomRight() + QPoint(500, 500)); };
+    ShowModal(dialog);
+    act = [&] { dialog.resize(screen.width() + 400, screen.height() + 400); };
+    ShowModal(dialog);
+    act = [] {};
+    ShowModal(dialog);
+
+    // Left in its second input, it opens on its first again; an input its caller focuses
+    // before the show keeps the focus.
+    auto* second = new QLineEdit(&dialog);
+    layout->insertWidget(1, second);
+    act = [&] { second->setFocus(); };
+    ShowModal(dialog);
+    act = [] {};
+    ShowModal(dialog);
+    second->setFocus();
+    ShowModal(dialog);
+    ASSERT_EQ(focused.size(), 7u);
+    EXPECT_EQ(focused[5], name);
+    EXPECT_EQ(focused[6], second);
+    focused.resize(4);
+
+    ASSERT_EQ(shownAt.size(), 7u);
+    EXPECT_EQ(shownAt[0].center(), screen.center()); // the first time centred on the screen
+    EXPECT_EQ(shownAt[1].topLeft(), screen.topLeft() + QPoint(30, 40));
+    EXPECT_EQ(sizes[1], QSize(320, 210));
+    EXPECT_TRUE(screen.contains(shownAt[2])); // moved off the screen: back within it
+    EXPECT_EQ(sizes[2], QSize(320, 210));
+    EXPECT_TRUE(screen.contains(shownAt[3])); // larger than the screen: made to fit
+    for (QWidget* widget : focused)
+        EXPECT_EQ(widget, name);
 }

@@ -614,6 +614,25 @@ TEST_F(MainAddDialogsTest, DropEventsOnTheViewsAddOrAreRefused)
     EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), panels);
     EXPECT_LT(deviceAt(window, loop, 8), 0);
     EXPECT_TRUE(bench.prompts.texts().empty());
+
+    // A hand's drag from the palette comes in over the panel's row, which takes no device,
+    // and goes on down to the loop: the navigator lets it in and the drop lands on the loop.
+    SelectTreeKey(window, loopKey);
+    window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
+    window.lstAddStartDrag();
+    std::unique_ptr<QMimeData> device(window.Adds().DragData());
+    QTreeWidgetItem* panel = window.TreeItemOfKey(MakeItemKey('B', 1));
+    ASSERT_NE(panel, nullptr);
+    const QPoint onPanel = window.TreeView->visualItemRect(panel).center();
+    EXPECT_TRUE(DragAcross(window.TreeView->viewport(), onPanel, onLoop, device.get()));
+    EXPECT_GE(deviceAt(window, loop, 8), 0);
+    // Dropped where it comes in, on the panel, it is refused.
+    EXPECT_FALSE(DragAcross(window.TreeView->viewport(), onLoop, onPanel, device.get()));
+    EXPECT_LT(deviceAt(window, loop, 9), 0);
+    // Data of another program is not let in.
+    EXPECT_FALSE(DragAcross(window.TreeView->viewport(), onPanel, onLoop, &foreign));
+    EXPECT_LT(deviceAt(window, loop, 9), 0);
+    EXPECT_TRUE(bench.prompts.texts().empty());
 }
 
 TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)

@@ -78,8 +78,12 @@ TEST_F(MainCEEntriesTest, TheDisablementWarningStillOpensTheWizard)
     window.actNewCE->trigger();
     EXPECT_EQ(script.titles.size(), 2u);
     EXPECT_TRUE(empty);
-    EXPECT_EQ(bench.prompts.messages(MessageKind::Warning),
-              std::vector<QString>{QStringLiteral("Warning! There are no items set to Disablements")});
+    // The warning says what to do to have causes to offer.
+    const std::vector<QString> warnings = bench.prompts.messages(MessageKind::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Warning! There are no items set to Disablements")));
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Input Action is set to \"Disablement\"")));
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Edit Settings")));
 }
 
 TEST_F(MainCEEntriesTest, Limits)

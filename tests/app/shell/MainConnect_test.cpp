@@ -197,8 +197,8 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     EXPECT_EQ(window.Connection().Balloon(), nullptr);
 
     // The panel back, then its USB adapter pulled out: a port that cannot be opened has no
-    // panel behind it. The status bar stops naming the panel, the loss is told once, and the
-    // poll goes on.
+    // panel behind it. The status bar stops naming the panel and says why; no balloon tells of
+    // a lost panel, and the poll goes on.
     panels.Network = SampleSimNetwork();
     window.tmrPollTimer();
     FinishDetection(window.Connection(), clock);
@@ -208,14 +208,18 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.Connection().tmrPoll->stop();
     window.tmrPollTimer();
     EXPECT_FALSE(window.Connection().DetectionWaiting());
-    EXPECT_EQ(window.StatusText(4), "Not Connected");
+    EXPECT_EQ(window.StatusText(4), "Not Connected: the port could not be opened");
     EXPECT_EQ(window.Connection().Detection().Address, 0);
-    EXPECT_NE(window.Connection().Balloon(), nullptr);
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
-    window.tmrBalloonTimer();
+    // Plugged in again with no panel behind it: nothing was connected, so nothing was lost.
+    port.Unplugged = false;
+    panels.Network.Panels.clear();
     window.tmrPollTimer();
     FinishDetection(window.Connection(), clock);
+    EXPECT_EQ(window.StatusText(4), "Not Connected");
     EXPECT_EQ(window.Connection().Balloon(), nullptr);
+    panels.Network = SampleSimNetwork();
 
     // Inactive: nothing is asked.
     port.Unplugged = false;
@@ -224,6 +228,40 @@ TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
     window.tmrPollTimer();
     EXPECT_TRUE(panels.Requests.empty());
     EXPECT_FALSE(window.Connection().DetectionWaiting());
+}
+
+// Working offline with the port set to a device that is not there: every tick the port fails
+// to open, and the status bar gives the port's own reason, the same text each time; no balloon
+// of a lost panel, ever, and no message box.
+TEST_F(MainConnectTest, APortThatCannotBeOpenedIsSaidInTheStatusBarWithoutABalloon)
+{
+    struct MissingDevicePort final : SerialPort {
+        bool open() override { return false; }
+        void close() override {}
+        bool isOpen() const override { return false; }
+        bool setBaudRate(int32_t) override { return true; }
+        int32_t baudRate() const override { return DefaultBaudRate; }
+        int64_t bytesWaiting() override { return 0; }
+        int64_t outputRoom() override { return 0; }
+        int64_t read(uint8_t*, int64_t) override { return 0; }
+        bool write(const uint8_t*, int64_t) override { return false; }
+        void flushInput() override {}
+        void flushOutput() override {}
+        bool waitForData(int64_t) override { return false; }
+        std::string openFailure() const override { return "/dev/ttyS0: no such device"; }
+    } missing;
+    TfrmMain& window = open();
+    window.Connection().frmPC->SetPort(&missing);
+    window.Connection().SetDetectionActive([] { return true; });
+    for (int tick = 0; tick < 3; ++tick) {
+        window.tmrPollTimer();
+        EXPECT_FALSE(window.Connection().DetectionWaiting());
+        EXPECT_EQ(window.StatusText(4), "Not Connected: /dev/ttyS0: no such device");
+        EXPECT_EQ(window.Connection().Balloon(), nullptr);
+        EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+    }
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    window.Connection().frmPC->SetPort(&port);
 }
 
 // A poll tick while the connection window is open (a slow session outlasts the poll's interval)

@@ -284,6 +284,40 @@ TEST_F(MainEditTest, EditSettingsStandsInTheEditMenuAndBothPopUpMenus)
 
 // ---- Site ------------------------------------------------------------------------------------
 
+// A window made once and shown again opens with the focus on its first input, not on the
+// button that closed it last time: typing goes into the name, and a blank does not press OK.
+TEST_F(MainEditTest, ReusedWindowsOpenWithTheFocusOnTheirFirstInput)
+{
+    TfrmMain& window = open();
+    ModalScript script;
+    script.then<TfrmEditSite>([](TfrmEditSite& dialog) {
+        EXPECT_EQ(dialog.focusWidget(), dialog.txtName);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(dialog.focusWidget(), dialog.cmdOK);
+    });
+    script.then<TfrmEditSite>([](TfrmEditSite& dialog) {
+        ASSERT_EQ(dialog.focusWidget(), dialog.txtName);
+        dialog.txtName->selectAll();
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("East Wing"));
+        EXPECT_FALSE(dialog.isHidden()); // the blank went into the name
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    window.mnuSiteDetails->trigger();
+    window.mnuSiteDetails->trigger();
+    EXPECT_EQ(window.GetNetwork().SiteName, "East Wing");
+
+    // The same for the panel I/O window, whose first input is its inputs grid.
+    ModalScript more;
+    more.then<TfrmEditLIO>([](TfrmEditLIO& dialog) { QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton); });
+    more.then<TfrmEditLIO>([](TfrmEditLIO& dialog) {
+        EXPECT_EQ(dialog.focusWidget(), dialog.stg1);
+        dialog.cmdCancel->click();
+    });
+    editPanelIO(window);
+    editPanelIO(window);
+    EXPECT_EQ(more.titles.size(), 2u);
+}
+
 TEST_F(MainEditTest, SiteDetailsRenameTheSiteAndSurviveSaveAndReopen)
 {
     TfrmMain& window = open();
@@ -425,7 +459,9 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
 
 // ---- Panel I/O -------------------------------------------------------------------------------
 
-TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
+// A zone cell takes digits only, and OK names the first row whose zone is not 0 to 500 and
+// stays open on it; nothing is stored as another value.
+TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveReopen)
 {
     TfrmMain& window = open();
     const double oldStamp = 1000.0;
@@ -434,18 +470,24 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
     nodes.Buffer().setTime(NodeField::Modified, oldStamp);
     nodes.WriteCurrent();
 
-    const QString zones[] = {QStringLiteral("abc"), QStringLiteral("750"), QStringLiteral("-3"), QStringLiteral("12"),
-                             QStringLiteral("12.5")};
-    const int16_t expected[] = {0, 500, 0, 12, 0};
     const QString long45 = QString(45, QLatin1Char('w'));
     const QString longText = QStringLiteral("Local IO location text longer than forty characters");
+    std::vector<QString> shownAtOk;
     ModalScript script;
     script.then<TfrmEditLIO>([&](TfrmEditLIO& dialog) {
         EXPECT_EQ(dialog.lblName->text(), QStringLiteral("Main Panel"));
         EXPECT_FALSE(dialog.stg1->isRowHidden(5));
         EXPECT_EQ(dialog.stg1->item(8, 0)->text(), QStringLiteral("Function 1"));
+        // Letters, signs and points are refused as typed: the cell keeps the digits.
+        const QString typed[] = {QStringLiteral("abc"), QStringLiteral("750"), QStringLiteral("-3"),
+                                 QStringLiteral("12"), QStringLiteral("12.5")};
         for (int row = 0; row < 5; ++row)
-            typeIntoCell(*dialog.stg1, row, TfrmEditLIO::ZoneColumn, zones[row]);
+            typeIntoCell(*dialog.stg1, row, TfrmEditLIO::ZoneColumn, typed[row]);
+        QApplication::processEvents();
+        const QString kept[] = {QString(), QStringLiteral("750"), QStringLiteral("3"), QStringLiteral("12"),
+                                QStringLiteral("125")};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(dialog.stg1->item(row, TfrmEditLIO::ZoneColumn)->text(), kept[row]) << row;
         typeIntoCell(*dialog.stg2, 3, TfrmEditLIO::TextColumn, long45);
         QApplication::processEvents(); // Enter hands the text to the grid from a queued call
         EXPECT_EQ(dialog.stg2->item(3, 1)->text(), QString(40, QLatin1Char('w')));
@@ -460,14 +502,32 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
         ASSERT_TRUE(editor);
         EXPECT_FALSE(editor->isHidden());
         EXPECT_EQ(editor->text(), longText.left(40));
+        // OK twice: each names the row it refuses and leaves the cursor on its zone.
+        dialog.pgc->setCurrentWidget(dialog.tbsht2);
+        for (int refused : {0, 1}) {
+            QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_EQ(dialog.pgc->currentWidget(), dialog.tbsht1);
+            EXPECT_EQ(dialog.stg1->currentRow(), refused);
+            EXPECT_EQ(dialog.stg1->currentColumn(), TfrmEditLIO::ZoneColumn);
+            shownAtOk.push_back(bench.prompts.messages(MessageKind::Error).empty()
+                                    ? QString()
+                                    : bench.prompts.messages(MessageKind::Error).back());
+            typeIntoCell(*dialog.stg1, refused, TfrmEditLIO::ZoneColumn, refused == 0 ? QStringLiteral("4")
+                                                                                        : QStringLiteral("75"));
+        }
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
     editPanelIO(window);
     ASSERT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(shownAtOk, (std::vector<QString>{
+                             QStringLiteral("Fault Input (FLT), Zone: an empty cell is not a zone. Type a zone from 0 to 500."),
+                             QStringLiteral("Reset Input (RES), Zone: \"750\" is not a zone. Type a zone from 0 to 500.")}));
+    const int16_t expected[] = {4, 75, 3, 12, 125};
     for (int16_t type = 0; type < 5; ++type) {
         ASSERT_TRUE(readChannel(window, type));
-        EXPECT_EQ(localIO(window).GetLioZone(), expected[type]) << "zone " << zones[type].toStdString();
-        // The grid shows what was stored.
+        EXPECT_EQ(localIO(window).GetLioZone(), expected[type]) << type;
         EXPECT_EQ(window.Editing().PanelIOWindow().stg1->item(type, 2)->text(), QString::number(expected[type]));
     }
     ASSERT_TRUE(readChannel(window, 13));
@@ -480,7 +540,7 @@ TEST_F(MainEditTest, PanelIOZonesAndTextsAreCorrectedAsTypedAndSurviveReopen)
 
     reopen(window);
     ASSERT_TRUE(readChannel(window, 1));
-    EXPECT_EQ(localIO(window).GetLioZone(), 500);
+    EXPECT_EQ(localIO(window).GetLioZone(), 75);
     ASSERT_TRUE(readChannel(window, 13));
     EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
 }

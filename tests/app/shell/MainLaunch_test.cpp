@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/navigator/ItemKey.h"
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrQConf.h"
@@ -18,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -181,6 +186,55 @@ TEST_F(MainLaunchTest, QuickConfigChoosesThePanelAndListsAddressesBelowTheProtoc
     }
     EXPECT_EQ(hRows, (QStringList{QStringLiteral("002.00"), QStringLiteral("127.00")}));
     EXPECT_EQ(aRows, (QStringList{QStringLiteral("001.00")}));
+}
+
+// The panel chooser opens on the panel of the selected loop, so OK goes on at once; Quick
+// Config opens as tall as the screen allows and keeps the size it was given.
+TEST_F(MainLaunchTest, QuickConfigChooserStandsOnTheCurrentPanelAndTheWindowKeepsItsSize)
+{
+    TfrmMain& window = open([](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t h = AddPanel(network, "Main Panel", "H", 1, 1, &loops);
+        network.Nodes->AddDevice(h, loops.at(0), 11, 2, 1, "Main 2");
+        const int32_t a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
+        network.Nodes->AddDevice(a, loops.at(0), 28, 4, 3, "Annexe 4");
+    });
+    ASSERT_TRUE(window.Project().IsOpen());
+    TLoop& loops = *window.GetNetwork().Nodes->Loops;
+    ASSERT_TRUE(loops.FindFirst(1));
+    select(window, MakeItemKey('C', loops.CurrentRecord()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList rows;
+    int height = 0;
+    ModalScript script;
+    script.then<TfrmSelNode>([](TfrmSelNode& dialog) {
+              ASSERT_NE(dialog.ListView->currentItem(), nullptr);
+              EXPECT_EQ(dialog.ListView->currentItem()->text(), QStringLiteral("02 - Annexe"));
+              EXPECT_EQ(dialog.SelectedId(), 1);
+              QTest::mouseClick(dialog.cmdok, Qt::LeftButton);
+          })
+        .then<TfrmQConf>([&](TfrmQConf& dialog) {
+            rows = gridAddresses(dialog);
+            height = dialog.height();
+            // Typing goes into the first Zone cell, not into the panel list above the grid.
+            EXPECT_TRUE(dialog.CellEditorOpen(0, 0, TfrmQConf::ZoneColumn));
+            EXPECT_NE(qobject_cast<QLineEdit*>(dialog.focusWidget()), nullptr);
+            EXPECT_LE(dialog.frameGeometry().bottom(), screen.bottom());
+            EXPECT_GE(dialog.frameGeometry().top(), screen.top());
+            dialog.resize(700, 400); // the user makes it smaller
+            dialog.reject();
+        })
+        .then<TfrmSelNode>([](TfrmSelNode& dialog) { QTest::keyClick(dialog.ListView, Qt::Key_Return); })
+        .then<TfrmQConf>([&](TfrmQConf& dialog) {
+            EXPECT_EQ(dialog.size(), QSize(700, 400));
+            dialog.reject();
+        });
+    window.actQuickConfig->trigger();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("004.00")});
+    EXPECT_GE(height, screen.height() - 60);
+    window.actQuickConfig->trigger();
+    EXPECT_EQ(script.titles.size(), 4u);
+    EXPECT_EQ(script.unscripted, 0);
 }
 
 TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)

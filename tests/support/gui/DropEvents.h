@@ -28,4 +28,21 @@ inline bool DropAt(QWidget* viewport, const QPoint& at, const QMimeData* data,
     return drop.isAccepted();
 }
 
+// A drag as a hand makes it: it comes in over `from` (often a row that takes nothing), moves
+// to `to` and is dropped there. The events go through the application as the platform's do,
+// so a target that refused the enter sees neither the moves nor the drop. True when the drop
+// was taken.
+inline bool DragAcross(QWidget* viewport, const QPoint& from, const QPoint& to, const QMimeData* data)
+{
+    QDragEnterEvent enter(from, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent over(from, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &over);
+    QDragMoveEvent move(to, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(to), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace corvex::testing
