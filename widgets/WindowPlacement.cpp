@@ -41,8 +41,11 @@ constexpr const char* PlacedProperty = "corvexPlaced";
 
 QRect availableAreaOf(const QWidget& window)
 {
+    // The screen the window stands on (a place restored on a second screen), else its parent's.
+    const QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    const QScreen* screen = parent && !parent->isHidden() ? parent->screen() : window.screen();
+    if (!screen)
+        screen = parent && !parent->isHidden() ? parent->screen() : window.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -55,18 +58,12 @@ void keepWithin(QWidget& window, const QRect& area)
         return;
     const QRect frame = window.frameGeometry();
     const QSize border = frame.size() - window.size();
-    QSize size = window.size();
-    if (frame.width() > area.width())
-        size.setWidth(std::max(window.minimumWidth(), area.width() - border.width()));
-    if (frame.height() > area.height())
-        size.setHeight(std::max(window.minimumHeight(), area.height() - border.height()));
+    const QRect fitted = FittedInto(frame, area);
+    const QSize size = (fitted.size() - border).expandedTo(window.minimumSize());
     if (size != window.size())
         window.resize(size);
-    const QSize outer = size + border;
-    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != frame.topLeft())
-        window.move(x, y);
+    if (fitted.topLeft() != frame.topLeft())
+        window.move(fitted.topLeft());
 }
 
 } // namespace
@@ -88,6 +85,11 @@ void CentreOnParentOrScreen(QWidget& window)
     window.move(CentredIn(window.frameGeometry().size(), area).topLeft());
     keepWithin(window, screenArea);
     window.setProperty(PlacedProperty, true);
+}
+
+void KeepWithinScreen(QWidget& window)
+{
+    keepWithin(window, availableAreaOf(window));
 }
 
 int ScreenHeightFor(const QWidget& window, int titleAllowance)

@@ -29,6 +29,10 @@ QRect CentredIn(const QSize& size, const QRect& area);
 // the available area of the screen (a window larger than that is made smaller).
 void CentreOnParentOrScreen(QWidget& window);
 
+// Moves a window's frame within the available area of the screen it stands on, making it
+// smaller where it is larger (a place stored on a wider screen, or at a smaller scale).
+void KeepWithinScreen(QWidget& window);
+
 // The height a window's contents may take on its screen: the available height less an
 // allowance for the title bar and frame the window manager adds.
 int ScreenHeightFor(const QWidget& window, int titleAllowance = 40);

@@ -129,20 +129,11 @@ void TfrmMain::readSettings()
         const int height = m_settings.frmHeight > 0 ? m_settings.frmHeight : ProgramSettings::DesignedHeight;
         // The stored place is the frame's, the size the window's inside it (as they are written
         // at close). Bounds written on a wider screen, or at a smaller scale, are fitted to the
-        // screen, the frame included where the platform already knows it.
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        QRect wanted(pos(), QSize(width, height).grownBy(frame));
+        // screen.
+        resize(width, height);
         if (m_settings.frmTop >= 0 && m_settings.frmLeft >= 0)
-            wanted.moveTopLeft(QPoint(m_settings.frmLeft, m_settings.frmTop));
-        const QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect fitted = screen ? FittedInto(wanted, screen->availableGeometry()) : wanted;
-        resize(fitted.size().shrunkBy(frame));
-        move(fitted.topLeft());
+            move(m_settings.frmLeft, m_settings.frmTop);
+        KeepWithinScreen(*this);
     }
     tlbMain->setVisible(m_settings.ShowToolBar);
     statusBar()->setVisible(m_settings.ShowStatusBar);
