@@ -1,5 +1,6 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
@@ -732,7 +733,12 @@ int32_t TNetwork::ValidateAndRepair(bool quick)
         || !Nodes->Modules->Channels || !Nodes->LocalIO)
         return ValidationPanelOrder;
     Validator validator(*this, quick);
-    const int32_t result = validator.run();
+    int32_t result = 0;
+    {
+        // The check repairs as it walks: every cursor goes back to its record read afresh.
+        const KeptSiteCursors kept(*this, KeptSiteCursors::Restore::Positions);
+        result = validator.run();
+    }
     // The first panel is the current one after a check, whatever the check looked at last.
     Nodes->First();
     if (!validator.removed().empty())

@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -369,6 +370,8 @@ std::string TReportWriter::localIOChannelName(int32_t channelType, bool secondTy
 
 void TReportWriter::Write()
 {
+    // The sections read through the shared cursors; the selection finds them as they were.
+    const KeptSiteCursors kept(m_network);
     m_nodes.clear();
     m_loops.clear();
     m_panelIOItems.clear();
