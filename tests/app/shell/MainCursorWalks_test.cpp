@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,6 +21,8 @@
 #include "causeeffect/CESummary.h"
 #include "editors/QrDevice.h"
 #include "editors/QrEdit.h"
+#include "editors/QrIOMod.h"
+#include "editors/QrNode.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -68,6 +71,14 @@ std::string mainDeviceKey(TNetwork& network, int32_t address)
 {
     TDevice& devices = *network.Nodes->Loops->Devices;
     return devices.Find(mainLoop(network), address) ? MakeItemKey('D', devices.CurrentRecord()) : std::string();
+}
+
+std::string storeLoopKey(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    return nodes.FindByAddress(3) && nodes.Loops->Find(nodes.CurrentRecord(), 1)
+        ? MakeItemKey('C', nodes.Loops->CurrentRecord())
+        : std::string();
 }
 
 struct Walk {
@@ -187,6 +198,30 @@ const Command Commands[] = {
          script.then<TfrmEdit>([](TfrmEdit& f) { retypeLocation(f, QStringLiteral("Door")); });
          window.actEdit->trigger();
      }},
+    {"Edit panel", [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('B', n.Nodes->CurrentRecord()) : ""; },
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
+         script.then<TfrmNode>([](TfrmNode& f) {
+             f.txtPanelName->selectAll();
+             QTest::keyClicks(f.txtPanelName, QStringLiteral("Head Office"));
+             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+         });
+         window.actEdit->trigger();
+     }},
+    {"Edit module",
+     [](TNetwork& n) {
+         TNetNode& nodes = *n.Nodes;
+         return nodes.FindByAddress(1) && nodes.Modules->FindFirst(nodes.CurrentRecord())
+             ? MakeItemKey('H', nodes.Modules->CurrentRecord())
+             : std::string();
+     },
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
+         script.then<TfrmIOModule>([](TfrmIOModule& f) {
+             f.txtName->selectAll();
+             QTest::keyClicks(f.txtName, QStringLiteral("Doors"));
+             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+         });
+         window.actEdit->trigger();
+     }},
     {"New device", [](TNetwork& n) { return MakeItemKey('C', mainLoop(n)); },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmDevice>([](TfrmDevice& d) {
@@ -201,6 +236,34 @@ const Command Commands[] = {
      [](TfrmMain& window, ModalScript&, ScriptedPrompts& prompts) {
          prompts.unscriptedAnswer = PromptAnswer::Yes;
          window.mnuCopyDeviceNextAddress->trigger();
+     }},
+    {"Copy loop devices", [](TNetwork& n) { return MakeItemKey('C', mainLoop(n)); },
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts& prompts) {
+         // The list of what the command did (or left), closed with OK.
+         script.then([](QDialog& list) { list.accept(); });
+         prompts.unscriptedAnswer = PromptAnswer::Yes;
+         Opened(window.mnuPopTreeView); // the tree's menu fills the loop lists
+         QMenu* menu = Opened(window.mnuCopyLoopDevices);
+         ASSERT_FALSE(menu->actions().isEmpty());
+         menu->actions().front()->trigger();
+     }},
+    // The store's loop: an entry names none of its devices, so they may go.
+    {"Move loop devices", storeLoopKey,
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts& prompts) {
+         // The list of what the command did (or left), closed with OK.
+         script.then([](QDialog& list) { list.accept(); });
+         prompts.unscriptedAnswer = PromptAnswer::Yes;
+         Opened(window.mnuPopTreeView); // the tree's menu fills the loop lists
+         QMenu* menu = Opened(window.mnuMoveLoopto);
+         ASSERT_FALSE(menu->actions().isEmpty());
+         menu->actions().front()->trigger();
+     }},
+    {"Clear loop", storeLoopKey,
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts& prompts) {
+         // The list of what the command did (or left), closed with OK.
+         script.then([](QDialog& list) { list.accept(); });
+         prompts.unscriptedAnswer = PromptAnswer::Yes;
+         window.mnuClearLoop->trigger();
      }},
     {"Delete device", storeDeviceKey,
      [](TfrmMain& window, ModalScript&, ScriptedPrompts& prompts) {
