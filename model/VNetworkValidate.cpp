@@ -5,6 +5,7 @@
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
+#include "model/OpenCodes.h"
 #include "model/VNetwork.h"
 
 #include <algorithm>
@@ -31,23 +32,6 @@ namespace corvex {
 
 namespace {
 
-// Result codes of the check (0: nothing to report).
-enum ValidationResult : int32_t {
-    ValidationOk = 0,
-    ValidationPanelOrder = 2,
-    ValidationDeviceType = 7,
-    ValidationFirstSubDevice = 8,
-    ValidationFirstOwner = 9,
-    ValidationFirstSubAddress = 10,
-    ValidationMissingSubAddress = 11,
-    ValidationSubAddressOwner = 12,
-    ValidationSubDeviceKind = 13,
-    ValidationSubAddressOrder = 14,
-    ValidationOrphanSounder = 14,
-    ValidationPointCount = 15,
-    ValidationCapacity = 16,
-    ValidationEmpty = 19,
-};
 
 constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
