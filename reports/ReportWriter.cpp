@@ -314,17 +314,19 @@ void TReportWriter::BuildHeaderRows()
             out += headerCell(caption);
         return out;
     };
+    const bool net = network();
+    const auto columns = [this, net](std::span<const ReportColumn> table) {
+        std::string out;
+        for (const ReportColumn& column : table)
+            if (const char* caption = net ? column.Network : column.SinglePanel)
+                out += headerCell(caption);
+        return out;
+    };
     m_matrixHeader =
         row({"Panel", "Fire", "Evac", "Alert", "Pre Al", "Security", "Fault", "Disab.", "Tech.", "Test", "Status"});
-    if (network()) {
-        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
-        m_loopHeader = row({"Address", "Name", "Type", "Zone", "Flags", "Action", "Setting", "1st Delay", "2nd Delay",
-                            "Text"});
-    } else {
-        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Text"});
-        m_loopHeader = row({"Address", "Device", "Type", "Zone", "Flags", "Action", "Setting", "Text"});
-    }
-    m_channelHeader = row({"Channel ", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
+    m_localIOHeader = columns(LocalIOReportColumns);
+    m_loopHeader = columns(LoopReportColumns);
+    m_channelHeader = columns(ChannelReportColumns);
 }
 
 // ---- Cached panel and loop facts ----------------------------------------------------------
