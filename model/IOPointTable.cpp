@@ -6,22 +6,38 @@
 namespace corvex {
 
 // Both layouts keep the shared block where this table reads it.
-static_assert(IOChanField::Direction == IOPointField::Direction && LIOField::Direction == IOPointField::Direction);
-static_assert(IOChanField::InputAction == IOPointField::InputAction && LIOField::InputAction == IOPointField::InputAction);
-static_assert(IOChanField::ActionMessage == IOPointField::ActionMessage && LIOField::ActionMessage == IOPointField::ActionMessage);
-static_assert(IOChanField::InputDelay == IOPointField::InputDelay && LIOField::InputDelay == IOPointField::InputDelay);
-static_assert(IOChanField::Latching == IOPointField::Latching && LIOField::Latching == IOPointField::Latching);
-static_assert(IOChanField::BypassOutputDelays == IOPointField::BypassOutputDelays && LIOField::BypassOutputDelays == IOPointField::BypassOutputDelays);
-static_assert(IOChanField::FollowsEvacuate == IOPointField::FollowsEvacuate && LIOField::FollowsEvacuate == IOPointField::FollowsEvacuate);
-static_assert(IOChanField::FollowsFire == IOPointField::FollowsFire && LIOField::FollowsFire == IOPointField::FollowsFire);
-static_assert(IOChanField::Silenceable == IOPointField::Silenceable && LIOField::Silenceable == IOPointField::Silenceable);
-static_assert(IOChanField::FollowsPreAlarm == IOPointField::FollowsPreAlarm && LIOField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
-static_assert(IOChanField::FollowsFault == IOPointField::FollowsFault && LIOField::FollowsFault == IOPointField::FollowsFault);
-static_assert(IOChanField::FollowsAlert == IOPointField::FollowsAlert && LIOField::FollowsAlert == IOPointField::FollowsAlert);
-static_assert(IOChanField::FollowsTechAlarm == IOPointField::FollowsTechAlarm && LIOField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
-static_assert(IOChanField::FollowsSecurity == IOPointField::FollowsSecurity && LIOField::FollowsSecurity == IOPointField::FollowsSecurity);
-static_assert(IOChanField::FirstStageDelay == IOPointField::FirstStageDelay && LIOField::FirstStageDelay == IOPointField::FirstStageDelay);
-static_assert(IOChanField::SecondStageDelay == IOPointField::SecondStageDelay && LIOField::SecondStageDelay == IOPointField::SecondStageDelay);
+static_assert(IOChanField::Direction == IOPointField::Direction);
+static_assert(LIOField::Direction == IOPointField::Direction);
+static_assert(IOChanField::InputAction == IOPointField::InputAction);
+static_assert(LIOField::InputAction == IOPointField::InputAction);
+static_assert(IOChanField::ActionMessage == IOPointField::ActionMessage);
+static_assert(LIOField::ActionMessage == IOPointField::ActionMessage);
+static_assert(IOChanField::InputDelay == IOPointField::InputDelay);
+static_assert(LIOField::InputDelay == IOPointField::InputDelay);
+static_assert(IOChanField::Latching == IOPointField::Latching);
+static_assert(LIOField::Latching == IOPointField::Latching);
+static_assert(IOChanField::BypassOutputDelays == IOPointField::BypassOutputDelays);
+static_assert(LIOField::BypassOutputDelays == IOPointField::BypassOutputDelays);
+static_assert(IOChanField::FollowsEvacuate == IOPointField::FollowsEvacuate);
+static_assert(LIOField::FollowsEvacuate == IOPointField::FollowsEvacuate);
+static_assert(IOChanField::FollowsFire == IOPointField::FollowsFire);
+static_assert(LIOField::FollowsFire == IOPointField::FollowsFire);
+static_assert(IOChanField::Silenceable == IOPointField::Silenceable);
+static_assert(LIOField::Silenceable == IOPointField::Silenceable);
+static_assert(IOChanField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
+static_assert(LIOField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
+static_assert(IOChanField::FollowsFault == IOPointField::FollowsFault);
+static_assert(LIOField::FollowsFault == IOPointField::FollowsFault);
+static_assert(IOChanField::FollowsAlert == IOPointField::FollowsAlert);
+static_assert(LIOField::FollowsAlert == IOPointField::FollowsAlert);
+static_assert(IOChanField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
+static_assert(LIOField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
+static_assert(IOChanField::FollowsSecurity == IOPointField::FollowsSecurity);
+static_assert(LIOField::FollowsSecurity == IOPointField::FollowsSecurity);
+static_assert(IOChanField::FirstStageDelay == IOPointField::FirstStageDelay);
+static_assert(LIOField::FirstStageDelay == IOPointField::FirstStageDelay);
+static_assert(IOChanField::SecondStageDelay == IOPointField::SecondStageDelay);
+static_assert(LIOField::SecondStageDelay == IOPointField::SecondStageDelay);
 
 uint8_t IOPointTable::GetDirection() const
 {

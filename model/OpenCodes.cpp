@@ -6,56 +6,56 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* OutOfMemoryText = "Out of memory - Increase the size Corvex uses in Options Menu";
-constexpr const char* GenericText = "Config Opening Error Code ";
+constexpr const char* OpenOutOfMemoryText = "Out of memory - Increase the size Corvex uses in Options Menu";
+constexpr const char* OpenGenericText = "Config Opening Error Code ";
 
-using K = OpenCodeKind;
+using OpenKind = OpenCodeKind;
 
-constexpr std::array<OpenCodeInfo, 20> Codes{{
-    {OpenOk, "", K::None, false},
-    {OpenBadEdition, "Incompatable File versions", K::Unrecoverable, true},
-    {OpenBadHeader, "Unable to Open File", K::Unrecoverable, true},
-    {OpenNodeTables, OutOfMemoryText, K::PlainError, true},
-    {OpenActions, "Unable to Start Action File", K::Unrecoverable, true},
-    {OpenDisablements, "Unable to Start Disable File", K::Unrecoverable, true},
-    {OpenTests, "Unable to Start Test File", K::Unrecoverable, true},
-    {ValidationDeviceType, "Device Type Invalid", K::RepairOffered, false},
-    {ValidationFirstSubDevice, "Sub Address ID Invalid", K::RepairOffered, false},
-    {ValidationFirstOwner, "Device ID Invalid", K::RepairOffered, false},
-    {ValidationFirstSubAddress, "Sub Device Number Invalid", K::RepairOffered, false},
-    {ValidationMissingSubAddress, "Device Templalate Invalid", K::RepairOffered, false},
-    {ValidationSubAddressOwner, "Device and Sub Device IDs Invalid", K::RepairOffered, false},
-    {ValidationSubDeviceKind, "Sub Type Invalid", K::RepairOffered, false},
-    {ValidationSubAddressOrder, "Last Sub Device Invalid", K::RepairOffered, false},
-    {ValidationPointCount, "Device Count Invalid", K::RepairOffered, false},
-    {ValidationCapacity, OutOfMemoryText, K::PlainError, false},
-    {OpenGroups, GenericText, K::Unrecoverable, true},
-    {OpenAreas, GenericText, K::Unrecoverable, true},
-    {ValidationEmpty, "The File is Empty.", K::None, false},
+constexpr std::array<OpenCodeInfo, 20> OpenCodeTable{{
+    {OpenOk, "", OpenKind::None, false},
+    {OpenBadEdition, "Incompatable File versions", OpenKind::Unrecoverable, true},
+    {OpenBadHeader, "Unable to Open File", OpenKind::Unrecoverable, true},
+    {OpenNodeTables, OpenOutOfMemoryText, OpenKind::PlainError, true},
+    {OpenActions, "Unable to Start Action File", OpenKind::Unrecoverable, true},
+    {OpenDisablements, "Unable to Start Disable File", OpenKind::Unrecoverable, true},
+    {OpenTests, "Unable to Start Test File", OpenKind::Unrecoverable, true},
+    {ValidationDeviceType, "Device Type Invalid", OpenKind::RepairOffered, false},
+    {ValidationFirstSubDevice, "Sub Address ID Invalid", OpenKind::RepairOffered, false},
+    {ValidationFirstOwner, "Device ID Invalid", OpenKind::RepairOffered, false},
+    {ValidationFirstSubAddress, "Sub Device Number Invalid", OpenKind::RepairOffered, false},
+    {ValidationMissingSubAddress, "Device Templalate Invalid", OpenKind::RepairOffered, false},
+    {ValidationSubAddressOwner, "Device and Sub Device IDs Invalid", OpenKind::RepairOffered, false},
+    {ValidationSubDeviceKind, "Sub Type Invalid", OpenKind::RepairOffered, false},
+    {ValidationSubAddressOrder, "Last Sub Device Invalid", OpenKind::RepairOffered, false},
+    {ValidationPointCount, "Device Count Invalid", OpenKind::RepairOffered, false},
+    {ValidationCapacity, OpenOutOfMemoryText, OpenKind::PlainError, false},
+    {OpenGroups, OpenGenericText, OpenKind::Unrecoverable, true},
+    {OpenAreas, OpenGenericText, OpenKind::Unrecoverable, true},
+    {ValidationEmpty, "The File is Empty.", OpenKind::None, false},
 }};
 
 // The table is in code order, one entry a code from 0.
-constexpr bool inCodeOrder()
+constexpr bool openCodesInOrder()
 {
-    for (std::size_t i = 0; i < Codes.size(); ++i)
-        if (Codes[i].Code != static_cast<int32_t>(i))
+    for (std::size_t i = 0; i < OpenCodeTable.size(); ++i)
+        if (OpenCodeTable[i].Code != static_cast<int32_t>(i))
             return false;
     return true;
 }
-static_assert(inCodeOrder());
+static_assert(openCodesInOrder());
 
 } // namespace
 
 std::span<const OpenCodeInfo> OpenCodes()
 {
-    return Codes;
+    return OpenCodeTable;
 }
 
 OpenCodeInfo OpenCodeOf(int32_t code)
 {
-    if (code >= 0 && static_cast<std::size_t>(code) < Codes.size())
-        return Codes[static_cast<std::size_t>(code)];
-    return {code, GenericText, K::Unrecoverable, false};
+    if (code >= 0 && static_cast<std::size_t>(code) < OpenCodeTable.size())
+        return OpenCodeTable[static_cast<std::size_t>(code)];
+    return {code, OpenGenericText, OpenKind::Unrecoverable, false};
 }
 
 } // namespace corvex

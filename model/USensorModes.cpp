@@ -7,15 +7,15 @@ namespace corvex {
 
 namespace {
 
-int32_t indexIn(int32_t value, int32_t count)
+int32_t uSensorIndexIn(int32_t value, int32_t count)
 {
     return value >= 0 && value < count ? value : 0;
 }
 
-const char* sensorName(int32_t index)
+const char* uSensorName(int32_t index)
 {
     static const char* const Names[] = {"Multi", "Photo", "Heat"};
-    return Names[indexIn(index, USensorSensorCount)];
+    return Names[uSensorIndexIn(index, USensorSensorCount)];
 }
 
 } // namespace
@@ -50,17 +50,17 @@ USensorModes DecodeUSensorModes(int32_t catalogType, const USensorWords& stored)
     USensorModes m;
     switch (USensorKindOf(catalogType)) {
     case USensorKind::Multi:
-        m.DaySensor = indexIn(stored.DayMode, USensorSensorCount);
-        m.NightSensor = indexIn(stored.NightMode, USensorSensorCount);
+        m.DaySensor = uSensorIndexIn(stored.DayMode, USensorSensorCount);
+        m.NightSensor = uSensorIndexIn(stored.NightMode, USensorSensorCount);
         [[fallthrough]];
     case USensorKind::Optical:
         // Mode numbers from 1; the 0 of earlier versions is Mode 1.
-        m.Day = indexIn(stored.DayValue - 1, USensorModeCount);
-        m.Night = indexIn(stored.NightValue - 1, USensorModeCount);
+        m.Day = uSensorIndexIn(stored.DayValue - 1, USensorModeCount);
+        m.Night = uSensorIndexIn(stored.NightValue - 1, USensorModeCount);
         break;
     case USensorKind::ModePanel:
-        m.Day = indexIn(stored.DayValue, USensorModeCount);
-        m.Night = indexIn(stored.NightValue, USensorModeCount);
+        m.Day = uSensorIndexIn(stored.DayValue, USensorModeCount);
+        m.Night = uSensorIndexIn(stored.NightValue, USensorModeCount);
         break;
     case USensorKind::None:
         break;
@@ -73,16 +73,16 @@ USensorWords EncodeUSensorModes(int32_t catalogType, const USensorModes& modes, 
     USensorWords w = stored;
     switch (USensorKindOf(catalogType)) {
     case USensorKind::Multi:
-        w.DayMode = indexIn(modes.DaySensor, USensorSensorCount);
-        w.NightMode = indexIn(modes.NightSensor, USensorSensorCount);
+        w.DayMode = uSensorIndexIn(modes.DaySensor, USensorSensorCount);
+        w.NightMode = uSensorIndexIn(modes.NightSensor, USensorSensorCount);
         [[fallthrough]];
     case USensorKind::Optical:
-        w.DayValue = indexIn(modes.Day, USensorModeCount) + 1;
-        w.NightValue = indexIn(modes.Night, USensorModeCount) + 1;
+        w.DayValue = uSensorIndexIn(modes.Day, USensorModeCount) + 1;
+        w.NightValue = uSensorIndexIn(modes.Night, USensorModeCount) + 1;
         break;
     case USensorKind::ModePanel:
-        w.DayValue = indexIn(modes.Day, USensorModeCount);
-        w.NightValue = indexIn(modes.Night, USensorModeCount);
+        w.DayValue = uSensorIndexIn(modes.Day, USensorModeCount);
+        w.NightValue = uSensorIndexIn(modes.Night, USensorModeCount);
         break;
     case USensorKind::None:
         break;
@@ -114,10 +114,10 @@ std::string USensorModesText(int32_t catalogType, const USensorModes& modes)
     const USensorKind kind = USensorKindOf(catalogType);
     if (kind == USensorKind::None)
         return {};
-    std::string text = "DM" + std::to_string(indexIn(modes.Day, USensorModeCount) + 1) + " NM"
-        + std::to_string(indexIn(modes.Night, USensorModeCount) + 1);
+    std::string text = "DM" + std::to_string(uSensorIndexIn(modes.Day, USensorModeCount) + 1) + " NM"
+        + std::to_string(uSensorIndexIn(modes.Night, USensorModeCount) + 1);
     if (kind == USensorKind::Multi)
-        text += std::string(" ") + sensorName(modes.DaySensor) + "/" + sensorName(modes.NightSensor);
+        text += std::string(" ") + uSensorName(modes.DaySensor) + "/" + uSensorName(modes.NightSensor);
     return text;
 }
 

@@ -198,7 +198,8 @@ const Command Commands[] = {
          script.then<TfrmEdit>([](TfrmEdit& f) { retypeLocation(f, QStringLiteral("Door")); });
          window.actEdit->trigger();
      }},
-    {"Edit panel", [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('B', n.Nodes->CurrentRecord()) : ""; },
+    {"Edit panel",
+     [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('B', n.Nodes->CurrentRecord()) : ""; },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmNode>([](TfrmNode& f) {
              f.txtPanelName->selectAll();
