@@ -27,6 +27,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "reports/ReportWriter.h"
 #include "support/PanelSimSite.h"
@@ -67,7 +68,13 @@ void buildUSite(TNetwork& network)
 
 class MainSensorModesTest : public ::testing::Test {
 protected:
-    ~MainSensorModesTest() override { ResetEditionBlock(); }
+    // A read-back of a `U` panel switches the project kind; each test starts and ends without.
+    MainSensorModesTest() { SetZephraMode(false); }
+    ~MainSensorModesTest() override
+    {
+        SetZephraMode(false);
+        ResetEditionBlock();
+    }
 
     std::string deviceKey(TfrmMain& window, int32_t address)
     {
