@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,7 @@
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/QrSelNode.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -265,6 +267,17 @@ const Command Commands[] = {
          script.then([](QDialog& list) { list.accept(); });
          prompts.unscriptedAnswer = PromptAnswer::Yes;
          window.mnuClearLoop->trigger();
+     }},
+    {"Change address", storeDeviceKey,
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
+         script.then<TfrmSelNode>([](TfrmSelNode& d) {
+             ASSERT_GT(d.lstAddress->count(), 0);
+             QListWidgetItem* first = d.lstAddress->item(0);
+             QTest::mouseClick(d.lstAddress->viewport(), Qt::LeftButton, {},
+                               d.lstAddress->visualItemRect(first).center());
+             QTest::mouseClick(d.cmdok, Qt::LeftButton);
+         });
+         window.mnuMoveDevice->trigger();
      }},
     {"Delete device", storeDeviceKey,
      [](TfrmMain& window, ModalScript&, ScriptedPrompts& prompts) {
