@@ -6,6 +6,7 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
+#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -147,6 +148,7 @@ std::vector<CEListRow> ZoneRows(int32_t zoneCount)
 
 ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool lite, const CEFillProgress& progress)
 {
+    const KeptSiteCursors kept(network);
     enum : int32_t { LoopIn, LoopOut, IOIn, IOOut, PanelIn, PanelOut, ListCount };
     CEWalkRules rules;
     rules.ListCount = ListCount;
@@ -194,6 +196,7 @@ ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool
 
 std::vector<std::string> ZonePanelAddresses(TNetwork& network)
 {
+    const KeptSiteCursors kept(network);
     std::vector<std::string> addresses;
     if (!network.Nodes || !network.Nodes->IsOpen())
         return addresses;

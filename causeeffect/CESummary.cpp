@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -129,6 +130,7 @@ void collectTable(Table* table, std::initializer_list<CEListField> loop, std::in
 
 CESummaryData ComputeCESummary(TNetwork& network)
 {
+    const KeptSiteCursors kept(network);
     const int32_t action = bufferNumber(network.Actions);
     const int32_t disablement = bufferNumber(network.Disablements);
     const int32_t test = bufferNumber(network.Tests);
@@ -183,6 +185,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
 
 int32_t CountItemUses(TNetwork& network, const std::string& key)
 {
+    const KeptSiteCursors kept(network);
     int32_t count = countReferencing(network.Actions.get(), key);
     count += countReferencing(network.Disablements.get(), key);
     count += countReferencing(network.Tests.get(), key);
@@ -237,6 +240,7 @@ int32_t CEItemUseCounts::Of(const std::string& key) const
 
 CEItemUseCounts CountAllItemUses(TNetwork& network)
 {
+    const KeptSiteCursors kept(network);
     CEItemUseCounts uses;
     std::vector<int64_t> scratch;
     collectTable(network.Actions.get(), {ActionField::InLoopPoints, ActionField::OutLoopPoints},
@@ -267,6 +271,7 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
         return true;
+    const KeptSiteCursors kept(network);
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
@@ -85,6 +86,7 @@ void add(CEWalkRows& rows, int32_t list, CEListRow row)
 
 CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CEFillProgress& progress)
 {
+    const KeptSiteCursors kept(network);
     CEWalkRows rows;
     rows.Lists.resize(static_cast<std::size_t>(std::max(rules.ListCount, 0)));
     if (!network.Nodes || !network.Nodes->IsOpen())

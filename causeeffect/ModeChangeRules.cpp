@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "causeeffect/ModeRangeRules.h"
+#include "model/CursorKeeper.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
@@ -80,6 +81,7 @@ bool ModeNumberedNames(int32_t catalogType)
 std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
                                                 const CEFillProgress& progress)
 {
+    const KeptSiteCursors keptCursors(network);
     std::vector<ModeSensorRow> rows;
     if (!network.Nodes || !network.Nodes->IsOpen())
         return rows;

@@ -13,10 +13,10 @@ namespace corvex {
 
 namespace {
 
-constexpr int32_t QueryCycles = 4;
-constexpr int32_t QuerySendsPerCycle = 3;
-constexpr int32_t LoopBlockCycles = 3;
-constexpr int32_t LoopBlockSendsPerCycle = 2;
+using RetryAttempts::LoopBlockCycles;
+using RetryAttempts::LoopBlockSendsPerCycle;
+using RetryAttempts::QueryCycles;
+using RetryAttempts::QuerySendsPerCycle;
 constexpr int32_t StampChars = 13;
 constexpr int32_t AssignedTableChars = 61;
 constexpr std::size_t RepeaterNameChars = 16;
@@ -212,8 +212,8 @@ bool PanelCommands::GetNodeType(int32_t address, bool showProgress)
 bool PanelCommands::EnterProgramMode(int32_t address)
 {
     PanelBusy = false;
-    RetryShown retry(m_link.Observer(), 4);
-    for (int32_t attempt = 0; attempt < 4; ++attempt) {
+    RetryShown retry(m_link.Observer(), RetryAttempts::ProgramMode);
+    for (int32_t attempt = 0; attempt < RetryAttempts::ProgramMode; ++attempt) {
         if (attempt > 0 && (m_link.Cancelled || m_link.Observer().StopRequested()))
             return false;
         retry.at(attempt);
@@ -237,8 +237,8 @@ bool PanelCommands::RestartPanel(int32_t address)
         const std::string text(table.begin(), table.end());
         bool done = false;
         bool answered = false;
-        RetryShown retry(m_link.Observer(), 4);
-        for (int32_t attempt = 0; attempt < 4 && !done; ++attempt) {
+        RetryShown retry(m_link.Observer(), RetryAttempts::AssignedPanelTable);
+        for (int32_t attempt = 0; attempt < RetryAttempts::AssignedPanelTable && !done; ++attempt) {
             if (attempt > 0 && m_link.Cancelled)
                 break;
             retry.at(attempt);
@@ -252,7 +252,7 @@ bool PanelCommands::RestartPanel(int32_t address)
             return false;
         }
     }
-    return Repeat(4, address, PanelCommand::Restart, bytes({0}), ReplyTimeoutMs, ReplyCode::Done);
+    return Repeat(RetryAttempts::Restart, address, PanelCommand::Restart, bytes({0}), ReplyTimeoutMs, ReplyCode::Done);
 }
 
 std::string PanelCommands::GetPanelSettings(int32_t address)
@@ -286,14 +286,16 @@ double PanelCommands::GetConfigStamp(int32_t address)
 
 std::string PanelCommands::GetLocalInput(int32_t address, int32_t index)
 {
-    return Repeat(4, address, PanelCommand::LocalInput, bytes({index}), ReplyTimeoutMs, PanelCommand::LocalInput)
+    return Repeat(RetryAttempts::LocalInput, address, PanelCommand::LocalInput, bytes({index}), ReplyTimeoutMs,
+                  PanelCommand::LocalInput)
                ? m_link.DataText()
                : std::string();
 }
 
 std::string PanelCommands::GetLocalOutput(int32_t address, int32_t index)
 {
-    return Repeat(6, address, PanelCommand::LocalOutput, bytes({index}), ReplyTimeoutMs, PanelCommand::LocalOutput)
+    return Repeat(RetryAttempts::LocalOutput, address, PanelCommand::LocalOutput, bytes({index}), ReplyTimeoutMs,
+                  PanelCommand::LocalOutput)
                ? m_link.BufferText()
                : std::string();
 }
@@ -410,8 +412,9 @@ std::string PanelCommands::GetCauseEffectRecord(int32_t address, int32_t index)
 std::string PanelCommands::QueryNumberedRecord(int32_t address, int32_t number, int32_t command)
 {
     const auto code = static_cast<uint8_t>(command);
-    return Repeat(4, address, code, bytes({number >> 8, number}), ReplyTimeoutMs, code) ? m_link.DataText()
-                                                                                       : std::string();
+    return Repeat(RetryAttempts::NumberedRecord, address, code, bytes({number >> 8, number}), ReplyTimeoutMs, code)
+               ? m_link.DataText()
+               : std::string();
 }
 
 std::string PanelCommands::GetIOChannel(int32_t address, int32_t module, int32_t index)
@@ -423,7 +426,8 @@ std::string PanelCommands::GetIOChannel(int32_t address, int32_t module, int32_t
 
 std::string PanelCommands::GetIOModule(int32_t address, int32_t index)
 {
-    return Repeat(4, address, PanelCommand::IOModule, bytes({index}), ReplyTimeoutMs, PanelCommand::IOModule)
+    return Repeat(RetryAttempts::IOModule, address, PanelCommand::IOModule, bytes({index}), ReplyTimeoutMs,
+                  PanelCommand::IOModule)
                ? TrimControls(m_link.BufferText())
                : std::string();
 }

@@ -65,6 +65,25 @@ inline constexpr int32_t PanelNameTimeoutMs = 50000;
 inline constexpr int32_t QuickProbeTimeoutMs = 2000;
 inline constexpr int32_t CauseEffectSettleMs = 4;
 
+// How many times each command is tried: the one table of the retry counts, beside the patterns
+// (PanelCommands::Query, Repeat, Once) that use them.
+namespace RetryAttempts {
+// Query: cycles of sends; a cycle ends at a refusal or another panel's answer.
+inline constexpr int32_t QueryCycles = 4;
+inline constexpr int32_t QuerySendsPerCycle = 3;
+// A loop's device-type block.
+inline constexpr int32_t LoopBlockCycles = 3;
+inline constexpr int32_t LoopBlockSendsPerCycle = 2;
+// Repeat.
+inline constexpr int32_t ProgramMode = 4;
+inline constexpr int32_t AssignedPanelTable = 4;
+inline constexpr int32_t Restart = 4;
+inline constexpr int32_t LocalInput = 4;
+inline constexpr int32_t LocalOutput = 6;
+inline constexpr int32_t NumberedRecord = 4;
+inline constexpr int32_t IOModule = 4;
+} // namespace RetryAttempts
+
 // A loop's device types come in blocks: the block fetched at address 1 serves 1..140, the
 // one fetched at 141 the addresses above.
 inline constexpr int32_t LoopBlockSplitAddress = 140;

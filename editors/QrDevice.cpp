@@ -1,6 +1,7 @@
 #include "editors/QrDevice.h"
 
 #include "model/ProjectKind.h"
+#include "model/SiteWalk.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VNetNode.h"
@@ -217,9 +218,15 @@ void TfrmDevice::SetLocationList(const std::vector<std::string>& texts)
 
 void TfrmDevice::LoadDevice(TDevice& devices)
 {
-    if (devices.SubDevices) {
+    // The zone and text are those of the device's sub-address 0, read here: the sub-device
+    // cursor may stand anywhere another command or walk left it.
+    if (devices.SubDevices
+        && SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)) {
         cmbLocation->setEditText(storedToQString(devices.SubDevices->GetLocationText()));
         setZoneText(std::to_string(devices.SubDevices->GetZone()));
+    } else {
+        cmbLocation->setEditText(QString());
+        setZoneText("0");
     }
     const int32_t address = devices.GetAddress();
     int at = cmbAddress->count();

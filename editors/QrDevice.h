@@ -42,7 +42,7 @@ public:
     void SetAddressList(const std::vector<std::string>& addresses);
     void SetLocationList(const std::vector<std::string>& texts);
     // Change mode: presets location, zone, address and type from the device table's current
-    // device and current sub-device.
+    // device and its sub-address 0, which it reads itself (none found: no text, zone 0).
     void LoadDevice(TDevice& devices);
     int32_t GetSelectedDeviceType() const;
     // The zone, -1 when it is negative or not a number.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editors/DeviceEditRules.h"
+#include "model/USensorModes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -119,6 +120,8 @@ public:
     void SetProtocol(char protocol);
     void SetNoProtocolSensor();
     void SetSensitivityRange(double maximum, double minimum);
+    // The day range and the night range apart (each pair in either order).
+    void SetSensitivityRanges(double dayMaximum, double dayMinimum, double nightMaximum, double nightMinimum);
     void SetMultiSensorModes(int32_t dayMode, int32_t nightMode, double max0, double min0, double max1,
                              double min1, double max2, double min2, bool doubleKnock);
     void SetApolloModes(bool pollingLed, int32_t dayMode, int32_t nightMode);
@@ -126,6 +129,8 @@ public:
                        int32_t nightSensitivity);
     void UpdateHeatModeSensitivity();
     void SetSinglePanelDayNight(bool on);
+    // The `U` mode lists (and the multi type's sensor lists) as the shared encoding takes them.
+    USensorModes GetUSensorModes(int32_t catalogType) const;
     int32_t GetDaySensitivity(int32_t catalogType);
     int32_t GetNightSensitivity(int32_t catalogType);
     int32_t GetDayMode() const;

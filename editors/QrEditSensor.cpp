@@ -286,6 +286,15 @@ void TfrmEdit::SetSensitivityRange(double maximum, double minimum)
         pnllatch->setText(QStringLiteral("Latching Input"));
 }
 
+void TfrmEdit::SetSensitivityRanges(double dayMaximum, double dayMinimum, double nightMaximum, double nightMinimum)
+{
+    SetSensitivityRange(dayMaximum, dayMinimum);
+    if (nightMaximum < nightMinimum)
+        std::swap(nightMaximum, nightMinimum);
+    m_nightMax = nightMaximum;
+    m_nightMin = nightMinimum;
+}
+
 void TfrmEdit::SetMultiSensorModes(int32_t dayMode, int32_t nightMode, double max0, double min0, double max1,
                                    double min1, double max2, double min2, bool doubleKnock)
 {
@@ -408,33 +417,45 @@ void TfrmEdit::SetSinglePanelDayNight(bool on)
 
 namespace {
 
-int32_t sensitivityOf(QComboBox* box, char protocol, int32_t type, QComboBox* modeCombo, QComboBox* panelMode)
+int32_t sensitivityOf(QComboBox* box, char protocol)
 {
     if (protocol == 'A' || protocol == 'H') {
         if (box->currentText().isEmpty())
             box->setEditText(QStringLiteral("0"));
         return SensitivityToStored(qStringToStored(box->currentText()));
     }
-    if (protocol == 'U') {
-        if (type == 83 || type == 84 || type == 91 || type == 92)
-            return modeCombo->currentIndex() + 1;
-        if (type == 85 || type == 102 || type == 106 || type == 107 || (type >= 109 && type <= 111))
-            return panelMode->currentIndex();
-        return 1;
-    }
     return 0;
 }
 
 } // namespace
 
+USensorModes TfrmEdit::GetUSensorModes(int32_t catalogType) const
+{
+    USensorModes modes;
+    const bool panel = USensorKindOf(catalogType) == USensorKind::ModePanel;
+    modes.Day = (panel ? cmbModeA : cmbMultiModeDay)->currentIndex();
+    modes.Night = (panel ? cmbModeB : cmbMultiModeNight)->currentIndex();
+    modes.DaySensor = cmbDaySens->currentIndex();
+    modes.NightSensor = cmbNightSens->currentIndex();
+    return modes;
+}
+
 int32_t TfrmEdit::GetDaySensitivity(int32_t catalogType)
 {
-    return sensitivityOf(cmbDaySens, m_protocol, catalogType, cmbMultiModeDay, cmbModeA);
+    if (m_protocol == 'U')
+        return USensorKindOf(catalogType) == USensorKind::None
+            ? 1
+            : EncodeUSensorModes(catalogType, GetUSensorModes(catalogType), {}).DayValue;
+    return sensitivityOf(cmbDaySens, m_protocol);
 }
 
 int32_t TfrmEdit::GetNightSensitivity(int32_t catalogType)
 {
-    return sensitivityOf(cmbNightSens, m_protocol, catalogType, cmbMultiModeNight, cmbModeB);
+    if (m_protocol == 'U')
+        return USensorKindOf(catalogType) == USensorKind::None
+            ? 1
+            : EncodeUSensorModes(catalogType, GetUSensorModes(catalogType), {}).NightValue;
+    return sensitivityOf(cmbNightSens, m_protocol);
 }
 
 namespace {

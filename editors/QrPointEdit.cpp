@@ -21,6 +21,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
+#include "model/USensorModes.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -288,8 +289,9 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
         qrPointEditSelectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
         qrPointEditSelectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
-        qrPointEditSelectIndex(e.cmbModeA, b.getInt16(SubDevField::DaySensitivity));
-        qrPointEditSelectIndex(e.cmbModeB, b.getInt16(SubDevField::NightSensitivity));
+        const USensorModes modes = DecodeUSensorModes(m_type, USensorWordsOf(b));
+        qrPointEditSelectIndex(e.cmbModeA, modes.Day);
+        qrPointEditSelectIndex(e.cmbModeB, modes.Night);
     }
     // The sounder-off time shows as the editor will show it, so a value beyond its range is
     // not taken for a change.
@@ -314,7 +316,9 @@ void LoopPointEdit::prepareSensor()
     e.LockInputAction();
     e.chbPreAlarm->setChecked(b.getByte(SubDevField::ShowPreAlarm) != 0);
     e.SetLoopSounderFitted(devices.GetHasBaseSounder());
-    e.SetSensitivityRange(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, nightMode));
+    // Each side's range follows its own mode (the multi-sensor's heat mode has its own range).
+    e.SetSensitivityRanges(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, dayMode),
+                           SensitivityLimit(t, true, nightMode), SensitivityLimit(t, false, nightMode));
 
     auto units = [&e](const char* text) {
         e.lblUnits->setText(QString::fromLatin1(text));
@@ -354,7 +358,9 @@ void LoopPointEdit::prepareSensor()
         m_sensitivityShown = false;
         m_pollingLed = true;
     } else if ((t >= 83 && t <= 85) || (t >= 91 && t <= 93) || t == 106 || t == 107 || (t >= 109 && t <= 111)) {
-        e.SetRorezModes(t, dayMode, nightMode, daySens, nightSens);
+        // The mode lists take mode numbers from 1, the multi type's sensor lists indexes.
+        const USensorModes modes = DecodeUSensorModes(t, USensorWordsOf(b));
+        e.SetRorezModes(t, modes.Day + 1, modes.Night + 1, modes.DaySensor, modes.NightSensor);
     } else if (t == 125) {
         e.bevSensitivity->hide();
         e.grpMinMax->hide();
@@ -374,8 +380,10 @@ void LoopPointEdit::prepareSensor()
         e.chbFlashPollLed->setChecked(ZephraMode() ? !flash : flash);
         m_pollingLed = true;
     }
-    e.cmbDaySens->setEditText(sensitivityText(daySens, 100.0));
-    e.cmbNightSens->setEditText(sensitivityText(nightSens, 100.0));
+    // A `U` sensor's words hold its modes, which the mode lists show: no sensitivity to show.
+    const bool modesOnly = m_panelProtocol == 'U' && USensorKindOf(t) != USensorKind::None;
+    e.cmbDaySens->setEditText(modesOnly ? QString() : sensitivityText(daySens, 100.0));
+    e.cmbNightSens->setEditText(modesOnly ? QString() : sensitivityText(nightSens, 100.0));
     if (e.grpMinMax->title() == QStringLiteral("Analogue Value")) {
         e.lblMaxValue->setText(QStringLiteral("70"));
         e.lblMinValue->setText(QStringLiteral("25"));
@@ -546,8 +554,9 @@ PointFields LoopPointEdit::read()
     if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
         v.int16(SubDevField::DayMode, e.cmbModeOPA->currentIndex());
         v.int16(SubDevField::NightMode, e.cmbModeOPB->currentIndex());
-        v.int16(SubDevField::DaySensitivity, e.cmbModeA->currentIndex());
-        v.int16(SubDevField::NightSensitivity, e.cmbModeB->currentIndex());
+        const USensorWords words = EncodeUSensorModes(m_type, e.GetUSensorModes(m_type), {});
+        v.int16(SubDevField::DaySensitivity, static_cast<int16_t>(words.DayValue));
+        v.int16(SubDevField::NightSensitivity, static_cast<int16_t>(words.NightValue));
     }
     return v;
 }
@@ -561,6 +570,12 @@ void LoopPointEdit::readInputs(PointFields& v)
         if (m_sensitivityShown) {
             v.int16(SubDevField::DaySensitivity, e.GetDaySensitivity(m_type));
             v.int16(SubDevField::NightSensitivity, e.GetNightSensitivity(m_type));
+        }
+        // The multi type keeps its sensor lists in the mode words.
+        if (m_panelProtocol == 'U' && USensorKindOf(m_type) == USensorKind::Multi) {
+            const USensorWords words = EncodeUSensorModes(m_type, e.GetUSensorModes(m_type), {});
+            v.int16(SubDevField::DayMode, static_cast<int16_t>(words.DayMode));
+            v.int16(SubDevField::NightMode, static_cast<int16_t>(words.NightMode));
         }
         v.flag(SubDevField::ShowPreAlarm, e.chbPreAlarm->isChecked());
         if (m_panelProtocol != 'U') {

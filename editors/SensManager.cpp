@@ -1,5 +1,6 @@
 #include "editors/SensManager.h"
 
+#include "model/USensorModes.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -197,14 +198,12 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
                 break;
             case SensFamily::RorezPhoto:
             case SensFamily::RorezHeat:
-                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(values.DayIndex));
-                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(values.NightIndex));
-                break;
             case SensFamily::RorezMulti:
-                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(values.DaySensor));
-                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(values.NightSensor));
-                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(values.DayIndex));
-                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(values.NightIndex));
+                // The words as the device editor, the send and the read-back take them.
+                StoreUSensorWords(b, EncodeUSensorModes(type,
+                                                        {values.DayIndex, values.NightIndex, values.DaySensor,
+                                                         values.NightSensor},
+                                                        USensorWordsOf(b)));
                 break;
             }
             if (subDevices.WriteCurrent()) {

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "model/ChildRecordTable.h"
+#include "model/IOPointTable.h"
 
 namespace corvex {
 
 // The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
-// ChildRecordTable, the parent being the module.
-class TIOChannel : public ChildRecordTable {
+// ChildRecordTable, the parent being the module; the point settings from the direction to the
+// second stage delay are IOPointTable's.
+class TIOChannel : public IOPointTable {
 public:
     TIOChannel();
 
@@ -51,7 +52,7 @@ public:
     // for other numbers (callers keep the text they had).
     static std::string ZoneBoardChannelName(int32_t channel, bool longForm);
 
-    // Fields of the current record.
+    // Fields of the current record (the point settings: IOPointTable).
     uint16_t GetOwnNumber() const;
     uint16_t GetModuleNumber() const;
     int16_t GetZone() const;
@@ -59,38 +60,6 @@ public:
     std::string GetChannelName() const;
     void SetChannelName(const std::string& v);
     int16_t GetChannelNumber() const;
-    uint8_t GetDirection() const;
-    void SetDirection(uint8_t v);
-    int16_t GetInputAction() const;
-    void SetInputAction(int16_t v);
-    int16_t GetActionMessage() const;
-    void SetActionMessage(int16_t v);
-    int16_t GetInputDelay() const;
-    void SetInputDelay(int16_t v);
-    uint8_t GetLatching() const;
-    void SetLatching(uint8_t v);
-    uint8_t GetBypassOutputDelays() const;
-    void SetBypassOutputDelays(uint8_t v);
-    uint8_t GetFollowsEvacuate() const;
-    void SetFollowsEvacuate(uint8_t v);
-    uint8_t GetFollowsFire() const;
-    void SetFollowsFire(uint8_t v);
-    uint8_t GetSilenceable() const;
-    void SetSilenceable(uint8_t v);
-    uint8_t GetFollowsPreAlarm() const;
-    void SetFollowsPreAlarm(uint8_t v);
-    uint8_t GetFollowsFault() const;
-    void SetFollowsFault(uint8_t v);
-    uint8_t GetFollowsAlert() const;
-    void SetFollowsAlert(uint8_t v);
-    uint8_t GetFollowsTechAlarm() const;
-    void SetFollowsTechAlarm(uint8_t v);
-    uint8_t GetFollowsSecurity() const;
-    void SetFollowsSecurity(uint8_t v);
-    float GetFirstStageDelay() const;
-    void SetFirstStageDelay(float v);
-    float GetSecondStageDelay() const;
-    void SetSecondStageDelay(float v);
     // Channel 1 of a type-9 mimic module keeps the common mimic address in the second
     // stage delay's place.
     float GetMimicAddress() const { return GetSecondStageDelay(); }

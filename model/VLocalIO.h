@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "model/ChildRecordTable.h"
+#include "model/IOPointTable.h"
 
 namespace corvex {
 
 // The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
-// ChildRecordTable, the parent being the panel.
-class TLocalIO : public ChildRecordTable {
+// ChildRecordTable, the parent being the panel; the point settings from the direction to the
+// second stage delay are IOPointTable's.
+class TLocalIO : public IOPointTable {
 public:
     TLocalIO();
 
@@ -35,7 +36,7 @@ public:
     // The panel's record of that channel type (first in file order).
     bool Find(int32_t node, int32_t channelType);
 
-    // Fields of the current record.
+    // Fields of the current record (the point settings: IOPointTable).
     uint16_t GetOwnNumber() const;
     uint16_t GetNodeNumber() const;
     int16_t GetLioZone() const;
@@ -43,38 +44,6 @@ public:
     std::string GetLioText() const;
     void SetLioText(const std::string& v);
     int16_t GetLioChannelType() const;
-    uint8_t GetDirection() const;
-    void SetDirection(uint8_t v);
-    int16_t GetInputAction() const;
-    void SetInputAction(int16_t v);
-    int16_t GetActionMessage() const;
-    void SetActionMessage(int16_t v);
-    int16_t GetInputDelay() const;
-    void SetInputDelay(int16_t v);
-    uint8_t GetLatching() const;
-    void SetLatching(uint8_t v);
-    uint8_t GetBypassOutputDelays() const;
-    void SetBypassOutputDelays(uint8_t v);
-    uint8_t GetFollowsEvacuate() const;
-    void SetFollowsEvacuate(uint8_t v);
-    uint8_t GetFollowsFire() const;
-    void SetFollowsFire(uint8_t v);
-    uint8_t GetSilenceable() const;
-    void SetSilenceable(uint8_t v);
-    uint8_t GetFollowsPreAlarm() const;
-    void SetFollowsPreAlarm(uint8_t v);
-    uint8_t GetFollowsFault() const;
-    void SetFollowsFault(uint8_t v);
-    uint8_t GetFollowsAlert() const;
-    void SetFollowsAlert(uint8_t v);
-    uint8_t GetFollowsTechAlarm() const;
-    void SetFollowsTechAlarm(uint8_t v);
-    uint8_t GetFollowsSecurity() const;
-    void SetFollowsSecurity(uint8_t v);
-    float GetFirstStageDelay() const;
-    void SetFirstStageDelay(float v);
-    float GetSecondStageDelay() const;
-    void SetSecondStageDelay(float v);
     int16_t GetOutputMode() const;
     void SetOutputMode(int16_t v);
     int16_t GetOutputType() const;

@@ -637,12 +637,17 @@ int32_t TNetwork::CountModeHeaders()
 
 bool TNetwork::TouchAllNodes()
 {
-    if (!Nodes || !Nodes->First())
+    if (!Nodes)
+        return true;
+    // The panel cursor goes back to its record, read afresh with its new stamp.
+    const int32_t current = Nodes->CurrentRecord();
+    if (!Nodes->First())
         return true;
     bool written = true;
     do {
         written = Nodes->Touch() && written;
     } while (Nodes->Next(Nodes->CurrentRecord()));
+    Nodes->Read(current);
     return written;
 }
 

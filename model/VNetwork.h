@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/OpenCodes.h"
+
 namespace corvex {
 
 class ModelHost;
@@ -25,18 +27,6 @@ inline constexpr int32_t MaxCEEntryCount = 500;
 inline constexpr int32_t MaxRecentTexts = 15;
 inline constexpr const char* CurrentHeaderVersion = "3.10";
 
-// Result codes of TNetwork::OpenConfiguration.
-enum OpenResult : int32_t {
-    OpenOk = 0,
-    OpenBadEdition = 1,
-    OpenBadHeader = 2,
-    OpenNodeTables = 3,
-    OpenActions = 4,
-    OpenDisablements = 5,
-    OpenTests = 6,
-    OpenGroups = 17,
-    OpenAreas = 18,
-};
 
 class TNetwork {
 public:

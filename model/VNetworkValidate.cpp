@@ -1,9 +1,11 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
+#include "model/OpenCodes.h"
 #include "model/VNetwork.h"
 
 #include <algorithm>
@@ -30,23 +32,6 @@ namespace corvex {
 
 namespace {
 
-// Result codes of the check (0: nothing to report).
-enum ValidationResult : int32_t {
-    ValidationOk = 0,
-    ValidationPanelOrder = 2,
-    ValidationDeviceType = 7,
-    ValidationFirstSubDevice = 8,
-    ValidationFirstOwner = 9,
-    ValidationFirstSubAddress = 10,
-    ValidationMissingSubAddress = 11,
-    ValidationSubAddressOwner = 12,
-    ValidationSubDeviceKind = 13,
-    ValidationSubAddressOrder = 14,
-    ValidationOrphanSounder = 14,
-    ValidationPointCount = 15,
-    ValidationCapacity = 16,
-    ValidationEmpty = 19,
-};
 
 constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
@@ -732,7 +717,12 @@ int32_t TNetwork::ValidateAndRepair(bool quick)
         || !Nodes->Modules->Channels || !Nodes->LocalIO)
         return ValidationPanelOrder;
     Validator validator(*this, quick);
-    const int32_t result = validator.run();
+    int32_t result = 0;
+    {
+        // The check repairs as it walks: every cursor goes back to its record read afresh.
+        const KeptSiteCursors kept(*this, KeptSiteCursors::Restore::Positions);
+        result = validator.run();
+    }
     // The first panel is the current one after a check, whatever the check looked at last.
     Nodes->First();
     if (!validator.removed().empty())

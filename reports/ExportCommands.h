@@ -22,8 +22,8 @@ public:
     virtual std::string ExportFolder() const = 0;
     // The please-wait window while the network export is built and written.
     virtual void ShowExportBusy(bool on) = 0;
-    // The loop files' writer walks the panel's loops and devices; afterwards the cursors go
-    // back on the selected item. (The network export leaves every cursor as it found it.)
+    // Afterwards the cursors go back on the selected item (the writers themselves leave every
+    // cursor as they found it).
     virtual void ReselectAfterExport() = 0;
     // The information list of addresses left out of a version 1 export.
     virtual void ShowExportLines(const std::string& header, const std::vector<std::string>& lines) = 0;

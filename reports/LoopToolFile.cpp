@@ -4,6 +4,7 @@
 #include <ctime>
 #include <cstdio>
 
+#include "model/CursorKeeper.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -160,6 +161,7 @@ std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind
 {
     if (kind == LoopFileKind::None)
         return {};
+    const KeptSiteCursors kept(network);
     const bool apollo = kind != LoopFileKind::OstaraEmulator;
     const CalendarTime date = clock.Now();
     ExportLines out;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/ChildRecordTable.h"
+#include "model/CursorKeeper.h"
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -47,92 +47,10 @@ std::string pointIndexText(int32_t index)
     return index < 10 ? "0" + std::to_string(index) : std::to_string(index);
 }
 
-// The export only reads, but it reads through the tables' cursors, which the selection and
-// any open editor stand on, a buffer perhaps holding an edit not yet written. Each table's
-// record number and buffer are kept here and put back when the walk ends, so that the
-// export leaves the project exactly as it found it and no caller has to repair anything.
-void putBack(TNetNode& table, int32_t record, const RecordBuffer& buffer)
-{
-    table.PutCursor(record, buffer);
-}
-void putBack(TLoop& table, int32_t record, const RecordBuffer& buffer)
-{
-    table.PutCursor(record, buffer);
-}
-void putBack(TIOModule& table, int32_t record, const RecordBuffer& buffer)
-{
-    table.PutCursor(record, buffer);
-}
-// Reading the record back keeps the table's index of records by panel or module, which
-// PutCursor drops; a record that cannot be read is one the walk could not have moved to.
-void putBack(ChildRecordTable& table, int32_t record, const RecordBuffer& buffer)
-{
-    if (table.Read(record))
-        table.Buffer() = buffer;
-    else
-        table.PutCursor(record, buffer);
-}
-// A device or point cursor always stands on a record of its table (or at 0 in an empty
-// table, where the walk reads nothing), and any record can be gone to, deleted or not.
-void putBack(TDevice& table, int32_t record, const RecordBuffer& buffer)
-{
-    table.Goto(record);
-    table.Buffer() = buffer;
-}
-void putBack(TSubDevice& table, int32_t record, const RecordBuffer& buffer)
-{
-    table.Read(record);
-    table.Buffer() = buffer;
-}
-
-template <class Table>
-class KeptCursor {
-public:
-    explicit KeptCursor(Table* table)
-        : m_table(table), m_record(table ? table->CurrentRecord() : 0), m_buffer(table ? table->Buffer() : RecordBuffer())
-    {
-    }
-    ~KeptCursor()
-    {
-        if (m_table)
-            putBack(*m_table, m_record, m_buffer);
-    }
-    KeptCursor(const KeptCursor&) = delete;
-    KeptCursor& operator=(const KeptCursor&) = delete;
-    Table* table() const { return m_table; }
-
-private:
-    Table* m_table;
-    int32_t m_record;
-    RecordBuffer m_buffer;
-};
-
-// Every cursor the walk moves, kept for the length of the walk.
-class KeptCursors {
-public:
-    explicit KeptCursors(TNetNode* nodes)
-        : m_nodes(nodes), m_loops(nodes ? nodes->Loops.get() : nullptr),
-          m_devices(m_loops.table() ? m_loops.table()->Devices.get() : nullptr),
-          m_points(m_devices.table() ? m_devices.table()->SubDevices.get() : nullptr),
-          m_localIO(nodes ? nodes->LocalIO.get() : nullptr), m_modules(nodes ? nodes->Modules.get() : nullptr),
-          m_channels(m_modules.table() ? m_modules.table()->Channels.get() : nullptr)
-    {
-    }
-
-private:
-    KeptCursor<TNetNode> m_nodes;
-    KeptCursor<TLoop> m_loops;
-    KeptCursor<TDevice> m_devices;
-    KeptCursor<TSubDevice> m_points;
-    KeptCursor<TLocalIO> m_localIO;
-    KeptCursor<TIOModule> m_modules;
-    KeptCursor<TIOChannel> m_channels;
-};
-
 class Writer {
 public:
     Writer(TNetwork& network, bool version1, bool panelControl)
-        : m_nodes(network.Nodes.get()), m_version1(version1), m_panelControl(panelControl)
+        : m_network(network), m_nodes(network.Nodes.get()), m_version1(version1), m_panelControl(panelControl)
     {
     }
 
@@ -152,7 +70,7 @@ public:
         ExportLines panels;
         int64_t panelCount = 0;
         if (m_nodes && m_nodes->IsOpen()) {
-            const KeptCursors kept(m_nodes);
+            const KeptSiteCursors kept(m_network);
             indexChannels(*m_nodes);
             for (bool live = m_nodes->First(); live; live = m_nodes->Next(m_nodes->CurrentRecord())) {
                 writePanel(panels, *m_nodes);
@@ -360,6 +278,7 @@ private:
         }
     }
 
+    TNetwork& m_network;
     TNetNode* m_nodes;
     bool m_version1;
     bool m_panelControl;

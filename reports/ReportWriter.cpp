@@ -7,9 +7,11 @@
 #include <limits>
 #include <type_traits>
 
+#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -312,17 +314,19 @@ void TReportWriter::BuildHeaderRows()
             out += headerCell(caption);
         return out;
     };
+    const bool net = network();
+    const auto columns = [this, net](std::span<const ReportColumn> table) {
+        std::string out;
+        for (const ReportColumn& column : table)
+            if (const char* caption = net ? column.Network : column.SinglePanel)
+                out += headerCell(caption);
+        return out;
+    };
     m_matrixHeader =
         row({"Panel", "Fire", "Evac", "Alert", "Pre Al", "Security", "Fault", "Disab.", "Tech.", "Test", "Status"});
-    if (network()) {
-        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
-        m_loopHeader = row({"Address", "Name", "Type", "Zone", "Flags", "Action", "Setting", "1st Delay", "2nd Delay",
-                            "Text"});
-    } else {
-        m_localIOHeader = row({"I/O", "Type", "Zone", "Flags", "Text"});
-        m_loopHeader = row({"Address", "Device", "Type", "Zone", "Flags", "Action", "Setting", "Text"});
-    }
-    m_channelHeader = row({"Channel ", "Type", "Zone", "Flags", "Action", "1st Delay", "2nd Delay", "Text"});
+    m_localIOHeader = columns(LocalIOReportColumns);
+    m_loopHeader = columns(LoopReportColumns);
+    m_channelHeader = columns(ChannelReportColumns);
 }
 
 // ---- Cached panel and loop facts ----------------------------------------------------------
@@ -368,6 +372,8 @@ std::string TReportWriter::localIOChannelName(int32_t channelType, bool secondTy
 
 void TReportWriter::Write()
 {
+    // The sections read through the shared cursors; the selection finds them as they were.
+    const KeptSiteCursors kept(m_network);
     m_nodes.clear();
     m_loops.clear();
     m_panelIOItems.clear();
@@ -738,6 +744,9 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
                               : format("%.01d", daySensitivity / 100);
             actionAndSetting("Fire", setting);
             row += '\t';
+        } else if (protocol == 'U' && USensorKindOf(catalog) != USensorKind::None) {
+            // The modes as the device editor shows them.
+            actionAndSetting({}, USensorModesText(catalog, DecodeUSensorModes(catalog, USensorWordsOf(r))));
         } else {
             actionAndSetting({}, {});
         }

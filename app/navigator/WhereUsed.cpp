@@ -5,6 +5,7 @@
 
 #include "app/navigator/ItemKey.h"
 #include "app/navigator/Navigator.h"
+#include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -178,42 +179,6 @@ void searchModule(TNetwork& network, Searcher& searcher)
     }
 }
 
-// The cursors a device search moves and puts back.
-struct PanelCursors {
-    int32_t panel = -1;
-    int32_t loop = -1;
-    int32_t device = -1;
-    int32_t subDevice = -1;
-};
-
-PanelCursors rememberCursors(TNetwork& network)
-{
-    PanelCursors at;
-    TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
-        return at;
-    at.panel = nodes->CurrentRecord();
-    at.loop = nodes->Loops->CurrentRecord();
-    at.device = nodes->Loops->Devices->CurrentRecord();
-    at.subDevice = nodes->Loops->Devices->SubDevices->CurrentRecord();
-    return at;
-}
-
-void restoreCursors(TNetwork& network, const PanelCursors& at)
-{
-    TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
-        return;
-    if (at.panel >= 0)
-        nodes->Read(at.panel);
-    if (at.loop >= 0)
-        nodes->Loops->Read(at.loop);
-    if (at.device >= 0)
-        nodes->Loops->Devices->Read(at.device);
-    if (at.subDevice >= 0)
-        nodes->Loops->Devices->SubDevices->Read(at.subDevice);
-}
-
 } // namespace
 
 WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
@@ -224,19 +189,16 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
     const char letter = ItemKeyLetter(key);
     if (letter != 'D' && letter != 'E' && letter != 'I' && letter != 'p' && letter != 'H')
         return report;
-    const PanelCursors remembered = rememberCursors(network);
-    if (!SelectItemRecord(network, key)) {
-        if (letter == 'D')
-            restoreCursors(network, remembered);
+    // The search stands on the item and walks the site; every cursor goes back as it was.
+    const KeptSiteCursors kept(network);
+    if (!SelectItemRecord(network, key))
         return report;
-    }
     report.Letter = letter;
     Searcher searcher(network, report);
     switch (letter) {
     case 'D':
         report.Header = WhereUsedHeaderText;
         searchDevice(network, searcher);
-        restoreCursors(network, remembered);
         break;
     case 'H':
         report.Header = WhereUsedModuleHeaderText;

@@ -46,12 +46,12 @@ struct WhereUsedReport {
 //   " - Action - " + name (" - Disablement - ", " - Test Mode - ", " - Mode - ", " - Group - ",
 //   " - Area - "). Then the sensor ranges that hold the device (same panel address and loop,
 //   the address within first..last or equal to first): "Mode - " + name, once per mode change
-//   however many of its points and ranges hold the device. The panel, loop, device and point
-//   cursors are put back as they were.
+//   however many of its points and ranges hold the device.
 // - 'H': channels 1 to 16 of the module ("I" + record) as for a device, lines "Channel " +
 //   "%.2d" + the kind part + name.
 // An entry is listed once per searched key however many of its lists hold it. Keys shorter
-// than two characters, other letters and keys that name nothing find nothing.
+// than two characters, other letters and keys that name nothing find nothing. Every cursor
+// is put back as it was (KeptSiteCursors).
 WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key);
 
 // What the where-used command needs of the main window.

@@ -104,13 +104,9 @@ QString joinLines(std::initializer_list<QString> lines)
     return list.join(QLatin1Char('\r'));
 }
 
-// Validation's answer for a configuration without a live panel. A new project is saved
-// that way, so it opens as an empty site, ready for its first panel.
-constexpr int32_t EmptyConfiguration = 19;
-
 bool isTableOpenFailure(int32_t code)
 {
-    return (code >= 1 && code <= 6) || code == 17 || code == 18;
+    return OpenCodeOf(code).TablesFailed;
 }
 
 } // namespace
@@ -146,54 +142,12 @@ bool ProjectFiles::lite() const
 
 QString ProjectFiles::OpenErrorText(int32_t code)
 {
-    switch (code) {
-    case 1:
-        return QStringLiteral("Incompatable File versions");
-    case 2:
-        return QStringLiteral("Unable to Open File");
-    case 3:
-    case 16:
-        return QStringLiteral("Out of memory - Increase the size Corvex uses in Options Menu");
-    case 4:
-        return QStringLiteral("Unable to Start Action File");
-    case 5:
-        return QStringLiteral("Unable to Start Disable File");
-    case 6:
-        return QStringLiteral("Unable to Start Test File");
-    case 7:
-        return QStringLiteral("Device Type Invalid");
-    case 8:
-        return QStringLiteral("Sub Address ID Invalid");
-    case 9:
-        return QStringLiteral("Device ID Invalid");
-    case 10:
-        return QStringLiteral("Sub Device Number Invalid");
-    case 11:
-        return QStringLiteral("Device Templalate Invalid");
-    case 12:
-        return QStringLiteral("Device and Sub Device IDs Invalid");
-    case 13:
-        return QStringLiteral("Sub Type Invalid");
-    case 14:
-        return QStringLiteral("Last Sub Device Invalid");
-    case 15:
-        return QStringLiteral("Device Count Invalid");
-    case 19:
-        return QStringLiteral("The File is Empty.");
-    default:
-        return QStringLiteral("Config Opening Error Code ");
-    }
+    return QString::fromLatin1(OpenCodeOf(code).Text);
 }
 
 ProjectFiles::OpenErrorPath ProjectFiles::OpenErrorPathOf(int32_t code)
 {
-    if (code == 0 || code == EmptyConfiguration)
-        return OpenErrorPath::None;
-    if (code == 3 || code == 16)
-        return OpenErrorPath::PlainError;
-    if (code >= 7 && code <= 15)
-        return OpenErrorPath::RepairOffered;
-    return OpenErrorPath::Unrecoverable;
+    return OpenCodeOf(code).Kind;
 }
 
 QString ProjectFiles::MemoryErrorText()

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "model/OpenCodes.h"
 #include "platform/ZipArchive.h"
 
 namespace corvex {
@@ -142,7 +143,8 @@ public:
     void setConfigurationOpener(ConfigurationOpener opener);
 
     // The text of an open result code, and how the open treats it.
-    enum class OpenErrorPath { None, Unrecoverable, PlainError, RepairOffered };
+    // What the open does with a code (the codes' table, model/OpenCodes.h).
+    using OpenErrorPath = OpenCodeKind;
     static QString OpenErrorText(int32_t code);
     static OpenErrorPath OpenErrorPathOf(int32_t code);
     // "Memory / Data Error" box text.

@@ -10,6 +10,7 @@
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
+#include "model/USensorModes.h"
 #include "model/VSubDev.h"
 
 namespace corvex {
@@ -267,6 +268,26 @@ INSTANTIATE_TEST_SUITE_P(
                        return p.values().substr(6, 3);
                    },
                    "003"},
+        // A `U` sensor's words go as stored: value words then mode words. An optical's mode 0,
+        // which earlier versions stored for Mode 1, goes as the 1 of Mode 1.
+        GoldenCase{"UOpticalModes",
+                   [] {
+                       Point p(83, 2);
+                       p.source.CatalogProtocol = 'U';
+                       StoreUSensorWords(p.r, {2, 4, 0, 0});
+                       const std::string stored = p.values().substr(0, 12);
+                       StoreUSensorWords(p.r, {0, 3, 0, 0});
+                       return stored + " " + p.values().substr(0, 12);
+                   },
+                   "002004000000 001003000000"},
+        GoldenCase{"UMultiModesAndSensors",
+                   [] {
+                       Point p(84, 2);
+                       p.source.CatalogProtocol = 'U';
+                       StoreUSensorWords(p.r, {3, 1, 2, 1});
+                       return p.values().substr(0, 12);
+                   },
+                   "003001002001"},
         GoldenCase{"Sounder55dBOnType6", [] { return std::to_string(PcVolumeToPanel(55, 6, false)); }, "0"},
         GoldenCase{"Sounder55dBOnType112", [] { return std::to_string(PcVolumeToPanel(55, 112, false)); }, "2"},
         GoldenCase{"DefaultVolumeRestricted", [] { return std::to_string(PcVolumeToPanel(50, 255, true)); }, "0"},

@@ -79,6 +79,8 @@ TEST_F(CommandsFixture, QueriesAnswerFromTheAddressedPanel)
 
 TEST_F(CommandsFixture, RetryPatterns)
 {
+    // The counts come from the table beside the patterns.
+    constexpr int32_t QuerySends = RetryAttempts::QueryCycles * RetryAttempts::QuerySendsPerCycle;
     struct Case {
         const char* name;
         std::vector<SimFault> faults;
@@ -94,7 +96,7 @@ TEST_F(CommandsFixture, RetryPatterns)
         {"the code from another address stops Q but fails", {fault(FaultKind::ForeignAddress, 5, 0)},
          [](PanelCommands& c) { return c.GetPanelSettings(1); }, "", 5, 1, 0},
         {"a silent panel's name costs 12 waits of 50 s", {},
-         [](PanelCommands& c) { return c.GetPanelName(9); }, "", 7, 12, 12 * 50000},
+         [](PanelCommands& c) { return c.GetPanelName(9); }, "", 7, QuerySends, QuerySends * PanelNameTimeoutMs},
         {"a refusal is not another panel's answer", {fault(FaultKind::Refusal, 7, 0)},
          [](PanelCommands& c) { return c.GetPanelName(1); }, "", 7, 1, 0},
         {"two bad sums, then the name", {fault(FaultKind::BadSum, 7, 2)},
@@ -114,10 +116,24 @@ TEST_F(CommandsFixture, RetryPatterns)
          "5.215.215.21", 45, 3, 600},
         {"an unsolicited frame", {fault(FaultKind::Unsolicited, 45, 1)},
          [](PanelCommands& c) { return c.GetPanelCodeVersion(1); }, "5.21", 45, 2, 8000},
-        {"R(4) local input of a silent panel", {fault(FaultKind::Silence, 9, 0)},
-         [](PanelCommands& c) { return c.GetLocalInput(1, 0); }, "", 9, 4, 4 * 8000},
-        {"R(6) local output of a silent panel", {fault(FaultKind::Silence, 16, 0)},
-         [](PanelCommands& c) { return c.GetLocalOutput(1, 0); }, "", 16, 6, 6 * 8000},
+        {"R(n) local input of a silent panel", {fault(FaultKind::Silence, 9, 0)},
+         [](PanelCommands& c) { return c.GetLocalInput(1, 0); }, "", 9, RetryAttempts::LocalInput,
+         RetryAttempts::LocalInput * ReplyTimeoutMs},
+        {"R(n) local output of a silent panel", {fault(FaultKind::Silence, 16, 0)},
+         [](PanelCommands& c) { return c.GetLocalOutput(1, 0); }, "", 16, RetryAttempts::LocalOutput,
+         RetryAttempts::LocalOutput * ReplyTimeoutMs},
+        {"R(n) I/O module of a silent panel", {fault(FaultKind::Silence, PanelCommand::IOModule, 0)},
+         [](PanelCommands& c) { return c.GetIOModule(1, 0); }, "", PanelCommand::IOModule, RetryAttempts::IOModule,
+         RetryAttempts::IOModule * ReplyTimeoutMs},
+        {"R(n) numbered record of a silent panel", {fault(FaultKind::Silence, 38, 0)},
+         [](PanelCommands& c) { return c.QueryNumberedRecord(1, 0, 38); }, "", 38, RetryAttempts::NumberedRecord,
+         RetryAttempts::NumberedRecord * ReplyTimeoutMs},
+        {"R(n) restart of a silent panel", {fault(FaultKind::Silence, PanelCommand::Restart, 0)},
+         [](PanelCommands& c) { return std::to_string(c.RestartPanel(1)); }, "0", PanelCommand::Restart,
+         RetryAttempts::Restart, RetryAttempts::Restart * ReplyTimeoutMs},
+        {"R(n) program mode of a silent panel", {fault(FaultKind::Silence, PanelCommand::ProgramMode, 0)},
+         [](PanelCommands& c) { return std::to_string(c.EnterProgramMode(1)); }, "0", PanelCommand::ProgramMode,
+         RetryAttempts::ProgramMode, RetryAttempts::ProgramMode * LongReplyTimeoutMs},
         {"once: lite query", {fault(FaultKind::Silence, 26, 0)},
          [](PanelCommands& c) { return std::to_string(c.IsLitePanel(1)); }, "0", 26, 1, 8000},
         {"quick protocol probe", {fault(FaultKind::Silence, 46, 0)},

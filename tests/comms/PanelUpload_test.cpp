@@ -16,6 +16,7 @@
 #include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -546,6 +547,59 @@ TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
     EXPECT_FALSE(ZephraMode());
     EXPECT_EQ(host.changes.size(), 1u);
     SetZephraMode(false);
+}
+
+// A `U` sensor's modes come back through the one encoding: as the panel holds them, an
+// optical's 0 of earlier versions as Mode 1, and words no version stored refused with a line.
+TEST_F(UploadFixture, USensorModesAreReadThroughTheirEncoding)
+{
+    sim::SimPanel& p = panel();
+    p.Config.Settings.LoopProtocolCode = 768;
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    SetZephraMode(false);
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.FindByAddress(7));
+    const int32_t node = nodes.CurrentRecord();
+    struct Case {
+        const char* name;
+        int32_t type, day, night, dayMode, nightMode;
+        bool refused;
+        USensorWords stored;
+    };
+    const Case cases[] = {
+        {"optical", 83, 3, 2, 0, 0, false, {3, 2, 0, 0}},
+        {"optical of an earlier version", 83, 0, 4, 0, 0, false, {1, 4, 0, 0}},
+        {"multi", 84, 4, 1, 2, 1, false, {4, 1, 2, 1}},
+        {"optical mode 7", 83, 7, 1, 0, 0, true, {}},
+        {"multi sensor 5", 84, 1, 1, 5, 0, true, {}},
+    };
+    int32_t address = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimDevice& device = p.Config.Loops[0].Devices[address];
+        device.Code = testing::PanelCodeOf(c.type, 'U');
+        device.Points.clear();
+        device.Points[0] = testing::SimPointOf(3, 2, "Sensor", c.day, c.night);
+        device.Points[0].DayMode = c.dayMode;
+        device.Points[0].NightMode = c.nightMode;
+        lines().clear();
+        commands.LoopBlockStale = true;
+        nodes.Read(node);
+        upload.UploadLoopDevice(node, 0, 4.9, address);
+        ASSERT_EQ(deviceType(node, 0, address), c.type);
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        ASSERT_TRUE(points.Find(network.Nodes->Loops->Devices->CurrentRecord(), 0));
+        if (c.refused) {
+            ASSERT_EQ(lines().size(), 1u);
+            EXPECT_NE(lines().front().find("Invalid data from panel"), std::string::npos) << lines().front();
+            // The point keeps what its template gave it: Mode 1.
+            EXPECT_EQ(DecodeUSensorModes(c.type, USensorWordsOf(points.Buffer())), (USensorModes{}));
+        } else {
+            EXPECT_EQ(lines(), std::vector<std::string>{});
+            EXPECT_EQ(USensorWordsOf(points.Buffer()), c.stored);
+        }
+        ++address;
+    }
 }
 
 TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)

@@ -27,6 +27,7 @@
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "reports/QrPrint.h"
+#include "reports/ReportWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -228,7 +229,7 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
                     EXPECT_FALSE(lastText.isEmpty()) << "row " << row << " of a table of " << table->columns();
                     ++checked;
                 }
-                EXPECT_LE(table->columns(), 10);
+                EXPECT_LE(table->columns(), ReportMaxRowColumns());
             }
             walk(child);
         }

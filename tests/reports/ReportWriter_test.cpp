@@ -28,6 +28,12 @@ using namespace corvex::testing;
 
 namespace {
 
+// The cells of a row, from the report's column tables.
+constexpr std::size_t NetworkLoopColumns = ReportColumnCount(LoopReportColumns, true);
+constexpr std::size_t SinglePanelLoopColumns = ReportColumnCount(LoopReportColumns, false);
+constexpr std::size_t NetworkLocalIOColumns = ReportColumnCount(LocalIOReportColumns, true);
+constexpr std::size_t ChannelColumns = ReportColumnCount(ChannelReportColumns, false);
+
 int reportWriterCount(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -333,7 +339,7 @@ TEST_F(ReportLoopTest, WalksAddressesInOrderAndStopsAtTheCount)
     EXPECT_LT(middle, last);
     EXPECT_FALSE(contains(text, "Beyond"));
     const auto row = cells(lineWith(text, ">001.00<"));
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), NetworkLoopColumns);
     EXPECT_EQ(row[0], "001.00");
     EXPECT_EQ(row[1], "RNK/RNW   ");
     EXPECT_EQ(row[2], "Sensor         ");
@@ -366,15 +372,15 @@ TEST_F(ReportLoopTest, DeviceRowsByKind)
         EXPECT_TRUE(contains(text, address)) << address;
     EXPECT_FALSE(contains(text, ">001.04<"));
     const auto bell = cells(lineWith(text, ">002.00<"));
-    ASSERT_EQ(bell.size(), 10u);
+    ASSERT_EQ(bell.size(), NetworkLoopColumns);
     EXPECT_EQ(bell[6], "90dB (Def.)");
     const auto heatRow = cells(lineWith(text, ">003.00<"));
-    ASSERT_EQ(heatRow.size(), 10u);
+    ASSERT_EQ(heatRow.size(), NetworkLoopColumns);
     EXPECT_EQ(heatRow[4].find('H') != std::string::npos, true);
     EXPECT_EQ(heatRow[6], "D-Rise N2.50 ");
-    EXPECT_EQ(cells(lineWith(text, ">004.00<")).size(), 10u);
+    EXPECT_EQ(cells(lineWith(text, ">004.00<")).size(), NetworkLoopColumns);
     for (const auto& address : {">001.00<", ">001.01<", ">001.02<", ">001.03<"})
-        EXPECT_EQ(cells(lineWith(text, address)).size(), 10u) << address;
+        EXPECT_EQ(cells(lineWith(text, address)).size(), NetworkLoopColumns) << address;
 
     editPoint(heat, 0, [](RecordBuffer& r) { r.setByte(SubDevField::LedFlash, 1); });
     text = loop();
@@ -396,7 +402,7 @@ TEST_F(ReportLoopTest, SinglePanelRowsHaveEightCellsAndListRepeaters)
     channels.SetChannelName("Front <desk>");
     channels.WriteCurrent();
     const std::string text = loop();
-    EXPECT_EQ(cells(lineWith(text, ">001.00<")).size(), 8u);
+    EXPECT_EQ(cells(lineWith(text, ">001.00<")).size(), SinglePanelLoopColumns);
     EXPECT_TRUE(contains(text, ">Device</font></th>"));
     EXPECT_TRUE(contains(text, ">Front &lt;desk&gt; - 1</font></th>"));
     EXPECT_LT(text.find(">001.00<"), text.find("Front &lt;desk&gt;"));
@@ -458,11 +464,11 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
     const int32_t relay = module(4, 4);
     editChannel(relay, 2, [](TIOChannel& c) { c.SetDirection(0); });
     const std::string relays = moduleSection(relay);
-    EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).size(), 8u);
+    EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).size(), ChannelColumns);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).at(1), "");
     const std::string nac = moduleSection(module(2, 5));
     EXPECT_EQ(reportWriterCount(nac, ">Output 0"), 4);
-    EXPECT_EQ(cells(lineWith(nac, ">Output 01<")).size(), 8u);
+    EXPECT_EQ(cells(lineWith(nac, ">Output 01<")).size(), ChannelColumns);
     EXPECT_FALSE(contains(nac, "\t"));
     EXPECT_EQ(moduleSection(999), "");
 }
@@ -477,7 +483,7 @@ TEST_F(ReportIOTest, LocalIOSection)
     std::size_t from = 0;
     while ((from = text.find("\r\n<tr><td>", from)) != std::string::npos) {
         const std::size_t end = text.find("\r\n", from + 2);
-        EXPECT_EQ(cells(text.substr(from + 2, end - from - 2)).size(), 8u);
+        EXPECT_EQ(cells(text.substr(from + 2, end - from - 2)).size(), NetworkLocalIOColumns);
         ++rows;
         from = end;
     }

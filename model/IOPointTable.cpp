@@ -1,0 +1,202 @@
+#include "model/IOPointTable.h"
+
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+
+namespace corvex {
+
+// Both layouts keep the shared block where this table reads it.
+static_assert(IOChanField::Direction == IOPointField::Direction);
+static_assert(LIOField::Direction == IOPointField::Direction);
+static_assert(IOChanField::InputAction == IOPointField::InputAction);
+static_assert(LIOField::InputAction == IOPointField::InputAction);
+static_assert(IOChanField::ActionMessage == IOPointField::ActionMessage);
+static_assert(LIOField::ActionMessage == IOPointField::ActionMessage);
+static_assert(IOChanField::InputDelay == IOPointField::InputDelay);
+static_assert(LIOField::InputDelay == IOPointField::InputDelay);
+static_assert(IOChanField::Latching == IOPointField::Latching);
+static_assert(LIOField::Latching == IOPointField::Latching);
+static_assert(IOChanField::BypassOutputDelays == IOPointField::BypassOutputDelays);
+static_assert(LIOField::BypassOutputDelays == IOPointField::BypassOutputDelays);
+static_assert(IOChanField::FollowsEvacuate == IOPointField::FollowsEvacuate);
+static_assert(LIOField::FollowsEvacuate == IOPointField::FollowsEvacuate);
+static_assert(IOChanField::FollowsFire == IOPointField::FollowsFire);
+static_assert(LIOField::FollowsFire == IOPointField::FollowsFire);
+static_assert(IOChanField::Silenceable == IOPointField::Silenceable);
+static_assert(LIOField::Silenceable == IOPointField::Silenceable);
+static_assert(IOChanField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
+static_assert(LIOField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
+static_assert(IOChanField::FollowsFault == IOPointField::FollowsFault);
+static_assert(LIOField::FollowsFault == IOPointField::FollowsFault);
+static_assert(IOChanField::FollowsAlert == IOPointField::FollowsAlert);
+static_assert(LIOField::FollowsAlert == IOPointField::FollowsAlert);
+static_assert(IOChanField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
+static_assert(LIOField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
+static_assert(IOChanField::FollowsSecurity == IOPointField::FollowsSecurity);
+static_assert(LIOField::FollowsSecurity == IOPointField::FollowsSecurity);
+static_assert(IOChanField::FirstStageDelay == IOPointField::FirstStageDelay);
+static_assert(LIOField::FirstStageDelay == IOPointField::FirstStageDelay);
+static_assert(IOChanField::SecondStageDelay == IOPointField::SecondStageDelay);
+static_assert(LIOField::SecondStageDelay == IOPointField::SecondStageDelay);
+
+uint8_t IOPointTable::GetDirection() const
+{
+    return m_buffer.getByte(IOPointField::Direction);
+}
+
+void IOPointTable::SetDirection(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::Direction, v);
+}
+
+int16_t IOPointTable::GetInputAction() const
+{
+    return m_buffer.getInt16(IOPointField::InputAction);
+}
+
+void IOPointTable::SetInputAction(int16_t v)
+{
+    m_buffer.setInt16(IOPointField::InputAction, v);
+}
+
+int16_t IOPointTable::GetActionMessage() const
+{
+    return m_buffer.getInt16(IOPointField::ActionMessage);
+}
+
+void IOPointTable::SetActionMessage(int16_t v)
+{
+    m_buffer.setInt16(IOPointField::ActionMessage, v);
+}
+
+int16_t IOPointTable::GetInputDelay() const
+{
+    return m_buffer.getInt16(IOPointField::InputDelay);
+}
+
+void IOPointTable::SetInputDelay(int16_t v)
+{
+    m_buffer.setInt16(IOPointField::InputDelay, v);
+}
+
+uint8_t IOPointTable::GetLatching() const
+{
+    return m_buffer.getByte(IOPointField::Latching);
+}
+
+void IOPointTable::SetLatching(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::Latching, v);
+}
+
+uint8_t IOPointTable::GetBypassOutputDelays() const
+{
+    return m_buffer.getByte(IOPointField::BypassOutputDelays);
+}
+
+void IOPointTable::SetBypassOutputDelays(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::BypassOutputDelays, v);
+}
+
+uint8_t IOPointTable::GetFollowsEvacuate() const
+{
+    return m_buffer.getByte(IOPointField::FollowsEvacuate);
+}
+
+void IOPointTable::SetFollowsEvacuate(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsEvacuate, v);
+}
+
+uint8_t IOPointTable::GetFollowsFire() const
+{
+    return m_buffer.getByte(IOPointField::FollowsFire);
+}
+
+void IOPointTable::SetFollowsFire(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsFire, v);
+}
+
+uint8_t IOPointTable::GetSilenceable() const
+{
+    return m_buffer.getByte(IOPointField::Silenceable);
+}
+
+void IOPointTable::SetSilenceable(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::Silenceable, v);
+}
+
+uint8_t IOPointTable::GetFollowsPreAlarm() const
+{
+    return m_buffer.getByte(IOPointField::FollowsPreAlarm);
+}
+
+void IOPointTable::SetFollowsPreAlarm(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsPreAlarm, v);
+}
+
+uint8_t IOPointTable::GetFollowsFault() const
+{
+    return m_buffer.getByte(IOPointField::FollowsFault);
+}
+
+void IOPointTable::SetFollowsFault(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsFault, v);
+}
+
+uint8_t IOPointTable::GetFollowsAlert() const
+{
+    return m_buffer.getByte(IOPointField::FollowsAlert);
+}
+
+void IOPointTable::SetFollowsAlert(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsAlert, v);
+}
+
+uint8_t IOPointTable::GetFollowsTechAlarm() const
+{
+    return m_buffer.getByte(IOPointField::FollowsTechAlarm);
+}
+
+void IOPointTable::SetFollowsTechAlarm(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsTechAlarm, v);
+}
+
+uint8_t IOPointTable::GetFollowsSecurity() const
+{
+    return m_buffer.getByte(IOPointField::FollowsSecurity);
+}
+
+void IOPointTable::SetFollowsSecurity(uint8_t v)
+{
+    m_buffer.setByte(IOPointField::FollowsSecurity, v);
+}
+
+float IOPointTable::GetFirstStageDelay() const
+{
+    return m_buffer.getSingle(IOPointField::FirstStageDelay);
+}
+
+void IOPointTable::SetFirstStageDelay(float v)
+{
+    m_buffer.setSingle(IOPointField::FirstStageDelay, v);
+}
+
+float IOPointTable::GetSecondStageDelay() const
+{
+    return m_buffer.getSingle(IOPointField::SecondStageDelay);
+}
+
+void IOPointTable::SetSecondStageDelay(float v)
+{
+    m_buffer.setSingle(IOPointField::SecondStageDelay, v);
+}
+
+} // namespace corvex

@@ -1,0 +1,124 @@
+#include "model/USensorModes.h"
+
+#include "model/RecordBuffer.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+int32_t uSensorIndexIn(int32_t value, int32_t count)
+{
+    return value >= 0 && value < count ? value : 0;
+}
+
+const char* uSensorName(int32_t index)
+{
+    static const char* const Names[] = {"Multi", "Photo", "Heat"};
+    return Names[uSensorIndexIn(index, USensorSensorCount)];
+}
+
+} // namespace
+
+USensorKind USensorKindOf(int32_t t)
+{
+    if (t == 83 || t == 91)
+        return USensorKind::Optical;
+    if (t == 84 || t == 92)
+        return USensorKind::Multi;
+    if (t == 85 || t == 93 || t == 102 || t == 106 || t == 107 || (t >= 109 && t <= 111))
+        return USensorKind::ModePanel;
+    return USensorKind::None;
+}
+
+USensorWords USensorWordsOf(const RecordBuffer& b)
+{
+    return {b.getInt16(SubDevField::DaySensitivity), b.getInt16(SubDevField::NightSensitivity),
+            b.getInt16(SubDevField::DayMode), b.getInt16(SubDevField::NightMode)};
+}
+
+void StoreUSensorWords(RecordBuffer& b, const USensorWords& w)
+{
+    b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(w.DayValue));
+    b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(w.NightValue));
+    b.setInt16(SubDevField::DayMode, static_cast<int16_t>(w.DayMode));
+    b.setInt16(SubDevField::NightMode, static_cast<int16_t>(w.NightMode));
+}
+
+USensorModes DecodeUSensorModes(int32_t catalogType, const USensorWords& stored)
+{
+    USensorModes m;
+    switch (USensorKindOf(catalogType)) {
+    case USensorKind::Multi:
+        m.DaySensor = uSensorIndexIn(stored.DayMode, USensorSensorCount);
+        m.NightSensor = uSensorIndexIn(stored.NightMode, USensorSensorCount);
+        [[fallthrough]];
+    case USensorKind::Optical:
+        // Mode numbers from 1; the 0 of earlier versions is Mode 1.
+        m.Day = uSensorIndexIn(stored.DayValue - 1, USensorModeCount);
+        m.Night = uSensorIndexIn(stored.NightValue - 1, USensorModeCount);
+        break;
+    case USensorKind::ModePanel:
+        m.Day = uSensorIndexIn(stored.DayValue, USensorModeCount);
+        m.Night = uSensorIndexIn(stored.NightValue, USensorModeCount);
+        break;
+    case USensorKind::None:
+        break;
+    }
+    return m;
+}
+
+USensorWords EncodeUSensorModes(int32_t catalogType, const USensorModes& modes, const USensorWords& stored)
+{
+    USensorWords w = stored;
+    switch (USensorKindOf(catalogType)) {
+    case USensorKind::Multi:
+        w.DayMode = uSensorIndexIn(modes.DaySensor, USensorSensorCount);
+        w.NightMode = uSensorIndexIn(modes.NightSensor, USensorSensorCount);
+        [[fallthrough]];
+    case USensorKind::Optical:
+        w.DayValue = uSensorIndexIn(modes.Day, USensorModeCount) + 1;
+        w.NightValue = uSensorIndexIn(modes.Night, USensorModeCount) + 1;
+        break;
+    case USensorKind::ModePanel:
+        w.DayValue = uSensorIndexIn(modes.Day, USensorModeCount);
+        w.NightValue = uSensorIndexIn(modes.Night, USensorModeCount);
+        break;
+    case USensorKind::None:
+        break;
+    }
+    return w;
+}
+
+bool USensorWordsValid(int32_t catalogType, const USensorWords& stored)
+{
+    const auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+    switch (USensorKindOf(catalogType)) {
+    case USensorKind::Multi:
+        // Earlier versions of the sensitivity manager stored the mode index (0..3) here.
+        if (!within(stored.DayMode, 0, USensorModeCount - 1) || !within(stored.NightMode, 0, USensorModeCount - 1))
+            return false;
+        [[fallthrough]];
+    case USensorKind::Optical:
+        return within(stored.DayValue, 0, USensorModeCount) && within(stored.NightValue, 0, USensorModeCount);
+    case USensorKind::ModePanel:
+        return within(stored.DayValue, 0, USensorModeCount - 1) && within(stored.NightValue, 0, USensorModeCount - 1);
+    case USensorKind::None:
+        return true;
+    }
+    return true;
+}
+
+std::string USensorModesText(int32_t catalogType, const USensorModes& modes)
+{
+    const USensorKind kind = USensorKindOf(catalogType);
+    if (kind == USensorKind::None)
+        return {};
+    std::string text = "DM" + std::to_string(uSensorIndexIn(modes.Day, USensorModeCount) + 1) + " NM"
+        + std::to_string(uSensorIndexIn(modes.Night, USensorModeCount) + 1);
+    if (kind == USensorKind::Multi)
+        text += std::string(" ") + uSensorName(modes.DaySensor) + "/" + uSensorName(modes.NightSensor);
+    return text;
+}
+
+} // namespace corvex

@@ -1,0 +1,100 @@
+// The one encoding of the `U` sensors' modes: which stored word holds which choice, how the
+// words of earlier versions and of a new sensor read, and what a read-back refuses.
+
+#include <gtest/gtest.h>
+
+#include "model/RecordBuffer.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/USensorModes.h"
+#include "model/VSubDev.h"
+
+using namespace corvex;
+
+namespace {
+
+struct EncodingCase {
+    int32_t type;
+    USensorModes chosen;
+    USensorWords stored; // from words {10, 20, 30, 40} that the type does not use
+};
+
+TEST(USensorModes, EachTypeStoresItsChoicesInItsWordsAndReadsThemBack)
+{
+    const USensorWords untouched{10, 20, 30, 40};
+    const EncodingCase cases[] = {
+        // Optical: the mode number from 1 in the value words; the mode words stay.
+        {83, {1, 3, 0, 0}, {2, 4, 30, 40}},
+        {91, {0, 2, 0, 0}, {1, 3, 30, 40}},
+        // Multi: mode numbers in the value words, the sensors (0 Multi, 1 Photo, 2 Heat) in the
+        // mode words.
+        {84, {2, 1, 2, 1}, {3, 2, 2, 1}},
+        {92, {3, 0, 0, 2}, {4, 1, 0, 2}},
+        // The mode-panel types: the list index from 0 in the value words.
+        {85, {1, 0, 0, 0}, {1, 0, 30, 40}},
+        {109, {3, 2, 0, 0}, {3, 2, 30, 40}},
+        // Not a `U` mode sensor: nothing changes.
+        {11, {1, 2, 1, 1}, {10, 20, 30, 40}},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        const USensorWords words = EncodeUSensorModes(c.type, c.chosen, untouched);
+        EXPECT_EQ(words, c.stored);
+        if (USensorKindOf(c.type) != USensorKind::None) {
+            USensorModes expected = c.chosen;
+            if (USensorKindOf(c.type) != USensorKind::Multi)
+                expected.DaySensor = expected.NightSensor = 0;
+            EXPECT_EQ(DecodeUSensorModes(c.type, words), expected);
+            EXPECT_TRUE(USensorWordsValid(c.type, words));
+        }
+    }
+}
+
+TEST(USensorModes, ANewSensorReadsAsModeOneMultiAndEarlierWordsReadAsTheEditorShowedThem)
+{
+    // What the template stores for a new sensor.
+    for (const int32_t type : {83, 84, 91, 92, 85}) {
+        SCOPED_TRACE(type);
+        const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
+        ASSERT_NE(tmpl, nullptr);
+        ASSERT_FALSE(tmpl->settings.empty());
+        const SubAddressSetting& s = tmpl->settings.front();
+        const USensorWords words{s.daySensitivity, s.nightSensitivity, s.dayMode, s.nightMode};
+        const USensorModes modes = DecodeUSensorModes(type, words);
+        if (USensorKindOf(type) == USensorKind::ModePanel) {
+            EXPECT_EQ(modes.Day, 1);
+        } else {
+            EXPECT_EQ(modes, (USensorModes{0, 0, 0, 0})) << "Mode 1, Multi";
+            EXPECT_EQ(USensorModesText(type, modes), type == 84 || type == 92 ? "DM1 NM1 Multi/Multi" : "DM1 NM1");
+        }
+    }
+    // An optical's mode stored from 0 by earlier versions of the sensitivity manager: 0 is Mode 1.
+    EXPECT_EQ(DecodeUSensorModes(83, {0, 0, 0, 0}), (USensorModes{0, 0, 0, 0}));
+    EXPECT_TRUE(USensorWordsValid(83, {0, 0, 0, 0}));
+    // Words outside their lists read as the first entry, as the editor's lists show them.
+    EXPECT_EQ(DecodeUSensorModes(84, {9, -1, 7, -3}), (USensorModes{0, 0, 0, 0}));
+    EXPECT_EQ(USensorModesText(84, {2, 3, 2, 1}), "DM3 NM4 Heat/Photo");
+}
+
+TEST(USensorModes, WordsNoVersionStoredAreRefused)
+{
+    EXPECT_FALSE(USensorWordsValid(83, {5, 1, 0, 0}));
+    EXPECT_FALSE(USensorWordsValid(91, {1, -1, 0, 0}));
+    EXPECT_FALSE(USensorWordsValid(84, {1, 1, 4, 0}));
+    EXPECT_FALSE(USensorWordsValid(85, {4, 0, 0, 0}));
+    // The mode words of an optical are not its modes: any value passes.
+    EXPECT_TRUE(USensorWordsValid(83, {1, 4, 99, -1}));
+    EXPECT_TRUE(USensorWordsValid(11, {999, -5, 99, 99}));
+}
+
+TEST(USensorModes, TheWordsAreTheSubDeviceFields)
+{
+    RecordBuffer b(SubDevRecordSize);
+    StoreUSensorWords(b, {1, 2, 3, 4});
+    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 1);
+    EXPECT_EQ(b.getInt16(SubDevField::NightSensitivity), 2);
+    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
+    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 4);
+    EXPECT_EQ(USensorWordsOf(b), (USensorWords{1, 2, 3, 4}));
+}
+
+} // namespace
