@@ -5,7 +5,6 @@
 
 #include "model/DayTime.h"
 #include "model/NodeFields.h"
-#include "model/USensorModes.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
@@ -437,18 +436,6 @@ Payload PointText(const TSubDevice& point, const PointSource& s, double protocol
         o = ledFlash;
         if (t >= 117 && t <= 124)
             w = 1;
-    }
-    if (s.CatalogProtocol == 'U' && USensorKindOf(t) != USensorKind::None && point.GetKind() == 2) {
-        // The panel gets the modes the editor shows (a stored word outside its list goes as
-        // the list's first entry).
-        const USensorWords stored = USensorWordsOf(r);
-        const USensorWords wire = EncodeUSensorModes(t, DecodeUSensorModes(t, stored), stored);
-        v1 = wire.DayValue;
-        v2 = wire.NightValue;
-        if (USensorKindOf(t) == USensorKind::Multi) {
-            w = wire.DayMode;
-            n = wire.NightMode;
-        }
     }
     if ((t == 83 || t == 84 || t == 85 || t == 109) && s.SecondFileType)
         o = ledFlash;

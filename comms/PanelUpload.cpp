@@ -14,7 +14,6 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
-#include "model/USensorModes.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -879,22 +878,6 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
         return;
     }
-    int32_t w86 = scaled->Word86, w88 = f->Word88;
-    if (GetDeviceTemplate(t).Protocol == 'U' && USensorKindOf(t) != USensorKind::None && f->IOType == 2) {
-        // The sensor's modes, as the one encoding reads them; a word no version ever stored is
-        // refused as the panel's garbage.
-        const USensorWords received{static_cast<int32_t>(a82), static_cast<int32_t>(b84), w86, w88};
-        if (!USensorWordsValid(t, received)) {
-            m_commands.EndTransferUi();
-            line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
-            return;
-        }
-        const USensorWords kept = EncodeUSensorModes(t, DecodeUSensorModes(t, received), received);
-        a82 = kept.DayValue;
-        b84 = kept.NightValue;
-        w86 = kept.DayMode;
-        w88 = kept.NightMode;
-    }
     RecordBuffer& r = subs.Buffer();
     r.setInt16(SubDevField::Zone, static_cast<int16_t>(f->Zone));
     r.setInt16(SubDevField::Kind, static_cast<int16_t>(f->IOType));
@@ -907,6 +890,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     } else {
         r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f->V));
     }
+    int32_t w86 = scaled->Word86, w88 = f->Word88;
     if (t == 80) {
         w86 -= 3;
         w88 -= 3;

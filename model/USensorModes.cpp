@@ -12,12 +12,6 @@ int32_t uSensorIndexIn(int32_t value, int32_t count)
     return value >= 0 && value < count ? value : 0;
 }
 
-const char* uSensorName(int32_t index)
-{
-    static const char* const Names[] = {"Multi", "Photo", "Heat"};
-    return Names[uSensorIndexIn(index, USensorSensorCount)];
-}
-
 } // namespace
 
 USensorKind USensorKindOf(int32_t t)
@@ -88,37 +82,6 @@ USensorWords EncodeUSensorModes(int32_t catalogType, const USensorModes& modes, 
         break;
     }
     return w;
-}
-
-bool USensorWordsValid(int32_t catalogType, const USensorWords& stored)
-{
-    const auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
-    switch (USensorKindOf(catalogType)) {
-    case USensorKind::Multi:
-        // Earlier versions of the sensitivity manager stored the mode index (0..3) here.
-        if (!within(stored.DayMode, 0, USensorModeCount - 1) || !within(stored.NightMode, 0, USensorModeCount - 1))
-            return false;
-        [[fallthrough]];
-    case USensorKind::Optical:
-        return within(stored.DayValue, 0, USensorModeCount) && within(stored.NightValue, 0, USensorModeCount);
-    case USensorKind::ModePanel:
-        return within(stored.DayValue, 0, USensorModeCount - 1) && within(stored.NightValue, 0, USensorModeCount - 1);
-    case USensorKind::None:
-        return true;
-    }
-    return true;
-}
-
-std::string USensorModesText(int32_t catalogType, const USensorModes& modes)
-{
-    const USensorKind kind = USensorKindOf(catalogType);
-    if (kind == USensorKind::None)
-        return {};
-    std::string text = "DM" + std::to_string(uSensorIndexIn(modes.Day, USensorModeCount) + 1) + " NM"
-        + std::to_string(uSensorIndexIn(modes.Night, USensorModeCount) + 1);
-    if (kind == USensorKind::Multi)
-        text += std::string(" ") + uSensorName(modes.DaySensor) + "/" + uSensorName(modes.NightSensor);
-    return text;
 }
 
 } // namespace corvex

@@ -1,9 +1,10 @@
 #pragma once
 // The modes of the sensors on `U` loops, as the sub-device record holds them. The device
 // frame carries the four words unscaled (day value, night value, day mode, night mode), so
-// what is stored is what the panel is sent and what a read-back stores; these two functions
-// are the only place that says which word holds which choice. The device editor, the
-// sensitivity manager, the report, the send and the read-back all go through them.
+// what is stored is what the panel is sent and what a read-back stores, word for word; these
+// two functions are the only place that says which word holds which choice, and the device
+// editor and the sensitivity manager both go through them. (The report shows no setting for
+// these sensors.)
 //
 //   optical (83, 91):  day / night value = mode number 1..4 ("Mode 1".."Mode 4");
 //                      the mode words are not used
@@ -19,7 +20,6 @@
 // reads as Mode 1.
 
 #include <cstdint>
-#include <string>
 
 namespace corvex {
 
@@ -60,10 +60,5 @@ inline constexpr int32_t USensorSensorCount = 3; // "Multi", "Photo", "Heat"
 USensorModes DecodeUSensorModes(int32_t catalogType, const USensorWords& stored);
 // The stored words for the choices; words the type does not use keep their value.
 USensorWords EncodeUSensorModes(int32_t catalogType, const USensorModes& modes, const USensorWords& stored);
-// Whether every word the type uses holds a value that some version of the program stored
-// (a read-back refuses others as garbage).
-bool USensorWordsValid(int32_t catalogType, const USensorWords& stored);
-// "DM2 NM4" (mode numbers from 1), with " Photo/Heat" sensors for the multi type.
-std::string USensorModesText(int32_t catalogType, const USensorModes& modes);
 
 } // namespace corvex

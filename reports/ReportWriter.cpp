@@ -11,7 +11,6 @@
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
-#include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -744,9 +743,6 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
                               : format("%.01d", daySensitivity / 100);
             actionAndSetting("Fire", setting);
             row += '\t';
-        } else if (protocol == 'U' && USensorKindOf(catalog) != USensorKind::None) {
-            // The modes as the device editor shows them.
-            actionAndSetting({}, USensorModesText(catalog, DecodeUSensorModes(catalog, USensorWordsOf(r))));
         } else {
             actionAndSetting({}, {});
         }

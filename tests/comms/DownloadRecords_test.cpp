@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return p.values().substr(6, 3);
                    },
                    "003"},
-        // A `U` sensor's words go as stored: value words then mode words. An optical's mode 0,
-        // which earlier versions stored for Mode 1, goes as the 1 of Mode 1.
+        // A `U` sensor's words go as stored, also an optical's 0 that earlier versions stored for
+        // Mode 1: value words then mode words.
         GoldenCase{"UOpticalModes",
                    [] {
                        Point p(83, 2);
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                        StoreUSensorWords(p.r, {0, 3, 0, 0});
                        return stored + " " + p.values().substr(0, 12);
                    },
-                   "002004000000 001003000000"},
+                   "002004000000 000003000000"},
         GoldenCase{"UMultiModesAndSensors",
                    [] {
                        Point p(84, 2);

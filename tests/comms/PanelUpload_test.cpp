@@ -549,9 +549,10 @@ TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
     SetZephraMode(false);
 }
 
-// A `U` sensor's modes come back through the one encoding: as the panel holds them, an
-// optical's 0 of earlier versions as Mode 1, and words no version stored refused with a line.
-TEST_F(UploadFixture, USensorModesAreReadThroughTheirEncoding)
+// A `U` sensor's words are stored as the panel holds them, word for word (the same words the
+// send puts in the frame), and read as the editor shows them: an optical's 0 of earlier
+// versions as Mode 1, a word outside its list as the list's first entry.
+TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
 {
     sim::SimPanel& p = panel();
     p.Config.Settings.LoopProtocolCode = 768;
@@ -563,15 +564,14 @@ TEST_F(UploadFixture, USensorModesAreReadThroughTheirEncoding)
     struct Case {
         const char* name;
         int32_t type, day, night, dayMode, nightMode;
-        bool refused;
-        USensorWords stored;
+        USensorModes shown;
     };
     const Case cases[] = {
-        {"optical", 83, 3, 2, 0, 0, false, {3, 2, 0, 0}},
-        {"optical of an earlier version", 83, 0, 4, 0, 0, false, {1, 4, 0, 0}},
-        {"multi", 84, 4, 1, 2, 1, false, {4, 1, 2, 1}},
-        {"optical mode 7", 83, 7, 1, 0, 0, true, {}},
-        {"multi sensor 5", 84, 1, 1, 5, 0, true, {}},
+        {"optical", 83, 3, 2, 0, 0, {2, 1, 0, 0}},
+        {"optical of an earlier version", 83, 0, 4, 0, 0, {0, 3, 0, 0}},
+        {"multi", 84, 4, 1, 2, 1, {3, 0, 2, 1}},
+        {"optical mode 7", 83, 7, 1, 0, 0, {0, 0, 0, 0}},
+        {"multi sensor 5", 84, 1, 1, 5, 0, {0, 0, 0, 0}},
     };
     int32_t address = 30;
     for (const Case& c : cases) {
@@ -589,15 +589,9 @@ TEST_F(UploadFixture, USensorModesAreReadThroughTheirEncoding)
         ASSERT_EQ(deviceType(node, 0, address), c.type);
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
         ASSERT_TRUE(points.Find(network.Nodes->Loops->Devices->CurrentRecord(), 0));
-        if (c.refused) {
-            ASSERT_EQ(lines().size(), 1u);
-            EXPECT_NE(lines().front().find("Invalid data from panel"), std::string::npos) << lines().front();
-            // The point keeps what its template gave it: Mode 1.
-            EXPECT_EQ(DecodeUSensorModes(c.type, USensorWordsOf(points.Buffer())), (USensorModes{}));
-        } else {
-            EXPECT_EQ(lines(), std::vector<std::string>{});
-            EXPECT_EQ(USensorWordsOf(points.Buffer()), c.stored);
-        }
+        EXPECT_EQ(lines(), std::vector<std::string>{});
+        EXPECT_EQ(USensorWordsOf(points.Buffer()), (USensorWords{c.day, c.night, c.dayMode, c.nightMode}));
+        EXPECT_EQ(DecodeUSensorModes(c.type, USensorWordsOf(points.Buffer())), c.shown);
         ++address;
     }
 }

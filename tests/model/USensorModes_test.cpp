@@ -44,7 +44,6 @@ TEST(USensorModes, EachTypeStoresItsChoicesInItsWordsAndReadsThemBack)
             if (USensorKindOf(c.type) != USensorKind::Multi)
                 expected.DaySensor = expected.NightSensor = 0;
             EXPECT_EQ(DecodeUSensorModes(c.type, words), expected);
-            EXPECT_TRUE(USensorWordsValid(c.type, words));
         }
     }
 }
@@ -64,26 +63,12 @@ TEST(USensorModes, ANewSensorReadsAsModeOneMultiAndEarlierWordsReadAsTheEditorSh
             EXPECT_EQ(modes.Day, 1);
         } else {
             EXPECT_EQ(modes, (USensorModes{0, 0, 0, 0})) << "Mode 1, Multi";
-            EXPECT_EQ(USensorModesText(type, modes), type == 84 || type == 92 ? "DM1 NM1 Multi/Multi" : "DM1 NM1");
         }
     }
     // An optical's mode stored from 0 by earlier versions of the sensitivity manager: 0 is Mode 1.
     EXPECT_EQ(DecodeUSensorModes(83, {0, 0, 0, 0}), (USensorModes{0, 0, 0, 0}));
-    EXPECT_TRUE(USensorWordsValid(83, {0, 0, 0, 0}));
     // Words outside their lists read as the first entry, as the editor's lists show them.
     EXPECT_EQ(DecodeUSensorModes(84, {9, -1, 7, -3}), (USensorModes{0, 0, 0, 0}));
-    EXPECT_EQ(USensorModesText(84, {2, 3, 2, 1}), "DM3 NM4 Heat/Photo");
-}
-
-TEST(USensorModes, WordsNoVersionStoredAreRefused)
-{
-    EXPECT_FALSE(USensorWordsValid(83, {5, 1, 0, 0}));
-    EXPECT_FALSE(USensorWordsValid(91, {1, -1, 0, 0}));
-    EXPECT_FALSE(USensorWordsValid(84, {1, 1, 4, 0}));
-    EXPECT_FALSE(USensorWordsValid(85, {4, 0, 0, 0}));
-    // The mode words of an optical are not its modes: any value passes.
-    EXPECT_TRUE(USensorWordsValid(83, {1, 4, 99, -1}));
-    EXPECT_TRUE(USensorWordsValid(11, {999, -5, 99, 99}));
 }
 
 TEST(USensorModes, TheWordsAreTheSubDeviceFields)

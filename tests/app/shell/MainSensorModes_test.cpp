@@ -1,6 +1,6 @@
 // The modes of `U` sensors, one encoding from end to end: chosen in the device editor or in
 // the sensitivity manager, saved and reopened, sent to the simulated panel, read back into a
-// new project and shown again by the device editor and the report, each time the same.
+// new project and shown again by the device editor, each time the same.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@
 #include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "platform/Pump.h"
-#include "reports/ReportWriter.h"
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
@@ -151,23 +150,6 @@ protected:
         return bench.openProject(path);
     }
 
-    // The report of the sensors' loop: the setting each row shows, in address order.
-    std::vector<std::string> reportSettings(TfrmMain& window)
-    {
-        TNetNode& nodes = *window.GetNetwork().Nodes;
-        EXPECT_TRUE(nodes.FindByAddress(PanelAddress));
-        EXPECT_TRUE(nodes.Loops->Find(nodes.CurrentRecord(), 0));
-        StringReportSink sink;
-        TReportSettings settings;
-        settings.Keys = {"C" + std::to_string(nodes.Loops->CurrentRecord())};
-        settings.Now = [] { return CalendarTime{}; };
-        TReportWriter(window.GetNetwork(), sink, settings).Write();
-        std::vector<std::string> out;
-        for (std::size_t at = sink.Text.find("DM"); at != std::string::npos; at = sink.Text.find("DM", at + 1))
-            out.push_back(sink.Text.substr(at, sink.Text.find('<', at) - at));
-        return out;
-    }
-
     // Sends the panel to the simulator and reads it back into a new project, which is opened.
     TfrmMain& sendAndReadBack(TfrmMain& window)
     {
@@ -233,13 +215,11 @@ TEST_F(MainSensorModesTest, ModesChosenInTheEditorComeBackAfterReopeningAndAfter
     EXPECT_EQ(edit(reopened, OpticalAddress), optical);
     EXPECT_EQ(edit(reopened, MultiAddress), multiChosen);
 
-    EXPECT_EQ(reportSettings(reopened), (std::vector<std::string>{"DM2 NM4", "DM3 NM2 Multi/Multi"}));
 
     TfrmMain& readBack = sendAndReadBack(reopened);
     EXPECT_EQ(wire, (std::vector<std::vector<int32_t>>{{2, 4, 0, 0}, {3, 2, 0, 0}}));
     EXPECT_EQ(edit(readBack, OpticalAddress), optical);
     EXPECT_EQ(edit(readBack, MultiAddress), multiChosen);
-    EXPECT_EQ(reportSettings(readBack), (std::vector<std::string>{"DM2 NM4", "DM3 NM2 Multi/Multi"}));
 }
 
 TEST_F(MainSensorModesTest, ModesSetInTheManagerShowInTheEditorAfterReopeningAndAfterThePanel)
@@ -257,13 +237,11 @@ TEST_F(MainSensorModesTest, ModesSetInTheManagerShowInTheEditorAfterReopeningAnd
     EXPECT_EQ(edit(reopened, OpticalAddress), optical);
     EXPECT_EQ(edit(reopened, MultiAddress), multi);
 
-    EXPECT_EQ(reportSettings(reopened), (std::vector<std::string>{"DM3 NM2", "DM4 NM1 Heat/Photo"}));
 
     TfrmMain& readBack = sendAndReadBack(reopened);
     EXPECT_EQ(wire, (std::vector<std::vector<int32_t>>{{3, 2, 0, 0}, {4, 1, 2, 1}}));
     EXPECT_EQ(edit(readBack, OpticalAddress), optical);
     EXPECT_EQ(edit(readBack, MultiAddress), multi);
-    EXPECT_EQ(reportSettings(readBack), (std::vector<std::string>{"DM3 NM2", "DM4 NM1 Heat/Photo"}));
 }
 
 } // namespace
