@@ -197,6 +197,13 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         if (!scan)
             tickFirstRow(c.direction);
         start = panels.Requests.size();
+        if (c.direction == QLatin1String(ArrowFromPanel)) {
+            // The read of the panel gets its replies at once: one of its queries goes
+            // unanswered once, so that the hand finds the read waiting on the line.
+            sim::SimFault silent;
+            silent.Frame = static_cast<int32_t>(start) + c.runningAfter + 2;
+            panels.Faults = {silent};
+        }
         // Every byte the window sends: the buttons as they stand at that moment.
         panels.Intercept = [&](uint8_t, int64_t) {
             // Stop Search or Cancel is in reach from the first wait its window shows in.
@@ -227,6 +234,12 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
             pc->actSync->trigger();
             pc->actCompare->trigger();
             pc->TimerH->start(KeepAliveTickMs);
+            if (c.direction == QLatin1String(ArrowFromPanel)) {
+                // Waits on the line after the hand: the keep-alive timer ticks within them.
+                sim::SimFault silent;
+                silent.Times = 3;
+                panels.Faults = {silent};
+            }
             return true;
         });
         QTest::mouseClick(scan ? pc->cmdCompare : pc->cmdSync, Qt::LeftButton);
@@ -256,7 +269,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
 INSTANTIATE_TEST_SUITE_P(
     Runs, EntryPoints,
     ::testing::Values(EntryCase{"Send", "-->", 40, PanelCommand::ProgramMode, 1},
-                      EntryCase{"ReadBack", "<--", 40, PanelCommand::PanelSettings, 1},
+                      EntryCase{"ReadBack", "<--", 10, PanelCommand::PanelSettings, 1},
                       EntryCase{"Scan", QString(), 3, PanelCommand::NodeType, 64}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 

@@ -703,6 +703,34 @@ TEST_F(DialUp, FourFailedKeepAlivesDropTheLink)
     EXPECT_EQ(pc->KeepAliveFailures, 0);
 }
 
+// The user closes a modem session and the modem goes while it hangs up: the user asked to
+// close, so no box says the connection was lost.
+TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
+{
+    dialWhenReady();
+    bool pulled = false;
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        prompts.clear();
+        // The modem's escape ("+++") starts the hang-up: the adapter goes with its first byte.
+        const auto modem = panels.Intercept;
+        panels.Intercept = [&, modem](uint8_t byte, int64_t atNs) {
+            const bool taken = modem(byte, atNs);
+            if (byte == '+' && !pulled) {
+                pulled = true;
+                port.PullOut("/dev/ttyUSB0: No such device");
+            }
+            return taken;
+        };
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        panels.Intercept = modem;
+    });
+    QApplication::processEvents();
+    EXPECT_TRUE(pulled);
+    EXPECT_TRUE(pc->isHidden());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+}
+
 TEST_F(DialUp, APanelThatEndsTheLinkAndTheLongestIdleLimit)
 {
     open.network.DialTimeoutIndex = 3;
