@@ -33,6 +33,7 @@
 #include "platform/SettingsStore.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -399,6 +400,36 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
         QTest::mouseClick(pc->cmdVPanel, Qt::LeftButton);
         EXPECT_FALSE(pc->VirtualPanelActive);
         EXPECT_EQ(prompts.last(), "Connection to Panel Lost!");
+    });
+}
+
+// A project of the second configuration type talks to panels of that type, whose records
+// carry one more character before the action text: the sample panels send them so, and the
+// window shows the action and the time whole.
+TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
+{
+    sim::SimPanel& panel = *panels.Network.Find(1);
+    panel.Config = testing::ReadableSimPanel(1).Config;
+    panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
+    panel.AnswersFromConfig = true;
+    struct FirstTypeBack {
+        ~FirstTypeBack() { SetZephraMode(false); }
+    } firstTypeBack;
+    SetZephraMode(true);
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        pc->cmbEventPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 2);
+        const QTreeWidgetItem* fire = pc->lsvEvent->topLevelItem(0);
+        EXPECT_EQ(fire->text(0), "FIRE");
+        EXPECT_EQ(fire->text(7), "Evacuate");
+        EXPECT_EQ(fire->text(8), "Kitchen");
+        EXPECT_EQ(fire->text(9), "15/01/2008 12:30");
+        // A loop event has no such character.
+        const QTreeWidgetItem* fault = pc->lsvEvent->topLevelItem(1);
+        EXPECT_EQ(fault->text(0), "FAULT");
+        EXPECT_EQ(fault->text(9), "15/01/2008 12:45");
     });
 }
 
