@@ -762,6 +762,36 @@ TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
     EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
 }
 
+// Connect over the cable right after a dial-up session in the same window: nothing of the
+// modem session holds the port or the link, and the scan asks address 1 at once.
+TEST_F(DialUp, ConnectRightAfterADialUpSessionScansAtOnce)
+{
+    dialWhenReady();
+    session(false, [&] { ASSERT_TRUE(pc->IsDialUp()); });
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(far.InCall());
+    // The cable: the panels answer directly, with no modem in front of them.
+    panels.Intercept = nullptr;
+    const std::size_t start = panels.Requests.size();
+    const int64_t startMs = clock.nowMs();
+    int rows = -1;
+    pc->InitSession(&open.network, 0, false, false, false);
+    ModalScript script;
+    script.then([&](QDialog&) {
+        rows = pc->lsvTransfere->topLevelItemCount();
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_TRUE(pc->imgPhone->isHidden());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    ASSERT_LT(start, panels.Requests.size());
+    EXPECT_EQ(panels.Requests[start].Command, PanelCommand::NodeType);
+    EXPECT_EQ(panels.Requests[start].Address, 1);
+    EXPECT_LT(panels.Requests[start].AtNs / 1'000'000 - startMs, 2 * PanelLink::WaitStepMs);
+    EXPECT_EQ(rows, 5); // the project's panels 1 to 4 and the repeater at 5
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST_F(DialUp, APanelThatEndsTheLinkAndTheLongestIdleLimit)
 {
     open.network.DialTimeoutIndex = 3;
