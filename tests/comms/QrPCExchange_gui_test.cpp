@@ -197,15 +197,19 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         if (!scan)
             tickFirstRow(c.direction);
         start = panels.Requests.size();
-        if (c.direction == QLatin1String(ArrowFromPanel)) {
-            // The read of the panel gets its replies at once: one of its queries goes
-            // unanswered once, so that the hand finds the read waiting on the line.
-            sim::SimFault silent;
-            silent.Frame = static_cast<int32_t>(start) + c.runningAfter + 2;
-            panels.Faults = {silent};
-        }
+        // The read of the panel gets its replies at once, and its closing scan asks the panel
+        // alone: from the request the hand waits for, a few go unanswered, so that the hand
+        // finds the read waiting on the line (in any build, however quick its passes).
+        const bool readBack = c.direction == QLatin1String(ArrowFromPanel);
+        bool silenced = false;
         // Every byte the window sends: the buttons as they stand at that moment.
         panels.Intercept = [&](uint8_t, int64_t) {
+            if (readBack && !silenced && panels.Requests.size() + 1 >= start + static_cast<std::size_t>(c.runningAfter)) {
+                silenced = true;
+                sim::SimFault silent;
+                silent.Times = 6;
+                panels.Faults = {silent};
+            }
             // Stop Search or Cancel is in reach from the first wait its window shows in.
             QWidget* stop = scan ? static_cast<QWidget*>(pc->frmNetFnd->cmdStop) : pc->frmTrans->BitBtn1;
             if (!stop->window()->isHidden()) {
@@ -237,7 +241,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
             if (c.direction == QLatin1String(ArrowFromPanel)) {
                 // Waits on the line after the hand: the keep-alive timer ticks within them.
                 sim::SimFault silent;
-                silent.Times = 3;
+                silent.Times = 6;
                 panels.Faults = {silent};
             }
             return true;

@@ -162,15 +162,14 @@ TEST_F(RescanWindow, ALineLostWhileAskingAddressOneLeavesTheRowsNotAsked)
     panels.Network.Panels.clear();
     const std::string reason = "/dev/ttyUSB0: the device closed the line";
     bool pulled = false;
-    QTimer hand;
-    hand.setInterval(1);
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (pulled || pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy)
-            return;
-        pulled = true;
-        port.PullOut(reason);
-    });
-    hand.start();
+    // The adapter goes as the first request of the scan (address 1) leaves.
+    panels.Intercept = [&](uint8_t, int64_t) {
+        if (!pulled && !pc->frmNetFnd->isHidden()) {
+            pulled = true;
+            port.PullOut(reason);
+        }
+        return false;
+    };
     ModalScript script;
     script.then([&](QDialog&) { EXPECT_TRUE(QTest::qWaitFor([&] { return pc->isHidden(); }, 2000)); });
     ShowModal(*pc);
