@@ -11,7 +11,8 @@
 //
 // No argument runs all three. --panels (default 1) panels of 508 devices each, --entries
 // (default 1) records of each cause-and-effect kind, --baud (default 19200) the connection
-// window's line; the flash runs at 115200, as its window starts. The machine's load average
+// window's line; the flash runs at 115200, as its window starts. With another line or site,
+// the read-back of one panel at 19200 baud, the panels' own rate, follows. The machine's load average
 // is printed with each figure: a busy machine delays every reply by its scheduling latency.
 // --trace adds, for the send and the read-back, where each exchange spent its time beyond
 // its wire time (PacedTrace.h); --floor then sends the same requests again from a client that
@@ -58,6 +59,9 @@ using namespace corvex;
 namespace {
 
 using bench::CountingPort;
+
+// The line speed of the panels themselves.
+constexpr int32_t PanelsBaud = 19200;
 
 struct Options {
     std::set<std::string> runs;
@@ -337,6 +341,15 @@ int main(int argc, char** argv)
     int status = 0;
     if (options.runs.count("send") || options.runs.count("readback"))
         status |= runConnectionWindow(options);
+    // The panels' own rate: the read-back of one panel at 19,200 baud is printed too, whatever
+    // line and site the run above had (its panel is sent first, unprinted).
+    if (options.runs.count("readback") && (options.baud != PanelsBaud || options.panels != 1)) {
+        Options panelsRate = options;
+        panelsRate.runs = {"readback"};
+        panelsRate.baud = PanelsBaud;
+        panelsRate.panels = 1;
+        status |= runConnectionWindow(panelsRate);
+    }
     if (options.runs.count("flash"))
         status |= runFlash();
     return status;

@@ -1,5 +1,6 @@
 #include "comms/CompareList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -117,6 +118,15 @@ std::optional<CompareRow> MakeCompareRow(int32_t address, const std::optional<Co
     return row;
 }
 
+CompareRow NotAskedRow(int32_t address, const ConfiguredNode& configured)
+{
+    CompareRow row;
+    row.Address = address;
+    row.SubItems = {std::to_string(address), configured.Name, FormatCompareStamp(configured.Modified), std::string(),
+                    std::string(NotAskedText)};
+    return row;
+}
+
 void EqualiseMatchingStamps(std::vector<CompareRow>& rows)
 {
     for (CompareRow& row : rows) {
@@ -206,27 +216,88 @@ std::optional<int32_t> AskConnectedNode(PanelCommands& commands)
     return address;
 }
 
+std::vector<int32_t> ProjectAddresses(TNetwork* network)
+{
+    std::vector<int32_t> addresses;
+    TNetNode* nodes = network ? network->Nodes.get() : nullptr;
+    if (!nodes || !nodes->IsOpen())
+        return addresses;
+    for (int32_t address = FirstAddress; address <= LastAddress; ++address)
+        if (nodes->FindByAddress(address))
+            addresses.push_back(address);
+    return addresses;
+}
+
+int64_t MostScanMsLeft(const std::vector<int32_t>& addresses, std::size_t position)
+{
+    int64_t ms = 0;
+    for (std::size_t i = position; i < addresses.size(); ++i)
+        ms += (addresses[i] == FirstAddress ? 2 : 1) * int64_t{LongReplyTimeoutMs};
+    return ms;
+}
+
+std::vector<CompareRow> MergeScannedRows(const std::vector<CompareRow>& before, const std::vector<CompareRow>& scanned,
+                                         const std::vector<int32_t>& asked)
+{
+    std::vector<CompareRow> rows;
+    for (const CompareRow& row : before)
+        if (std::find(asked.begin(), asked.end(), row.Address) == asked.end())
+            rows.push_back(row);
+    rows.insert(rows.end(), scanned.begin(), scanned.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CompareRow& a, const CompareRow& b) { return a.Address < b.Address; });
+    return rows;
+}
+
 ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view, bool projectAddressesOnly)
+{
+    std::vector<int32_t> addresses;
+    if (projectAddressesOnly) {
+        addresses = ProjectAddresses(commands.Network);
+    } else {
+        for (int32_t address = FirstAddress; address <= LastAddress; ++address)
+            addresses.push_back(address);
+    }
+    return ScanAddressRows(commands, fullCompare, view, addresses);
+}
+
+ScanResult ScanAddressRows(PanelCommands& commands, bool fullCompare, ScanView& view,
+                           const std::vector<int32_t>& addresses)
 {
     ScanResult result;
     LinkObserver& observer = commands.Link().Observer();
     TNetNode* nodes = commands.Network ? commands.Network->Nodes.get() : nullptr;
     const std::vector<TOEMNodesAssignedPanels> assigned = commands.LoadAssignedPanels();
     const bool modem = commands.IsDialUp();
+    const int32_t count = static_cast<int32_t>(addresses.size());
 
-    for (int32_t address = FirstAddress; address <= LastAddress; ++address) {
+    for (std::size_t position = 0; position < addresses.size(); ++position) {
+        const int32_t address = addresses[position];
+        if (address < FirstAddress || address > LastAddress)
+            continue;
         if (observer.StopRequested())
             break;
-        view.SearchAddress(address);
         std::optional<ConfiguredNode> configured;
         if (nodes && nodes->IsOpen() && nodes->FindByAddress(address))
             configured = ConfiguredNode{nodes->GetName(), nodes->GetModified()};
-        if (projectAddressesOnly && !configured)
+        // After the line was lost nothing is asked: a configured address is said to be
+        // unasked, not missing from the network.
+        if (commands.Link().LineLost) {
+            if (configured)
+                result.Rows.push_back(NotAskedRow(address, *configured));
             continue;
+        }
+        view.SearchAddress(address);
+        view.SearchProgress(static_cast<int32_t>(position) + 1, count, MostScanMsLeft(addresses, position));
         if (observer.StopRequested())
             break;
 
         bool found = commands.GetNodeType(address, false);
+        if (!found && commands.Link().LineLost) {
+            if (configured)
+                result.Rows.push_back(NotAskedRow(address, *configured));
+            continue;
+        }
         if (!found && address == FirstAddress) {
             if (observer.StopRequested() || view.TransferShown())
                 break;

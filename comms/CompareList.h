@@ -26,6 +26,8 @@ inline constexpr const char* DirectionMissing = "!";
 inline constexpr const char* PanelFoundText = "(Panel Found)";
 inline constexpr const char* FetchingText = "Fetching...";
 inline constexpr const char* NoPanelStampText = "00/00/0000 00:00";
+// The panel column of a configured address the scan never asked (the line was lost first).
+inline constexpr const char* NotAskedText = "(not asked)";
 
 namespace CompareColumn {
 inline constexpr std::size_t Node = 0;
@@ -78,6 +80,10 @@ std::optional<CompareRow> MakeCompareRow(int32_t address, const std::optional<Co
                                          const std::optional<FoundPanel>& found, bool fullCompare,
                                          bool virtualNode, bool modemConnected);
 
+// The row of a configured address that was never asked: the PC columns, no direction and
+// "(not asked)" in the panel column (no panel: the row cannot be ticked).
+CompareRow NotAskedRow(int32_t address, const ConfiguredNode& configured);
+
 // End of a scan and of a synchronise: a row whose panel name is not "(Panel Found)" and
 // whose two modified texts are equal becomes "=".
 void EqualiseMatchingStamps(std::vector<CompareRow>& rows);
@@ -108,6 +114,13 @@ class ScanView {
 public:
     virtual ~ScanView() = default;
     virtual void SearchAddress(int32_t address) { (void)address; }
+    // The address asked is the position-th (from 1) of count the scan asks; mostMsLeft is
+    // the longest the rest of the scan can take if no further panel answers, this address
+    // included.
+    virtual void SearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
+    {
+        (void)position, (void)count, (void)mostMsLeft;
+    }
     virtual void PanelListed(int32_t address) { (void)address; }
     // The progress window of a transfer is on show: a silent address 1 ends the scan.
     virtual bool TransferShown() { return false; }
@@ -126,9 +139,28 @@ struct ScanResult {
 // Asks every address 1..64 (address 1 twice when silent) for its node type and, with
 // fullCompare, its protocol version, name and stamp; learns the panel on the cable with
 // command 107. Stops on the observer's StopRequested, keeping the rows so far. With
-// projectAddressesOnly only the addresses the project configures are asked.
+// projectAddressesOnly only the addresses the project configures are asked. Once the port
+// reports the line lost, the configured addresses not yet answered get a row that says they
+// were not asked.
 ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view,
                            bool projectAddressesOnly = false);
+// The same over the given addresses only (in rising order, each within 1..64); the rows are
+// those of these addresses.
+ScanResult ScanAddressRows(PanelCommands& commands, bool fullCompare, ScanView& view,
+                           const std::vector<int32_t>& addresses);
+
+// The addresses 1..64 the project configures, rising.
+std::vector<int32_t> ProjectAddresses(TNetwork* network);
+
+// The rows of a partial scan put into the list as it stood: a row of an address the scan
+// asked is replaced (or dropped when the address gave none); every other row stays as it was.
+// Rising address order.
+std::vector<CompareRow> MergeScannedRows(const std::vector<CompareRow>& before, const std::vector<CompareRow>& scanned,
+                                         const std::vector<int32_t>& asked);
+
+// The longest a scan of the addresses from position on can take if no panel answers:
+// the node-type wait of each, twice for address 1.
+int64_t MostScanMsLeft(const std::vector<int32_t>& addresses, std::size_t position);
 
 // Sends command 107 to the panel on the cable; the network address it gives, or nothing
 // when no reply came or the address is outside 1..64.

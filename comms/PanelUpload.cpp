@@ -264,6 +264,10 @@ bool PanelUpload::readNode(int32_t address)
     if (stamp != 0)
         nodes.Buffer().setTime(NodeField::Modified, stamp);
     nodes.WriteCurrent();
+    // The stamp says which configuration the node holds: the panel's, once read whole. The
+    // model's edits the read makes on the way (a device or I/O module taken out) stamp the
+    // node with the time of the edit, so it is written again when the read ends.
+    const double configStamp = nodes.GetModified();
 
     if (nodeType == RepeaterNodeType && *protocol >= 4.0) {
         m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
@@ -384,10 +388,10 @@ bool PanelUpload::readNode(int32_t address)
     m_pendingPairs = pairs;
 
     nodes.Read(nodeRecord);
-    if (nodeType == SecondModelNodeType) {
+    if (nodeType == SecondModelNodeType)
         nodes.MarkVireoPanel();
-        nodes.WriteCurrent();
-    }
+    nodes.Buffer().setTime(NodeField::Modified, configStamp);
+    nodes.WriteCurrent();
     return !stopped();
 }
 

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
@@ -47,6 +49,9 @@ void TfrmNetFnd::buildUi()
     row->addWidget(lblPanel);
     row->addStretch();
     layout->addLayout(row);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    layout->addWidget(lblProgress);
     lblAttempt = new QLabel(this);
     lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
     layout->addWidget(lblAttempt);
@@ -72,6 +77,24 @@ void TfrmNetFnd::SetSearchAddress(int32_t address)
     lblPanel->setText(qrNetFndTwoDigits(address));
 }
 
+QString ScanTimeText(int64_t ms)
+{
+    const int64_t seconds = (std::max<int64_t>(ms, 0) + 999) / 1000;
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    const int64_t minutes = seconds / 60;
+    return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(minutes)
+                             : QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds % 60);
+}
+
+void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
+{
+    lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left")
+                             .arg(position)
+                             .arg(count)
+                             .arg(ScanTimeText(mostMsLeft)));
+}
+
 void TfrmNetFnd::AddFoundPanel(int32_t address)
 {
     auto* item = new QListWidgetItem(qrNetFndTwoDigits(address), lstFound);
@@ -87,6 +110,7 @@ void TfrmNetFnd::SetAttempt(int32_t attempt, int32_t attempts)
 void TfrmNetFnd::FormShow()
 {
     lblAttempt->clear();
+    lblProgress->clear();
     StopRequested = false;
     SkipRequested = false;
     lstFound->clear();

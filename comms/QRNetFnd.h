@@ -14,12 +14,18 @@ class QPushButton;
 
 namespace corvex {
 
+// "40 s", "1 min", "21 min 20 s": a wait in whole seconds, rounded up.
+QString ScanTimeText(int64_t ms);
+
 class TfrmNetFnd : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmNetFnd(QWidget* parent = nullptr);
 
     void SetSearchAddress(int32_t address);
+    // "Address 2 of 3, at most 40 s left": where the scan stands among the addresses it asks
+    // and the longest the rest can take.
+    void SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft);
     // One entry per panel found ("%.2d"), focused and scrolled into view.
     void AddFoundPanel(int32_t address);
     // "Retrying 2 of 12" from the second attempt of a query on; nothing for the first.
@@ -34,6 +40,7 @@ public:
 
     QLabel* lblPanel = nullptr;
     QLabel* lblAttempt = nullptr;
+    QLabel* lblProgress = nullptr;
     QListWidget* lstFound = nullptr;
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdSkip = nullptr;

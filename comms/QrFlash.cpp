@@ -214,6 +214,14 @@ void TfrmFlash::showEvent(QShowEvent* event)
     FormActivate();
 }
 
+void TfrmFlash::done(int result)
+{
+    if (m_flashing)
+        return;
+    FormClose();
+    QDialog::done(result);
+}
+
 void TfrmFlash::closeEvent(QCloseEvent* event)
 {
     if (m_flashing) {

@@ -47,6 +47,9 @@ public:
     void cmdFlashClick();
     void Exit1Click();
     void FormClose();
+    // Escape and every other end of the window: the port is given back (QDialog::done sends
+    // no close event); refused while a flash runs.
+    void done(int result) override;
 
     bool OpenPort(int32_t number);
     void SetPort(const std::string& baudText);

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -21,6 +22,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "comms/DialUp.h"
 #include "comms/QRNetFnd.h"
@@ -83,7 +87,12 @@ void showSyncLines(TfrmStrings* list, const char* header, const std::vector<std:
     list->cmdcancel->hide();
     list->cmdRemove->hide();
     list->cmdOK->show();
+    // Each line whole within the list's width: the errors of a run are sentences the user
+    // reads, not columns. The shared list scrolls sideways again for its other users.
+    list->rtfStrings->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    list->rtfStrings->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     ShowModal(*list);
+    list->rtfStrings->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 // What synchronise asks of the window.
@@ -94,10 +103,10 @@ public:
     void Inform(const std::string& message) override { Prompts().message(MessageKind::Information, text(message)); }
     bool PhoneShown() override { return m_window.PhoneShown; }
     std::vector<CompareRow> Rows() override { return m_window.Rows(); }
-    ScanResult Rescan(bool fullCompare, bool projectAddressesOnly) override
+    ScanResult Rescan(bool fullCompare, const std::vector<int32_t>& addresses) override
     {
         m_window.FullCompare = fullCompare;
-        m_window.ScanNetwork(projectAddressesOnly);
+        m_window.ScanAddresses(addresses);
         m_window.FullCompare = false;
         return m_window.LastScan;
     }
@@ -398,6 +407,8 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
     CloseRequested = false;
     m_dialerOpened = false;
     m_sessionConnected = false;
+    m_closeAsked = false;
+    m_lineLostPending = false;
     if (dialUp) {
         Commands.DialUpPending() = true;
         CreateModem();
@@ -618,6 +629,7 @@ void TfrmPC::cmdCloseClick()
         done(QDialog::Accepted);
         return;
     }
+    m_closeAsked = true;
     frmTrans->hide();
     frmNetFnd->hide();
     StopVirtualPanel();
@@ -747,6 +759,10 @@ public:
         m_window.frmNetFnd->SetSearchAddress(address);
         m_window.frmNetFnd->raise();
     }
+    void SearchProgress(int32_t position, int32_t count, int64_t mostMsLeft) override
+    {
+        m_window.frmNetFnd->SetSearchProgress(position, count, mostMsLeft);
+    }
     void PanelListed(int32_t address) override { m_window.frmNetFnd->AddFoundPanel(address); }
     bool TransferShown() override { return !m_window.frmTrans->isHidden(); }
 
@@ -758,6 +774,16 @@ private:
 
 void TfrmPC::ScanNetwork(bool projectAddressesOnly)
 {
+    scan(projectAddressesOnly, nullptr);
+}
+
+void TfrmPC::ScanAddresses(const std::vector<int32_t>& addresses)
+{
+    scan(false, &addresses);
+}
+
+void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
+{
     setSyncEnabled(false);
     Link.ClearReply();
     if (!Link.ComPort || !Link.ComPort->isOpen()) {
@@ -768,6 +794,18 @@ void TfrmPC::ScanNetwork(bool projectAddressesOnly)
         return;
     }
     ExchangeScope exchange(*this);
+    // A partial scan keeps the rows and panel choices of the addresses it does not ask.
+    std::vector<CompareRow> kept;
+    std::vector<std::string> keptChoices;
+    if (only) {
+        kept = Rows();
+        for (int i = 0; i < cmbEventPanel->count(); ++i) {
+            const std::string choice = qStringToStored(cmbEventPanel->itemText(i));
+            const int32_t address = std::atoi(choice.substr(0, 2).c_str());
+            if (std::find(only->begin(), only->end(), address) == only->end())
+                keptChoices.push_back(choice);
+        }
+    }
     lsvTransfere->clear();
     m_addresses.clear();
     cmbEventPanel->clear();
@@ -778,7 +816,18 @@ void TfrmPC::ScanNetwork(bool projectAddressesOnly)
     if (m_closeAfterRun)
         frmNetFnd->StopRequested = true;
     WindowScanView view(*this);
-    LastScan = ScanNetworkRows(Commands, FullCompare, view, projectAddressesOnly);
+    if (only) {
+        LastScan = ScanAddressRows(Commands, FullCompare, view, *only);
+        for (CompareRow& row : kept)
+            row.Connected = Commands.ConnectedNode != 0 && row.Address == Commands.ConnectedNode;
+        LastScan.Rows = MergeScannedRows(kept, LastScan.Rows, *only);
+        keptChoices.insert(keptChoices.end(), LastScan.PanelChoices.begin(), LastScan.PanelChoices.end());
+        std::stable_sort(keptChoices.begin(), keptChoices.end(),
+                         [](const std::string& a, const std::string& b) { return a.substr(0, 2) < b.substr(0, 2); });
+        LastScan.PanelChoices = keptChoices;
+    } else {
+        LastScan = ScanNetworkRows(Commands, FullCompare, view, projectAddressesOnly);
+    }
     showRows(LastScan.Rows);
     fillChoosers(LastScan.PanelChoices);
 
@@ -1163,7 +1212,7 @@ bool TfrmPC::LiveFetchScope::Cancelled() const
 
 void TfrmPC::LineLost(const std::string& reason)
 {
-    if (m_lineLostPending)
+    if (m_lineLostPending || m_closeAsked)
         return;
     m_lineLostPending = true;
     m_lineLostReason = reason;
@@ -1177,6 +1226,9 @@ void TfrmPC::reportLineLost()
     if (!m_lineLostPending)
         return;
     m_lineLostPending = false;
+    // Lost while the session the user closed was hanging up: nothing to tell.
+    if (m_closeAsked)
+        return;
     m_portFailed = true;
     frmTrans->hide();
     frmNetFnd->hide();

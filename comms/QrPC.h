@@ -97,6 +97,9 @@ public:
     // ---- Scan and list ----------------------------------------------------------------
     // projectAddressesOnly: only the addresses the project configures are asked.
     void ScanNetwork(bool projectAddressesOnly = false);
+    // Asks only these addresses; the rows and panel choices of every other address stay as
+    // they were (nothing on the line touched them).
+    void ScanAddresses(const std::vector<int32_t>& addresses);
     void actCompareExecute();
     void actSyncExecute();
     void lsvTransfereSelectItem();
@@ -416,6 +419,8 @@ private:
     void setDirectionButtons(bool directed);
     void setSyncEnabled(bool enabled);
     void fillChoosers(const std::vector<std::string>& choices);
+    // The scan itself: all or the project's addresses (only empty), or the addresses of only.
+    void scan(bool projectAddressesOnly, const std::vector<int32_t>* only);
     void postClose();
     void endDialUpSession();
     void beginExchange(bool lockControls);
@@ -463,6 +468,8 @@ private:
     // The port reported the line gone: said once the exchange that ran has ended.
     std::string m_lineLostReason;
     bool m_lineLostPending = false;
+    // The user closed the session: a line lost while it hangs up and closes is no news.
+    bool m_closeAsked = false;
     void reportLineLost();
     // "Failed to open COM port ..." with the device and the reason the port gave.
     QString portFailedMessage() const;

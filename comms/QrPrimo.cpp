@@ -177,6 +177,12 @@ void TfrmPrimo::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, Guarded("TfrmPrimo::FormShow", [this] { FormShow(); }));
 }
 
+void TfrmPrimo::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
 void TfrmPrimo::closeEvent(QCloseEvent* event)
 {
     FormClose();

@@ -48,6 +48,9 @@ public:
     void cmdSendClick();
     void cmdcloseClick();
     void FormClose();
+    // Escape and every other end of the window: the monitor stops and the port is given back
+    // (QDialog::done sends no close event).
+    void done(int result) override;
     void cmdStartMonitorClick();
     void TimerMonitorTimer();
     void cmdClearClick();

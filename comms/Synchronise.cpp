@@ -1,5 +1,7 @@
 #include "comms/Synchronise.h"
 
+#include <algorithm>
+
 #include "comms/PanelCommands.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -27,9 +29,29 @@ std::vector<int32_t> FirstPassAddresses(const std::vector<CompareRow>& rows)
     return addresses;
 }
 
+std::vector<int32_t> RescanAddresses(const std::vector<int32_t>& tookPart, TNetwork* network, bool earlyEnd)
+{
+    std::vector<int32_t> addresses;
+    const std::vector<int32_t> project = earlyEnd ? ProjectAddresses(network) : std::vector<int32_t>{};
+    for (int32_t address : tookPart) {
+        if (earlyEnd && std::find(project.begin(), project.end(), address) == project.end())
+            continue;
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
 SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, SyncView& view)
 {
     SyncOutcome outcome;
+    // The addresses a transfer of the run went to: the closing scan asks only these.
+    std::vector<int32_t> tookPart;
+    auto download = [&](int32_t address) {
+        tookPart.push_back(address);
+        transfers.DownloadNode(address);
+    };
     PanelLink& link = commands.Link();
     const bool modem = commands.IsDialUp();
 
@@ -74,7 +96,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
         for (int32_t address : FirstPassAddresses(rows)) {
             if (cancelled())
                 break;
-            transfers.DownloadNode(address);
+            download(address);
         }
     }
 
@@ -88,13 +110,14 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
                 view.Inform(NoDownloadOverModem);
                 view.KeepAlive(true);
                 view.SetBusy(false);
-                view.Rescan(false, commands.PanelStoppedAnswering);
+                view.Rescan(false, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering));
                 outcome.EndedOverModem = true;
                 return outcome;
             }
             if (typeIs(row, "Zarvon") || typeIs(row, "Annun."))
-                transfers.DownloadNode(row.Address);
+                download(row.Address);
         } else if (row.Direction() == ArrowFromPanel) {
+            tookPart.push_back(row.Address);
             transfers.UploadNode(row.Address);
             if (transfers.LastUploadRead())
                 commands.PanelDataReceived = true;
@@ -110,9 +133,12 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     }
 
     view.SetBusy(false);
-    // After a dead line or any other early end (Cancel, the port gone) every empty address
-    // would cost its full reply wait: the closing scan asks only the addresses of the project.
-    const ScanResult final = view.Rescan(true, commands.PanelStoppedAnswering || outcome.Cancelled);
+    // Only the addresses the run sent to or read can have changed: the closing scan asks
+    // those, not the whole network, where every empty address costs its full reply wait.
+    // After a dead line or any other early end (Cancel, the port gone) only those of them
+    // the project configures.
+    const ScanResult final = view.Rescan(
+        true, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering || outcome.Cancelled));
 
     // Notes follow the errors in one list; alone they are shown as information.
     if (commands.ErrorList && !commands.ErrorList->empty()) {

@@ -14,6 +14,7 @@
 namespace corvex {
 
 class PanelCommands;
+class TNetwork;
 
 // Sending one node's configuration to its panel and reading a panel into the project.
 // Both add their error lines to the command layer's ErrorList. The download of the panel
@@ -40,10 +41,10 @@ public:
     virtual void Inform(const std::string& text) = 0;
     // The connection runs over the modem (the phone picture is shown).
     virtual bool PhoneShown() = 0;
-    // The compare list's rows as they stand, and a rescan that refills them (with
-    // projectAddressesOnly, asking only the addresses the project configures).
+    // The compare list's rows as they stand, and a rescan of the given addresses that
+    // refreshes their rows; the rows of every other address stay as they were.
     virtual std::vector<CompareRow> Rows() = 0;
-    virtual ScanResult Rescan(bool fullCompare, bool projectAddressesOnly) = 0;
+    virtual ScanResult Rescan(bool fullCompare, const std::vector<int32_t>& addresses) = 0;
     // The window disabled during the run, enabled after it; the progress window hidden.
     virtual void SetBusy(bool busy) = 0;
     // The error list of the run, shown modally in the information list.
@@ -76,6 +77,11 @@ struct SyncOutcome {
     // The node at this address was marked as a panel of the second type (0: none).
     int32_t MarkedVireoAddress = 0;
 };
+
+// The addresses the closing scan of a run asks, rising: those the run sent to or read
+// (nothing else on the line was touched); after an early end (earlyEnd: a Cancel, a panel
+// that stopped answering) only those of them the project configures.
+std::vector<int32_t> RescanAddresses(const std::vector<int32_t>& tookPart, TNetwork* network, bool earlyEnd);
 
 // The whole run (the window's actSyncExecute after it came to the front).
 SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, SyncView& view);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,6 +46,22 @@ bool deviceHungUp(qintptr handle)
 
 } // namespace
 
+LowLatency RequestLowLatency(int fd)
+{
+    // A USB serial adapter holds a short reply in its chip for up to 16 ms before it hands it
+    // on, unless its driver is told to pass bytes at once; a read-back is some 21,500 short
+    // exchanges. Ports that have no such mode (a built-in UART, a pseudo-terminal) refuse.
+    serial_struct serial{};
+    if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return LowLatency::Refused;
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return LowLatency::On;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd, TIOCSSERIAL, &serial) != 0)
+        return LowLatency::Refused;
+    return LowLatency::On;
+}
+
 void QtSerialPort::portError(int error)
 {
     if (m_lineLost || !m_port->isOpen())
@@ -54,8 +72,13 @@ void QtSerialPort::portError(int error)
     if (!gone)
         return;
     m_lineLost = true;
-    const std::string what = error == QSerialPort::ResourceError ? m_port->errorString().toStdString()
-                                                                   : std::string("the device was hung up");
+    // A read that meets the end of the device's input (the far end closed it) carries no
+    // error of its own, and QSerialPort then reports whatever the last system call left,
+    // typically "Resource temporarily unavailable": the plain fact is said instead.
+    const std::string detail = m_port->errorString().toStdString();
+    const bool closedByDevice = error != QSerialPort::ResourceError || detail == std::strerror(EAGAIN) ||
+                                deviceHungUp(m_port->handle());
+    const std::string what = closedByDevice ? std::string(DeviceClosedLineText) : detail;
     const std::string reason = m_devicePath + ": " + what;
     // QSerialPort is still inside its own read or write here: it is closed once that unwound.
     QTimer::singleShot(0, this, [this] {
@@ -97,6 +120,7 @@ bool QtSerialPort::open()
         m_port->close();
         return false;
     }
+    m_lowLatency = RequestLowLatency(static_cast<int>(m_port->handle()));
     return true;
 }
 

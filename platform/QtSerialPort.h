@@ -17,6 +17,18 @@ namespace corvex {
 
 struct ProgramSettings;
 
+// The line lost because the device at the other end closed it (a pseudo-terminal's far
+// end, an adapter that hung up).
+inline constexpr const char* DeviceClosedLineText = "the device closed the line";
+
+// The driver's low-latency mode, asked for on every open: on (the driver passes each byte on
+// as it comes), or refused (a port without the mode; the line works as before).
+enum class LowLatency { NotAsked, On, Refused };
+
+// Asks the serial driver of the open device fd for its low-latency mode (TIOCGSERIAL and
+// TIOCSSERIAL with ASYNC_LOW_LATENCY). Changes nothing else of the line.
+LowLatency RequestLowLatency(int fd);
+
 class QtSerialPort final : public QObject, public SerialPort {
     Q_OBJECT
 public:
@@ -40,6 +52,8 @@ public:
     void flushOutput() override;
     bool waitForData(int64_t ms) override;
     std::string openFailure() const override { return m_openFailure; }
+    // What the driver said to the low-latency mode at the last open.
+    LowLatency lowLatency() const { return m_lowLatency; }
 
 private:
     void portError(int error);
@@ -48,6 +62,7 @@ private:
     std::string m_devicePath;
     int32_t m_baud = DefaultBaudRate;
     std::string m_openFailure;
+    LowLatency m_lowLatency = LowLatency::NotAsked;
     // The device reported the line gone: the port counts as closed at once, and is closed
     // on the next pass of the event loop (not inside QSerialPort's own signal).
     bool m_lineLost = false;

@@ -686,9 +686,9 @@ struct SyncRunView : SyncView, ScanView {
     void Inform(const std::string&) override {}
     bool PhoneShown() override { return false; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full, bool projectOnly) override
+    ScanResult Rescan(bool full, const std::vector<int32_t>& addresses) override
     {
-        return ScanNetworkRows(*commands, full, *this, projectOnly);
+        return ScanAddressRows(*commands, full, *this, addresses);
     }
     void SetBusy(bool) override {}
     void ShowErrors(const std::vector<std::string>& lines) override { errors = lines; }

@@ -197,8 +197,19 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         if (!scan)
             tickFirstRow(c.direction);
         start = panels.Requests.size();
+        // The read of the panel gets its replies at once, and its closing scan asks the panel
+        // alone: from the request the hand waits for, a few go unanswered, so that the hand
+        // finds the read waiting on the line (in any build, however quick its passes).
+        const bool readBack = c.direction == QLatin1String(ArrowFromPanel);
+        bool silenced = false;
         // Every byte the window sends: the buttons as they stand at that moment.
         panels.Intercept = [&](uint8_t, int64_t) {
+            if (readBack && !silenced && panels.Requests.size() + 1 >= start + static_cast<std::size_t>(c.runningAfter)) {
+                silenced = true;
+                sim::SimFault silent;
+                silent.Times = 6;
+                panels.Faults = {silent};
+            }
             // Stop Search or Cancel is in reach from the first wait its window shows in.
             QWidget* stop = scan ? static_cast<QWidget*>(pc->frmNetFnd->cmdStop) : pc->frmTrans->BitBtn1;
             if (!stop->window()->isHidden()) {
@@ -227,6 +238,12 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
             pc->actSync->trigger();
             pc->actCompare->trigger();
             pc->TimerH->start(KeepAliveTickMs);
+            if (c.direction == QLatin1String(ArrowFromPanel)) {
+                // Waits on the line after the hand: the keep-alive timer ticks within them.
+                sim::SimFault silent;
+                silent.Times = 6;
+                panels.Faults = {silent};
+            }
             return true;
         });
         QTest::mouseClick(scan ? pc->cmdCompare : pc->cmdSync, Qt::LeftButton);
@@ -256,7 +273,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
 INSTANTIATE_TEST_SUITE_P(
     Runs, EntryPoints,
     ::testing::Values(EntryCase{"Send", "-->", 40, PanelCommand::ProgramMode, 1},
-                      EntryCase{"ReadBack", "<--", 40, PanelCommand::PanelSettings, 1},
+                      EntryCase{"ReadBack", "<--", 10, PanelCommand::PanelSettings, 1},
                       EntryCase{"Scan", QString(), 3, PanelCommand::NodeType, 64}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 

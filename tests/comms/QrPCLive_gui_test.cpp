@@ -33,6 +33,7 @@
 #include "platform/SettingsStore.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -402,6 +403,36 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
     });
 }
 
+// A project of the second configuration type talks to panels of that type, whose records
+// carry one more character before the action text: the sample panels send them so, and the
+// window shows the action and the time whole.
+TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
+{
+    sim::SimPanel& panel = *panels.Network.Find(1);
+    panel.Config = testing::ReadableSimPanel(1).Config;
+    panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
+    panel.AnswersFromConfig = true;
+    struct FirstTypeBack {
+        ~FirstTypeBack() { SetZephraMode(false); }
+    } firstTypeBack;
+    SetZephraMode(true);
+    shown([&] {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        pc->cmbEventPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 2);
+        const QTreeWidgetItem* fire = pc->lsvEvent->topLevelItem(0);
+        EXPECT_EQ(fire->text(0), "FIRE");
+        EXPECT_EQ(fire->text(7), "Evacuate");
+        EXPECT_EQ(fire->text(8), "Kitchen");
+        EXPECT_EQ(fire->text(9), "15/01/2008 12:30");
+        // A loop event has no such character.
+        const QTreeWidgetItem* fault = pc->lsvEvent->topLevelItem(1);
+        EXPECT_EQ(fault->text(0), "FAULT");
+        EXPECT_EQ(fault->text(9), "15/01/2008 12:45");
+    });
+}
+
 TEST_F(LivePages, EventLogFetchAndSave)
 {
     const std::string path = files.file("events.csv");
@@ -701,6 +732,64 @@ TEST_F(DialUp, FourFailedKeepAlivesDropTheLink)
     });
     // The next session starts without the failures of this one.
     EXPECT_EQ(pc->KeepAliveFailures, 0);
+}
+
+// The user closes a modem session and the modem goes while it hangs up: the user asked to
+// close, so no box says the connection was lost.
+TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
+{
+    dialWhenReady();
+    bool pulled = false;
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        prompts.clear();
+        // The modem's escape ("+++") starts the hang-up: the adapter goes with its first byte.
+        const auto modem = panels.Intercept;
+        panels.Intercept = [&, modem](uint8_t byte, int64_t atNs) {
+            const bool taken = modem(byte, atNs);
+            if (byte == '+' && !pulled) {
+                pulled = true;
+                port.PullOut("/dev/ttyUSB0: No such device");
+            }
+            return taken;
+        };
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        panels.Intercept = modem;
+    });
+    QApplication::processEvents();
+    EXPECT_TRUE(pulled);
+    EXPECT_TRUE(pc->isHidden());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+}
+
+// Connect over the cable right after a dial-up session in the same window: nothing of the
+// modem session holds the port or the link, and the scan asks address 1 at once.
+TEST_F(DialUp, ConnectRightAfterADialUpSessionScansAtOnce)
+{
+    dialWhenReady();
+    session(false, [&] { ASSERT_TRUE(pc->IsDialUp()); });
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(far.InCall());
+    // The cable: the panels answer directly, with no modem in front of them.
+    panels.Intercept = nullptr;
+    const std::size_t start = panels.Requests.size();
+    const int64_t startMs = clock.nowMs();
+    int rows = -1;
+    pc->InitSession(&open.network, 0, false, false, false);
+    ModalScript script;
+    script.then([&](QDialog&) {
+        rows = pc->lsvTransfere->topLevelItemCount();
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_TRUE(pc->imgPhone->isHidden());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    ASSERT_LT(start, panels.Requests.size());
+    EXPECT_EQ(panels.Requests[start].Command, PanelCommand::NodeType);
+    EXPECT_EQ(panels.Requests[start].Address, 1);
+    EXPECT_LT(panels.Requests[start].AtNs / 1'000'000 - startMs, 2 * PanelLink::WaitStepMs);
+    EXPECT_EQ(rows, 5); // the project's panels 1 to 4 and the repeater at 5
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST_F(DialUp, APanelThatEndsTheLinkAndTheLongestIdleLimit)

@@ -47,11 +47,14 @@ struct RecordingView : SyncView, ScanView {
     void Inform(const std::string& t) override { events.push_back("inform: " + t); }
     bool PhoneShown() override { return phone; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full, bool projectOnly) override
+    ScanResult Rescan(bool full, const std::vector<int32_t>& addresses) override
     {
-        events.push_back(std::string(full ? "full scan" : "quick scan") + (projectOnly ? " of the project" : ""));
-        ScanResult result = ScanNetworkRows(*commands, full, *this, projectOnly);
-        rows = result.Rows;
+        std::string asked;
+        for (int32_t a : addresses)
+            asked += (asked.empty() ? " of " : ",") + std::to_string(a);
+        events.push_back(std::string(full ? "full scan" : "quick scan") + asked);
+        ScanResult result = ScanAddressRows(*commands, full, *this, addresses);
+        rows = MergeScannedRows(rows, result.Rows, addresses);
         return result;
     }
     void SetBusy(bool busy) override { events.push_back(busy ? "busy" : "ready"); }
@@ -117,7 +120,8 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D5", "D6", "D7", "D9", "D1", "U2", "D6"}));
     EXPECT_TRUE(commands.PanelDataReceived);
     EXPECT_FALSE(outcome.Cancelled);
-    // 107 first; then the restart of panel 1 (208, then 4), then the full rescan.
+    // 107 first; then the restart of panel 1 (208, then 4), then the rescan of the addresses
+    // sent to or read, and of no other.
     EXPECT_EQ(indexOf(PanelCommand::WhoIsConnected), 0);
     const int table = indexOf(PanelCommand::AssignedPanelTable, 1);
     const int restart = indexOf(PanelCommand::Restart, 1);
@@ -125,8 +129,22 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
     EXPECT_GT(restart, table);
     EXPECT_EQ(indexOf(PanelCommand::NodeType), restart + 1);
     EXPECT_FALSE(commands.RestartConnectedNode);
-    EXPECT_EQ(view.events, (std::vector<std::string>{"busy", "ready", "full scan"}));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"busy", "ready", "full scan of 1,2,5,6,7,9"}));
     EXPECT_GT(panels.CountRequests(PanelCommand::ProtocolVersion), 0);
+    std::vector<int32_t> asked;
+    for (int i = restart + 1; i < static_cast<int>(panels.Requests.size()); ++i)
+        if (panels.Requests[static_cast<std::size_t>(i)].Command == PanelCommand::NodeType)
+            asked.push_back(panels.Requests[static_cast<std::size_t>(i)].Address);
+    EXPECT_EQ(asked, (std::vector<int32_t>{1, 2, 5, 6, 7, 9}));
+    // The rows of the addresses asked are fresh (6, 7 and 9 neither configured nor found have
+    // none); the untouched row 8 stays as it was, ticked.
+    std::vector<int32_t> listed;
+    for (const CompareRow& r : view.rows)
+        listed.push_back(r.Address);
+    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 5, 8}));
+    ASSERT_EQ(view.rows.size(), 4u);
+    EXPECT_EQ(view.rows[3], row(8, "-->", "Zarvon", false));
+    EXPECT_FALSE(view.rows[0].Checked);
 }
 
 TEST_F(SyncFixture, AFailedRestartAsksForSw2AndTheErrorsAreShown)
@@ -144,13 +162,15 @@ TEST_F(SyncFixture, AFailedRestartAsksForSw2AndTheErrorsAreShown)
     EXPECT_EQ(view.events.back(), "errors");
 }
 
-TEST_F(SyncFixture, WithNoTickedRowItOnlyAsksWhoIsConnectedAndRescans)
+TEST_F(SyncFixture, WithNoTickedRowItOnlyAsksWhoIsConnected)
 {
     view.rows = {row(1, "-->", "Zarvon", false)};
     RunSynchronise(commands, transfers, view);
     EXPECT_TRUE(transfers.calls.empty());
     EXPECT_EQ(indexOf(PanelCommand::WhoIsConnected), 0);
-    EXPECT_EQ(indexOf(PanelCommand::NodeType), 1);
+    // Nothing was touched: nothing is asked again, and the list stays as it was.
+    EXPECT_EQ(indexOf(PanelCommand::NodeType), -1);
+    EXPECT_EQ(view.rows, (std::vector<CompareRow>{row(1, "-->", "Zarvon", false)}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1);
     EXPECT_TRUE(view.errors.empty());
 }
@@ -165,7 +185,7 @@ TEST_F(SyncFixture, OverAModemReadsAfterTheWarningAndStopsAtASendingRow)
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"U5", "U2"}));
     EXPECT_EQ(view.events, (std::vector<std::string>{"busy", std::string("warn: ") + AccessCodeWarning,
                                                      std::string("inform: ") + NoDownloadOverModem, "ready",
-                                                     "quick scan"}));
+                                                     "quick scan of 2,5"}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1);
 }
 
@@ -175,13 +195,19 @@ TEST_F(SyncFixture, CancelSkipsTheRemainingRowsButStillRestartsAndRescans)
     view.rows = {row(1, "-->", "Zarvon"), row(6, "-->", "Annun."), row(2, "<--", "Zarvon")};
     // The panel on the cable's download completed before the Cancel.
     commands.ConnectedNode = 1;
-    view.rows.insert(view.rows.begin(), row(5, "-->", "LCD"));
+    view.rows.insert(view.rows.begin(), row(3, "-->", "LCD"));
     const SyncOutcome outcome = RunSynchronise(commands, transfers, view);
     EXPECT_TRUE(outcome.Cancelled);
-    EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D5", "D6"}));
+    EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D3", "D6"}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1); // its download never ran
-    // An early end: the closing scan asks only the project's addresses.
-    EXPECT_EQ(view.events.back(), "full scan of the project");
+    // An early end: the closing scan asks only the addresses that took part and that the
+    // project configures (6 is not in it), nothing beyond them.
+    EXPECT_EQ(view.events.back(), "full scan of 3");
+    std::vector<int32_t> asked;
+    for (const sim::SimRequest& r : panels.Requests)
+        if (r.Command == PanelCommand::NodeType)
+            asked.push_back(r.Address);
+    EXPECT_EQ(asked, std::vector<int32_t>{3});
 
     // Cancel after the cable panel's download: its restart still comes.
     transfers.calls.clear();
@@ -202,7 +228,7 @@ TEST_F(SyncFixture, AfterADeadLineTheClosingScanAsksOnlyTheProject)
     transfers.deadAt = 2;
     view.rows = {row(2, "<--", "Zarvon")};
     RunSynchronise(commands, transfers, view);
-    EXPECT_EQ(view.events.back(), "full scan of the project");
+    EXPECT_EQ(view.events.back(), "full scan of 2");
     int32_t outside = 0;
     for (const sim::SimRequest& r : panels.Requests)
         if (r.Command == PanelCommand::NodeType && !network.Nodes->FindByAddress(r.Address))
@@ -213,19 +239,20 @@ TEST_F(SyncFixture, AfterADeadLineTheClosingScanAsksOnlyTheProject)
     view.phone = true;
     view.rows = {row(2, "<--", "Zarvon"), row(1, "-->", "Zarvon")};
     RunSynchronise(commands, transfers, view);
-    EXPECT_EQ(view.events.back(), "quick scan of the project");
+    EXPECT_EQ(view.events.back(), "quick scan of 2");
 
-    transfers.deadAt = 0;
-    view.rows = {row(2, "<--", "Zarvon"), row(1, "-->", "Zarvon")};
-    RunSynchronise(commands, transfers, view);
-    EXPECT_EQ(view.events.back(), "quick scan");
+    // A panel read that is not in the project is asked after a whole run, not after an
+    // early end.
+    EXPECT_EQ(RescanAddresses({9, 2}, &network, true), std::vector<int32_t>{2});
+    EXPECT_EQ(RescanAddresses({9, 2, 9}, &network, false), (std::vector<int32_t>{2, 9}));
 }
 
 TEST_F(SyncFixture, ASecondTypePanelAnsweringLastMarksTheNodeAtItsAddress)
 {
     panels.Network.Panels.pop_back(); // no repeater at 5: panel 2 answers last
     panels.Network.Find(2)->NodeType = 8;
-    view.rows = {};
+    // Panels 1 and 2 read: the closing scan asks them, and panel 2 answers last.
+    view.rows = {row(1, "<--", "Zarvon"), row(2, "<--", "Zarvon Vireo")};
     // The node cursor stands elsewhere; the mark goes to the node at address 2.
     ASSERT_TRUE(network.Nodes->FindByAddress(4));
     const SyncOutcome outcome = RunSynchronise(commands, transfers, view);

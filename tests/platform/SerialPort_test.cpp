@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 
 #include "platform/QtSerialPort.h"
@@ -99,6 +101,8 @@ TEST(QtSerialPortLine, ThePortReportsTheLineGoneWhenTheOtherEndCloses)
         port.waitForData(20);
     ASSERT_EQ(reasons.size(), 1u);
     EXPECT_TRUE(has(reasons[0], transport.SlavePath())) << reasons[0];
+    // In plain words, not the stale "Resource temporarily unavailable" of the last read.
+    EXPECT_EQ(reasons[0], transport.SlavePath() + ": " + DeviceClosedLineText);
     EXPECT_FALSE(port.isOpen());
     const uint8_t byte = 0xDB;
     EXPECT_FALSE(port.write(&byte, 1));
@@ -106,6 +110,44 @@ TEST(QtSerialPortLine, ThePortReportsTheLineGoneWhenTheOtherEndCloses)
     QCoreApplication::processEvents();
     EXPECT_EQ(reasons.size(), 1u);
     EXPECT_FALSE(port.isOpen());
+}
+
+// The driver's low-latency mode is asked for on every open. A pseudo-terminal, like a
+// built-in port, has no such mode and refuses: the port opens all the same and the line works.
+TEST(QtSerialPortLine, LowLatencyIsAskedForAndARefusalIsHarmless)
+{
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PtyTransport transport{panels};
+    ASSERT_TRUE(transport.Start());
+    QtSerialPort port(transport.SlavePath());
+    EXPECT_EQ(port.lowLatency(), LowLatency::NotAsked);
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(port.lowLatency(), LowLatency::Refused);
+    EXPECT_EQ(port.openFailure(), "");
+    // A request reaches the panel and its reply comes back.
+    const sim::Bytes request = sim::EncodeReplyFrame(1, {1, 45, {0}});
+    ASSERT_TRUE(port.write(request.data(), static_cast<int64_t>(request.size())));
+    std::vector<uint8_t> reply;
+    for (int i = 0; i < 100 && reply.size() < 8 && port.isOpen(); ++i) {
+        port.waitForData(20);
+        uint8_t bytes[64];
+        const int64_t n = port.read(bytes, sizeof bytes);
+        reply.insert(reply.end(), bytes, bytes + n);
+    }
+    EXPECT_GE(reply.size(), 8u);
+    transport.WithSim([](sim::PanelSim& sim) { EXPECT_EQ(sim.CountRequests(45), 1); });
+    port.close();
+    transport.Stop();
+
+    // Neither an open file that is no serial device nor a closed handle takes the mode.
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.file("plain"), "x");
+    const int fd = ::open(dir.file("plain").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(RequestLowLatency(fd), LowLatency::Refused);
+    ::close(fd);
+    EXPECT_EQ(RequestLowLatency(-1), LowLatency::Refused);
+    EXPECT_EQ(testing::ReadFileBytes(dir.file("plain")), "x");
 }
 
 // A block larger than the device takes at once (the frames of a long transfer written in one

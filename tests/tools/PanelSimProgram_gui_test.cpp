@@ -9,6 +9,9 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/VNetNode.h"
@@ -81,6 +84,44 @@ TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
     refused.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
     ASSERT_TRUE(refused.waitForFinished(-1));
     EXPECT_EQ(refused.exitCode(), 2);
+}
+
+// With --link the panels are at one path for every run: a link to the pseudo-terminal of
+// this run, printed in place of the device, replacing a link an earlier run left, and gone
+// when the program stops. A file that is no link is never replaced.
+TEST(PanelSimProgram, ALinkKeepsOnePathAcrossRuns)
+{
+    testing::TempDir dir;
+    const std::string link = dir.file("ttyPANELS");
+    const QString state = QString::fromStdString(dir.file("panels.state"));
+    // What a run that was killed leaves behind.
+    ASSERT_EQ(::symlink("/dev/pts/nowhere", link.c_str()), 0);
+    for (int run = 0; run < 2; ++run) {
+        Program program({QStringLiteral("--state"), state, QStringLiteral("--link"), QString::fromStdString(link)});
+        ASSERT_EQ(program.Device, link);
+        char target[256] = {};
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string(target).rfind("/dev/pts/", 0), 0u) << target;
+        QtSerialPort port(link);
+        ASSERT_TRUE(port.open());
+        SteadyClock clock;
+        PanelLink panelLink(&port, clock);
+        PanelCommands commands(panelLink);
+        EXPECT_TRUE(commands.GetNodeType(CablePanelAddress, false));
+        port.close();
+        EXPECT_EQ(program.stop(), 0);
+        struct stat info {};
+        EXPECT_NE(::lstat(link.c_str(), &info), 0) << "the link is removed on exit";
+    }
+
+    testing::WriteFileBytes(link, "notes");
+    QProcess refused;
+    refused.start(QStringLiteral(PANELSIM_EXECUTABLE),
+                  {QStringLiteral("--state"), state, QStringLiteral("--link"), QString::fromStdString(link)});
+    ASSERT_TRUE(refused.waitForFinished(-1));
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(refused.readAllStandardError()).contains("not a symbolic link"));
+    EXPECT_EQ(testing::ReadFileBytes(link), "notes");
 }
 
 TEST(PanelSimProgram, AsABootMonitorItTakesAFirmwareImage)
@@ -197,7 +238,7 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
     ASSERT_TRUE(help.waitForFinished(-1));
     EXPECT_EQ(help.exitCode(), 0);
     const std::string text = help.readAllStandardOutput().toStdString();
-    for (const char* option : {"--state FILE", "--baud N", "--modem", "--fault FAULT", "--boot-monitor IMAGE",
+    for (const char* option : {"--state FILE", "--link PATH", "--baud N", "--modem", "--fault FAULT", "--boot-monitor IMAGE",
                                "--single-panel VERSION", "cmd=N", "addr=N", "frame=N", "times=N", "ms=N", "len=N"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     for (int kind = 0; kind <= static_cast<int>(sim::FaultKind::ForeignAddress); ++kind) {

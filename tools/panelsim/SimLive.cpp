@@ -8,6 +8,26 @@
 
 namespace corvex::sim {
 
+bool SecondConfigurationType(const SimPanel& panel)
+{
+    return AnswersFromConfiguration(panel) && panel.Config.Settings.LoopProtocolCode == SecondTypeLoopProtocolCode;
+}
+
+Bytes SecondTypeEventRecord(const Bytes& record)
+{
+    // Positions 83 and 84 (from 1) hold the address type; the character goes in at 98.
+    constexpr std::size_t TypeAt = 82;
+    constexpr std::size_t ExtraAt = 97;
+    if (record.size() < ExtraAt || record[TypeAt] != '0')
+        return record;
+    const uint8_t type = record[TypeAt + 1];
+    if (type != '0' && type != '1' && type != '6' && type != '8')
+        return record;
+    Bytes out = record;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(ExtraAt), static_cast<uint8_t>(' '));
+    return out;
+}
+
 std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRequest& request)
 {
     const Bytes& in = request.Data;
@@ -51,7 +71,10 @@ std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRe
         const auto it = panel.EventLog.find(number);
         if (it == panel.EventLog.end())
             return SimReply{address, ReplyRefused, {}};
-        return SimReply{address, 250, it->second};
+        // A panel of the second configuration type (its loops of the 'U' family) carries one
+        // more character before the action text of a device, unexpected-device, panel-input
+        // or I/O-module event; the log holds the records as the first type sends them.
+        return SimReply{address, 250, SecondConfigurationType(panel) ? SecondTypeEventRecord(it->second) : it->second};
     }
     default:
         return std::nullopt;

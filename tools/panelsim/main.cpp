@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/PanelSimSite.h"
+#include "tools/panelsim/DeviceLink.h"
 #include "tools/panelsim/PtyTransport.h"
 #include "tools/panelsim/SimBootMonitor.h"
 #include "tools/panelsim/SimDecode.h"
@@ -35,7 +36,7 @@ void onSignal(int)
     stopRequested = 1;
 }
 
-const char* const UsageLine = "usage: panelsim [--state FILE] [--baud N] [--modem] [--fault FAULT]... "
+const char* const UsageLine = "usage: panelsim [--state FILE] [--link PATH] [--baud N] [--modem] [--fault FAULT]... "
                               "[--boot-monitor IMAGE] [--single-panel VERSION] [--help]\n";
 
 int usage()
@@ -49,13 +50,17 @@ int help()
     std::string text = UsageLine;
     text += R"(
 A simulated panel network on a pseudo-terminal. panelsim prints the device path to give the
-program (Options, COM Port page) and serves until interrupted (Ctrl+C). Out of the box it holds
+program (Options, COM Port page: type it beside a COM button) and serves until interrupted
+(Ctrl+C). The system takes a new pseudo-terminal at each start; with --link the path stays. Out of the box it holds
 panel 1 (protocol 4.9, on the cable), panel 2 (protocol 3.9) and panel 5 (an LCD repeater), each
 with a whole configuration that can be read back; what the program sends replaces it.
 
 Options:
   --state FILE           keep the panels and the set commands they took in FILE, and start
                          from it when it exists (default: panelsim.state)
+  --link PATH            make PATH a symbolic link to the pseudo-terminal, print PATH instead
+                         of the device, and remove the link on exit: one path for every run
+                         (a link an earlier run left is replaced; no other file is touched)
   --baud N               the port speed the replies are paced at (default: 19200)
   --modem                a Hayes modem answers first; a dial connects after three seconds
   --fault FAULT          make a fault (may be given more than once; see below)
@@ -81,6 +86,7 @@ Examples:
   panelsim --fault silence:addr=2:times=0       panel 2 never answers
   panelsim --fault late-reply:cmd=18:ms=900     one point reply comes 900 ms late
   panelsim --state site.state --modem           a panel behind a modem, its state kept
+  panelsim --link /tmp/ttyPANELS                the panels always at /tmp/ttyPANELS
 )";
     std::fputs(text.c_str(), stdout);
     return 0;
@@ -117,6 +123,7 @@ int main(int argc, char** argv)
     bool modem = false;
     std::string imagePath;
     std::string singleVersion;
+    std::string linkPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -130,6 +137,8 @@ int main(int argc, char** argv)
         const std::string value = argv[++i];
         if (arg == "--state") {
             statePath = value;
+        } else if (arg == "--link") {
+            linkPath = value;
         } else if (arg == "--baud") {
             baud = std::atoi(value.c_str());
             if (baud <= 0)
@@ -189,9 +198,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "panelsim: cannot open a pseudo-terminal\n");
         return 1;
     }
+    if (!linkPath.empty()) {
+        const std::string why = MakeDeviceLink(linkPath, transport.SlavePath());
+        if (!why.empty()) {
+            std::fprintf(stderr, "panelsim: cannot make the link %s\n", why.c_str());
+            transport.Stop();
+            return 1;
+        }
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("%s\n", transport.SlavePath().c_str());
+    std::printf("%s\n", linkPath.empty() ? transport.SlavePath().c_str() : linkPath.c_str());
     std::fflush(stdout);
     if (monitor)
         transport.WithSim([&](PanelSim& s) {
@@ -200,6 +217,8 @@ int main(int argc, char** argv)
         });
     while (!stopRequested)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!linkPath.empty())
+        RemoveDeviceLink(linkPath, transport.SlavePath());
     transport.Stop();
     SaveStateFile(statePath, sim.Network, sim.SetCommands);
     if (monitor && !monitor->Blocks.empty()) {

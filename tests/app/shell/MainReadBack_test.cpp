@@ -12,10 +12,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
 #include "comms/GetLoop.h"
+#include "comms/PanelCommands.h"
+#include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
 #include "model/NodeFields.h"
@@ -316,6 +320,80 @@ TEST_F(GetLoopTest, ASilentPanelIsAskedFourTimesThenNothing)
     EXPECT_TRUE(bench.prompts.texts().empty());
     EXPECT_EQ(panels.CountRequests(17), 0);
     EXPECT_FALSE(port.isOpen());
+}
+
+// Every path that opens the port gives it back, and Connect right after it scans at once:
+// the panel on the cable answers its first question, and nothing else holds the device.
+TEST_F(GetLoopTest, ConnectRightAfterEachPathThatUsesThePortScansAtOnce)
+{
+    TfrmMain& window = openLoopSite();
+    // The flash window opens the same device through a port of its own.
+    sim::PipePort flashPort{panels, clock};
+    window.Connection().frmFlash->UsePort(&flashPort);
+    struct OwnPortBack {
+        TfrmFlash* flash;
+        ~OwnPortBack() { flash->UsePort(nullptr); }
+    } ownPortBack{window.Connection().frmFlash};
+    struct Path {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Path paths[] = {
+        {"detection poll",
+         [&] {
+             window.tmrPollTimer();
+             FinishDetection(window.Connection(), clock);
+             ASSERT_EQ(window.Connection().Detection().Address, 1);
+         }},
+        {"Get Loop From Panel",
+         [&] {
+             ModalScript script;
+             script.then<TfrmStrings>([](TfrmStrings& list) { list.accept(); });
+             window.TreeView->setCurrentItem(window.TreeItemOfKey(loopKey));
+             window.mnuGetLoopFromPanel->trigger();
+         }},
+        {"Flash, left with Escape",
+         [&] {
+             bool opened = false;
+             ModalScript script;
+             script.then([&](QDialog& dialog) {
+                 opened = flashPort.isOpen();
+                 QTest::keyClick(&dialog, Qt::Key_Escape);
+             });
+             window.mnuFlash->trigger();
+             EXPECT_TRUE(opened);
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        path.run();
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(flashPort.isOpen());
+        const std::size_t start = panels.Requests.size();
+        const int64_t startMs = clock.nowMs();
+        int64_t firstRequestMs = -1;
+        bool panelListed = false;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            for (std::size_t i = start; i < panels.Requests.size() && firstRequestMs < 0; ++i)
+                firstRequestMs = panels.Requests[i].AtNs / 1'000'000;
+            for (int i = 0; i < pc.lsvTransfere->topLevelItemCount(); ++i)
+                panelListed = panelListed || (pc.lsvTransfere->topLevelItem(i)->text(1) == "1" &&
+                                              pc.lsvTransfere->topLevelItem(i)->text(5) == PanelFoundText);
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        script.then<TfrmStrings>([](TfrmStrings& list) { list.accept(); });
+        window.actPCConnect->trigger();
+        EXPECT_TRUE(panelListed);
+        // Asked at once, and answered the first time: no wait on address 1.
+        ASSERT_GE(firstRequestMs, 0);
+        EXPECT_LT(firstRequestMs - startMs, PanelLink::WaitStepMs * 2);
+        int32_t askedOne = 0;
+        for (std::size_t i = start; i < panels.Requests.size(); ++i)
+            askedOne += panels.Requests[i].Command == PanelCommand::NodeType && panels.Requests[i].Address == 1;
+        EXPECT_EQ(askedOne, 1);
+        EXPECT_FALSE(port.isOpen());
+    }
 }
 
 } // namespace
