@@ -459,6 +459,10 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
     ASSERT_NE(row, nullptr);
     QTreeWidgetItem* other = mainPointEditListRow(window, key("panelOut14"));
     ASSERT_NE(other, nullptr);
+    // A row is known again by a mark of the test's own, not by its address: a row made anew may
+    // take the freed one's memory.
+    constexpr int MarkRole = Qt::UserRole + 99;
+    other->setData(0, MarkRole, true);
     row->setSelected(true);
     ModalScript script;
     script.then<TfrmEdit>([](TfrmEdit& f) {
@@ -467,7 +471,7 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
     });
     window.EditListItem();
     ASSERT_EQ(script.titles.size(), 1u);
-    EXPECT_EQ(mainPointEditListRow(window, key("panelOut14")), other); // untouched rows stay
+    EXPECT_TRUE(mainPointEditListRow(window, key("panelOut14"))->data(0, MarkRole).toBool()); // untouched rows stay
     ASSERT_NE(mainPointEditListRow(window, key("panelIn")), nullptr);
     EXPECT_EQ(mainPointEditListRow(window, key("panelIn"))->text(1), "Door release");
     EXPECT_TRUE(mainPointEditListRow(window, key("panelIn"))->isSelected());
@@ -493,11 +497,11 @@ TEST_F(MainPointEditTest, AnEditFromTheListRebuildsItsRowOneFromTheTreeTheWholeL
 
     // From the tree the whole list is refreshed.
     window.TreeView->setCurrentItem(window.TreeItemOfKey(key("photo")));
-    QTreeWidgetItem* before = window.ListView->topLevelItem(1);
+    window.ListView->topLevelItem(1)->setData(0, MarkRole, true);
     ModalScript tree;
     tree.then<TfrmEdit>([](TfrmEdit& f) { f.cmdOK->click(); });
     window.EditTreeItem();
-    EXPECT_NE(window.ListView->topLevelItem(1), before);
+    EXPECT_FALSE(window.ListView->topLevelItem(1)->data(0, MarkRole).toBool());
 }
 
 TEST_F(MainPointEditTest, ADoubleClickedSubAddressTakesATypedLocationText)
