@@ -9,6 +9,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -20,6 +20,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"

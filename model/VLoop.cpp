@@ -1,6 +1,7 @@
 #include "model/VLoop.h"
 #include "model/LoopFields.h"
 #include "model/RecordFile.h"
+#include "model/DeviceSnapshot.h"
 #include "model/VDevice.h"
 
 #include <algorithm>
