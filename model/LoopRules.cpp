@@ -60,11 +60,6 @@ bool IsRadioDeviceType(int32_t type)
     return (type >= 91 && type <= 97) || (type >= 106 && type <= 108);
 }
 
-bool IsRadioDeviceTypeOrMaster(int32_t type)
-{
-    return IsRadioDeviceType(type) || type == RadioExpanderMasterType;
-}
-
 float TLoopRules::SounderCurrent(int32_t volumeCode) const
 {
     const int32_t panelVolume = m_nodes.GetDefaultVolume();

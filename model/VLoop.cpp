@@ -254,11 +254,6 @@ std::string TLoop::GetName() const
     return m_buffer.getString(LoopField::Name, LoopField::NameCapacity);
 }
 
-void TLoop::SetName(const std::string& v)
-{
-    m_buffer.setString(LoopField::Name, LoopField::NameCapacity, v);
-}
-
 int16_t TLoop::GetDeviceCount() const
 {
     return m_buffer.getInt16(LoopField::DeviceCount);
