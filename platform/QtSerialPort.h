@@ -15,8 +15,6 @@ class QSerialPort;
 
 namespace corvex {
 
-struct ProgramSettings;
-
 class QtSerialPort final : public QObject, public SerialPort {
     Q_OBJECT
 public:
@@ -69,8 +67,5 @@ std::string ExplainSerialOpenFailure(const std::string& device, bool portSaysPer
 // The serial devices the system lists (a USB adapter, a pseudo-terminal the simulator
 // opened), by path.
 QStringList AvailableSerialDevices();
-
-// The device that COM index 0..7 stands for in the settings; empty for another index.
-std::string ComPortDevice(const ProgramSettings& settings, int32_t comIndex);
 
 } // namespace corvex
