@@ -354,12 +354,6 @@ bool CommandState::IsEnabled(const std::string& name, bool fallback) const
     return control && control->Enabled ? *control->Enabled : fallback;
 }
 
-bool CommandState::IsVisible(const std::string& name, bool fallback) const
-{
-    const ControlState* control = Find(name);
-    return control && control->Visible ? *control->Visible : fallback;
-}
-
 CommandState UpdateCommandState(const CommandInputs& inputs)
 {
     CommandState state;
