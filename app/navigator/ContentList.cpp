@@ -334,7 +334,7 @@ void ContentLister::listSite()
         progress("Refreshing Node - " + std::to_string(m_nodes.GetNetworkAddress()));
         row.Cells.push_back(m_nodes.GetLocationText());
     }
-    addRow("Cause & Effect", CEFolderKey, 12);
+    addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
 }
 
 // ---- Panel ---------------------------------------------------------------------------------

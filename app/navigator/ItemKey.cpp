@@ -104,6 +104,27 @@ const ItemKeyKind* FindItemKeyKind(char letter)
     return found;
 }
 
+const ItemKeyKind* FindItemKeyKind(char letter, KeySource source)
+{
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Letter == letter && kind.Source == source)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::string KindCaption(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? std::string(kind->FixedCaption) : std::string();
+}
+
+int32_t KindImage(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->FixedImage : -1;
+}
+
 std::string MakeItemKey(char letter, int64_t record, bool secondPanelType)
 {
     std::string key(1, letter);

@@ -38,6 +38,12 @@ struct ItemKeyKind {
 const std::vector<ItemKeyKind>& ItemKeyKinds();
 // The tree's entry of a letter, else the content list's; nullptr for an unknown letter.
 const ItemKeyKind* FindItemKeyKind(char letter);
+// The entry of a letter made by that source; nullptr when the source makes no such letter.
+const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
+// The fixed caption and image of a tree kind, for its node and for the content-list row that
+// names the same item ("" and -1 when the kind has none or the letter is unknown).
+std::string KindCaption(char letter);
+int32_t KindImage(char letter);
 
 // Root, cause-and-effect folder and the start value of "nothing selected".
 inline constexpr const char* SiteRootKey = "A0";
