@@ -90,18 +90,6 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
     return kinds;
 }
 
-void GetClassSettings(PanelCommands& commands, int32_t address, int32_t& first, int32_t& last, int32_t& value3)
-{
-    first = last = value3 = 0;
-    commands.GetClassSettings(address);
-    const PanelLink& link = commands.Link();
-    if (link.ReplyIs(address, 10) && link.ReplyLength() >= 3) {
-        first = link.ReplyBuffer[3];
-        last = link.ReplyBuffer[4];
-        value3 = link.ReplyBuffer[5];
-    }
-}
-
 PanelDownload::PanelDownload(PanelCommands& commands, DownloadProgress& progress)
     : m_commands(commands), m_progress(progress)
 {
