@@ -897,13 +897,6 @@ int32_t TfrmEdit::currentSubAddress() const
     return m_network->Nodes->Loops->Devices->SubDevices->GetSubAddress();
 }
 
-int32_t TfrmEdit::currentDeviceCatalogType() const
-{
-    if (!m_network || !m_network->Nodes || !m_network->Nodes->Loops || !m_network->Nodes->Loops->Devices)
-        return -1;
-    return m_network->Nodes->Loops->Devices->GetCatalogType();
-}
-
 char TfrmEdit::panelProtocol() const
 {
     if (!m_network || !m_network->Nodes)

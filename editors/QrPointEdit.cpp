@@ -798,11 +798,6 @@ bool IOChannelEdit::WriteBack()
     return written;
 }
 
-std::string IOChannelEdit::ChannelName() const
-{
-    return m_network.Nodes->Modules->Channels->GetChannelName();
-}
-
 // ==== Panel I/O points ======================================================================
 
 PointEditStart PanelIOPointEdit::Prepare(int32_t point)
