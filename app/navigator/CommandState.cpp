@@ -333,7 +333,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
         r.printOn();
         r.addToCE(false, false);
         r.enable("mnuCreateEmulator", false);
-        r.enable("mnuCopyCE", letter != 'J' && std::strchr("GFg1y", letter) != nullptr);
+        r.enable("mnuCopyCE", IsCopyableLetter(letter));
         r.enable("cmdLoopMgr", false);
         r.show("mnuCauseandEffectOperations", true);
     }

@@ -20,6 +20,15 @@ enum class KeySource : uint8_t {
     ContentList, // rows of the cause-and-effect lists and the where-used rows
 };
 
+// What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
+namespace KindTrait {
+inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
+inline constexpr uint32_t CENode = 1u << 1;   // an entry's node or one of its folders
+inline constexpr uint32_t TreeEdit = 1u << 2; // a double click on the node opens an editor
+inline constexpr uint32_t ListEdit = 1u << 3; // a double click on the row opens an editor
+inline constexpr uint32_t Copyable = 1u << 4; // Copy Cause and Effect offered on the node
+} // namespace KindTrait
+
 // One kind letter of the navigator or of the content list.
 struct ItemKeyKind {
     char Letter;
@@ -30,6 +39,7 @@ struct ItemKeyKind {
     std::string_view FixedCaption;
     // The image a node of this kind always has; -1 when it is chosen from the record.
     int32_t FixedImage;
+    uint32_t Traits;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -59,14 +69,16 @@ int64_t ItemKeyRecord(const std::string& key);
 // Whether the key names a panel of the second panel type ("B3N").
 bool IsSecondTypePanelKey(const std::string& key);
 
-// Cause-and-effect entries (G F g y x 1) and every letter of their nodes and folders
-// (G K P F U Y g h l y z x * ^ 1 2 3).
+// Whether the letter's kind of that source has the trait (a KindTrait bit).
+bool HasTrait(char letter, KeySource source, uint32_t trait);
+// Tree kinds: cause-and-effect entries, their nodes and folders, nodes that open an editor on
+// a double click, and entries Copy duplicates.
 bool IsCEEntryLetter(char letter);
 bool IsCENodeLetter(char letter);
-// Letters whose node opens an editor on a double click in the tree: * D E I K P U Y ^ h l p q v z.
 bool IsTreeEditLetter(char letter);
-// Letters whose content-list row opens an editor on a double click (the others explore to the
-// row's navigator node): 1 2 3 E I L M N O Q R S T V W X Z a..f i j k m n p q v.
+bool IsCopyableLetter(char letter);
+// Content-list rows that open an editor on a double click (the others explore to the row's
+// navigator node); a letter both lists make means the content list's kind here.
 bool IsListEditLetter(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
 inline constexpr char RecentFileLetter = static_cast<char>(163);
