@@ -768,43 +768,6 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
 
 namespace {
 
-int listRank(char letter)
-{
-    switch (letter) {
-    case 'B': return 1;
-    case 'J': return 2;
-    case 'C': return 10;
-    case 'q': return 11;
-    case 'v': return 12;
-    case 'o': return 13;
-    case 'H': return 14;
-    case 'r': return 15;
-    case 'D': return 20;
-    case 'E': return 21;
-    case 'I': return 22;
-    case 'p': return 23;
-    // Entries of the cause-and-effect folder, then the where-used rows in the order the
-    // where-used search lists their kinds (actions, groups, areas, disablements, test modes,
-    // mode changes). 'y', 'x' and '1' name groups, areas and mode changes in both lists.
-    case 'G': return 30;
-    case 'F': return 31;
-    case 'g': return 32;
-    case 's': return 40;
-    case 'y': case '}': return 41;
-    case 'x': case '#': return 42;
-    case 't': return 43;
-    case 'u': return 44;
-    case '1': case '{': return 45;
-    case '\0': return 99;
-    default: break;
-    }
-    // The rows of an entry's lists, in the order those lists are made.
-    static const char ListLetters[] = "LMO~N9QRTSVWXZabcdefijkm+-_=*^45768";
-    if (const char* at = std::strchr(ListLetters, letter))
-        return 50 + static_cast<int>(at - ListLetters);
-    return 90;
-}
-
 int compareBytes(const std::string& a, const std::string& b)
 {
     const int c = a.compare(b);
@@ -910,8 +873,8 @@ bool ListViewCompare(const ContentRow& a, const ContentRow& b)
     const char k2 = ItemKeyLetter(b.Key);
     if (k1 == '\0' && k2 == '\0')
         return false;
-    const int r1 = listRank(k1);
-    const int r2 = listRank(k2);
+    const int r1 = ListRank(k1);
+    const int r2 = ListRank(k2);
     if (r1 != r2)
         return r1 < r2;
     const int64_t n1 = ParseItemKey(a.Key);

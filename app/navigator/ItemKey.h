@@ -40,6 +40,9 @@ struct ItemKeyKind {
     // The image a node of this kind always has; -1 when it is chosen from the record.
     int32_t FixedImage;
     uint32_t Traits;
+    // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
+    // then by caption); 90 for kinds with no place of their own.
+    int32_t ListRank;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -80,6 +83,10 @@ bool IsCopyableLetter(char letter);
 // Content-list rows that open an editor on a double click (the others explore to the row's
 // navigator node); a letter both lists make means the content list's kind here.
 bool IsListEditLetter(char letter);
+// The content list's kind of a letter where it has one, else the tree's; nullptr if unknown.
+const ItemKeyKind* FindListKind(char letter);
+// The list rank of a row's letter (ItemKeyKind::ListRank); 99 for a row without a key.
+int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
 inline constexpr char RecentFileLetter = static_cast<char>(163);
 
