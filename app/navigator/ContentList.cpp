@@ -718,49 +718,42 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
         const int32_t n = static_cast<int32_t>(number);
         std::optional<std::string> name;
         char letter = '\0';
-        int32_t image = -1;
         switch (entry.front()) {
         case 'G':
             if (m_network.Actions && m_network.Actions->Read(n))
                 name = m_network.Actions->GetName();
             letter = 's';
-            image = 13;
             break;
         case 'F':
             if (m_network.Disablements && m_network.Disablements->Read(n))
                 name = m_network.Disablements->GetName();
             letter = 't';
-            image = 14;
             break;
         case 'g':
             if (m_network.Tests && m_network.Tests->Read(n))
                 name = m_network.Tests->GetName();
             letter = 'u';
-            image = 20;
             break;
         case 'y':
             if (m_network.Groups && m_network.Groups->Read(n))
                 name = m_network.Groups->GetName();
             letter = ioKeys ? 'y' : '}';
-            image = 54;
             break;
         case 'x':
             if (m_network.Areas && m_network.Areas->Read(n))
                 name = m_network.Areas->GetName();
             letter = ioKeys ? 'x' : '#';
-            image = 52;
             break;
         case '1':
             if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
                 name = m_network.ModeChanges->HeaderBuffer.GetName();
             letter = ioKeys ? '1' : '{';
-            image = 59;
             break;
         default:
             break;
         }
         if (name)
-            addRow(*name, MakeItemKey(letter, n), image);
+            addRow(*name, MakeItemKey(letter, n), KindImageInList(letter));
     }
 }
 

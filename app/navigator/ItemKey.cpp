@@ -184,6 +184,12 @@ const ItemKeyKind* FindListKind(char letter)
     return kind ? kind : FindItemKeyKind(letter, KeySource::Navigator);
 }
 
+int32_t KindImageInList(char letter)
+{
+    const ItemKeyKind* kind = FindListKind(letter);
+    return kind ? kind->FixedImage : -1;
+}
+
 int32_t ListRank(char letter)
 {
     if (letter == '\0')

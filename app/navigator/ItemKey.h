@@ -85,6 +85,8 @@ bool IsCopyableLetter(char letter);
 bool IsListEditLetter(char letter);
 // The content list's kind of a letter where it has one, else the tree's; nullptr if unknown.
 const ItemKeyKind* FindListKind(char letter);
+// The fixed image of a row's letter as the content list means it; -1 when it has none.
+int32_t KindImageInList(char letter);
 // The list rank of a row's letter (ItemKeyKind::ListRank); 99 for a row without a key.
 int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
