@@ -20,6 +20,43 @@ enum class KeySource : uint8_t {
     ContentList, // rows of the cause-and-effect lists and the where-used rows
 };
 
+// The editor behind a kind letter.
+enum class EditBranch : uint8_t {
+    None,         // the letter opens nothing
+    Site,         // A: the site dialog
+    Panel,        // B: the panel settings window
+    PanelIO,      // o: the panel I/O window
+    Modem,        // q: the modem dialog
+    Repeater,     // r: the panel settings window on its repeaters page
+    IOModule,     // H: the I/O module editor
+    IOChannel,    // I: the device editor for an I/O channel
+    PanelIOPoint, // p: the device editor for a panel I/O point
+    LoopDevice,   // D: the device editor for a loop device
+    SubDevice,    // E: the device editor for a sub-device
+    Area,         // x * ^
+    Group,        // y z + - = _
+    Action,       // G K P, L M N O Q R S T, s
+    Disablement,  // F U Y, V W X Z a b c d e f, t
+    TestMode,     // g h l, i j k m n, u
+    ModeChange,   // 1 2 3
+    CESummary,    // J: the cause-and-effect summary
+};
+
+// Where the branch takes its record number from.
+enum class RecordSource : uint8_t {
+    None,       // the branch needs no number (or finds its panel itself)
+    OwnKey,     // the item's own key
+    NodeCursor, // the panel under the model's node cursor
+    OwnerKey,   // the key of the tree node that stands for the item's owner
+};
+
+struct EditRoute {
+    EditBranch Branch = EditBranch::None;
+    RecordSource Source = RecordSource::None;
+    bool operator==(const EditRoute&) const = default;
+};
+
+
 // What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
 namespace KindTrait {
 inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
@@ -43,6 +80,8 @@ struct ItemKeyKind {
     // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
     // then by caption); 90 for kinds with no place of their own.
     int32_t ListRank;
+    // The editor a double click or Edit Settings opens, and where its record number comes from.
+    EditRoute Edit;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -87,6 +126,9 @@ bool IsListEditLetter(char letter);
 const ItemKeyKind* FindListKind(char letter);
 // The fixed image of a row's letter as the content list means it; -1 when it has none.
 int32_t KindImageInList(char letter);
+// The route of a kind letter (the tree's entry where both lists make it; both entries carry
+// the same route); {None, None} for every letter that opens nothing.
+EditRoute EditRouteOf(char letter);
 // The list rank of a row's letter (ItemKeyKind::ListRank); 99 for a row without a key.
 int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
