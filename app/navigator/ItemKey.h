@@ -82,6 +82,10 @@ struct ItemKeyKind {
     int32_t ListRank;
     // The editor a double click or Edit Settings opens, and where its record number comes from.
     EditRoute Edit;
+    // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
+    // tree nodes it may be dropped on, and the type lines of its hint.
+    std::string_view DropParents;
+    std::string_view PaletteHint;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -124,6 +128,8 @@ bool IsCopyableLetter(char letter);
 bool IsListEditLetter(char letter);
 // The content list's kind of a letter where it has one, else the tree's; nullptr if unknown.
 const ItemKeyKind* FindListKind(char letter);
+// The tree kind a palette entry's key adds ("!D..." a device); nullptr for another key.
+const ItemKeyKind* FindPaletteKind(const std::string& paletteKey);
 // The fixed image of a row's letter as the content list means it; -1 when it has none.
 int32_t KindImageInList(char letter);
 // The route of a kind letter (the tree's entry where both lists make it; both entries carry
