@@ -31,6 +31,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "reports/NetworkExport.h"
 #include "reports/ReportWriter.h"
 #include "support/RepairSite.h"

@@ -6,6 +6,7 @@
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/VSubDev.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

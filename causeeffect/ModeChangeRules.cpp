@@ -7,6 +7,7 @@
 #include "model/CursorKeeper.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

@@ -24,6 +24,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"

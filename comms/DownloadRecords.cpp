@@ -5,6 +5,7 @@
 
 #include "model/DayTime.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -9,6 +9,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -87,18 +88,6 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
     }
     nodes.Read(current);
     return kinds;
-}
-
-void GetClassSettings(PanelCommands& commands, int32_t address, int32_t& first, int32_t& last, int32_t& value3)
-{
-    first = last = value3 = 0;
-    commands.GetClassSettings(address);
-    const PanelLink& link = commands.Link();
-    if (link.ReplyIs(address, 10) && link.ReplyLength() >= 3) {
-        first = link.ReplyBuffer[3];
-        last = link.ReplyBuffer[4];
-        value3 = link.ReplyBuffer[5];
-    }
 }
 
 PanelDownload::PanelDownload(PanelCommands& commands, DownloadProgress& progress)

@@ -68,10 +68,6 @@ inline constexpr const char* LeftInProgramModeShort = "left in program mode";
 // Peer kinds of the network node table: 0 for an address without a node.
 std::array<int32_t, 65> NetworkNodeTable(TNetwork& network);
 
-// The three class values of a panel (command 10): first and last class-B node, class
-// value 3; all 0 without an answer.
-void GetClassSettings(PanelCommands& commands, int32_t address, int32_t& first, int32_t& last, int32_t& value3);
-
 class PanelDownload {
 public:
     PanelDownload(PanelCommands& commands, DownloadProgress& progress);

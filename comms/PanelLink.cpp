@@ -426,11 +426,4 @@ std::string PanelLink::BufferText() const
     return std::string(reinterpret_cast<const char*>(ReplyBuffer.data()) + 3, 253);
 }
 
-void PanelLink::FlushInput()
-{
-    m_heldStart = false;
-    if (ComPort && ComPort->isOpen())
-        ComPort->flushInput();
-}
-
 } // namespace corvex

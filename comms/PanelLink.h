@@ -138,8 +138,6 @@ public:
     std::string DataText() const;
     // ReplyBuffer bytes 3..255 whatever the length says (253 characters).
     std::string BufferText() const;
-    // Input bytes are left in the port (or held back by the receiver) for the next pass.
-    void FlushInput();
 
     SerialPort* ComPort = nullptr;
     int32_t TxSequence = 0;

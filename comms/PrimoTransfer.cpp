@@ -4,6 +4,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

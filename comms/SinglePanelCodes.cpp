@@ -3,6 +3,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"

@@ -3,6 +3,7 @@
 #include "comms/SinglePanelCodes.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -13,6 +13,7 @@
 #include "editors/QrZones.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

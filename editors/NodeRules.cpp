@@ -7,6 +7,7 @@
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 
 namespace corvex {

@@ -6,6 +6,7 @@
 #include "model/VDevice.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"

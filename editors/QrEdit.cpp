@@ -21,6 +21,7 @@
 
 #include "editors/EditorWhereUsed.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
@@ -894,13 +895,6 @@ int32_t TfrmEdit::currentSubAddress() const
         || !m_network->Nodes->Loops->Devices || !m_network->Nodes->Loops->Devices->SubDevices)
         return -1;
     return m_network->Nodes->Loops->Devices->SubDevices->GetSubAddress();
-}
-
-int32_t TfrmEdit::currentDeviceCatalogType() const
-{
-    if (!m_network || !m_network->Nodes || !m_network->Nodes->Loops || !m_network->Nodes->Loops->Devices)
-        return -1;
-    return m_network->Nodes->Loops->Devices->GetCatalogType();
 }
 
 char TfrmEdit::panelProtocol() const

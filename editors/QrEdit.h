@@ -403,7 +403,6 @@ private:
     bool liteProject() const;
     int32_t currentIOModuleType() const;
     int32_t currentSubAddress() const;
-    int32_t currentDeviceCatalogType() const;
     char panelProtocol() const;
     void resetNeutralControls();
     void fillInputActions();

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"

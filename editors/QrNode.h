@@ -68,8 +68,6 @@ public:
     // ---- Showing ---------------------------------------------------------------------------
     void FormShow();
     void ArrangePanelDataTab();
-    void LoadHourlyTimes(TNetNode& nodes);
-    void StoreHourlyTimes(TNetNode& nodes);
     bool CheckLoopSounderTones();
     bool UsesExtendedTones();
     void UpdateBatteryCalculation();
@@ -99,7 +97,6 @@ public:
     void FillZoneIndicatorChoices();
     void cbShowDisableEventClick();
     void chkRepClick(int repeater); // 1..16
-    bool CheckDayTimes();
     void cmdOKClick();
 
     // The values the controls show now (the loaded values where a control shows none).

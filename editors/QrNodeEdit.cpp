@@ -372,14 +372,6 @@ NodeOkContext TfrmNode::OkContext() const
     return c;
 }
 
-bool TfrmNode::CheckDayTimes()
-{
-    const std::vector<int32_t> failing = FailingDays(ReadForm().Days);
-    for (int32_t day : failing)
-        Prompts().message(MessageKind::Error, QString::fromStdString(DayTimeMessage(day)));
-    return failing.empty();
-}
-
 void TfrmNode::cmdOKClick()
 {
     // A value still being typed counts: every box is read from its text below.

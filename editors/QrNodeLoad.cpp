@@ -616,23 +616,6 @@ void TfrmNode::ArrangePanelDataTab()
     grpSubAddresses->show();
 }
 
-void TfrmNode::LoadHourlyTimes(TNetNode& nodes)
-{
-    for (std::size_t i = 0; i < HourlyTableSize; ++i)
-        m_form.Hours[i] = nodes.Buffer().getByte(NodeField::DayNightHours + i);
-    const HourlyGrid grid = HourlyGridOf(m_form.Hours);
-    for (int d = 0; d < 7; ++d)
-        for (int c = 0; c < 24; ++c)
-            SetCheckCell(lstNewTimes->topLevelItem(d), c + 1, grid[static_cast<std::size_t>(d)][static_cast<std::size_t>(c)]);
-}
-
-void TfrmNode::StoreHourlyTimes(TNetNode& nodes)
-{
-    const HourlyTable table = ReadForm().Hours;
-    for (std::size_t i = 0; i < HourlyTableSize; ++i)
-        nodes.Buffer().setByte(NodeField::DayNightHours + i, table[i]);
-}
-
 bool TfrmNode::CheckLoopSounderTones()
 {
     if (host().SecondFileType() || !Network || !Network->Nodes) {

@@ -20,6 +20,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"
@@ -795,11 +796,6 @@ bool IOChannelEdit::WriteBack()
     const bool written = channels.WriteCurrent();
     modules.FindByNumber(channels.GetModuleNumber());
     return written;
-}
-
-std::string IOChannelEdit::ChannelName() const
-{
-    return m_network.Nodes->Modules->Channels->GetChannelName();
 }
 
 // ==== Panel I/O points ======================================================================

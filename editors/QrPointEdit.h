@@ -92,8 +92,6 @@ public:
     PointEditStart Prepare(int32_t channel);
     bool WriteBack();
     int32_t ModuleType() const { return m_moduleType; }
-    // The channel's name as stored after the write-back.
-    std::string ChannelName() const;
 
 private:
     PointFields read();

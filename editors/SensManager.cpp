@@ -1,5 +1,6 @@
 #include "editors/SensManager.h"
 
+#include "model/SubDevFields.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -134,19 +134,9 @@ uint8_t IOPointTable::GetFollowsPreAlarm() const
     return m_buffer.getByte(IOPointField::FollowsPreAlarm);
 }
 
-void IOPointTable::SetFollowsPreAlarm(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsPreAlarm, v);
-}
-
 uint8_t IOPointTable::GetFollowsFault() const
 {
     return m_buffer.getByte(IOPointField::FollowsFault);
-}
-
-void IOPointTable::SetFollowsFault(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsFault, v);
 }
 
 uint8_t IOPointTable::GetFollowsAlert() const
@@ -154,29 +144,14 @@ uint8_t IOPointTable::GetFollowsAlert() const
     return m_buffer.getByte(IOPointField::FollowsAlert);
 }
 
-void IOPointTable::SetFollowsAlert(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsAlert, v);
-}
-
 uint8_t IOPointTable::GetFollowsTechAlarm() const
 {
     return m_buffer.getByte(IOPointField::FollowsTechAlarm);
 }
 
-void IOPointTable::SetFollowsTechAlarm(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsTechAlarm, v);
-}
-
 uint8_t IOPointTable::GetFollowsSecurity() const
 {
     return m_buffer.getByte(IOPointField::FollowsSecurity);
-}
-
-void IOPointTable::SetFollowsSecurity(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsSecurity, v);
 }
 
 float IOPointTable::GetFirstStageDelay() const

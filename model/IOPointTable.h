@@ -52,15 +52,10 @@ public:
     uint8_t GetSilenceable() const;
     void SetSilenceable(uint8_t v);
     uint8_t GetFollowsPreAlarm() const;
-    void SetFollowsPreAlarm(uint8_t v);
     uint8_t GetFollowsFault() const;
-    void SetFollowsFault(uint8_t v);
     uint8_t GetFollowsAlert() const;
-    void SetFollowsAlert(uint8_t v);
     uint8_t GetFollowsTechAlarm() const;
-    void SetFollowsTechAlarm(uint8_t v);
     uint8_t GetFollowsSecurity() const;
-    void SetFollowsSecurity(uint8_t v);
     float GetFirstStageDelay() const;
     void SetFirstStageDelay(float v);
     float GetSecondStageDelay() const;

@@ -8,6 +8,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

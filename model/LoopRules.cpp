@@ -4,6 +4,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -57,11 +58,6 @@ int32_t subAddressVolume(TDevice& devices)
 bool IsRadioDeviceType(int32_t type)
 {
     return (type >= 91 && type <= 97) || (type >= 106 && type <= 108);
-}
-
-bool IsRadioDeviceTypeOrMaster(int32_t type)
-{
-    return IsRadioDeviceType(type) || type == RadioExpanderMasterType;
 }
 
 float TLoopRules::SounderCurrent(int32_t volumeCode) const

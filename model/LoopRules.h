@@ -21,8 +21,6 @@ inline constexpr int32_t MaxLoopInterfaces = 5;
 
 // Catalog types served by a Radio Expander Master (91..97 and 106..108).
 bool IsRadioDeviceType(int32_t type);
-// The same, with the master itself (91..98 and 106..108).
-bool IsRadioDeviceTypeOrMaster(int32_t type);
 
 class TLoopRules {
 public:

@@ -3,8 +3,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "model/SubDevFields.h"
 #include "model/VProto.h"
-#include "model/VSubDev.h"
 
 namespace corvex {
 

@@ -1,7 +1,7 @@
 #include "model/USensorModes.h"
 
 #include "model/RecordBuffer.h"
-#include "model/VSubDev.h"
+#include "model/SubDevFields.h"
 
 namespace corvex {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
-#include "model/VSubDev.h"
 
 namespace corvex {
 
 class OwnerIndex;
+class TSubDevice;
 
 // Device record, 31 bytes, little-endian, fields packed end to end.
 inline constexpr std::size_t DeviceRecordSize = 31;
@@ -133,13 +133,8 @@ public:
 private:
     friend class TLoop;
 
-    struct Snapshot {
-        int32_t count = 0;
-        int32_t current = 0;
-        bool modified = false;
-        RecordBuffer buffer;
-        TSubDevice::Snapshot subDevices;
-    };
+    // The table's state with its sub-devices', for taking back an Add (model/DeviceSnapshot.h).
+    struct Snapshot;
     Snapshot snapshot() const;
     void restore(const Snapshot& state);
 

@@ -360,11 +360,6 @@ uint8_t TIOChannel::GetNotFitted() const
     return m_buffer.getByte(IOChanField::NotFitted);
 }
 
-void TIOChannel::SetNotFitted(uint8_t v)
-{
-    m_buffer.setByte(IOChanField::NotFitted, v);
-}
-
 uint8_t TIOChannel::GetRepeaterFitted() const
 {
     return m_buffer.getByte(IOChanField::RepeaterFitted);

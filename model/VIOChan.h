@@ -69,7 +69,6 @@ public:
     int16_t GetOutputType() const;
     void SetOutputType(int16_t v);
     uint8_t GetNotFitted() const;
-    void SetNotFitted(uint8_t v);
     uint8_t GetRepeaterFitted() const;
     void SetRepeaterFitted(uint8_t v);
 

@@ -183,19 +183,9 @@ void TLocalIO::SetOutputType(int16_t v)
     m_buffer.setInt16(LIOField::OutputType, v);
 }
 
-int16_t TLocalIO::GetZoneIndicator() const
-{
-    return m_buffer.getInt16(LIOField::ZoneIndicator);
-}
-
 void TLocalIO::SetZoneIndicator(int16_t v)
 {
     m_buffer.setInt16(LIOField::ZoneIndicator, v);
-}
-
-int16_t TLocalIO::GetZoneIndicator2() const
-{
-    return m_buffer.getInt16(LIOField::ZoneIndicator2);
 }
 
 void TLocalIO::SetZoneIndicator2(int16_t v)
@@ -203,19 +193,9 @@ void TLocalIO::SetZoneIndicator2(int16_t v)
     m_buffer.setInt16(LIOField::ZoneIndicator2, v);
 }
 
-uint8_t TLocalIO::GetAcFailureReport() const
-{
-    return m_buffer.getByte(LIOField::AcFailureReport);
-}
-
 void TLocalIO::SetAcFailureReport(uint8_t v)
 {
     m_buffer.setByte(LIOField::AcFailureReport, v);
-}
-
-uint8_t TLocalIO::GetResettable() const
-{
-    return m_buffer.getByte(LIOField::Resettable);
 }
 
 void TLocalIO::SetResettable(uint8_t v)

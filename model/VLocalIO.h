@@ -48,13 +48,9 @@ public:
     void SetOutputMode(int16_t v);
     int16_t GetOutputType() const;
     void SetOutputType(int16_t v);
-    int16_t GetZoneIndicator() const;
     void SetZoneIndicator(int16_t v);
-    int16_t GetZoneIndicator2() const;
     void SetZoneIndicator2(int16_t v);
-    uint8_t GetAcFailureReport() const;
     void SetAcFailureReport(uint8_t v);
-    uint8_t GetResettable() const;
     void SetResettable(uint8_t v);
 };
 

@@ -1,6 +1,7 @@
 #include "model/VLoop.h"
 #include "model/LoopFields.h"
 #include "model/RecordFile.h"
+#include "model/DeviceSnapshot.h"
 #include "model/VDevice.h"
 
 #include <algorithm>
@@ -251,11 +252,6 @@ void TLoop::SetLoopNumber(int16_t v)
 std::string TLoop::GetName() const
 {
     return m_buffer.getString(LoopField::Name, LoopField::NameCapacity);
-}
-
-void TLoop::SetName(const std::string& v)
-{
-    m_buffer.setString(LoopField::Name, LoopField::NameCapacity, v);
 }
 
 int16_t TLoop::GetDeviceCount() const

@@ -80,7 +80,6 @@ public:
     int16_t GetLoopNumber() const;
     void SetLoopNumber(int16_t v);
     std::string GetName() const;
-    void SetName(const std::string& v);
     int16_t GetDeviceCount() const;
     void SetDeviceCount(int16_t v);
     char GetProtocol() const;

@@ -11,6 +11,7 @@
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

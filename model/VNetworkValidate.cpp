@@ -6,6 +6,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"
+#include "model/SubDevFields.h"
 #include "model/VNetwork.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "model/OwnerIndex.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "platform/FileWrite.h"
@@ -98,9 +99,26 @@ bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t ma
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
-TSubDevice::TSubDevice() : m_byDevice(std::make_unique<OwnerIndex>()) {}
+TSubDevice::TSubDevice() : m_buffer(SubDevRecordSize), m_byDevice(std::make_unique<OwnerIndex>()) {}
 
 TSubDevice::~TSubDevice() = default;
+
+int32_t TSubDevice::GetOwnIndex() const { return m_buffer.getInt32(SubDevF::OwnIndex); }
+int32_t TSubDevice::GetDeviceIndex() const { return m_buffer.getUInt16(SubDevF::DeviceIndex); }
+int16_t TSubDevice::GetZone() const { return m_buffer.getInt16(SubDevF::Zone); }
+void TSubDevice::SetZone(int16_t v) { m_buffer.setInt16(SubDevF::Zone, v); }
+int16_t TSubDevice::GetSubAddress() const { return m_buffer.getInt16(SubDevF::SubAddress); }
+std::string TSubDevice::GetLocationText() const
+{
+    return m_buffer.getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
+}
+void TSubDevice::SetLocationText(const std::string& v)
+{
+    m_buffer.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
+}
+int16_t TSubDevice::GetKind() const { return m_buffer.getInt16(SubDevF::Kind); }
+void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
+bool TSubDevice::IsDeleted() const { return m_buffer.getByte(SubDevF::Deleted) != 0; }
 
 void TSubDevice::reset()
 {

@@ -13,53 +13,6 @@
 
 namespace corvex {
 
-// Sub-device record, 106 bytes, little-endian, fields packed end to end.
-inline constexpr std::size_t SubDevRecordSize = 106;
-
-namespace SubDevField {
-inline constexpr std::size_t OwnIndex = 0;          // int32, own index in the table
-inline constexpr std::size_t DeviceIndex = 4;       // uint16, index of the owning device
-inline constexpr std::size_t Zone = 6;              // int16
-inline constexpr std::size_t SubAddress = 8;        // int16, 0..16
-inline constexpr std::size_t LocationText = 10;     // string[40], length byte first
-inline constexpr std::size_t Kind = 51;             // int16, 0 none .. 7 sounder
-inline constexpr std::size_t InputAction = 53;      // int16, 1-based input function
-inline constexpr std::size_t ActionMessage = 55;    // int16, action, or action + 7 above 12
-inline constexpr std::size_t InputDelay = 57;       // int16, seconds
-inline constexpr std::size_t LedFlash = 59;         // byte
-inline constexpr std::size_t Latching = 60;         // byte
-inline constexpr std::size_t BypassOrDelayed = 61;  // byte: inputs bypass delays, outputs delayed
-inline constexpr std::size_t ShowPreAlarm = 62;     // byte
-inline constexpr std::size_t FollowsEvacuate = 63;  // byte
-inline constexpr std::size_t FollowsFire = 64;      // byte
-inline constexpr std::size_t Silenceable = 65;      // byte
-inline constexpr std::size_t FollowsPreAlarm = 66;  // byte
-inline constexpr std::size_t FollowsFault = 67;     // byte
-inline constexpr std::size_t FollowsAlert = 68;     // byte
-inline constexpr std::size_t FollowsTechAlarm = 69; // byte
-inline constexpr std::size_t FollowsSecurity = 70;  // byte
-inline constexpr std::size_t Pulsed = 71;           // byte
-inline constexpr std::size_t PulseTime = 72;        // int16, seconds
-inline constexpr std::size_t FirstStageDelay = 74;  // single, minutes
-inline constexpr std::size_t SecondStageDelay = 78; // single, minutes
-inline constexpr std::size_t DaySensitivity = 82;   // int16
-inline constexpr std::size_t NightSensitivity = 84; // int16
-inline constexpr std::size_t DayMode = 86;          // int16: sensors day mode; sounders volume
-inline constexpr std::size_t NightMode = 88;        // int16
-inline constexpr std::size_t ExtraOption = 90;      // int16, 0..16
-inline constexpr std::size_t Deleted = 92;          // byte
-inline constexpr std::size_t DeviceVariant = 93;    // int16, 0..2
-inline constexpr std::size_t OutputType = 95;       // int16
-inline constexpr std::size_t Reserved = 97;         // 3 x int16
-inline constexpr std::size_t LinkFlag = 103;        // byte
-inline constexpr std::size_t DayNightSwitching = 104; // byte
-inline constexpr std::size_t Resettable = 105;      // byte
-inline constexpr std::size_t LocationTextCapacity = 40;
-} // namespace SubDevField
-
-static_assert(SubDevField::Resettable + 1 == SubDevRecordSize);
-static_assert(SubDevField::LocationText + SubDevField::LocationTextCapacity + 1 == SubDevField::Kind);
-
 // Largest device index a sub-device record can carry (16-bit field).
 inline constexpr int32_t MaxSubDeviceOwnerIndex = 65534;
 
@@ -121,16 +74,16 @@ public:
     const RecordBuffer& Buffer() const { return m_buffer; }
 
     // Typed access to the buffer; every other field through Buffer() and SubDevField.
-    int32_t GetOwnIndex() const { return m_buffer.getInt32(SubDevField::OwnIndex); }
-    int32_t GetDeviceIndex() const { return m_buffer.getUInt16(SubDevField::DeviceIndex); }
-    int16_t GetZone() const { return m_buffer.getInt16(SubDevField::Zone); }
-    void SetZone(int16_t v) { m_buffer.setInt16(SubDevField::Zone, v); }
-    int16_t GetSubAddress() const { return m_buffer.getInt16(SubDevField::SubAddress); }
-    std::string GetLocationText() const { return m_buffer.getString(SubDevField::LocationText, SubDevField::LocationTextCapacity); }
-    void SetLocationText(const std::string& v) { m_buffer.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, v); }
-    int16_t GetKind() const { return m_buffer.getInt16(SubDevField::Kind); }
-    void SetKind(int16_t v) { m_buffer.setInt16(SubDevField::Kind, v); }
-    bool IsDeleted() const { return m_buffer.getByte(SubDevField::Deleted) != 0; }
+    int32_t GetOwnIndex() const;
+    int32_t GetDeviceIndex() const;
+    int16_t GetZone() const;
+    void SetZone(int16_t v);
+    int16_t GetSubAddress() const;
+    std::string GetLocationText() const;
+    void SetLocationText(const std::string& v);
+    int16_t GetKind() const;
+    void SetKind(int16_t v);
+    bool IsDeleted() const;
 
     // Number of consecutive records from `first` that belong to the device as its
     // sub-addresses 0, 1, 2 ... (0 when `first` is not its sub-address 0).
@@ -180,7 +133,7 @@ private:
     int64_t m_capacity = 0;
     int32_t m_current = 0;
     bool m_modified = false;
-    RecordBuffer m_buffer{SubDevRecordSize};
+    RecordBuffer m_buffer;
     // Every record, deleted or not, under its device. Held through a pointer so that units
     // that use the table need not see the index.
     std::unique_ptr<OwnerIndex> m_byDevice;

@@ -14,8 +14,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/SettingsStore.h"
-
 namespace corvex {
 
 namespace {
@@ -274,11 +272,6 @@ QStringList AvailableSerialDevices()
         paths << info.systemLocation();
     paths.sort();
     return paths;
-}
-
-std::string ComPortDevice(const ProgramSettings& settings, int32_t comIndex)
-{
-    return settings.ComDevice(comIndex);
 }
 
 } // namespace corvex

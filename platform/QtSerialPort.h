@@ -15,8 +15,6 @@ class QSerialPort;
 
 namespace corvex {
 
-struct ProgramSettings;
-
 // The line lost because the device at the other end closed it (a pseudo-terminal's far
 // end, an adapter that hung up).
 inline constexpr const char* DeviceClosedLineText = "the device closed the line";
@@ -84,8 +82,5 @@ std::string ExplainSerialOpenFailure(const std::string& device, bool portSaysPer
 // The serial devices the system lists (a USB adapter, a pseudo-terminal the simulator
 // opened), by path.
 QStringList AvailableSerialDevices();
-
-// The device that COM index 0..7 stands for in the settings; empty for another index.
-std::string ComPortDevice(const ProgramSettings& settings, int32_t comIndex);
 
 } // namespace corvex

@@ -49,7 +49,7 @@ QString key(const char* group, const char* name)
 
 QString settingsKey(const char* name)
 {
-    return key("Settings", name);
+    return key(SettingsKeyPath().c_str(), name);
 }
 
 std::optional<int32_t> parseInt(const QString& text)
@@ -255,16 +255,7 @@ SettingsStore::SettingsStore(const QString& iniFile)
     keepOwnerOnly(m_settings->fileName());
 }
 
-SettingsStore::SettingsStore() : SettingsStore(QString())
-{
-}
-
 SettingsStore::~SettingsStore() = default;
-
-std::string SettingsStore::fileName() const
-{
-    return pathFromQString(m_settings->fileName());
-}
 
 bool SettingsStore::finish()
 {
@@ -387,7 +378,7 @@ bool SettingsStore::hasWindowBounds() const
 
 std::vector<RecentFile> SettingsStore::recentFiles() const
 {
-    m_settings->beginGroup(QStringLiteral("Recent"));
+    m_settings->beginGroup(QString::fromStdString(RecentFilesKeyPath()));
     const QStringList names = m_settings->childKeys();
     std::vector<RecentFile> files;
     for (const auto& [slot, name] : numberedNames(names)) {
@@ -400,15 +391,15 @@ std::vector<RecentFile> SettingsStore::recentFiles() const
 
 bool SettingsStore::writeRecentFiles(const std::vector<std::string>& paths)
 {
-    m_settings->remove(QStringLiteral("Recent"));
+    m_settings->remove(QString::fromStdString(RecentFilesKeyPath()));
     for (std::size_t i = 0; i < paths.size(); ++i)
-        m_settings->setValue(QStringLiteral("Recent/%1").arg(i), pathSetting(paths[i]));
+        m_settings->setValue(QString::fromStdString(RecentFilesKeyPath() + "/%1").arg(i), pathSetting(paths[i]));
     return finish();
 }
 
 bool SettingsStore::removeRecentSlot(int32_t slot)
 {
-    m_settings->remove(QStringLiteral("Recent/%1").arg(slot));
+    m_settings->remove(QString::fromStdString(RecentFilesKeyPath() + "/%1").arg(slot));
     return finish();
 }
 
@@ -430,7 +421,7 @@ bool SettingsStore::addRecentFile(const std::string& path, const std::string& su
 std::vector<SettingsStore::SummaryEntry> SettingsStore::readSummaries() const
 {
     std::vector<SummaryEntry> entries;
-    m_settings->beginGroup(QStringLiteral("RecentData"));
+    m_settings->beginGroup(QString::fromStdString(RecentDataKeyPath()));
     for (const auto& [slot, name] : numberedNames(m_settings->childGroups())) {
         const std::optional<std::string> path = pathFromSetting(m_settings->value(name + QStringLiteral("/Path")));
         const std::optional<QString> summary = variantText(m_settings->value(name + QStringLiteral("/Summary")));
@@ -443,10 +434,10 @@ std::vector<SettingsStore::SummaryEntry> SettingsStore::readSummaries() const
 
 bool SettingsStore::writeSummaries(const std::vector<SummaryEntry>& entries)
 {
-    m_settings->remove(QStringLiteral("RecentData"));
+    m_settings->remove(QString::fromStdString(RecentDataKeyPath()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_settings->setValue(QStringLiteral("RecentData/%1/Path").arg(i), pathSetting(entries[i].Path));
-        m_settings->setValue(QStringLiteral("RecentData/%1/Summary").arg(i), storedToQString(entries[i].Summary));
+        m_settings->setValue(QString::fromStdString(RecentDataKeyPath() + "/%1/Path").arg(i), pathSetting(entries[i].Path));
+        m_settings->setValue(QString::fromStdString(RecentDataKeyPath() + "/%1/Summary").arg(i), storedToQString(entries[i].Summary));
     }
     return finish();
 }
@@ -494,10 +485,10 @@ std::vector<PhoneBookEntry> SettingsStore::readPhoneBook() const
     const Reader in(*m_settings);
     std::vector<PhoneBookEntry> book;
     for (int32_t slot = 0; slot < PhoneBookSlots; ++slot) {
-        const std::optional<QString> number = in.text(QStringLiteral("Settings/ModemNum/Number%1").arg(slot));
+        const std::optional<QString> number = in.text(QString::fromStdString(ModemNumKeyPath() + "/Number%1").arg(slot));
         if (!number || number->isEmpty())
             continue;
-        const std::optional<QString> name = in.text(QStringLiteral("Settings/ModemNum/NumName%1").arg(slot));
+        const std::optional<QString> name = in.text(QString::fromStdString(ModemNumKeyPath() + "/NumName%1").arg(slot));
         book.push_back({qStringToStored(*number), name ? qStringToStored(*name) : std::string()});
     }
     return book;
@@ -506,8 +497,8 @@ std::vector<PhoneBookEntry> SettingsStore::readPhoneBook() const
 bool SettingsStore::writePhoneBook(const std::vector<PhoneBookEntry>& entries)
 {
     for (int32_t slot = 0; slot < PhoneBookSlots; ++slot) {
-        const QString number = QStringLiteral("Settings/ModemNum/Number%1").arg(slot);
-        const QString name = QStringLiteral("Settings/ModemNum/NumName%1").arg(slot);
+        const QString number = QString::fromStdString(ModemNumKeyPath() + "/Number%1").arg(slot);
+        const QString name = QString::fromStdString(ModemNumKeyPath() + "/NumName%1").arg(slot);
         if (slot < static_cast<int32_t>(entries.size())) {
             m_settings->setValue(number, storedToQString(entries[slot].Number));
             m_settings->setValue(name, storedToQString(entries[slot].Name));

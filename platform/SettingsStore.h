@@ -107,12 +107,9 @@ public:
 
     // iniFile empty: the user's settings file. Otherwise that INI file (tests).
     explicit SettingsStore(const QString& iniFile);
-    SettingsStore();
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
-
-    std::string fileName() const;
 
     // Reads every value in the order of the settings table.
     ProgramSettings read() const;

@@ -11,6 +11,7 @@
 #include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -11,6 +11,7 @@
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

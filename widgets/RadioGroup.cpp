@@ -35,13 +35,6 @@ int RadioGroup::count() const
     return static_cast<int>(m_buttons.size());
 }
 
-void RadioGroup::addItem(const QString& text)
-{
-    QStringList texts = items();
-    texts << text;
-    rebuild(texts, m_index);
-}
-
 void RadioGroup::removeItem(int index)
 {
     if (index < 0 || index >= count())
@@ -54,11 +47,6 @@ void RadioGroup::removeItem(int index)
     else if (chosen > index)
         --chosen;
     rebuild(texts, chosen);
-}
-
-void RadioGroup::clear()
-{
-    rebuild({}, -1);
 }
 
 int RadioGroup::itemIndex() const
@@ -93,11 +81,6 @@ void RadioGroup::setColumns(int columns)
 {
     m_columns = columns < 1 ? 1 : columns;
     layoutButtons();
-}
-
-int RadioGroup::columns() const
-{
-    return m_columns;
 }
 
 QRadioButton* RadioGroup::button(int index) const

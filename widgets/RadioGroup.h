@@ -22,11 +22,9 @@ public:
     void setItems(const QStringList& items);
     QStringList items() const;
     int count() const;
-    void addItem(const QString& text);
     // Removes the item; the items after it move up one index. Removing the chosen item
     // leaves nothing chosen.
     void removeItem(int index);
-    void clear();
 
     // -1 when nothing is chosen.
     int itemIndex() const;
@@ -35,7 +33,6 @@ public:
 
     // Items fill the first column from the top, then the next, over this many columns (at least 1).
     void setColumns(int columns);
-    int columns() const;
 
     // The button of an item, to enable, hide or retitle it; null outside the items.
     QRadioButton* button(int index) const;

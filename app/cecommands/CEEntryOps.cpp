@@ -15,6 +15,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -75,14 +75,6 @@ std::vector<std::string> EditCommands::FreePanelNumbers(int32_t currentNode)
     return corvex::FreePanelNumbers(*network->Nodes, currentNode);
 }
 
-std::vector<std::string> EditCommands::SortedPanelNumbers()
-{
-    TNetwork* network = m_window.EditNetwork();
-    if (!network || !network->Nodes)
-        return {};
-    return corvex::SortedPanelNumbers(*network->Nodes);
-}
-
 void EditCommands::RenumberNetworkLoops()
 {
     TNetwork* network = m_window.EditNetwork();

@@ -368,18 +368,6 @@ void AddCommands::endDeviceAdd()
     m_items.ItemUpdateCommandState();
 }
 
-bool AddCommands::AddDevice()
-{
-    const int32_t loop = prepareDeviceAdd();
-    if (loop < 0)
-        return false;
-    DeviceDialog dialog(m_items.ItemDeviceDialog());
-    HostDialog hosts(*frmHost);
-    const bool more = m_adder->AddDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
-    endDeviceAdd();
-    return more;
-}
-
 void AddCommands::NewDevice()
 {
     const int32_t loop = prepareDeviceAdd();
@@ -839,16 +827,6 @@ QMimeData* AddCommands::DragData() const
 std::vector<std::string> AddCommands::FreeLoopAddresses(int32_t loop)
 {
     return corvex::FreeLoopAddresses(*network().Nodes, loop);
-}
-
-bool AddCommands::IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address)
-{
-    return m_adder->IsBaseSounderAddressFree(panelNumber, loopNumber, address);
-}
-
-bool AddCommands::CanAddIOModuleType(int32_t type)
-{
-    return m_adder->CanAddIOModuleType(network().Nodes->CurrentRecord(), type);
 }
 
 bool AddCommands::IsAddressFreeInTree(int32_t address) const

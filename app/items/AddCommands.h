@@ -55,8 +55,6 @@ public:
     void NewItem();
     // New Device on the selected loop: turns of the add-device dialog until it says no more.
     void NewDevice();
-    // One turn of the add-device dialog on the selected loop; true when another may follow.
-    bool AddDevice();
     void NewIOModule();
 
     // ---- Palette adds --------------------------------------------------------------------
@@ -108,9 +106,6 @@ public:
 
     // ---- Lists and checks ----------------------------------------------------------------
     std::vector<std::string> FreeLoopAddresses(int32_t loop);
-    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
-    // For the panel of the selection.
-    bool CanAddIOModuleType(int32_t type);
     // False when a child of the selected node is captioned with that address.
     bool IsAddressFreeInTree(int32_t address) const;
 

@@ -15,6 +15,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -15,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/ShowModal.h"

@@ -300,18 +300,8 @@ std::string PaletteInfoTip(const std::string& key, const std::string& caption)
         return head + " Type:Base Sounder Device" + "\r" + "Adds To: Ostara Sensor" + "\r";
     if (key.size() < 2)
         return {};
-    std::string type;
-    switch (key[1]) {
-    case 'B': type = " Type: Fire Alarm Panel\r Adds To: Network"; break;
-    case 'D': type = " Type: Device\r Adds To: Loop"; break;
-    case 'F': type = " Type: Cause And Effect Disablement\r Adds To: Cause And Effects"; break;
-    case 'G': type = " Type: Cause And Effect Action\r Adds To: Cause And Effects"; break;
-    case 'H': type = " Type: Input/Output Module\r Adds To: Panel"; break;
-    case 'g': type = " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects"; break;
-    case 'q': type = " Type: Panel Modem\r Adds To: Panel"; break;
-    case 'r': type = " Type: Repeater\r Adds To: Panel"; break;
-    default: break;
-    }
+    const ItemKeyKind* kind = FindPaletteKind(key);
+    const std::string type = kind ? std::string(kind->PaletteHint) : std::string();
     return head + type + "\r";
 }
 
@@ -327,15 +317,8 @@ bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
     const char node = nodeKey[0];
     if (dragKey[0] == '|')
         return std::string("BDEGFgIp").find(node) != std::string::npos;
-    if (dragKey[0] != '!' || dragKey.size() < 2)
-        return false;
-    switch (dragKey[1]) {
-    case 'F': case 'G': case 'g': return node == 'J';
-    case 'B': return node == 'A';
-    case 'H': case 'q': return node == 'B';
-    case 'D': return node == 'C' || node == 'D';
-    default: return false;
-    }
+    const ItemKeyKind* kind = FindPaletteKind(dragKey);
+    return kind && kind->DropParents.find(node) != std::string_view::npos;
 }
 
 bool ListAcceptsDrop(const std::string& dragKey)

@@ -333,7 +333,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
         r.printOn();
         r.addToCE(false, false);
         r.enable("mnuCreateEmulator", false);
-        r.enable("mnuCopyCE", letter != 'J' && std::strchr("GFg1y", letter) != nullptr);
+        r.enable("mnuCopyCE", IsCopyableLetter(letter));
         r.enable("cmdLoopMgr", false);
         r.show("mnuCauseandEffectOperations", true);
     }
@@ -352,12 +352,6 @@ bool CommandState::IsEnabled(const std::string& name, bool fallback) const
 {
     const ControlState* control = Find(name);
     return control && control->Enabled ? *control->Enabled : fallback;
-}
-
-bool CommandState::IsVisible(const std::string& name, bool fallback) const
-{
-    const ControlState* control = Find(name);
-    return control && control->Visible ? *control->Visible : fallback;
 }
 
 CommandState UpdateCommandState(const CommandInputs& inputs)

@@ -62,9 +62,8 @@ struct CommandState {
 
     // The control's settings; nullptr when the rules leave it alone.
     const ControlState* Find(const std::string& name) const;
-    // Convenience for tests and the window: the value set, or the fallback.
+    // The value set, or the fallback.
     bool IsEnabled(const std::string& name, bool fallback = false) const;
-    bool IsVisible(const std::string& name, bool fallback = false) const;
 };
 
 CommandState UpdateCommandState(const CommandInputs& inputs);

@@ -15,6 +15,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -333,7 +334,7 @@ void ContentLister::listSite()
         progress("Refreshing Node - " + std::to_string(m_nodes.GetNetworkAddress()));
         row.Cells.push_back(m_nodes.GetLocationText());
     }
-    addRow("Cause & Effect", CEFolderKey, 12);
+    addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
 }
 
 // ---- Panel ---------------------------------------------------------------------------------
@@ -717,92 +718,48 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
         const int32_t n = static_cast<int32_t>(number);
         std::optional<std::string> name;
         char letter = '\0';
-        int32_t image = -1;
         switch (entry.front()) {
         case 'G':
             if (m_network.Actions && m_network.Actions->Read(n))
                 name = m_network.Actions->GetName();
             letter = 's';
-            image = 13;
             break;
         case 'F':
             if (m_network.Disablements && m_network.Disablements->Read(n))
                 name = m_network.Disablements->GetName();
             letter = 't';
-            image = 14;
             break;
         case 'g':
             if (m_network.Tests && m_network.Tests->Read(n))
                 name = m_network.Tests->GetName();
             letter = 'u';
-            image = 20;
             break;
         case 'y':
             if (m_network.Groups && m_network.Groups->Read(n))
                 name = m_network.Groups->GetName();
             letter = ioKeys ? 'y' : '}';
-            image = 54;
             break;
         case 'x':
             if (m_network.Areas && m_network.Areas->Read(n))
                 name = m_network.Areas->GetName();
             letter = ioKeys ? 'x' : '#';
-            image = 52;
             break;
         case '1':
             if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
                 name = m_network.ModeChanges->HeaderBuffer.GetName();
             letter = ioKeys ? '1' : '{';
-            image = 59;
             break;
         default:
             break;
         }
         if (name)
-            addRow(*name, MakeItemKey(letter, n), image);
+            addRow(*name, MakeItemKey(letter, n), KindImageInList(letter));
     }
 }
 
 } // namespace contentlist
 
 namespace {
-
-int listRank(char letter)
-{
-    switch (letter) {
-    case 'B': return 1;
-    case 'J': return 2;
-    case 'C': return 10;
-    case 'q': return 11;
-    case 'v': return 12;
-    case 'o': return 13;
-    case 'H': return 14;
-    case 'r': return 15;
-    case 'D': return 20;
-    case 'E': return 21;
-    case 'I': return 22;
-    case 'p': return 23;
-    // Entries of the cause-and-effect folder, then the where-used rows in the order the
-    // where-used search lists their kinds (actions, groups, areas, disablements, test modes,
-    // mode changes). 'y', 'x' and '1' name groups, areas and mode changes in both lists.
-    case 'G': return 30;
-    case 'F': return 31;
-    case 'g': return 32;
-    case 's': return 40;
-    case 'y': case '}': return 41;
-    case 'x': case '#': return 42;
-    case 't': return 43;
-    case 'u': return 44;
-    case '1': case '{': return 45;
-    case '\0': return 99;
-    default: break;
-    }
-    // The rows of an entry's lists, in the order those lists are made.
-    static const char ListLetters[] = "LMO~N9QRTSVWXZabcdefijkm+-_=*^45768";
-    if (const char* at = std::strchr(ListLetters, letter))
-        return 50 + static_cast<int>(at - ListLetters);
-    return 90;
-}
 
 int compareBytes(const std::string& a, const std::string& b)
 {
@@ -909,8 +866,8 @@ bool ListViewCompare(const ContentRow& a, const ContentRow& b)
     const char k2 = ItemKeyLetter(b.Key);
     if (k1 == '\0' && k2 == '\0')
         return false;
-    const int r1 = listRank(k1);
-    const int r2 = listRank(k2);
+    const int r1 = ListRank(k1);
+    const int r2 = ListRank(k2);
     if (r1 != r2)
         return r1 < r2;
     const int64_t n1 = ParseItemKey(a.Key);

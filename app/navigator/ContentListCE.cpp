@@ -97,7 +97,7 @@ void ContentLister::warnInvalidEntry()
 void ContentLister::addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed,
                                 const std::string& description)
 {
-    ContentRow& row = addRow("Cause", key(keyLetter, entry), operatorImage(op, notAllowed));
+    ContentRow& row = addRow(KindCaption(keyLetter), key(keyLetter, entry), operatorImage(op, notAllowed));
     const std::string text = operatorText(op, notAllowed);
     if (!text.empty())
         row.Cells.push_back(text);
@@ -309,7 +309,7 @@ void ContentLister::listAction()
     const int32_t n = actions.CurrentRecord();
     const int32_t outputType = actions.GetOutputType();
     addCauseRow('K', n, actions.GetOperator(), false, "The inputs used to cause the Action");
-    ContentRow& effect = addRow("Effect", key('P', n), outputTypeImage(outputType));
+    ContentRow& effect = addRow(KindCaption('P'), key('P', n), outputTypeImage(outputType));
     if (const std::string text = outputTypeText(outputType); !text.empty())
         effect.Cells.push_back(text);
     effect.Cells.push_back("The outputs operated by the Action");
@@ -322,7 +322,7 @@ void ContentLister::listDisablement()
         setColumns(EntryColumns);
     const int32_t n = disablements.CurrentRecord();
     addCauseRow('U', n, disablements.GetOperator(), false, "The inputs used to cause the Disablement");
-    addRow("Effect", key('Y', n), 14).Cells = {"Disable", "The outputs isolated by the Disablement"};
+    addRow(KindCaption('Y'), key('Y', n), KindImage('Y')).Cells = {"Disable", "The outputs isolated by the Disablement"};
 }
 
 void ContentLister::listTestMode()
@@ -334,7 +334,7 @@ void ContentLister::listTestMode()
     const int32_t audible = tests.GetAudible();
     const bool callPoints = tests.GetIncludeCallPoints() != 0;
     addCauseRow('h', n, tests.GetOperator(), false, "The inputs used to start the Test Mode");
-    ContentRow& effect = addRow("Effect", key('l', n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
+    ContentRow& effect = addRow(KindCaption('l'), key('l', n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
     if (audible == 0)
         effect.Cells.push_back("Silent");
     else if (audible == 1)
@@ -356,8 +356,8 @@ void ContentLister::listArea()
     const int32_t n = m_network.Areas->CurrentRecord();
     if (m_rebuild)
         setColumns({{"Area Name", 150}, {"Type", 300}});
-    addRow("Area Inputs", key('*', n), 55).Cells = {"The inputs used to cause the Action"};
-    addRow("Area Outputs", key('^', n), 56).Cells = {"The outputs operated by the Area"};
+    addRow(KindCaption('*'), key('*', n), KindImage('*')).Cells = {"The inputs used to cause the Action"};
+    addRow(KindCaption('^'), key('^', n), KindImage('^')).Cells = {"The outputs operated by the Area"};
 }
 
 void ContentLister::listModeChange()

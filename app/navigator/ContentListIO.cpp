@@ -336,13 +336,13 @@ void ContentLister::listRepeater()
 
 void ContentLister::AddModemRow()
 {
-    ContentRow& row = addRow("Modem", MakeItemKey('q', m_nodes.CurrentRecord()), 28);
+    ContentRow& row = addRow(KindCaption('q'), MakeItemKey('q', m_nodes.CurrentRecord()), KindImage('q'));
     row.Cells.push_back(m_nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity));
 }
 
 void ContentLister::AddDialerRow()
 {
-    ContentRow& row = addRow("Dialer", MakeItemKey('v', m_nodes.CurrentRecord()), 50);
+    ContentRow& row = addRow(KindCaption('v'), MakeItemKey('v', m_nodes.CurrentRecord()), KindImage('v'));
     if (m_columnCount > 2)
         for (std::size_t i = 0; i < 4; ++i)
             row.Cells.push_back(m_nodes.Buffer().getString(

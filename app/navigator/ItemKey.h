@@ -20,6 +20,52 @@ enum class KeySource : uint8_t {
     ContentList, // rows of the cause-and-effect lists and the where-used rows
 };
 
+// The editor behind a kind letter.
+enum class EditBranch : uint8_t {
+    None,         // the letter opens nothing
+    Site,         // A: the site dialog
+    Panel,        // B: the panel settings window
+    PanelIO,      // o: the panel I/O window
+    Modem,        // q: the modem dialog
+    Repeater,     // r: the panel settings window on its repeaters page
+    IOModule,     // H: the I/O module editor
+    IOChannel,    // I: the device editor for an I/O channel
+    PanelIOPoint, // p: the device editor for a panel I/O point
+    LoopDevice,   // D: the device editor for a loop device
+    SubDevice,    // E: the device editor for a sub-device
+    Area,         // x * ^
+    Group,        // y z + - = _
+    Action,       // G K P, L M N O Q R S T, s
+    Disablement,  // F U Y, V W X Z a b c d e f, t
+    TestMode,     // g h l, i j k m n, u
+    ModeChange,   // 1 2 3
+    CESummary,    // J: the cause-and-effect summary
+};
+
+// Where the branch takes its record number from.
+enum class RecordSource : uint8_t {
+    None,       // the branch needs no number (or finds its panel itself)
+    OwnKey,     // the item's own key
+    NodeCursor, // the panel under the model's node cursor
+    OwnerKey,   // the key of the tree node that stands for the item's owner
+};
+
+struct EditRoute {
+    EditBranch Branch = EditBranch::None;
+    RecordSource Source = RecordSource::None;
+    bool operator==(const EditRoute&) const = default;
+};
+
+
+// What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
+namespace KindTrait {
+inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
+inline constexpr uint32_t CENode = 1u << 1;   // an entry's node or one of its folders
+inline constexpr uint32_t TreeEdit = 1u << 2; // a double click on the node opens an editor
+inline constexpr uint32_t ListEdit = 1u << 3; // a double click on the row opens an editor
+inline constexpr uint32_t Copyable = 1u << 4; // Copy Cause and Effect offered on the node
+} // namespace KindTrait
+
 // One kind letter of the navigator or of the content list.
 struct ItemKeyKind {
     char Letter;
@@ -30,6 +76,16 @@ struct ItemKeyKind {
     std::string_view FixedCaption;
     // The image a node of this kind always has; -1 when it is chosen from the record.
     int32_t FixedImage;
+    uint32_t Traits;
+    // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
+    // then by caption); 90 for kinds with no place of their own.
+    int32_t ListRank;
+    // The editor a double click or Edit Settings opens, and where its record number comes from.
+    EditRoute Edit;
+    // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
+    // tree nodes it may be dropped on, and the type lines of its hint.
+    std::string_view DropParents;
+    std::string_view PaletteHint;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -38,6 +94,12 @@ struct ItemKeyKind {
 const std::vector<ItemKeyKind>& ItemKeyKinds();
 // The tree's entry of a letter, else the content list's; nullptr for an unknown letter.
 const ItemKeyKind* FindItemKeyKind(char letter);
+// The entry of a letter made by that source; nullptr when the source makes no such letter.
+const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
+// The fixed caption and image of a tree kind, for its node and for the content-list row that
+// names the same item ("" and -1 when the kind has none or the letter is unknown).
+std::string KindCaption(char letter);
+int32_t KindImage(char letter);
 
 // Root, cause-and-effect folder and the start value of "nothing selected".
 inline constexpr const char* SiteRootKey = "A0";
@@ -53,15 +115,28 @@ int64_t ItemKeyRecord(const std::string& key);
 // Whether the key names a panel of the second panel type ("B3N").
 bool IsSecondTypePanelKey(const std::string& key);
 
-// Cause-and-effect entries (G F g y x 1) and every letter of their nodes and folders
-// (G K P F U Y g h l y z x * ^ 1 2 3).
+// Whether the letter's kind of that source has the trait (a KindTrait bit).
+bool HasTrait(char letter, KeySource source, uint32_t trait);
+// Tree kinds: cause-and-effect entries, their nodes and folders, nodes that open an editor on
+// a double click, and entries Copy duplicates.
 bool IsCEEntryLetter(char letter);
 bool IsCENodeLetter(char letter);
-// Letters whose node opens an editor on a double click in the tree: * D E I K P U Y ^ h l p q v z.
 bool IsTreeEditLetter(char letter);
-// Letters whose content-list row opens an editor on a double click (the others explore to the
-// row's navigator node): 1 2 3 E I L M N O Q R S T V W X Z a..f i j k m n p q v.
+bool IsCopyableLetter(char letter);
+// Content-list rows that open an editor on a double click (the others explore to the row's
+// navigator node); a letter both lists make means the content list's kind here.
 bool IsListEditLetter(char letter);
+// The content list's kind of a letter where it has one, else the tree's; nullptr if unknown.
+const ItemKeyKind* FindListKind(char letter);
+// The tree kind a palette entry's key adds ("!D..." a device); nullptr for another key.
+const ItemKeyKind* FindPaletteKind(const std::string& paletteKey);
+// The fixed image of a row's letter as the content list means it; -1 when it has none.
+int32_t KindImageInList(char letter);
+// The route of a kind letter (the tree's entry where both lists make it; both entries carry
+// the same route); {None, None} for every letter that opens nothing.
+EditRoute EditRouteOf(char letter);
+// The list rank of a row's letter (ItemKeyKind::ListRank); 99 for a row without a key.
+int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
 inline constexpr char RecentFileLetter = static_cast<char>(163);
 

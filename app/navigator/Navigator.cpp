@@ -501,7 +501,7 @@ RebuildReport Navigator::RebuildNavigator()
         m_loopsByPanel.clear();
     }
 
-    m_ceFolder = m_tree.AddNode(root, CEFolderKey, "Cause & Effect", 12);
+    m_ceFolder = m_tree.AddNode(root, CEFolderKey, KindCaption('J'), KindImage('J'));
 
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
@@ -1030,12 +1030,12 @@ NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDev
 
 NavigatorNode* Navigator::AddModemNode(NavigatorNode* parent, int32_t panel)
 {
-    return AddNavigatorNode(parent, MakeItemKey('q', panel), "Modem");
+    return AddNavigatorNode(parent, MakeItemKey('q', panel), KindCaption('q'));
 }
 
 NavigatorNode* Navigator::AddDialerNode(NavigatorNode* parent, int32_t panel)
 {
-    return AddNavigatorNode(parent, MakeItemKey('v', panel), "Dialer");
+    return AddNavigatorNode(parent, MakeItemKey('v', panel), KindCaption('v'));
 }
 
 NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
@@ -1079,15 +1079,15 @@ NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel
 }
 
 NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
-                                     std::initializer_list<std::pair<char, const char*>> folders)
+                                     std::initializer_list<char> folders)
 {
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
     // The entry's record is current: the folders' images need not read it again.
     const bool wasCurrent = std::exchange(m_entryCurrent, true);
-    for (const auto& [folderLetter, folderCaption] : folders)
-        AddNavigatorNode(node, MakeItemKey(folderLetter, record), folderCaption);
+    for (const char folderLetter : folders)
+        AddNavigatorNode(node, MakeItemKey(folderLetter, record), KindCaption(folderLetter));
     m_entryCurrent = wasCurrent;
     sortUnlessBulk();
     return node;
@@ -1095,7 +1095,7 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
 
 template <typename Table>
 NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
-                                        std::initializer_list<std::pair<char, const char*>> folders)
+                                        std::initializer_list<char> folders)
 {
     if (!table || !(readEntry(*table, record)))
         return nullptr;
@@ -1104,7 +1104,7 @@ NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, cha
 
 template <typename Table>
 NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
-                                           std::initializer_list<std::pair<char, const char*>> folders)
+                                           std::initializer_list<char> folders)
 {
     NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
     return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
@@ -1112,28 +1112,28 @@ NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t re
 
 NavigatorNode* Navigator::AddActionNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Actions.get(), 'G', record, {{'K', "Cause"}, {'P', "Effect"}});
+    return addCEFolderEntry(m_network.Actions.get(), 'G', record, {'K', 'P'});
 }
 
 NavigatorNode* Navigator::AddDisablementNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Disablements.get(), 'F', record, {{'U', "Cause"}, {'Y', "Effect"}});
+    return addCEFolderEntry(m_network.Disablements.get(), 'F', record, {'U', 'Y'});
 }
 
 NavigatorNode* Navigator::AddTestModeNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Tests.get(), 'g', record, {{'h', "Cause"}, {'l', "Effect"}});
+    return addCEFolderEntry(m_network.Tests.get(), 'g', record, {'h', 'l'});
 }
 
 NavigatorNode* Navigator::AddGroupNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Groups.get(), 'y', record, {{'z', "Cause"}});
+    return addCEFolderEntry(m_network.Groups.get(), 'y', record, {'z'});
 }
 
 // Areas stand beside the site root.
 NavigatorNode* Navigator::AddAreaNode(int32_t record)
 {
-    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record, {{'*', "Area Inputs"}, {'^', "Area Outputs"}});
+    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record, {'*', '^'});
 }
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
@@ -1142,7 +1142,7 @@ NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
     TCEMode* modes = m_network.ModeChanges.get();
     if (!folder || !modes || !modes->FindHeader(header))
         return nullptr;
-    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {{'2', "Cause"}, {'3', "Effect"}});
+    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {'2', '3'});
 }
 
 // ---- Selection helpers -------------------------------------------------------------------

@@ -210,16 +210,16 @@ private:
     NavigatorNode* addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder);
     // Adds an entry node with its folders and sorts (unless building in bulk).
     NavigatorNode* addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
-                              std::initializer_list<std::pair<char, const char*>> folders);
+                              std::initializer_list<char> folders);
     // The node of one entry of a single-file cause-and-effect table, captioned with its name
     // and absent count.
     template <typename Table>
     NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
-                                 std::initializer_list<std::pair<char, const char*>> folders);
+                                 std::initializer_list<char> folders);
     // The same under the cause-and-effect folder; none when there is no such folder.
     template <typename Table>
     NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record,
-                                    std::initializer_list<std::pair<char, const char*>> folders);
+                                    std::initializer_list<char> folders);
     // The caption of the current loop.
     std::string loopCaption(bool folded);
     bool lite() const;

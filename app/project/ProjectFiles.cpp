@@ -636,14 +636,6 @@ bool ProjectFiles::collectArchiveFiles(std::vector<ZipSourceFile>& files, std::s
     return true;
 }
 
-bool ProjectFiles::packWorkingFolder(const std::string& archivePath, ArchiveKind kind, std::string& error)
-{
-    std::vector<ZipSourceFile> files;
-    if (!collectArchiveFiles(files, error))
-        return false;
-    return m_writeArchive(archivePath, files, kind == ArchiveKind::KeepOtherEntries, error);
-}
-
 SaveOutcome ProjectFiles::Save()
 {
     if (!m_modified)

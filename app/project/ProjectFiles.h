@@ -155,7 +155,6 @@ public:
 private:
     enum class ArchiveKind { KeepOtherEntries, Fresh };
     SaveOutcome saveProject(ArchiveKind kind);
-    bool packWorkingFolder(const std::string& archivePath, ArchiveKind kind, std::string& error);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
     bool tablesOpen() const;
     // Unpacks the file into a new working folder, runs the version test (and the upgrade

@@ -146,7 +146,6 @@ public:
     // Command line "A": sends the open single-panel project to the COM port given and ends
     // the program through the quit hook.
     void SendSinglePanelAutomatically(const std::string& portText);
-    void SetQuitHook(std::function<void()> quit);
 
     // ---- Single-panel text configuration import ----------------------------------------
     // A single panel's text configuration file becomes a new single-panel project beside it
@@ -311,7 +310,6 @@ public:
     bool ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
                       std::optional<bool> checked = std::nullopt, const std::optional<QString>& caption = std::nullopt,
                       const std::optional<QString>& hint = std::nullopt);
-    std::vector<std::string> ControlNames() const;
 
     // ---- Keys, view and explore ------------------------------------------------------
     // The window sees Enter, Insert and Delete before its controls. focus is the widget

@@ -212,9 +212,4 @@ void TfrmMain::SendSinglePanelAutomatically(const std::string& portText)
     Connection().SendSinglePanelAutomatically(portText);
 }
 
-void TfrmMain::SetQuitHook(std::function<void()> quit)
-{
-    Connection().SetQuitHook(std::move(quit));
-}
-
 } // namespace corvex

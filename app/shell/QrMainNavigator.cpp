@@ -359,15 +359,6 @@ QObject* TfrmMain::FindControl(const std::string& name) const
     return found == m_controls.end() ? nullptr : found->second;
 }
 
-std::vector<std::string> TfrmMain::ControlNames() const
-{
-    std::vector<std::string> names;
-    names.reserve(m_controls.size());
-    for (const auto& [name, control] : m_controls)
-        names.push_back(name);
-    return names;
-}
-
 bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled, std::optional<bool> visible,
                             std::optional<bool> checked, const std::optional<QString>& caption,
                             const std::optional<QString>& hint)

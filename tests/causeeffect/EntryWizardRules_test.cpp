@@ -8,6 +8,7 @@
 #include "causeeffect/EntryWizardRules.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VIOChan.h"

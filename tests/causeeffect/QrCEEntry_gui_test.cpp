@@ -20,6 +20,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/SubDevFields.h"
 #include "widgets/ShowModal.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"

@@ -7,6 +7,7 @@
 #include "comms/DownloadRecords.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

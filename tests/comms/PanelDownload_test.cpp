@@ -13,6 +13,7 @@
 #include "comms/Synchronise.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -16,6 +16,7 @@
 #include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

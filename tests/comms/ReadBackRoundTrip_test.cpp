@@ -24,6 +24,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"

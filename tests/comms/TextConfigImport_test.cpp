@@ -8,6 +8,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

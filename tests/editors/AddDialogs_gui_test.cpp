@@ -21,6 +21,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"

@@ -6,6 +6,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "support/ExportSite.h"
 #include "support/SiteBuilder.h"
 

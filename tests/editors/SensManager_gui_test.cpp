@@ -3,6 +3,7 @@
 #include "editors/QrSens.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -9,6 +9,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

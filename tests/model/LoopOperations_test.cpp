@@ -5,6 +5,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "model/RecordBuffer.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/USensorModes.h"
-#include "model/VSubDev.h"
 
 using namespace corvex;
 

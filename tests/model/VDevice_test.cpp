@@ -3,6 +3,7 @@
 #include "model/LoopFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

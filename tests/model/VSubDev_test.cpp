@@ -2,6 +2,7 @@
 
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"

@@ -3,6 +3,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

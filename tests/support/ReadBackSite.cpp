@@ -5,6 +5,7 @@
 
 #include "model/Edition.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

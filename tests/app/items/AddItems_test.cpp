@@ -13,6 +13,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"

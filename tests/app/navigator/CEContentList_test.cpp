@@ -10,6 +10,7 @@
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -6,6 +6,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -434,6 +435,19 @@ TEST(ListViewCompareTest, FollowsTheListsOrder)
         // Entries of the cause-and-effect folder: actions and disablements by their first cell.
         {makeRow("G1", "Zulu", "a"), makeRow("G0", "Alpha", "b")},
         {makeRow("G1", "Zulu"), makeRow("F0", "Alpha")},
+        // Letters both lists make rank as the list's kind: a group, area or mode-change row
+        // stands with the where-used rows of its kind.
+        {makeRow("y3", "Alpha"), makeRow("}0", "Beta")},
+        {makeRow("y3", "Zulu"), makeRow("x0", "Alpha")},
+        {makeRow("#3", "Alpha"), makeRow("x0", "Beta")},
+        {makeRow("u3", "Zulu"), makeRow("10", "Alpha")},
+        // An entry's rows in the order its lists are made; the area folders among them.
+        {makeRow("13", "Zulu"), makeRow("L0", "Alpha")},
+        {makeRow("L3", "Zulu"), makeRow("Q0", "Alpha")},
+        {makeRow("m3", "Zulu"), makeRow("+0", "Alpha")},
+        {makeRow("*3", "Zulu"), makeRow("^0", "Alpha")},
+        {makeRow("^3", "Zulu"), makeRow("40", "Alpha")},
+        {makeRow("83", "Zulu"), makeRow("K0", "Alpha")},
         // Equal texts: the record number decides.
         {makeRow("D2", "005"), makeRow("D11", "005")},
         // A row without a key comes last.

@@ -5,7 +5,6 @@
 
 #include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
-#include "model/VSubDev.h"
 #include "support/gui/DeviceEditorTest.h"
 #include "widgets/RadioGroup.h"
 

@@ -95,6 +95,7 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     std::string list;
     std::string entries;
     std::string ceNodes;
+    std::string copyable;
     for (const char c : all) {
         if (IsTreeEditLetter(c))
             tree += c;
@@ -104,11 +105,14 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
             entries += c;
         if (IsCENodeLetter(c))
             ceNodes += c;
+        if (IsCopyableLetter(c))
+            copyable += c;
     }
     EXPECT_EQ(tree, "DEIKPUYhlpqvz*^");
     EXPECT_EQ(list, "EILMNOQRSTVWXZabcdefijkmnpqv123");
     EXPECT_EQ(entries, "FGgxy1");
     EXPECT_EQ(ceNodes, "FGKPUYghlxyz123*^");
+    EXPECT_EQ(copyable, "FGgy1");
     EXPECT_FALSE(IsTreeEditLetter('\0'));
 
     EXPECT_EQ(ExploreTargetKey("s4"), "G4");

@@ -10,6 +10,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"

@@ -6,6 +6,7 @@
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -10,6 +10,7 @@
 #include "causeeffect/QrCETotal.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -27,6 +27,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"

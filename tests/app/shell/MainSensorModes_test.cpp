@@ -26,7 +26,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
