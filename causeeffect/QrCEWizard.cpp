@@ -25,6 +25,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 #include <algorithm>
 
@@ -374,8 +375,8 @@ void TfrmCEWizard::ShowPage(int page, int tab)
     if (page < 0 || page >= PageCount())
         return;
     pgcCEWiz->setCurrentIndex(page);
-    if (QTabBar* tabs = innerTabs(page); tabs && tab >= 0 && tab < tabs->count())
-        tabs->setCurrentIndex(tab);
+    if (QTabBar* tabs = innerTabs(page))
+        SelectBarTab(*tabs, tab);
     if (page > 0)
         cmdBack->setEnabled(true);
 }

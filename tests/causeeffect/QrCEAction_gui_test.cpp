@@ -32,6 +32,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/TabPages.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -278,8 +279,8 @@ TEST_F(ActionWizard, SinglePanelCountsInputsAndOutputsTogether)
     ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
     wizard->FillLists(single, true, false);
     EXPECT_EQ(wizard->lsvZoneInputs->RowCount(), 16);
-    EXPECT_EQ(wizard->pgcActionInputs->isTabVisible(TfrmCEActionWiz::tabIOInputs), false);
-    EXPECT_EQ(wizard->pgcActionOutputs->isTabVisible(TfrmCEActionWiz::tabZoneOutputs), false);
+    EXPECT_EQ(BarTabShown(*wizard->pgcActionInputs, TfrmCEActionWiz::tabIOInputs), false);
+    EXPECT_EQ(BarTabShown(*wizard->pgcActionOutputs, TfrmCEActionWiz::tabZoneOutputs), false);
     wizard->SetProjectTotals(100, 0);
     wizard->show();
     EXPECT_TRUE(wizard->lbltotalout->isHidden());

@@ -111,8 +111,8 @@ protected:
 TEST_F(QuickConfigWindowTest, ShowsTheLoopsSortedByAddressWithEmptyLoopsLabelled)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quick Loop Configuration - Main Panel"));
-    EXPECT_TRUE(window.pgcQConf->isTabVisible(1));
-    EXPECT_FALSE(window.pgcQConf->isTabVisible(2));
+    EXPECT_TRUE(window.TabShown(1));
+    EXPECT_FALSE(window.TabShown(2));
     ASSERT_EQ(grid()->rowCount(), 4);
     EXPECT_EQ(cell(0, 0), QStringLiteral("002.00"));
     EXPECT_EQ(cell(1, 0), QStringLiteral("005.00"));
@@ -581,7 +581,7 @@ TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
     EXPECT_FALSE(window.IsModified());
     ASSERT_EQ(grid()->rowCount(), 1);
     EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Far away"));
-    EXPECT_FALSE(window.pgcQConf->isTabVisible(1));
+    EXPECT_FALSE(window.TabShown(1));
 }
 
 
