@@ -208,6 +208,7 @@ QWidget* TfrmEdit::buildInputPage()
     cmdActMsgs = new QPushButton(QStringLiteral("..."), msgGroup);
     cmdActMsgs->setObjectName(QStringLiteral("cmdActMsgs"));
     cmdActMsgs->setToolTip(QStringLiteral("Edit Action Messages"));
+    cmdActMsgs->setAccessibleName(QStringLiteral("Edit Action Messages"));
     cmdActMsgs->setEnabled(false);
     msgLayout->addWidget(cmbActionMsg, 1);
     msgLayout->addWidget(cmdActMsgs);

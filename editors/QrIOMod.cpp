@@ -121,12 +121,16 @@ void TfrmIOModule::buildUi()
         connect(radOutputC[i], &QRadioButton::toggled, this, handler);
     }
     cmdleftinput = new QPushButton(QStringLiteral("Inputs"), ioPage);
+    cmdleftinput->setAccessibleName(QStringLiteral("Inputs 1-8"));
     cmdleftinput->setToolTip(QStringLiteral("Click to Select All Inputs 1-8"));
     cmdleftoutput = new QPushButton(QStringLiteral("Outputs"), ioPage);
+    cmdleftoutput->setAccessibleName(QStringLiteral("Outputs 1-8"));
     cmdleftoutput->setToolTip(QStringLiteral("Click to Select All Outputs 1-8"));
     cmdrightinput = new QPushButton(QStringLiteral("Inputs"), ioPage);
+    cmdrightinput->setAccessibleName(QStringLiteral("Inputs 9-16"));
     cmdrightinput->setToolTip(QStringLiteral("Click to Select All Inputs 9-16"));
     cmdrightoutput = new QPushButton(QStringLiteral("Outputs"), ioPage);
+    cmdrightoutput->setAccessibleName(QStringLiteral("Outputs 9-16"));
     cmdrightoutput->setToolTip(QStringLiteral("Click to Select All Outputs 9-16"));
     auto* leftButtons = new QHBoxLayout;
     leftButtons->addWidget(cmdleftinput);

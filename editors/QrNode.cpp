@@ -315,6 +315,9 @@ QWidget* TfrmNode::buildPanelDataPage()
     const char* const zoneCaptions[4] = {"0", "16", "48", "96"};
     for (int i = 0; i < 4; ++i) {
         rbZone[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromLatin1(zoneCaptions[i]), grpZoneIndicators);
+        // A number alone tells a listener nothing: the label before the buttons says what it is.
+        rbZone[static_cast<std::size_t>(i)]->setAccessibleName(
+            QStringLiteral("Zone of first LED indicator %1").arg(QString::fromLatin1(zoneCaptions[i])));
         zoneLayout->addWidget(rbZone[static_cast<std::size_t>(i)]);
     }
     cmbZoneIndicator = new QComboBox(grpZoneIndicators);

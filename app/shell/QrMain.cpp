@@ -304,7 +304,6 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
-    mnuPrint->setText(QStringLiteral("Print/Pre View Panel\tCtrl+P"));
     mnuupgrade = menuItem(mnuFile, "mnuupgrade", QStringLiteral("Upgrade Network Code Version..."));
     mnuupgrade->setVisible(false);
     mnuFile->addSeparator();
