@@ -204,6 +204,17 @@ void TfrmPrint::buildUi()
     WebBrowser = new QTextBrowser(m_pages);
     WebBrowser->setOpenLinks(false);
     WebBrowser->setAccessibleName(QStringLiteral("Report"));
+    // The report is paper whatever the desktop's palette: black on white, so the colours the
+    // page sets itself (its grey header cells) read as they print.
+    QPalette paper = WebBrowser->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Window, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+        paper.setColor(group, QPalette::WindowText, Qt::black);
+        paper.setColor(group, QPalette::Link, Qt::blue);
+    }
+    WebBrowser->setPalette(paper);
     WebBrowser->setOpenExternalLinks(false);
     WebBrowser->setContextMenuPolicy(Qt::ActionsContextMenu);
     WebBrowser->addAction(actPrint);

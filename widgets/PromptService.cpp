@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -64,6 +65,40 @@ bool canCarryBoxes(const QWidget* window)
     const Qt::WindowType type = window->windowType();
     return type != Qt::Tool && type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen;
 }
+
+// A file dialog closed (by Escape too) leaves the focus where it was, or, when nothing had it,
+// on the first control of the window it stood over: the keyboard is never left with nothing.
+class FocusKept {
+public:
+    explicit FocusKept(QWidget* over) : m_before(QApplication::focusWidget()), m_over(over) {}
+    ~FocusKept()
+    {
+        if (QApplication::focusWidget())
+            return;
+        if (m_before && m_before->isVisible() && m_before->isEnabled()) {
+            m_before->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        QWidget* window = m_over ? m_over->window() : nullptr;
+        if (!window || !window->isVisible())
+            return;
+        if (QWidget* last = window->focusWidget(); last && last->isVisible() && last->isEnabled()) {
+            last->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+private:
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_over;
+};
 
 QWidget* dialogParent()
 {
@@ -190,6 +225,7 @@ std::optional<QString> QtPromptService::inputText(const QString& title, const QS
 std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest& request)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -204,6 +240,7 @@ std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest
 std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest& request)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -220,6 +257,7 @@ std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest
 std::optional<std::string> QtPromptService::folderName(const QString& title, const QString& folder)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);

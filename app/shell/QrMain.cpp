@@ -38,6 +38,7 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/ReadableIcons.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -467,6 +468,7 @@ void TfrmMain::buildToolBar()
     tlbMain->addSeparator();
     cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
                      look->standardIcon(QStyle::SP_MessageBoxQuestion), actHelp);
+    KeepToolBarIconsReadable(*tlbMain);
 }
 
 void TfrmMain::buildWorkArea()

@@ -182,6 +182,28 @@ TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
     EXPECT_EQ(chooser.lstAddress->currentItem()->text(), QStringLiteral("13"));
 }
 
+// A person who moves onto an item with the keys (without selecting it) and presses Enter
+// chooses that item; a click on OK with nothing selected still chooses nothing.
+TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
+{
+    TfrmSelNode chooser;
+    chooser.ListView->addItems({QStringLiteral("Annexe"), QStringLiteral("Boiler Room")});
+    ModalHookOverride hook([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        chooser.cmdok->click();
+        EXPECT_FALSE(dialog.isHidden()) << "OK chose an item nobody chose";
+        chooser.ListView->setFocus();
+        chooser.ListView->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        EXPECT_TRUE(chooser.ListView->selectedItems().isEmpty());
+        QTest::keyClick(chooser.ListView, Qt::Key_Return);
+        return dialog.result();
+    });
+    EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
+    ASSERT_EQ(chooser.ListView->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.ListView->selectedItems().front()->text(), QStringLiteral("Boiler Room"));
+}
+
 TEST(TfrmLoad, ShowsTitleAndStepButNeverItsExitButton)
 {
     TfrmLoad load;

@@ -79,6 +79,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeView>
@@ -988,6 +989,40 @@ std::vector<std::string> readerFaults(QWidget& window)
     return faults;
 }
 
+// ---- The keyboard alone ----------------------------------------------------------------------
+
+// A Tab stop as a person meets it: the titled box it stands in, then what it is called.
+std::string stopName(QWidget& w)
+{
+    std::string text;
+    for (const QWidget* p = w.parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const auto* group = qobject_cast<const QGroupBox*>(p); group && !group->title().isEmpty()) {
+            text = WithoutMnemonic(group->title()).toStdString() + "/";
+            break;
+        }
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&w);
+    const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+    return text + (name.isEmpty() ? w.metaObject()->className() : name.toStdString());
+}
+
+// Where the focus is when the window opens, then each stop Tab reaches, once round.
+std::vector<std::string> tabStops(QWidget& window)
+{
+    std::vector<std::string> stops;
+    QWidget* first = window.focusWidget();
+    stops.push_back(first ? stopName(*first) : std::string("(nothing)"));
+    if (!first)
+        return stops;
+    for (int step = 0; step < 150; ++step) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QWidget* now = window.focusWidget();
+        if (!now || now == first)
+            break;
+        stops.push_back(stopName(*now));
+    }
+    return stops;
+}
+
 // ---- One walk for every check ------------------------------------------------------------------
 
 // What each rule found wrong in one window of the table.
@@ -997,6 +1032,7 @@ struct WindowFaults {
     std::vector<std::string> Names;
     std::vector<std::string> Mnemonics;
     std::vector<std::string> Reader;
+    std::vector<std::string> TabStops; // the first focus, then each stop of Tab
 };
 
 // Opening every window takes most of the time of these checks, and looking changes nothing a
@@ -1020,7 +1056,7 @@ const WalkFindings& sharedWalk()
             ::testing::ScopedFakeTestPartResultReporter reporter(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}};
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}};
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
                     if (!w.grab().save(file, "PNG"))
@@ -1029,6 +1065,7 @@ const WalkFindings& sharedWalk()
                 faults.Names = nameFaults(w);
                 faults.Mnemonics = keyboardFaults(w);
                 faults.Reader = readerFaults(w);
+                faults.TabStops = tabStops(w);
                 found.Windows.push_back(std::move(faults));
             });
         }
@@ -1067,6 +1104,49 @@ TEST(WindowLayout, EveryWindowAndMenuHasMnemonicsWithoutClashes)
 TEST(WindowLayout, AScreenReaderHearsWhatTheWindowShows)
 {
     expectNoFaults(&WindowFaults::Reader);
+}
+
+// Tab goes through a window as it reads, and it opens on a control a first key cannot harm.
+// Each row: the window, where the focus is when it opens (a part of the stop's name; "" for
+// any), and stops (parts of their names) that Tab reaches in this order, the window's OK or
+// Cancel last among them.
+TEST(WindowLayout, TabFollowsTheLayout)
+{
+    struct Row {
+        const char* Window;
+        const char* FirstFocus;
+        std::vector<const char*> InOrder;
+    } const rows[] = {
+        {"Panel editor", "", {"Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
+        {"Device editor", "", {"Change Address", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
+        {"Action wizard", "", {"Action Operator/", "Loop Inputs", "Cancel"}},
+        {"Disablement wizard", "", {"Input Operator/", "Loop Inputs", "Next", "Cancel"}},
+        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel"}},
+    };
+    const WalkFindings& walk = sharedWalk();
+    for (const Row& row : rows) {
+        const auto window = std::find_if(walk.Windows.begin(), walk.Windows.end(),
+                                         [&](const WindowFaults& w) { return w.Name == row.Window; });
+        ASSERT_NE(window, walk.Windows.end()) << row.Window;
+        const std::vector<std::string>& stops = window->TabStops;
+        ASSERT_FALSE(stops.empty()) << row.Window;
+        const std::string told = row.Window + std::string(": the stops are") + joined(stops);
+        EXPECT_NE(stops.front().find(row.FirstFocus), std::string::npos) << told;
+        EXPECT_EQ(stops.front().find("Cancel"), std::string::npos) << told;
+        // Tab goes round: the stops are read from the first one wanted, once round.
+        const auto begin = std::find_if(stops.begin(), stops.end(), [&](const std::string& stop) {
+            return stop.find(row.InOrder.front()) != std::string::npos;
+        });
+        ASSERT_NE(begin, stops.end()) << "\"" << row.InOrder.front() << "\" is never reached; " << told;
+        std::vector<std::string> round(begin, stops.end());
+        round.insert(round.end(), stops.begin(), begin);
+        std::size_t at = 0;
+        for (const char* wanted : row.InOrder) {
+            while (at < round.size() && round[at].find(wanted) == std::string::npos)
+                ++at;
+            EXPECT_LT(at, round.size()) << "\"" << wanted << "\" is not reached in order; " << told;
+        }
+    }
 }
 
 // The parts of the rule a window test would only meet by chance: literal ampersands, a text
