@@ -8,6 +8,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -498,11 +499,33 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The program as a screen reader announces it: by the name people know it by (the display
+// name), not by the name its settings are filed under.
+class ProgramAccessible : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !QGuiApplication::applicationDisplayName().isEmpty())
+            return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* programAccessible(const QString& /*className*/, QObject* object)
+{
+    return object && object == QCoreApplication::instance() ? new ProgramAccessible : nullptr;
+}
+
+} // namespace
+
 void InstallKeyboardAccess(QApplication& app)
 {
     static const char* const Name = "corvexKeyboardAccess";
     if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
         return;
+    QAccessible::installFactory(programAccessible);
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);

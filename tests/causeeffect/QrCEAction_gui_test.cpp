@@ -377,6 +377,27 @@ TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
     wizard->close();
 }
 
+// A screen reader hears each row of a wizard list as a box to tick, ticked or not.
+TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
+{
+    open();
+    wizard->show();
+    CECheckList& list = *wizard->lsvLoopInputs;
+    ASSERT_GE(list.RowCount(), 2);
+    list.TickKeys({CECheckList::KeyOf(list.topLevelItem(0))});
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface* cell = table->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_TRUE(cell->state().checkable) << "row " << row;
+        EXPECT_EQ(cell->state().checked, row == 0) << "row " << row;
+    }
+    wizard->close();
+}
+
 TEST_F(ActionWizard, FinishWithoutChangesWritesTheSameBytes)
 {
     const int32_t action = addFullAction();

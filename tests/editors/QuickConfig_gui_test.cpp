@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 
 #include <string>
@@ -293,6 +294,11 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     // Typing goes to the open editor; Down from it moves on to the next row's editor.
     QWidget* editor = grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn));
     ASSERT_NE(editor, nullptr);
+    // A listener hears the cell's column and row, not a nameless box.
+    const QString heard = QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name);
+    const QString zoneTitle = grid()->model()->headerData(TfrmQConf::ZoneColumn, Qt::Horizontal).toString().trimmed();
+    EXPECT_TRUE(!zoneTitle.isEmpty() && heard.startsWith(zoneTitle) && heard.contains(QStringLiteral("row 2")))
+        << heard.toStdString();
     QTest::keyClick(editor, Qt::Key_Down);
     settle();
     EXPECT_EQ(grid()->currentRow(), 2);

@@ -9,6 +9,7 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -191,10 +192,12 @@ TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
     ModalHookOverride hook([&](QDialog& dialog) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        chooser.cmdok->click();
+        chooser.ListView->setFocus();
+        chooser.ListView->clearSelection();
+        chooser.ListView->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(chooser.cmdok, Qt::LeftButton);
         EXPECT_FALSE(dialog.isHidden()) << "OK chose an item nobody chose";
         chooser.ListView->setFocus();
-        chooser.ListView->setCurrentRow(1, QItemSelectionModel::NoUpdate);
         EXPECT_TRUE(chooser.ListView->selectedItems().isEmpty());
         QTest::keyClick(chooser.ListView, Qt::Key_Return);
         return dialog.result();
@@ -202,6 +205,20 @@ TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
     EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
     ASSERT_EQ(chooser.ListView->selectedItems().size(), 1);
     EXPECT_EQ(chooser.ListView->selectedItems().front()->text(), QStringLiteral("Boiler Room"));
+}
+
+// A screen reader announces the program by the name people know (its display name), while the
+// settings stay filed under the names they always were.
+TEST(ScreenReader, TheProgramIsAnnouncedByItsDisplayName)
+{
+    const QString before = QGuiApplication::applicationDisplayName();
+    const QString filedUnder = QCoreApplication::applicationName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvex"));
+    QAccessibleInterface* program = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->text(QAccessible::Name), QStringLiteral("Corvex"));
+    EXPECT_EQ(QCoreApplication::applicationName(), filedUnder);
+    QGuiApplication::setApplicationDisplayName(before);
 }
 
 TEST(TfrmLoad, ShowsTitleAndStepButNeverItsExitButton)
