@@ -1,4 +1,5 @@
 #include "reports/QrPrint.h"
+#include "reports/ReportAccessible.h"
 
 #include <algorithm>
 
@@ -202,6 +203,7 @@ void TfrmPrint::buildUi()
     lblWait = new QLabel(QStringLiteral("Please Wait..."), m_pages);
     lblWait->setAlignment(Qt::AlignCenter);
     WebBrowser = new QTextBrowser(m_pages);
+    ReadAsReport(*WebBrowser);
     WebBrowser->setOpenLinks(false);
     WebBrowser->setAccessibleName(QStringLiteral("Report"));
     // The report is paper whatever the desktop's palette: black on white, so the colours the
