@@ -75,27 +75,31 @@ public:
     {
         if (QApplication::focusWidget())
             return;
-        if (m_before && m_before->isVisible() && m_before->isEnabled()) {
-            m_before->setFocus(Qt::OtherFocusReason);
-            return;
+        if (QWidget* target = focusTarget()) {
+            // The window the dialog stood over is the active one again, with the focus in it.
+            target->window()->activateWindow();
+            target->setFocus(Qt::OtherFocusReason);
         }
-        QWidget* window = m_over ? m_over->window() : nullptr;
-        if (!window || !window->isVisible())
-            return;
-        if (QWidget* last = window->focusWidget(); last && last->isVisible() && last->isEnabled()) {
-            last->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
-            }
     }
     FocusKept(const FocusKept&) = delete;
     FocusKept& operator=(const FocusKept&) = delete;
 
 private:
+    QWidget* focusTarget() const
+    {
+        if (m_before && m_before->isVisible() && m_before->isEnabled())
+            return m_before;
+        QWidget* window = m_over ? m_over->window() : nullptr;
+        if (!window || !window->isVisible())
+            return nullptr;
+        if (QWidget* last = window->focusWidget(); last && last->isVisible() && last->isEnabled())
+            return last;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy())
+                return w;
+        return nullptr;
+    }
+
     QPointer<QWidget> m_before;
     QPointer<QWidget> m_over;
 };

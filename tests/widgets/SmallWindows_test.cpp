@@ -4,6 +4,7 @@
 #include "widgets/BalloonTip.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
+#include "widgets/PromptService.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/QrStrings.h"
 #include "widgets/Qrinfo.h"
@@ -219,6 +220,41 @@ TEST(ScreenReader, TheProgramIsAnnouncedByItsDisplayName)
     EXPECT_EQ(program->text(QAccessible::Name), QStringLiteral("Corvex"));
     EXPECT_EQ(QCoreApplication::applicationName(), filedUnder);
     QGuiApplication::setApplicationDisplayName(before);
+}
+
+// Escape on the Open dialog leaves the keyboard on a control of the window it stood over: the
+// one that had the focus, or, when none had, the window's first.
+TEST(FileDialogs, EscapeLeavesTheKeyboardOnAControl)
+{
+    QtPromptService real;
+    const PromptOverride useTheRealDialogs(real);
+    for (const bool focusedBefore : {true, false}) {
+        SCOPED_TRACE(focusedBefore ? "a box had the focus" : "nothing had the focus");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (focusedBefore)
+            second->setFocus();
+        else if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr) << "no Open dialog";
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        FileDialogRequest request;
+        request.Title = QStringLiteral("Open");
+        EXPECT_FALSE(Prompts().openFileName(request).has_value());
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget has the focus";
+        EXPECT_EQ(focus, focusedBefore ? second : first);
+    }
 }
 
 TEST(TfrmLoad, ShowsTitleAndStepButNeverItsExitButton)
