@@ -30,6 +30,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -225,7 +226,8 @@ QWidget* TfrmCEActionWiz::buildCausePage()
         stack->addWidget(widget);
         pgcActionInputs->addTab(QString::fromLatin1(caption));
     }
-    connect(pgcActionInputs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    connect(pgcActionInputs, &QTabBar::currentChanged, stack,
+            [this, stack](int index) { stack->setCurrentIndex(BarTabNumber(*pgcActionInputs, index)); });
     return page;
 }
 
@@ -300,7 +302,8 @@ QWidget* TfrmCEActionWiz::buildEffectPage()
         stack->addWidget(widget);
         pgcActionOutputs->addTab(QString::fromLatin1(caption));
     }
-    connect(pgcActionOutputs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    connect(pgcActionOutputs, &QTabBar::currentChanged, stack,
+            [this, stack](int index) { stack->setCurrentIndex(BarTabNumber(*pgcActionOutputs, index)); });
     return page;
 }
 
@@ -449,9 +452,9 @@ void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool l
 
     const bool single = SinglePanel();
     for (int tab : {int(tabIOInputs), int(tabPanelInputs)})
-        pgcActionInputs->setTabVisible(tab, !single);
+        SetBarTabShown(*pgcActionInputs, tab, !single);
     for (int tab : {int(tabIOOutputs), int(tabZoneOutputs)})
-        pgcActionOutputs->setTabVisible(tab, !single);
+        SetBarTabShown(*pgcActionOutputs, tab, !single);
     grpZonalRange->setVisible(!single);
 
     Network = &network;
@@ -487,8 +490,8 @@ void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool l
     syncHiddenControls();
     cmbstartdayChange();
     pgcCEWiz->setCurrentIndex(0);
-    pgcActionInputs->setCurrentIndex(tabLoopInputs);
-    pgcActionOutputs->setCurrentIndex(tabLoopOutputs);
+    SelectBarTab(*pgcActionInputs, tabLoopInputs);
+    SelectBarTab(*pgcActionOutputs, tabLoopOutputs);
     cmbchkbox->setCurrentIndex(0);
     NewEntry = true;
     m_loading = false;
@@ -908,7 +911,7 @@ void TfrmCEActionWiz::radClick(QRadioButton* button)
 
 void TfrmCEActionWiz::pgcActionInputsChange()
 {
-    const bool loopTab = pgcActionInputs->currentIndex() == tabLoopInputs;
+    const bool loopTab = CurrentBarTab(*pgcActionInputs) == tabLoopInputs;
     cmbchkbox->setVisible(loopTab);
     lblAll->setVisible(loopTab);
     cmdSelAll->setText(loopTab ? QStringLiteral("Check") : QStringLiteral("Check All"));
@@ -919,7 +922,7 @@ namespace {
 
 CECheckList* causeList(TfrmCEActionWiz& wizard)
 {
-    switch (wizard.pgcActionInputs->currentIndex()) {
+    switch (CurrentBarTab(*wizard.pgcActionInputs)) {
     case TfrmCEActionWiz::tabLoopInputs: return wizard.lsvLoopInputs;
     case TfrmCEActionWiz::tabIOInputs: return wizard.lsvIOInputs;
     case TfrmCEActionWiz::tabZoneInputs: return wizard.lsvZoneInputs;
@@ -931,7 +934,7 @@ CECheckList* causeList(TfrmCEActionWiz& wizard)
 
 CECheckList* effectList(TfrmCEActionWiz& wizard)
 {
-    switch (wizard.pgcActionOutputs->currentIndex()) {
+    switch (CurrentBarTab(*wizard.pgcActionOutputs)) {
     case TfrmCEActionWiz::tabLoopOutputs: return wizard.lsvLoopOutputs;
     case TfrmCEActionWiz::tabIOOutputs: return wizard.lsvIOOutputs;
     case TfrmCEActionWiz::tabZoneOutputs: return wizard.lsvZoneOutputs;
@@ -1087,8 +1090,8 @@ void TfrmCEActionWiz::effectCount()
 
 void TfrmCEActionWiz::hideNeverShown()
 {
-    pgcActionInputs->setTabVisible(tabGroup, false);
-    pgcActionInputs->setTabVisible(tabTime, false);
+    SetBarTabShown(*pgcActionInputs, tabGroup, false);
+    SetBarTabShown(*pgcActionInputs, tabTime, false);
     grpZonalRange->hide();
     grpZoneTypes->hide();
     grpZonalRangeOut->hide();

@@ -12,6 +12,7 @@
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -88,12 +89,12 @@ TfrmCEDis::TfrmCEDis(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Cause 
 void TfrmCEDis::FillLists(TNetwork& network, bool /*lite*/)
 {
     const bool single = SinglePanel();
-    pgcDisabInputs->setTabVisible(tabPanelInputs, !single);
-    pgcDisabInputs->setTabVisible(tabIOInputs, !single);
-    pgcDisabEffects->setTabVisible(tabIOInput, !single);
-    pgcDisabEffects->setTabVisible(tabIOOutput, !single);
-    pgcDisabEffects->setTabVisible(tabLoop, !single);
-    pgcDisabInputs->setTabVisible(tabTime, false);
+    SetBarTabShown(*pgcDisabInputs, tabPanelInputs, !single);
+    SetBarTabShown(*pgcDisabInputs, tabIOInputs, !single);
+    SetBarTabShown(*pgcDisabEffects, tabIOInput, !single);
+    SetBarTabShown(*pgcDisabEffects, tabIOOutput, !single);
+    SetBarTabShown(*pgcDisabEffects, tabLoop, !single);
+    SetBarTabShown(*pgcDisabInputs, tabTime, false);
     fillEntryLists(network, DisablementRowRules(single), DisZone);
 }
 
@@ -174,7 +175,7 @@ void TfrmCEDis::showEvent(QShowEvent* event)
 void TfrmCEDis::FormActivate()
 {
     activateEntry({pnlOperator}, SinglePanel());
-    pgcDisabInputs->setTabVisible(tabTime, false);
+    SetBarTabShown(*pgcDisabInputs, tabTime, false);
 }
 
 bool TfrmCEDis::NameExists(const std::string& name, int32_t record)

@@ -20,6 +20,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -80,7 +81,7 @@ CECheckList* TfrmCEEntryWizard::filterList() const
     const auto found = m_tabLists.find(tabs);
     if (!tabs || found == m_tabLists.end())
         return nullptr;
-    const int tab = tabs->currentIndex();
+    const int tab = CurrentBarTab(*tabs);
     if (std::find(m_filter->Tabs.begin(), m_filter->Tabs.end(), tab) == m_filter->Tabs.end() || tab < 0 ||
         static_cast<std::size_t>(tab) >= found->second.size())
         return nullptr;
@@ -166,7 +167,7 @@ QTabBar* TfrmCEEntryWizard::makeTabs(QWidget* page, QVBoxLayout* layout, QStacke
     stack = new QStackedWidget(page);
     layout->addWidget(tabs);
     layout->addWidget(stack, 1);
-    connect(tabs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    connect(tabs, &QTabBar::currentChanged, stack, [tabs, stack](int index) { stack->setCurrentIndex(BarTabNumber(*tabs, index)); });
     m_tabLists[tabs];
     return tabs;
 }
@@ -387,7 +388,7 @@ void TfrmCEEntryWizard::CheckAll(int page, bool ticked)
     const auto found = m_tabLists.find(tabs);
     if (!tabs || found == m_tabLists.end())
         return;
-    const int tab = tabs->currentIndex();
+    const int tab = CurrentBarTab(*tabs);
     if (tab < 0 || static_cast<std::size_t>(tab) >= found->second.size() || !found->second[tab])
         return;
     CECheckList* list = found->second[tab];

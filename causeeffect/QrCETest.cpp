@@ -14,6 +14,7 @@
 #include "model/VNetwork.h"
 #include "model/VTest.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -86,9 +87,9 @@ void TfrmCETestWiz::FillLists(TNetwork& network, bool /*lite*/)
         chbIncCallPoints->setChecked(false);
         chkSendtoNet->setChecked(false);
     }
-    pgcInputs->setTabVisible(tabTime, false);
+    SetBarTabShown(*pgcInputs, tabTime, false);
     fillEntryLists(network, TestModeRowRules(), TestZone);
-    pgcInputs->setCurrentIndex(tabLoopInputs);
+    SelectBarTab(*pgcInputs, tabLoopInputs);
 }
 
 bool TfrmCETestWiz::CauseListsEmpty() const
@@ -188,7 +189,7 @@ void TfrmCETestWiz::showEvent(QShowEvent* event)
 void TfrmCETestWiz::FormActivate()
 {
     activateEntry({pnlOperator, pnlTestType}, false);
-    pgcInputs->setTabVisible(tabTime, false);
+    SetBarTabShown(*pgcInputs, tabTime, false);
     const bool network = !SinglePanel();
     chbIncCallPoints->setVisible(network);
     chkSendtoNet->setVisible(network);

@@ -1,7 +1,10 @@
 #include "causeeffect/QrCEWizard.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +28,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 #include <algorithm>
 
@@ -89,6 +93,31 @@ void CECheckList::showEvent(QShowEvent* event)
 {
     QTreeWidget::showEvent(event);
     fitColumns();
+}
+
+void CECheckList::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!hasFocus() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void CECheckList::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void CECheckList::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CECheckList::fitColumns()
@@ -374,10 +403,33 @@ void TfrmCEWizard::ShowPage(int page, int tab)
     if (page < 0 || page >= PageCount())
         return;
     pgcCEWiz->setCurrentIndex(page);
-    if (QTabBar* tabs = innerTabs(page); tabs && tab >= 0 && tab < tabs->count())
-        tabs->setCurrentIndex(tab);
+    if (QTabBar* tabs = innerTabs(page))
+        SelectBarTab(*tabs, tab);
     if (page > 0)
         cmdBack->setEnabled(true);
+}
+
+void TfrmCEWizard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QWidget* focus = focusWidget();
+    if (!focus || focus == cmdCancel || focus == cmdBack || !focus->isVisibleTo(this))
+        focusFirstOnPage();
+}
+
+void TfrmCEWizard::focusFirstOnPage()
+{
+    QWidget* page = pgcCEWiz->currentWidget();
+    if (!page)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmCEWizard::SetProjectTotals(int32_t inputs, int32_t outputs)

@@ -92,6 +92,10 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // An empty list has no row to show the focus on: it marks the focus round its inside.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Widens each shown column to its title and its cells' text (a column is never narrowed):
@@ -163,6 +167,11 @@ public:
     QSpinBox* cmbDelayMin = nullptr;
 
 protected:
+    // The wizard opens on the first control of its page, never on Cancel, so a first Space or
+    // Enter does not throw the entry away.
+    void showEvent(QShowEvent* event) override;
+    void focusFirstOnPage();
+
     // What finishRecord needs of the kind's table.
     struct RecordWriter {
         std::string Kind;                                              // "action", "disablement"

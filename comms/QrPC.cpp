@@ -46,6 +46,7 @@
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -250,7 +251,7 @@ void TfrmPC::buildUi()
     tabLogo = new QWidget(pgcPCConnect);
     pgcPCConnect->addTab(tabTransfer, QStringLiteral("Transfer"));
     pgcPCConnect->addTab(tabLogo, QStringLiteral("Logo"));
-    pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(tabLogo), false);
+    SetTabPageShown(*pgcPCConnect, tabLogo, false);
     layout->addWidget(pgcPCConnect);
 
     auto* transfer = new QVBoxLayout(tabTransfer);
@@ -477,7 +478,7 @@ void TfrmPC::FormShow()
     m_markedVireo = 0;
     rad3->setVisible(!Commands.LiteProject);
     rad4->setVisible(!Commands.LiteProject);
-    pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(tabLogo), false);
+    SetTabPageShown(*pgcPCConnect, tabLogo, false);
     cmdSendLogo->hide();
     MonitorMode = false;
     Link.MonitorMode = false;
@@ -567,7 +568,7 @@ void TfrmPC::StartSession()
         setPhoneShown(Commands.ModemConnected);
         VirtualPanelActive = false;
         VirtualPanelNode = -1;
-        pgcPCConnect->setCurrentWidget(pgcPCConnect->isTabVisible(pgcPCConnect->indexOf(tabTransfer))
+        pgcPCConnect->setCurrentWidget(TabPageShown(*pgcPCConnect, tabTransfer)
                                            ? tabTransfer
                                            : tabVirtualPanel);
         emptyPanelLists();

@@ -22,6 +22,7 @@
 #include "platform/SerialPort.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -100,7 +101,7 @@ void TfrmPC::setLiveCommandsEnabled(bool enabled)
 void TfrmPC::SetDialUpOnlyLayout()
 {
     for (QWidget* page : {tabTransfer, tabLogo, tabMonitor})
-        pgcPCConnect->setTabVisible(pgcPCConnect->indexOf(page), false);
+        SetTabPageShown(*pgcPCConnect, page, false);
     pgcPCConnect->tabBar()->moveTab(pgcPCConnect->indexOf(tabVirtualPanel), 0);
     // The dial-up tool's narrower window.
     setFixedWidth(595);

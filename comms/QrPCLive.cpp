@@ -165,6 +165,8 @@ void TfrmPC::buildLivePages()
     auto* vpBar = new QHBoxLayout;
     cmbVPanel->setParent(tabVirtualPanel);
     cmbVPanel->setObjectName(QStringLiteral("cmbVPanel"));
+    // The label names the box for a listener: the box itself reads as the panel chosen.
+    vpBar->addWidget(new QLabel(QStringLiteral("Panel"), tabVirtualPanel));
     vpBar->addWidget(cmbVPanel, 1);
     cmdVPanel = button(tabVirtualPanel, "cmdVPanel", QStringLiteral("Start"), QStringLiteral("Start / Stop Virtual Panel"));
     vpBar->addWidget(cmdVPanel);
@@ -259,6 +261,7 @@ void TfrmPC::buildLivePages()
         auto* column = new QVBoxLayout(page);
         bar = new QHBoxLayout;
         panels->setParent(page);
+        bar->addWidget(new QLabel(QStringLiteral("Panel"), page));
         bar->addWidget(panels, 1);
         fetch = button(page, fetchName, QStringLiteral("Fetch"));
         save = button(page, saveName, QStringLiteral("Save"));

@@ -12,6 +12,7 @@
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TabPages.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -188,10 +189,10 @@ void TfrmDevice::SetProtocol(char letter)
     m_letter = letter;
     const std::vector<DevicePage> shown = VisibleDevicePages(letter, projectKind());
     for (int i = 0; i < DevicePageCount; ++i)
-        pgcDevType->setTabVisible(
-            i, std::find(shown.begin(), shown.end(), static_cast<DevicePage>(i)) != shown.end());
+        SetTabPageShown(*pgcDevType, m_pages[static_cast<std::size_t>(i)],
+                        std::find(shown.begin(), shown.end(), static_cast<DevicePage>(i)) != shown.end());
     if (!shown.empty())
-        pgcDevType->setCurrentIndex(static_cast<int>(shown.front()));
+        pgcDevType->setCurrentWidget(pageOf(shown.front()));
     RefreshOkButton();
 }
 
@@ -262,7 +263,7 @@ int32_t TfrmDevice::GetSelectedDeviceType() const
     case 'H':
         return selectedIn(lstOstaraDevices);
     case 'A': {
-        const int index = pgcDevType->currentIndex();
+        const int index = currentPageIndex();
         if (index < 0 || index >= DevicePageCount || !IsApolloPage(static_cast<DevicePage>(index)))
             return -1;
         return selectedIn(m_lists[index]);
@@ -287,9 +288,15 @@ std::string TfrmDevice::GetLocationText() const
     return qStringToStored(cmbLocation->currentText());
 }
 
+int TfrmDevice::currentPageIndex() const
+{
+    const auto found = std::find(m_pages.begin(), m_pages.end(), pgcDevType->currentWidget());
+    return found == m_pages.end() ? -1 : static_cast<int>(found - m_pages.begin());
+}
+
 bool TfrmDevice::PageShown(DevicePage page) const
 {
-    return pgcDevType->isTabVisible(static_cast<int>(page));
+    return TabPageShown(*pgcDevType, pageOf(page));
 }
 
 std::string TfrmDevice::zoneText() const
@@ -371,7 +378,7 @@ void TfrmDevice::RefreshOkButton()
     case 'A': {
         speZone->setEnabled(true);
         putRememberedZone();
-        const int index = pgcDevType->currentIndex();
+        const int index = currentPageIndex();
         state.OnDevicePage = index >= 0 && index < DevicePageCount && IsApolloPage(static_cast<DevicePage>(index));
         checkZone();
         break;

@@ -115,6 +115,8 @@ private:
 
     std::array<QTreeWidget*, DevicePageCount> m_lists{};
     std::array<QWidget*, DevicePageCount> m_pages{};
+    // The page shown, as a DevicePage number; -1 when none.
+    int currentPageIndex() const;
     DeviceProjectKind m_kind;
     char m_letter = ' ';
     bool m_addMode = true;

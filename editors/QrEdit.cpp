@@ -33,6 +33,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 
@@ -132,7 +133,7 @@ void TfrmEdit::buildUi()
     pgcEdit->addTab(tabPrimoOutput, QStringLiteral("Device Properties"));
     pgcEdit->addTab(tabSensor, QStringLiteral("Sensor Properties"));
     pgcEdit->addTab(TabSheet1, QString());
-    pgcEdit->setTabVisible(PageHidden, false);
+    setPageShown(PageHidden, false);
     root->addWidget(pgcEdit, 1);
 
     auto* location = new QHBoxLayout;
@@ -208,6 +209,7 @@ QWidget* TfrmEdit::buildInputPage()
     cmdActMsgs = new QPushButton(QStringLiteral("..."), msgGroup);
     cmdActMsgs->setObjectName(QStringLiteral("cmdActMsgs"));
     cmdActMsgs->setToolTip(QStringLiteral("Edit Action Messages"));
+    cmdActMsgs->setAccessibleName(QStringLiteral("Edit Action Messages"));
     cmdActMsgs->setEnabled(false);
     msgLayout->addWidget(cmbActionMsg, 1);
     msgLayout->addWidget(cmdActMsgs);
@@ -438,24 +440,61 @@ void TfrmEdit::setHeading(QLabel* heading)
         label->setVisible(label == heading);
 }
 
+QWidget* TfrmEdit::pageWidget(int page) const
+{
+    switch (page) {
+    case PageInput: return tabInput;
+    case PageOutput: return tabOutput;
+    case PageCommon: return tabCommon;
+    case PageNAC: return tabNAC;
+    case PagePrimo: return tabPrimoOutput;
+    case PageSensor: return tabSensor;
+    case PageHidden: return TabSheet1;
+    default: return nullptr;
+    }
+}
+
+bool TfrmEdit::PageShown(int page) const
+{
+    return TabPageShown(*pgcEdit, pageWidget(page));
+}
+
+void TfrmEdit::setPageShown(int page, bool shown)
+{
+    SetTabPageShown(*pgcEdit, pageWidget(page), shown);
+}
+
+void TfrmEdit::selectPage(int page)
+{
+    if (PageShown(page))
+        pgcEdit->setCurrentWidget(pageWidget(page));
+}
+
+int TfrmEdit::currentPage() const
+{
+    for (int page = PageInput; page <= PageHidden; ++page)
+        if (pageWidget(page) && pgcEdit->currentWidget() == pageWidget(page))
+            return page;
+    return -1;
+}
+
 void TfrmEdit::showOnlyPage(int page)
 {
-    for (int i = 0; i < pgcEdit->count(); ++i)
-        pgcEdit->setTabVisible(i, i == page);
+    for (int i = PageInput; i <= PageHidden; ++i)
+        setPageShown(i, i == page);
     ShowPage(page);
 }
 
 void TfrmEdit::ShowPage(int32_t page)
 {
-    if (page >= 0 && page < pgcEdit->count())
-        pgcEdit->setCurrentIndex(page);
+    selectPage(page);
     m_rememberedAction = -1;
 }
 
 void TfrmEdit::ShowInputPages(bool sensor)
 {
-    for (int i = 0; i < pgcEdit->count(); ++i)
-        pgcEdit->setTabVisible(i, i == PageInput || (i == PageSensor && sensor));
+    for (int i = PageInput; i <= PageHidden; ++i)
+        setPageShown(i, i == PageInput || (i == PageSensor && sensor));
     ShowPage(PageInput);
     setHeading(lblmsginput);
 }
@@ -463,8 +502,8 @@ void TfrmEdit::ShowInputPages(bool sensor)
 void TfrmEdit::ShowSinglePanelInputPage(bool sensor, bool locked)
 {
     for (int i = PageInput; i <= PageNAC; ++i)
-        pgcEdit->setTabVisible(i, false);
-    pgcEdit->setTabVisible(PagePrimo, true);
+        setPageShown(i, false);
+    setPageShown(PagePrimo, true);
     ShowPage(PagePrimo);
     radInputAct->show();
     radSilReset->hide();

@@ -380,6 +380,8 @@ public:
     static constexpr int PagePrimo = 4;
     static constexpr int PageSensor = 5;
     static constexpr int PageHidden = 6;
+    // A page that does not apply to the device is out of pgcEdit, not merely its tab hidden.
+    bool PageShown(int page) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -398,6 +400,10 @@ private:
     void connectSensorHandlers();
     void connectOutputHandlers();
     void showOnlyPage(int page);
+    QWidget* pageWidget(int page) const;
+    void setPageShown(int page, bool shown);
+    void selectPage(int page);
+    int currentPage() const;
     void setHeading(QLabel* heading);
     bool singlePanel() const;
     bool liteProject() const;

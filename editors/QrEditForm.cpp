@@ -103,7 +103,7 @@ void TfrmEdit::FormShow()
     radInputAct->raise();
     // 7. and 8.
     if (type == 60)
-        pgcEdit->setTabVisible(PageSensor, false);
+        setPageShown(PageSensor, false);
     if (single) {
         lblDay->hide();
         if (cmbDaySens->currentText() == QStringLiteral("0"))
@@ -166,11 +166,11 @@ void TfrmEdit::FormShow()
         radAction->button(i)->setEnabled(type != 99 || i == 0 || i == 3);
     // 20. and 21.
     if (type == 95) {
-        pgcEdit->setCurrentIndex(PageInput);
+        selectPage(PageInput);
         radLatch->setItemIndex(0);
         radLatch->setEnabled(false);
     } else if (type == 96) {
-        pgcEdit->setCurrentIndex(PageOutput);
+        selectPage(PageOutput);
     }
     if (ZephraMode() && !qrEditFormInList(type, {88, 100, 101}))
         chbAlertOutput->setEnabled(true);
@@ -184,7 +184,7 @@ void TfrmEdit::FormShow()
         }
         pnlPlaceHolder->show();
     }
-    pgcEdit->setTabVisible(PageHidden, false);
+    setPageShown(PageHidden, false);
     // 24. and 25.
     loadPomSettings();
     if (type == 103 || type == 104) {
@@ -204,7 +204,7 @@ void TfrmEdit::cmdOKClick()
 
     // Every check first: the model is written only on the path that closes the window, so a
     // refused OK followed by Cancel leaves every record as it was.
-    if (loopDevice && protocolAH && pgcEdit->isTabVisible(PageSensor) && !checkSensitivities())
+    if (loopDevice && protocolAH && PageShown(PageSensor) && !checkSensitivities())
         return;
 
     normaliseSeparators(cmbInputDelay);
@@ -212,7 +212,7 @@ void TfrmEdit::cmdOKClick()
     normaliseSeparators(cmbStageTwo);
     const std::string first = qStringToStored(cmbStageOne->currentText());
     const std::string second = qStringToStored(cmbStageTwo->currentText());
-    if (pgcEdit->isTabVisible(PageOutput) && StageDelaysExceedLimit(first, second))
+    if (PageShown(PageOutput) && StageDelaysExceedLimit(first, second))
         Prompts().message(MessageKind::Information, QStringLiteral("Combined delay values exceed the EN54 limit of 10 Minutes"));
 
     const std::string zoneText = qStringToStored(speZone->rawText().trimmed());
@@ -231,7 +231,7 @@ void TfrmEdit::cmdOKClick()
         if (type == 19)
             writeSharedZone();
     }
-    if (pgcEdit->isTabVisible(PageOutput) && extinguishantOutput())
+    if (PageShown(PageOutput) && extinguishantOutput())
         copyExtinguishantToOptionFlags();
     accept();
 }
@@ -264,7 +264,7 @@ void TfrmEdit::UpdateEn54Warning()
 {
     En54State state;
     state.DeviceType = EditDeviceType;
-    state.OutputPageActive = pgcEdit->currentIndex() == PageOutput;
+    state.OutputPageActive = currentPage() == PageOutput;
     state.SinglePanel = singlePanel();
     state.DayNightMode = chkPrimoDayNight->isChecked();
     state.SinglePanelAction = radInputAct->itemIndex();

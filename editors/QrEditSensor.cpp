@@ -552,7 +552,7 @@ bool TfrmEdit::checkSensitivities()
                              qStringToStored(lblMinValue->text()), qStringToStored(lblMaxValue->text()));
         if (check.Verdict != SensitivityVerdict::Ok) {
             Prompts().message(MessageKind::Error, storedToQString(check.Message));
-            pgcEdit->setCurrentIndex(PageSensor);
+            selectPage(PageSensor);
             if (box->isEnabled())
                 box->setFocus();
             return false;

@@ -15,6 +15,7 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/TabPages.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -120,12 +121,16 @@ void TfrmIOModule::buildUi()
         connect(radOutputC[i], &QRadioButton::toggled, this, handler);
     }
     cmdleftinput = new QPushButton(QStringLiteral("Inputs"), ioPage);
+    cmdleftinput->setAccessibleName(QStringLiteral("Inputs 1-8"));
     cmdleftinput->setToolTip(QStringLiteral("Click to Select All Inputs 1-8"));
     cmdleftoutput = new QPushButton(QStringLiteral("Outputs"), ioPage);
+    cmdleftoutput->setAccessibleName(QStringLiteral("Outputs 1-8"));
     cmdleftoutput->setToolTip(QStringLiteral("Click to Select All Outputs 1-8"));
     cmdrightinput = new QPushButton(QStringLiteral("Inputs"), ioPage);
+    cmdrightinput->setAccessibleName(QStringLiteral("Inputs 9-16"));
     cmdrightinput->setToolTip(QStringLiteral("Click to Select All Inputs 9-16"));
     cmdrightoutput = new QPushButton(QStringLiteral("Outputs"), ioPage);
+    cmdrightoutput->setAccessibleName(QStringLiteral("Outputs 9-16"));
     cmdrightoutput->setToolTip(QStringLiteral("Click to Select All Outputs 9-16"));
     auto* leftButtons = new QHBoxLayout;
     leftButtons->addWidget(cmdleftinput);
@@ -180,6 +185,8 @@ void TfrmIOModule::buildUi()
     mimicPageLayout->addWidget(grpMimicAddrs);
     mimicPageLayout->addStretch();
     pgcIOMod->addTab(mimicPage, QStringLiteral("Mimic Settings"));
+    for (int page = 0; page <= MimicPage; ++page)
+        m_pages[static_cast<std::size_t>(page)] = pgcIOMod->widget(page);
 
     const DialogButtons buttons = MakeDialogButtons(*this);
     cmdOK = buttons.First;
@@ -240,20 +247,24 @@ void TfrmIOModule::Clear()
     pgcIOMod->setCurrentIndex(0);
 }
 
+bool TfrmIOModule::PageShown(int page) const
+{
+    return page >= 0 && page <= MimicPage && TabPageShown(*pgcIOMod, m_pages[static_cast<std::size_t>(page)]);
+}
+
 void TfrmIOModule::ArrangeForModuleType(int32_t moduleType)
 {
     bevChanels->show();
     pgcIOMod->show();
     const bool mimic = moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType;
-    for (int page = 0; page < MimicPage; ++page)
-        pgcIOMod->setTabVisible(page, !mimic);
-    pgcIOMod->setTabVisible(MimicPage, mimic);
+    for (int page = 0; page <= MimicPage; ++page)
+        SetTabPageShown(*pgcIOMod, m_pages[static_cast<std::size_t>(page)], (page == MimicPage) == mimic);
     if (mimic) {
-        pgcIOMod->setCurrentIndex(MimicPage);
+        pgcIOMod->setCurrentWidget(m_pages[MimicPage]);
         grpMimic->setVisible(moduleType == Mimic8ModuleType);
         grpMimicAddrs->setVisible(moduleType == Mimic16ModuleType);
     } else {
-        pgcIOMod->setCurrentIndex(0);
+        pgcIOMod->setCurrentWidget(m_pages[0]);
         // Boards whose channels are fixed show only their name and address.
         if (moduleType != 1) {
             bevChanels->hide();
@@ -490,7 +501,7 @@ void TfrmIOModule::cmdOKClick()
             if (check.Zone)
                 continue;
             QTableWidget* grid = gridOf(channel);
-            pgcIOMod->setCurrentIndex(channel <= RowsPerGrid ? 1 : 2);
+            pgcIOMod->setCurrentWidget(m_pages[channel <= RowsPerGrid ? 1 : 2]);
             grid->setCurrentCell(rowOf(channel), ZoneColumn);
             grid->setFocus();
             // The message names the row and the field: the cursor alone is easy to miss.

@@ -88,6 +88,8 @@ public:
     QComboBox* cmbAddress = nullptr;
     QFrame* bevChanels = nullptr;
     QTabWidget* pgcIOMod = nullptr;
+    // Whether the page (by its place among all pages) applies to the module and is among pgcIOMod's pages.
+    bool PageShown(int page) const;
     std::array<QGroupBox*, Channels> grpChannel{};
     std::array<QRadioButton*, Channels> radInputC{};
     std::array<QRadioButton*, Channels> radOutputC{};
@@ -111,6 +113,8 @@ public slots:
     void done(int result) override;
 
 private:
+    // Every page by its place, also while withdrawn.
+    std::array<QWidget*, MimicPage + 1> m_pages{};
     void buildUi();
     void setAllDirections(int32_t first, bool output);
     void clearGrid(QTableWidget* grid);

@@ -57,6 +57,7 @@ void TfrmLoops::buildUi()
     cmdLoops->setObjectName(QStringLiteral("cmdLoops"));
     TreeList = new QTreeWidget(this);
     TreeList->setObjectName(QStringLiteral("TreeList"));
+    TreeList->setAccessibleName(QStringLiteral("Devices on the loop"));
     TreeList->setColumnCount(4);
     TreeList->setHeaderLabels({QStringLiteral("Address"), QStringLiteral("Type"), QStringLiteral("Zone"),
                                QStringLiteral("Location Text")});

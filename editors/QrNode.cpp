@@ -6,6 +6,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TabPages.h"
 #include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
@@ -140,15 +141,12 @@ NodeWindowHost& TfrmNode::host() const
 
 bool TfrmNode::PageShown(QWidget* page) const
 {
-    const int index = pgcPanelSettings->indexOf(page);
-    return index >= 0 && pgcPanelSettings->isTabVisible(index);
+    return TabPageShown(*pgcPanelSettings, page);
 }
 
 void TfrmNode::SetPageShown(QWidget* page, bool shown)
 {
-    const int index = pgcPanelSettings->indexOf(page);
-    if (index >= 0)
-        pgcPanelSettings->setTabVisible(index, shown);
+    SetTabPageShown(*pgcPanelSettings, page, shown);
     // A page without its tab takes no room: the window fits the pages this panel shows.
     if (page)
         page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
@@ -317,6 +315,9 @@ QWidget* TfrmNode::buildPanelDataPage()
     const char* const zoneCaptions[4] = {"0", "16", "48", "96"};
     for (int i = 0; i < 4; ++i) {
         rbZone[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromLatin1(zoneCaptions[i]), grpZoneIndicators);
+        // A number alone tells a listener nothing: the label before the buttons says what it is.
+        rbZone[static_cast<std::size_t>(i)]->setAccessibleName(
+            QStringLiteral("Zone of first LED indicator %1").arg(QString::fromLatin1(zoneCaptions[i])));
         zoneLayout->addWidget(rbZone[static_cast<std::size_t>(i)]);
     }
     cmbZoneIndicator = new QComboBox(grpZoneIndicators);

@@ -10,6 +10,7 @@
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TabPages.h"
 #include "widgets/TriStateCheck.h"
 
 #include <QCheckBox>
@@ -551,8 +552,8 @@ void TfrmNode::FormShow()
     if (single || PageShown(tabLCD))
         grpClass->setVisible(false);
     SetPageShown(tabBatt, false);
-    pgcTimes->setTabVisible(pgcTimes->indexOf(tabNewTimes), false);
-    pgcTimes->setTabVisible(pgcTimes->indexOf(tabOldTimes), true);
+    SetTabPageShown(*pgcTimes, tabNewTimes, false);
+    SetTabPageShown(*pgcTimes, tabOldTimes, true);
     if (!PageShown(pgcPanelSettings->currentWidget()))
         for (int i = 0; i < pgcPanelSettings->count(); ++i)
             if (pgcPanelSettings->isTabVisible(i)) {

@@ -10,6 +10,7 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/TabPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -539,7 +540,7 @@ void TfrmQConf::SetPanel(const std::string& panelName, int32_t loops, int32_t zo
     setWindowTitle(QStringLiteral("Quick Loop Configuration - ") + storedToQString(panelName));
     stbPanels[0]->setText(storedToQString(panelName));
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
-        pgcQConf->setTabVisible(loop, loops > loop);
+        SetTabPageShown(*pgcQConf, GetLoopTab(loop), loops > loop);
 }
 
 void TfrmQConf::AddLoopDevice(int32_t loop, int32_t address, int32_t subAddress, int32_t zone,
@@ -566,13 +567,14 @@ QWidget* TfrmQConf::GetLoopTab(int32_t loop) const
 
 void TfrmQConf::SetLoopTabCaption(int32_t loop, const QString& caption)
 {
-    if (loop >= 0 && loop < QConfLoopCount)
+    // Loops are shown from the first, so a shown loop's tab stands at its own number.
+    if (TabShown(loop))
         pgcQConf->setTabText(loop, caption);
 }
 
 bool TfrmQConf::TabShown(int32_t loop) const
 {
-    return pgcQConf->isTabVisible(loop);
+    return TabPageShown(*pgcQConf, GetLoopTab(loop));
 }
 
 int32_t TfrmQConf::GetRowZone(int32_t loop, int32_t subDeviceId) const
@@ -1097,7 +1099,7 @@ void TfrmQConf::mnuCloseClick()
         for (int r = 0; r < grid->rowCount(); ++r) {
             if (!cellText(loop, r, ZoneColumn).trimmed().isEmpty())
                 continue;
-            pgcQConf->setCurrentIndex(loop);
+            pgcQConf->setCurrentWidget(GetLoopTab(loop));
             Prompts().message(MessageKind::Error, QStringLiteral("Please enter a Zone number or 0 for none"));
             grid->setCurrentCell(r, ZoneColumn);
             return;

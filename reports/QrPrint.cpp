@@ -1,4 +1,5 @@
 #include "reports/QrPrint.h"
+#include "reports/ReportAccessible.h"
 
 #include <algorithm>
 
@@ -202,8 +203,20 @@ void TfrmPrint::buildUi()
     lblWait = new QLabel(QStringLiteral("Please Wait..."), m_pages);
     lblWait->setAlignment(Qt::AlignCenter);
     WebBrowser = new QTextBrowser(m_pages);
+    ReadAsReport(*WebBrowser);
     WebBrowser->setOpenLinks(false);
     WebBrowser->setAccessibleName(QStringLiteral("Report"));
+    // The report is paper whatever the desktop's palette: black on white, so the colours the
+    // page sets itself (its grey header cells) read as they print.
+    QPalette paper = WebBrowser->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Window, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+        paper.setColor(group, QPalette::WindowText, Qt::black);
+        paper.setColor(group, QPalette::Link, Qt::blue);
+    }
+    WebBrowser->setPalette(paper);
     WebBrowser->setOpenExternalLinks(false);
     WebBrowser->setContextMenuPolicy(Qt::ActionsContextMenu);
     WebBrowser->addAction(actPrint);

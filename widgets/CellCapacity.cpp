@@ -18,6 +18,14 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         m_open = line;
+    // A listener hears which cell they type into: its column's title and its row.
+    if (editor && index.isValid()) {
+        const QString column = index.model()->headerData(index.column(), Qt::Horizontal).toString().trimmed();
+        const QString row = index.model()->headerData(index.row(), Qt::Vertical).toString().trimmed();
+        QString name = column.isEmpty() ? QStringLiteral("Cell") : column;
+        name += QStringLiteral(", row ") + (row.isEmpty() ? QString::number(index.row() + 1) : row);
+        editor->setAccessibleName(name);
+    }
     return editor;
 }
 

@@ -1,10 +1,14 @@
 #include "widgets/KeyboardAccess.h"
 
+#include "widgets/TabPages.h"
+
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -137,6 +141,7 @@ public:
         pairByPlace();
         nameTheRest();
         giveMnemonics();
+        noSilentStops();
     }
 
 private:
@@ -301,8 +306,7 @@ private:
                 if (auto* group = qobject_cast<QGroupBox*>(p); group && p != control)
                     caption = group->title();
                 else if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget()))
-                    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                        caption = tabs->tabText(tabs->indexOf(p));
+                    caption = pageCaption(*stack, *p);
                 caption = WithoutMnemonic(caption).trimmed();
                 if (caption.isEmpty())
                     continue;
@@ -312,6 +316,41 @@ private:
             }
             if (!spoken(control) && unnamedIn(m_window, control).size() == 1 && !m_window.windowTitle().isEmpty())
                 control->setAccessibleName(m_window.windowTitle());
+        }
+    }
+
+    // The text of the tab that shows a page of a stack: the stack's own tab widget, or a tab
+    // bar beside it (whose tabs know their pages by number).
+    static QString pageCaption(QStackedWidget& stack, QWidget& page)
+    {
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack.parentWidget()))
+            return tabs->tabText(tabs->indexOf(&page));
+        if (!stack.parentWidget())
+            return {};
+        const int number = stack.indexOf(&page);
+        for (QTabBar* bar : stack.parentWidget()->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+            for (int i = 0; i < bar->count(); ++i)
+                if (BarTabNumber(*bar, i) == number)
+                    return bar->tabText(i);
+        return {};
+    }
+
+    // A tab widget and a scroll area are no stops of their own: the keyboard goes to the tab
+    // bar and to the controls inside, and a listener is not left on a silent, nameless stop. A
+    // scroll area with nothing to stop at inside keeps its stop, for scrolling by keys.
+    void noSilentStops()
+    {
+        for (QWidget* w : m_window.findChildren<QWidget*>()) {
+            if (w->window() != &m_window || w->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (qobject_cast<QTabWidget*>(w)) {
+                w->setFocusPolicy(Qt::NoFocus);
+            } else if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+                const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
+                if (std::any_of(inside.begin(), inside.end(),
+                                [](const QWidget* c) { return c->focusPolicy() & Qt::TabFocus; }))
+                    w->setFocusPolicy(Qt::NoFocus);
+            }
         }
     }
 
@@ -460,11 +499,33 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The program as a screen reader announces it: by the name people know it by (the display
+// name), not by the name its settings are filed under.
+class ProgramAccessible : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !QGuiApplication::applicationDisplayName().isEmpty())
+            return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* programAccessible(const QString& /*className*/, QObject* object)
+{
+    return object && object == QCoreApplication::instance() ? new ProgramAccessible : nullptr;
+}
+
+} // namespace
+
 void InstallKeyboardAccess(QApplication& app)
 {
     static const char* const Name = "corvexKeyboardAccess";
     if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
         return;
+    QAccessible::installFactory(programAccessible);
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);

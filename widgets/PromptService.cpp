@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -64,6 +65,44 @@ bool canCarryBoxes(const QWidget* window)
     const Qt::WindowType type = window->windowType();
     return type != Qt::Tool && type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen;
 }
+
+// A file dialog closed (by Escape too) leaves the focus where it was, or, when nothing had it,
+// on the first control of the window it stood over: the keyboard is never left with nothing.
+class FocusKept {
+public:
+    explicit FocusKept(QWidget* over) : m_before(QApplication::focusWidget()), m_over(over) {}
+    ~FocusKept()
+    {
+        if (QApplication::focusWidget())
+            return;
+        if (QWidget* target = focusTarget()) {
+            // The window the dialog stood over is the active one again, with the focus in it.
+            target->window()->activateWindow();
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+private:
+    QWidget* focusTarget() const
+    {
+        if (m_before && m_before->isVisible() && m_before->isEnabled())
+            return m_before;
+        QWidget* window = m_over ? m_over->window() : nullptr;
+        if (!window || !window->isVisible())
+            return nullptr;
+        if (QWidget* last = window->focusWidget(); last && last->isVisible() && last->isEnabled())
+            return last;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy())
+                return w;
+        return nullptr;
+    }
+
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_over;
+};
 
 QWidget* dialogParent()
 {
@@ -190,6 +229,7 @@ std::optional<QString> QtPromptService::inputText(const QString& title, const QS
 std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest& request)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -204,6 +244,7 @@ std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest
 std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest& request)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -220,6 +261,7 @@ std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest
 std::optional<std::string> QtPromptService::folderName(const QString& title, const QString& folder)
 {
     const ModalScope scope;
+    const FocusKept focus(dialogParent());
     QFileDialog dialog(dialogParent(), title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);

@@ -155,7 +155,11 @@ QString TfrmSelNode::SelectedAddress() const
 
 void TfrmSelNode::cmdokClick()
 {
-    const bool chosen = addressMode() ? !lstAddress->selectedItems().isEmpty() : !ListView->selectedItems().isEmpty();
+    // Enter on the item the keyboard stands on chooses it, though it was never selected.
+    QListWidget* list = addressMode() ? lstAddress : ListView;
+    if (list->selectedItems().isEmpty() && list->hasFocus() && list->currentItem())
+        list->currentItem()->setSelected(true);
+    const bool chosen = !list->selectedItems().isEmpty();
     if (chosen)
         done(QDialog::Accepted);
 }

@@ -112,8 +112,26 @@ void RadioGroup::rebuild(const QStringList& texts, int chosen)
     }
     m_index = chosen;
     layoutButtons();
+    placeInFocusChain();
     if (m_index != before)
         emit itemIndexChanged(m_index);
+}
+
+// Buttons made after the window take the end of its Tab order, after its OK and Cancel; they
+// belong where the group stands.
+void RadioGroup::placeInFocusChain()
+{
+    if (m_buttons.empty())
+        return;
+    const Qt::FocusPolicy own = focusPolicy();
+    if (own == Qt::NoFocus)
+        setFocusPolicy(Qt::TabFocus); // the toolkit orders only widgets that take focus
+    QWidget* previous = this;
+    for (QRadioButton* button : m_buttons) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    setFocusPolicy(own);
 }
 
 void RadioGroup::layoutButtons()

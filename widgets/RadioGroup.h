@@ -43,6 +43,7 @@ signals:
 private:
     void rebuild(const QStringList& items, int chosen);
     void layoutButtons();
+    void placeInFocusChain();
     void buttonToggled(int id, bool checked);
 
     QButtonGroup* m_group = nullptr;

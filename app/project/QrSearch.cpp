@@ -171,11 +171,13 @@ void TfrmSearch::buildUi()
     cmdLook->setToolTip(QStringLiteral("Click to Select a Directory"));
     lbllook = new QLabel(this);
     lbllook->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbllook->setAccessibleName(QStringLiteral("Folder to search"));
     cmdSearch = new QPushButton(QStringLiteral("Search Now"), this);
     cmdSearch->setToolTip(QStringLiteral("Click to Search"));
 
     ListView = new QTreeWidget(this);
     ListView->setRootIsDecorated(false);
+    ListView->setAccessibleName(QStringLiteral("Configuration files found"));
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView->setColumnCount(4);
     ListView->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("In Folder"), QStringLiteral("Size"),

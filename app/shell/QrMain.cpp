@@ -38,6 +38,7 @@
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/ReadableIcons.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -304,7 +305,6 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
-    mnuPrint->setText(QStringLiteral("Print/Pre View Panel\tCtrl+P"));
     mnuupgrade = menuItem(mnuFile, "mnuupgrade", QStringLiteral("Upgrade Network Code Version..."));
     mnuupgrade->setVisible(false);
     mnuFile->addSeparator();
@@ -468,6 +468,7 @@ void TfrmMain::buildToolBar()
     tlbMain->addSeparator();
     cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
                      look->standardIcon(QStyle::SP_MessageBoxQuestion), actHelp);
+    KeepToolBarIconsReadable(*tlbMain);
 }
 
 void TfrmMain::buildWorkArea()

@@ -175,6 +175,15 @@ inline QString loadingLoopTitle(const std::string& caption)
     return QStringLiteral("Loading Loop ") + storedToQString(number) + QStringLiteral("...");
 }
 
+// The menu shows the action's short cut beside the item, and a screen reader reads it as the
+// item's short cut, not as part of its name. The key itself stays the action's: the item's
+// copy only answers while its own menu has the focus.
+inline void showShortcutOf(QAction* item, QAction* action)
+{
+    item->setShortcutContext(Qt::WidgetShortcut);
+    item->setShortcut(action->shortcut());
+}
+
 // A menu item that stands for an action: it runs the action, and shows the action's enabled
 // state (and caption, where it follows it).
 inline void linkToAction(QAction* item, QAction* action, bool followsText)
@@ -182,10 +191,9 @@ inline void linkToAction(QAction* item, QAction* action, bool followsText)
     QObject::connect(item, &QAction::triggered, action, Guarded("linked menu item", [action] { action->trigger(); }));
     auto follow = [item, action, followsText] {
         item->setEnabled(action->isEnabled());
-        if (followsText) {
-            const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
-            item->setText(shortcut.isEmpty() ? action->text() : action->text() + QLatin1Char('\t') + shortcut);
-        }
+        if (followsText)
+            item->setText(action->text());
+        showShortcutOf(item, action);
     };
     QObject::connect(action, &QAction::changed, item, follow);
     follow();

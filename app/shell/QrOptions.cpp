@@ -148,6 +148,9 @@ void TfrmOptions::buildUi()
     lblModem->setWordWrap(true);
     auto* portLabel = new QLabel(QStringLiteral("Select the COM Port used for Panel upload/download"), com);
     portLabel->setWordWrap(true);
+    // The words over each group say what its ports are for; a listener hears the group's name.
+    grpPorts->setAccessibleName(QStringLiteral("COM Port used for Panel upload/download"));
+    grpModem->setAccessibleName(QStringLiteral("Modem Port for Dial In Access"));
     auto* comLayout = new QGridLayout(com);
     comLayout->setColumnStretch(0, 3);
     comLayout->setColumnStretch(1, 1);

@@ -171,7 +171,7 @@ void TfrmTaskPane::buildUi()
     imgtopclick = new QToolButton(pnlBody);
     imgtopclick->setObjectName(QStringLiteral("imgtopclick"));
     imgtopclick->setArrowType(Qt::UpArrow);
-    imgtopclick->setAccessibleName(QStringLiteral("Roll Up or Roll Down"));
+    imgtopclick->setAccessibleName(QStringLiteral("Roll Up or Roll Down, at the foot of the pane"));
     imgtopclick->setAutoRaise(true);
     body->addWidget(imgtopclick, 0, Qt::AlignRight);
     // Single-panel projects are not created from the pane.

@@ -63,6 +63,7 @@ void TfrmWhatNew::buildUi()
     headerLayout->addWidget(lblTitle);
 
     memWhatsNew = new QPlainTextEdit(this);
+    memWhatsNew->setAccessibleName(QStringLiteral("Changes in this version"));
     memWhatsNew->setReadOnly(true);
     memWhatsNew->setPlainText(WhatsNewText());
 

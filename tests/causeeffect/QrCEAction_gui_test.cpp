@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -32,6 +34,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/TabPages.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -278,8 +281,8 @@ TEST_F(ActionWizard, SinglePanelCountsInputsAndOutputsTogether)
     ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
     wizard->FillLists(single, true, false);
     EXPECT_EQ(wizard->lsvZoneInputs->RowCount(), 16);
-    EXPECT_EQ(wizard->pgcActionInputs->isTabVisible(TfrmCEActionWiz::tabIOInputs), false);
-    EXPECT_EQ(wizard->pgcActionOutputs->isTabVisible(TfrmCEActionWiz::tabZoneOutputs), false);
+    EXPECT_EQ(BarTabShown(*wizard->pgcActionInputs, TfrmCEActionWiz::tabIOInputs), false);
+    EXPECT_EQ(BarTabShown(*wizard->pgcActionOutputs, TfrmCEActionWiz::tabZoneOutputs), false);
     wizard->SetProjectTotals(100, 0);
     wizard->show();
     EXPECT_TRUE(wizard->lbltotalout->isHidden());
@@ -292,6 +295,107 @@ TEST_F(ActionWizard, SinglePanelCountsInputsAndOutputsTogether)
     EXPECT_EQ(wizard->lbltotalin->text(), QStringLiteral("105 / 750"));
     wizard->close();
     single.CloseAll();
+}
+
+// The tabs a single-panel project has no use for are taken off the bar (a screen reader is
+// offered no hidden tab), each tab left still shows its own list, and a withdrawn tab comes
+// back at its place when the wizard is filled for a network again.
+TEST_F(ActionWizard, TabsThatDoNotApplyAreTakenOffAndComeBack)
+{
+    auto tabTexts = [](const QTabBar& bar) {
+        QStringList texts;
+        for (int i = 0; i < bar.count(); ++i)
+            texts << bar.tabText(i);
+        return texts;
+    };
+    auto offered = [](QTabBar& bar) {
+        QStringList names;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&bar);
+        for (int i = 0; face && i < face->childCount(); ++i)
+            if (QAccessibleInterface* tab = face->child(i); tab && !tab->state().invisible)
+                names << tab->text(QAccessible::Name);
+        return names;
+    };
+    network.CloseAll();
+    TNetwork single;
+    single.SetHost(&host);
+    SetNetworkType(1);
+    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
+    ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
+    wizard->FillLists(single, true, false);
+    wizard->show();
+    QTabBar& causes = *wizard->pgcActionInputs;
+    const QStringList singleTabs = {QStringLiteral("Loop Inputs"), QStringLiteral("Fire Zone Inputs")};
+    EXPECT_EQ(tabTexts(causes), singleTabs);
+    EXPECT_EQ(offered(causes), singleTabs);
+    QTest::mouseClick(&causes, Qt::LeftButton, {}, causes.tabRect(1).center());
+    EXPECT_TRUE(wizard->lsvZoneInputs->isVisibleTo(wizard.get()));
+    EXPECT_FALSE(wizard->lsvIOInputs->isVisibleTo(wizard.get()));
+    wizard->close();
+    single.CloseAll();
+
+    SetNetworkType(0);
+    TNetwork site2;
+    site2.SetHost(&host);
+    ASSERT_TRUE(site2.CreateConfiguration(dir.file("Site2.vqr"), "/p/Site2.qsn", "", false));
+    BuildSmallSite(site2);
+    wizard->FillLists(site2, true, false);
+    wizard->show();
+    EXPECT_EQ(tabTexts(causes), (QStringList{QStringLiteral("Loop Inputs"), QStringLiteral("I/O Channel Inputs"),
+                                             QStringLiteral("Fire Zone Inputs"), QStringLiteral("Panel Inputs")}));
+    QTest::mouseClick(&causes, Qt::LeftButton, {}, causes.tabRect(1).center());
+    EXPECT_TRUE(wizard->lsvIOInputs->isVisibleTo(wizard.get()));
+    QTest::mouseClick(&causes, Qt::LeftButton, {}, causes.tabRect(3).center());
+    EXPECT_TRUE(wizard->lsvLocalIOInputs->isVisibleTo(wizard.get()));
+    wizard->close();
+    site2.CloseAll();
+}
+
+// The wizard opens on its first control, so a first Space does not cancel it; an empty list
+// that has the focus shows it.
+TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
+{
+    open();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    ASSERT_NE(wizard->focusWidget(), nullptr);
+    EXPECT_NE(wizard->focusWidget(), wizard->cmdCancel);
+    EXPECT_TRUE(wizard->pgcCEWiz->currentWidget()->isAncestorOf(wizard->focusWidget()));
+    QTest::keyClick(wizard->focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(wizard->isVisible());
+
+    CECheckList& empty = *wizard->lsvLoopOutputs;
+    empty.ClearRows();
+    wizard->pgcCEWiz->setCurrentIndex(1);
+    wizard->cmdNext->setFocus();
+    const QImage unfocused = empty.grab().toImage();
+    // Reached by the keyboard, as a person reaches it.
+    for (int step = 0; step < 40 && !empty.hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(empty.hasFocus());
+    EXPECT_NE(empty.grab().toImage(), unfocused) << "the focus in the empty list is not shown";
+    wizard->close();
+}
+
+// A screen reader hears each row of a wizard list as a box to tick, ticked or not.
+TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
+{
+    open();
+    wizard->show();
+    CECheckList& list = *wizard->lsvLoopInputs;
+    ASSERT_GE(list.RowCount(), 2);
+    list.TickKeys({CECheckList::KeyOf(list.topLevelItem(0))});
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface* cell = table->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_TRUE(cell->state().checkable) << "row " << row;
+        EXPECT_EQ(cell->state().checked, row == 0) << "row " << row;
+    }
+    wizard->close();
 }
 
 TEST_F(ActionWizard, FinishWithoutChangesWritesTheSameBytes)

@@ -34,6 +34,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "widgets/TabPages.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -134,7 +135,7 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
     EXPECT_TRUE(dis->pnlOperator->property("highlighted").toBool());
     EXPECT_FALSE(dis->cmdNext->isEnabled());
     EXPECT_FALSE(dis->cmdNext->isDefault());
-    EXPECT_FALSE(dis->pgcDisabInputs->isTabVisible(TfrmCEDis::tabTime));
+    EXPECT_FALSE(BarTabShown(*dis->pgcDisabInputs, TfrmCEDis::tabTime));
     EXPECT_FALSE(dis->grpDuration->isVisibleTo(dis.get()));
     dis->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_FALSE(dis->cmdNext->isEnabled());

@@ -27,6 +27,7 @@
 #include "tools/panelsim/PtyTransport.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "widgets/TabPages.h"
 
 namespace corvex {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(PCWindowTest, ShowingScansAndTheListFollowsTheUser)
     script.then([&](QDialog&) {
         ASSERT_EQ(pc->lsvTransfere->topLevelItemCount(), 5);
         EXPECT_EQ(pc->windowTitle(), "Communications");
-        EXPECT_TRUE(pc->pgcPCConnect->isTabVisible(0));
-        EXPECT_FALSE(pc->pgcPCConnect->isTabVisible(1)); // the logo page
+        EXPECT_TRUE(TabPageShown(*pc->pgcPCConnect, pc->tabTransfer));
+        EXPECT_FALSE(TabPageShown(*pc->pgcPCConnect, pc->tabLogo));
         EXPECT_EQ(row(0)->text(5), "(Panel Found)");
         EXPECT_FALSE(row(0)->icon(0).isNull()); // the panel on the cable
         EXPECT_TRUE(row(1)->icon(0).isNull());

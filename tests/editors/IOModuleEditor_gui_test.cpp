@@ -161,7 +161,7 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
     ModalScript script;
     script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
         EXPECT_EQ(dialog.txtName->text(), "Plant I/O");
-        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(TfrmIOModule::MimicPage));
+        EXPECT_FALSE(dialog.PageShown(TfrmIOModule::MimicPage));
         QTest::mouseClick(dialog.radOutputC[2], Qt::LeftButton);
         QTest::mouseClick(dialog.radOutputC[3], Qt::LeftButton);
         QTest::mouseClick(dialog.radOutputC[4], Qt::LeftButton);
@@ -327,8 +327,8 @@ TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
 
     ModalScript script;
     script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
-        EXPECT_TRUE(dialog.pgcIOMod->isTabVisible(TfrmIOModule::MimicPage));
-        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(0));
+        EXPECT_TRUE(dialog.PageShown(TfrmIOModule::MimicPage));
+        EXPECT_FALSE(dialog.PageShown(0));
         EXPECT_FALSE(dialog.grpMimic->isHidden());
         EXPECT_TRUE(dialog.grpMimicAddrs->isHidden());
         EXPECT_EQ(dialog.radMimicLED->itemIndex(), 0);
@@ -434,8 +434,8 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
         EXPECT_FALSE(dialog.cmdOK->isEnabled());
         EXPECT_FALSE(dialog.cmdCancel->isEnabled());
         EXPECT_TRUE(dialog.bevName->isHidden());
-        EXPECT_EQ(dialog.pgcIOMod->currentIndex(), TfrmIOModule::MimicPage);
-        EXPECT_FALSE(dialog.pgcIOMod->isTabVisible(0));
+        EXPECT_EQ(dialog.pgcIOMod->tabText(dialog.pgcIOMod->currentIndex()), "Mimic Settings");
+        EXPECT_FALSE(dialog.PageShown(0));
         EXPECT_FALSE(dialog.grpMimicAddrs->isHidden());
         EXPECT_EQ(dialog.cmbMimicModeAddrs->count(), 1);
         EXPECT_EQ(dialog.cmbMimicModeAddrs->currentIndex(), -1);

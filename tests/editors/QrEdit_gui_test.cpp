@@ -119,8 +119,8 @@ TEST_F(EditorTest, PageSelectionForgetsTheRememberedAction)
     editor.radAction->setItemIndex(5);
     editor.RestoreInputAction();
     EXPECT_EQ(editor.radAction->itemIndex(), 5);
-    EXPECT_TRUE(editor.pgcEdit->isTabVisible(TfrmEdit::PageInput));
-    EXPECT_FALSE(editor.pgcEdit->isTabVisible(TfrmEdit::PageSensor));
+    EXPECT_TRUE(editor.PageShown(TfrmEdit::PageInput));
+    EXPECT_FALSE(editor.PageShown(TfrmEdit::PageSensor));
     EXPECT_TRUE(editor.lblmsginput->isVisibleTo(&editor));
 }
 
@@ -195,9 +195,9 @@ TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
         editor.cmbDaySens->setEditText(c.day);
         editor.cmbNightSens->setEditText(c.night);
         const int result = show([](TfrmEdit& f) {
-            f.pgcEdit->setCurrentIndex(TfrmEdit::PageInput);
+            f.pgcEdit->setCurrentWidget(f.tabInput);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-            EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PageSensor);
+            EXPECT_EQ(f.pgcEdit->currentWidget(), f.tabSensor);
         });
         EXPECT_EQ(result, QDialog::Rejected) << c.day;
         ASSERT_EQ(prompts.messages(MessageKind::Error).size(), 1u) << c.day;

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 
 #include <string>
@@ -111,8 +112,8 @@ protected:
 TEST_F(QuickConfigWindowTest, ShowsTheLoopsSortedByAddressWithEmptyLoopsLabelled)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quick Loop Configuration - Main Panel"));
-    EXPECT_TRUE(window.pgcQConf->isTabVisible(1));
-    EXPECT_FALSE(window.pgcQConf->isTabVisible(2));
+    EXPECT_TRUE(window.TabShown(1));
+    EXPECT_FALSE(window.TabShown(2));
     ASSERT_EQ(grid()->rowCount(), 4);
     EXPECT_EQ(cell(0, 0), QStringLiteral("002.00"));
     EXPECT_EQ(cell(1, 0), QStringLiteral("005.00"));
@@ -293,6 +294,11 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     // Typing goes to the open editor; Down from it moves on to the next row's editor.
     QWidget* editor = grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn));
     ASSERT_NE(editor, nullptr);
+    // A listener hears the cell's column and row, not a nameless box.
+    const QString heard = QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name);
+    const QString zoneTitle = grid()->model()->headerData(TfrmQConf::ZoneColumn, Qt::Horizontal).toString().trimmed();
+    EXPECT_TRUE(!zoneTitle.isEmpty() && heard.startsWith(zoneTitle) && heard.contains(QStringLiteral("row 2")))
+        << heard.toStdString();
     QTest::keyClick(editor, Qt::Key_Down);
     settle();
     EXPECT_EQ(grid()->currentRow(), 2);
@@ -581,7 +587,7 @@ TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
     EXPECT_FALSE(window.IsModified());
     ASSERT_EQ(grid()->rowCount(), 1);
     EXPECT_EQ(cell(0, TfrmQConf::TextColumn), QStringLiteral("Far away"));
-    EXPECT_FALSE(window.pgcQConf->isTabVisible(1));
+    EXPECT_FALSE(window.TabShown(1));
 }
 
 

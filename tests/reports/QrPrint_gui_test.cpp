@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+
+#include <QAccessible>
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -83,6 +87,36 @@ protected:
     TNetwork network;
     TfrmPrint window;
 };
+
+// A screen reader reads the report's words, cell by cell, without the private marks the page
+// keeps around its table cells; and it can move its reading point through the page.
+TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
+{
+    ScriptedPrompts prompts;
+    open();
+    std::vector<int32_t> loops;
+    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+    window.PrepareNodeReport(network, main);
+    ASSERT_TRUE(window.BuildReport());
+    QTextCursor all(window.WebBrowser->document());
+    all.select(QTextCursor::Document);
+    ASSERT_TRUE(all.selectedText().contains(QChar(0xfdd0))) << "the page has no table to read";
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.WebBrowser);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Report"));
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString heard = text->text(0, text->characterCount());
+    EXPECT_FALSE(heard.contains(QChar(0xfdd0)) || heard.contains(QChar(0xfdd1)));
+    EXPECT_TRUE(heard.contains(QStringLiteral("Tank <A&B>")));
+    EXPECT_EQ(heard, window.WebBrowser->toPlainText());
+    const int at = static_cast<int>(heard.indexOf(QStringLiteral("Tank")));
+    text->setCursorPosition(at);
+    EXPECT_EQ(text->cursorPosition(), at);
+    EXPECT_EQ(text->text(at, at + 4), QStringLiteral("Tank"));
+}
 
 TEST_F(PrintWindowTest, ChecklistFillingAndTicking)
 {

@@ -4,11 +4,13 @@
 #include "widgets/BalloonTip.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
+#include "widgets/PromptService.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/QrStrings.h"
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -180,6 +182,79 @@ TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
     });
     EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
     EXPECT_EQ(chooser.lstAddress->currentItem()->text(), QStringLiteral("13"));
+}
+
+// A person who moves onto an item with the keys (without selecting it) and presses Enter
+// chooses that item; a click on OK with nothing selected still chooses nothing.
+TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
+{
+    TfrmSelNode chooser;
+    chooser.ListView->addItems({QStringLiteral("Annexe"), QStringLiteral("Boiler Room")});
+    ModalHookOverride hook([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        chooser.ListView->setFocus();
+        chooser.ListView->clearSelection();
+        chooser.ListView->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(chooser.cmdok, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isHidden()) << "OK chose an item nobody chose";
+        chooser.ListView->setFocus();
+        EXPECT_TRUE(chooser.ListView->selectedItems().isEmpty());
+        QTest::keyClick(chooser.ListView, Qt::Key_Return);
+        return dialog.result();
+    });
+    EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
+    ASSERT_EQ(chooser.ListView->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.ListView->selectedItems().front()->text(), QStringLiteral("Boiler Room"));
+}
+
+// A screen reader announces the program by the name people know (its display name), while the
+// settings stay filed under the names they always were.
+TEST(ScreenReader, TheProgramIsAnnouncedByItsDisplayName)
+{
+    const QString before = QGuiApplication::applicationDisplayName();
+    const QString filedUnder = QCoreApplication::applicationName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvex"));
+    QAccessibleInterface* program = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->text(QAccessible::Name), QStringLiteral("Corvex"));
+    EXPECT_EQ(QCoreApplication::applicationName(), filedUnder);
+    QGuiApplication::setApplicationDisplayName(before);
+}
+
+// Escape on the Open dialog leaves the keyboard on a control of the window it stood over: the
+// one that had the focus, or, when none had, the window's first.
+TEST(FileDialogs, EscapeLeavesTheKeyboardOnAControl)
+{
+    QtPromptService real;
+    const PromptOverride useTheRealDialogs(real);
+    for (const bool focusedBefore : {true, false}) {
+        SCOPED_TRACE(focusedBefore ? "a box had the focus" : "nothing had the focus");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (focusedBefore)
+            second->setFocus();
+        else if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr) << "no Open dialog";
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        FileDialogRequest request;
+        request.Title = QStringLiteral("Open");
+        EXPECT_FALSE(Prompts().openFileName(request).has_value());
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget has the focus";
+        EXPECT_EQ(focus, focusedBefore ? second : first);
+    }
 }
 
 TEST(TfrmLoad, ShowsTitleAndStepButNeverItsExitButton)

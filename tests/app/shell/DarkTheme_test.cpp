@@ -9,6 +9,10 @@
 #include "app/shell/QrMain.h"
 #include "app/shell/QrTask.h"
 #include "app/shell/QrWhatNew.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "reports/QrPrint.h"
+#include "support/TempDir.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 
@@ -23,6 +27,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -189,6 +199,78 @@ TEST(DarkTheme, FixedColourTextsKeepTheDesignOnALightPalette)
         ++checked;
     });
     EXPECT_GE(checked, 4);
+}
+
+// The report reads as paper on a dark desktop: the page sets its header cells grey and leaves
+// their text to the viewer, which draws it black as on paper, not in the desktop's light text.
+TEST(DarkTheme, TheReportReadsAsPaper)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    {
+        MainWindowBench bench;
+        TfrmMain& main = bench.openShown("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+        TNetwork& network = main.GetNetwork();
+        TempDir files;
+        TfrmPrint print;
+        print.SetReportFolder(files.file("report"));
+        print.PrepareNodeReport(network, network.Nodes->NumberOfAddress(1));
+        print.CheckLastEntries(3);
+        ASSERT_TRUE(print.BuildReport());
+        print.show();
+        QCoreApplication::processEvents();
+        QTextBrowser& page = *print.WebBrowser;
+        int headers = 0;
+        for (QTextBlock block = page.document()->begin(); block.isValid() && headers < 3; block = block.next()) {
+            QTextCursor cursor(block);
+            QTextTable* table = cursor.currentTable();
+            if (!table || block.text().trimmed().isEmpty())
+                continue;
+            const QTextTableCell cell = table->cellAt(cursor);
+            if (cell.format().background().color() != QColor(0xC0, 0xC0, 0xC0))
+                continue;
+            page.setTextCursor(cursor);
+            page.ensureCursorVisible();
+            QCoreApplication::processEvents();
+            const QRect line = page.cursorRect(cursor);
+            const QRect area(line.topLeft(), QSize(page.fontMetrics().horizontalAdvance(block.text()), line.height()));
+            const Rendered r = renderedText(print, *page.viewport(), area);
+            EXPECT_GE(contrast(r.Text, r.Ground), 4.5)
+                << "header \"" << block.text().toStdString() << "\": " << QColor(r.Text).name().toStdString()
+                << " on " << QColor(r.Ground).name().toStdString();
+            ++headers;
+        }
+        EXPECT_GT(headers, 0) << "no header cell found in the report";
+    }
+    QApplication::setPalette(before);
+}
+
+// The tool bar's one-colour pictures (the Dial triangle) stand out from a dark bar; on a light
+// bar every picture is the style's own.
+TEST(DarkTheme, ToolBarPicturesStandOutFromTheBar)
+{
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {true, false}) {
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        MainWindowBench bench;
+        TfrmMain& main = bench.openShown("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+        QToolBar& bar = *main.tlbMain;
+        const QSize size = bar.iconSize();
+        const QImage dial = main.cmdDialUp->icon().pixmap(size).toImage();
+        const QColor ground = bar.palette().color(QPalette::Window);
+        int shown = 0, standing = 0;
+        for (int y = 0; y < dial.height(); ++y)
+            for (int x = 0; x < dial.width(); ++x)
+                if (const QColor c = QColor::fromRgba(dial.pixel(x, y)); c.alpha() >= 128) {
+                    ++shown;
+                    standing += contrast(c.rgb(), ground.rgb()) >= 3.0;
+                }
+        ASSERT_GT(shown, 0);
+        EXPECT_GE(standing * 2, shown) << (dark ? "dark" : "light") << " bar: the Dial picture hardly shows";
+        if (!dark)
+            EXPECT_EQ(dial, main.style()->standardIcon(QStyle::SP_MediaPlay).pixmap(size).toImage());
+    }
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(MainQuickConfigTest, OnePanelOpensDirectlyAndTheEditsReachTheSubDevicesAn
         EXPECT_EQ(dialog.cmbPanel->count(), 1);
         EXPECT_EQ(dialog.cmbPanel->currentText(), QStringLiteral("01 - Main Panel"));
         EXPECT_EQ(dialog.pgcQConf->tabText(0), QStringLiteral("Loop 1"));
-        EXPECT_TRUE(dialog.pgcQConf->isTabVisible(1));
+        EXPECT_TRUE(dialog.TabShown(1));
         QTableWidget* grid = dialog.Grid(0);
         // Address 1, the two VAH points; the base sounder above the H limit is not listed.
         ASSERT_EQ(grid->rowCount(), 3);

@@ -246,7 +246,7 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
         SCOPED_TRACE(role);
         const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
         ASSERT_TRUE(edit(window, key(role), [](TfrmEdit& f) {
-            f.pgcEdit->setCurrentIndex(TfrmEdit::PageSensor);
+            f.pgcEdit->setCurrentWidget(f.tabSensor);
             for (QComboBox* box : {f.cmbDaySens, f.cmbNightSens}) {
                 EXPECT_TRUE(box->isVisibleTo(&f));
                 EXPECT_FALSE(box->isEnabled());
@@ -263,7 +263,7 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
     }));
 
     ASSERT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) {
-        f.pgcEdit->setCurrentIndex(TfrmEdit::PageOutput);
+        f.pgcEdit->setCurrentWidget(f.tabOutput);
         f.activateWindow();
         f.cmbStageOne->setFocus();
         QTest::keyClicks(f.cmbStageOne, QStringLiteral("1"));
@@ -325,7 +325,7 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
             if (itemKey == callKey) {
                 EXPECT_EQ(f.radInputAct->itemIndex(), 3); // the transparent action
             }
-            EXPECT_EQ(f.pgcEdit->currentIndex(), TfrmEdit::PagePrimo);
+            EXPECT_EQ(f.pgcEdit->currentWidget(), f.tabPrimoOutput);
         })) << itemKey;
         EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
     }

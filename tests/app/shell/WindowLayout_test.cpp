@@ -79,15 +79,18 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -836,6 +839,190 @@ std::vector<std::string> keyboardFaults(QWidget& window)
     return faults;
 }
 
+// ---- As a screen reader walks it -----------------------------------------------------------------
+
+// What is wrong with a name a listener hears for a control they can reach; empty when nothing.
+std::string unusableName(const QString& heard, const QWidget& window, bool showsItsName)
+{
+    const QString name = heard.trimmed();
+    if (name.isEmpty())
+        return "has no name";
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); }))
+        return "is named only \"" + name.toStdString() + "\"";
+    if (name == WithoutMnemonic(window.windowTitle()).trimmed() && !showsItsName)
+        return "is named after its window";
+    if (name.contains(QLatin1Char('\t')))
+        return "is named with its short cut \"" + QString(name).replace(QLatin1Char('\t'), QStringLiteral("\\t")).toStdString() + "\"";
+    return {};
+}
+
+std::string roleName(QAccessible::Role role)
+{
+    return std::to_string(static_cast<int>(role));
+}
+
+// What a listener hears a control called: its name; for a combo box, which this desktop names
+// by its current text, the label that labels it.
+QString heardName(QAccessibleInterface& face)
+{
+    // A combo box's label, when one labels it.
+    if (face.role() != QAccessible::ComboBox)
+        return face.text(QAccessible::Name).trimmed();
+    QStringList labels;
+    for (const auto& [label, relation] : face.relations(QAccessible::Label))
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            labels << label->text(QAccessible::Name).trimmed();
+    return labels.isEmpty() ? face.text(QAccessible::Name).trimmed() : labels.join(QLatin1Char(' '));
+}
+
+std::string spoken(QAccessibleInterface& face)
+{
+    std::string text = "\"" + heardName(face).toStdString() + "\" (role " + roleName(face.role());
+    if (const auto* w = qobject_cast<const QWidget*>(face.object()))
+        text += ", " + describe(w);
+    return text + ")";
+}
+
+// The value a number box shows, as the number it stands for; none when its text is no number.
+std::optional<double> shownNumber(const QAbstractSpinBox& box)
+{
+    bool ok = false;
+    const double value = box.locale().toDouble(box.text().trimmed(), &ok);
+    if (ok)
+        return value;
+    const double plain = box.text().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(plain) : std::nullopt;
+}
+
+struct ReaderWalk {
+    const QWidget& window;
+    std::vector<std::string>& faults;
+    struct Heard {
+        std::string Said;
+        const QObject* Label;
+    };
+    // Every control a listener can reach, by role and what they hear on the way to it.
+    std::map<std::string, Heard> heard;
+
+    void visit(QAccessibleInterface& face, const std::string& context)
+    {
+        const QAccessible::State state = face.state();
+        if (state.invisible)
+            return;
+        auto* widget = qobject_cast<QWidget*>(face.object());
+        if (widget && widget != &window && !widget->isVisibleTo(&window)) {
+            faults.push_back(spoken(face) + " is offered but not shown");
+            return;
+        }
+        const QString name = heardName(face);
+        if (state.focusable && widget != &window) {
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            const bool showsItsName = button && WithoutMnemonic(button->text()).trimmed() == name;
+            if (const std::string fault = unusableName(name, window, showsItsName); !fault.empty())
+                faults.push_back(spoken(face) + " " + fault);
+            else {
+                // Boxes that one label names together (the digits of a code) are heard as parts
+                // of one field, the label first; a box's tip, read after it, tells boxes apart.
+                const QObject* label = nullptr;
+                QString tip;
+                if (face.role() == QAccessible::ComboBox) {
+                    for (const auto& [labelFace, relation] : face.relations(QAccessible::Label))
+                        if (labelFace)
+                            label = labelFace->object();
+                    tip = face.text(QAccessible::Description);
+                }
+                const std::string key =
+                    roleName(face.role()) + "|" + context + "|" + name.toStdString() + "|" + tip.toStdString();
+                const auto [it, fresh] = heard.emplace(key, Heard{spoken(face), label});
+                if (!fresh && (!label || label != it->second.Label))
+                    faults.push_back(spoken(face) + " sounds the same as " + it->second.Said);
+            }
+        }
+        if (QAccessibleValueInterface* value = face.valueInterface())
+            if (const auto* box = qobject_cast<const QAbstractSpinBox*>(widget))
+                if (const std::optional<double> shown = shownNumber(*box);
+                    shown && value->currentValue().toDouble() != *shown)
+                    faults.push_back(spoken(face) + " tells the value " + value->currentValue().toString().toStdString() +
+                                     " while it shows \"" + box->text().toStdString() + "\"");
+        if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < face.childCount() && i < bar->count(); ++i)
+                if (QAccessibleInterface* tab = face.child(i); tab && !bar->isTabVisible(i) && !tab->state().invisible)
+                    faults.push_back("tab \"" + bar->tabText(i).toStdString() + "\" of " + describe(bar) +
+                                     " is offered but hidden");
+            return;
+        }
+        // A list, a box's parts, a menu: the control answers for what is inside it.
+        if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QMenu*>(widget))
+            return;
+        const std::string inner = widget == &window || name.isEmpty() ? context : context + "/" + name.toStdString();
+        for (int i = 0; i < face.childCount(); ++i)
+            if (QAccessibleInterface* child = face.child(i))
+                visit(*child, inner);
+    }
+};
+
+// A menu item is read by its words; its short cut is read as a short cut.
+void menuNameFaults(QWidget& window, std::vector<std::string>& faults)
+{
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; face && i < face->childCount(); ++i)
+            if (QAccessibleInterface* item = face->child(i);
+                item && item->text(QAccessible::Name).contains(QLatin1Char('\t')))
+                faults.push_back("menu item " + spoken(*item) + " is named with its short cut");
+    }
+}
+
+// What a screen reader meets in the window: controls a listener can reach without a name
+// they can use, or two that sound the same; a number box telling another number than it shows;
+// an object offered that is not on the screen (a hidden tab, a page behind it).
+std::vector<std::string> readerFaults(QWidget& window)
+{
+    std::vector<std::string> faults;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window);
+    if (!face)
+        return {"the window has no accessible interface"};
+    ReaderWalk walk{window, faults, {}};
+    walk.visit(*face, {});
+    menuNameFaults(window, faults);
+    return faults;
+}
+
+// ---- The keyboard alone ----------------------------------------------------------------------
+
+// A Tab stop as a person meets it: the titled box it stands in, then what it is called.
+std::string stopName(QWidget& w)
+{
+    std::string text;
+    for (const QWidget* p = w.parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const auto* group = qobject_cast<const QGroupBox*>(p); group && !group->title().isEmpty()) {
+            text = WithoutMnemonic(group->title()).toStdString() + "/";
+            break;
+        }
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&w);
+    const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+    return text + (name.isEmpty() ? w.metaObject()->className() : name.toStdString());
+}
+
+// Where the focus is when the window opens, then each stop Tab reaches, once round.
+std::vector<std::string> tabStops(QWidget& window)
+{
+    std::vector<std::string> stops;
+    QWidget* first = window.focusWidget();
+    stops.push_back(first ? stopName(*first) : std::string("(nothing)"));
+    if (!first)
+        return stops;
+    for (int step = 0; step < 150; ++step) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        QWidget* now = window.focusWidget();
+        if (!now || now == first)
+            break;
+        stops.push_back(stopName(*now));
+    }
+    return stops;
+}
+
 // ---- One walk for every check ------------------------------------------------------------------
 
 // What each rule found wrong in one window of the table.
@@ -844,6 +1031,8 @@ struct WindowFaults {
     std::vector<std::string> Layout;
     std::vector<std::string> Names;
     std::vector<std::string> Mnemonics;
+    std::vector<std::string> Reader;
+    std::vector<std::string> TabStops; // the first focus, then each stop of Tab
 };
 
 // Opening every window takes most of the time of these checks, and looking changes nothing a
@@ -867,7 +1056,7 @@ const WalkFindings& sharedWalk()
             ::testing::ScopedFakeTestPartResultReporter reporter(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}};
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}};
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
                     if (!w.grab().save(file, "PNG"))
@@ -875,6 +1064,8 @@ const WalkFindings& sharedWalk()
                 }
                 faults.Names = nameFaults(w);
                 faults.Mnemonics = keyboardFaults(w);
+                faults.Reader = readerFaults(w);
+                faults.TabStops = tabStops(w);
                 found.Windows.push_back(std::move(faults));
             });
         }
@@ -908,6 +1099,54 @@ TEST(WindowLayout, EveryControlHasANameForAScreenReader)
 TEST(WindowLayout, EveryWindowAndMenuHasMnemonicsWithoutClashes)
 {
     expectNoFaults(&WindowFaults::Mnemonics);
+}
+
+TEST(WindowLayout, AScreenReaderHearsWhatTheWindowShows)
+{
+    expectNoFaults(&WindowFaults::Reader);
+}
+
+// Tab goes through a window as it reads, and it opens on a control a first key cannot harm.
+// Each row: the window, where the focus is when it opens (a part of the stop's name; "" for
+// any), and stops (parts of their names) that Tab reaches in this order, the window's OK or
+// Cancel last among them.
+TEST(WindowLayout, TabFollowsTheLayout)
+{
+    struct Row {
+        const char* Window;
+        const char* FirstFocus;
+        std::vector<const char*> InOrder;
+    } const rows[] = {
+        {"Panel editor", "", {"Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
+        {"Device editor", "", {"Change Address", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
+        {"Action wizard", "", {"Action Operator/", "Loop Inputs", "Cancel"}},
+        {"Disablement wizard", "", {"Input Operator/", "Loop Inputs", "Next", "Cancel"}},
+        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel"}},
+    };
+    const WalkFindings& walk = sharedWalk();
+    for (const Row& row : rows) {
+        const auto window = std::find_if(walk.Windows.begin(), walk.Windows.end(),
+                                         [&](const WindowFaults& w) { return w.Name == row.Window; });
+        ASSERT_NE(window, walk.Windows.end()) << row.Window;
+        const std::vector<std::string>& stops = window->TabStops;
+        ASSERT_FALSE(stops.empty()) << row.Window;
+        const std::string told = row.Window + std::string(": the stops are") + joined(stops);
+        EXPECT_NE(stops.front().find(row.FirstFocus), std::string::npos) << told;
+        EXPECT_EQ(stops.front().find("Cancel"), std::string::npos) << told;
+        // Tab goes round: the stops are read from the first one wanted, once round.
+        const auto begin = std::find_if(stops.begin(), stops.end(), [&](const std::string& stop) {
+            return stop.find(row.InOrder.front()) != std::string::npos;
+        });
+        ASSERT_NE(begin, stops.end()) << "\"" << row.InOrder.front() << "\" is never reached; " << told;
+        std::vector<std::string> round(begin, stops.end());
+        round.insert(round.end(), stops.begin(), begin);
+        std::size_t at = 0;
+        for (const char* wanted : row.InOrder) {
+            while (at < round.size() && round[at].find(wanted) == std::string::npos)
+                ++at;
+            EXPECT_LT(at, round.size()) << "\"" << wanted << "\" is not reached in order; " << told;
+        }
+    }
 }
 
 // The parts of the rule a window test would only meet by chance: literal ampersands, a text
