@@ -92,7 +92,8 @@ protected:
         Shown shown;
         ModalScript script;
         script.then<TfrmEdit>([&](TfrmEdit& f) {
-            f.pgcEdit->setCurrentIndex(TfrmEdit::PageSensor);
+            ASSERT_TRUE(f.PageShown(TfrmEdit::PageSensor));
+            f.pgcEdit->setCurrentWidget(f.tabSensor);
             EXPECT_TRUE(f.cmbMultiModeDay->isVisibleTo(&f));
             EXPECT_TRUE(f.cmbMultiModeNight->isVisibleTo(&f));
             shown = {f.cmbMultiModeDay->currentText(), f.cmbMultiModeNight->currentText(), f.cmbDaySens->currentText(),
