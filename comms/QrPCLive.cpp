@@ -182,6 +182,7 @@ void TfrmPC::buildLivePages()
     vp->addLayout(vpBar);
     txtLCD = new QTextEdit(tabVirtualPanel);
     txtLCD->setObjectName(QStringLiteral("txtLCD"));
+    txtLCD->setAccessibleName(QStringLiteral("Panel Display"));
     txtLCD->setReadOnly(true);
     txtLCD->setTextInteractionFlags(Qt::NoTextInteraction);
     // A click gives it the focus, which it hands on to the page control (txtLCDEnter); a key

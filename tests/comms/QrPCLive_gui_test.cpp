@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -343,6 +344,13 @@ TEST_F(LivePages, TheDisplayTakesNoKeys)
         ASSERT_TRUE(pc->VirtualPanelActive);
         const QStringList shownText = pc->DisplayText();
         panels.Requests.clear();
+        // A screen reader hears the display by name, and its lines as they are shown.
+        QAccessibleInterface* display = QAccessible::queryAccessibleInterface(pc->txtLCD);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("Panel Display"));
+        ASSERT_FALSE(shownText.isEmpty());
+        EXPECT_TRUE(display->text(QAccessible::Value).contains(shownText.front().trimmed()))
+            << display->text(QAccessible::Value).toStdString();
 
         pc->cmbVPanel->setFocus();
         QTest::mouseClick(pc->txtLCD->viewport(), Qt::LeftButton);
