@@ -31,20 +31,6 @@ namespace corvex {
 
 namespace {
 
-// The records of a cause-and-effect table's live entries in file order, each once: a walk
-// that comes round to an earlier record ends there.
-template <class Table>
-std::vector<int32_t> liveRecords(Table& table)
-{
-    std::vector<int32_t> records;
-    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord())) {
-        if (!records.empty() && table.CurrentRecord() <= records.back())
-            break;
-        records.push_back(table.CurrentRecord());
-    }
-    return records;
-}
-
 // Calls visit(n) with each live record of a cause-and-effect table current, in file order.
 // visit may change or delete that record: the walk goes on after its number.
 template <class Table, class Visit>
