@@ -286,7 +286,7 @@ TEST_F(IOModuleEditorTest, AnEmptyNameIsRefusedWithAMessage)
 {
     const int32_t module = AddModule(network, panel, 1, 1, "Plant I/O");
     const std::string before = storedTables();
-    for (const QString blank : {QString(), QStringLiteral("   ")}) {
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         ModalScript script;
         script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
             dialog.txtName->selectAll();

@@ -267,8 +267,9 @@ TEST(DarkTheme, ToolBarPicturesStandOutFromTheBar)
                 }
         ASSERT_GT(shown, 0);
         EXPECT_GE(standing * 2, shown) << (dark ? "dark" : "light") << " bar: the Dial picture hardly shows";
-        if (!dark)
+        if (!dark) {
             EXPECT_EQ(dial, main.style()->standardIcon(QStyle::SP_MediaPlay).pixmap(size).toImage());
+        }
     }
     QApplication::setPalette(before);
 }
