@@ -88,19 +88,49 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
-// Counts what goes to the file, so the writer's section marks get their places in the page.
-class CountingSink final : public ReportSink {
+// Keeps the page as it is written and writes it on to the file from there in large blocks, so
+// that the window shows what was written without reading hundreds of megabytes back (from a
+// disk, where the system let them go), and hands each block to the page's parts while its bytes
+// are fresh, so that the rows are found in the same pass. The kept bytes grow in large steps: a
+// page of the largest site is some 800 MB. Flush() answers false once a write to the file failed.
+class KeptPageSink final : public ReportSink {
 public:
-    explicit CountingSink(ReportSink& inner) : m_inner(inner) {}
+    KeptPageSink(std::FILE* file, TReportParts& parts, std::size_t expected) : m_file(file), m_parts(parts)
+    {
+        reserve(expected);
+    }
     void Write(std::string_view bytes) override
     {
-        Count += bytes.size();
-        m_inner.Write(bytes);
+        if (Page.size() + bytes.size() > Page.capacity())
+            reserve(std::max(Page.capacity() * 2, Page.size() + bytes.size()));
+        Page.append(bytes);
+        if (Page.size() - m_written >= BlockBytes)
+            writeOut();
     }
-    std::size_t Count = 0;
+    bool Flush()
+    {
+        writeOut();
+        return m_ok && std::fflush(m_file) == 0;
+    }
+    std::string Page;
 
 private:
-    ReportSink& m_inner;
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+    void reserve(std::size_t bytes)
+    {
+        Page.reserve(std::max(bytes, BlockBytes * 2));
+    }
+    void writeOut()
+    {
+        if (m_ok && Page.size() > m_written)
+            m_ok = std::fwrite(Page.data() + m_written, 1, Page.size() - m_written, m_file) == Page.size() - m_written;
+        m_written = Page.size();
+        m_parts.Scan(Page);
+    }
+    std::FILE* m_file;
+    TReportParts& m_parts;
+    std::size_t m_written = 0;
+    bool m_ok = true;
 };
 
 } // namespace
@@ -344,7 +374,7 @@ void TfrmPrint::ShowStatus(const QString& text)
     StatusBar->repaint();
 }
 
-bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error)
+bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, std::string& page, std::string& error)
 {
     const std::string path = ReportFileName();
     if (path.empty()) {
@@ -374,12 +404,13 @@ bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, s
     }
     bool ok = true;
     {
-        FileReportSink sink(file);
-        CountingSink counted(sink);
-        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Count); };
-        TReportWriter writer(*m_network, counted, settings);
+        // The last page's size, and a little more, is a good guess at this one's.
+        KeptPageSink kept(file, parts, m_parts.Page().size() + m_parts.Page().size() / 8);
+        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, kept.Page.size()); };
+        TReportWriter writer(*m_network, kept, settings);
         writer.Write();
-        ok = sink.Flush();
+        ok = kept.Flush();
+        page = std::move(kept.Page);
     }
     if (!ok)
         error = "the report file could not be written";
@@ -413,13 +444,12 @@ bool TfrmPrint::BuildReport()
     m_pages->repaint();
     std::string error;
     TReportParts parts;
-    const bool written = writeReportFile(settings, parts, error);
     std::string page;
-    const bool read = written && readWholeFile(ReportFileName(), page);
+    const bool written = writeReportFile(settings, parts, page, error);
     ShowStatus(QString());
     m_pages->setCurrentWidget(WebBrowser);
     ++m_buildCount;
-    if (!read) {
+    if (!written) {
         Prompts().message(MessageKind::Error,
                           QStringLiteral("The report could not be written to %1:\r%2")
                               .arg(QFile::decodeName(ReportFileName().c_str()), QString::fromLocal8Bit(error.c_str())));

@@ -57,6 +57,10 @@ protected:
         return sink.Text;
     }
 
+    // Checks that the rows found while the page is written, in blocks of every size, are the
+    // rows a scan of the whole page finds: the same body, rows, cuts inside rows and sections.
+    void expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+
     TempDir dir;
     TNetwork network;
     TReportSettings settings;
@@ -251,6 +255,70 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
             end = begin;
         }
     }
+}
+
+void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows()
+{
+    CountingSink sink;
+    std::vector<std::pair<std::string, std::size_t>> marks;
+    TReportSettings s = settings;
+    s.SectionStart = [&](const std::string& key) { marks.emplace_back(key, sink.Text.size()); };
+    TReportWriter(network, sink, s).Write();
+    const std::string& page = sink.Text;
+    TReportParts whole;
+    for (const auto& [key, offset] : marks)
+        whole.Mark(key, offset);
+    whole.Assign(page);
+    ASSERT_LT(whole.BodyBegin(), whole.BodyEnd());
+    const auto within = TReportParts::Cut::WithinRows;
+    // Blocks of 1 to 9 bytes split every tag at every place; the larger ones as the window's.
+    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{7}, std::size_t{8},
+                                    std::size_t{9}, std::size_t{61}, std::size_t{4096}, page.size()}) {
+        SCOPED_TRACE(block);
+        TReportParts scanned;
+        std::size_t marked = 0;
+        for (std::size_t end = 0; end < page.size();) {
+            end = std::min(page.size(), end + block);
+            // A mark is made when the bytes before it are written, before the next ones are.
+            for (; marked < marks.size() && marks[marked].second < end; ++marked)
+                scanned.Mark(marks[marked].first, marks[marked].second);
+            scanned.Scan(std::string_view(page).substr(0, end));
+        }
+        for (; marked < marks.size(); ++marked)
+            scanned.Mark(marks[marked].first, marks[marked].second);
+        scanned.Assign(page);
+        EXPECT_EQ(scanned.BodyBegin(), whole.BodyBegin());
+        EXPECT_EQ(scanned.BodyEnd(), whole.BodyEnd());
+        EXPECT_EQ(scanned.PartStarts(1), whole.PartStarts(1));
+        EXPECT_EQ(scanned.PartStarts(1, within), whole.PartStarts(1, within));
+        for (const std::string& key : settings.Keys)
+            EXPECT_EQ(scanned.SectionOf(key), whole.SectionOf(key)) << key;
+    }
+}
+
+TEST_F(ReportPartsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
+{
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+}
+
+TEST_F(ReportPartsWithinRowsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
+{
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+}
+
+// A scan made while the page was written never keeps a page whole that does not fit its marks.
+TEST_F(ReportPartsTest, AScanMadeWhileWrittenKeepsAPageThatDoesNotFitItsMarksWhole)
+{
+    TReportParts reference;
+    const std::string page = write(reference);
+    TReportParts parts;
+    parts.Mark("B1", reference.BodyEnd());
+    parts.Mark("C2", reference.BodyBegin());
+    parts.Mark("", reference.BodyEnd());
+    parts.Scan(page);
+    parts.Assign(page);
+    EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1), parts.BodyEnd());
+    EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
 }
 
 // A page whose marks do not fit its shape is never cut: it is shown and printed whole.
