@@ -64,8 +64,8 @@ inline std::string entryName(int64_t i)
     return name;
 }
 
-// Interleaves deleted records with the live ones of a table of `size`-byte records: i % 3
-// before live record i, the odd ones copies of the live record, the even ones emptied.
+// Interleaves deleted records with the live ones of a table of `size`-byte records: i % 7
+// before live record i, every fourth a copy of the live record, the others emptied.
 inline bool regrowEntries(const std::string& path, std::size_t size, std::size_t name, std::size_t deleted)
 {
     std::vector<uint8_t> live;
@@ -73,7 +73,7 @@ inline bool regrowEntries(const std::string& path, std::size_t size, std::size_t
         return false;
     const std::size_t count = live.size() / size;
     std::vector<uint8_t> out;
-    out.reserve(live.size() * 2);
+    out.reserve(live.size() * 4);
     int64_t position = 0;
     auto append = [&](const uint8_t* record) {
         const std::size_t at = out.size();
@@ -84,8 +84,8 @@ inline bool regrowEntries(const std::string& path, std::size_t size, std::size_t
     const std::vector<uint8_t> empty(size, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* record = live.data() + i * size;
-        for (std::size_t d = 0; d < i % 3; ++d) {
-            uint8_t* gone = append(d % 2 == 0 ? record : empty.data());
+        for (std::size_t d = 0; d < i % 7; ++d) {
+            uint8_t* gone = append(d % 4 == 3 ? record : empty.data());
             putText(gone + name, "Former " + std::to_string(i) + "." + std::to_string(d));
             gone[deleted] = 1;
         }
