@@ -88,48 +88,42 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
-// Keeps the page as it is written and writes it on to the file from there in large blocks, so
-// that the window shows what was written without reading hundreds of megabytes back (from a
-// disk, where the system let them go), and hands each block to the page's parts while its bytes
-// are fresh, so that the rows are found in the same pass. The kept bytes grow in large steps: a
-// page of the largest site is some 800 MB. Flush() answers false once a write to the file failed.
-class KeptPageSink final : public ReportSink {
+// Writes the page into the file in blocks, counting what was written so the writer's section
+// marks get their places in the page, and hands each block to the page's parts before it goes
+// out, while its bytes are fresh: the rows are found in the same pass, not in a second walk over
+// hundreds of megabytes.
+class ScanningFileSink final : public ReportSink {
 public:
-    KeptPageSink(std::FILE* file, TReportParts& parts, std::size_t expected) : m_file(file), m_parts(parts)
-    {
-        reserve(expected);
-    }
+    ScanningFileSink(std::FILE* file, TReportParts& parts) : m_file(file), m_parts(parts) { m_block.reserve(BlockBytes); }
     void Write(std::string_view bytes) override
     {
-        if (Page.size() + bytes.size() > Page.capacity())
-            reserve(std::max(Page.capacity() * 2, Page.size() + bytes.size()));
-        Page.append(bytes);
-        if (Page.size() - m_written >= BlockBytes)
+        Count += bytes.size();
+        m_block.append(bytes);
+        if (m_block.size() >= BlockBytes)
             writeOut();
     }
+    // False once a write to the file failed.
     bool Flush()
     {
         writeOut();
-        return m_ok && std::fflush(m_file) == 0;
+        return m_ok;
     }
-    std::string Page;
+    std::size_t Count = 0;
 
 private:
-    static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
-    void reserve(std::size_t bytes)
-    {
-        Page.reserve(std::max(bytes, BlockBytes * 2));
-    }
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
     void writeOut()
     {
-        if (m_ok && Page.size() > m_written)
-            m_ok = std::fwrite(Page.data() + m_written, 1, Page.size() - m_written, m_file) == Page.size() - m_written;
-        m_written = Page.size();
-        m_parts.Scan(Page);
+        if (m_block.empty())
+            return;
+        m_parts.Scan(m_block, Count - m_block.size());
+        if (m_ok && std::fwrite(m_block.data(), 1, m_block.size(), m_file) != m_block.size())
+            m_ok = false;
+        m_block.clear();
     }
     std::FILE* m_file;
     TReportParts& m_parts;
-    std::size_t m_written = 0;
+    std::string m_block;
     bool m_ok = true;
 };
 
@@ -374,7 +368,7 @@ void TfrmPrint::ShowStatus(const QString& text)
     StatusBar->repaint();
 }
 
-bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, std::string& page, std::string& error)
+bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error)
 {
     const std::string path = ReportFileName();
     if (path.empty()) {
@@ -404,13 +398,11 @@ bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, s
     }
     bool ok = true;
     {
-        // The last page's size, and a little more, is a good guess at this one's.
-        KeptPageSink kept(file, parts, m_parts.Page().size() + m_parts.Page().size() / 8);
-        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, kept.Page.size()); };
-        TReportWriter writer(*m_network, kept, settings);
+        ScanningFileSink counted(file, parts);
+        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Count); };
+        TReportWriter writer(*m_network, counted, settings);
         writer.Write();
-        ok = kept.Flush();
-        page = std::move(kept.Page);
+        ok = counted.Flush();
     }
     if (!ok)
         error = "the report file could not be written";
@@ -444,12 +436,13 @@ bool TfrmPrint::BuildReport()
     m_pages->repaint();
     std::string error;
     TReportParts parts;
+    const bool written = writeReportFile(settings, parts, error);
     std::string page;
-    const bool written = writeReportFile(settings, parts, page, error);
+    const bool read = written && readWholeFile(ReportFileName(), page);
     ShowStatus(QString());
     m_pages->setCurrentWidget(WebBrowser);
     ++m_buildCount;
-    if (!written) {
+    if (!read) {
         Prompts().message(MessageKind::Error,
                           QStringLiteral("The report could not be written to %1:\r%2")
                               .arg(QFile::decodeName(ReportFileName().c_str()), QString::fromLocal8Bit(error.c_str())));

@@ -135,8 +135,7 @@ private:
     };
     void buildUi();
     BuildState currentState() const;
-    // Writes the page into the report file and hands it back in page.
-    bool writeReportFile(TReportSettings settings, TReportParts& parts, std::string& page, std::string& error);
+    bool writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error);
     // The end of the part shown from `begin`: it may end inside a row of the page table.
     std::size_t shownPartEnd(std::size_t begin) const;
     // Shows the rows [begin, end) of the page; `follow` selects their entry in the checklist.

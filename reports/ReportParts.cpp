@@ -134,18 +134,19 @@ void TReportParts::Mark(const std::string& key, std::size_t offset)
 
 // A part may begin at each row of the page table, and in a table inside one at each row but
 // the first: not right after a heading row, which stays with the row it heads.
-void TReportParts::scanRows(std::string_view page, std::size_t limit, RowScan& scan)
+void TReportParts::scanRows(std::string_view view, std::size_t base, std::size_t limit, RowScan& scan)
 {
     std::vector<RowScan::Level>& levels = scan.levels;
     while (scan.at < limit) {
-        const void* found = std::memchr(page.data() + scan.at, '<', limit - scan.at);
+        const void* found = std::memchr(view.data() + (scan.at - base), '<', limit - scan.at);
         if (!found) {
             scan.at = limit;
             break;
         }
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+        const std::size_t in = static_cast<std::size_t>(static_cast<const char*>(found) - view.data());
+        const std::size_t at = base + in;
         bool end = false;
-        const RowTag tag = rowTag(page, at, end);
+        const RowTag tag = rowTag(view, in, end);
         switch (tag) {
         case RowTag::Table:
             if (!end)
@@ -180,19 +181,42 @@ void TReportParts::scanRows(std::string_view page, std::size_t limit, RowScan& s
     }
 }
 
-void TReportParts::Scan(std::string_view written)
+void TReportParts::Scan(std::string_view bytes, std::size_t offset)
 {
-    if (m_sections.empty() || written.size() < TagLookahead)
+    if (m_sections.empty())
         return;
     if (!m_scan) {
         m_scan = std::make_shared<RowScan>();
         m_scan->begin = m_scan->at = m_sections.front().second;
     }
+    RowScan& scan = *m_scan;
+    const std::size_t end = offset + bytes.size();
+    if (!scan.whole || scan.at >= end)
+        return;
+    // The bytes from scan.at on: the tail kept from the blocks before, then this block.
+    const std::size_t from = scan.at;
+    if (from < offset && from + scan.tail.size() != offset) {
+        scan.whole = false;
+        return;
+    }
     // A tag is read only once all of it is there: its kind shows within TagLookahead bytes.
-    std::size_t limit = written.size() - TagLookahead;
+    std::size_t limit = end >= TagLookahead ? end - TagLookahead : 0;
     if (m_closing)
         limit = std::min(limit, *m_closing);
-    scanRows(written, limit, *m_scan);
+    if (from < offset) {
+        // Tags that begin in the tail: read in the tail joined to this block's first bytes.
+        std::string joined = scan.tail;
+        joined.append(bytes.substr(0, std::min(bytes.size(), TagLookahead)));
+        scanRows(joined, from, std::min(limit, offset), scan);
+        if (scan.at < offset) {
+            // This block too short to read the tail's tags: keep it all for the next.
+            scan.tail = joined.substr(scan.at - from);
+            scan.tail.append(bytes.substr(std::min(bytes.size(), TagLookahead)));
+            return;
+        }
+    }
+    scanRows(bytes, offset, limit, scan);
+    scan.tail.assign(bytes.substr(std::min(bytes.size(), scan.at - offset)));
 }
 
 void TReportParts::keepWhole()
@@ -237,11 +261,11 @@ void TReportParts::Assign(std::string page)
     // The rows found while the page was written, when they were found from this body's begin
     // and not past its end; otherwise the page is scanned now.
     RowScan scan;
-    if (scanned && scanned->begin == m_bodyBegin && scanned->at <= m_bodyEnd)
+    if (scanned && scanned->whole && scanned->begin == m_bodyBegin && scanned->at <= m_bodyEnd)
         scan = std::move(*scanned);
     else
         scan.begin = scan.at = m_bodyBegin;
-    scanRows(m_page, m_bodyEnd, scan);
+    scanRows(m_page, 0, m_bodyEnd, scan);
     const std::deque<std::size_t>& rows = scan.rows;
     const bool balanced = scan.balanced;
     const auto& levels = scan.levels;

@@ -34,10 +34,11 @@ public:
 
     // A writer's mark (TReportSettings::SectionStart) with the bytes written before it.
     void Mark(const std::string& key, std::size_t offset);
-    // Finds the rows of the page while it is written: `written` is the page so far, the bytes
-    // staying as they are while more follow. Assign then scans only what is left, with the same
-    // result as a scan of the whole page. Optional: without it Assign scans the whole page.
-    void Scan(std::string_view written);
+    // Finds the rows of the page while it is written: `bytes` are the page's bytes from
+    // `offset` on, handed over in order, each block right after the one before (marks made
+    // before its bytes are written). Assign then scans only what is left, with the same result
+    // as a scan of the whole page. Optional: without it Assign scans the whole page.
+    void Scan(std::string_view bytes, std::size_t offset);
     // Takes the complete page the marks were made for. A page whose shape does not match the
     // marks (or a page without marks) is kept as one part: it is then shown whole.
     void Assign(std::string page);
@@ -79,10 +80,15 @@ private:
         std::deque<std::size_t> cuts;
         std::size_t begin = 0;
         std::size_t at = 0;
+        // The bytes from `at` not yet read (a tag's first bytes at a block's end), and whether
+        // every byte from `begin` on was handed over.
+        std::string tail;
+        bool whole = true;
     };
     // The bytes after a '<' its tag's kind is read from (rowTag reads up to seven).
     static constexpr std::size_t TagLookahead = 8;
-    static void scanRows(std::string_view page, std::size_t limit, RowScan& scan);
+    // Reads the tags from scan.at up to `limit`; `view` holds the page's bytes from `base` on.
+    static void scanRows(std::string_view view, std::size_t base, std::size_t limit, RowScan& scan);
     void keepWhole();
     const std::deque<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
     // The elements open at `offset`, outermost first: none at a row of the page table.

@@ -277,12 +277,12 @@ void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows()
         SCOPED_TRACE(block);
         TReportParts scanned;
         std::size_t marked = 0;
-        for (std::size_t end = 0; end < page.size();) {
-            end = std::min(page.size(), end + block);
+        for (std::size_t begin = 0; begin < page.size(); begin += block) {
+            const std::size_t end = std::min(page.size(), begin + block);
             // A mark is made when the bytes before it are written, before the next ones are.
             for (; marked < marks.size() && marks[marked].second < end; ++marked)
                 scanned.Mark(marks[marked].first, marks[marked].second);
-            scanned.Scan(std::string_view(page).substr(0, end));
+            scanned.Scan(std::string_view(page).substr(begin, end - begin), begin);
         }
         for (; marked < marks.size(); ++marked)
             scanned.Mark(marks[marked].first, marks[marked].second);
@@ -306,7 +306,8 @@ TEST_F(ReportPartsWithinRowsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheW
     expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
 }
 
-// A scan made while the page was written never keeps a page whole that does not fit its marks.
+// A scan made while the page was written never cuts a page that does not fit its marks, and one
+// that missed some of the page's bytes is not used.
 TEST_F(ReportPartsTest, AScanMadeWhileWrittenKeepsAPageThatDoesNotFitItsMarksWhole)
 {
     TReportParts reference;
@@ -315,10 +316,22 @@ TEST_F(ReportPartsTest, AScanMadeWhileWrittenKeepsAPageThatDoesNotFitItsMarksWho
     parts.Mark("B1", reference.BodyEnd());
     parts.Mark("C2", reference.BodyBegin());
     parts.Mark("", reference.BodyEnd());
-    parts.Scan(page);
+    parts.Scan(page, 0);
     parts.Assign(page);
     EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1), parts.BodyEnd());
     EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
+
+    TReportParts gap;
+    gap.Mark("B1", reference.BodyBegin());
+    gap.Scan(std::string_view(page).substr(0, reference.BodyBegin() + 100), 0);
+    // A block handed over twice and one skipped.
+    gap.Scan(std::string_view(page).substr(reference.BodyBegin() + 50, 100), reference.BodyBegin() + 50);
+    gap.Scan(std::string_view(page).substr(reference.BodyBegin() + 400, 100), reference.BodyBegin() + 400);
+    gap.Mark("", reference.BodyEnd());
+    gap.Assign(page);
+    EXPECT_EQ(gap.PartStarts(1), reference.PartStarts(1));
+    EXPECT_EQ(gap.PartStarts(1, TReportParts::Cut::WithinRows),
+              reference.PartStarts(1, TReportParts::Cut::WithinRows));
 }
 
 // A page whose marks do not fit its shape is never cut: it is shown and printed whole.
