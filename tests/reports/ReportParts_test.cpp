@@ -59,7 +59,7 @@ protected:
 
     // Checks that the rows found while the page is written, in blocks of every size, are the
     // rows a scan of the whole page finds: the same body, rows, cuts inside rows and sections.
-    void expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+    void expectTheRowsScannedWhileWrittenAreTheWholePagesRows(const std::vector<std::size_t>& blocks);
 
     TempDir dir;
     TNetwork network;
@@ -257,7 +257,7 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
     }
 }
 
-void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows()
+void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows(const std::vector<std::size_t>& blocks)
 {
     CountingSink sink;
     std::vector<std::pair<std::string, std::size_t>> marks;
@@ -271,9 +271,9 @@ void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows()
     whole.Assign(page);
     ASSERT_LT(whole.BodyBegin(), whole.BodyEnd());
     const auto within = TReportParts::Cut::WithinRows;
-    // Blocks of 1 to 9 bytes split every tag at every place; the larger ones as the window's.
-    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{7}, std::size_t{8},
-                                    std::size_t{9}, std::size_t{61}, std::size_t{4096}, page.size()}) {
+    std::vector<std::size_t> sizes = blocks;
+    sizes.push_back(page.size());
+    for (const std::size_t block : sizes) {
         SCOPED_TRACE(block);
         TReportParts scanned;
         std::size_t marked = 0;
@@ -298,12 +298,13 @@ void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows()
 
 TEST_F(ReportPartsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
 {
-    expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows({61, 4096});
 }
 
+// Blocks of 1 to 9 bytes split every tag at every place.
 TEST_F(ReportPartsWithinRowsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
 {
-    expectTheRowsScannedWhileWrittenAreTheWholePagesRows();
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows({1, 2, 5, 7, 8, 9, 61, 4096});
 }
 
 // A scan made while the page was written never cuts a page that does not fit its marks, and one
