@@ -94,7 +94,10 @@ bool readWholeFile(const std::string& path, std::string& bytes)
 // hundreds of megabytes.
 class ScanningFileSink final : public ReportSink {
 public:
-    ScanningFileSink(std::FILE* file, TReportParts& parts) : m_file(file), m_parts(parts) { m_block.reserve(BlockBytes); }
+    ScanningFileSink(std::FILE* file, TReportParts& parts) : m_file(file), m_parts(parts)
+    {
+        m_block.reserve(BlockBytes);
+    }
     void Write(std::string_view bytes) override
     {
         Count += bytes.size();
