@@ -5,7 +5,9 @@
 //
 // Two modes of one run each serve a timing of the whole process from outside, beside the
 // command-line unzip and zip of the same file:
-//   bench_open_site --write FILE [--panels N] [--entries M]   writes the site's project file
+//   bench_open_site --write FILE [--panels N] [--entries M] [--grown 1]   writes the site's
+//       project file; with --grown 1 its files are then rewritten as years of edits leave them
+//       (bench/GrownSite.h): the site built another way
 //   bench_open_site --open FILE [--work FOLDER]                starts offscreen, opens FILE as
 //       File > Open does until the tree is shown, and exits (0 shown, 1 not). The project is
 //       unpacked into a working folder made under FOLDER (default: a new folder in the
@@ -27,6 +29,7 @@
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
+#include "GrownSite.h"
 #include "app/shell/QrMain.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
@@ -47,15 +50,22 @@ std::string g_projectFile;
 // The site of that many panels and entries built in a window of its own and packed as a
 // project file at path (empty: Largest.qsn in the site's folder, path then set to it); the
 // window stays, its project closed. Null when the file could not be made.
-std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, std::string& path)
+std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, std::string& path,
+                                                    bool grown = false)
 {
     auto site = std::make_unique<bench::WindowSite>(
         [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, entries); });
     TNetwork& network = site->window->GetNetwork();
     if (!network.WriteHeader(false) || !network.Flush())
         return nullptr;
+    std::vector<std::string> names = network.TableFileNames();
+    if (grown) {
+        network.CloseAll();
+        if (!bench::RegrowSiteFiles(network))
+            return nullptr;
+    }
     std::vector<ZipSourceFile> files{{std::filesystem::path(network.HeaderPath).filename().string(), network.HeaderPath}};
-    for (const std::string& name : network.TableFileNames())
+    for (const std::string& name : names)
         files.push_back({name, network.Folder + "/" + name});
     if (path.empty())
         path = site->dir.file("Largest.qsn");
@@ -141,6 +151,7 @@ struct SingleRun {
     std::string Work;   // the folder the working folder is made in
     int32_t Panels = 64;
     int32_t Entries = 500;
+    bool Grown = false;
 };
 
 std::optional<SingleRun> readSingleRun(int argc, char** argv)
@@ -159,6 +170,8 @@ std::optional<SingleRun> readSingleRun(int argc, char** argv)
             run.Panels = std::atoi(value);
         else if (option == "--entries")
             run.Entries = std::atoi(value);
+        else if (option == "--grown")
+            run.Grown = std::atoi(value) != 0;
         else
             return std::nullopt;
     }
@@ -200,7 +213,7 @@ int runOnce(const SingleRun& run, int argc, char** argv)
     if (!run.Open.empty())
         return openOnce(run);
     std::string path = run.Write;
-    const bool written = writeProjectFile(run.Panels, run.Entries, path) != nullptr;
+    const bool written = writeProjectFile(run.Panels, run.Entries, path, run.Grown) != nullptr;
     if (!written)
         std::fprintf(stderr, "the project file could not be made\n");
     return written ? 0 : 1;

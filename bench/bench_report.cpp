@@ -20,6 +20,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "GrownSite.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"
@@ -43,16 +44,28 @@ struct OpenSite {
     TReportSettings settings;
 };
 
-OpenSite& largestSite()
+// The largest site as this program builds it, or (grown) its files rewritten as years of
+// edits leave them (bench/GrownSite.h) and opened again: the site built another way.
+OpenSite& largestSite(bool grown = false)
 {
-    static std::unique_ptr<OpenSite> site;
+    static std::unique_ptr<OpenSite> sites[2];
+    std::unique_ptr<OpenSite>& site = sites[grown ? 1 : 0];
     if (!site) {
         site = std::make_unique<OpenSite>();
         SetEditionNames("Corvex");
         SetMemorySize(2);
         site->network.SetHost(&site->host);
-        site->network.CreateConfiguration(site->dir.file("Site.vqr"), site->dir.file("Site.qsn"), "", false);
+        const std::string header = site->dir.file("Site.vqr");
+        site->network.CreateConfiguration(header, site->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(site->network, 64, 500);
+        if (grown) {
+            site->network.WriteHeader(false);
+            site->network.Flush();
+            site->network.CloseAll();
+            if (!corvex::bench::RegrowSiteFiles(site->network))
+                std::fprintf(stderr, "the grown site's files could not be rewritten\n");
+            site->network.OpenConfiguration(header, site->dir.file("Site.qsn"), "", false);
+        }
         site->settings.Now = [] { return CalendarTime{2026, 1, 1, 12, 0}; };
         for (const TReportEntry& entry : ReportEntries(site->network, -1, site->settings.Captions))
             site->settings.Keys.push_back(entry.Key);
@@ -95,9 +108,10 @@ double writeOnceMs(OpenSite& site, const std::string& path)
 // Every entry ticked, from the build (which writes the page) to the first part shown; the
 // writer's time is measured in the same run to give the ratio. Peak memory is the rise of
 // the resident peak over the memory in use before the window was made.
+// Argument 1: the site built another way.
 void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
 {
-    OpenSite& site = largestSite();
+    OpenSite& site = largestSite(state.range(0) == 1);
     const double writeMs = writeOnceMs(site, site.dir.file("Write.htm"));
     const bool peakReset = resetPeakMemory();
     const double before = statusKb("VmRSS");
@@ -129,6 +143,8 @@ void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
     state.counters["peak_MB"] = peakMb;
     state.counters["peak_x_page"] = peakMb / pageMb;
     state.counters["peak_reset"] = peakReset ? 1 : 0;
+    std::printf("first part of the %s largest site: %.0f ms, %.2fx the writer (%.0f ms, %.0f MB page; target 1.5x)\n",
+                state.range(0) == 1 ? "grown" : "built", meanMs, meanMs / writeMs, writeMs, pageMb);
 }
 
 // Every entry ticked, the page built once, then Next Part as the user clicks it: the time from
@@ -241,7 +257,7 @@ void BM_WindowBuildAndShowOnePanel(benchmark::State& state)
 } // namespace
 
 // First, so no earlier peak hides the window's where the peak cannot be reset.
-BENCHMARK(BM_WindowFirstPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowFirstPartOfTheLargestSite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowNextPartOfTheLargestSite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ReportWholeSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);

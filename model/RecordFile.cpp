@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,8 +110,9 @@ bool readWholeFile(int fd, int64_t sizeHint, ImageBytes& bytes)
 {
     try {
         bytes.clear();
+        // Plain pages on purpose: asking for huge pages here made each fault wait while the
+        // system compacted memory for them, slower and far less even than 4 KB faults.
         bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)));
-        AdviseHugePages(bytes.data(), bytes.size());
         std::size_t got = 0;
         for (;;) {
             // A full buffer is probed for one more byte before it grows, so a file that did
@@ -308,15 +308,6 @@ bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t siz
 }
 
 } // namespace
-
-void AdviseHugePages(void* data, std::size_t size)
-{
-    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Huge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 RecordFile::~RecordFile()
 {

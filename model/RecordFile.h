@@ -72,12 +72,6 @@ bool writeRecordFileAtomically(const std::string& path, std::size_t recordSize, 
 // written whole; the image then follows what the file holds.
 bool rewriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Asks for the whole 2 MB stretches of a large buffer to be backed by huge pages. A table of
-// tens of megabytes read into fresh memory otherwise takes a page fault every 4 KB, and on a
-// virtual machine those faults were a third of a large site's open. Only advice: where the
-// system gives no huge pages nothing changes.
-void AdviseHugePages(void* data, std::size_t size);
-
 // Lower-level helpers the template uses.
 bool replaceFileAtomically(const std::string& tempPath, const std::string& path);
 std::string temporaryPathBeside(const std::string& path);

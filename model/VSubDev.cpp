@@ -81,7 +81,6 @@ bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t ma
     if (ok) {
         try {
             table.reserve(static_cast<std::size_t>(size));
-            AdviseHugePages(table.data(), table.capacity());
             table.resize(static_cast<std::size_t>(size));
         } catch (const std::bad_alloc&) {
             ok = false;

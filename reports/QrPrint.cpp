@@ -89,19 +89,46 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
-// Counts what goes to the file, so the writer's section marks get their places in the page.
-class CountingSink final : public ReportSink {
+// Writes the page into the file in blocks, counting what was written so the writer's section
+// marks get their places in the page, and hands each block to the page's parts before it goes
+// out, while its bytes are fresh: the rows are found in the same pass, not in a second walk over
+// hundreds of megabytes.
+class ScanningFileSink final : public ReportSink {
 public:
-    explicit CountingSink(ReportSink& inner) : m_inner(inner) {}
+    ScanningFileSink(std::FILE* file, TReportParts& parts) : m_file(file), m_parts(parts)
+    {
+        m_block.reserve(BlockBytes);
+    }
     void Write(std::string_view bytes) override
     {
         Count += bytes.size();
-        m_inner.Write(bytes);
+        m_block.append(bytes);
+        if (m_block.size() >= BlockBytes)
+            writeOut();
+    }
+    // False once a write to the file failed.
+    bool Flush()
+    {
+        writeOut();
+        return m_ok;
     }
     std::size_t Count = 0;
 
 private:
-    ReportSink& m_inner;
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
+    void writeOut()
+    {
+        if (m_block.empty())
+            return;
+        m_parts.Scan(m_block, Count - m_block.size());
+        if (m_ok && std::fwrite(m_block.data(), 1, m_block.size(), m_file) != m_block.size())
+            m_ok = false;
+        m_block.clear();
+    }
+    std::FILE* m_file;
+    TReportParts& m_parts;
+    std::string m_block;
+    bool m_ok = true;
 };
 
 } // namespace
@@ -387,12 +414,11 @@ bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, s
     }
     bool ok = true;
     {
-        FileReportSink sink(file);
-        CountingSink counted(sink);
+        ScanningFileSink counted(file, parts);
         settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Count); };
         TReportWriter writer(*m_network, counted, settings);
         writer.Write();
-        ok = sink.Flush();
+        ok = counted.Flush();
     }
     if (!ok)
         error = "the report file could not be written";

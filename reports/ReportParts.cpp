@@ -132,6 +132,93 @@ void TReportParts::Mark(const std::string& key, std::size_t offset)
         m_sections.emplace_back(key, offset);
 }
 
+// A part may begin at each row of the page table, and in a table inside one at each row but
+// the first: not right after a heading row, which stays with the row it heads.
+void TReportParts::scanRows(std::string_view view, std::size_t base, std::size_t limit, RowScan& scan)
+{
+    std::vector<RowScan::Level>& levels = scan.levels;
+    while (scan.at < limit) {
+        const void* found = std::memchr(view.data() + (scan.at - base), '<', limit - scan.at);
+        if (!found) {
+            scan.at = limit;
+            break;
+        }
+        const std::size_t in = static_cast<std::size_t>(static_cast<const char*>(found) - view.data());
+        const std::size_t at = base + in;
+        bool end = false;
+        const RowTag tag = rowTag(view, in, end);
+        switch (tag) {
+        case RowTag::Table:
+            if (!end)
+                levels.emplace_back();
+            else if (levels.size() > 1)
+                levels.pop_back();
+            else
+                scan.balanced = false;
+            break;
+        case RowTag::Row:
+            if (!end) {
+                RowScan::Level& level = levels.back();
+                if (levels.size() == 1)
+                    scan.rows.push_back(at);
+                if (levels.size() == 1 || (level.rows > 0 && !level.rowHeading))
+                    scan.cuts.push_back(at);
+                ++level.rows;
+                level.rowHasCell = false;
+                level.rowHeading = false;
+            }
+            break;
+        case RowTag::Cell:
+        case RowTag::HeadingCell:
+            if (!end && levels.size() > 1 && !levels.back().rowHasCell) {
+                levels.back().rowHasCell = true;
+                levels.back().rowHeading = tag == RowTag::HeadingCell;
+            }
+            break;
+        case RowTag::Other: break;
+        }
+        scan.at = at + 1;
+    }
+}
+
+void TReportParts::Scan(std::string_view bytes, std::size_t offset)
+{
+    if (m_sections.empty())
+        return;
+    if (!m_scan) {
+        m_scan = std::make_shared<RowScan>();
+        m_scan->begin = m_scan->at = m_sections.front().second;
+    }
+    RowScan& scan = *m_scan;
+    const std::size_t end = offset + bytes.size();
+    if (!scan.whole || scan.at >= end)
+        return;
+    // The bytes from scan.at on: the tail kept from the blocks before, then this block.
+    const std::size_t from = scan.at;
+    if (from < offset && from + scan.tail.size() != offset) {
+        scan.whole = false;
+        return;
+    }
+    // A tag is read only once all of it is there: its kind shows within TagLookahead bytes.
+    std::size_t limit = end >= TagLookahead ? end - TagLookahead : 0;
+    if (m_closing)
+        limit = std::min(limit, *m_closing);
+    if (from < offset) {
+        // Tags that begin in the tail: read in the tail joined to this block's first bytes.
+        std::string joined = scan.tail;
+        joined.append(bytes.substr(0, std::min(bytes.size(), TagLookahead)));
+        scanRows(joined, from, std::min(limit, offset), scan);
+        if (scan.at < offset) {
+            // This block too short to read the tail's tags: keep it all for the next.
+            scan.tail = joined.substr(scan.at - from);
+            scan.tail.append(bytes.substr(std::min(bytes.size(), TagLookahead)));
+            return;
+        }
+    }
+    scanRows(bytes, offset, limit, scan);
+    scan.tail.assign(bytes.substr(std::min(bytes.size(), scan.at - offset)));
+}
+
 void TReportParts::keepWhole()
 {
     m_sections.clear();
@@ -143,6 +230,7 @@ void TReportParts::keepWhole()
 
 void TReportParts::Assign(std::string page)
 {
+    const std::shared_ptr<RowScan> scanned = std::move(m_scan);
     m_page = std::move(page);
     m_rows.clear();
     m_cuts.clear();
@@ -170,56 +258,17 @@ void TReportParts::Assign(std::string page)
     m_tableOpen = open;
     m_tableClose = close;
 
-    // A part may begin at each row of the page table, and in a table inside one at each row
-    // but the first: not right after a heading row, which stays with the row it heads.
-    struct Level {
-        int rows = 0;
-        bool rowHasCell = false;
-        bool rowHeading = false;
-    };
-    std::vector<Level> levels(1); // the page table, then the tables open inside its row
-    bool balanced = true;
-    std::deque<std::size_t> rows;
-    std::deque<std::size_t> cuts;
-    for (std::size_t at = m_bodyBegin;;) {
-        const void* found = std::memchr(m_page.data() + at, '<', m_bodyEnd - at);
-        if (!found)
-            break;
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - m_page.data());
-        bool end = false;
-        const RowTag tag = rowTag(m_page, at, end);
-        switch (tag) {
-        case RowTag::Table:
-            if (!end)
-                levels.emplace_back();
-            else if (levels.size() > 1)
-                levels.pop_back();
-            else
-                balanced = false;
-            break;
-        case RowTag::Row:
-            if (!end) {
-                Level& level = levels.back();
-                if (levels.size() == 1)
-                    rows.push_back(at);
-                if (levels.size() == 1 || (level.rows > 0 && !level.rowHeading))
-                    cuts.push_back(at);
-                ++level.rows;
-                level.rowHasCell = false;
-                level.rowHeading = false;
-            }
-            break;
-        case RowTag::Cell:
-        case RowTag::HeadingCell:
-            if (!end && levels.size() > 1 && !levels.back().rowHasCell) {
-                levels.back().rowHasCell = true;
-                levels.back().rowHeading = tag == RowTag::HeadingCell;
-            }
-            break;
-        case RowTag::Other: break;
-        }
-        ++at;
-    }
+    // The rows found while the page was written, when they were found from this body's begin
+    // and not past its end; otherwise the page is scanned now.
+    RowScan scan;
+    if (scanned && scanned->whole && scanned->begin == m_bodyBegin && scanned->at <= m_bodyEnd)
+        scan = std::move(*scanned);
+    else
+        scan.begin = scan.at = m_bodyBegin;
+    scanRows(m_page, 0, m_bodyEnd, scan);
+    const std::deque<std::size_t>& rows = scan.rows;
+    const bool balanced = scan.balanced;
+    const auto& levels = scan.levels;
     // Every section begins a row of the page table (or, when it wrote nothing, where the next
     // begins), and the rows close before the closing; otherwise the page is not cut at all.
     const auto atRow = [&](std::size_t offset) {
@@ -230,9 +279,9 @@ void TReportParts::Assign(std::string page)
         keepWhole();
         return;
     }
-    m_rows = std::move(rows);
+    m_rows = std::move(scan.rows);
     m_rows.push_back(m_bodyEnd);
-    m_cuts = std::move(cuts);
+    m_cuts = std::move(scan.cuts);
     m_cuts.push_back(m_bodyEnd);
 }
 

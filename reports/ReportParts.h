@@ -16,8 +16,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
 
     // A writer's mark (TReportSettings::SectionStart) with the bytes written before it.
     void Mark(const std::string& key, std::size_t offset);
+    // Finds the rows of the page while it is written: `bytes` are the page's bytes from
+    // `offset` on, handed over in order, each block right after the one before (marks made
+    // before its bytes are written). Assign then scans only what is left, with the same result
+    // as a scan of the whole page. Optional: without it Assign scans the whole page.
+    void Scan(std::string_view bytes, std::size_t offset);
     // Takes the complete page the marks were made for. A page whose shape does not match the
     // marks (or a page without marks) is kept as one part: it is then shown whole.
     void Assign(std::string page);
@@ -60,6 +67,28 @@ public:
 
 private:
     struct OpenElement;
+    // The walk over the rows of the body, from `begin`; `at` is where it goes on.
+    struct RowScan {
+        struct Level {
+            int rows = 0;
+            bool rowHasCell = false;
+            bool rowHeading = false;
+        };
+        std::vector<Level> levels = std::vector<Level>(1); // the page table, then the tables in its row
+        bool balanced = true;
+        std::deque<std::size_t> rows;
+        std::deque<std::size_t> cuts;
+        std::size_t begin = 0;
+        std::size_t at = 0;
+        // The bytes from `at` not yet read (a tag's first bytes at a block's end), and whether
+        // every byte from `begin` on was handed over.
+        std::string tail;
+        bool whole = true;
+    };
+    // The bytes after a '<' its tag's kind is read from (rowTag reads up to seven).
+    static constexpr std::size_t TagLookahead = 8;
+    // Reads the tags from scan.at up to `limit`; `view` holds the page's bytes from `base` on.
+    static void scanRows(std::string_view view, std::size_t base, std::size_t limit, RowScan& scan);
     void keepWhole();
     const std::deque<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
     // The elements open at `offset`, outermost first: none at a row of the page table.
@@ -78,6 +107,7 @@ private:
     std::size_t m_documentOpenEnd = 0; // end of "<html>...<body>"
     std::size_t m_tableOpen = 0;       // the page table's start tag
     std::size_t m_tableClose = 0;      // the page table's end tag
+    std::shared_ptr<RowScan> m_scan;   // the rows found while the page was written
 };
 
 } // namespace corvex

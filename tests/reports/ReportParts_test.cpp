@@ -57,6 +57,10 @@ protected:
         return sink.Text;
     }
 
+    // Checks that the rows found while the page is written, in blocks of every size, are the
+    // rows a scan of the whole page finds: the same body, rows, cuts inside rows and sections.
+    void expectTheRowsScannedWhileWrittenAreTheWholePagesRows(const std::vector<std::size_t>& blocks);
+
     TempDir dir;
     TNetwork network;
     TReportSettings settings;
@@ -251,6 +255,84 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
             end = begin;
         }
     }
+}
+
+void ReportPartsTest::expectTheRowsScannedWhileWrittenAreTheWholePagesRows(const std::vector<std::size_t>& blocks)
+{
+    CountingSink sink;
+    std::vector<std::pair<std::string, std::size_t>> marks;
+    TReportSettings s = settings;
+    s.SectionStart = [&](const std::string& key) { marks.emplace_back(key, sink.Text.size()); };
+    TReportWriter(network, sink, s).Write();
+    const std::string& page = sink.Text;
+    TReportParts whole;
+    for (const auto& [key, offset] : marks)
+        whole.Mark(key, offset);
+    whole.Assign(page);
+    ASSERT_LT(whole.BodyBegin(), whole.BodyEnd());
+    const auto within = TReportParts::Cut::WithinRows;
+    std::vector<std::size_t> sizes = blocks;
+    sizes.push_back(page.size());
+    for (const std::size_t block : sizes) {
+        SCOPED_TRACE(block);
+        TReportParts scanned;
+        std::size_t marked = 0;
+        for (std::size_t begin = 0; begin < page.size(); begin += block) {
+            const std::size_t end = std::min(page.size(), begin + block);
+            // A mark is made when the bytes before it are written, before the next ones are.
+            for (; marked < marks.size() && marks[marked].second < end; ++marked)
+                scanned.Mark(marks[marked].first, marks[marked].second);
+            scanned.Scan(std::string_view(page).substr(begin, end - begin), begin);
+        }
+        for (; marked < marks.size(); ++marked)
+            scanned.Mark(marks[marked].first, marks[marked].second);
+        scanned.Assign(page);
+        EXPECT_EQ(scanned.BodyBegin(), whole.BodyBegin());
+        EXPECT_EQ(scanned.BodyEnd(), whole.BodyEnd());
+        EXPECT_EQ(scanned.PartStarts(1), whole.PartStarts(1));
+        EXPECT_EQ(scanned.PartStarts(1, within), whole.PartStarts(1, within));
+        for (const std::string& key : settings.Keys)
+            EXPECT_EQ(scanned.SectionOf(key), whole.SectionOf(key)) << key;
+    }
+}
+
+TEST_F(ReportPartsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
+{
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows({61, 4096});
+}
+
+// Blocks of 1 to 9 bytes split every tag at every place.
+TEST_F(ReportPartsWithinRowsTest, RowsFoundWhileThePageIsWrittenAreTheRowsOfTheWholePage)
+{
+    expectTheRowsScannedWhileWrittenAreTheWholePagesRows({1, 2, 5, 7, 8, 9, 61, 4096});
+}
+
+// A scan made while the page was written never cuts a page that does not fit its marks, and one
+// that missed some of the page's bytes is not used.
+TEST_F(ReportPartsTest, AScanMadeWhileWrittenKeepsAPageThatDoesNotFitItsMarksWhole)
+{
+    TReportParts reference;
+    const std::string page = write(reference);
+    TReportParts parts;
+    parts.Mark("B1", reference.BodyEnd());
+    parts.Mark("C2", reference.BodyBegin());
+    parts.Mark("", reference.BodyEnd());
+    parts.Scan(page, 0);
+    parts.Assign(page);
+    EXPECT_EQ(parts.PartEnd(parts.BodyBegin(), 1), parts.BodyEnd());
+    EXPECT_EQ(parts.PartHtml(parts.BodyBegin(), parts.BodyEnd()), page);
+
+    TReportParts gap;
+    gap.Mark("B1", reference.BodyBegin());
+    gap.Scan(std::string_view(page).substr(0, reference.BodyBegin() + 100), 0);
+    // A block handed over twice and one skipped.
+    gap.Scan(std::string_view(page).substr(reference.BodyBegin() + 50, 100), reference.BodyBegin() + 50);
+    gap.Scan(std::string_view(page).substr(reference.BodyBegin() + 400, 100), reference.BodyBegin() + 400);
+    gap.Mark("", reference.BodyEnd());
+    gap.Assign(page);
+    EXPECT_EQ(gap.PartStarts(1), reference.PartStarts(1));
+    EXPECT_EQ(gap.PartStarts(1, TReportParts::Cut::WithinRows),
+              reference.PartStarts(1, TReportParts::Cut::WithinRows));
 }
 
 // A page whose marks do not fit its shape is never cut: it is shown and printed whole.
