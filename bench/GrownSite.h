@@ -17,6 +17,7 @@
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
+#include "model/SubDevFields.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 

@@ -453,8 +453,10 @@ bool TfrmPrint::BuildReport()
     std::string error;
     TReportParts parts;
     const bool written = writeReportFile(settings, parts, error);
-    std::string page;
-    const bool read = written && readWholeFile(ReportFileName(), page);
+    // The page is shown from the file just written, mapped rather than read back.
+    const bool read = written && parts.AssignFile(ReportFileName());
+    if (written && !read)
+        error = std::strerror(errno);
     ShowStatus(QString());
     m_pages->setCurrentWidget(WebBrowser);
     ++m_buildCount;
@@ -464,7 +466,6 @@ bool TfrmPrint::BuildReport()
                               .arg(QFile::decodeName(ReportFileName().c_str()), QString::fromLocal8Bit(error.c_str())));
         return false;
     }
-    parts.Assign(std::move(page));
     m_parts = std::move(parts);
     const bool severalParts = shownPartEnd(m_parts.BodyBegin()) < m_parts.BodyEnd();
     actPreviousPart->setVisible(severalParts);

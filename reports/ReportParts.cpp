@@ -6,7 +6,50 @@
 #include <deque>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace corvex {
+
+struct TReportParts::MappedFile {
+    MappedFile(const void* data, std::size_t size) : Data(data), Size(size) {}
+    ~MappedFile() { ::munmap(const_cast<void*>(Data), Size); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const void* Data;
+    std::size_t Size;
+};
+
+TReportParts::TReportParts(TReportParts&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TReportParts& TReportParts::operator=(TReportParts&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // A view of a short page held here would point into the other's string buffer.
+    const bool owned = !other.m_mapped;
+    m_owned = std::move(other.m_owned);
+    m_mapped = std::move(other.m_mapped);
+    m_page = owned ? std::string_view(m_owned) : other.m_page;
+    other.m_owned.clear();
+    other.m_page = std::string_view(other.m_owned);
+    m_sections = std::move(other.m_sections);
+    m_closing = other.m_closing;
+    m_rows = std::move(other.m_rows);
+    m_cuts = std::move(other.m_cuts);
+    m_bodyBegin = other.m_bodyBegin;
+    m_bodyEnd = other.m_bodyEnd;
+    m_documentOpenEnd = other.m_documentOpenEnd;
+    m_tableOpen = other.m_tableOpen;
+    m_tableClose = other.m_tableClose;
+    m_scan = std::move(other.m_scan);
+    return *this;
+}
 
 namespace {
 
@@ -230,8 +273,42 @@ void TReportParts::keepWhole()
 
 void TReportParts::Assign(std::string page)
 {
+    m_mapped.reset();
+    m_owned = std::move(page);
+    m_page = m_owned;
+    assignPage();
+}
+
+bool TReportParts::AssignFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size == 0) {
+        ::close(fd);
+        Assign(std::string());
+        return true;
+    }
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data == MAP_FAILED)
+        return false;
+    m_owned.clear();
+    m_mapped = std::make_shared<const MappedFile>(data, size);
+    m_page = std::string_view(static_cast<const char*>(data), size);
+    assignPage();
+    return true;
+}
+
+void TReportParts::assignPage()
+{
     const std::shared_ptr<RowScan> scanned = std::move(m_scan);
-    m_page = std::move(page);
     m_rows.clear();
     m_cuts.clear();
     if (!m_closing || *m_closing > m_page.size()) {

@@ -27,6 +27,12 @@ namespace corvex {
 
 class TReportParts {
 public:
+    TReportParts() = default;
+    TReportParts(TReportParts&& other) noexcept;
+    TReportParts& operator=(TReportParts&& other) noexcept;
+    TReportParts(const TReportParts&) = delete;
+    TReportParts& operator=(const TReportParts&) = delete;
+
     // Where a part may end: only between the rows of the page table (printing, whose parts
     // read exactly as the page does), or also between the rows of the tables inside them
     // (the window, whose parts must stay small to show at once).
@@ -42,8 +48,14 @@ public:
     // Takes the complete page the marks were made for. A page whose shape does not match the
     // marks (or a page without marks) is kept as one part: it is then shown whole.
     void Assign(std::string page);
+    // The same for the page the marks were made for as the file at `path` holds it, mapped
+    // read-only rather than read: a page of the largest site is some 800 MB, which the system
+    // has just written and still holds. The file must not change while the page is kept (a
+    // new page is written beside it and renamed over it, which leaves the mapped one alone).
+    // False, with nothing taken, when the file cannot be opened or mapped.
+    bool AssignFile(const std::string& path);
 
-    const std::string& Page() const { return m_page; }
+    std::string_view Page() const { return m_page; }
     bool Empty() const { return m_page.empty(); }
     // The rows between the opening and the closing.
     std::size_t BodyBegin() const { return m_bodyBegin; }
@@ -95,7 +107,13 @@ private:
     std::vector<OpenElement> openAt(std::size_t offset) const;
     void reopen(std::string& html, const std::vector<OpenElement>& open) const;
 
-    std::string m_page;
+    struct MappedFile;
+    void assignPage();
+
+    // The page: its bytes held here, or those of a mapped file (kept alive by m_mapped).
+    std::string m_owned;
+    std::shared_ptr<const MappedFile> m_mapped;
+    std::string_view m_page;
     std::vector<std::pair<std::string, std::size_t>> m_sections;
     std::optional<std::size_t> m_closing;
     // Sorted rows of the page table and the body's end; those and the rows inside them a part

@@ -160,7 +160,7 @@ TEST_F(PrintPartsTest, TheFirstPartShowsAndTheChecklistAndButtonsMoveThroughTheP
     // The caller ticks everything and builds; the window shows the first part.
     window.CheckLastEntries(window.EntryCount());
     ASSERT_TRUE(window.BuildReport());
-    const std::string page = window.Parts().Page();
+    const std::string page(window.Parts().Page());
     ASSERT_EQ(page, writerPage());
     ASSERT_GT(page.size(), 5 * 3000u);
 
@@ -262,7 +262,7 @@ TEST_F(PrintPartsTest, SaveAndPrintGiveTheWholePage)
     // In one piece it prints as the page's own document prints.
     QTextDocument document;
     document.setDefaultFont(window.WebBrowser->document()->defaultFont());
-    document.setHtml(storedToQString(window.Parts().Page()));
+    document.setHtml(storedToQString(std::string(window.Parts().Page())));
     QPrinter& printer = window.Printer();
     printer.setOutputFileName(QString::fromStdString(dir.file("document.pdf")));
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -288,7 +288,7 @@ TEST_F(PrintPartsTest, AnEntryManyPartsLongIsShownInPartsHeadedByItsName)
 
     // What the whole page shows of the action's lists, laid out at once.
     QTextDocument whole;
-    whole.setHtml(storedToQString(window.Parts().Page()));
+    whole.setHtml(storedToQString(std::string(window.Parts().Page())));
     const QStringList expected = pointLines(whole.toPlainText());
     ASSERT_EQ(expected.size(), 2 * static_cast<qsizetype>(points));
     const std::size_t effect = window.Parts().Page().find("Effect (");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,57 @@ TEST_F(ReportPartsTest, ThePartsTheWindowCountsWalkThePageAsNextPartDoes)
     TReportParts whole;
     whole.Assign("<html><body>no marks</body></html>");
     EXPECT_EQ(whole.PartStarts(10), std::vector<std::size_t>{0});
+}
+
+// The window takes the page from the file it was just written to, mapped rather than read:
+// the parts are those of the page held in memory, the mapped page stays as it was when a new
+// page is renamed over the file, and a page moved to another holder (a short one held in the
+// string's own buffer too) is still the same page.
+TEST_F(ReportPartsTest, APageTakenFromItsFileIsThePageHeldInMemory)
+{
+    TReportParts held;
+    const std::string page = write(held);
+    TReportParts mapped;
+    CountingSink sink;
+    TReportSettings s = settings;
+    s.SectionStart = [&](const std::string& key) { mapped.Mark(key, sink.Text.size()); };
+    TReportWriter(network, sink, s).Write();
+    ASSERT_EQ(sink.Text, page);
+    const std::string file = dir.file("Report.htm");
+    WriteFileBytes(file, page);
+    ASSERT_TRUE(mapped.AssignFile(file));
+    EXPECT_EQ(mapped.Page(), page);
+    EXPECT_EQ(mapped.BodyBegin(), held.BodyBegin());
+    EXPECT_EQ(mapped.BodyEnd(), held.BodyEnd());
+    for (const auto cut : {TReportParts::Cut::WholeRows, TReportParts::Cut::WithinRows}) {
+        const std::vector<std::size_t> starts = held.PartStarts(700, cut);
+        ASSERT_EQ(mapped.PartStarts(700, cut), starts);
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+            EXPECT_EQ(mapped.PartHtml(starts[i], starts[i + 1]), held.PartHtml(starts[i], starts[i + 1]));
+    }
+
+    // A new page written beside the file and renamed over it leaves the mapped one alone.
+    WriteFileBytes(dir.file("Report.htm.tmp"), "<html><body>another page</body></html>");
+    ASSERT_EQ(std::rename(dir.file("Report.htm.tmp").c_str(), file.c_str()), 0);
+    EXPECT_EQ(mapped.Page(), page);
+    TReportParts moved = std::move(mapped);
+    EXPECT_EQ(moved.Page(), page);
+    EXPECT_EQ(moved.PartStarts(700), held.PartStarts(700));
+
+    TReportParts small;
+    small.Assign("<p>short</p>");
+    TReportParts smallMoved = std::move(small);
+    EXPECT_EQ(smallMoved.Page(), "<p>short</p>");
+    small = std::move(smallMoved);
+    EXPECT_EQ(small.Page(), "<p>short</p>");
+
+    // An empty file is an empty page; a missing one is refused and nothing is taken.
+    WriteFileBytes(dir.file("Empty.htm"), "");
+    TReportParts empty;
+    EXPECT_TRUE(empty.AssignFile(dir.file("Empty.htm")));
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_FALSE(moved.AssignFile(dir.file("Missing.htm")));
+    EXPECT_EQ(moved.Page(), page);
 }
 
 // A panel with a loop of 30 units and an action whose cause and effect lists name 60
