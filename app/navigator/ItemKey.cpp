@@ -162,6 +162,11 @@ int64_t ItemKeyRecord(const std::string& key)
     return ParseItemKey(key);
 }
 
+bool IsPanelKey(const std::string& key)
+{
+    return ItemKeyLetter(key) == 'B';
+}
+
 bool IsSecondTypePanelKey(const std::string& key)
 {
     return key.size() > 2 && key.front() == 'B' && key.back() == 'N';

@@ -114,6 +114,8 @@ char ItemKeyLetter(const std::string& key);
 int64_t ItemKeyRecord(const std::string& key);
 // Whether the key names a panel of the second panel type ("B3N").
 bool IsSecondTypePanelKey(const std::string& key);
+// Whether the key names a panel ("B3", "B3N").
+bool IsPanelKey(const std::string& key);
 
 // Whether the letter's kind of that source has the trait (a KindTrait bit).
 bool HasTrait(char letter, KeySource source, uint32_t trait);

@@ -105,7 +105,7 @@ void TfrmMain::cmdConnectWebClick()
 void TfrmMain::UpdateConnectWebHint()
 {
     if (m_units->help)
-        m_units->help->UpdateConnectWebHint(ItemKeyLetter(m_selectedKey) == 'B');
+        m_units->help->UpdateConnectWebHint(IsPanelKey(m_selectedKey));
 }
 
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
@@ -184,7 +184,7 @@ void TfrmMain::NewIOModuleFromTaskPane()
     if (TreeView->topLevelItemCount() == 0 || NetworkType() == 1 || GetLiteProject())
         return;
     const std::string key = SelectedTreeKey();
-    if (!key.empty() && key[0] == 'B') {
+    if (IsPanelKey(key)) {
         actNewIOModule->trigger();
         return;
     }

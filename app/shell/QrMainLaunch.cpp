@@ -3,6 +3,8 @@
 
 #include "app/shell/QrMainInternal.h"
 
+#include "app/navigator/ItemKey.h"
+
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
@@ -26,7 +28,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     std::string key = SelectedListKey();
     if (key.empty())
         key = SelectedTreeKey();
-    if (!key.empty() && key[0] == 'B') {
+    if (IsPanelKey(key)) {
         const int64_t panel = ParseItemKey(key);
         if (panel < 0 || panel > INT32_MAX)
             return std::nullopt;
@@ -49,7 +51,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     int64_t current = -1;
     for (const QTreeWidgetItem* item = TreeView->currentItem(); item && current < 0; item = item->parent()) {
         const std::string itemKey = item->data(0, ItemKeyRole).toString().toStdString();
-        if (!itemKey.empty() && itemKey[0] == 'B')
+        if (IsPanelKey(itemKey))
             current = ParseItemKey(itemKey);
     }
     frmSelNode->SelectPanel(current);
