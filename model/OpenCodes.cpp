@@ -46,11 +46,6 @@ static_assert(openCodesInOrder());
 
 } // namespace
 
-std::span<const OpenCodeInfo> OpenCodes()
-{
-    return OpenCodeTable;
-}
-
 OpenCodeInfo OpenCodeOf(int32_t code)
 {
     if (code >= 0 && static_cast<std::size_t>(code) < OpenCodeTable.size())

@@ -4,7 +4,6 @@
 // about it. One table, which the open, the check and the project handling all read.
 
 #include <cstdint>
-#include <span>
 
 namespace corvex {
 
@@ -55,8 +54,6 @@ struct OpenCodeInfo {
     bool TablesFailed;   // a table could not be opened (the tables are not usable)
 };
 
-// Every code, in code order.
-std::span<const OpenCodeInfo> OpenCodes();
 // The entry of a code; a code of no entry gives the generic text, Unrecoverable, tables kept.
 OpenCodeInfo OpenCodeOf(int32_t code);
 
