@@ -91,6 +91,20 @@ struct RescanWindow : ::testing::Test {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
     }
+    // As the user does it: the row clicked, Change pressed until it reads from the panel, and
+    // ticked; the row, or nullptr when the address is not listed.
+    QTreeWidgetItem* markForReading(int address)
+    {
+        QTreeWidgetItem* row = rowOf(address);
+        if (!row)
+            return nullptr;
+        clickRow(row);
+        for (int i = 0; i < 3 && row->text(CompareColumn::Direction + 1) != QLatin1String(ArrowFromPanel); ++i)
+            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        if (row->checkState(0) != Qt::Checked)
+            QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        return row;
+    }
     std::vector<int32_t> nodeTypeAddressesFrom(std::size_t from) const
     {
         std::vector<int32_t> addresses;
@@ -116,13 +130,8 @@ TEST_F(RescanWindow, AfterASynchroniseOnlyTheAddressesThatTookPartAreAskedAgain)
         QTreeWidgetItem* five = rowOf(5);
         ASSERT_NE(five, nullptr);
         untouchedBefore = five->text(CompareColumn::Direction + 1);
-        QTreeWidgetItem* two = rowOf(2);
+        QTreeWidgetItem* two = markForReading(2);
         ASSERT_NE(two, nullptr);
-        clickRow(two);
-        for (int i = 0; i < 3 && two->text(CompareColumn::Direction + 1) != QLatin1String(ArrowFromPanel); ++i)
-            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
-        if (two->checkState(0) != Qt::Checked)
-            QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
         ASSERT_EQ(two->checkState(0), Qt::Checked);
         const std::size_t start = panels.Requests.size();
         QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
@@ -200,13 +209,7 @@ TEST_F(RescanWindow, TheErrorListWrapsItsLines)
     ModalScript script;
     script.then([&](QDialog&) {
         panels.Faults = {silent};
-        QTreeWidgetItem* two = rowOf(2);
-        ASSERT_NE(two, nullptr);
-        clickRow(two);
-        for (int i = 0; i < 3 && two->text(CompareColumn::Direction + 1) != QLatin1String(ArrowFromPanel); ++i)
-            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
-        if (two->checkState(0) != Qt::Checked)
-            QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        ASSERT_NE(markForReading(2), nullptr);
         QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
