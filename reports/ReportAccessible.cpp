@@ -1,13 +1,19 @@
 #include "reports/ReportAccessible.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
+#include <vector>
 
 namespace corvex {
 
@@ -15,9 +21,323 @@ namespace {
 
 constexpr const char* ReportProperty = "corvexReport";
 
+// ---- The page's structure: its tables as tables, the words between them as paragraphs ----------
+
+class ReportAccessible;
+
+// The words of a stretch of the page as a listener hears them: paragraph ends as line ends,
+// without the marks the layout keeps around table cells, and without the padding at either end.
+QString heardText(QTextDocument* document, int from, int to)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.remove(QChar(0xfdd0));
+    text.remove(QChar(0xfdd1));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text.trimmed();
+}
+
+QString cellText(const QTextTableCell& cell)
+{
+    return heardText(cell.firstCursorPosition().document(), cell.firstCursorPosition().position(),
+                     cell.lastCursorPosition().position());
+}
+
+// The page marks its header cells by their grey fill; no data cell is filled.
+bool isHeaderCell(const QTextTableCell& cell)
+{
+    return cell.isValid() && cell.format().background().style() != Qt::NoBrush;
+}
+
+// A table a listener meets as a table: one that holds no table of its own and has headers or
+// more than one column. The page's wrappers (the page table around the sections, the title
+// block) only place what they hold, and are read as what they hold.
+bool isDataTable(const QTextTable& table)
+{
+    for (QTextFrame* child : table.childFrames())
+        if (qobject_cast<QTextTable*>(child))
+            return false;
+    if (table.columns() > 1)
+        return true;
+    for (int row = 0; row < table.rows(); ++row)
+        if (isHeaderCell(table.cellAt(row, 0)))
+            return true;
+    return false;
+}
+
+// Something of the page that is no widget: a paragraph, a table or one of its cells. Its owner,
+// the report's interface, keeps it registered and deletes it when the page changes.
+class PagePart : public QAccessibleInterface {
+public:
+    explicit PagePart(ReportAccessible& report) : m_report(report) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::State state() const override;
+    QRect rect() const override;
+
+protected:
+    QTextBrowser* browser() const;
+    QTextDocument* document() const;
+    // Where a rectangle of the page lies on the screen, as the browser shows it now.
+    QRect onScreen(const QRectF& pageRect) const;
+    ReportAccessible& m_report;
+};
+
+// Words outside any table read as a table: a heading, the project's name, a table's wrapper's
+// lines.
+class PageParagraph : public PagePart {
+public:
+    PageParagraph(ReportAccessible& report, const QTextBlock& block) : PagePart(report), m_block(block) {}
+
+    QAccessible::Role role() const override { return QAccessible::Paragraph; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name && t != QAccessible::Value)
+            return {};
+        return heardText(document(), m_block.position(), m_block.position() + m_block.length() - 1);
+    }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QRect rect() const override
+    {
+        return onScreen(document()->documentLayout()->blockBoundingRect(m_block));
+    }
+
+private:
+    QTextBlock m_block;
+};
+
+class PageTable;
+
+// One cell of a table as the page shows it; a cell spanning several columns is one cell.
+class PageCell : public PagePart, public QAccessibleTableCellInterface {
+public:
+    PageCell(ReportAccessible& report, PageTable& table, int row, int column)
+        : PagePart(report), m_table(table), m_row(row), m_column(column)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name && t != QAccessible::Value)
+            return {};
+        return cellText(cell());
+    }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QRect rect() const override;
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return cell().columnSpan(); }
+    int rowExtent() const override { return cell().rowSpan(); }
+    QAccessibleInterface* table() const override;
+
+private:
+    QTextTableCell cell() const;
+    PageTable& m_table;
+    int m_row;
+    int m_column;
+};
+
+// A table of the page: its rows and columns as shown, its header cells as column headers, and
+// the title a section's table opens with (a header cell alone in the first row) as its caption.
+// Cells are made when they are first asked for.
+class PageTable : public PagePart, public QAccessibleTableInterface {
+public:
+    PageTable(ReportAccessible& report, QTextTable* table) : PagePart(report), m_table(table)
+    {
+        const int columns = m_table->columns();
+        // A title: one header cell with words in the first row, nothing else in it.
+        if (columns > 1 && m_table->rows() > 1 && isHeaderCell(m_table->cellAt(0, 0))) {
+            bool alone = true;
+            for (int column = m_table->cellAt(0, 0).columnSpan(); column < columns && alone; ++column)
+                alone = cellText(m_table->cellAt(0, column)).isEmpty();
+            m_titled = alone;
+        }
+        // Column headers: the first row (after the title) made only of header cells.
+        const int row = m_titled ? 1 : 0;
+        if (row < m_table->rows()) {
+            bool headers = true;
+            for (int column = 0; column < columns && headers; ++column)
+                headers = isHeaderCell(m_table->cellAt(row, column));
+            if (headers)
+                m_headerRow = row;
+        }
+    }
+    ~PageTable() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+    }
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && m_titled)
+            return cellText(m_table->cellAt(0, 0));
+        return {};
+    }
+    QAccessibleInterface* parent() const override;
+    QRect rect() const override { return onScreen(document()->documentLayout()->frameBoundingRect(m_table)); }
+
+    // Children: each cell once, row by row.
+    int childCount() const override
+    {
+        countCells();
+        return m_rowStarts.empty() ? 0 : m_rowStarts.back();
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        countCells();
+        if (index < 0 || m_rowStarts.empty() || index >= m_rowStarts.back())
+            return nullptr;
+        const auto after = std::upper_bound(m_rowStarts.begin(), m_rowStarts.end(), index);
+        const int row = static_cast<int>(after - m_rowStarts.begin()) - 1;
+        int left = index - m_rowStarts[static_cast<std::size_t>(row)];
+        for (int column = 0; column < m_table->columns(); ++column)
+            if (isCellOrigin(row, column) && left-- == 0)
+                return cellAt(row, column);
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* cell = child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
+        if (!cell || cell->table() != this)
+            return -1;
+        countCells();
+        int index = m_rowStarts[static_cast<std::size_t>(cell->rowIndex())];
+        for (int column = 0; column < cell->columnIndex(); ++column)
+            index += isCellOrigin(cell->rowIndex(), column) ? 1 : 0;
+        return index;
+    }
+
+    // ---- The table ----
+    QAccessibleInterface* caption() const override { return m_titled ? cellAt(0, 0) : nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        const QTextTableCell cell = m_table->cellAt(row, column);
+        if (!cell.isValid())
+            return nullptr;
+        const int key = cell.row() * m_table->columns() + cell.column();
+        if (const auto known = m_cells.constFind(key); known != m_cells.constEnd())
+            return QAccessible::accessibleInterface(*known);
+        auto* made = new PageCell(m_report, *const_cast<PageTable*>(this), cell.row(), cell.column());
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        if (m_headerRow < 0 || column < 0 || column >= m_table->columns())
+            return {};
+        return cellText(m_table->cellAt(m_headerRow, column));
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return m_table->columns(); }
+    int rowCount() const override { return m_table->rows(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    QTextTable* textTable() const { return m_table; }
+    int headerRow() const { return m_headerRow; }
+
+private:
+    // A position of the grid where a cell begins (not one a spanning cell covers).
+    bool isCellOrigin(int row, int column) const
+    {
+        const QTextTableCell cell = m_table->cellAt(row, column);
+        return cell.isValid() && cell.row() == row && cell.column() == column;
+    }
+    // How many cells the rows before each row hold; counted once, when a child is first asked.
+    void countCells() const
+    {
+        if (!m_rowStarts.empty())
+            return;
+        m_rowStarts.reserve(static_cast<std::size_t>(m_table->rows()) + 1);
+        int count = 0;
+        for (int row = 0; row < m_table->rows(); ++row) {
+            m_rowStarts.push_back(count);
+            for (int column = 0; column < m_table->columns(); ++column)
+                count += isCellOrigin(row, column) ? 1 : 0;
+        }
+        m_rowStarts.push_back(count);
+    }
+
+    QTextTable* m_table;
+    bool m_titled = false;
+    int m_headerRow = -1;
+    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable std::vector<int> m_rowStarts;
+};
+
+// ---- The report ----------------------------------------------------------------------------------
+
 class ReportAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ReportAccessible(QTextBrowser* browser) : QAccessibleWidget(browser, QAccessible::EditableText) {}
+    explicit ReportAccessible(QTextBrowser* browser) : QAccessibleWidget(browser, QAccessible::EditableText)
+    {
+        watch(browser->document());
+    }
+    ~ReportAccessible() override
+    {
+        QObject::disconnect(m_watch);
+        dropParts();
+    }
+
+    // ---- Children: the page's parts, then the browser's own (its scroll bars) ----
+    int childCount() const override { return static_cast<int>(parts().size()) + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QAccessible::Id>& page = parts();
+        const int count = static_cast<int>(page.size());
+        if (index >= 0 && index < count)
+            return QAccessible::accessibleInterface(page[static_cast<std::size_t>(index)]);
+        return index < 0 ? nullptr : QAccessibleWidget::child(index - count);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<QAccessible::Id>& page = parts();
+        const QAccessible::Id id = child ? QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)) : 0;
+        if (const auto at = std::find(page.begin(), page.end(), id); at != page.end())
+            return static_cast<int>(at - page.begin());
+        const int own = QAccessibleWidget::indexOfChild(child);
+        return own < 0 ? -1 : own + static_cast<int>(page.size());
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -118,13 +438,181 @@ public:
         return {};
     }
 
-private:
     QTextBrowser* browser() const { return static_cast<QTextBrowser*>(widget()); }
+
+private:
+    // The parts as they stand now: listed from the document when first asked for after a change
+    // (the sections' tables and the paragraphs between them, not the tables' rows).
+    const std::vector<QAccessible::Id>& parts() const
+    {
+        if (m_document != browser()->document())
+            const_cast<ReportAccessible*>(this)->watch(browser()->document());
+        if (!m_listed) {
+            m_listed = true;
+            auto* self = const_cast<ReportAccessible*>(this);
+            self->list(browser()->document()->rootFrame()->begin());
+        }
+        return m_parts;
+    }
+    void list(QTextFrame::iterator it)
+    {
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                auto* table = qobject_cast<QTextTable*>(frame);
+                if (!table)
+                    list(frame->begin());
+                else if (isDataTable(*table))
+                    add(new PageTable(*this, table));
+                else
+                    for (int row = 0; row < table->rows(); ++row)
+                        for (int column = 0; column < table->columns(); ++column)
+                            if (const QTextTableCell cell = table->cellAt(row, column);
+                                cell.row() == row && cell.column() == column)
+                                list(cell.begin());
+            } else if (const QTextBlock block = it.currentBlock(); block.isValid()) {
+                if (!heardText(browser()->document(), block.position(), block.position() + block.length() - 1).isEmpty())
+                    add(new PageParagraph(*this, block));
+            }
+        }
+    }
+    void add(QAccessibleInterface* part) { m_parts.push_back(QAccessible::registerAccessibleInterface(part)); }
+    void dropParts()
+    {
+        const std::vector<QAccessible::Id> gone = std::move(m_parts);
+        m_parts.clear();
+        m_listed = false;
+        for (const QAccessible::Id id : gone)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    // A changed page (a new report, another part of it) is listed again when next asked for.
+    void watch(QTextDocument* document)
+    {
+        QObject::disconnect(m_watch);
+        dropParts();
+        m_document = document;
+        m_watch = QObject::connect(document, &QTextDocument::contentsChanged, browser(), [this] {
+            if (!m_listed)
+                return;
+            dropParts();
+            QAccessibleEvent changed(browser(), QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&changed);
+        });
+    }
+
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
     // The page's text: the marks around and between table cells read as line ends, one for
     // one, so offsets stay the page's own positions.
     QString plain() const { return browser()->document()->toPlainText(); }
+
+    QPointer<QTextDocument> m_document;
+    QMetaObject::Connection m_watch;
+    mutable std::vector<QAccessible::Id> m_parts;
+    mutable bool m_listed = false;
 };
+
+// ---- The parts' ties to the report ----
+
+bool PagePart::isValid() const
+{
+    return m_report.isValid();
+}
+
+QWindow* PagePart::window() const
+{
+    return m_report.window();
+}
+
+QAccessibleInterface* PagePart::childAt(int x, int y) const
+{
+    for (int i = 0; i < childCount(); ++i)
+        if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y))
+            return c;
+    return nullptr;
+}
+
+QAccessible::State PagePart::state() const
+{
+    QAccessible::State s;
+    s.readOnly = true;
+    const QAccessible::State report = m_report.state();
+    s.invisible = report.invisible;
+    s.disabled = report.disabled;
+    if (!s.invisible) {
+        const QRect viewport(browser()->viewport()->mapToGlobal(QPoint(0, 0)), browser()->viewport()->size());
+        s.offscreen = !viewport.intersects(rect());
+    }
+    return s;
+}
+
+QRect PagePart::rect() const
+{
+    return {};
+}
+
+QTextBrowser* PagePart::browser() const
+{
+    return m_report.browser();
+}
+
+QTextDocument* PagePart::document() const
+{
+    return browser()->document();
+}
+
+QRect PagePart::onScreen(const QRectF& pageRect) const
+{
+    const QPoint scrolled(browser()->horizontalScrollBar()->value(), browser()->verticalScrollBar()->value());
+    const QRect local = pageRect.toAlignedRect().translated(-scrolled);
+    return {browser()->viewport()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+QAccessibleInterface* PageParagraph::parent() const
+{
+    return &m_report;
+}
+
+QAccessibleInterface* PageTable::parent() const
+{
+    return &m_report;
+}
+
+QTextTableCell PageCell::cell() const
+{
+    return m_table.textTable()->cellAt(m_row, m_column);
+}
+
+QAccessible::Role PageCell::role() const
+{
+    return isHeaderCell(cell()) ? QAccessible::ColumnHeader : QAccessible::Cell;
+}
+
+QAccessibleInterface* PageCell::parent() const
+{
+    return &m_table;
+}
+
+QAccessibleInterface* PageCell::table() const
+{
+    return &m_table;
+}
+
+QRect PageCell::rect() const
+{
+    const QTextTableCell shown = cell();
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QRectF first = layout->blockBoundingRect(shown.firstCursorPosition().block());
+    const QRectF last = layout->blockBoundingRect(shown.lastCursorPosition().block());
+    return onScreen(first.united(last));
+}
+
+QList<QAccessibleInterface*> PageCell::columnHeaderCells() const
+{
+    const int header = m_table.headerRow();
+    if (header < 0 || m_row <= header)
+        return {};
+    QAccessibleInterface* above = m_table.cellAt(header, m_column);
+    return above ? QList<QAccessibleInterface*>{above} : QList<QAccessibleInterface*>{};
+}
 
 QAccessibleInterface* reportFactory(const QString& className, QObject* object)
 {

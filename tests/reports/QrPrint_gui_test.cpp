@@ -118,6 +118,121 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
     EXPECT_EQ(text->text(at, at + 4), QStringLiteral("Tank"));
 }
 
+// What a listener meets in the page's structure: the report's interface, its children in
+// page order, its tables by the header of their first column.
+struct HeardPart {
+    QAccessible::Role Role;
+    QString Heard; // a paragraph's words; a table's first column header
+    bool operator==(const HeardPart&) const = default;
+};
+
+std::vector<HeardPart> pageParts(QAccessibleInterface& report)
+{
+    std::vector<HeardPart> out;
+    for (int i = 0; i < report.childCount(); ++i) {
+        QAccessibleInterface* part = report.child(i);
+        if (!part || part->object()) // the browser's own scroll bars follow the page
+            continue;
+        EXPECT_EQ(report.indexOfChild(part), i);
+        EXPECT_EQ(part->parent(), &report);
+        if (QAccessibleTableInterface* table = part->tableInterface())
+            out.push_back({part->role(), table->columnDescription(0)});
+        else
+            out.push_back({part->role(), part->text(QAccessible::Name)});
+    }
+    return out;
+}
+
+QAccessibleInterface* tableNamed(QAccessibleInterface& report, const QString& caption)
+{
+    for (int i = 0; i < report.childCount(); ++i)
+        if (QAccessibleInterface* part = report.child(i); part && part->tableInterface() &&
+                                                          part->text(QAccessible::Name) == caption)
+            return part;
+    return nullptr;
+}
+
+// A screen reader meets the report's tables as tables (rows and columns as the page shows
+// them, header cells as column headers, a section's title as the caption) and the words
+// between them as paragraphs, in page order; the page table that only places the sections
+// is not offered as a table of its own.
+TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
+{
+    ScriptedPrompts prompts;
+    open();
+    std::vector<int32_t> loops;
+    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+    window.PrepareNodeReport(network, main);
+    window.CheckLastEntries(3); // the cause-and-effect sections: the flags' legend follows
+    ASSERT_TRUE(window.BuildReport());
+
+    QAccessibleInterface* report = QAccessible::queryAccessibleInterface(window.WebBrowser);
+    ASSERT_NE(report, nullptr);
+    const std::vector<HeardPart> expected{
+        {QAccessible::Paragraph, QStringLiteral("ZARVON NETWORK CONFIGURATION")},
+        {QAccessible::Paragraph, QString::fromStdString(dir.file("Site & Co.qsn"))},
+        {QAccessible::Paragraph, QStringLiteral("02/01/2026 13:04")},
+        {QAccessible::Table, QStringLiteral("Panel")},
+        {QAccessible::Table, QStringLiteral("Day of week")},
+        {QAccessible::Table, QStringLiteral("Address")},
+        {QAccessible::Table, QStringLiteral("I/O")},
+        {QAccessible::Table, QStringLiteral("Flags")},
+    };
+    EXPECT_EQ(pageParts(*report), expected);
+
+    // The loop's table against the page as the browser lays it out.
+    QAccessibleInterface* loop = tableNamed(*report, QStringLiteral("Main - Loop 1 (1 Devices)"));
+    ASSERT_NE(loop, nullptr);
+    QAccessibleTableInterface* table = loop->tableInterface();
+    const QTextCursor tank = window.WebBrowser->document()->find(QStringLiteral("Tank <A&B>"));
+    ASSERT_FALSE(tank.isNull());
+    const QTextTable* shown = tank.currentTable();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(table->rowCount(), shown->rows());
+    EXPECT_EQ(table->columnCount(), shown->columns());
+    EXPECT_EQ(table->rowCount(), 3); // title, column headers, the one device
+
+    ASSERT_NE(table->caption(), nullptr);
+    EXPECT_EQ(table->caption()->text(QAccessible::Name), loop->text(QAccessible::Name));
+    EXPECT_EQ(table->caption()->tableCellInterface()->columnExtent(), 2);
+
+    const int column = shown->cellAt(tank).column();
+    QAccessibleInterface* header = table->cellAt(1, column);
+    QAccessibleInterface* data = table->cellAt(2, column);
+    ASSERT_TRUE(header && data);
+    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("Text"));
+    EXPECT_EQ(table->columnDescription(column), QStringLiteral("Text"));
+    EXPECT_EQ(data->role(), QAccessible::Cell);
+    EXPECT_EQ(data->text(QAccessible::Name), QStringLiteral("Tank <A&B>"));
+    EXPECT_EQ(data->parent(), loop);
+    EXPECT_EQ(table->cellAt(2, column), data) << "a cell asked for twice is one object";
+    QAccessibleTableCellInterface* cell = data->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->rowIndex(), 2);
+    EXPECT_EQ(cell->columnIndex(), column);
+    EXPECT_EQ(cell->table(), loop);
+    EXPECT_EQ(cell->columnHeaderCells(), QList<QAccessibleInterface*>{header});
+    // Each cell once among the table's children, the spanning title too.
+    EXPECT_EQ(loop->childCount(), 1 + (shown->columns() - 2) + 2 * shown->columns());
+    EXPECT_EQ(loop->child(loop->indexOfChild(data)), data);
+    EXPECT_EQ(loop->indexOfChild(table->caption()), 0);
+    EXPECT_EQ(table->cellAt(0, 1), table->caption()) << "the title spans two columns";
+    EXPECT_EQ(table->cellAt(3, 0), nullptr);
+    EXPECT_EQ(table->cellAt(0, shown->columns()), nullptr);
+
+    // A new page is read anew: the second device is heard, nothing of the first page is kept.
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 2, 1, "Pump"));
+    ASSERT_TRUE(window.BuildReport());
+    EXPECT_EQ(tableNamed(*report, QStringLiteral("Main - Loop 1 (1 Devices)")), nullptr);
+    loop = tableNamed(*report, QStringLiteral("Main - Loop 1 (2 Devices)"));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->tableInterface()->rowCount(), 4);
+    EXPECT_EQ(loop->tableInterface()->cellAt(3, column)->text(QAccessible::Name), QStringLiteral("Pump"));
+    EXPECT_EQ(pageParts(*report).size(), expected.size());
+}
+
 TEST_F(PrintWindowTest, ChecklistFillingAndTicking)
 {
     open();
