@@ -39,6 +39,19 @@ namespace {
 const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
                                 "Thursday", "Friday", "Saturday", "Every Day"};
 
+// A row of a check list. The desktop's accessibility bus of this toolkit passes a row's
+// "checked" on to a screen reader but never that it can be checked, so a row with a box says
+// what it is in its description; a row without one (a range replaces the list) says nothing.
+class CheckRow : public QTreeWidgetItem {
+public:
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::AccessibleDescriptionRole && column == 0)
+            return QTreeWidgetItem::data(0, Qt::CheckStateRole).isValid() ? QStringLiteral("Check box") : QVariant();
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
 } // namespace
 
 // ---- CECheckList -----------------------------------------------------------------------------
@@ -74,7 +87,7 @@ void CECheckList::SetRows(const std::vector<CEListRow>& rows)
     items.reserve(static_cast<qsizetype>(rows.size()));
     const int columns = columnCount();
     for (const CEListRow& row : rows) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new CheckRow;
         for (int c = 0; c < columns && static_cast<std::size_t>(c) < row.Cells.size(); ++c)
             item->setText(c, storedToQString(row.Cells[static_cast<std::size_t>(c)]));
         item->setData(0, KeyRole, row.Key);

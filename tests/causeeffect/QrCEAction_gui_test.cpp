@@ -377,7 +377,9 @@ TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
     wizard->close();
 }
 
-// A screen reader hears each row of a wizard list as a box to tick, ticked or not.
+// A screen reader hears each row of a wizard list as a box to tick, ticked or not. The
+// desktop's bus passes "checked" on but not "checkable", so the row's description says what
+// it is; a list whose boxes a range replaces says nothing of boxes.
 TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
 {
     open();
@@ -394,7 +396,24 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
         ASSERT_NE(cell, nullptr) << row;
         EXPECT_TRUE(cell->state().checkable) << "row " << row;
         EXPECT_EQ(cell->state().checked, row == 0) << "row " << row;
+        EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Check box")) << "row " << row;
+        QAccessibleInterface* type = table->cellAt(row, 1);
+        ASSERT_NE(type, nullptr) << row;
+        EXPECT_TRUE(type->text(QAccessible::Description).isEmpty()) << "row " << row;
     }
+    // The zone outputs, whose boxes a range replaces.
+    wizard->ShowPage(1);
+    CECheckList& zones = *wizard->lsvZoneOutputs;
+    ASSERT_GE(zones.RowCount(), 1);
+    QAccessibleTableInterface* zoneTable = QAccessible::queryAccessibleInterface(&zones)->tableInterface();
+    ASSERT_NE(zoneTable, nullptr);
+    zones.SetCheckBoxesShown(false);
+    QAccessibleInterface* plain = zoneTable->cellAt(0, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->state().checkable);
+    EXPECT_TRUE(plain->text(QAccessible::Description).isEmpty());
+    zones.SetCheckBoxesShown(true);
+    EXPECT_EQ(zoneTable->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("Check box"));
     wizard->close();
 }
 
