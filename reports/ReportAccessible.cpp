@@ -167,8 +167,9 @@ public:
     PageTable(ReportAccessible& report, QTextTable* table) : PagePart(report), m_table(table)
     {
         const int columns = m_table->columns();
-        // A title: one header cell with words in the first row, nothing else in it.
-        if (columns > 1 && m_table->rows() > 1 && isHeaderCell(m_table->cellAt(0, 0))) {
+        // A title: one header cell with words in the first row, nothing else in it (a section
+        // with nothing to list is its title alone).
+        if (columns > 1 && m_table->rows() > 0 && isHeaderCell(m_table->cellAt(0, 0))) {
             bool alone = true;
             for (int column = m_table->cellAt(0, 0).columnSpan(); column < columns && alone; ++column)
                 alone = cellText(m_table->cellAt(0, column)).isEmpty();

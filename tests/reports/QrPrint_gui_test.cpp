@@ -126,6 +126,11 @@ struct HeardPart {
     bool operator==(const HeardPart&) const = default;
 };
 
+void PrintTo(const HeardPart& part, std::ostream* out)
+{
+    *out << "{role " << part.Role << ", \"" << part.Heard.toStdString() << "\"}";
+}
+
 std::vector<HeardPart> pageParts(QAccessibleInterface& report)
 {
     std::vector<HeardPart> out;
@@ -161,10 +166,10 @@ TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
     ScriptedPrompts prompts;
     open();
     std::vector<int32_t> loops;
-    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+    const int32_t main = AddPanel(network, "Main", "H", 2, 1, &loops); // the second loop stays empty
     ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
     window.PrepareNodeReport(network, main);
-    window.CheckLastEntries(3); // the cause-and-effect sections: the flags' legend follows
+    window.CheckLastEntries(window.EntryCount()); // every section; the flags' legend follows
     ASSERT_TRUE(window.BuildReport());
 
     QAccessibleInterface* report = QAccessible::queryAccessibleInterface(window.WebBrowser);
@@ -176,6 +181,7 @@ TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
         {QAccessible::Table, QStringLiteral("Panel")},
         {QAccessible::Table, QStringLiteral("Day of week")},
         {QAccessible::Table, QStringLiteral("Address")},
+        {QAccessible::Table, QString()}, // the empty loop: its title, no column headers
         {QAccessible::Table, QStringLiteral("I/O")},
         {QAccessible::Table, QStringLiteral("Flags")},
     };
@@ -221,6 +227,11 @@ TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
     EXPECT_EQ(table->cellAt(0, 1), table->caption()) << "the title spans two columns";
     EXPECT_EQ(table->cellAt(3, 0), nullptr);
     EXPECT_EQ(table->cellAt(0, shown->columns()), nullptr);
+
+    QAccessibleInterface* empty = tableNamed(*report, QStringLiteral("Main - Loop 2 (0 Devices)"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->tableInterface()->rowCount(), 1);
+    EXPECT_EQ(empty->tableInterface()->caption(), empty->tableInterface()->cellAt(0, 0));
 
     // A new page is read anew: the second device is heard, nothing of the first page is kept.
     ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 2, 1, "Pump"));
