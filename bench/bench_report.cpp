@@ -5,12 +5,15 @@
 // 800 points offscreen, which is mostly the browser's layout of the page, and the window on the
 // largest site with every entry ticked: from the build to the first part shown it should stay
 // within three times the writer's time, and its peak memory within ten times the page's size.
+// Last, what a screen reader's first look at each shown part of that page costs.
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QTextBrowser>
 
 #include <algorithm>
 #include <chrono>
@@ -254,6 +257,58 @@ void BM_WindowBuildAndShowOnePanel(benchmark::State& state)
     }
 }
 
+// A screen reader on the largest site, every entry ticked: after each Next Part, what a
+// listener's first look at the new part costs: the page's parts listed, each table's size and
+// its last row's first cell. Rows are not walked; the time should stay a small share of the
+// part's own showing.
+void BM_ReaderMeetsEachPartOfTheLargestSite(benchmark::State& state)
+{
+    OpenSite& site = largestSite();
+    TfrmPrint window;
+    window.SetReportFolder(site.dir.path().string());
+    window.SetClock(site.settings.Now);
+    window.PrepareNodeReport(site.network, -1);
+    window.CheckLastEntries(window.EntryCount());
+    window.BuildReport();
+    window.show();
+    QApplication::processEvents();
+    QAccessibleInterface* report = QAccessible::queryAccessibleInterface(window.WebBrowser);
+    double readerMs = 0;
+    double shownMs = 0;
+    int64_t tables = 0;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        if (!window.actNextPart->isEnabled()) {
+            state.SkipWithError("the page ended before the run did");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        window.actNextPart->trigger();
+        QApplication::processEvents();
+        shownMs += corvex::bench::MsSince(start);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < report->childCount(); ++i)
+            if (QAccessibleInterface* part = report->child(i))
+                if (QAccessibleTableInterface* table = part->tableInterface()) {
+                    ++tables;
+                    rows += table->rowCount();
+                    if (QAccessibleInterface* cell = table->cellAt(table->rowCount() - 1, 0))
+                        benchmark::DoNotOptimize(cell->text(QAccessible::Name));
+                }
+        readerMs += corvex::bench::MsSince(start);
+    }
+    window.hide();
+    const double parts = static_cast<double>(state.iterations());
+    state.counters["reader_ms"] = readerMs / parts;
+    state.counters["shown_ms"] = shownMs / parts;
+    state.counters["tables"] = static_cast<double>(tables) / parts;
+    state.counters["rows"] = static_cast<double>(rows) / parts;
+    std::printf("a reader's first look at a part of the largest site: %.2f ms beside %.0f ms to show it "
+                "(%.1f tables, %.0f rows a part)\n",
+                readerMs / parts, shownMs / parts, static_cast<double>(tables) / parts,
+                static_cast<double>(rows) / parts);
+}
+
 } // namespace
 
 // First, so no earlier peak hides the window's where the peak cannot be reset.
@@ -262,6 +317,7 @@ BENCHMARK(BM_WindowNextPartOfTheLargestSite)->Arg(0)->Arg(1)->Unit(benchmark::kM
 BENCHMARK(BM_ReportWholeSite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowBuildAndShowOnePanel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReaderMeetsEachPartOfTheLargestSite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
