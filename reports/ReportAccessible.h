@@ -1,7 +1,11 @@
 #pragma once
 // The report as a screen reader reads it: its words, without the marks the page's layout keeps
 // between table cells (the toolkit's own text interface hands those private characters over
-// as they are). Lines and cells read as the page shows them, one per line.
+// as they are). Lines and cells read as the page shows them, one per line. Its structure too:
+// the page's tables as tables (rows, columns, header cells as column headers, a section's title
+// as the caption) and the words between them as paragraphs, in page order; the tables that
+// only lay the page out read as what they hold. The parts are listed when first asked for
+// after the page changes, a table's cells made when asked for.
 
 class QTextBrowser;
 
