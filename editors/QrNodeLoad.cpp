@@ -636,11 +636,6 @@ bool TfrmNode::CheckLoopSounderTones()
     return restricted;
 }
 
-bool TfrmNode::UsesExtendedTones()
-{
-    return Network && Network->Nodes && corvex::UsesExtendedTones(*Network->Nodes);
-}
-
 void TfrmNode::UpdateBatteryCalculation()
 {
     // The battery page is never shown; its results are only worked out while it is active.

@@ -829,17 +829,4 @@ std::vector<std::string> AddCommands::FreeLoopAddresses(int32_t loop)
     return corvex::FreeLoopAddresses(*network().Nodes, loop);
 }
 
-bool AddCommands::IsAddressFreeInTree(int32_t address) const
-{
-    const NavigatorNode* selected = m_items.ItemTree().FindByKey(m_items.ItemSelectedKey());
-    if (!selected)
-        return true;
-    for (const auto& child : selected->Children) {
-        const std::optional<int32_t> number = ParseDecimalInt32(child->Caption.substr(0, 3));
-        if (number && *number == address)
-            return false;
-    }
-    return true;
-}
-
 } // namespace corvex

@@ -106,8 +106,6 @@ public:
 
     // ---- Lists and checks ----------------------------------------------------------------
     std::vector<std::string> FreeLoopAddresses(int32_t loop);
-    // False when a child of the selected node is captioned with that address.
-    bool IsAddressFreeInTree(int32_t address) const;
 
     // The filter panel and its buttons, the slide timer and the pop-up's repeat items.
     QWidget* pnlApollo = nullptr;

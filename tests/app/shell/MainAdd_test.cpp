@@ -183,8 +183,6 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     EXPECT_TRUE(inList);
     EXPECT_TRUE(window.Project().IsModified());
 
-    EXPECT_FALSE(window.Adds().IsAddressFreeInTree(3));
-    EXPECT_TRUE(window.Adds().IsAddressFreeInTree(4));
     EXPECT_EQ(window.Adds().FreeLoopAddresses(loop).front(), "4");
 
     // "Add 5 New to Config" places five more, at 4 to 8.
