@@ -98,18 +98,6 @@ std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList&
     return panels;
 }
 
-std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes)
-{
-    std::vector<int32_t> addresses;
-    if (nodes.IsOpen() && nodes.First()) {
-        do
-            addresses.push_back(nodes.GetNetworkAddress());
-        while (nodes.Next(nodes.CurrentRecord()));
-    }
-    std::sort(addresses.begin(), addresses.end());
-    return addresses;
-}
-
 // ---- Check texts -------------------------------------------------------------------------
 
 std::string BitToCheckText(int32_t bit, uint8_t value)

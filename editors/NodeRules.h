@@ -52,8 +52,6 @@ bool RemoveAssignmentOfPanel(AssignedPanelList& list, int32_t panel);
 // table order. Moves the node cursor.
 std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList& list, int32_t loadedAddress);
 
-// Network addresses of the live panels in ascending order. Moves the node cursor.
-std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes);
 
 
 // ---- Check texts of the grids ------------------------------------------------------------

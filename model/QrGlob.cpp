@@ -246,34 +246,4 @@ std::optional<double> StrToFloatAnySep(const std::string& text)
     return value;
 }
 
-double FractionOf(double value)
-{
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    if (ec != std::errc())
-        return value;
-    const std::string shown(text, end);
-    const auto dot = shown.find('.');
-    if (dot == std::string::npos || shown.find('e') != std::string::npos)
-        return value;
-    const auto fraction = StrToFloatAnySep("0." + shown.substr(dot + 1));
-    return fraction ? *fraction : value;
-}
-
-void ReadFixedWidthField(int32_t kind, int32_t width, int32_t& position, FieldValue& value,
-                         const std::string& text)
-{
-    std::string field;
-    if (position >= 1 && width > 0 && static_cast<std::size_t>(position) <= text.size())
-        field = text.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(width));
-    field = trimBlanks(field);
-    position += width;
-    if (kind == 1) {
-        const auto number = ParseDecimalInt32(field);
-        value = number ? *number : -1;
-    } else if (kind == 2) {
-        value = field;
-    }
-}
-
 } // namespace corvex
