@@ -92,10 +92,6 @@ void SetEditionNames(const std::string& applicationTitle)
 std::string ProgramVersion() { return "4.90"; }
 std::string ReleaseDate() { return "19/03/2008"; }
 
-bool IsUsaEdition() { return false; }
-bool IsItalianEdition() { return false; }
-bool IsClassTransferSkipped() { return false; }
-
 uint8_t NetworkType() { return edition().networkType; }
 void SetNetworkType(uint8_t type) { edition().networkType = type; }
 

@@ -297,8 +297,6 @@ public:
     // ---- the where-used window's, QrMainNavigator.cpp) ----------------------------------
     std::string SelectedListKey() const;
     std::string SelectedTreeKey() const;
-    // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
-    std::string ReadShellFolder(const std::string& valueName) const;
 
     // ---- Controls by name ----------------------------------------------------------------
     // Every menu item, sub-menu, action, tool button and tool bar the command state sets,

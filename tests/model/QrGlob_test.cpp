@@ -114,7 +114,6 @@ TEST(QrGlob, EditionValues)
     EXPECT_TRUE(ZephraMode());
     EXPECT_EQ(NetworkType(), 0);
     EXPECT_FALSE(DialUpOnlyMode());
-    EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());
     SetEditionNames("Corvex");
     EXPECT_EQ(LiteEditionName(), "Corvex Lite");
     EXPECT_EQ(SinglePanelEditionName(), "Corvex Primo");
