@@ -190,7 +190,7 @@ bool TfrmCEDis::SaveDisablement()
     TNetwork& network = *Network;
     return finishRecord(entryTable(
         "disablement", *network.Disablements, [&network](const std::string& name) { return network.AddDisablement(name); },
-        [&network](const std::string& name, int32_t own) { return network.FindOtherDisablementNamed(name, own); },
+        [this](const std::string& name, int32_t own) { return NameExists(name, own); },
         [&network](int32_t record) { network.DeleteDisablement(record); },
         [](const CEEntryState& state, TDisable& record) { FillDisableRecord(state, record); }));
 }

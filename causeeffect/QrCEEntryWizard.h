@@ -59,7 +59,7 @@ protected:
     // of the controls' state over `fill`.
     template <class Table, class Fill>
     RecordWriter entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
-                          std::function<int32_t(const std::string&, int32_t)> otherNamed,
+                          std::function<bool(const std::string&, int32_t)> nameTaken,
                           std::function<void(int32_t)> remove, Fill fill)
     {
         RecordWriter ops;
@@ -70,7 +70,7 @@ protected:
         ops.Add = std::move(add);
         ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
         ops.CurrentName = [&table] { return table.GetName(); };
-        ops.NameTaken = [otherNamed](const std::string& name, int32_t own) { return otherNamed(name, own) >= 0; };
+        ops.NameTaken = std::move(nameTaken);
         ops.Read = [&table](int32_t record) { return table.Read(record); };
         ops.Write = [this, &table, fill](const std::string& name) {
             const CEEntryState state = stateFromControls();

@@ -207,7 +207,7 @@ bool TfrmCETestWiz::SaveTestMode()
     TNetwork& network = *Network;
     return finishRecord(entryTable(
         "test mode", *network.Tests, [&network](const std::string& name) { return network.AddTest(name); },
-        [&network](const std::string& name, int32_t own) { return network.FindOtherTestNamed(name, own); },
+        [this](const std::string& name, int32_t own) { return NameExists(name, own); },
         [&network](int32_t record) { network.DeleteTest(record); },
         [](const CEEntryState& state, TTest& record) { FillTestRecord(state, record); }));
 }

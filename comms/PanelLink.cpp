@@ -13,20 +13,6 @@ LinkObserver& NullLinkObserver()
     return none;
 }
 
-namespace {
-
-void appendEscaped(std::vector<uint8_t>& out, uint8_t value)
-{
-    if (value == LinkByte::FrameStart || value == LinkByte::Escape) {
-        out.push_back(LinkByte::Escape);
-        out.push_back(value == LinkByte::FrameStart ? LinkByte::EscapedStart : LinkByte::EscapedEscape);
-    } else {
-        out.push_back(value);
-    }
-}
-
-} // namespace
-
 bool IsUnsolicitedCode(uint8_t code)
 {
     return code >= 0xE0 && code <= 0xEF;
@@ -122,22 +108,19 @@ bool PanelLink::SendPacket(uint8_t address, uint8_t command, int32_t length, con
     const int32_t count = std::clamp<int32_t>(length, 0, 255);
     // The frame goes to the port in one write: byte by byte, each write is a system call
     // (and on a USB adapter a transfer of its own) between the bytes of the request.
-    std::vector<uint8_t> frame;
-    frame.reserve(2 * (static_cast<std::size_t>(count) + 5) + 1);
-    frame.push_back(LinkByte::FrameStart);
+    m_frame.clear();
+    m_frame.reserve(2 * (static_cast<std::size_t>(count) + 5) + 1);
+    m_frame.push_back(LinkByte::FrameStart);
     int32_t sum = 0;
-    auto put = [&](uint8_t value) {
-        appendEscaped(frame, value);
-        sum = (sum + value) & 0xFF;
-    };
-    put(static_cast<uint8_t>(TxSequence));
-    put(address);
-    put(command);
-    put(static_cast<uint8_t>(count));
+    SendByteEscaped(static_cast<uint8_t>(TxSequence), sum);
+    SendByteEscaped(address, sum);
+    SendByteEscaped(command, sum);
+    SendByteEscaped(static_cast<uint8_t>(count), sum);
     for (int32_t i = 0; i < count; ++i)
-        put(static_cast<std::size_t>(i) < data.size() ? data[static_cast<std::size_t>(i)] : 0);
-    put(static_cast<uint8_t>(sum));
-    ComPort->write(frame.data(), static_cast<int64_t>(frame.size()));
+        SendByteEscaped(static_cast<std::size_t>(i) < data.size() ? data[static_cast<std::size_t>(i)] : 0, sum);
+    const uint8_t total = static_cast<uint8_t>(sum);
+    SendByteEscaped(total, sum);
+    ComPort->write(m_frame.data(), static_cast<int64_t>(m_frame.size()));
     RxState = RxIdle;
     return true;
 }
@@ -160,14 +143,11 @@ bool PanelLink::SendTextPacket(uint8_t address, uint8_t command, const std::stri
 
 void PanelLink::SendByteEscaped(uint8_t value, int32_t& sum)
 {
-    if (!ComPort || !ComPort->isOpen())
-        return;
     if (value == LinkByte::FrameStart || value == LinkByte::Escape) {
-        const uint8_t pair[2] = {LinkByte::Escape,
-                                 value == LinkByte::FrameStart ? LinkByte::EscapedStart : LinkByte::EscapedEscape};
-        ComPort->write(pair, 2);
+        m_frame.push_back(LinkByte::Escape);
+        m_frame.push_back(value == LinkByte::FrameStart ? LinkByte::EscapedStart : LinkByte::EscapedEscape);
     } else {
-        ComPort->write(&value, 1);
+        m_frame.push_back(value);
     }
     sum = (sum + value) & 0xFF;
 }

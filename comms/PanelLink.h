@@ -89,8 +89,6 @@ public:
     // Data: the first prefixLength bytes of prefix, then the characters of text; 255 at most.
     bool SendTextPacket(uint8_t address, uint8_t command, const std::string& text, int32_t prefixLength,
                         const std::vector<uint8_t>& prefix);
-    // Writes value escaped and adds it to sum (mod 256). Nothing when the port is closed.
-    void SendByteEscaped(uint8_t value, int32_t& sum);
     // Zeroes ReplyBuffer bytes 0..255.
     void ClearReply();
 
@@ -160,9 +158,13 @@ public:
 private:
     void handleByte(uint8_t byte);
     void readWaiting();
+    // Appends value, escaped, to the frame SendPacket is building and adds it to sum (mod 256).
+    void SendByteEscaped(uint8_t value, int32_t& sum);
 
     Clock* m_clock;
     LinkObserver* m_observer;
+    // The frame being built, kept so that each send reuses its storage.
+    std::vector<uint8_t> m_frame;
     bool m_escape = false;
     int32_t m_sum = 0;
     std::size_t m_dataIndex = 0;

@@ -490,7 +490,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
     }
     nodes.WriteCurrent();
-    const bool second = letter == 'U';
+    const bool second = nodes.UsesProtocolU();
     if (second != ZephraMode()) {
         SetZephraMode(second);
         m_pendingSecondType = second;

@@ -138,11 +138,6 @@ int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderTone
     return 0;
 }
 
-std::size_t CauseEffectCountPosition(double protocol)
-{
-    return protocol > 4.9 ? 150 : 143;
-}
-
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
                                                        bool secondModel)
 {

@@ -78,8 +78,6 @@ struct PanelSettingsFields {
 // is not a valid time.
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
                                                        bool secondModel);
-// Where C stands: 143 with the two-digit times, 150 with the hour bits.
-std::size_t CauseEffectCountPosition(double protocol);
 
 // ---- Network-interface masks (command 44) -----------------------------------------------
 struct MaskEntry {

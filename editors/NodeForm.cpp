@@ -213,7 +213,7 @@ bool ReadRepeaters(TNetwork& network, int32_t nodeRecord, NodeForm& form)
     for (int32_t k = 1; k <= 16; ++k) {
         if (!channels.Find(module, k))
             continue;
-        form.RepeaterFitted[static_cast<std::size_t>(k - 1)] = channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0;
+        form.RepeaterFitted[static_cast<std::size_t>(k - 1)] = channels.GetRepeaterFitted() != 0;
         form.RepeaterText[static_cast<std::size_t>(k - 1)] = channels.GetChannelName();
     }
     return true;
@@ -411,7 +411,7 @@ bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm
     for (int32_t k = 1; k <= 16; ++k) {
         if (!channels.Find(module, k))
             continue;
-        channels.Buffer().setByte(IOChanField::RepeaterFitted, f.RepeaterFitted[static_cast<std::size_t>(k - 1)]);
+        channels.SetRepeaterFitted(f.RepeaterFitted[static_cast<std::size_t>(k - 1)]);
         channels.SetChannelName(f.RepeaterText[static_cast<std::size_t>(k - 1)].substr(0, IOChanField::NameCapacity));
         written = channels.WriteCurrent() && written;
     }

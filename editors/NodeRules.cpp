@@ -27,15 +27,6 @@ bool NodeWindowHost::SecondFileType() const
     return ZephraMode();
 }
 
-namespace {
-
-bool IsNetworkAddress(int32_t value)
-{
-    return value >= 1 && value <= 64;
-}
-
-} // namespace
-
 // ---- Virtual nodes ---------------------------------------------------------------------
 
 AssignedPanelList BuildAssignedPanelList(TNetNode& nodes)
@@ -105,40 +96,6 @@ std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList&
             panels.push_back(address);
     } while (nodes.Next(nodes.CurrentRecord()));
     return panels;
-}
-
-std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes)
-{
-    std::vector<int32_t> addresses;
-    if (nodes.IsOpen() && nodes.First()) {
-        do
-            addresses.push_back(nodes.GetNetworkAddress());
-        while (nodes.Next(nodes.CurrentRecord()));
-    }
-    std::sort(addresses.begin(), addresses.end());
-    return addresses;
-}
-
-std::array<uint8_t, VirtualNodeTableSize> VirtualNodeTableOfList(const AssignedPanelList& list)
-{
-    std::array<uint8_t, VirtualNodeTableSize> table{};
-    for (const TOEMNodesAssignedPanels& entry : list) {
-        if (!IsNetworkAddress(entry.AssignedPanel) || !IsNetworkAddress(entry.VirtualNode))
-            continue;
-        table[static_cast<std::size_t>(entry.AssignedPanel - 1)] = static_cast<uint8_t>(entry.VirtualNode);
-    }
-    return table;
-}
-
-AssignedPanelList AssignedPanelListOfTable(const std::vector<uint8_t>& table)
-{
-    AssignedPanelList list;
-    const std::size_t count = std::min(table.size(), VirtualNodeTableSize);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (IsNetworkAddress(table[i]))
-            list.push_back({table[i], static_cast<int32_t>(i + 1)});
-    }
-    return list;
 }
 
 // ---- Check texts -------------------------------------------------------------------------

@@ -52,17 +52,7 @@ bool RemoveAssignmentOfPanel(AssignedPanelList& list, int32_t panel);
 // table order. Moves the node cursor.
 std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList& list, int32_t loadedAddress);
 
-// Network addresses of the live panels in ascending order. Moves the node cursor.
-std::vector<int32_t> SortedPanelAddresses(TNetNode& nodes);
 
-// The table sent to a panel: byte (assigned panel - 1) holds the virtual node's address,
-// every other byte 0. Entries naming an address outside 1..64 are left out.
-inline constexpr std::size_t VirtualNodeTableSize = 64;
-std::array<uint8_t, VirtualNodeTableSize> VirtualNodeTableOfList(const AssignedPanelList& list);
-// A table read back from a panel: one entry (byte, position) for every position 1..64 whose
-// byte is a network address 1..64 (0 and 127 mean none; anything else is not an address).
-// Bytes past the 64th are ignored; a short table gives the entries it has.
-AssignedPanelList AssignedPanelListOfTable(const std::vector<uint8_t>& table);
 
 // ---- Check texts of the grids ------------------------------------------------------------
 

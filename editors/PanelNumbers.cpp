@@ -44,14 +44,11 @@ std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
     return free;
 }
 
-std::vector<std::string> SortedPanelNumbers(TNetNode& nodes)
+std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes)
 {
     std::vector<int32_t> addresses = liveAddresses(nodes);
-    std::stable_sort(addresses.begin(), addresses.end());
-    std::vector<std::string> texts;
-    for (int32_t a : addresses)
-        texts.push_back(std::to_string(a));
-    return texts;
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
 }
 
 void RenumberNetworkLoops(TNetNode& nodes)

@@ -15,8 +15,8 @@ class TNetNode;
 // "1".."64" without the address of any live panel; the node cursor is put back on
 // currentNode afterwards.
 std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode);
-// The addresses of all live panels in decimal, ascending by value.
-std::vector<std::string> SortedPanelNumbers(TNetNode& nodes);
+// The network addresses of all live panels, ascending. Moves the node cursor.
+std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes);
 // Numbers the loops across the network: the loop panel (A, H, U) with the lowest address
 // starts at 0; a panel whose loops are offset continues from the panel before it (panels
 // without loops count as offset), any other starts again at 0. Records are written only when

@@ -69,7 +69,6 @@ public:
     void FormShow();
     void ArrangePanelDataTab();
     bool CheckLoopSounderTones();
-    bool UsesExtendedTones();
     void UpdateBatteryCalculation();
 
     // ---- Virtual nodes -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Preparing, loading and showing the panel settings window.
 #include "editors/QrNode.h"
 
+#include "editors/PanelNumbers.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
@@ -377,7 +378,7 @@ void TfrmNode::FillClassBLists()
         return;
     const int first = cmbClassb1->currentIndex();
     const int last = cmbClassb2->currentIndex();
-    const std::vector<int32_t> addresses = SortedPanelAddresses(*Network->Nodes);
+    const std::vector<int32_t> addresses = SortedPanelNumbers(*Network->Nodes);
     for (QComboBox* box : {cmbClassb1, cmbClassb2}) {
         const QSignalBlocker block(box);
         box->clear();
@@ -634,11 +635,6 @@ bool TfrmNode::CheckLoopSounderTones()
         mSounderTones->setStyleSheet(QStringLiteral("color: black"));
     }
     return restricted;
-}
-
-bool TfrmNode::UsesExtendedTones()
-{
-    return Network && Network->Nodes && corvex::UsesExtendedTones(*Network->Nodes);
 }
 
 void TfrmNode::UpdateBatteryCalculation()

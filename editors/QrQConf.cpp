@@ -690,11 +690,6 @@ QConfSort TfrmQConf::SortOrder()
     return g_sortOrder;
 }
 
-bool TfrmQConf::PairingOn()
-{
-    return g_pairing;
-}
-
 QTableWidget* TfrmQConf::ActiveGrid() const
 {
     return Grid(ActiveLoop());

@@ -146,7 +146,6 @@ public:
     int32_t ActiveLoop() const;
     bool TabShown(int32_t loop) const;
     static QConfSort SortOrder();
-    static bool PairingOn();
 
     QComboBox* cmbPanel = nullptr;
     QLabel* lblPanel = nullptr;

@@ -104,29 +104,14 @@ uint8_t IOPointTable::GetFollowsEvacuate() const
     return m_buffer.getByte(IOPointField::FollowsEvacuate);
 }
 
-void IOPointTable::SetFollowsEvacuate(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsEvacuate, v);
-}
-
 uint8_t IOPointTable::GetFollowsFire() const
 {
     return m_buffer.getByte(IOPointField::FollowsFire);
 }
 
-void IOPointTable::SetFollowsFire(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::FollowsFire, v);
-}
-
 uint8_t IOPointTable::GetSilenceable() const
 {
     return m_buffer.getByte(IOPointField::Silenceable);
-}
-
-void IOPointTable::SetSilenceable(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::Silenceable, v);
 }
 
 uint8_t IOPointTable::GetFollowsPreAlarm() const

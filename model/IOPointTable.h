@@ -46,11 +46,8 @@ public:
     uint8_t GetBypassOutputDelays() const;
     void SetBypassOutputDelays(uint8_t v);
     uint8_t GetFollowsEvacuate() const;
-    void SetFollowsEvacuate(uint8_t v);
     uint8_t GetFollowsFire() const;
-    void SetFollowsFire(uint8_t v);
     uint8_t GetSilenceable() const;
-    void SetSilenceable(uint8_t v);
     uint8_t GetFollowsPreAlarm() const;
     uint8_t GetFollowsFault() const;
     uint8_t GetFollowsAlert() const;

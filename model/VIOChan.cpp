@@ -300,11 +300,6 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TIOChannel::GetOwnNumber() const
-{
-    return m_buffer.getUInt16(IOChanField::OwnNumber);
-}
-
 uint16_t TIOChannel::GetModuleNumber() const
 {
     return m_buffer.getUInt16(IOChanField::ModuleNumber);
@@ -348,11 +343,6 @@ void TIOChannel::SetMimicLedMode(int16_t v)
 int16_t TIOChannel::GetOutputType() const
 {
     return m_buffer.getInt16(IOChanField::OutputType);
-}
-
-void TIOChannel::SetOutputType(int16_t v)
-{
-    m_buffer.setInt16(IOChanField::OutputType, v);
 }
 
 uint8_t TIOChannel::GetNotFitted() const

@@ -53,7 +53,6 @@ public:
     static std::string ZoneBoardChannelName(int32_t channel, bool longForm);
 
     // Fields of the current record (the point settings: IOPointTable).
-    uint16_t GetOwnNumber() const;
     uint16_t GetModuleNumber() const;
     int16_t GetZone() const;
     void SetZone(int16_t v);
@@ -67,7 +66,6 @@ public:
     int16_t GetMimicLedMode() const;
     void SetMimicLedMode(int16_t v);
     int16_t GetOutputType() const;
-    void SetOutputType(int16_t v);
     uint8_t GetNotFitted() const;
     uint8_t GetRepeaterFitted() const;
     void SetRepeaterFitted(uint8_t v);

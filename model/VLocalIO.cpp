@@ -178,29 +178,4 @@ int16_t TLocalIO::GetOutputType() const
     return m_buffer.getInt16(LIOField::OutputType);
 }
 
-void TLocalIO::SetOutputType(int16_t v)
-{
-    m_buffer.setInt16(LIOField::OutputType, v);
-}
-
-void TLocalIO::SetZoneIndicator(int16_t v)
-{
-    m_buffer.setInt16(LIOField::ZoneIndicator, v);
-}
-
-void TLocalIO::SetZoneIndicator2(int16_t v)
-{
-    m_buffer.setInt16(LIOField::ZoneIndicator2, v);
-}
-
-void TLocalIO::SetAcFailureReport(uint8_t v)
-{
-    m_buffer.setByte(LIOField::AcFailureReport, v);
-}
-
-void TLocalIO::SetResettable(uint8_t v)
-{
-    m_buffer.setByte(LIOField::Resettable, v);
-}
-
 } // namespace corvex

@@ -47,11 +47,6 @@ public:
     int16_t GetOutputMode() const;
     void SetOutputMode(int16_t v);
     int16_t GetOutputType() const;
-    void SetOutputType(int16_t v);
-    void SetZoneIndicator(int16_t v);
-    void SetZoneIndicator2(int16_t v);
-    void SetAcFailureReport(uint8_t v);
-    void SetResettable(uint8_t v);
 };
 
 } // namespace corvex

@@ -244,11 +244,6 @@ int16_t TLoop::GetLoopNumber() const
     return m_buffer.getInt16(LoopField::LoopNumber);
 }
 
-void TLoop::SetLoopNumber(int16_t v)
-{
-    m_buffer.setInt16(LoopField::LoopNumber, v);
-}
-
 std::string TLoop::GetName() const
 {
     return m_buffer.getString(LoopField::Name, LoopField::NameCapacity);

@@ -78,7 +78,6 @@ public:
     uint16_t GetOwnNumber() const;
     uint16_t GetNodeNumber() const;
     int16_t GetLoopNumber() const;
-    void SetLoopNumber(int16_t v);
     std::string GetName() const;
     int16_t GetDeviceCount() const;
     void SetDeviceCount(int16_t v);

@@ -304,7 +304,7 @@ void TNetNode::MarkVireoPanel()
 
 void TNetNode::markBatteryStale()
 {
-    if (m_buffer.getByte(NodeField::BatteryStale) == 0) {
+    if (!GetBatteryStale()) {
         m_buffer.setByte(NodeField::BatteryStale, 1);
         WriteCurrent();
     }
@@ -473,7 +473,7 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
     double alarm = 0;
     if (m_buffer.getSingle(NodeField::CachedQuiescent) == 0.0f || m_buffer.getSingle(NodeField::CachedAlarm) == 0.0f)
         m_buffer.setByte(NodeField::BatteryStale, 1);
-    if (m_buffer.getByte(NodeField::BatteryStale) != 0) {
+    if (GetBatteryStale()) {
         const int32_t panelVolume = GetDefaultVolume();
         if (Loops && Loops->FindFirst(node)) {
             TDevice& devices = *Loops->Devices;

@@ -176,11 +176,4 @@ bool WorkFolders::IsWorkFolderName(const std::string& name)
     return true;
 }
 
-std::optional<std::string> WorkFolders::PathInside(const std::string& folder, const std::string& name)
-{
-    if (!IsSafeBareName(name))
-        return std::nullopt;
-    return (std::filesystem::path(folder) / name).string();
-}
-
 } // namespace corvex

@@ -36,8 +36,6 @@ public:
     // True for the names createWorkFolder gives.
     static bool IsWorkFolderName(const std::string& name);
 
-    // The path of a file inside folder, or nothing when name is not a safe bare name.
-    static std::optional<std::string> PathInside(const std::string& folder, const std::string& name);
 
 private:
     std::string m_root;

@@ -106,44 +106,15 @@ void TGPanel::SetPercent(int32_t percent)
     update();
 }
 
-void TGPanel::SetBevelInner(TBevelCut cut)
-{
-    m_bevelInner = cut;
-    update();
-}
-
 void TGPanel::SetBevelOuter(TBevelCut cut)
 {
     m_bevelOuter = cut;
     update();
 }
 
-void TGPanel::SetBevelWidth(int32_t width)
-{
-    m_bevelWidth = std::max(1, width);
-    update();
-}
-
-void TGPanel::SetCaption(const QString& caption)
-{
-    m_caption = caption;
-    update();
-}
-
-void TGPanel::SetColor(const QColor& colour)
-{
-    m_color = colour;
-    update();
-}
-
 int32_t TGPanel::BevelSize() const
 {
-    int32_t size = 0;
-    if (addsBevel(m_bevelInner))
-        size += m_bevelWidth;
-    if (addsBevel(m_bevelOuter))
-        size += m_bevelWidth;
-    return size;
+    return addsBevel(m_bevelOuter) ? 1 : 0;
 }
 
 void TGPanel::paintEvent(QPaintEvent*)
@@ -157,29 +128,17 @@ void TGPanel::Paint(QPainter& painter)
     QRect inside = rect();
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
-    auto bevel = [&](TBevelCut cut) {
-        if (cut == TBevelCut::bvNone)
-            return;
-        if (addsBevel(cut)) {
-            const QColor topLeft = cut == TBevelCut::bvRaised ? light : shadow;
-            const QColor bottomRight = cut == TBevelCut::bvRaised ? shadow : light;
-            for (int i = 0; i < m_bevelWidth && inside.width() > 0 && inside.height() > 0; ++i) {
-                painter.fillRect(QRect(inside.left(), inside.top(), inside.width(), 1), topLeft);
-                painter.fillRect(QRect(inside.left(), inside.top(), 1, inside.height()), topLeft);
-                painter.fillRect(QRect(inside.left(), inside.bottom(), inside.width(), 1), bottomRight);
-                painter.fillRect(QRect(inside.right(), inside.top(), 1, inside.height()), bottomRight);
-                inside.adjust(1, 1, -1, -1);
-            }
-        }
-    };
-    bevel(m_bevelOuter);
-    bevel(m_bevelInner);
+    if (addsBevel(m_bevelOuter) && inside.width() > 0 && inside.height() > 0) {
+        const QColor topLeft = m_bevelOuter == TBevelCut::bvRaised ? light : shadow;
+        const QColor bottomRight = m_bevelOuter == TBevelCut::bvRaised ? shadow : light;
+        painter.fillRect(QRect(inside.left(), inside.top(), inside.width(), 1), topLeft);
+        painter.fillRect(QRect(inside.left(), inside.top(), 1, inside.height()), topLeft);
+        painter.fillRect(QRect(inside.left(), inside.bottom(), inside.width(), 1), bottomRight);
+        painter.fillRect(QRect(inside.right(), inside.top(), 1, inside.height()), bottomRight);
+        inside.adjust(1, 1, -1, -1);
+    }
     if (inside.width() > 0 && inside.height() > 0)
         painter.fillRect(inside, m_color);
-    if (!m_caption.isEmpty()) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(inside, Qt::AlignCenter, m_caption);
-    }
     if (m_active)
         DrawGradient(painter);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A panel that paints a linear colour gradient over its inside, in one or two stretches:
 // Color_1 to Color_2 over the first Percent of its length, then Color_2 to Color_3. It is
-// otherwise a plain panel with bevels and a caption. The bands are computed by
+// otherwise a plain panel with an outer bevel. The bands are computed by
 // GradientBands(), a plain function, so the arithmetic can be checked without painting.
 
 #include <QColor>
@@ -48,22 +48,15 @@ public:
     void SetPercent(int32_t percent);
 
     // ---- Panel ---------------------------------------------------------------------------
-    TBevelCut BevelInner() const { return m_bevelInner; }
     TBevelCut BevelOuter() const { return m_bevelOuter; }
-    int32_t BevelWidth() const { return m_bevelWidth; }
-    void SetBevelInner(TBevelCut cut);
     void SetBevelOuter(TBevelCut cut);
-    void SetBevelWidth(int32_t width);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString& caption);
-    // The panel's own colour, under the gradient.
+    // The panel's own colour, under the gradient: the window colour of its palette when made.
     QColor Color() const { return m_color; }
-    void SetColor(const QColor& colour);
 
-    // The width taken by the bevels on each side.
+    // The width taken by the bevel on each side (one pixel when lowered or raised).
     int32_t BevelSize() const;
 
-    // The panel's painting (bevels, colour, caption, then the gradient when Active) into
+    // The panel's painting (bevel, colour, then the gradient when Active) into
     // any painter over the panel's rectangle.
     void Paint(QPainter& painter);
     void DrawGradient(QPainter& painter);
@@ -86,10 +79,7 @@ private:
     QColor m_color3 = Qt::cyan;
     bool m_horizontal = true;
     int32_t m_percent = 100;
-    TBevelCut m_bevelInner = TBevelCut::bvNone;
     TBevelCut m_bevelOuter = TBevelCut::bvRaised;
-    int32_t m_bevelWidth = 1;
-    QString m_caption;
     QColor m_color;
 };
 

@@ -470,7 +470,8 @@ void AddCommands::AddModem(const std::string& key, const std::string& targetKey,
     tree.Sort();
 }
 
-bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex)
+bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                              int32_t count)
 {
     (void)targetIndex;
     if (!ParseDeviceKey(key))
@@ -507,7 +508,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         return false;
     HostDialog hosts(*frmHost);
     const bool placed =
-        m_adder->PlaceDevice(loop, key, tree.FindByKey(loopKey), ItemKeyLetter(targetKey) == 'D', &hosts);
+        m_adder->PlaceDevices(loop, key, tree.FindByKey(loopKey), ItemKeyLetter(targetKey) == 'D', count, &hosts) > 0;
     if (placed) {
         tree.Sort();
         // A host's node is rebuilt beside its new sounder: the view selects the selected
@@ -570,13 +571,7 @@ void AddCommands::AddFromPalette(const std::string& key, const std::string& targ
             palette.scrollToItem(palette.currentItem());
         }
     } else {
-        const std::optional<DeviceKey> device = ParseDeviceKey(key);
-        if (!device)
-            return;
-        const int32_t count = IsBaseSounderAux(device->Type, false) ? 1 : repeat;
-        for (int32_t n = 0; n < count; ++n)
-            if (!PlaceDevice(key, targetKey, targetIndex))
-                break;
+        PlaceDevice(key, targetKey, targetIndex, repeat);
     }
     m_items.ItemUpdateCommandState();
 }
@@ -827,19 +822,6 @@ QMimeData* AddCommands::DragData() const
 std::vector<std::string> AddCommands::FreeLoopAddresses(int32_t loop)
 {
     return corvex::FreeLoopAddresses(*network().Nodes, loop);
-}
-
-bool AddCommands::IsAddressFreeInTree(int32_t address) const
-{
-    const NavigatorNode* selected = m_items.ItemTree().FindByKey(m_items.ItemSelectedKey());
-    if (!selected)
-        return true;
-    for (const auto& child : selected->Children) {
-        const std::optional<int32_t> number = ParseDecimalInt32(child->Caption.substr(0, 3));
-        if (number && *number == address)
-            return false;
-    }
-    return true;
 }
 
 } // namespace corvex

@@ -61,7 +61,10 @@ public:
     void AddPanel(const std::string& key, bool vireo, bool option);
     void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
     void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    // Places the device entry on the target's loop count times (a base sounder once), stopping
+    // at the first refusal; true when one was placed.
+    bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                     int32_t count = 1);
     void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
     // The entry of the drag key on the target (empty: the selection); repeat > 0 places a
     // device entry that many times.
@@ -106,8 +109,6 @@ public:
 
     // ---- Lists and checks ----------------------------------------------------------------
     std::vector<std::string> FreeLoopAddresses(int32_t loop);
-    // False when a child of the selected node is captioned with that address.
-    bool IsAddressFreeInTree(int32_t address) const;
 
     // The filter panel and its buttons, the slide timer and the pop-up's repeat items.
     QWidget* pnlApollo = nullptr;

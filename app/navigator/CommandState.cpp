@@ -348,12 +348,6 @@ const ControlState* CommandState::Find(const std::string& name) const
     return it == Controls.end() ? nullptr : &it->second;
 }
 
-bool CommandState::IsEnabled(const std::string& name, bool fallback) const
-{
-    const ControlState* control = Find(name);
-    return control && control->Enabled ? *control->Enabled : fallback;
-}
-
 CommandState UpdateCommandState(const CommandInputs& inputs)
 {
     CommandState state;

@@ -62,8 +62,6 @@ struct CommandState {
 
     // The control's settings; nullptr when the rules leave it alone.
     const ControlState* Find(const std::string& name) const;
-    // The value set, or the fallback.
-    bool IsEnabled(const std::string& name, bool fallback = false) const;
 };
 
 CommandState UpdateCommandState(const CommandInputs& inputs);

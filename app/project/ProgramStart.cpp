@@ -61,15 +61,6 @@ const ToolkitOption* toolkitOption(const std::string& argument, bool& valueAttac
     return nullptr;
 }
 
-std::vector<std::string> encodedArguments(const QStringList& arguments)
-{
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(arguments.size()));
-    for (const QString& argument : arguments)
-        out.push_back(QFile::encodeName(argument).toStdString());
-    return out;
-}
-
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -90,11 +81,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     if (arguments.size() > 2)
         line.Third = arguments[2];
     return line;
-}
-
-CommandLine ParseCommandLine(const QStringList& arguments)
-{
-    return ParseCommandLine(encodedArguments(arguments));
 }
 
 QString UsageText()
@@ -163,11 +149,6 @@ StartRequest ReadStartArguments(const std::vector<std::string>& arguments)
         request.Line = ParseCommandLine(plain);
     }
     return request;
-}
-
-StartRequest ReadStartArguments(const QStringList& arguments)
-{
-    return ReadStartArguments(encodedArguments(arguments));
 }
 
 std::optional<int> AnswerWithoutWindow(const StartRequest& request)

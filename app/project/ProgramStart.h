@@ -2,7 +2,7 @@
 // What the program body decides before the main window takes over: the dial-up-only start,
 // the command line, and the temporary program folder.
 
-#include <QStringList>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -29,8 +29,6 @@ struct CommandLine {
 // (a file name need not be valid text). A sole "P", "S" or "A" that names no file is the
 // desktop's action started without a file: no project, that action.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-// The same for arguments held as text (each in the file system's encoding).
-CommandLine ParseCommandLine(const QStringList& arguments);
 
 // What a start asks for: the window, or an answer printed without one.
 enum class StartMode { Window, Help, Version, Error };
@@ -46,7 +44,6 @@ struct StartRequest {
 // answer without a window; the toolkit's own options (such as "-platform NAME") are left to it;
 // any other option is an error.
 StartRequest ReadStartArguments(const std::vector<std::string>& arguments);
-StartRequest ReadStartArguments(const QStringList& arguments);
 QString UsageText();
 QString VersionText();
 // Prints a request that needs no window (help and version on standard output, an error on

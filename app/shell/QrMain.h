@@ -283,8 +283,6 @@ public:
     void TreeViewEndDrag();
     void lstAddEnter();
     void lstAddExit();
-    // Palette order: by caption without regard to case.
-    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
     void lstAddChange();
     // The key of the running drag: the palette's, the navigator's or the notes page's.
     std::string DragKey;
@@ -299,8 +297,6 @@ public:
     // ---- the where-used window's, QrMainNavigator.cpp) ----------------------------------
     std::string SelectedListKey() const;
     std::string SelectedTreeKey() const;
-    // The user's folder of that name ("Personal": documents, "Desktop"); empty when unknown.
-    std::string ReadShellFolder(const std::string& valueName) const;
 
     // ---- Controls by name ----------------------------------------------------------------
     // Every menu item, sub-menu, action, tool button and tool bar the command state sets,

@@ -135,11 +135,6 @@ void TfrmMain::lstAddExit()
     Adds().ShowPaletteHint();
 }
 
-bool TfrmMain::lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b)
-{
-    return AddCommands::PaletteCompare(a, b);
-}
-
 void TfrmMain::lstAddChange()
 {
     Adds().PaletteChanged();

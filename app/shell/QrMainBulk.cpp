@@ -51,22 +51,22 @@ BulkEditCommands& TfrmMain::Bulk()
 
 void TfrmMain::actQuickConfigExecute()
 {
-    m_units->bulk->RunQuickConfigCommand();
+    Bulk().RunQuickConfigCommand();
 }
 
 void TfrmMain::mnuZoneManagerClick()
 {
-    m_units->bulk->RunZoneManager();
+    Bulk().RunZoneManager();
 }
 
 void TfrmMain::mnuSensClick()
 {
-    m_units->bulk->RunSensitivityManager();
+    Bulk().RunSensitivityManager();
 }
 
 void TfrmMain::cmdLoopMgrClick()
 {
-    m_units->bulk->RunLoopManager();
+    Bulk().RunLoopManager();
 }
 
 } // namespace corvex

@@ -26,22 +26,22 @@ constexpr int WebPage = 2;
 void TfrmMain::buildWebPage()
 {
     m_units->help = std::make_shared<HelpPage>(pgcMain, this);
-    pgcMain->addTab(m_units->help->tabweb, QStringLiteral("Web"));
+    pgcMain->addTab(Help().tabweb, QStringLiteral("Web"));
     connectCommands(*this, {
-        {"cmdConnectWeb", m_units->help->cmdConnectWeb, &TfrmMain::cmdConnectWebClick},
-        {"tlbback", m_units->help->tlbback, &TfrmMain::tlbbackClick},
-        {"tlbforward", m_units->help->tlbforward, &TfrmMain::tlbforwardClick},
-        {"tlbstop", m_units->help->tlbstop, &TfrmMain::tlbstopClick},
-        {"tlbrefresh", m_units->help->tlbrefresh, &TfrmMain::tlbrefreshClick},
-        {"cmdHideWeb", m_units->help->cmdHideWeb, &TfrmMain::CollapseAddBar},
-        {"btnCloseHelp", m_units->help->btnCloseHelp, &TfrmMain::btnCloseHelpClick},
-        {"TfrmMain::mnupopWeb", m_units->help->mnuwebstop, &TfrmMain::mnuwebstopClick},
-        {"TfrmMain::mnupopWeb", m_units->help->mnuwebback, &TfrmMain::mnuwebbackClick},
-        {"TfrmMain::mnupopWeb", m_units->help->mnuwebforward, &TfrmMain::mnuwebforwardClick},
-        {"TfrmMain::mnupopWeb", m_units->help->mnuwebrefresh, &TfrmMain::mnuwebrefreshClick},
+        {"cmdConnectWeb", Help().cmdConnectWeb, &TfrmMain::cmdConnectWebClick},
+        {"tlbback", Help().tlbback, &TfrmMain::tlbbackClick},
+        {"tlbforward", Help().tlbforward, &TfrmMain::tlbforwardClick},
+        {"tlbstop", Help().tlbstop, &TfrmMain::tlbstopClick},
+        {"tlbrefresh", Help().tlbrefresh, &TfrmMain::tlbrefreshClick},
+        {"cmdHideWeb", Help().cmdHideWeb, &TfrmMain::CollapseAddBar},
+        {"btnCloseHelp", Help().btnCloseHelp, &TfrmMain::btnCloseHelpClick},
+        {"TfrmMain::mnupopWeb", Help().mnuwebstop, &TfrmMain::mnuwebstopClick},
+        {"TfrmMain::mnupopWeb", Help().mnuwebback, &TfrmMain::mnuwebbackClick},
+        {"TfrmMain::mnupopWeb", Help().mnuwebforward, &TfrmMain::mnuwebforwardClick},
+        {"TfrmMain::mnupopWeb", Help().mnuwebrefresh, &TfrmMain::mnuwebrefreshClick},
     });
-    connect(m_units->help->cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
-    connect(m_units->help->WebBrowser, &QTextBrowser::anchorClicked, this,
+    connect(Help().cmdmin, &QAction::triggered, actHelp, Guarded("TfrmMain::cmdminClick", [this] { actHelp->trigger(); }));
+    connect(Help().WebBrowser, &QTextBrowser::anchorClicked, this,
             Guarded("TfrmMain::WebBrowserAnchorClicked", [this](const QUrl& url) { WebBrowserAnchorClicked(url); }));
 }
 
@@ -56,7 +56,7 @@ void TfrmMain::connectHelpHandlers()
         {"TfrmMain::actPrintExecute", actPrint, &TfrmMain::actPrintExecute},
         {"TfrmMain::actUpdateExecute", actUpdate, &TfrmMain::actUpdateExecute},
     });
-    frmPrint->SetHelpHandler([this](const QString& topic) { m_units->help->ShowHelpTopic(topic, frmPrint); });
+    frmPrint->SetHelpHandler([this](const QString& topic) { Help().ShowHelpTopic(topic, frmPrint); });
 }
 
 void TfrmMain::buildTaskPane()
@@ -87,60 +87,60 @@ void TfrmMain::actHelpExecute()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    m_units->help->ShowHelp();
+    Help().ShowHelp();
 }
 
 void TfrmMain::ShowOnlineHelp()
 {
     cmdfullsizeClick();
     pgcMain->setCurrentIndex(WebPage);
-    m_units->help->OpenOnlineHelp();
+    Help().OpenOnlineHelp();
 }
 
 void TfrmMain::cmdConnectWebClick()
 {
-    m_units->help->ConnectWeb();
+    Help().ConnectWeb();
 }
 
 void TfrmMain::UpdateConnectWebHint()
 {
     if (m_units->help)
-        m_units->help->UpdateConnectWebHint(IsPanelKey(m_selectedKey));
+        Help().UpdateConnectWebHint(IsPanelKey(m_selectedKey));
 }
 
 void TfrmMain::WebBrowserAnchorClicked(const QUrl& url)
 {
-    m_units->help->FollowLink(*m_units->help->WebBrowser, url);
+    Help().FollowLink(*Help().WebBrowser, url);
 }
 
 void TfrmMain::mnuwebstopClick()
 {
-    m_units->help->Stop();
+    Help().Stop();
 }
 
 void TfrmMain::mnuwebbackClick()
 {
-    m_units->help->Back();
+    Help().Back();
 }
 
 void TfrmMain::mnuwebforwardClick()
 {
-    m_units->help->Forward();
+    Help().Forward();
 }
 
 void TfrmMain::mnuwebrefreshClick()
 {
-    m_units->help->Refresh();
+    Help().Refresh();
 }
 
 void TfrmMain::AboutHelp1Click()
 {
-    m_units->help->AboutOnlineHelp();
+    Help().AboutOnlineHelp();
 }
 
 void TfrmMain::mnuSubmitCommentBugReportClick()
 {
-    m_units->help->SubmitCommentBugReport();
+    Help().SubmitCommentBugReport();
 }
 
 // ---- Task pane -------------------------------------------------------------------------------

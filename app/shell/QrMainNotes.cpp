@@ -57,10 +57,10 @@ void TfrmMain::buildNotesPage()
 {
     m_units->notesWindow = std::make_shared<MainNotesWindow>(*this);
     m_units->notes = std::make_shared<NotesPage>(*m_units->notesWindow, pgcMain, QString::fromLatin1(DragKeyMime));
-    m_controls["tlbnotes"] = m_units->notes->tlbnotes;
-    pgcMain->addTab(m_units->notes->tabNotes, QStringLiteral("Notes"));
+    m_controls["tlbnotes"] = Notes().tlbnotes;
+    pgcMain->addTab(Notes().tabNotes, QStringLiteral("Notes"));
 
-    TNotesEdit* notes = m_units->notes->txtnotes;
+    TNotesEdit* notes = Notes().txtnotes;
     notes->StartDrag = [this](const QString& selection) { return txtnotesStartDrag(selection); };
     notes->MouseDown = [this](Qt::MouseButton button) { txtnotesMouseDown(button); };
     notes->MouseUp = [this](Qt::MouseButton button) { txtnotesMouseUp(button); };
@@ -70,26 +70,26 @@ void TfrmMain::buildNotesPage()
     connect(notes, &QTextEdit::textChanged, this, Guarded("TfrmMain::txtnotesChange", [this] { txtnotesChange(); }));
 
     connectCommands(*this, {
-        {"TfrmMain::mnuShowtlbNotesClick", m_units->notes->mnuShowtlbNotes, &TfrmMain::mnuShowtlbNotesClick},
-        {"mnutxtUndo", m_units->notes->mnutxtUndo, &TfrmMain::mnutxtUndoClick},
-        {"mnutxtCut", m_units->notes->mnutxtCut, &TfrmMain::mnutxtCutClick},
-        {"mnutxtCopy", m_units->notes->mnutxtCopy, &TfrmMain::mnutxtCopyClick},
-        {"mnutxtPaste", m_units->notes->mnutxtPaste, &TfrmMain::mnutxtPasteClick},
-        {"mnutxtSelAll", m_units->notes->mnutxtSelAll, &TfrmMain::mnutxtSelAllClick},
-        {"mnuPrintNotes", m_units->notes->mnuPrintNotes, &TfrmMain::mnuPrintNotesClick},
-        {"mnutxtFont", m_units->notes->mnutxtFont, &TfrmMain::mnutxtFontClick},
-        {"mnutxtBold", m_units->notes->mnutxtBold, &TfrmMain::mnutxtBoldClick},
-        {"mnutxtItalic", m_units->notes->mnutxtItalic, &TfrmMain::mnutxtItalicClick},
-        {"mnutxtUnderl", m_units->notes->mnutxtUnderl, &TfrmMain::mnutxtUnderlClick},
-        {"mnuWordWrap", m_units->notes->mnuWordWrap, &TfrmMain::mnuWordWrapClick},
-        {"mnutxtLeftJ", m_units->notes->mnutxtLeftJ, &TfrmMain::mnutxtLeftJClick},
-        {"mnutxtCentJ", m_units->notes->mnutxtCentJ, &TfrmMain::mnutxtCentJClick},
-        {"mnutxtRightJ", m_units->notes->mnutxtRightJ, &TfrmMain::mnutxtRightJClick},
-        {"mnuInsertDateandTime", m_units->notes->mnuInsertDateandTime, &TfrmMain::mnuInsertDateandTimeClick},
-        {"mnuexport", m_units->notes->mnuexport, &TfrmMain::mnuexportClick},
-        {"mnuImportText", m_units->notes->mnuImportText, &TfrmMain::mnuImportTextClick},
+        {"TfrmMain::mnuShowtlbNotesClick", Notes().mnuShowtlbNotes, &TfrmMain::mnuShowtlbNotesClick},
+        {"mnutxtUndo", Notes().mnutxtUndo, &TfrmMain::mnutxtUndoClick},
+        {"mnutxtCut", Notes().mnutxtCut, &TfrmMain::mnutxtCutClick},
+        {"mnutxtCopy", Notes().mnutxtCopy, &TfrmMain::mnutxtCopyClick},
+        {"mnutxtPaste", Notes().mnutxtPaste, &TfrmMain::mnutxtPasteClick},
+        {"mnutxtSelAll", Notes().mnutxtSelAll, &TfrmMain::mnutxtSelAllClick},
+        {"mnuPrintNotes", Notes().mnuPrintNotes, &TfrmMain::mnuPrintNotesClick},
+        {"mnutxtFont", Notes().mnutxtFont, &TfrmMain::mnutxtFontClick},
+        {"mnutxtBold", Notes().mnutxtBold, &TfrmMain::mnutxtBoldClick},
+        {"mnutxtItalic", Notes().mnutxtItalic, &TfrmMain::mnutxtItalicClick},
+        {"mnutxtUnderl", Notes().mnutxtUnderl, &TfrmMain::mnutxtUnderlClick},
+        {"mnuWordWrap", Notes().mnuWordWrap, &TfrmMain::mnuWordWrapClick},
+        {"mnutxtLeftJ", Notes().mnutxtLeftJ, &TfrmMain::mnutxtLeftJClick},
+        {"mnutxtCentJ", Notes().mnutxtCentJ, &TfrmMain::mnutxtCentJClick},
+        {"mnutxtRightJ", Notes().mnutxtRightJ, &TfrmMain::mnutxtRightJClick},
+        {"mnuInsertDateandTime", Notes().mnuInsertDateandTime, &TfrmMain::mnuInsertDateandTimeClick},
+        {"mnuexport", Notes().mnuexport, &TfrmMain::mnuexportClick},
+        {"mnuImportText", Notes().mnuImportText, &TfrmMain::mnuImportTextClick},
     });
-    connect(m_units->notes->cmdclosetlb, &QAction::triggered, this,
+    connect(Notes().cmdclosetlb, &QAction::triggered, this,
             Guarded("TfrmMain::cmdclosetlbClick", [this] { mnuShowNotesToolbar->trigger(); }));
 }
 
@@ -102,101 +102,101 @@ NotesPage& TfrmMain::Notes()
 
 void TfrmMain::txtnotesChange()
 {
-    m_units->notes->TextChanged();
+    Notes().TextChanged();
 }
 
 // ---- Editor commands -------------------------------------------------------------------------
 
 void TfrmMain::mnutxtUndoClick()
 {
-    m_units->notes->Undo();
+    Notes().Undo();
 }
 
 void TfrmMain::mnutxtCutClick()
 {
-    m_units->notes->Cut();
+    Notes().Cut();
 }
 
 void TfrmMain::mnutxtCopyClick()
 {
-    m_units->notes->Copy();
+    Notes().Copy();
 }
 
 void TfrmMain::mnutxtPasteClick()
 {
-    m_units->notes->Paste();
+    Notes().Paste();
 }
 
 void TfrmMain::mnutxtSelAllClick()
 {
-    m_units->notes->SelectAll();
+    Notes().SelectAll();
 }
 
 void TfrmMain::mnutxtBoldClick()
 {
-    m_units->notes->ToggleBold();
+    Notes().ToggleBold();
 }
 
 void TfrmMain::mnutxtItalicClick()
 {
-    m_units->notes->ToggleItalic();
+    Notes().ToggleItalic();
 }
 
 void TfrmMain::mnutxtUnderlClick()
 {
-    m_units->notes->ToggleUnderline();
+    Notes().ToggleUnderline();
 }
 
 void TfrmMain::mnutxtLeftJClick()
 {
-    m_units->notes->AlignLeft();
+    Notes().AlignLeft();
 }
 
 void TfrmMain::mnutxtCentJClick()
 {
-    m_units->notes->AlignCenter();
+    Notes().AlignCenter();
 }
 
 void TfrmMain::mnutxtRightJClick()
 {
-    m_units->notes->AlignRight();
+    Notes().AlignRight();
 }
 
 void TfrmMain::mnutxtFontClick()
 {
-    m_units->notes->ChooseFont();
+    Notes().ChooseFont();
 }
 
 void TfrmMain::mnuWordWrapClick()
 {
-    m_units->notes->ToggleWordWrap();
+    Notes().ToggleWordWrap();
 }
 
 void TfrmMain::mnuInsertDateandTimeClick()
 {
-    m_units->notes->InsertDateAndTime();
+    Notes().InsertDateAndTime();
 }
 
 void TfrmMain::mnuPrintNotesClick()
 {
-    m_units->notes->Print();
+    Notes().Print();
 }
 
 void TfrmMain::mnuImportTextClick()
 {
-    m_units->notes->Import();
+    Notes().Import();
 }
 
 void TfrmMain::mnuexportClick()
 {
-    m_units->notes->Export();
+    Notes().Export();
 }
 
 void TfrmMain::mnuShowtlbNotesClick()
 {
     // The pop-up item has flipped its own mark; the main menu item follows it.
-    const bool shown = m_units->notes->mnuShowtlbNotes->isChecked();
-    m_units->notes->tlbnotes->setVisible(shown);
+    const bool shown = Notes().mnuShowtlbNotes->isChecked();
+    Notes().tlbnotes->setVisible(shown);
     mnuShowNotesToolbar->setChecked(shown);
     mnuShowNotesToolbarClick();
 }
@@ -205,39 +205,39 @@ void TfrmMain::mnuShowtlbNotesClick()
 
 std::string TfrmMain::txtnotesStartDrag(const QString& selection)
 {
-    DragKey = m_units->notes->StartDrag(selection);
+    DragKey = Notes().StartDrag(selection);
     return DragKey;
 }
 
 void TfrmMain::txtnotesMouseDown(Qt::MouseButton button)
 {
-    m_units->notes->MouseDown(button);
+    Notes().MouseDown(button);
 }
 
 void TfrmMain::txtnotesMouseUp(Qt::MouseButton button)
 {
-    m_units->notes->MouseUp(button);
+    Notes().MouseUp(button);
 }
 
 void TfrmMain::txtnotesSelectionChange()
 {
-    m_units->notes->SelectionChange();
+    Notes().SelectionChange();
 }
 
 bool TfrmMain::txtnotesDragOver(const QMimeData* data)
 {
-    return m_units->notes->DragOver(data);
+    return Notes().DragOver(data);
 }
 
 void TfrmMain::txtnotesDragDrop(const QMimeData* data)
 {
-    m_units->notes->DragDrop(data);
+    Notes().DragDrop(data);
 }
 
 void TfrmMain::ApplyDroppedText(const std::string& payload, const std::string& targetKey, const std::string& position)
 {
     (void)position;
-    m_units->notes->ApplyDroppedText(payload, targetKey);
+    Notes().ApplyDroppedText(payload, targetKey);
 }
 
 // ---- The bottom bar --------------------------------------------------------------------------

@@ -340,18 +340,6 @@ int TfrmMain::OpenWithShell(const QString& file, const QString& parameters, int 
     return 33;
 }
 
-std::string TfrmMain::ReadShellFolder(const std::string& valueName) const
-{
-    QStandardPaths::StandardLocation location;
-    if (valueName == "Personal")
-        location = QStandardPaths::DocumentsLocation;
-    else if (valueName == "Desktop")
-        location = QStandardPaths::DesktopLocation;
-    else
-        return {};
-    return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
-}
-
 bool TfrmMain::startPageShown() const
 {
     return !m_project->IsOpen() && ListView->columnCount() == 1 &&

@@ -105,9 +105,9 @@ protected:
         EXPECT_TRUE(table.WriteCurrent());
         return record;
     }
-    int32_t fullDisablement()
+    int32_t fullDisablement(const std::string& name = "Full")
     {
-        return addFull(*network.Disablements, AddEmptyDisablement(network, "Full"), DisablementRowRules(false), DisZone,
+        return addFull(*network.Disablements, AddEmptyDisablement(network, name), DisablementRowRules(false), DisZone,
                        [](const CEEntryState& s, TDisable& t) { FillDisableRecord(s, t); });
     }
     int32_t fullTest(const std::string& name)
@@ -209,21 +209,48 @@ TEST_F(EntryWizards, LoadThenFinishUnchangedKeepsTheBytes)
     EXPECT_EQ(file(network.TestFileName), testBefore);
 }
 
-TEST_F(EntryWizards, RenamingATestModeToAnotherNameLeavesTheOtherAlone)
+TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
 {
-    const int32_t first = fullTest("Weekly");
-    const int32_t second = fullTest("Monthly");
-    ASSERT_TRUE(network.Tests->Read(first));
-    const RecordBuffer firstBytes = network.Tests->Bytes();
-    test->FillLists(network, false);
-    test->LoadTestMode(second);
-    test->cmbLocation->setEditText(QStringLiteral("WEEKLY"));
-    test->ShowPage(2);
-    EXPECT_TRUE(test->SaveTestMode());
-    ASSERT_TRUE(network.Tests->Read(second));
-    EXPECT_EQ(network.Tests->GetName(), "WEEKLY(1)");
-    ASSERT_TRUE(network.Tests->Read(first));
-    EXPECT_TRUE(network.Tests->Bytes() == firstBytes);
+    // Each wizard checks the typed name against the other entries of its own kind.
+    {
+        SCOPED_TRACE("test mode");
+        const int32_t first = fullTest("Weekly");
+        const int32_t second = fullTest("Monthly");
+        ASSERT_TRUE(network.Tests->Read(first));
+        const RecordBuffer firstBytes = network.Tests->Bytes();
+        test->FillLists(network, false);
+        test->LoadTestMode(second);
+        test->cmbLocation->setEditText(QStringLiteral("WEEKLY"));
+        test->ShowPage(2);
+        EXPECT_TRUE(test->SaveTestMode());
+        ASSERT_TRUE(network.Tests->Read(second));
+        EXPECT_EQ(network.Tests->GetName(), "WEEKLY(1)");
+        ASSERT_TRUE(network.Tests->Read(first));
+        EXPECT_TRUE(network.Tests->Bytes() == firstBytes);
+    }
+    {
+        SCOPED_TRACE("disablement");
+        const int32_t first = fullDisablement("Night");
+        const int32_t second = fullDisablement("Day");
+        ASSERT_TRUE(network.Disablements->Read(first));
+        const RecordBuffer firstBytes = network.Disablements->Bytes();
+        dis->FillLists(network, false);
+        dis->LoadDisablement(second);
+        dis->cmbLocation->setEditText(QStringLiteral("NIGHT"));
+        dis->ShowPage(2);
+        EXPECT_TRUE(dis->SaveDisablement());
+        ASSERT_TRUE(network.Disablements->Read(second));
+        EXPECT_EQ(network.Disablements->GetName(), "NIGHT(1)");
+        ASSERT_TRUE(network.Disablements->Read(first));
+        EXPECT_TRUE(network.Disablements->Bytes() == firstBytes);
+        // Its own name, typed in other letters, is no clash.
+        dis->LoadDisablement(first);
+        dis->cmbLocation->setEditText(QStringLiteral("night"));
+        dis->ShowPage(2);
+        EXPECT_TRUE(dis->SaveDisablement());
+        ASSERT_TRUE(network.Disablements->Read(first));
+        EXPECT_EQ(network.Disablements->GetName(), "night");
+    }
 }
 
 TEST_F(EntryWizards, LimitMessagesOfEveryList)

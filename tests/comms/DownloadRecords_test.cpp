@@ -6,6 +6,7 @@
 
 #include "comms/DownloadRecords.h"
 #include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VIOChan.h"
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        TLocalIO lio;
                        lio.SetLioZone(12);
-                       lio.SetOutputType(1);
+                       lio.Buffer().setInt16(LIOField::OutputType, 1);
                        lio.SetFirstStageDelay(30);
                        lio.SetSecondStageDelay(45);
                        const std::string t = text(LocalOutputPayload(lio, 0, 4.9));

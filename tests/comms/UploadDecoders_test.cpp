@@ -49,7 +49,6 @@ TEST(UploadDecoders, PanelSettingsFindTheCountAtItsPlaceForEachTimeLayout)
         SCOPED_TRACE(c.protocol);
         const std::string reply = settingsReply(c.hourBits);
         EXPECT_EQ(reply.substr(c.countAt - 1, 6), "000007");
-        EXPECT_EQ(CauseEffectCountPosition(c.protocol), c.countAt);
         const auto s = DecodePanelSettings(reply, c.protocol, false, false);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->Name, "Panel One");

@@ -69,33 +69,6 @@ TEST_F(VirtualNodes, ListHoldsOneEntryPerVirtualNodeAndAnswersLookups)
     EXPECT_EQ(list, (AssignedPanelList{{4, 2}}));
 }
 
-TEST(VirtualNodeTable, ListToTableAndBack)
-{
-    const AssignedPanelList list{{3, 1}, {10, 64}, {7, 0}, {200, 5}};
-    const auto table = VirtualNodeTableOfList(list);
-    EXPECT_EQ(table[0], 3);
-    EXPECT_EQ(table[63], 10);
-    int32_t nonZero = 0;
-    for (uint8_t b : table)
-        nonZero += b != 0;
-    EXPECT_EQ(nonZero, 2) << "entries outside 1..64 write nothing";
-
-    std::vector<uint8_t> read(64, 0);
-    read[0] = 3;     // position 1 serves virtual node 3
-    read[1] = 127;   // none
-    read[2] = 65;    // not an address
-    read[3] = 200;   // not an address
-    read[63] = 64;
-    EXPECT_EQ(AssignedPanelListOfTable(read), (AssignedPanelList{{3, 1}, {64, 64}}));
-    EXPECT_EQ(AssignedPanelListOfTable(std::vector<uint8_t>{0, 9}), (AssignedPanelList{{9, 2}}));
-    std::vector<uint8_t> longer(70, 0);
-    longer[66] = 5;
-    EXPECT_TRUE(AssignedPanelListOfTable(longer).empty());
-    const auto sent = VirtualNodeTableOfList({{3, 1}, {9, 12}});
-    EXPECT_EQ(AssignedPanelListOfTable(std::vector<uint8_t>(sent.begin(), sent.end())),
-              (AssignedPanelList{{3, 1}, {9, 12}}));
-}
-
 TEST(HourlyTable, BitsCellsAndCaptions)
 {
     EXPECT_EQ(BitToCheckText(0, 0x01), "True");

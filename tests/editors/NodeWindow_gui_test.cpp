@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeForm.h"
+#include "editors/NodeRules.h"
 #include "editors/QrNode.h"
+#include "model/AssignedPanels.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -412,7 +414,7 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
 
     ASSERT_TRUE(network().Nodes->AddDevice(n, loops[0], 6, 4, 1, "Wall sounder"));
     ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_TRUE(window.UsesExtendedTones());
+    EXPECT_TRUE(UsesExtendedTones(*network().Nodes));
     edit(n);
     EXPECT_TRUE(window.CheckLoopSounderTones());
     EXPECT_EQ(window.cmbTone[0]->count(), 7);
@@ -442,8 +444,8 @@ TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
     ASSERT_TRUE(window.LoadNode(0));
     EXPECT_TRUE(window.isHidden());
     EXPECT_EQ(window.AssignedPanels, (AssignedPanelList{{2, 3}}));
-    const auto table = VirtualNodeTableOfList(window.AssignedPanels);
-    EXPECT_EQ(table[2], 2);
+    // What a restart sends for it: the virtual node's address at the assigned panel's place.
+    EXPECT_EQ(AssignedPanelTable(window.AssignedPanels).at(2), 2);
 }
 
 } // namespace

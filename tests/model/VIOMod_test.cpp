@@ -518,5 +518,5 @@ TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
     ASSERT_TRUE(m_mod.Add(0, "Second", false, 4, 2));
     EXPECT_EQ(m_mod.GetOwnNumber(), 1);
     ASSERT_TRUE(channels().Find(1, 1));
-    EXPECT_EQ(channels().GetOwnNumber(), 16);
+    EXPECT_EQ(channels().Buffer().getUInt16(IOChanField::OwnNumber), 16);
 }

@@ -154,10 +154,10 @@ TEST_F(LocalIOTest, NewPointStartsClearedWhateverWasReadBefore)
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     ASSERT_TRUE(m_lio.AddDefault(0, 0, 1, false, false));
     m_lio.SetLioText("Plant room");
-    m_lio.SetZoneIndicator(96);
-    m_lio.SetZoneIndicator2(3);
-    m_lio.SetAcFailureReport(1);
-    m_lio.SetOutputType(1);
+    m_lio.Buffer().setInt16(LIOField::ZoneIndicator, 96);
+    m_lio.Buffer().setInt16(LIOField::ZoneIndicator2, 3);
+    m_lio.Buffer().setByte(LIOField::AcFailureReport, 1);
+    m_lio.Buffer().setInt16(LIOField::OutputType, 1);
     m_lio.SetFirstStageDelay(2.5f);
     m_lio.Buffer().setByte(91, 0xAA);
     ASSERT_TRUE(m_lio.WriteCurrent());
@@ -179,7 +179,7 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
     m_lio.SetLioText("Stair core sounders");
     m_lio.SetFirstStageDelay(1.5f);
     m_lio.SetSecondStageDelay(3.0f);
-    m_lio.SetResettable(1);
+    m_lio.Buffer().setByte(LIOField::Resettable, 1);
     m_lio.Buffer().setBytes(80, {0x5A, 0xA5}); // reserved bytes a newer panel may use
     ASSERT_TRUE(m_lio.WriteCurrent());
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/BareName.h"
 #include "platform/WorkFolders.h"
 
 #include <filesystem>
@@ -150,7 +151,8 @@ TEST_F(WorkFoldersTest, RemovingOneWorkingFolderStaysInsideIt)
 
 TEST_F(WorkFoldersTest, NamesFromFilesResolveOnlyInsideTheFolder)
 {
-    EXPECT_EQ(WorkFolders::PathInside("/w/Corvex-1", "Site.vqr"), "/w/Corvex-1/Site.vqr");
+    // What decides whether a name taken from a file may be used inside a working folder.
+    EXPECT_TRUE(IsSafeBareName("Site.vqr"));
     for (const char* bad : {"../Site.vqr", "/etc/passwd", "a\\b", "..", "", "C:x"})
-        EXPECT_FALSE(WorkFolders::PathInside("/w/Corvex-1", bad).has_value()) << bad;
+        EXPECT_FALSE(IsSafeBareName(bad)) << bad;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/LoopFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -192,7 +193,7 @@ TEST_F(LoopToolFileTest, LoopNumberZeroIsHeadedLoop1AndTheLoopNumberDecides)
     // The loops' own numbers, not their order, give the headings.
     TLoop& loops = *network.Nodes->Loops;
     ASSERT_TRUE(loops.FindFirst(node));
-    loops.SetLoopNumber(3);
+    loops.Buffer().setInt16(LoopField::LoopNumber, 3);
     loops.WriteCurrent();
     const std::string text = build(node, false);
     EXPECT_NE(text.find("[Loop4]\r\nDevice1=27,0\r\n\r\n[Loop2]\r\nDevice2=27,0\r\n"), std::string::npos) << text;

@@ -123,22 +123,24 @@ TEST(TGPanel, ColoursWithoutAStepPaintTheStartColour)
     EXPECT_EQ(painted(panel).pixel(25, 4), panel.Color().rgb());
 }
 
-TEST(TGPanel, BevelsNarrowTheGradientAndAPanelOfBevelsOnlyPaintsNone)
+TEST(TGPanel, TheBevelNarrowsTheGradientAndAPanelOfBevelsOnlyPaintsNone)
 {
     TGPanel panel;
     panel.resize(40, 10);
-    panel.SetBevelWidth(2);
-    panel.SetBevelInner(TBevelCut::bvLowered);
-    panel.SetBevelOuter(TBevelCut::bvRaised);
     panel.SetColor_1(Qt::black);
     panel.SetColor_2(Qt::white);
-    EXPECT_EQ(panel.BevelSize(), 4);
+    EXPECT_EQ(panel.BevelSize(), 1);
     const QImage image = painted(panel);
-    // The gradient starts inside the bevels: black at x 4, not at x 0.
-    EXPECT_EQ(grey(image, 4), 0);
-    EXPECT_NE(image.pixel(0, 5), image.pixel(4, 5));
-    panel.SetBevelInner(TBevelCut::bvSpace);
-    EXPECT_EQ(panel.BevelSize(), 2);
+    // The gradient starts inside the raised bevel: black at x 1, the bevel's light at x 0.
+    EXPECT_EQ(grey(image, 1), 0);
+    EXPECT_EQ(image.pixel(0, 5), panel.palette().color(QPalette::Light).rgb());
+    EXPECT_EQ(image.pixel(39, 5), panel.palette().color(QPalette::Dark).rgb());
+    panel.SetBevelOuter(TBevelCut::bvLowered);
+    EXPECT_EQ(panel.BevelSize(), 1);
+    EXPECT_EQ(painted(panel).pixel(0, 5), panel.palette().color(QPalette::Dark).rgb());
+    panel.SetBevelOuter(TBevelCut::bvSpace);
+    EXPECT_EQ(panel.BevelSize(), 0);
+    EXPECT_EQ(grey(painted(panel), 0), 0);
 
     EXPECT_TRUE(GradientBands(Qt::black, Qt::white, 0).empty());
     EXPECT_TRUE(GradientBands(Qt::black, Qt::white, -3).empty());

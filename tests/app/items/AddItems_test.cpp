@@ -198,7 +198,7 @@ TEST_F(AddItemsTest, PanelNumbersAndPaletteKeys)
     EXPECT_EQ(free[1], "5");
     EXPECT_EQ(free.back(), "64");
     EXPECT_EQ(network.Nodes->CurrentRecord(), 0);
-    EXPECT_EQ(SortedPanelNumbers(*network.Nodes), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(SortedPanelNumbers(*network.Nodes), (std::vector<int32_t>{1, 2, 4}));
 
     struct Case {
         const char* key;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/ContentList.h"
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -135,12 +137,12 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
     const int32_t input = ChannelRecord(network, module, 15);
     editChannel(sounder, [](TIOChannel& c) {
         c.SetZone(4);
-        c.SetFollowsEvacuate(1);
-        c.SetFollowsFire(0);
-        c.SetSilenceable(1);
+        c.Buffer().setByte(IOPointField::FollowsEvacuate, 1);
+        c.Buffer().setByte(IOPointField::FollowsFire, 0);
+        c.Buffer().setByte(IOPointField::Silenceable, 1);
         c.SetFirstStageDelay(1.5f);
         c.SetSecondStageDelay(2.0f);
-        c.SetOutputType(0);
+        c.Buffer().setInt16(IOChanField::OutputType, 0);
     });
     editChannel(input, [](TIOChannel& c) {
         c.SetZone(0);
@@ -171,7 +173,7 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
               ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
 
     // An output type other than 0 keeps its delays in seconds.
-    editChannel(sounder, [](TIOChannel& c) { c.SetOutputType(1); });
+    editChannel(sounder, [](TIOChannel& c) { c.Buffer().setInt16(IOChanField::OutputType, 1); });
     one = RefreshContentView(network, ioContentListKey('I', sounder), false, options);
     EXPECT_FALSE(one.Columns.has_value());
     EXPECT_EQ(RowLines(one).front(),
@@ -274,9 +276,9 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
         p.SetLioText("Bell");
         p.SetLioZone(2);
         p.SetBypassOutputDelays(1);
-        p.SetFollowsEvacuate(1);
-        p.SetFollowsFire(1);
-        p.SetSilenceable(0);
+        p.Buffer().setByte(IOPointField::FollowsEvacuate, 1);
+        p.Buffer().setByte(IOPointField::FollowsFire, 1);
+        p.Buffer().setByte(IOPointField::Silenceable, 0);
     });
 
     const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
@@ -301,12 +303,12 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
         p.SetDirection(1);
         p.SetLioText("Corridor");
         p.SetLioZone(0);
-        p.SetFollowsEvacuate(0);
-        p.SetFollowsFire(1);
-        p.SetSilenceable(1);
+        p.Buffer().setByte(IOPointField::FollowsEvacuate, 0);
+        p.Buffer().setByte(IOPointField::FollowsFire, 1);
+        p.Buffer().setByte(IOPointField::Silenceable, 1);
         p.SetFirstStageDelay(0.5f);
         p.SetSecondStageDelay(3.0f);
-        p.SetOutputType(1);
+        p.Buffer().setInt16(LIOField::OutputType, 1);
     });
     for (const int32_t input : {function, fault})
         editPoint(input, [](TLocalIO& p) {

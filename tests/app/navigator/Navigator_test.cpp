@@ -283,7 +283,9 @@ TEST_F(NavigatorTest, SelectionHandlerDrivesPathCommandsAndList)
         EXPECT_FALSE(r.LoopLoaded);
     }
     EXPECT_EQ(r.SelectedRecord, 0);
-    EXPECT_TRUE(r.Commands.IsEnabled("mnuCopyCE"));
+    const ControlState* copyCE = r.Commands.Find("mnuCopyCE");
+    ASSERT_NE(copyCE, nullptr);
+    EXPECT_EQ(copyCE->Enabled, std::optional<bool>(true));
 
     r = TreeViewChange(network, navigator, nullptr, remembered, context);
     EXPECT_EQ(r.SelectedKey, "0");

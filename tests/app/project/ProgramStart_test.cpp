@@ -22,7 +22,23 @@ using corvex::testing::WriteFileBytes;
 
 namespace {
 
-QStringList args(std::initializer_list<const char*> list)
+using Arguments = std::vector<std::string>;
+
+Arguments args(std::initializer_list<const char*> list)
+{
+    return Arguments(list.begin(), list.end());
+}
+
+std::string joined(const Arguments& arguments)
+{
+    std::string out;
+    for (const std::string& a : arguments)
+        out += (out.empty() ? "" : " ") + a;
+    return out;
+}
+
+// The same arguments for a program started as a process.
+QStringList processArgs(std::initializer_list<const char*> list)
 {
     QStringList out;
     for (const char* a : list)
@@ -36,7 +52,7 @@ QStringList args(std::initializer_list<const char*> list)
 TEST(ProgramStart, OptionsAreAnsweredAndFilesAndActionsReadAsBefore)
 {
     struct Case {
-        QStringList arguments;
+        Arguments arguments;
         StartMode mode;
         std::optional<std::string> project;
         std::string action;
@@ -61,7 +77,7 @@ TEST(ProgramStart, OptionsAreAnsweredAndFilesAndActionsReadAsBefore)
         {args({}), StartMode::Window, std::nullopt, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const StartRequest request = ReadStartArguments(c.arguments);
         EXPECT_EQ(request.Mode, c.mode);
         EXPECT_TRUE(request.Text.contains(QString::fromUtf8(c.textHas))) << request.Text.toStdString();
@@ -72,7 +88,7 @@ TEST(ProgramStart, OptionsAreAnsweredAndFilesAndActionsReadAsBefore)
     // The toolkit's own options, with their values, are left to it: they are neither the
     // program's options nor its project file.
     struct ToolkitCase {
-        QStringList arguments;
+        Arguments arguments;
         StartMode mode;
         std::optional<std::string> project;
     };
@@ -85,7 +101,7 @@ TEST(ProgramStart, OptionsAreAnsweredAndFilesAndActionsReadAsBefore)
         {args({"-platformx", "North.qsn"}), StartMode::Error, std::nullopt},
     };
     for (const ToolkitCase& c : toolkit) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const StartRequest request = ReadStartArguments(c.arguments);
         EXPECT_EQ(request.Mode, c.mode);
         EXPECT_EQ(request.Line.ProjectFile, c.project);
@@ -158,13 +174,13 @@ TEST(ProgramStart, TheProgramAnswersOnTheCommandLineWithoutAWindow)
         const char* err;
     };
     const std::vector<Case> cases = {
-        {args({"-platform", "xcb", "--help"}), false, 0, "Usage: corvex [OPTION] [PROJECT [P | S | A PORT]]", ""},
-        {args({"--version"}), false, 0, "Corvex 4.90\n", ""},
+        {processArgs({"-platform", "xcb", "--help"}), false, 0, "Usage: corvex [OPTION] [PROJECT [P | S | A PORT]]", ""},
+        {processArgs({"--version"}), false, 0, "Corvex 4.90\n", ""},
         // The toolkit's own options are its own; the first unknown one is named.
-        {args({"-platform", "offscreen", "-z", "Site.qsn"}), true, 2, "", "corvex: unknown option \"-z\""},
+        {processArgs({"-platform", "offscreen", "-z", "Site.qsn"}), true, 2, "", "corvex: unknown option \"-z\""},
         // A wrong option is judged before the toolkit starts, so it needs no display either.
-        {args({"--bogus"}), false, 2, "", "corvex: unknown option \"--bogus\""},
-        {args({"-x", "Site.qsn"}), false, 2, "", "corvex: unknown option \"-x\""},
+        {processArgs({"--bogus"}), false, 2, "", "corvex: unknown option \"--bogus\""},
+        {processArgs({"-x", "Site.qsn"}), false, 2, "", "corvex: unknown option \"-x\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

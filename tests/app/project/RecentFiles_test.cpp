@@ -83,10 +83,9 @@ TEST(RecentFiles, StartDialogListsEachFileOnceAndForgetsSummariesOfMissingFiles)
 
 TEST(ProgramStart, CommandLineAndDialerName)
 {
-    const CommandLine none = ParseCommandLine(QStringList{});
+    const CommandLine none = ParseCommandLine(std::vector<std::string>{});
     EXPECT_FALSE(none.ProjectFile.has_value());
-    const CommandLine line = ParseCommandLine({QStringLiteral("/Sites/North Wing.QSN"), QStringLiteral("A"),
-                                               QStringLiteral("3")});
+    const CommandLine line = ParseCommandLine(std::vector<std::string>{"/Sites/North Wing.QSN", "A", "3"});
     ASSERT_TRUE(line.ProjectFile.has_value());
     EXPECT_EQ(*line.ProjectFile, "/Sites/North Wing.QSN"); // paths keep their letter case
     EXPECT_EQ(line.Action, "A");

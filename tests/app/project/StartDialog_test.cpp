@@ -119,7 +119,7 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
         EXPECT_EQ(start.DefaultFolder, window.GetDefaultFolder());
         start.cmdOK->click();
     });
-    window.StartUp(ParseCommandLine(QStringList{}), false);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{}), false);
 
     const FileDialogRequest& request = bench.prompts.shown.front().request;
     EXPECT_EQ(request.Title, QStringLiteral("New Project"));
@@ -211,7 +211,7 @@ TEST(TfrmNew, TheStartDialogTakesOverFromTheSplashCentredAndItsTipSitsBesideTheR
         list = QRect(start.lsvRecentConfig->mapToGlobal(QPoint(0, 0)), start.lsvRecentConfig->size());
         start.cmdCancel->click();
     });
-    window.StartUp(ParseCommandLine(QStringList{}), false);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{}), false);
     EXPECT_TRUE(splashGone);
     // Centred on the screen while the main window is not shown yet.
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -363,7 +363,7 @@ TEST(TfrmNew, ExitAtStartUpEndsTheProgramButFromTheMenuOnlyClosesTheDialog)
     TfrmMain& window = bench.window();
     ModalScript script;
     script.then<TfrmNew>([](TfrmNew& start) { start.cmdCancel->click(); });
-    window.StartUp(ParseCommandLine(QStringList{}), false);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{}), false);
     EXPECT_TRUE(window.ExitRequested());
     EXPECT_FALSE(window.Project().IsOpen());
 

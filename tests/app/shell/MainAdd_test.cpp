@@ -183,8 +183,6 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     EXPECT_TRUE(inList);
     EXPECT_TRUE(window.Project().IsModified());
 
-    EXPECT_FALSE(window.Adds().IsAddressFreeInTree(3));
-    EXPECT_TRUE(window.Adds().IsAddressFreeInTree(4));
     EXPECT_EQ(window.Adds().FreeLoopAddresses(loop).front(), "4");
 
     // "Add 5 New to Config" places five more, at 4 to 8.
@@ -642,10 +640,10 @@ TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)
     ASSERT_GT(window.lstAdd->count(), 2);
 
     QListWidgetItem upper(QStringLiteral("Beta")), lower(QStringLiteral("alpha"));
-    EXPECT_TRUE(TfrmMain::lstAddCompare(lower, upper));
-    EXPECT_FALSE(TfrmMain::lstAddCompare(upper, lower));
+    EXPECT_TRUE(AddCommands::PaletteCompare(lower, upper));
+    EXPECT_FALSE(AddCommands::PaletteCompare(upper, lower));
     for (int i = 1; i < window.lstAdd->count(); ++i)
-        EXPECT_FALSE(TfrmMain::lstAddCompare(*window.lstAdd->item(i), *window.lstAdd->item(i - 1))) << i;
+        EXPECT_FALSE(AddCommands::PaletteCompare(*window.lstAdd->item(i), *window.lstAdd->item(i - 1))) << i;
     // A caption change sorts the palette again.
     window.lstAdd->item(window.lstAdd->count() - 1)->setText(QStringLiteral("aaa first"));
     EXPECT_EQ(window.lstAdd->item(0)->text(), QStringLiteral("aaa first"));

@@ -555,7 +555,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
             return network.OpenConfiguration(h, p, n, quickLoad);
         });
     // "p" is not "P": the project opens and nothing more happens.
-    window.StartUp(ParseCommandLine({qrMainQ(project), QStringLiteral("p")}), false);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{project, "p"}), false);
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(quick, std::vector<bool>{true});
     EXPECT_TRUE(bench.prompts.shown.empty());
@@ -571,7 +571,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
         choice.Lite = true;
         return choice;
     });
-    window.StartUp(ParseCommandLine(QStringList{}), false);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{}), false);
     ASSERT_TRUE(offered.has_value());
     ASSERT_FALSE(offered->Files.empty());
     EXPECT_EQ(offered->Files.front(), project);
@@ -583,7 +583,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
 
     // Started as the dial-up tool nothing of the command line runs.
     window.CloseProject();
-    window.StartUp(ParseCommandLine({qrMainQ(project)}), true);
+    window.StartUp(ParseCommandLine(std::vector<std::string>{project}), true);
     EXPECT_TRUE(DialUpOnlyMode());
     EXPECT_FALSE(window.Project().IsOpen());
 }

@@ -493,8 +493,6 @@ TEST(TfrmMainShell, StatusTextsAndTheMemoryErrorBox)
         "Corvex may be low on memory which can be increased using the options menu, or the disk may be full or write "
         "protected.")));
     EXPECT_EQ(&window.GetNetwork(), window.Network.get());
-    EXPECT_EQ(window.ReadShellFolder("Unknown"), "");
-    EXPECT_FALSE(window.ReadShellFolder("Personal").empty());
 }
 
 TEST(TfrmMainShell, ScreenshotWithASmallSiteOpen)
