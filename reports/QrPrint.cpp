@@ -89,48 +89,6 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
-// Writes the page into the file in blocks, counting what was written so the writer's section
-// marks get their places in the page, and hands each block to the page's parts before it goes
-// out, while its bytes are fresh: the rows are found in the same pass, not in a second walk over
-// hundreds of megabytes.
-class ScanningFileSink final : public ReportSink {
-public:
-    ScanningFileSink(std::FILE* file, TReportParts& parts) : m_file(file), m_parts(parts)
-    {
-        m_block.reserve(BlockBytes);
-    }
-    void Write(std::string_view bytes) override
-    {
-        Count += bytes.size();
-        m_block.append(bytes);
-        if (m_block.size() >= BlockBytes)
-            writeOut();
-    }
-    // False once a write to the file failed.
-    bool Flush()
-    {
-        writeOut();
-        return m_ok;
-    }
-    std::size_t Count = 0;
-
-private:
-    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
-    void writeOut()
-    {
-        if (m_block.empty())
-            return;
-        m_parts.Scan(m_block, Count - m_block.size());
-        if (m_ok && std::fwrite(m_block.data(), 1, m_block.size(), m_file) != m_block.size())
-            m_ok = false;
-        m_block.clear();
-    }
-    std::FILE* m_file;
-    TReportParts& m_parts;
-    std::string m_block;
-    bool m_ok = true;
-};
-
 } // namespace
 
 TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent)
@@ -414,8 +372,8 @@ bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, s
     }
     bool ok = true;
     {
-        ScanningFileSink counted(file, parts);
-        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Count); };
+        FileReportSink counted(file, [&parts](std::string_view block, std::size_t offset) { parts.Scan(block, offset); });
+        settings.SectionStart = [&](const std::string& key) { parts.Mark(key, counted.Written()); };
         TReportWriter writer(*m_network, counted, settings);
         writer.Write();
         ok = counted.Flush();

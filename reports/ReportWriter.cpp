@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
@@ -147,17 +148,30 @@ bool recordNumber(int64_t value, int32_t& out)
 
 const char* const ReportFontChoices[ReportFontChoiceCount] = {"Normal", "Medium", "Large", "Extra Large"};
 
+namespace {
+constexpr std::size_t FileSinkBlockBytes = std::size_t{1} << 16;
+} // namespace
+
+FileReportSink::FileReportSink(std::FILE* file, BlockObserver observer)
+    : m_file(file), m_observer(std::move(observer))
+{
+    m_buffer.reserve(FileSinkBlockBytes);
+}
+
 void FileReportSink::Write(std::string_view bytes)
 {
+    m_written += bytes.size();
     m_buffer.append(bytes);
-    if (m_buffer.size() >= 1 << 16)
+    if (m_buffer.size() >= FileSinkBlockBytes)
         Flush();
 }
 
 bool FileReportSink::Flush()
 {
     if (!m_buffer.empty()) {
-        if (!m_file || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+        if (m_observer)
+            m_observer(m_buffer, m_written - m_buffer.size());
+        if (m_ok && (!m_file || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size()))
             m_ok = false;
         m_buffer.clear();
     }

@@ -36,20 +36,28 @@ public:
     std::string Text;
 };
 
-// The page into a file through one buffer. Ok() stays false once anything failed.
+// The page into a file in blocks, counting what was written. Each block is handed to the
+// observer, with its place in the page, before it goes out: while its bytes are fresh, so a
+// reader of the page (the report window's rows) is built in the same pass, not in a second walk
+// over hundreds of megabytes. Ok() stays false once anything failed.
 class FileReportSink final : public ReportSink {
 public:
-    explicit FileReportSink(std::FILE* file) : m_file(file) {}
+    using BlockObserver = std::function<void(std::string_view block, std::size_t offset)>;
+    explicit FileReportSink(std::FILE* file, BlockObserver observer = {});
     ~FileReportSink() override { Flush(); }
     FileReportSink(const FileReportSink&) = delete;
     FileReportSink& operator=(const FileReportSink&) = delete;
     void Write(std::string_view bytes) override;
     bool Flush();
     bool Ok() const { return m_ok; }
+    // Bytes of the page written so far (held in the block included).
+    std::size_t Written() const { return m_written; }
 
 private:
     std::FILE* m_file;
+    BlockObserver m_observer;
     std::string m_buffer;
+    std::size_t m_written = 0;
     bool m_ok = true;
 };
 
