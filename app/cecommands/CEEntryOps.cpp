@@ -5,7 +5,7 @@
 
 #include "app/cecommands/CECommands.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "causeeffect/CECopyRules.h"

@@ -5,7 +5,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/ItemWindow.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
 #include "model/CERemoval.h"

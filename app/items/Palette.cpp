@@ -1,6 +1,6 @@
 #include "app/items/Palette.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

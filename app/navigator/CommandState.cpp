@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/ProjectKind.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"

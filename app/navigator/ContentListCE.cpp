@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/MessageKind.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"

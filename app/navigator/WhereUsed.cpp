@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"

@@ -1,4 +1,4 @@
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 
 #include "model/TextHelpers.h"
 
