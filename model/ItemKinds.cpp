@@ -10,36 +10,37 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
     namespace T = KindTrait;
     using E = EditBranch;
     using R = RecordSource;
+    using W = ReportSection;
     static const std::vector<ItemKeyKind> Kinds = {
         // ---- Nodes of the tree -------------------------------------------------------
         {'A', S::Navigator, "site (root)", "0", "", 0, 0, 90, {E::Site, R::None}, "", ""},
         {'B', S::Navigator, "panel", "panel record", "", -1, 0, 1, {E::Panel, R::OwnKey},
-         "A", " Type: Fire Alarm Panel\r Adds To: Network"},
-        {'C', S::Navigator, "loop", "loop record", "", -1, 0, 10, {}, "", ""},
+         "A", " Type: Fire Alarm Panel\r Adds To: Network", W::PanelSettings},
+        {'C', S::Navigator, "loop", "loop record", "", -1, 0, 10, {}, "", "", W::Loop},
         {'D', S::Navigator, "loop device", "device record", "", -1, T::TreeEdit, 20, {E::LoopDevice, R::OwnKey},
          "CD", " Type: Device\r Adds To: Loop"},
         {'E', S::Navigator, "sub-address of a device", "sub-device record", "", -1, T::TreeEdit | T::ListEdit, 21, {E::SubDevice, R::OwnKey}, "", ""},
-        {'o', S::Navigator, "panel I/O folder", "panel record", "", 23, 0, 13, {E::PanelIO, R::NodeCursor}, "", ""},
+        {'o', S::Navigator, "panel I/O folder", "panel record", "", 23, 0, 13, {E::PanelIO, R::NodeCursor}, "", "", W::LocalIO},
         {'p', S::Navigator, "panel I/O point", "local-I/O record", "", -1, T::TreeEdit | T::ListEdit, 23, {E::PanelIOPoint, R::OwnKey}, "", ""},
         {'q', S::Navigator, "modem of a panel", "panel record", "Modem", 28, T::TreeEdit | T::ListEdit, 11, {E::Modem, R::NodeCursor},
          "B", " Type: Panel Modem\r Adds To: Panel"},
         {'v', S::Navigator, "dialer of a panel", "panel record", "Dialer", 50, T::TreeEdit | T::ListEdit, 12, {}, "", ""},
         {'H', S::Navigator, "I/O module", "module record", "", -1, 0, 14, {E::IOModule, R::OwnKey},
-         "B", " Type: Input/Output Module\r Adds To: Panel"},
+         "B", " Type: Input/Output Module\r Adds To: Panel", W::IOModule},
         {'I', S::Navigator, "I/O channel", "channel record", "", -1, T::TreeEdit | T::ListEdit, 22, {E::IOChannel, R::OwnKey}, "", ""},
         {'r', S::Navigator, "repeater channel", "channel record", "", 25, 0, 15, {E::Repeater, R::None},
          "", " Type: Repeater\r Adds To: Panel"},
         {'J', S::Navigator, "cause-and-effect folder", "0", "Cause & Effect", 12, 0, 2, {E::CESummary, R::None}, "", ""},
         {'G', S::Navigator, "action", "action record", "", 13, T::CEEntry | T::CENode | T::Copyable, 30, {E::Action, R::OwnKey},
-         "J", " Type: Cause And Effect Action\r Adds To: Cause And Effects"},
+         "J", " Type: Cause And Effect Action\r Adds To: Cause And Effects", W::Actions},
         {'K', S::Navigator, "action's Cause folder", "action record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::Action, R::OwnKey}, "", ""},
         {'P', S::Navigator, "action's Effect folder", "action record", "Effect", -1, T::CENode | T::TreeEdit, 90, {E::Action, R::OwnKey}, "", ""},
         {'F', S::Navigator, "disablement", "disablement record", "", 14, T::CEEntry | T::CENode | T::Copyable, 31, {E::Disablement, R::OwnKey},
-         "J", " Type: Cause And Effect Disablement\r Adds To: Cause And Effects"},
+         "J", " Type: Cause And Effect Disablement\r Adds To: Cause And Effects", W::Disablements},
         {'U', S::Navigator, "disablement's Cause folder", "disablement record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::Disablement, R::OwnKey}, "", ""},
         {'Y', S::Navigator, "disablement's Effect folder", "disablement record", "Effect", 14, T::CENode | T::TreeEdit, 90, {E::Disablement, R::OwnKey}, "", ""},
         {'g', S::Navigator, "test mode", "test record", "", 20, T::CEEntry | T::CENode | T::Copyable, 32, {E::TestMode, R::OwnKey},
-         "J", " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects"},
+         "J", " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects", W::TestModes},
         {'h', S::Navigator, "test mode's Cause folder", "test record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::TestMode, R::OwnKey}, "", ""},
         {'l', S::Navigator, "test mode's Effect folder", "test record", "Effect", -1, T::CENode | T::TreeEdit, 90, {E::TestMode, R::OwnKey}, "", ""},
         {'y', S::Navigator, "group", "group record", "", 54, T::CEEntry | T::CENode | T::Copyable, 90, {E::Group, R::OwnKey}, "", ""},
@@ -129,6 +130,26 @@ bool HasTrait(char letter, KeySource source, uint32_t trait)
 {
     const ItemKeyKind* kind = letter == '\0' ? nullptr : FindItemKeyKind(letter, source);
     return kind && (kind->Traits & trait) != 0;
+}
+
+ReportSection ReportSectionOf(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Report : ReportSection::None;
+}
+
+int32_t IOModuleImage(int32_t moduleType)
+{
+    switch (moduleType) {
+    case 1: return 3;
+    case 2: case 8: case 9: case 32: return 29;
+    case 3: return 46;
+    case 4: return 47;
+    case 5: return 49;
+    case 6: return 57;
+    case 7: return 76;
+    default: return -1;
+    }
 }
 
 std::string KindCaption(char letter)

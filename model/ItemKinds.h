@@ -57,6 +57,19 @@ struct EditRoute {
 };
 
 
+// The section of the configuration report a key of the kind ticks in the report's checklist
+// (the writer of each section is the report's own code).
+enum class ReportSection : uint8_t {
+    None,
+    PanelSettings, // B
+    Loop,          // C
+    LocalIO,       // o
+    IOModule,      // H
+    Actions,       // G
+    Disablements,  // F
+    TestModes,     // g
+};
+
 // What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
 namespace KindTrait {
 inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
@@ -86,6 +99,7 @@ struct ItemKeyKind {
     // tree nodes it may be dropped on, and the type lines of its hint.
     std::string_view DropParents;
     std::string_view PaletteHint;
+    ReportSection Report = ReportSection::None;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -96,6 +110,11 @@ const std::vector<ItemKeyKind>& ItemKeyKinds();
 const ItemKeyKind* FindItemKeyKind(char letter);
 // The entry of a letter made by that source; nullptr when the source makes no such letter.
 const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
+// The report section a key's letter stands for (None for a letter with no section).
+ReportSection ReportSectionOf(char letter);
+// The picture of an I/O module's node and report entry by its module type; -1 for a type
+// without one.
+int32_t IOModuleImage(int32_t moduleType);
 // The fixed caption and image of a tree kind, for its node and for the content-list row that
 // names the same item ("" and -1 when the kind has none or the letter is unknown).
 std::string KindCaption(char letter);

@@ -86,20 +86,6 @@ int32_t causeImage(int32_t op, bool group)
     }
 }
 
-int32_t moduleImage(int32_t type)
-{
-    switch (type) {
-    case 1: return 3;
-    case 2: case 8: case 9: case 32: return 29;
-    case 3: return 46;
-    case 4: return 47;
-    case 5: return 49;
-    case 6: return 57;
-    case 7: return 76;
-    default: return 0;
-    }
-}
-
 // The displayed loop number and the panel values the loop captions use.
 struct LoopNumbering {
     int32_t number = 0;    // loop number + first loop number + 1
@@ -836,7 +822,8 @@ int32_t Navigator::chooseImage(const std::string& key)
             modules.SetModuleType(1);
             modules.WriteCurrent();
         }
-        return moduleImage(modules.GetModuleType());
+        // A module of a type without a picture of its own shows the first picture.
+        return std::max(IOModuleImage(modules.GetModuleType()), 0);
     }
     case 'I': {
         TIOChannel& channels = *nodes.Modules->Channels;

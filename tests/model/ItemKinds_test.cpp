@@ -34,22 +34,51 @@ TEST(ItemKeyTest, EveryLetterNamesOneKindOnItsSide)
     EXPECT_EQ(FindItemKeyKind('\0'), nullptr);
 }
 
-TEST(ItemKeyTest, FixedCaptionsAndImages)
+TEST(ItemKeyTest, ConstantsOfEachKind)
 {
+    using W = ReportSection;
     struct Case {
         char letter;
         const char* caption;
         int32_t image;
+        ReportSection report = W::None;
     } cases[] = {
-        {'A', "", 0},           {'B', "", -1},          {'C', "", -1},           {'D', "", -1},
-        {'E', "", -1},          {'o', "", 23},          {'p', "", -1},           {'q', "Modem", 28},
-        {'v', "Dialer", 50},    {'H', "", -1},          {'I', "", -1},           {'r', "", 25},
-        {'J', "Cause & Effect", 12}, {'G', "", 13},     {'K', "Cause", -1},      {'P', "Effect", -1},
-        {'F', "", 14},          {'U', "Cause", -1},     {'Y', "Effect", 14},     {'g', "", 20},
-        {'h', "Cause", -1},     {'l', "Effect", -1},    {'y', "", 54},           {'z', "Cause", -1},
-        {'x', "", 52},          {'*', "Area Inputs", 55}, {'^', "Area Outputs", 56}, {'1', "", 59},
-        {'2', "Cause", -1},     {'3', "Effect", 60},    {'s', "", 13},           {'t', "", 14},
-        {'u', "", 20},          {'}', "", 54},          {'#', "", 52},           {'{', "", 59},
+        {'A', "", 0},
+        {'B', "", -1, W::PanelSettings},
+        {'C', "", -1, W::Loop},
+        {'D', "", -1},
+        {'E', "", -1},
+        {'o', "", 23, W::LocalIO},
+        {'p', "", -1},
+        {'q', "Modem", 28},
+        {'v', "Dialer", 50},
+        {'H', "", -1, W::IOModule},
+        {'I', "", -1},
+        {'r', "", 25},
+        {'J', "Cause & Effect", 12},
+        {'G', "", 13, W::Actions},
+        {'K', "Cause", -1},
+        {'P', "Effect", -1},
+        {'F', "", 14, W::Disablements},
+        {'U', "Cause", -1},
+        {'Y', "Effect", 14},
+        {'g', "", 20, W::TestModes},
+        {'h', "Cause", -1},
+        {'l', "Effect", -1},
+        {'y', "", 54},
+        {'z', "Cause", -1},
+        {'x', "", 52},
+        {'*', "Area Inputs", 55},
+        {'^', "Area Outputs", 56},
+        {'1', "", 59},
+        {'2', "Cause", -1},
+        {'3', "Effect", 60},
+        {'s', "", 13},
+        {'t', "", 14},
+        {'u', "", 20},
+        {'}', "", 54},
+        {'#', "", 52},
+        {'{', "", 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter));
@@ -57,7 +86,15 @@ TEST(ItemKeyTest, FixedCaptionsAndImages)
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(kind->FixedCaption, c.caption);
         EXPECT_EQ(kind->FixedImage, c.image);
+        EXPECT_EQ(ReportSectionOf(c.letter), c.report);
     }
+    // A row of the content list names no report section, even where it shares a tree letter.
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source == KeySource::ContentList) {
+            EXPECT_EQ(kind.Report, W::None) << kind.Letter;
+        }
+    }
+    EXPECT_EQ(ReportSectionOf('\0'), W::None);
 }
 
 TEST(ItemKeyTest, KeysAreBuiltAndReadBack)
