@@ -4,6 +4,31 @@
 
 namespace corvex {
 
+namespace {
+
+// The content list's fixed column sets.
+constexpr KindColumn LoopColumns[] = {{"Address", 75}, {"Device Type", 180}, {"Zone", 50}, {"Location Text", 300}};
+constexpr KindColumn ModemColumns[] = {{"Details", 100}, {"Site Phone Number", 200}};
+constexpr KindColumn DialerColumns[] = {{"Details", 100},         {"Phone Number 1", 200}, {"Phone Number 2", 200},
+                                        {"Phone Number 3", 200}, {"Phone Number 4", 200}};
+constexpr KindColumn RepeaterColumns[] = {{"Repeater", 200}};
+constexpr KindColumn CEFolderColumns[] = {{"Type", 150}, {"Name", 300}};
+constexpr KindColumn EntryColumns[] = {{"C & E", 80}, {"Type", 100}, {"Description", 300}};
+constexpr KindColumn TestModeColumns[] = {{"C & E", 80}, {"Type", 100}, {"Description", 300}, {"Call Points", 250}};
+constexpr KindColumn AreaColumns[] = {{"Area Name", 150}, {"Type", 300}};
+constexpr KindColumn ModeChangeColumns[] = {{"Item", 140}, {"Total Inputs ", 120}, {"Duration", 120}};
+// A cause list; an action's widens the operator column for the two-in-zone operators.
+constexpr KindColumn CauseColumns[] = {{"Input", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", 100}};
+constexpr KindColumn ActionEffectColumns[] = {{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Output Type", 100}};
+constexpr KindColumn DisablementEffectColumns[] = {{"Item", 140}, {"Panel", 150}, {"Text", 200}, {"Effect", 100}};
+constexpr KindColumn TestEffectColumns[] = {{"Item", 140}, {"Panel", 150}, {"Test Type", 100}};
+constexpr KindColumn SensorRangeColumns[] = {{"Type", 185},      {"Address / Range", 100}, {"Node", 50},
+                                             {"Loop", 50},       {"Day Mode", 60},         {"Day Value", 60},
+                                             {"Night Mode", 70}, {"Night Value", 70}};
+constexpr KindColumn AreaOutputColumns[] = {{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", 100}};
+
+} // namespace
+
 const std::vector<ItemKeyKind>& ItemKeyKinds()
 {
     using S = KeySource;
@@ -11,74 +36,76 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
     using E = EditBranch;
     using R = RecordSource;
     using W = ReportSection;
+    using X = DeleteRoute;
+    using N = NotesTarget;
     static const std::vector<ItemKeyKind> Kinds = {
         // ---- Nodes of the tree -------------------------------------------------------
         {'A', S::Navigator, "site (root)", "0", "", 0, 0, 90, {E::Site, R::None}, "", ""},
-        {'B', S::Navigator, "panel", "panel record", "", -1, 0, 1, {E::Panel, R::OwnKey},
-         "A", " Type: Fire Alarm Panel\r Adds To: Network", W::PanelSettings},
-        {'C', S::Navigator, "loop", "loop record", "", -1, 0, 10, {}, "", "", W::Loop},
-        {'D', S::Navigator, "loop device", "device record", "", -1, T::TreeEdit, 20, {E::LoopDevice, R::OwnKey},
-         "CD", " Type: Device\r Adds To: Loop"},
-        {'E', S::Navigator, "sub-address of a device", "sub-device record", "", -1, T::TreeEdit | T::ListEdit, 21, {E::SubDevice, R::OwnKey}, "", ""},
-        {'o', S::Navigator, "panel I/O folder", "panel record", "", 23, 0, 13, {E::PanelIO, R::NodeCursor}, "", "", W::LocalIO},
-        {'p', S::Navigator, "panel I/O point", "local-I/O record", "", -1, T::TreeEdit | T::ListEdit, 23, {E::PanelIOPoint, R::OwnKey}, "", ""},
-        {'q', S::Navigator, "modem of a panel", "panel record", "Modem", 28, T::TreeEdit | T::ListEdit, 11, {E::Modem, R::NodeCursor},
-         "B", " Type: Panel Modem\r Adds To: Panel"},
-        {'v', S::Navigator, "dialer of a panel", "panel record", "Dialer", 50, T::TreeEdit | T::ListEdit, 12, {}, "", ""},
-        {'H', S::Navigator, "I/O module", "module record", "", -1, 0, 14, {E::IOModule, R::OwnKey},
-         "B", " Type: Input/Output Module\r Adds To: Panel", W::IOModule},
-        {'I', S::Navigator, "I/O channel", "channel record", "", -1, T::TreeEdit | T::ListEdit, 22, {E::IOChannel, R::OwnKey}, "", ""},
-        {'r', S::Navigator, "repeater channel", "channel record", "", 25, 0, 15, {E::Repeater, R::None},
-         "", " Type: Repeater\r Adds To: Panel"},
-        {'J', S::Navigator, "cause-and-effect folder", "0", "Cause & Effect", 12, 0, 2, {E::CESummary, R::None}, "", ""},
-        {'G', S::Navigator, "action", "action record", "", 13, T::CEEntry | T::CENode | T::Copyable, 30, {E::Action, R::OwnKey},
-         "J", " Type: Cause And Effect Action\r Adds To: Cause And Effects", W::Actions},
-        {'K', S::Navigator, "action's Cause folder", "action record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::Action, R::OwnKey}, "", ""},
-        {'P', S::Navigator, "action's Effect folder", "action record", "Effect", -1, T::CENode | T::TreeEdit, 90, {E::Action, R::OwnKey}, "", ""},
-        {'F', S::Navigator, "disablement", "disablement record", "", 14, T::CEEntry | T::CENode | T::Copyable, 31, {E::Disablement, R::OwnKey},
-         "J", " Type: Cause And Effect Disablement\r Adds To: Cause And Effects", W::Disablements},
-        {'U', S::Navigator, "disablement's Cause folder", "disablement record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::Disablement, R::OwnKey}, "", ""},
-        {'Y', S::Navigator, "disablement's Effect folder", "disablement record", "Effect", 14, T::CENode | T::TreeEdit, 90, {E::Disablement, R::OwnKey}, "", ""},
-        {'g', S::Navigator, "test mode", "test record", "", 20, T::CEEntry | T::CENode | T::Copyable, 32, {E::TestMode, R::OwnKey},
-         "J", " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects", W::TestModes},
-        {'h', S::Navigator, "test mode's Cause folder", "test record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::TestMode, R::OwnKey}, "", ""},
-        {'l', S::Navigator, "test mode's Effect folder", "test record", "Effect", -1, T::CENode | T::TreeEdit, 90, {E::TestMode, R::OwnKey}, "", ""},
-        {'y', S::Navigator, "group", "group record", "", 54, T::CEEntry | T::CENode | T::Copyable, 90, {E::Group, R::OwnKey}, "", ""},
-        {'z', S::Navigator, "group's inputs", "group record", "Cause", -1, T::CENode | T::TreeEdit, 90, {E::Group, R::OwnKey}, "", ""},
-        {'x', S::Navigator, "area", "area record", "", 52, T::CEEntry | T::CENode, 90, {E::Area, R::OwnKey}, "", ""},
-        {'*', S::Navigator, "area's inputs", "area record", "Area Inputs", 55, T::CENode | T::TreeEdit, 90, {E::Area, R::OwnerKey}, "", ""},
-        {'^', S::Navigator, "area's outputs", "area record", "Area Outputs", 56, T::CENode | T::TreeEdit, 90, {E::Area, R::OwnerKey}, "", ""},
-        {'1', S::Navigator, "sensor mode change", "mode-change header", "", 59, T::CEEntry | T::CENode | T::Copyable, 90, {E::ModeChange, R::OwnKey}, "", ""},
-        {'2', S::Navigator, "mode change's Cause folder", "mode-change header", "Cause", -1, T::CENode | T::ListEdit, 90, {E::ModeChange, R::OwnKey}, "", ""},
-        {'3', S::Navigator, "mode change's Effect folder", "mode-change header", "Effect", 60, T::CENode | T::ListEdit, 90, {E::ModeChange, R::OwnKey}, "", ""},
+        {'B', S::Navigator, "panel", "panel record", "", -1, T::Deletable, 1, {E::Panel, R::OwnKey},
+         "A", " Type: Fire Alarm Panel\r Adds To: Network", W::PanelSettings, X::Panel, N::PanelText},
+        {'C', S::Navigator, "loop", "loop record", "", -1, T::DeletesRows, 10, {}, "", "", W::Loop, X::Loop, N::None, LoopColumns},
+        {'D', S::Navigator, "loop device", "device record", "", -1, T::TreeEdit | T::Deletable, 20, {E::LoopDevice, R::OwnKey},
+         "CD", " Type: Device\r Adds To: Loop", W::None, X::Device, N::DeviceText},
+        {'E', S::Navigator, "sub-address of a device", "sub-device record", "", -1, T::TreeEdit | T::ListEdit | T::Deletable, 21, {E::SubDevice, R::OwnKey}, "", "", W::None, X::SubDevice, N::SubDeviceText},
+        {'o', S::Navigator, "panel I/O folder", "panel record", "", 23, 0, 13, {E::PanelIO, R::NodeCursor}, "", "", W::LocalIO, X::None},
+        {'p', S::Navigator, "panel I/O point", "local-I/O record", "", -1, T::TreeEdit | T::ListEdit | T::Deletable, 23, {E::PanelIOPoint, R::OwnKey}, "", "", W::None, X::None, N::PanelIOText},
+        {'q', S::Navigator, "modem of a panel", "panel record", "Modem", 28, T::TreeEdit | T::ListEdit | T::Deletable, 11, {E::Modem, R::NodeCursor},
+         "B", " Type: Panel Modem\r Adds To: Panel", W::None, X::Modem, N::None, ModemColumns},
+        {'v', S::Navigator, "dialer of a panel", "panel record", "Dialer", 50, T::TreeEdit | T::ListEdit | T::Deletable, 12, {}, "", "", W::None, X::Dialer, N::None, DialerColumns},
+        {'H', S::Navigator, "I/O module", "module record", "", -1, T::Deletable, 14, {E::IOModule, R::OwnKey},
+         "B", " Type: Input/Output Module\r Adds To: Panel", W::IOModule, X::IOModule},
+        {'I', S::Navigator, "I/O channel", "channel record", "", -1, T::TreeEdit | T::ListEdit | T::Deletable, 22, {E::IOChannel, R::OwnKey}, "", "", W::None, X::None, N::ChannelText},
+        {'r', S::Navigator, "repeater channel", "channel record", "", 25, T::Deletable, 15, {E::Repeater, R::None},
+         "", " Type: Repeater\r Adds To: Panel", W::None, X::RepeaterChannel, N::None, RepeaterColumns},
+        {'J', S::Navigator, "cause-and-effect folder", "0", "Cause & Effect", 12, T::Deletable, 2, {E::CESummary, R::None}, "", "", W::None, X::None, N::None, CEFolderColumns},
+        {'G', S::Navigator, "action", "action record", "", 13, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 30, {E::Action, R::OwnKey},
+         "J", " Type: Cause And Effect Action\r Adds To: Cause And Effects", W::Actions, X::Entry, N::ActionName, EntryColumns},
+        {'K', S::Navigator, "action's Cause folder", "action record", "Cause", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Action, R::OwnKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'P', S::Navigator, "action's Effect folder", "action record", "Effect", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Action, R::OwnKey}, "", "", W::None, X::None, N::None, ActionEffectColumns},
+        {'F', S::Navigator, "disablement", "disablement record", "", 14, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 31, {E::Disablement, R::OwnKey},
+         "J", " Type: Cause And Effect Disablement\r Adds To: Cause And Effects", W::Disablements, X::Entry, N::DisablementName, EntryColumns},
+        {'U', S::Navigator, "disablement's Cause folder", "disablement record", "Cause", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Disablement, R::OwnKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'Y', S::Navigator, "disablement's Effect folder", "disablement record", "Effect", 14, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Disablement, R::OwnKey}, "", "", W::None, X::None, N::None, DisablementEffectColumns},
+        {'g', S::Navigator, "test mode", "test record", "", 20, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 32, {E::TestMode, R::OwnKey},
+         "J", " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects", W::TestModes, X::Entry, N::TestModeName, TestModeColumns},
+        {'h', S::Navigator, "test mode's Cause folder", "test record", "Cause", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::TestMode, R::OwnKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'l', S::Navigator, "test mode's Effect folder", "test record", "Effect", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::TestMode, R::OwnKey}, "", "", W::None, X::None, N::None, TestEffectColumns},
+        {'y', S::Navigator, "group", "group record", "", 54, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 90, {E::Group, R::OwnKey}, "", "", W::None, X::Group, N::None, EntryColumns},
+        {'z', S::Navigator, "group's inputs", "group record", "Cause", -1, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Group, R::OwnKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'x', S::Navigator, "area", "area record", "", 52, T::CEEntry | T::CENode | T::Deletable, 90, {E::Area, R::OwnKey}, "", "", W::None, X::Entry, N::None, AreaColumns},
+        {'*', S::Navigator, "area's inputs", "area record", "Area Inputs", 55, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Area, R::OwnerKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'^', S::Navigator, "area's outputs", "area record", "Area Outputs", 56, T::CENode | T::TreeEdit | T::Deletable, 90, {E::Area, R::OwnerKey}, "", "", W::None, X::None, N::None, AreaOutputColumns},
+        {'1', S::Navigator, "sensor mode change", "mode-change header", "", 59, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 90, {E::ModeChange, R::OwnKey}, "", "", W::None, X::ModeChange, N::None, ModeChangeColumns},
+        {'2', S::Navigator, "mode change's Cause folder", "mode-change header", "Cause", -1, T::CENode | T::ListEdit | T::Deletable, 90, {E::ModeChange, R::OwnKey}, "", "", W::None, X::None, N::None, CauseColumns},
+        {'3', S::Navigator, "mode change's Effect folder", "mode-change header", "Effect", 60, T::CENode | T::ListEdit | T::Deletable, 90, {E::ModeChange, R::OwnKey}, "", "", W::None, X::None, N::None, SensorRangeColumns},
         // ---- Rows of the content list -------------------------------------------------
-        {'L', S::ContentList, "action cause: loop point", "sub-device record", "", -1, T::ListEdit, 50, {E::Action, R::OwnerKey}, "", ""},
-        {'M', S::ContentList, "action cause: I/O channel", "channel record", "", -1, T::ListEdit, 51, {E::Action, R::OwnerKey}, "", ""},
-        {'O', S::ContentList, "action cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 52, {E::Action, R::OwnerKey}, "", ""},
+        {'L', S::ContentList, "action cause: loop point", "sub-device record", "", -1, T::ListEdit, 50, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'M', S::ContentList, "action cause: I/O channel", "channel record", "", -1, T::ListEdit, 51, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'O', S::ContentList, "action cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 52, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
         {'~', S::ContentList, "action cause: its group", "group record", "", -1, 0, 53, {}, "", ""},
-        {'N', S::ContentList, "action cause: zone", "zone", "", -1, T::ListEdit, 54, {E::Action, R::OwnerKey}, "", ""},
+        {'N', S::ContentList, "action cause: zone", "zone", "", -1, T::ListEdit, 54, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
         {'9', S::ContentList, "action or disablement cause: start time", "entry record", "", -1, 0, 55, {}, "", ""},
-        {'Q', S::ContentList, "action effect: loop point", "sub-device record", "", -1, T::ListEdit, 56, {E::Action, R::OwnerKey}, "", ""},
-        {'R', S::ContentList, "action effect: I/O channel", "channel record", "", -1, T::ListEdit, 57, {E::Action, R::OwnerKey}, "", ""},
-        {'T', S::ContentList, "action effect: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 58, {E::Action, R::OwnerKey}, "", ""},
-        {'S', S::ContentList, "action effect: zone", "zone", "", -1, T::ListEdit, 59, {E::Action, R::OwnerKey}, "", ""},
-        {'V', S::ContentList, "disablement cause: loop point", "sub-device record", "", -1, T::ListEdit, 60, {E::Disablement, R::OwnerKey}, "", ""},
-        {'W', S::ContentList, "disablement cause: I/O channel", "channel record", "", -1, T::ListEdit, 61, {E::Disablement, R::OwnerKey}, "", ""},
-        {'X', S::ContentList, "disablement cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 62, {E::Disablement, R::OwnerKey}, "", ""},
-        {'Z', S::ContentList, "disablement effect: loop input", "sub-device record", "", -1, T::ListEdit, 63, {E::Disablement, R::OwnerKey}, "", ""},
-        {'a', S::ContentList, "disablement effect: loop output", "sub-device record", "", -1, T::ListEdit, 64, {E::Disablement, R::OwnerKey}, "", ""},
-        {'b', S::ContentList, "disablement effect: I/O input", "channel record", "", -1, T::ListEdit, 65, {E::Disablement, R::OwnerKey}, "", ""},
-        {'c', S::ContentList, "disablement effect: I/O output", "channel record", "", -1, T::ListEdit, 66, {E::Disablement, R::OwnerKey}, "", ""},
-        {'d', S::ContentList, "disablement effect: loop", "loop record", "", -1, T::ListEdit, 67, {E::Disablement, R::OwnerKey}, "", ""},
-        {'e', S::ContentList, "disablement effect: zone", "zone", "", -1, T::ListEdit, 68, {E::Disablement, R::OwnerKey}, "", ""},
-        {'f', S::ContentList, "disablement effect: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 69, {E::Disablement, R::OwnerKey}, "", ""},
-        {'i', S::ContentList, "test mode cause: loop point", "sub-device record", "", -1, T::ListEdit, 70, {E::TestMode, R::OwnerKey}, "", ""},
-        {'j', S::ContentList, "test mode cause: I/O channel", "channel record", "", -1, T::ListEdit, 71, {E::TestMode, R::OwnerKey}, "", ""},
-        {'k', S::ContentList, "test mode cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 72, {E::TestMode, R::OwnerKey}, "", ""},
-        {'m', S::ContentList, "test mode: zone to test", "zone", "", -1, T::ListEdit, 73, {E::TestMode, R::OwnerKey}, "", ""},
+        {'Q', S::ContentList, "action effect: loop point", "sub-device record", "", -1, T::ListEdit, 56, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'R', S::ContentList, "action effect: I/O channel", "channel record", "", -1, T::ListEdit, 57, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'T', S::ContentList, "action effect: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 58, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'S', S::ContentList, "action effect: zone", "zone", "", -1, T::ListEdit, 59, {E::Action, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'V', S::ContentList, "disablement cause: loop point", "sub-device record", "", -1, T::ListEdit, 60, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'W', S::ContentList, "disablement cause: I/O channel", "channel record", "", -1, T::ListEdit, 61, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'X', S::ContentList, "disablement cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 62, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'Z', S::ContentList, "disablement effect: loop input", "sub-device record", "", -1, T::ListEdit, 63, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'a', S::ContentList, "disablement effect: loop output", "sub-device record", "", -1, T::ListEdit, 64, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'b', S::ContentList, "disablement effect: I/O input", "channel record", "", -1, T::ListEdit, 65, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'c', S::ContentList, "disablement effect: I/O output", "channel record", "", -1, T::ListEdit, 66, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'d', S::ContentList, "disablement effect: loop", "loop record", "", -1, T::ListEdit, 67, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'e', S::ContentList, "disablement effect: zone", "zone", "", -1, T::ListEdit, 68, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'f', S::ContentList, "disablement effect: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 69, {E::Disablement, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'i', S::ContentList, "test mode cause: loop point", "sub-device record", "", -1, T::ListEdit, 70, {E::TestMode, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'j', S::ContentList, "test mode cause: I/O channel", "channel record", "", -1, T::ListEdit, 71, {E::TestMode, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'k', S::ContentList, "test mode cause: panel I/O point", "local-I/O record", "", -1, T::ListEdit, 72, {E::TestMode, R::OwnerKey}, "", "", W::None, X::ListRow},
+        {'m', S::ContentList, "test mode: zone to test", "zone", "", -1, T::ListEdit, 73, {E::TestMode, R::OwnerKey}, "", "", W::None, X::ListRow},
         // No list makes it: the test-mode effect page has no second tab. The editor and the
         // delete still answer to it as a key of that page.
-        {'n', S::ContentList, "test mode effect: second tab (never made)", "none", "", -1, T::ListEdit, 90, {E::TestMode, R::OwnerKey}, "", ""},
+        {'n', S::ContentList, "test mode effect: second tab (never made)", "none", "", -1, T::ListEdit, 90, {E::TestMode, R::OwnerKey}, "", "", W::None, X::ListRow},
         {'+', S::ContentList, "group input: loop point", "sub-device record", "", -1, 0, 74, {E::Group, R::OwnerKey}, "", ""},
         {'-', S::ContentList, "group input: I/O channel", "channel record", "", -1, 0, 75, {E::Group, R::OwnerKey}, "", ""},
         {'_', S::ContentList, "group input: panel I/O point", "local-I/O record", "", -1, 0, 76, {E::Group, R::OwnerKey}, "", ""},
@@ -90,15 +117,15 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'7', S::ContentList, "mode change cause: panel I/O point", "local-I/O record", "", -1, 0, 82, {}, "", ""},
         {'6', S::ContentList, "mode change cause: zone", "zone", "", -1, 0, 83, {}, "", ""},
         {'8', S::ContentList, "mode change cause: start time", "header record", "", -1, 0, 84, {}, "", ""},
-        {'s', S::ContentList, "where used: action", "action record", "", 13, 0, 40, {E::Action, R::OwnKey}, "", ""},
-        {'t', S::ContentList, "where used: disablement", "disablement record", "", 14, 0, 43, {E::Disablement, R::OwnKey}, "", ""},
-        {'u', S::ContentList, "where used: test mode", "test record", "", 20, 0, 44, {E::TestMode, R::OwnKey}, "", ""},
+        {'s', S::ContentList, "where used: action", "action record", "", 13, 0, 40, {E::Action, R::OwnKey}, "", "", W::None, X::UsingEntry},
+        {'t', S::ContentList, "where used: disablement", "disablement record", "", 14, 0, 43, {E::Disablement, R::OwnKey}, "", "", W::None, X::UsingEntry},
+        {'u', S::ContentList, "where used: test mode", "test record", "", 20, 0, 44, {E::TestMode, R::OwnKey}, "", "", W::None, X::UsingEntry},
         {'}', S::ContentList, "where used by a loop point: group", "group record", "", 54, 0, 41, {}, "", ""},
         {'#', S::ContentList, "where used by a loop point: area", "area record", "", 52, 0, 42, {}, "", ""},
         {'{', S::ContentList, "where used by a loop point: mode change", "header record", "", 59, 0, 45, {}, "", ""},
-        {'y', S::ContentList, "where used by an I/O point: group", "group record", "", 54, 0, 41, {E::Group, R::OwnKey}, "", ""},
-        {'x', S::ContentList, "where used by an I/O point: area", "area record", "", 52, 0, 42, {E::Area, R::OwnKey}, "", ""},
-        {'1', S::ContentList, "where used by an I/O point: mode change", "header record", "", 59, T::ListEdit, 45, {E::ModeChange, R::OwnKey}, "", ""},
+        {'y', S::ContentList, "where used by an I/O point: group", "group record", "", 54, 0, 41, {E::Group, R::OwnKey}, "", "", W::None, X::Group},
+        {'x', S::ContentList, "where used by an I/O point: area", "area record", "", 52, 0, 42, {E::Area, R::OwnKey}, "", "", W::None, X::Entry},
+        {'1', S::ContentList, "where used by an I/O point: mode change", "header record", "", 59, T::ListEdit, 45, {E::ModeChange, R::OwnKey}, "", "", W::None, X::ModeChange},
     };
     return Kinds;
 }
@@ -130,6 +157,30 @@ bool HasTrait(char letter, KeySource source, uint32_t trait)
 {
     const ItemKeyKind* kind = letter == '\0' ? nullptr : FindItemKeyKind(letter, source);
     return kind && (kind->Traits & trait) != 0;
+}
+
+bool DeleteOffered(char letter, bool rowsSelected)
+{
+    return HasTrait(letter, KeySource::Navigator, KindTrait::Deletable)
+           || (rowsSelected && HasTrait(letter, KeySource::Navigator, KindTrait::DeletesRows));
+}
+
+DeleteRoute DeleteRouteOf(char letter, bool listRow)
+{
+    const ItemKeyKind* kind = listRow ? FindListKind(letter) : FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Delete : DeleteRoute::None;
+}
+
+NotesTarget NotesTargetOf(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Notes : NotesTarget::None;
+}
+
+std::span<const KindColumn> KindColumns(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Columns : std::span<const KindColumn>();
 }
 
 ReportSection ReportSectionOf(char letter)

@@ -5,6 +5,7 @@
 // panel of the second panel type carries a trailing "N" ("B3N").
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,44 @@ enum class ReportSection : uint8_t {
     TestModes,     // g
 };
 
+// What Delete does to a selected node or row of the kind (the work of each is the delete
+// command's own code).
+enum class DeleteRoute : uint8_t {
+    None,            // nothing
+    Panel,           // B: the panel and everything on it
+    Loop,            // C: refused with a message (loops follow the panel's loop count)
+    Device,          // D: the device and its points, out of every cause and effect
+    SubDevice,       // E: refused with a message (a point goes with its device)
+    IOModule,        // H: the module and its channels
+    Entry,           // G F g x: the cause-and-effect entry (area) after asking
+    Group,           // y: the group, unless an entry uses it
+    ModeChange,      // 1: the sensor mode change after asking
+    Modem,           // q: the panel's modem taken out
+    Dialer,          // v: the panel's dialer taken out
+    RepeaterChannel, // r: the repeater channel cleared
+    UsingEntry,      // s t u: the point taken out of the entry that uses it
+    ListRow,         // a row of an entry's cause or effect list taken out of the list
+};
+
+// The record a text dragged from the notes onto a node of the kind is written to.
+enum class NotesTarget : uint8_t {
+    None,            // the node takes no text
+    PanelText,       // B: the panel's location text
+    DeviceText,      // D: the location text of the device's first point
+    SubDeviceText,   // E: the point's location text
+    ChannelText,     // I: the channel's text
+    PanelIOText,     // p: the panel I/O point's text
+    ActionName,      // G: the entry's name (unique among actions)
+    DisablementName, // F
+    TestModeName,    // g
+};
+
+// A column the content list shows for a selected node of a kind.
+struct KindColumn {
+    std::string_view Caption;
+    int32_t Width;
+};
+
 // What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
 namespace KindTrait {
 inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
@@ -77,6 +116,8 @@ inline constexpr uint32_t CENode = 1u << 1;   // an entry's node or one of its f
 inline constexpr uint32_t TreeEdit = 1u << 2; // a double click on the node opens an editor
 inline constexpr uint32_t ListEdit = 1u << 3; // a double click on the row opens an editor
 inline constexpr uint32_t Copyable = 1u << 4; // Copy Cause and Effect offered on the node
+inline constexpr uint32_t Deletable = 1u << 5; // Delete offered on the node
+inline constexpr uint32_t DeletesRows = 1u << 6; // Delete offered on the rows selected in its list
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.
@@ -100,6 +141,13 @@ struct ItemKeyKind {
     std::string_view DropParents;
     std::string_view PaletteHint;
     ReportSection Report = ReportSection::None;
+    // What Delete does to a key of the kind.
+    DeleteRoute Delete = DeleteRoute::None;
+    // Where text dragged from the notes onto the node goes.
+    NotesTarget Notes = NotesTarget::None;
+    // The content list's columns while a node of the kind is selected, where they are the same
+    // for every record (empty: the list makes them from the record).
+    std::span<const KindColumn> Columns = {};
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -110,6 +158,16 @@ const std::vector<ItemKeyKind>& ItemKeyKinds();
 const ItemKeyKind* FindItemKeyKind(char letter);
 // The entry of a letter made by that source; nullptr when the source makes no such letter.
 const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
+// Whether Delete is offered on a selected node of the letter's kind, with or without rows of
+// the content list selected.
+bool DeleteOffered(char letter, bool rowsSelected);
+// What Delete does to a key: a row's key as the content list means its letter, a node's as
+// the tree does.
+DeleteRoute DeleteRouteOf(char letter, bool listRow);
+// Where notes text dropped on a node of the letter goes (None: the node takes none).
+NotesTarget NotesTargetOf(char letter);
+// The fixed columns of the content list for a node of the letter's kind (empty: none).
+std::span<const KindColumn> KindColumns(char letter);
 // The report section a key's letter stands for (None for a letter with no section).
 ReportSection ReportSectionOf(char letter);
 // The picture of an I/O module's node and report entry by its module type; -1 for a type

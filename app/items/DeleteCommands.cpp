@@ -97,39 +97,36 @@ void DeleteCommands::DeleteSelectedItem()
     pending.Id = ItemKeyRecord(pending.Key);
     m_pendingDelete = pending;
     const char letter = ItemKeyLetter(pending.Key);
+    const DeleteRoute route = DeleteRouteOf(letter, pending.FromList);
     // Every record number is checked before it names a record: a stale key deletes nothing.
     if (pending.Id < 0 || pending.Id > INT32_MAX) {
-        if (letter == 'C' || letter == 'E')
+        if (route == DeleteRoute::Loop || route == DeleteRoute::SubDevice)
             pending.Id = 0;
         else
             return;
     }
     const auto id = static_cast<int32_t>(pending.Id);
-    switch (letter) {
-    case 'B': deletePanel(id); break;
-    case 'C': say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings."); break;
-    case 'D': deleteDevice(id); break;
-    case 'E': say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
-    case 'H': deleteIOModule(id); break;
-    case 'G':
-    case 'F':
-    case 'g':
-    case 'x': deleteEntry(letter, id); break;
-    case 'y': deleteGroup(id); break;
-    case '1': deleteModeChange(id); break;
-    case 'q': removeModem(id); break;
-    case 'v': removeDialer(id); break;
-    case 'r': clearRepeaterChannel(id); break;
-    case 's':
-    case 't':
-    case 'u': removeUsingEntry(letter, id); break;
-    default:
-        if (CEListOfLetter(letter) || letter == 'n') {
-            // The entry whose list the content list shows becomes current first.
-            SelectItemRecord(network(), pending.HolderKey);
-            RemoveCEEntry(pending.Key);
-        }
+    switch (route) {
+    case DeleteRoute::Panel: deletePanel(id); break;
+    case DeleteRoute::Loop:
+        say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings.");
         break;
+    case DeleteRoute::Device: deleteDevice(id); break;
+    case DeleteRoute::SubDevice: say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
+    case DeleteRoute::IOModule: deleteIOModule(id); break;
+    case DeleteRoute::Entry: deleteEntry(letter, id); break;
+    case DeleteRoute::Group: deleteGroup(id); break;
+    case DeleteRoute::ModeChange: deleteModeChange(id); break;
+    case DeleteRoute::Modem: removeModem(id); break;
+    case DeleteRoute::Dialer: removeDialer(id); break;
+    case DeleteRoute::RepeaterChannel: clearRepeaterChannel(id); break;
+    case DeleteRoute::UsingEntry: removeUsingEntry(letter, id); break;
+    case DeleteRoute::ListRow:
+        // The entry whose list the content list shows becomes current first.
+        SelectItemRecord(network(), pending.HolderKey);
+        RemoveCEEntry(pending.Key);
+        break;
+    case DeleteRoute::None: break;
     }
     m_window.ItemUpdateCommandState();
 }

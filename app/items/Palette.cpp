@@ -315,8 +315,9 @@ bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
     if (dragKey.empty() || nodeKey.empty())
         return false;
     const char node = nodeKey[0];
+    // Notes text goes to the record the node's kind keeps it on.
     if (dragKey[0] == '|')
-        return std::string("BDEGFgIp").find(node) != std::string::npos;
+        return NotesTargetOf(node) != NotesTarget::None;
     const ItemKeyKind* kind = FindPaletteKind(dragKey);
     return kind && kind->DropParents.find(node) != std::string_view::npos;
 }

@@ -46,6 +46,14 @@ const char* const MemoryDataErrorText =
 
 } // namespace
 
+std::vector<ContentColumn> kindColumns(char letter)
+{
+    std::vector<ContentColumn> columns;
+    for (const KindColumn& column : KindColumns(letter))
+        columns.push_back({std::string(column.Caption), column.Width});
+    return columns;
+}
+
 std::string zeroPadded(int64_t value, int width)
 {
     char text[32];
@@ -428,7 +436,7 @@ void ContentLister::listPanel()
 void ContentLister::listLoop()
 {
     if (m_rebuild)
-        setColumns({{"Address", 75}, {"Device Type", 180}, {"Zone", 50}, {"Location Text", 300}});
+        setColumns(kindColumns('C'));
     const int32_t loop = m_loops.CurrentRecord();
     // In the second network kind a radio loop's base sounders sit at their host's address
     // plus 120, above the hosts: only the hosts are listed. Other loops keep their range.

@@ -29,6 +29,8 @@ namespace contentlist {
 inline constexpr const char* UnknownName = "?";
 
 std::string zeroPadded(int64_t value, int width);
+// The columns the kinds table fixes for a node of the letter's kind.
+std::vector<ContentColumn> kindColumns(char letter);
 std::string oneDecimal(double value);
 // A value divided by 100 in its shortest decimal form: 150 gives "1.5", 200 gives "2".
 std::string hundredths(int32_t value);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/CERemoval.h"
 #include "model/ItemKinds.h"
 
 #include <map>
@@ -37,40 +38,44 @@ TEST(ItemKeyTest, EveryLetterNamesOneKindOnItsSide)
 TEST(ItemKeyTest, ConstantsOfEachKind)
 {
     using W = ReportSection;
+    using X = DeleteRoute;
+    using N = NotesTarget;
     struct Case {
         char letter;
         const char* caption;
         int32_t image;
         ReportSection report = W::None;
+        DeleteRoute del = X::None;
+        NotesTarget notes = N::None;
     } cases[] = {
         {'A', "", 0},
-        {'B', "", -1, W::PanelSettings},
-        {'C', "", -1, W::Loop},
-        {'D', "", -1},
-        {'E', "", -1},
+        {'B', "", -1, W::PanelSettings, X::Panel, N::PanelText},
+        {'C', "", -1, W::Loop, X::Loop},
+        {'D', "", -1, W::None, X::Device, N::DeviceText},
+        {'E', "", -1, W::None, X::SubDevice, N::SubDeviceText},
         {'o', "", 23, W::LocalIO},
-        {'p', "", -1},
-        {'q', "Modem", 28},
-        {'v', "Dialer", 50},
-        {'H', "", -1, W::IOModule},
-        {'I', "", -1},
-        {'r', "", 25},
+        {'p', "", -1, W::None, X::None, N::PanelIOText},
+        {'q', "Modem", 28, W::None, X::Modem},
+        {'v', "Dialer", 50, W::None, X::Dialer},
+        {'H', "", -1, W::IOModule, X::IOModule},
+        {'I', "", -1, W::None, X::None, N::ChannelText},
+        {'r', "", 25, W::None, X::RepeaterChannel},
         {'J', "Cause & Effect", 12},
-        {'G', "", 13, W::Actions},
+        {'G', "", 13, W::Actions, X::Entry, N::ActionName},
         {'K', "Cause", -1},
         {'P', "Effect", -1},
-        {'F', "", 14, W::Disablements},
+        {'F', "", 14, W::Disablements, X::Entry, N::DisablementName},
         {'U', "Cause", -1},
         {'Y', "Effect", 14},
-        {'g', "", 20, W::TestModes},
+        {'g', "", 20, W::TestModes, X::Entry, N::TestModeName},
         {'h', "Cause", -1},
         {'l', "Effect", -1},
-        {'y', "", 54},
+        {'y', "", 54, W::None, X::Group},
         {'z', "Cause", -1},
-        {'x', "", 52},
+        {'x', "", 52, W::None, X::Entry},
         {'*', "Area Inputs", 55},
         {'^', "Area Outputs", 56},
-        {'1', "", 59},
+        {'1', "", 59, W::None, X::ModeChange},
         {'2', "Cause", -1},
         {'3', "Effect", 60},
         {'s', "", 13},
@@ -87,6 +92,10 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         EXPECT_EQ(kind->FixedCaption, c.caption);
         EXPECT_EQ(kind->FixedImage, c.image);
         EXPECT_EQ(ReportSectionOf(c.letter), c.report);
+        if (kind->Source == KeySource::Navigator) {
+            EXPECT_EQ(DeleteRouteOf(c.letter, false), c.del);
+            EXPECT_EQ(NotesTargetOf(c.letter), c.notes);
+        }
     }
     // A row of the content list names no report section, even where it shares a tree letter.
     for (const ItemKeyKind& kind : ItemKeyKinds()) {
@@ -95,6 +104,47 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         }
     }
     EXPECT_EQ(ReportSectionOf('\0'), W::None);
+    EXPECT_EQ(DeleteRouteOf('\0', true), X::None);
+}
+
+// Delete on a row takes it out of the list that the cause-and-effect tables hold for the
+// row's letter; the rows of no such list go another way or nowhere.
+TEST(ItemKeyTest, DeleteOnARow)
+{
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source != KeySource::ContentList)
+            continue;
+        SCOPED_TRACE(std::string(1, kind.Letter));
+        const bool ceList = CEListOfLetter(kind.Letter) != nullptr || kind.Letter == 'n';
+        EXPECT_EQ(DeleteRouteOf(kind.Letter, true) == DeleteRoute::ListRow, ceList);
+    }
+    // Where-used rows: the using entry loses the point; an I/O point's group, area and mode
+    // change rows delete the entry as their node does.
+    struct Case {
+        char letter;
+        DeleteRoute route;
+    } cases[] = {
+        {'s', DeleteRoute::UsingEntry}, {'t', DeleteRoute::UsingEntry}, {'u', DeleteRoute::UsingEntry},
+        {'y', DeleteRoute::Group},      {'x', DeleteRoute::Entry},      {'1', DeleteRoute::ModeChange},
+        {'}', DeleteRoute::None},       {'*', DeleteRoute::None},       {'~', DeleteRoute::None},
+        {'D', DeleteRoute::Device},     {'E', DeleteRoute::SubDevice},  {'9', DeleteRoute::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeleteRouteOf(c.letter, true), c.route) << c.letter;
+}
+
+// The list widens the last of an action's cause columns for the two-in-zone operators.
+TEST(ItemKeyTest, FixedListColumns)
+{
+    const std::string fixed = "CqvrJGKPFUYghlyzx*^123";
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source != KeySource::Navigator)
+            continue;
+        EXPECT_EQ(!KindColumns(kind.Letter).empty(), fixed.find(kind.Letter) != std::string::npos) << kind.Letter;
+    }
+    ASSERT_FALSE(KindColumns('K').empty());
+    EXPECT_EQ(KindColumns('K').back().Caption, "Operator");
+    EXPECT_TRUE(KindColumns('\0').empty());
 }
 
 TEST(ItemKeyTest, KeysAreBuiltAndReadBack)
@@ -133,7 +183,13 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     std::string entries;
     std::string ceNodes;
     std::string copyable;
+    std::string deletable;
+    std::string deletableWithRows;
     for (const char c : all) {
+        if (DeleteOffered(c, false))
+            deletable += c;
+        if (DeleteOffered(c, true))
+            deletableWithRows += c;
         if (IsTreeEditLetter(c))
             tree += c;
         if (IsListEditLetter(c))
@@ -150,6 +206,10 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     EXPECT_EQ(entries, "FGgxy1");
     EXPECT_EQ(ceNodes, "FGKPUYghlxyz123*^");
     EXPECT_EQ(copyable, "FGgy1");
+    // A loop offers Delete only for the devices selected in its list; the site and the panel
+    // I/O folder never.
+    EXPECT_EQ(deletable, "BDEFGHIJKPUYghlpqrvxyz123*^");
+    EXPECT_EQ(deletableWithRows, "BCDEFGHIJKPUYghlpqrvxyz123*^");
     EXPECT_FALSE(IsTreeEditLetter('\0'));
 
     EXPECT_EQ(ExploreTargetKey("s4"), "G4");
