@@ -103,6 +103,9 @@ enum class NotesTarget : uint8_t {
     TestModeName,    // g
 };
 
+// The cause-and-effect table whose record a key's number names (the entry, its folders).
+enum class EntryTable : uint8_t { None, Action, Disablement, Test, Group, Area, ModeChange };
+
 // A column the content list shows for a selected node of a kind.
 struct KindColumn {
     std::string_view Caption;
@@ -118,6 +121,17 @@ inline constexpr uint32_t ListEdit = 1u << 3; // a double click on the row opens
 inline constexpr uint32_t Copyable = 1u << 4; // Copy Cause and Effect offered on the node
 inline constexpr uint32_t Deletable = 1u << 5; // Delete offered on the node
 inline constexpr uint32_t DeletesRows = 1u << 6; // Delete offered on the rows selected in its list
+// Where-used rows (the content list's): shown for a loop point, for an I/O point, and rows a
+// double click explores to the entry's node.
+inline constexpr uint32_t UsedByLoopPoint = 1u << 7;
+inline constexpr uint32_t UsedByIOPoint = 1u << 8;
+inline constexpr uint32_t ExploresToEntry = 1u << 9;
+inline constexpr uint32_t WhereUsed = 1u << 10;       // Where Used offered on the node
+inline constexpr uint32_t OnPanel = 1u << 11;         // the item is kept in a panel's tables
+// How the content list orders rows of one rank: by the first cell rather than the caption,
+// by record number first.
+inline constexpr uint32_t SortByFirstCell = 1u << 12;
+inline constexpr uint32_t SortByRecord = 1u << 13;
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.
@@ -134,8 +148,12 @@ struct ItemKeyKind {
     // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
     // then by caption); 90 for kinds with no place of their own.
     int32_t ListRank;
+    // Where nodes of this kind stand among their siblings in the tree (nodes of one rank then by
+    // caption); 50 for kinds with no place of their own.
+    int32_t TreeRank;
     // The editor a double click or Edit Settings opens, and where its record number comes from.
     EditRoute Edit;
+    EntryTable Table;
     // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
     // tree nodes it may be dropped on, and the type lines of its hint.
     std::string_view DropParents;
@@ -148,6 +166,8 @@ struct ItemKeyKind {
     // The content list's columns while a node of the kind is selected, where they are the same
     // for every record (empty: the list makes them from the record).
     std::span<const KindColumn> Columns = {};
+    // A where-used row: the tree letter of the cause-and-effect entry it names.
+    char Entry = '\0';
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -168,6 +188,12 @@ DeleteRoute DeleteRouteOf(char letter, bool listRow);
 NotesTarget NotesTargetOf(char letter);
 // The fixed columns of the content list for a node of the letter's kind (empty: none).
 std::span<const KindColumn> KindColumns(char letter);
+// The tree rank of a node's letter (ItemKeyKind::TreeRank); 99 for a node without a key.
+int32_t TreeRank(char letter);
+// The cause-and-effect table a key of the letter names a record of (None for other kinds).
+EntryTable EntryTableOf(char letter);
+// Whether a row's letter is a where-used row (an entry that uses the listed point).
+bool IsWhereUsedRowLetter(char letter);
 // The report section a key's letter stands for (None for a letter with no section).
 ReportSection ReportSectionOf(char letter);
 // The picture of an I/O module's node and report entry by its module type; -1 for a type
@@ -219,6 +245,9 @@ int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
 inline constexpr char RecentFileLetter = static_cast<char>(163);
 
+// The letter of the where-used row that names a cause-and-effect entry of the letter's kind in
+// the list of a loop point or of an I/O point; '\0' for a letter that names no entry.
+char WhereUsedRowLetter(char entryLetter, bool ioPoint);
 // The key a double click in the content list explores to: a where-used row of an action,
 // disablement or test mode ('s', 't', 'u') names that entry's node ('G', 'F', 'g'); any other
 // key is its own target.

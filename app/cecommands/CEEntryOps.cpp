@@ -349,7 +349,7 @@ void CECommands::CopySelected()
     if (record < 0 || record > INT32_MAX)
         return;
     if (!copyRefused(letter, static_cast<int32_t>(record), false)) {
-        if (letter == 'G' || letter == 'F' || letter == 'g' || letter == '1')
+        if (IsCopyableLetter(letter))
             copyByLetter(letter, static_cast<int32_t>(record));
         m_window.CESetModified();
     }

@@ -22,19 +22,6 @@
 
 namespace corvex {
 
-namespace {
-
-// Letters of the rows that list the entries using the listed item.
-bool isWhereUsedLetter(char letter)
-{
-    switch (letter) {
-    case 's': case 't': case 'u': case '}': case '#': case '{': case 'y': case 'x': case '1': return true;
-    default: return false;
-    }
-}
-
-} // namespace
-
 // ---- Branches --------------------------------------------------------------------------------
 
 namespace {
@@ -152,7 +139,7 @@ void EditCommands::addItemRows(const std::string& itemKey, bool details)
     const QString wanted = storedToQString(itemKey);
     m_window.EditReplaceListRows(
         [&wanted](const std::string& key) {
-            return storedToQString(key) == wanted || (!key.empty() && isWhereUsedLetter(key.front()));
+            return storedToQString(key) == wanted || (!key.empty() && IsWhereUsedRowLetter(key.front()));
         },
         view.Rows);
     if (view.RecordsRepaired)

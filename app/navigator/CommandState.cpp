@@ -365,7 +365,7 @@ CommandState UpdateCommandState(const CommandInputs& inputs)
     generalRules(inputs, rules);
     letterRules(inputs, state, rules);
     const char letter = ItemKeyLetter(inputs.SelectedKey);
-    rules.enable("actWhereUsed", letter != '\0' && std::strchr("DEHIp", letter) != nullptr);
+    rules.enable("actWhereUsed", HasTrait(letter, KeySource::Navigator, KindTrait::WhereUsed));
     return state;
 }
 

@@ -724,41 +724,36 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
         if (entry.empty() || number < 0 || number > INT32_MAX)
             continue;
         const int32_t n = static_cast<int32_t>(number);
+        const char letter = WhereUsedRowLetter(entry.front(), ioKeys);
+        if (letter == '\0')
+            continue;
         std::optional<std::string> name;
-        char letter = '\0';
-        switch (entry.front()) {
-        case 'G':
+        switch (EntryTableOf(entry.front())) {
+        case EntryTable::Action:
             if (m_network.Actions && m_network.Actions->Read(n))
                 name = m_network.Actions->GetName();
-            letter = 's';
             break;
-        case 'F':
+        case EntryTable::Disablement:
             if (m_network.Disablements && m_network.Disablements->Read(n))
                 name = m_network.Disablements->GetName();
-            letter = 't';
             break;
-        case 'g':
+        case EntryTable::Test:
             if (m_network.Tests && m_network.Tests->Read(n))
                 name = m_network.Tests->GetName();
-            letter = 'u';
             break;
-        case 'y':
+        case EntryTable::Group:
             if (m_network.Groups && m_network.Groups->Read(n))
                 name = m_network.Groups->GetName();
-            letter = ioKeys ? 'y' : '}';
             break;
-        case 'x':
+        case EntryTable::Area:
             if (m_network.Areas && m_network.Areas->Read(n))
                 name = m_network.Areas->GetName();
-            letter = ioKeys ? 'x' : '#';
             break;
-        case '1':
+        case EntryTable::ModeChange:
             if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
                 name = m_network.ModeChanges->HeaderBuffer.GetName();
-            letter = ioKeys ? '1' : '{';
             break;
-        default:
-            break;
+        case EntryTable::None: break;
         }
         if (name)
             addRow(*name, MakeItemKey(letter, n), KindImageInList(letter));
@@ -880,9 +875,11 @@ bool ListViewCompare(const ContentRow& a, const ContentRow& b)
         return r1 < r2;
     const int64_t n1 = ParseItemKey(a.Key);
     const int64_t n2 = ParseItemKey(b.Key);
-    if (k1 == 'p' && n1 != n2)
+    const ItemKeyKind* kind = FindListKind(k1);
+    const uint32_t traits = kind ? kind->Traits : 0;
+    if ((traits & KindTrait::SortByRecord) != 0 && n1 != n2)
         return n1 < n2;
-    const bool byFirstCell = k1 == 'B' || k1 == 'G' || k1 == 'F';
+    const bool byFirstCell = (traits & KindTrait::SortByFirstCell) != 0;
     const int c = byFirstCell ? compareBytes(firstCell(a), firstCell(b)) : compareBytes(a.Caption, b.Caption);
     if (c != 0)
         return c < 0;

@@ -44,46 +44,47 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         char letter;
         const char* caption;
         int32_t image;
+        int32_t treeRank;
         ReportSection report = W::None;
         DeleteRoute del = X::None;
         NotesTarget notes = N::None;
     } cases[] = {
-        {'A', "", 0},
-        {'B', "", -1, W::PanelSettings, X::Panel, N::PanelText},
-        {'C', "", -1, W::Loop, X::Loop},
-        {'D', "", -1, W::None, X::Device, N::DeviceText},
-        {'E', "", -1, W::None, X::SubDevice, N::SubDeviceText},
-        {'o', "", 23, W::LocalIO},
-        {'p', "", -1, W::None, X::None, N::PanelIOText},
-        {'q', "Modem", 28, W::None, X::Modem},
-        {'v', "Dialer", 50, W::None, X::Dialer},
-        {'H', "", -1, W::IOModule, X::IOModule},
-        {'I', "", -1, W::None, X::None, N::ChannelText},
-        {'r', "", 25, W::None, X::RepeaterChannel},
-        {'J', "Cause & Effect", 12},
-        {'G', "", 13, W::Actions, X::Entry, N::ActionName},
-        {'K', "Cause", -1},
-        {'P', "Effect", -1},
-        {'F', "", 14, W::Disablements, X::Entry, N::DisablementName},
-        {'U', "Cause", -1},
-        {'Y', "Effect", 14},
-        {'g', "", 20, W::TestModes, X::Entry, N::TestModeName},
-        {'h', "Cause", -1},
-        {'l', "Effect", -1},
-        {'y', "", 54, W::None, X::Group},
-        {'z', "Cause", -1},
-        {'x', "", 52, W::None, X::Entry},
-        {'*', "Area Inputs", 55},
-        {'^', "Area Outputs", 56},
-        {'1', "", 59, W::None, X::ModeChange},
-        {'2', "Cause", -1},
-        {'3', "Effect", 60},
-        {'s', "", 13},
-        {'t', "", 14},
-        {'u', "", 20},
-        {'}', "", 54},
-        {'#', "", 52},
-        {'{', "", 59},
+        {'A', "", 0, 50},
+        {'B', "", -1, 1, W::PanelSettings, X::Panel, N::PanelText},
+        {'C', "", -1, 10, W::Loop, X::Loop},
+        {'D', "", -1, 50, W::None, X::Device, N::DeviceText},
+        {'E', "", -1, 50, W::None, X::SubDevice, N::SubDeviceText},
+        {'o', "", 23, 11, W::LocalIO},
+        {'p', "", -1, 30, W::None, X::None, N::PanelIOText},
+        {'q', "Modem", 28, 12, W::None, X::Modem},
+        {'v', "Dialer", 50, 14, W::None, X::Dialer},
+        {'H', "", -1, 13, W::IOModule, X::IOModule},
+        {'I', "", -1, 50, W::None, X::None, N::ChannelText},
+        {'r', "", 25, 13, W::None, X::RepeaterChannel},
+        {'J', "Cause & Effect", 12, 2},
+        {'G', "", 13, 20, W::Actions, X::Entry, N::ActionName},
+        {'K', "Cause", -1, 50},
+        {'P', "Effect", -1, 50},
+        {'F', "", 14, 21, W::Disablements, X::Entry, N::DisablementName},
+        {'U', "Cause", -1, 50},
+        {'Y', "Effect", 14, 50},
+        {'g', "", 20, 22, W::TestModes, X::Entry, N::TestModeName},
+        {'h', "Cause", -1, 50},
+        {'l', "Effect", -1, 50},
+        {'y', "", 54, 24, W::None, X::Group},
+        {'z', "Cause", -1, 50},
+        {'x', "", 52, 50, W::None, X::Entry},
+        {'*', "Area Inputs", 55, 50},
+        {'^', "Area Outputs", 56, 50},
+        {'1', "", 59, 23, W::None, X::ModeChange},
+        {'2', "Cause", -1, 50},
+        {'3', "Effect", 60, 50},
+        {'s', "", 13, 50},
+        {'t', "", 14, 50},
+        {'u', "", 20, 50},
+        {'}', "", 54, 50},
+        {'#', "", 52, 50},
+        {'{', "", 59, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter));
@@ -93,6 +94,7 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         EXPECT_EQ(kind->FixedImage, c.image);
         EXPECT_EQ(ReportSectionOf(c.letter), c.report);
         if (kind->Source == KeySource::Navigator) {
+            EXPECT_EQ(TreeRank(c.letter), c.treeRank);
             EXPECT_EQ(DeleteRouteOf(c.letter, false), c.del);
             EXPECT_EQ(NotesTargetOf(c.letter), c.notes);
         }
@@ -105,6 +107,24 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
     }
     EXPECT_EQ(ReportSectionOf('\0'), W::None);
     EXPECT_EQ(DeleteRouteOf('\0', true), X::None);
+    EXPECT_EQ(TreeRank('\0'), 99);
+    EXPECT_EQ(TreeRank('w'), 50);
+
+    // The cause-and-effect record an entry's node and its folders name.
+    const std::map<EntryTable, std::string> tables = {
+        {EntryTable::Action, "GKP"}, {EntryTable::Disablement, "FUY"}, {EntryTable::Test, "ghl"},
+        {EntryTable::Group, "yz"},   {EntryTable::Area, "x*^"},        {EntryTable::ModeChange, "123"},
+    };
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source != KeySource::Navigator)
+            continue;
+        std::string expected;
+        for (const auto& [table, letters] : tables)
+            if (letters.find(kind.Letter) != std::string::npos)
+                expected = letters;
+        const EntryTable table = EntryTableOf(kind.Letter);
+        EXPECT_EQ(table == EntryTable::None ? std::string() : tables.at(table), expected) << kind.Letter;
+    }
 }
 
 // Delete on a row takes it out of the list that the cause-and-effect tables hold for the
@@ -185,7 +205,23 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     std::string copyable;
     std::string deletable;
     std::string deletableWithRows;
+    std::string whereUsed;
+    std::string onPanel;
+    std::string byFirstCell;
+    std::string byRecord;
+    std::string whereUsedRows;
     for (const char c : all) {
+        if (HasTrait(c, KeySource::Navigator, KindTrait::WhereUsed))
+            whereUsed += c;
+        if (HasTrait(c, KeySource::Navigator, KindTrait::OnPanel))
+            onPanel += c;
+        const ItemKeyKind* row = FindListKind(c);
+        if (row && (row->Traits & KindTrait::SortByFirstCell) != 0)
+            byFirstCell += c;
+        if (row && (row->Traits & KindTrait::SortByRecord) != 0)
+            byRecord += c;
+        if (IsWhereUsedRowLetter(c))
+            whereUsedRows += c;
         if (DeleteOffered(c, false))
             deletable += c;
         if (DeleteOffered(c, true))
@@ -210,12 +246,30 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     // I/O folder never.
     EXPECT_EQ(deletable, "BDEFGHIJKPUYghlpqrvxyz123*^");
     EXPECT_EQ(deletableWithRows, "BCDEFGHIJKPUYghlpqrvxyz123*^");
+    EXPECT_EQ(whereUsed, "DEHIp");
+    EXPECT_EQ(onPanel, "BCDEHIopqv");
+    EXPECT_EQ(byFirstCell, "BFG");
+    EXPECT_EQ(byRecord, "p");
+    EXPECT_EQ(whereUsedRows, "stuxy1#{}");
     EXPECT_FALSE(IsTreeEditLetter('\0'));
+
+    // Every entry has its where-used row in the lists of both kinds of point.
+    std::string loopRows;
+    std::string ioRows;
+    for (const char entry : entries) {
+        loopRows += WhereUsedRowLetter(entry, false);
+        ioRows += WhereUsedRowLetter(entry, true);
+    }
+    EXPECT_EQ(loopRows, "tsu#}{");
+    EXPECT_EQ(ioRows, "tsuxy1");
+    EXPECT_EQ(WhereUsedRowLetter('K', false), '\0');
+    EXPECT_EQ(WhereUsedRowLetter('\0', true), '\0');
 
     EXPECT_EQ(ExploreTargetKey("s4"), "G4");
     EXPECT_EQ(ExploreTargetKey("t2"), "F2");
     EXPECT_EQ(ExploreTargetKey("u1"), "g1");
     EXPECT_EQ(ExploreTargetKey("}3"), "}3");
+    EXPECT_EQ(ExploreTargetKey("y3"), "y3");
     EXPECT_EQ(ExploreTargetKey("D5"), "D5");
     EXPECT_EQ(ExploreTargetKey(""), "");
 }
