@@ -148,26 +148,27 @@ void DeleteCommands::deleteEntry(char letter, int32_t record)
     std::string name;
     std::string text = EntryDeleteText;
     bool found = false;
-    switch (letter) {
-    case 'G':
+    const EntryTable table = EntryTableOf(letter);
+    switch (table) {
+    case EntryTable::Action:
         found = network().Actions && network().Actions->Read(record);
         name = found ? network().Actions->GetName() : "";
         break;
-    case 'F':
+    case EntryTable::Disablement:
         found = network().Disablements && network().Disablements->Read(record);
         name = found ? network().Disablements->GetName() : "";
         text = "Are you sure you want to permanently delete Disablement\r";
         break;
-    case 'g':
+    case EntryTable::Test:
         found = network().Tests && network().Tests->Read(record);
         name = found ? network().Tests->GetName() : "";
         text = "Are you sure you want to permanently delete Test Mode\r";
         break;
-    case 'x':
+    case EntryTable::Area:
         found = network().Areas && network().Areas->Read(record);
         name = found ? network().Areas->GetName() : "";
         break;
-    case 'y':
+    case EntryTable::Group:
         found = network().Groups && network().Groups->Read(record);
         name = found ? network().Groups->GetName() : "";
         break;
@@ -176,12 +177,12 @@ void DeleteCommands::deleteEntry(char letter, int32_t record)
     if (!found || !askYes(text + name))
         return;
     bool deleted = false;
-    switch (letter) {
-    case 'G': deleted = network().DeleteAction(record); break;
-    case 'F': deleted = network().DeleteDisablement(record); break;
-    case 'g': deleted = network().DeleteTest(record); break;
-    case 'x': deleted = network().DeleteArea(record); break;
-    case 'y': deleted = network().DeleteGroup(record); break;
+    switch (table) {
+    case EntryTable::Action: deleted = network().DeleteAction(record); break;
+    case EntryTable::Disablement: deleted = network().DeleteDisablement(record); break;
+    case EntryTable::Test: deleted = network().DeleteTest(record); break;
+    case EntryTable::Area: deleted = network().DeleteArea(record); break;
+    case EntryTable::Group: deleted = network().DeleteGroup(record); break;
     default: break;
     }
     if (!deleted)
@@ -629,10 +630,11 @@ void DeleteCommands::removeUsingEntry(char rowLetter, int32_t record)
 {
     TNetNode& nodes = *network().Nodes;
     bool read = false;
-    switch (rowLetter) {
-    case 's': read = network().Actions && network().Actions->Read(record); break;
-    case 't': read = network().Disablements && network().Disablements->Read(record); break;
-    case 'u': read = network().Tests && network().Tests->Read(record); break;
+    const ItemKeyKind* row = FindItemKeyKind(rowLetter, KeySource::ContentList);
+    switch (row ? EntryTableOf(row->Entry) : EntryTable::None) {
+    case EntryTable::Action: read = network().Actions && network().Actions->Read(record); break;
+    case EntryTable::Disablement: read = network().Disablements && network().Disablements->Read(record); break;
+    case EntryTable::Test: read = network().Tests && network().Tests->Read(record); break;
     default: break;
     }
     if (!read)
