@@ -49,14 +49,15 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'B', S::Navigator, "panel", "panel record", "", -1, T::Deletable | T::OnPanel | T::SortByFirstCell, 1, 1,
          {E::Panel, R::OwnKey}, B::None, "A", " Type: Fire Alarm Panel\r Adds To: Network", W::PanelSettings,
          X::Panel, N::PanelText},
-        {'C', S::Navigator, "loop", "loop record", "", -1, T::DeletesRows | T::OnPanel, 10, 10, {}, B::None, "", "",
-         W::Loop, X::Loop, N::None, LoopColumns},
+        {'C', S::Navigator, "loop", "loop record", "", -1, T::DeletesRows | T::OnPanel | T::ColumnsEverySelection, 10,
+         10, {}, B::None, "", "", W::Loop, X::Loop, N::None, LoopColumns},
         {'D', S::Navigator, "loop device", "device record", "", -1,
-         T::TreeEdit | T::Deletable | T::WhereUsed | T::OnPanel, 20, 50, {E::LoopDevice, R::OwnKey}, B::None, "CD",
-         " Type: Device\r Adds To: Loop", W::None, X::Device, N::DeviceText},
+         T::TreeEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail, 20, 50,
+         {E::LoopDevice, R::OwnKey}, B::None, "CD", " Type: Device\r Adds To: Loop", W::None, X::Device,
+         N::DeviceText},
         {'E', S::Navigator, "sub-address of a device", "sub-device record", "", -1,
-         T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel, 21, 50, {E::SubDevice, R::OwnKey},
-         B::None, "", "", W::None, X::SubDevice, N::SubDeviceText},
+         T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail, 21, 50,
+         {E::SubDevice, R::OwnKey}, B::None, "", "", W::None, X::SubDevice, N::SubDeviceText},
         {'o', S::Navigator, "panel I/O folder", "panel record", "", 23, T::OnPanel, 13, 11,
          {E::PanelIO, R::NodeCursor}, B::None, "", "", W::LocalIO, X::None},
         {'p', S::Navigator, "panel I/O point", "local-I/O record", "", -1,
@@ -72,8 +73,8 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          {E::IOModule, R::OwnKey}, B::None, "B", " Type: Input/Output Module\r Adds To: Panel", W::IOModule,
          X::IOModule},
         {'I', S::Navigator, "I/O channel", "channel record", "", -1,
-         T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel, 22, 50, {E::IOChannel, R::OwnKey},
-         B::None, "", "", W::None, X::None, N::ChannelText},
+         T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail, 22, 50,
+         {E::IOChannel, R::OwnKey}, B::None, "", "", W::None, X::None, N::ChannelText},
         {'r', S::Navigator, "repeater channel", "channel record", "", 25, T::Deletable, 15, 13,
          {E::Repeater, R::None}, B::None, "", " Type: Repeater\r Adds To: Panel", W::None, X::RepeaterChannel,
          N::None, RepeaterColumns},
@@ -82,7 +83,7 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'G', S::Navigator, "action", "action record", "", 13,
          T::CEEntry | T::CENode | T::Copyable | T::Deletable | T::SortByFirstCell, 30, 20, {E::Action, R::OwnKey},
          B::Action, "J", " Type: Cause And Effect Action\r Adds To: Cause And Effects", W::Actions, X::Entry,
-         N::ActionName, EntryColumns},
+         N::ActionName, EntryColumns, '\0', "Action"},
         {'K', S::Navigator, "action's Cause folder", "action record", "Cause", -1,
          T::CENode | T::TreeEdit | T::Deletable, 90, 50, {E::Action, R::OwnKey}, B::Action, "", "", W::None, X::None,
          N::None, CauseColumns},
@@ -93,7 +94,7 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          T::CEEntry | T::CENode | T::Copyable | T::Deletable | T::SortByFirstCell, 31, 21,
          {E::Disablement, R::OwnKey}, B::Disablement, "J",
          " Type: Cause And Effect Disablement\r Adds To: Cause And Effects", W::Disablements, X::Entry,
-         N::DisablementName, EntryColumns},
+         N::DisablementName, EntryColumns, '\0', "Disablement"},
         {'U', S::Navigator, "disablement's Cause folder", "disablement record", "Cause", -1,
          T::CENode | T::TreeEdit | T::Deletable, 90, 50, {E::Disablement, R::OwnKey}, B::Disablement, "", "", W::None,
          X::None, N::None, CauseColumns},
@@ -103,7 +104,7 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'g', S::Navigator, "test mode", "test record", "", 20, T::CEEntry | T::CENode | T::Copyable | T::Deletable,
          32, 22, {E::TestMode, R::OwnKey}, B::Test, "J",
          " Type: Cause And Effect Test Mode\r Adds To: Cause And Effects", W::TestModes, X::Entry, N::TestModeName,
-         TestModeColumns},
+         TestModeColumns, '\0', "Test Mode"},
         {'h', S::Navigator, "test mode's Cause folder", "test record", "Cause", -1,
          T::CENode | T::TreeEdit | T::Deletable, 90, 50, {E::TestMode, R::OwnKey}, B::Test, "", "", W::None, X::None,
          N::None, CauseColumns},
@@ -111,11 +112,11 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          T::CENode | T::TreeEdit | T::Deletable, 90, 50, {E::TestMode, R::OwnKey}, B::Test, "", "", W::None, X::None,
          N::None, TestEffectColumns},
         {'y', S::Navigator, "group", "group record", "", 54, T::CEEntry | T::CENode | T::Copyable | T::Deletable, 90,
-         24, {E::Group, R::OwnKey}, B::Group, "", "", W::None, X::Group, N::None, EntryColumns},
+         24, {E::Group, R::OwnKey}, B::Group, "", "", W::None, X::Group, N::None, EntryColumns, '\0', "Group"},
         {'z', S::Navigator, "group's inputs", "group record", "Cause", -1, T::CENode | T::TreeEdit | T::Deletable, 90,
          50, {E::Group, R::OwnKey}, B::Group, "", "", W::None, X::None, N::None, CauseColumns},
         {'x', S::Navigator, "area", "area record", "", 52, T::CEEntry | T::CENode | T::Deletable, 90, 50,
-         {E::Area, R::OwnKey}, B::Area, "", "", W::None, X::Entry, N::None, AreaColumns},
+         {E::Area, R::OwnKey}, B::Area, "", "", W::None, X::Entry, N::None, AreaColumns, '\0', "Area"},
         {'*', S::Navigator, "area's inputs", "area record", "Area Inputs", 55, T::CENode | T::TreeEdit | T::Deletable,
          90, 50, {E::Area, R::OwnerKey}, B::Area, "", "", W::None, X::None, N::None, CauseColumns},
         {'^', S::Navigator, "area's outputs", "area record", "Area Outputs", 56,
@@ -123,7 +124,7 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          N::None, AreaOutputColumns},
         {'1', S::Navigator, "sensor mode change", "mode-change header", "", 59,
          T::CEEntry | T::CENode | T::Copyable | T::Deletable, 90, 23, {E::ModeChange, R::OwnKey}, B::ModeChange, "",
-         "", W::None, X::ModeChange, N::None, ModeChangeColumns},
+         "", W::None, X::ModeChange, N::None, ModeChangeColumns, '\0', "Mode"},
         {'2', S::Navigator, "mode change's Cause folder", "mode-change header", "Cause", -1,
          T::CENode | T::ListEdit | T::Deletable, 90, 50, {E::ModeChange, R::OwnKey}, B::ModeChange, "", "", W::None,
          X::None, N::None, CauseColumns},
@@ -294,6 +295,18 @@ EntryTable EntryTableOf(char letter)
 {
     const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
     return kind ? kind->Table : EntryTable::None;
+}
+
+std::string_view EntryName(char letter)
+{
+    const EntryTable table = EntryTableOf(letter);
+    if (table == EntryTable::None)
+        return {};
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source == KeySource::Navigator && kind.Table == table && (kind.Traits & KindTrait::CEEntry) != 0)
+            return kind.EntryName;
+    }
+    return {};
 }
 
 bool IsWhereUsedRowLetter(char letter)

@@ -132,6 +132,11 @@ inline constexpr uint32_t OnPanel = 1u << 11;         // the item is kept in a p
 // by record number first.
 inline constexpr uint32_t SortByFirstCell = 1u << 12;
 inline constexpr uint32_t SortByRecord = 1u << 13;
+// When the content list makes its columns again for a newly selected node: on every selection
+// of the kind, or when the record's detail (device kind, point kind, channel direction)
+// differs from the node before; other kinds only when the kind changes.
+inline constexpr uint32_t ColumnsEverySelection = 1u << 14;
+inline constexpr uint32_t ColumnsByDetail = 1u << 15;
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.
@@ -168,6 +173,8 @@ struct ItemKeyKind {
     std::span<const KindColumn> Columns = {};
     // A where-used row: the tree letter of the cause-and-effect entry it names.
     char Entry = '\0';
+    // A cause-and-effect entry: the name of its kind in lists, paths and the report.
+    std::string_view EntryName = {};
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -192,6 +199,9 @@ std::span<const KindColumn> KindColumns(char letter);
 int32_t TreeRank(char letter);
 // The cause-and-effect table a key of the letter names a record of (None for other kinds).
 EntryTable EntryTableOf(char letter);
+// The name of the entry kind a key of the letter belongs to ("Action" for an action and its
+// folders); "" for a letter of no entry.
+std::string_view EntryName(char letter);
 // Whether a row's letter is a where-used row (an entry that uses the listed point).
 bool IsWhereUsedRowLetter(char letter);
 // The report section a key's letter stands for (None for a letter with no section).

@@ -203,14 +203,14 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
                                    MakeItemKey('H', modules.CurrentRecord())});
         }
     }
-    const auto ceEntry = [&](const char* caption, int32_t indent, char letter) {
-        entries.push_back({caption, false, indent, KindImage(letter), MakeItemKey(letter, 0)});
+    const auto ceEntry = [&](std::string_view caption, int32_t indent, char letter) {
+        entries.push_back({std::string(caption), false, indent, KindImage(letter), MakeItemKey(letter, 0)});
     };
     ceEntry("Cause And Effects", 0, 'J');
-    ceEntry("Action", 1, 'G');
-    ceEntry("Disablement", 1, 'F');
+    ceEntry(EntryName('G'), 1, 'G');
+    ceEntry(EntryName('F'), 1, 'F');
     if (networkProject)
-        ceEntry("Test Mode", 1, 'g');
+        ceEntry(EntryName('g'), 1, 'g');
     return entries;
 }
 

@@ -276,10 +276,10 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
         break;
     case 'J':
         if (nodes.First()) {
-            offer.Entries.push_back({"Action", 63, "!G"});
-            offer.Entries.push_back({"Disablement", 64, "!F"});
+            offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
+            offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
             if (NetworkType() != 1)
-                offer.Entries.push_back({"Test Mode", 65, "!g"});
+                offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
         }
         break;
     default:

@@ -914,14 +914,11 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
 
 bool ColumnsNeedRebuild(const SelectionKind& previous, const SelectionKind& next)
 {
-    switch (next.Letter) {
-    case 'C':
+    if (HasTrait(next.Letter, KeySource::Navigator, KindTrait::ColumnsEverySelection))
         return true;
-    case 'D': case 'E': case 'I':
+    if (HasTrait(next.Letter, KeySource::Navigator, KindTrait::ColumnsByDetail))
         return previous.Letter != next.Letter || previous.Detail != next.Detail;
-    default:
-        return previous.Letter != next.Letter;
-    }
+    return previous.Letter != next.Letter;
 }
 
 } // namespace corvex

@@ -125,8 +125,8 @@ private:
     void listModeChangeCause();
     void listModeChangeEffect();
     void addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed, const std::string& description);
-    void addEntryRows(const std::string& caption, char letter, int32_t image,
-                      std::vector<std::pair<int32_t, std::string>> entries);
+    // A row for each entry, captioned with the kind's name.
+    void addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries);
     // One row per filled slot of a list of the entry's bytes, through the row builder of
     // its kind.
     void addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter, const std::string& text);

@@ -106,11 +106,11 @@ void ContentLister::addCauseRow(char keyLetter, int32_t entry, int32_t op, bool 
     row.Cells.push_back(description);
 }
 
-void ContentLister::addEntryRows(const std::string& caption, char letter, int32_t image,
-                                 std::vector<std::pair<int32_t, std::string>> entries)
+void ContentLister::addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries)
 {
+    const std::string caption(EntryName(letter));
     for (auto& [record, name] : entries)
-        addRow(caption, key(letter, record), image).Cells = {std::move(name)};
+        addRow(caption, key(letter, record), KindImage(letter)).Cells = {std::move(name)};
 }
 
 void ContentLister::addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter,
@@ -296,11 +296,11 @@ void ContentLister::listCEFolder()
 {
     if (m_rebuild)
         setColumns(kindColumns('J'));
-    addEntryRows("Action", 'G', 13, liveEntries(m_network.Actions.get()));
-    addEntryRows("Disablement", 'F', 14, liveEntries(m_network.Disablements.get()));
-    addEntryRows("Test Mode", 'g', 20, liveEntries(m_network.Tests.get()));
-    addEntryRows("Group", 'y', 54, liveEntries(m_network.Groups.get()));
-    addEntryRows("Mode", '1', 59, liveModeChanges(m_network.ModeChanges.get()));
+    addEntryRows('G', liveEntries(m_network.Actions.get()));
+    addEntryRows('F', liveEntries(m_network.Disablements.get()));
+    addEntryRows('g', liveEntries(m_network.Tests.get()));
+    addEntryRows('y', liveEntries(m_network.Groups.get()));
+    addEntryRows('1', liveModeChanges(m_network.ModeChanges.get()));
 }
 
 void ContentLister::listAction()

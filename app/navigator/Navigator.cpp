@@ -1217,16 +1217,16 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
     default:
         break;
     }
+    const std::string kind = std::string(EntryName(letter)) + "\\";
     switch (EntryTableOf(letter)) {
-    case EntryTable::Action:
-        return ce + "Action\\" + (network.Actions ? network.Actions->GetName() : std::string());
+    case EntryTable::Action: return ce + kind + (network.Actions ? network.Actions->GetName() : std::string());
     case EntryTable::Disablement:
-        return ce + "Disablement\\" + (network.Disablements ? network.Disablements->GetName() : std::string());
-    case EntryTable::Test: return ce + "Test Mode\\" + (network.Tests ? network.Tests->GetName() : std::string());
-    case EntryTable::Group: return ce + "Group\\" + (network.Groups ? network.Groups->GetName() : std::string());
-    case EntryTable::Area: return ce + "Area\\" + (network.Areas ? network.Areas->GetName() : std::string());
+        return ce + kind + (network.Disablements ? network.Disablements->GetName() : std::string());
+    case EntryTable::Test: return ce + kind + (network.Tests ? network.Tests->GetName() : std::string());
+    case EntryTable::Group: return ce + kind + (network.Groups ? network.Groups->GetName() : std::string());
+    case EntryTable::Area: return ce + kind + (network.Areas ? network.Areas->GetName() : std::string());
     case EntryTable::ModeChange:
-        return ce + "Mode\\" + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
+        return ce + kind + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
     case EntryTable::None: return std::nullopt;
     }
     return std::nullopt;

@@ -125,6 +125,16 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         const EntryTable table = EntryTableOf(kind.Letter);
         EXPECT_EQ(table == EntryTable::None ? std::string() : tables.at(table), expected) << kind.Letter;
     }
+    // The kind's name, shared by the entry and its folders.
+    const std::map<std::string, std::string> names = {
+        {"GKP", "Action"}, {"FUY", "Disablement"}, {"ghl", "Test Mode"},
+        {"yz", "Group"},   {"x*^", "Area"},        {"123", "Mode"},
+    };
+    for (const auto& [letters, name] : names)
+        for (const char letter : letters)
+            EXPECT_EQ(EntryName(letter), name) << letter;
+    EXPECT_EQ(EntryName('J'), "");
+    EXPECT_EQ(EntryName('s'), "");
 }
 
 // Delete on a row takes it out of the list that the cause-and-effect tables hold for the
@@ -210,7 +220,13 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     std::string byFirstCell;
     std::string byRecord;
     std::string whereUsedRows;
+    std::string columnsEverySelection;
+    std::string columnsByDetail;
     for (const char c : all) {
+        if (HasTrait(c, KeySource::Navigator, KindTrait::ColumnsEverySelection))
+            columnsEverySelection += c;
+        if (HasTrait(c, KeySource::Navigator, KindTrait::ColumnsByDetail))
+            columnsByDetail += c;
         if (HasTrait(c, KeySource::Navigator, KindTrait::WhereUsed))
             whereUsed += c;
         if (HasTrait(c, KeySource::Navigator, KindTrait::OnPanel))
@@ -251,6 +267,8 @@ TEST(ItemKeyTest, DoubleClickAndEntryLetters)
     EXPECT_EQ(byFirstCell, "BFG");
     EXPECT_EQ(byRecord, "p");
     EXPECT_EQ(whereUsedRows, "stuxy1#{}");
+    EXPECT_EQ(columnsEverySelection, "C");
+    EXPECT_EQ(columnsByDetail, "DEI");
     EXPECT_FALSE(IsTreeEditLetter('\0'));
 
     // Every entry has its where-used row in the lists of both kinds of point.
