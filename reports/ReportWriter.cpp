@@ -10,6 +10,7 @@
 
 #include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
+#include "model/ItemKinds.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
@@ -113,23 +114,6 @@ std::string outputFlags(const Point& point, bool alertLetter)
     return flags;
 }
 
-int32_t moduleImage(int32_t moduleType)
-{
-    switch (moduleType) {
-    case 1: return 3;
-    case 3: return 46;
-    case 4: return 47;
-    case 5: return 49;
-    case 6: return 57;
-    case 7: return 76;
-    case 2:
-    case 8:
-    case 9:
-    case 32: return 29;
-    default: return -1;
-    }
-}
-
 bool isNetworkProject()
 {
     return NetworkType() == 0;
@@ -218,26 +202,29 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
         entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
-                           "B" + std::to_string(node)});
+                           MakeItemKey('B', node)});
         TLoop& loops = *nodes.Loops;
         for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node))
             entries.push_back({"Loop " + std::to_string(loops.GetLoopNumber() + firstLoop + 1), section, 1, 2,
-                               "C" + std::to_string(loops.CurrentRecord())});
+                               MakeItemKey('C', loops.CurrentRecord())});
         if (protocol != 'L')
-            entries.push_back({"Local I/O", section, 1, 23, "o" + std::to_string(node)});
+            entries.push_back({"Local I/O", section, 1, KindImage('o'), MakeItemKey('o', node)});
         if (networkProject) {
             TIOModule& modules = *nodes.Modules;
             for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
                 entries.push_back({modules.GetModuleName() + " - " + std::to_string(modules.GetIOAddress()), section,
-                                   1, moduleImage(modules.GetModuleType()),
-                                   "H" + std::to_string(modules.CurrentRecord())});
+                                   1, IOModuleImage(modules.GetModuleType()),
+                                   MakeItemKey('H', modules.CurrentRecord())});
         }
     }
-    entries.push_back({"Cause And Effects", false, 0, 12, "J0"});
-    entries.push_back({"Action", false, 1, 13, "G0"});
-    entries.push_back({"Disablement", false, 1, 14, "F0"});
+    const auto ceEntry = [&](std::string_view caption, int32_t indent, char letter) {
+        entries.push_back({std::string(caption), false, indent, KindImage(letter), MakeItemKey(letter, 0)});
+    };
+    ceEntry("Cause And Effects", 0, 'J');
+    ceEntry(EntryName('G'), 1, 'G');
+    ceEntry(EntryName('F'), 1, 'F');
     if (networkProject)
-        entries.push_back({"Test Mode", false, 1, 20, "g0"});
+        ceEntry(EntryName('g'), 1, 'g');
     return entries;
 }
 
@@ -424,26 +411,25 @@ void TReportWriter::Write()
     for (const std::string& key : m_settings.Keys) {
         if (key.empty())
             continue;
-        int32_t number = -1;
-        const char* begin = key.data() + 1;
-        const char* end = key.data() + key.size();
-        const auto parsed = std::from_chars(begin, end, number);
-        if (parsed.ec != std::errc() || parsed.ptr != end)
+        // The number as every key is read: a panel of the second type ("B3N") is a panel.
+        const int64_t record = ItemKeyRecord(key);
+        if (record < 0 || record > INT32_MAX)
             continue;
+        const auto number = static_cast<int32_t>(record);
         if (m_settings.SectionStart)
             m_settings.SectionStart(key);
-        switch (key[0]) {
-        case 'B':
+        switch (ReportSectionOf(ItemKeyLetter(key))) {
+        case ReportSection::PanelSettings:
             WritePanelSettings(number);
             line("<tr>" + CellStart() + "<br></font></td></tr>");
             break;
-        case 'C': wrapped(&TReportWriter::WriteLoop, number); break;
-        case 'o': wrapped(&TReportWriter::WriteLocalIO, number); break;
-        case 'H': wrapped(&TReportWriter::WriteIOModule, number); break;
-        case 'G': WriteActions(); break;
-        case 'F': WriteDisablements(); break;
-        case 'g': WriteTestModes(); break;
-        default: break;
+        case ReportSection::Loop: wrapped(&TReportWriter::WriteLoop, number); break;
+        case ReportSection::LocalIO: wrapped(&TReportWriter::WriteLocalIO, number); break;
+        case ReportSection::IOModule: wrapped(&TReportWriter::WriteIOModule, number); break;
+        case ReportSection::Actions: WriteActions(); break;
+        case ReportSection::Disablements: WriteDisablements(); break;
+        case ReportSection::TestModes: WriteTestModes(); break;
+        case ReportSection::None: break;
         }
     }
 

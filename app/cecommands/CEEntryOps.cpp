@@ -5,7 +5,7 @@
 
 #include "app/cecommands/CECommands.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "causeeffect/CECopyRules.h"
@@ -145,10 +145,10 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
     if (key.size() < 2 || entry < 0 || entry > INT32_MAX)
         return;
     const auto record = static_cast<int32_t>(entry);
-    const char kind = ItemKeyLetter(entryKey);
-    const bool readable = (kind == 'G' && net.Actions && net.Actions->Read(record)) ||
-                          (kind == 'F' && net.Disablements && net.Disablements->Read(record)) ||
-                          (kind == 'g' && net.Tests && net.Tests->Read(record));
+    const EntryTable kind = EntryTableOf(ItemKeyLetter(entryKey));
+    const bool readable = (kind == EntryTable::Action && net.Actions && net.Actions->Read(record)) ||
+                          (kind == EntryTable::Disablement && net.Disablements && net.Disablements->Read(record)) ||
+                          (kind == EntryTable::Test && net.Tests && net.Tests->Read(record));
     if (!readable)
         return;
     CEAddItem item;
@@ -163,8 +163,8 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
     bool added = false;
     QString message;
     switch (kind) {
-    case 'G': message = addToEntry(*net.Actions, record, decision, value, added); break;
-    case 'F': message = addToEntry(*net.Disablements, record, decision, value, added); break;
+    case EntryTable::Action: message = addToEntry(*net.Actions, record, decision, value, added); break;
+    case EntryTable::Disablement: message = addToEntry(*net.Disablements, record, decision, value, added); break;
     default: message = addToEntry(*net.Tests, record, decision, value, added); break;
     }
     if (!added) {
@@ -306,12 +306,14 @@ void CECommands::CopyModeChange(int32_t header)
 
 void CECommands::copyByLetter(char letter, int32_t record)
 {
-    switch (letter) {
-    case 'G': CopyAction(record); break;
-    case 'F': CopyDisablement(record); break;
-    case 'g': CopyTestMode(record); break;
-    case '1': CopyModeChange(record); break;
-    case 'y': CopyGroup(record); break;
+    if (!IsCopyableLetter(letter))
+        return;
+    switch (EntryTableOf(letter)) {
+    case EntryTable::Action: CopyAction(record); break;
+    case EntryTable::Disablement: CopyDisablement(record); break;
+    case EntryTable::Test: CopyTestMode(record); break;
+    case EntryTable::ModeChange: CopyModeChange(record); break;
+    case EntryTable::Group: CopyGroup(record); break;
     default: break;
     }
 }
@@ -349,8 +351,7 @@ void CECommands::CopySelected()
     if (record < 0 || record > INT32_MAX)
         return;
     if (!copyRefused(letter, static_cast<int32_t>(record), false)) {
-        if (letter == 'G' || letter == 'F' || letter == 'g' || letter == '1')
-            copyByLetter(letter, static_cast<int32_t>(record));
+        copyByLetter(letter, static_cast<int32_t>(record));
         m_window.CESetModified();
     }
     reselect();

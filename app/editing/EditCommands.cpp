@@ -4,7 +4,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/EditDispatch.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
 #include "editors/NodeRules.h"

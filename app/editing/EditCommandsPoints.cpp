@@ -7,7 +7,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/ContentList.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
 #include "editors/QrEdit.h"
@@ -21,19 +21,6 @@
 #include "widgets/ShowModal.h"
 
 namespace corvex {
-
-namespace {
-
-// Letters of the rows that list the entries using the listed item.
-bool isWhereUsedLetter(char letter)
-{
-    switch (letter) {
-    case 's': case 't': case 'u': case '}': case '#': case '{': case 'y': case 'x': case '1': return true;
-    default: return false;
-    }
-}
-
-} // namespace
 
 // ---- Branches --------------------------------------------------------------------------------
 
@@ -152,7 +139,7 @@ void EditCommands::addItemRows(const std::string& itemKey, bool details)
     const QString wanted = storedToQString(itemKey);
     m_window.EditReplaceListRows(
         [&wanted](const std::string& key) {
-            return storedToQString(key) == wanted || (!key.empty() && isWhereUsedLetter(key.front()));
+            return storedToQString(key) == wanted || (!key.empty() && IsWhereUsedRowLetter(key.front()));
         },
         view.Rows);
     if (view.RecordsRepaired)

@@ -9,7 +9,7 @@
 #include "app/items/AddWindow.h"
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QRSelPro.h"
 #include "editors/QrDevice.h"

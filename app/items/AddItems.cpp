@@ -1,6 +1,6 @@
 #include "app/items/AddItems.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/NodeRules.h"
 #include "model/FixedLabels.h"

@@ -5,7 +5,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/ItemWindow.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
 #include "model/CERemoval.h"
@@ -97,39 +97,36 @@ void DeleteCommands::DeleteSelectedItem()
     pending.Id = ItemKeyRecord(pending.Key);
     m_pendingDelete = pending;
     const char letter = ItemKeyLetter(pending.Key);
+    const DeleteRoute route = DeleteRouteOf(letter, pending.FromList);
     // Every record number is checked before it names a record: a stale key deletes nothing.
     if (pending.Id < 0 || pending.Id > INT32_MAX) {
-        if (letter == 'C' || letter == 'E')
+        if (route == DeleteRoute::Loop || route == DeleteRoute::SubDevice)
             pending.Id = 0;
         else
             return;
     }
     const auto id = static_cast<int32_t>(pending.Id);
-    switch (letter) {
-    case 'B': deletePanel(id); break;
-    case 'C': say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings."); break;
-    case 'D': deleteDevice(id); break;
-    case 'E': say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
-    case 'H': deleteIOModule(id); break;
-    case 'G':
-    case 'F':
-    case 'g':
-    case 'x': deleteEntry(letter, id); break;
-    case 'y': deleteGroup(id); break;
-    case '1': deleteModeChange(id); break;
-    case 'q': removeModem(id); break;
-    case 'v': removeDialer(id); break;
-    case 'r': clearRepeaterChannel(id); break;
-    case 's':
-    case 't':
-    case 'u': removeUsingEntry(letter, id); break;
-    default:
-        if (CEListOfLetter(letter) || letter == 'n') {
-            // The entry whose list the content list shows becomes current first.
-            SelectItemRecord(network(), pending.HolderKey);
-            RemoveCEEntry(pending.Key);
-        }
+    switch (route) {
+    case DeleteRoute::Panel: deletePanel(id); break;
+    case DeleteRoute::Loop:
+        say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings.");
         break;
+    case DeleteRoute::Device: deleteDevice(id); break;
+    case DeleteRoute::SubDevice: say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
+    case DeleteRoute::IOModule: deleteIOModule(id); break;
+    case DeleteRoute::Entry: deleteEntry(letter, id); break;
+    case DeleteRoute::Group: deleteGroup(id); break;
+    case DeleteRoute::ModeChange: deleteModeChange(id); break;
+    case DeleteRoute::Modem: removeModem(id); break;
+    case DeleteRoute::Dialer: removeDialer(id); break;
+    case DeleteRoute::RepeaterChannel: clearRepeaterChannel(id); break;
+    case DeleteRoute::UsingEntry: removeUsingEntry(letter, id); break;
+    case DeleteRoute::ListRow:
+        // The entry whose list the content list shows becomes current first.
+        SelectItemRecord(network(), pending.HolderKey);
+        RemoveCEEntry(pending.Key);
+        break;
+    case DeleteRoute::None: break;
     }
     m_window.ItemUpdateCommandState();
 }
@@ -151,26 +148,27 @@ void DeleteCommands::deleteEntry(char letter, int32_t record)
     std::string name;
     std::string text = EntryDeleteText;
     bool found = false;
-    switch (letter) {
-    case 'G':
+    const EntryTable table = EntryTableOf(letter);
+    switch (table) {
+    case EntryTable::Action:
         found = network().Actions && network().Actions->Read(record);
         name = found ? network().Actions->GetName() : "";
         break;
-    case 'F':
+    case EntryTable::Disablement:
         found = network().Disablements && network().Disablements->Read(record);
         name = found ? network().Disablements->GetName() : "";
         text = "Are you sure you want to permanently delete Disablement\r";
         break;
-    case 'g':
+    case EntryTable::Test:
         found = network().Tests && network().Tests->Read(record);
         name = found ? network().Tests->GetName() : "";
         text = "Are you sure you want to permanently delete Test Mode\r";
         break;
-    case 'x':
+    case EntryTable::Area:
         found = network().Areas && network().Areas->Read(record);
         name = found ? network().Areas->GetName() : "";
         break;
-    case 'y':
+    case EntryTable::Group:
         found = network().Groups && network().Groups->Read(record);
         name = found ? network().Groups->GetName() : "";
         break;
@@ -179,12 +177,12 @@ void DeleteCommands::deleteEntry(char letter, int32_t record)
     if (!found || !askYes(text + name))
         return;
     bool deleted = false;
-    switch (letter) {
-    case 'G': deleted = network().DeleteAction(record); break;
-    case 'F': deleted = network().DeleteDisablement(record); break;
-    case 'g': deleted = network().DeleteTest(record); break;
-    case 'x': deleted = network().DeleteArea(record); break;
-    case 'y': deleted = network().DeleteGroup(record); break;
+    switch (table) {
+    case EntryTable::Action: deleted = network().DeleteAction(record); break;
+    case EntryTable::Disablement: deleted = network().DeleteDisablement(record); break;
+    case EntryTable::Test: deleted = network().DeleteTest(record); break;
+    case EntryTable::Area: deleted = network().DeleteArea(record); break;
+    case EntryTable::Group: deleted = network().DeleteGroup(record); break;
     default: break;
     }
     if (!deleted)
@@ -632,10 +630,11 @@ void DeleteCommands::removeUsingEntry(char rowLetter, int32_t record)
 {
     TNetNode& nodes = *network().Nodes;
     bool read = false;
-    switch (rowLetter) {
-    case 's': read = network().Actions && network().Actions->Read(record); break;
-    case 't': read = network().Disablements && network().Disablements->Read(record); break;
-    case 'u': read = network().Tests && network().Tests->Read(record); break;
+    const ItemKeyKind* row = FindItemKeyKind(rowLetter, KeySource::ContentList);
+    switch (row ? EntryTableOf(row->Entry) : EntryTable::None) {
+    case EntryTable::Action: read = network().Actions && network().Actions->Read(record); break;
+    case EntryTable::Disablement: read = network().Disablements && network().Disablements->Read(record); break;
+    case EntryTable::Test: read = network().Tests && network().Tests->Read(record); break;
     default: break;
     }
     if (!read)

@@ -4,7 +4,7 @@
 #include "app/items/LoopCommands.h"
 
 #include "app/items/ItemWindow.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QrDevice.h"
 #include "model/LoopOperations.h"

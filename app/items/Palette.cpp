@@ -1,6 +1,6 @@
 #include "app/items/Palette.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -276,10 +276,10 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
         break;
     case 'J':
         if (nodes.First()) {
-            offer.Entries.push_back({"Action", 63, "!G"});
-            offer.Entries.push_back({"Disablement", 64, "!F"});
+            offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
+            offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
             if (NetworkType() != 1)
-                offer.Entries.push_back({"Test Mode", 65, "!g"});
+                offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
         }
         break;
     default:
@@ -315,8 +315,9 @@ bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
     if (dragKey.empty() || nodeKey.empty())
         return false;
     const char node = nodeKey[0];
+    // Notes text goes to the record the node's kind keeps it on.
     if (dragKey[0] == '|')
-        return std::string("BDEGFgIp").find(node) != std::string::npos;
+        return NotesTargetOf(node) != NotesTarget::None;
     const ItemKeyKind* kind = FindPaletteKind(dragKey);
     return kind && kind->DropParents.find(node) != std::string_view::npos;
 }

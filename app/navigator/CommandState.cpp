@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/ProjectKind.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -175,6 +175,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     const std::string& key = in.SelectedKey;
     const char letter = key.empty() || key == NoSelectionKey ? '\0' : key.front();
     const bool rowsSelected = in.SelectedListRows > 0;
+    const bool deletable = DeleteOffered(letter, rowsSelected);
 
     if (letter == '\0') {
         r.newOff();
@@ -196,7 +197,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
         r.enable("actNewDevice", false);
         r.enable("actNewIOModule", false);
         r.enable("actNewCE", false);
-        r.items(false, true, false, true);
+        r.items(deletable, true, false, true);
         r.printOn();
         r.addToCE(false, false);
         r.enable("mnuCopyCE", false);
@@ -208,7 +209,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     case 'B': {
         if (in.PanelProtocol == 'L') {
             r.newOff();
-            r.items(true, true, false, true);
+            r.items(deletable, true, false, true);
             r.enable("cmdPrint", true);
             r.enable("cmdZones", true);
             r.enable("mnuPrint", true);
@@ -233,7 +234,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
             r.show("New2", false);
         }
         r.enable("actNewCE", false);
-        r.items(true, true, false, true);
+        r.items(deletable, true, false, true);
         static const char* const On[] = {"cmdPrint", "cmdZones", "mnuPrint", "mnuPLEFile", "mnuCreateEmulator"};
         r.enableAll(On, true);
         r.addToCE(false, false);
@@ -248,7 +249,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     }
     case 'C':
         r.newCommand(true, true, "&New Device...", "New|Add a new Device", 1, 8, NewTarget::NewDevice);
-        r.items(rowsSelected, false, rowsSelected, true);
+        r.items(deletable, false, rowsSelected, true);
         r.printOn();
         r.addToCE(false, true);
         r.enable("mnuCopyCE", false);
@@ -263,7 +264,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     case 'D':
     case 'E':
         r.newOff();
-        r.items(true, true, letter == 'D' && !rowsSelected, true);
+        r.items(deletable, true, letter == 'D' && !rowsSelected, true);
         r.printOn();
         r.addToCE(true, true);
         r.loopToolsOff(in.PanelProtocol);
@@ -276,7 +277,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
         return;
     case 'H':
         r.newOff();
-        r.items(true, in.ModuleType != 7, false, true);
+        r.items(deletable, in.ModuleType != 7, false, true);
         r.printOn();
         r.addToCE(false, false);
         r.loopToolsOff(in.PanelProtocol);
@@ -284,7 +285,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     case 'I':
     case 'p':
         r.newOff();
-        r.items(true, true, false, true);
+        r.items(deletable, true, false, true);
         r.printOn();
         r.addToCE(true, true);
         r.loopToolsOff(in.PanelProtocol);
@@ -297,7 +298,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
         r.newOff();
         const bool edit =
             (!in.Lite || in.PanelSecondType) && !in.SinglePanel && in.PanelProtocol != '0';
-        r.items(false, edit, false, true);
+        r.items(deletable, edit, false, true);
         r.printOn();
         r.addToCE(false, false);
         r.loopToolsOff(in.PanelProtocol);
@@ -306,14 +307,14 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     case 'q':
     case 'v':
         r.newOff();
-        r.items(true, true, false, true);
+        r.items(deletable, true, false, true);
         r.printOn();
         r.addToCE(false, false);
         r.loopToolsOff(in.PanelProtocol);
         return;
     case 'r':
         r.newOff();
-        r.items(true, true, false, true);
+        r.items(deletable, true, false, true);
         r.enable("cmdPrint", true);
         r.enable("mnuPrint", true);
         r.enable("mnuPLEFile", false);
@@ -329,7 +330,7 @@ void letterRules(const CommandInputs& in, CommandState& state, Rules& r)
     if (letter == 'J' || IsCENodeLetter(letter)) {
         r.newCommand(in.NetworkHasPanel, in.NetworkHasPanel, "&New Cause and Effect...", "New|Add Cause & Effect", 3,
                      10, NewTarget::NewCE);
-        r.items(true, true, false, true);
+        r.items(deletable, true, false, true);
         r.printOn();
         r.addToCE(false, false);
         r.enable("mnuCreateEmulator", false);
@@ -358,7 +359,7 @@ CommandState UpdateCommandState(const CommandInputs& inputs)
     generalRules(inputs, rules);
     letterRules(inputs, state, rules);
     const char letter = ItemKeyLetter(inputs.SelectedKey);
-    rules.enable("actWhereUsed", letter != '\0' && std::strchr("DEHIp", letter) != nullptr);
+    rules.enable("actWhereUsed", HasTrait(letter, KeySource::Navigator, KindTrait::WhereUsed));
     return state;
 }
 

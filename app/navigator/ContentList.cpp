@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
@@ -45,6 +45,14 @@ const char* const MemoryDataErrorText =
     "disk may be full or write protected.";
 
 } // namespace
+
+std::vector<ContentColumn> kindColumns(char letter)
+{
+    std::vector<ContentColumn> columns;
+    for (const KindColumn& column : KindColumns(letter))
+        columns.push_back({std::string(column.Caption), column.Width});
+    return columns;
+}
 
 std::string zeroPadded(int64_t value, int width)
 {
@@ -428,7 +436,7 @@ void ContentLister::listPanel()
 void ContentLister::listLoop()
 {
     if (m_rebuild)
-        setColumns({{"Address", 75}, {"Device Type", 180}, {"Zone", 50}, {"Location Text", 300}});
+        setColumns(kindColumns('C'));
     const int32_t loop = m_loops.CurrentRecord();
     // In the second network kind a radio loop's base sounders sit at their host's address
     // plus 120, above the hosts: only the hosts are listed. Other loops keep their range.
@@ -716,41 +724,36 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
         if (entry.empty() || number < 0 || number > INT32_MAX)
             continue;
         const int32_t n = static_cast<int32_t>(number);
+        const char letter = WhereUsedRowLetter(entry.front(), ioKeys);
+        if (letter == '\0')
+            continue;
         std::optional<std::string> name;
-        char letter = '\0';
-        switch (entry.front()) {
-        case 'G':
+        switch (EntryTableOf(entry.front())) {
+        case EntryTable::Action:
             if (m_network.Actions && m_network.Actions->Read(n))
                 name = m_network.Actions->GetName();
-            letter = 's';
             break;
-        case 'F':
+        case EntryTable::Disablement:
             if (m_network.Disablements && m_network.Disablements->Read(n))
                 name = m_network.Disablements->GetName();
-            letter = 't';
             break;
-        case 'g':
+        case EntryTable::Test:
             if (m_network.Tests && m_network.Tests->Read(n))
                 name = m_network.Tests->GetName();
-            letter = 'u';
             break;
-        case 'y':
+        case EntryTable::Group:
             if (m_network.Groups && m_network.Groups->Read(n))
                 name = m_network.Groups->GetName();
-            letter = ioKeys ? 'y' : '}';
             break;
-        case 'x':
+        case EntryTable::Area:
             if (m_network.Areas && m_network.Areas->Read(n))
                 name = m_network.Areas->GetName();
-            letter = ioKeys ? 'x' : '#';
             break;
-        case '1':
+        case EntryTable::ModeChange:
             if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
                 name = m_network.ModeChanges->HeaderBuffer.GetName();
-            letter = ioKeys ? '1' : '{';
             break;
-        default:
-            break;
+        case EntryTable::None: break;
         }
         if (name)
             addRow(*name, MakeItemKey(letter, n), KindImageInList(letter));
@@ -872,9 +875,11 @@ bool ListViewCompare(const ContentRow& a, const ContentRow& b)
         return r1 < r2;
     const int64_t n1 = ParseItemKey(a.Key);
     const int64_t n2 = ParseItemKey(b.Key);
-    if (k1 == 'p' && n1 != n2)
+    const ItemKeyKind* kind = FindListKind(k1);
+    const uint32_t traits = kind ? kind->Traits : 0;
+    if ((traits & KindTrait::SortByRecord) != 0 && n1 != n2)
         return n1 < n2;
-    const bool byFirstCell = k1 == 'B' || k1 == 'G' || k1 == 'F';
+    const bool byFirstCell = (traits & KindTrait::SortByFirstCell) != 0;
     const int c = byFirstCell ? compareBytes(firstCell(a), firstCell(b)) : compareBytes(a.Caption, b.Caption);
     if (c != 0)
         return c < 0;
@@ -909,14 +914,11 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
 
 bool ColumnsNeedRebuild(const SelectionKind& previous, const SelectionKind& next)
 {
-    switch (next.Letter) {
-    case 'C':
+    if (HasTrait(next.Letter, KeySource::Navigator, KindTrait::ColumnsEverySelection))
         return true;
-    case 'D': case 'E': case 'I':
+    if (HasTrait(next.Letter, KeySource::Navigator, KindTrait::ColumnsByDetail))
         return previous.Letter != next.Letter || previous.Detail != next.Detail;
-    default:
-        return previous.Letter != next.Letter;
-    }
+    return previous.Letter != next.Letter;
 }
 
 } // namespace corvex

@@ -29,6 +29,8 @@ namespace contentlist {
 inline constexpr const char* UnknownName = "?";
 
 std::string zeroPadded(int64_t value, int width);
+// The columns the kinds table fixes for a node of the letter's kind.
+std::vector<ContentColumn> kindColumns(char letter);
 std::string oneDecimal(double value);
 // A value divided by 100 in its shortest decimal form: 150 gives "1.5", 200 gives "2".
 std::string hundredths(int32_t value);
@@ -123,8 +125,8 @@ private:
     void listModeChangeCause();
     void listModeChangeEffect();
     void addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed, const std::string& description);
-    void addEntryRows(const std::string& caption, char letter, int32_t image,
-                      std::vector<std::pair<int32_t, std::string>> entries);
+    // A row for each entry, captioned with the kind's name.
+    void addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries);
     // One row per filled slot of a list of the entry's bytes, through the row builder of
     // its kind.
     void addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter, const std::string& text);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/MessageKind.h"
@@ -44,11 +44,13 @@ inline constexpr int32_t ZoneCodeNodeFactor = 512;
 // Above this a stored zone number is damage, not a zone.
 inline constexpr double HighestShownZone = 99999.0;
 
-const std::vector<ContentColumn> EntryColumns = {{"C & E", 80}, {"Type", 100}, {"Description", 300}};
-
-std::vector<ContentColumn> causeColumns(int32_t operatorWidth = 100)
+// The cause columns of an action, the operator column widened for the two-in-zone operators.
+std::vector<ContentColumn> actionCauseColumns(int32_t op)
 {
-    return {{"Input", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", operatorWidth}};
+    std::vector<ContentColumn> columns = kindColumns('K');
+    if (op == CEOperatorAnyTwoInZone || op == CEOperatorAnyTwoInZoneNoCallPoints)
+        columns.back().Width = 140;
+    return columns;
 }
 
 std::string key(char letter, int64_t number)
@@ -104,11 +106,11 @@ void ContentLister::addCauseRow(char keyLetter, int32_t entry, int32_t op, bool 
     row.Cells.push_back(description);
 }
 
-void ContentLister::addEntryRows(const std::string& caption, char letter, int32_t image,
-                                 std::vector<std::pair<int32_t, std::string>> entries)
+void ContentLister::addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries)
 {
+    const std::string caption(EntryName(letter));
     for (auto& [record, name] : entries)
-        addRow(caption, key(letter, record), image).Cells = {std::move(name)};
+        addRow(caption, key(letter, record), KindImage(letter)).Cells = {std::move(name)};
 }
 
 void ContentLister::addLoopPointRows(const RecordBuffer& bytes, const CEListField& list, char letter,
@@ -293,19 +295,19 @@ void ContentLister::AddSensorRangeRow()
 void ContentLister::listCEFolder()
 {
     if (m_rebuild)
-        setColumns({{"Type", 150}, {"Name", 300}});
-    addEntryRows("Action", 'G', 13, liveEntries(m_network.Actions.get()));
-    addEntryRows("Disablement", 'F', 14, liveEntries(m_network.Disablements.get()));
-    addEntryRows("Test Mode", 'g', 20, liveEntries(m_network.Tests.get()));
-    addEntryRows("Group", 'y', 54, liveEntries(m_network.Groups.get()));
-    addEntryRows("Mode", '1', 59, liveModeChanges(m_network.ModeChanges.get()));
+        setColumns(kindColumns('J'));
+    addEntryRows('G', liveEntries(m_network.Actions.get()));
+    addEntryRows('F', liveEntries(m_network.Disablements.get()));
+    addEntryRows('g', liveEntries(m_network.Tests.get()));
+    addEntryRows('y', liveEntries(m_network.Groups.get()));
+    addEntryRows('1', liveModeChanges(m_network.ModeChanges.get()));
 }
 
 void ContentLister::listAction()
 {
     TVAction& actions = *m_network.Actions;
     if (m_rebuild)
-        setColumns(EntryColumns);
+        setColumns(kindColumns('G'));
     const int32_t n = actions.CurrentRecord();
     const int32_t outputType = actions.GetOutputType();
     addCauseRow('K', n, actions.GetOperator(), false, "The inputs used to cause the Action");
@@ -319,7 +321,7 @@ void ContentLister::listDisablement()
 {
     TDisable& disablements = *m_network.Disablements;
     if (m_rebuild)
-        setColumns(EntryColumns);
+        setColumns(kindColumns('F'));
     const int32_t n = disablements.CurrentRecord();
     addCauseRow('U', n, disablements.GetOperator(), false, "The inputs used to cause the Disablement");
     addRow(KindCaption('Y'), key('Y', n), KindImage('Y')).Cells = {"Disable", "The outputs isolated by the Disablement"};
@@ -329,7 +331,7 @@ void ContentLister::listTestMode()
 {
     TTest& tests = *m_network.Tests;
     if (m_rebuild)
-        setColumns({{"C & E", 80}, {"Type", 100}, {"Description", 300}, {"Call Points", 250}});
+        setColumns(kindColumns('g'));
     const int32_t n = tests.CurrentRecord();
     const int32_t audible = tests.GetAudible();
     const bool callPoints = tests.GetIncludeCallPoints() != 0;
@@ -347,7 +349,7 @@ void ContentLister::listGroup()
 {
     TGroup& groups = *m_network.Groups;
     if (m_rebuild)
-        setColumns(EntryColumns);
+        setColumns(kindColumns('y'));
     addCauseRow('z', groups.CurrentRecord(), groups.GetOperator(), true, "The inputs used to cause the Group");
 }
 
@@ -355,7 +357,7 @@ void ContentLister::listArea()
 {
     const int32_t n = m_network.Areas->CurrentRecord();
     if (m_rebuild)
-        setColumns({{"Area Name", 150}, {"Type", 300}});
+        setColumns(kindColumns('x'));
     addRow(KindCaption('*'), key('*', n), KindImage('*')).Cells = {"The inputs used to cause the Action"};
     addRow(KindCaption('^'), key('^', n), KindImage('^')).Cells = {"The outputs operated by the Area"};
 }
@@ -363,7 +365,7 @@ void ContentLister::listArea()
 void ContentLister::listModeChange()
 {
     if (m_rebuild)
-        setColumns({{"Item", 140}, {"Total Inputs ", 120}, {"Duration", 120}});
+        setColumns(kindColumns('1'));
     AddModeChangeRow();
 }
 
@@ -380,7 +382,7 @@ void ContentLister::listActionCause()
     const int32_t lastZone = actions.GetInZoneLast();
     const int32_t filter = actions.GetInDeviceType();
     if (m_rebuild)
-        setColumns(causeColumns(op == CEOperatorAnyTwoInZone || op == CEOperatorAnyTwoInZoneNoCallPoints ? 140 : 100));
+        setColumns(actionCauseColumns(op));
     const std::string text = operatorText(op, false);
     AddStartTimeRow('9', n, actions.GetStartDay(), actions.GetStartHour(), actions.GetStartMinute(), text);
     addLoopPointRows(bytes, ActionField::InLoopPoints, 'L', text);
@@ -402,7 +404,7 @@ void ContentLister::listActionEffect()
     const int32_t firstZone = actions.GetOutZoneFirst();
     const int32_t lastZone = actions.GetOutZoneLast();
     if (m_rebuild)
-        setColumns({{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Output Type", 100}});
+        setColumns(kindColumns('P'));
     const std::string text = outputTypeText(actions.GetOutputType());
     addLoopPointRows(bytes, ActionField::OutLoopPoints, 'Q', text);
     addIOChannelRows(bytes, ActionField::OutIOChannels, 'R', text);
@@ -418,7 +420,7 @@ void ContentLister::listDisablementCause()
     TDisable& disablements = *m_network.Disablements;
     const RecordBuffer bytes = disablements.Bytes();
     if (m_rebuild)
-        setColumns(causeColumns());
+        setColumns(kindColumns('U'));
     const std::string text = operatorText(disablements.GetOperator(), false);
     AddStartTimeRow('9', disablements.CurrentRecord(), disablements.GetStartDay(), disablements.GetStartHour(),
                     disablements.GetStartMinute(), text);
@@ -431,7 +433,7 @@ void ContentLister::listDisablementEffect()
 {
     const RecordBuffer bytes = m_network.Disablements->Bytes();
     if (m_rebuild)
-        setColumns({{"Item", 140}, {"Panel", 150}, {"Text", 200}, {"Effect", 100}});
+        setColumns(kindColumns('Y'));
     const std::string text = "Disable";
     addLoopPointRows(bytes, DisableField::DisLoopInputs, 'Z', text);
     addLoopPointRows(bytes, DisableField::DisLoopOutputs, 'a', text);
@@ -465,7 +467,7 @@ void ContentLister::listTestCause()
     TTest& tests = *m_network.Tests;
     const RecordBuffer bytes = tests.Bytes();
     if (m_rebuild)
-        setColumns(causeColumns());
+        setColumns(kindColumns('h'));
     const std::string text = operatorText(tests.GetOperator(), false);
     addLoopPointRows(bytes, TestField::InLoopPoints, 'i', text);
     addIOChannelRows(bytes, TestField::InIOChannels, 'j', text);
@@ -477,7 +479,7 @@ void ContentLister::listTestEffect()
     TTest& tests = *m_network.Tests;
     const RecordBuffer bytes = tests.Bytes();
     if (m_rebuild)
-        setColumns({{"Item", 140}, {"Panel", 150}, {"Test Type", 100}});
+        setColumns(kindColumns('l'));
     const int32_t audible = tests.GetAudible();
     const std::string type = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
     addZoneRows(bytes, TestField::TestZones, 'm', false, {"", type});
@@ -488,7 +490,7 @@ void ContentLister::listGroupInputs()
     TGroup& groups = *m_network.Groups;
     const RecordBuffer bytes = groups.Bytes();
     if (m_rebuild)
-        setColumns(causeColumns());
+        setColumns(kindColumns('z'));
     const std::string text = operatorText(groups.GetOperator(), true);
     addLoopPointRows(bytes, GroupField::InLoopPoints, '+', text);
     addPanelIORows(bytes, GroupField::InPanelIO, '_', text);
@@ -501,7 +503,7 @@ void ContentLister::listAreaInputs()
     TArea& areas = *m_network.Areas;
     const RecordBuffer bytes = areas.Bytes();
     if (m_rebuild)
-        setColumns(causeColumns());
+        setColumns(kindColumns('*'));
     const std::string text = operatorText(areas.GetOperator(), false);
     addLoopPointRows(bytes, AreaField::InLoopPoints, '*', text);
     addPanelIORows(bytes, AreaField::InPanelIO, '*', text);
@@ -514,7 +516,7 @@ void ContentLister::listAreaOutputs()
     TArea& areas = *m_network.Areas;
     const RecordBuffer bytes = areas.Bytes();
     if (m_rebuild)
-        setColumns({{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", 100}});
+        setColumns(kindColumns('^'));
     // The area keeps its output type where the other kinds keep theirs.
     const std::string text = outputTypeText(areas.GetHoldInputFailSafe());
     addLoopPointRows(bytes, AreaField::OutLoopPoints, '^', text);
@@ -527,7 +529,7 @@ void ContentLister::listModeChangeCause()
     TCEMode& modes = *m_network.ModeChanges;
     const RecordBuffer bytes = modes.HeaderBuffer.Bytes();
     if (m_rebuild)
-        setColumns(causeColumns());
+        setColumns(kindColumns('2'));
     const ModeHeaderRecord& header = modes.HeaderBuffer;
     const std::string text = operatorText(header.GetOperator(), false);
     AddStartTimeRow('8', modes.CurrentHeader(), header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
@@ -542,8 +544,7 @@ void ContentLister::listModeChangeEffect()
 {
     TCEMode& modes = *m_network.ModeChanges;
     if (m_rebuild)
-        setColumns({{"Type", 185}, {"Address / Range", 100}, {"Node", 50}, {"Loop", 50}, {"Day Mode", 60},
-                    {"Day Value", 60}, {"Night Mode", 70}, {"Night Value", 70}});
+        setColumns(kindColumns('3'));
     const int32_t header = modes.CurrentHeader();
     for (bool found = modes.FirstSensorRange(header); found;
          found = modes.NextSensorRange(header, modes.CurrentRange()))

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
@@ -311,26 +311,25 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
 void ContentLister::listModem()
 {
     if (m_rebuild)
-        setColumns({{"Details", 100}, {"Site Phone Number", 200}});
+        setColumns(kindColumns('q'));
     AddModemRow();
 }
 
 void ContentLister::listDialer()
 {
     if (m_rebuild)
-        setColumns({{"Details", 100}, {"Phone Number 1", 200}, {"Phone Number 2", 200}, {"Phone Number 3", 200},
-                    {"Phone Number 4", 200}});
+        setColumns(kindColumns('v'));
     else
         // The list is rebuilt whenever the selected kind changes, so a dialer listed again
         // still has its own five columns.
-        m_columnCount = 5;
+        m_columnCount = KindColumns('v').size();
     AddDialerRow();
 }
 
 void ContentLister::listRepeater()
 {
     if (m_rebuild)
-        setColumns({{"Repeater", 200}});
+        setColumns(kindColumns('r'));
     AddRepeaterRow(m_nodes.Modules->Channels->CurrentRecord());
 }
 

@@ -1,6 +1,6 @@
 #include "app/navigator/EditDispatch.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 
 namespace corvex {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 
 namespace corvex {
 

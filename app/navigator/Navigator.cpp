@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
@@ -83,20 +83,6 @@ int32_t causeImage(int32_t op, bool group)
     case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
     case CEOperatorNot: return group ? 62 : 15;
     default: return 15;
-    }
-}
-
-int32_t moduleImage(int32_t type)
-{
-    switch (type) {
-    case 1: return 3;
-    case 2: case 8: case 9: case 32: return 29;
-    case 3: return 46;
-    case 4: return 47;
-    case 5: return 49;
-    case 6: return 57;
-    case 7: return 76;
-    default: return 0;
     }
 }
 
@@ -181,32 +167,6 @@ std::string absentSuffix(int32_t absent)
     return " [Absent : " + std::to_string(absent) + "]";
 }
 
-int treeRank(char letter)
-{
-    switch (letter) {
-    // Children of the site root.
-    case 'B': return 1;
-    case 'J': return 2;
-    case 'w': return 3;
-    // Children of a panel.
-    case 'C': return 10;
-    case 'o': return 11;
-    case 'q': return 12;
-    case 'H': case 'r': return 13;
-    case 'v': return 14;
-    // Children of the cause-and-effect folder.
-    case 'G': return 20;
-    case 'F': return 21;
-    case 'g': return 22;
-    case '1': return 23;
-    case 'y': return 24;
-    // Points of the panel I/O folder, ordered by record number.
-    case 'p': return 30;
-    case '\0': return 99;
-    default: return 50;
-    }
-}
-
 int navigatorCompareBytes(const std::string& a, const std::string& b)
 {
     // char_traits<char> compares as unsigned char: byte order, letter case significant.
@@ -222,6 +182,7 @@ int compareNumbers(int64_t a, int64_t b)
 // What TreeViewOrder compares, worked out once per node instead of once per comparison.
 struct SortKey {
     int rank;
+    bool byRecord; // nodes of the kind go by record number first
     int64_t number;
     const std::string* caption;
     std::size_t at;
@@ -231,8 +192,7 @@ bool sortsBefore(const SortKey& a, const SortKey& b)
 {
     if (a.rank != b.rank)
         return a.rank < b.rank;
-    // Only panel I/O points have their rank: they go by record number first.
-    if (a.rank == treeRank('p') && a.number != b.number)
+    if (a.byRecord && b.byRecord && a.number != b.number)
         return a.number < b.number;
     if (const int c = navigatorCompareBytes(*a.caption, *b.caption))
         return c < 0;
@@ -245,7 +205,9 @@ void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes, std::vector<S
     if (nodes.size() > 1) {
         keys.clear();
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            keys.push_back({treeRank(nodes[i]->Letter()), nodes[i]->Number, &nodes[i]->Caption, i});
+            keys.push_back({TreeRank(nodes[i]->Letter()),
+                            HasTrait(nodes[i]->Letter(), KeySource::Navigator, KindTrait::SortByRecord),
+                            nodes[i]->Number, &nodes[i]->Caption, i});
         // Most levels are built in order already.
         if (!std::is_sorted(keys.begin(), keys.end(), sortsBefore)) {
             std::stable_sort(keys.begin(), keys.end(), sortsBefore);
@@ -836,7 +798,8 @@ int32_t Navigator::chooseImage(const std::string& key)
             modules.SetModuleType(1);
             modules.WriteCurrent();
         }
-        return moduleImage(modules.GetModuleType());
+        // A module of a type without a picture of its own shows the first picture.
+        return std::max(IOModuleImage(modules.GetModuleType()), 0);
     }
     case 'I': {
         TIOChannel& channels = *nodes.Modules->Channels;
@@ -1138,13 +1101,14 @@ int TreeViewOrder(const std::string& key1, const std::string& caption1, const st
 {
     const char k1 = ItemKeyLetter(key1);
     const char k2 = ItemKeyLetter(key2);
-    const int r1 = treeRank(k1);
-    const int r2 = treeRank(k2);
+    const int r1 = TreeRank(k1);
+    const int r2 = TreeRank(k2);
     if (r1 != r2)
         return r1 < r2 ? -1 : 1;
     const int64_t n1 = ParseItemKey(key1);
     const int64_t n2 = ParseItemKey(key2);
-    if (k1 == 'p' && k2 == 'p') {
+    if (HasTrait(k1, KeySource::Navigator, KindTrait::SortByRecord)
+        && HasTrait(k2, KeySource::Navigator, KindTrait::SortByRecord)) {
         if (const int c = compareNumbers(n1, n2))
             return c;
     }
@@ -1202,21 +1166,19 @@ bool SelectItemRecord(TNetwork& network, const std::string& key)
         return panelTables && nodes->LocalIO->Read(n) && nodes->Read(nodes->LocalIO->GetNodeNumber());
     case 'r':
         return panelTables && nodes->Modules->FindFirst(nodes->CurrentRecord()) && nodes->Modules->Channels->Read(n);
-    case 'G': case 'K': case 'P':
-        return network.Actions && network.Actions->Read(n);
-    case 'F': case 'U': case 'Y':
-        return network.Disablements && network.Disablements->Read(n);
-    case 'g': case 'h': case 'l':
-        return network.Tests && network.Tests->Read(n);
-    case 'y': case 'z':
-        return network.Groups && network.Groups->Read(n);
-    case 'x': case '*': case '^':
-        return network.Areas && network.Areas->Read(n);
-    case '1': case '2': case '3':
-        return network.ModeChanges && network.ModeChanges->FindHeader(n);
     default:
-        return false;
+        break;
     }
+    switch (EntryTableOf(letter)) {
+    case EntryTable::Action: return network.Actions && network.Actions->Read(n);
+    case EntryTable::Disablement: return network.Disablements && network.Disablements->Read(n);
+    case EntryTable::Test: return network.Tests && network.Tests->Read(n);
+    case EntryTable::Group: return network.Groups && network.Groups->Read(n);
+    case EntryTable::Area: return network.Areas && network.Areas->Read(n);
+    case EntryTable::ModeChange: return network.ModeChanges && network.ModeChanges->FindHeader(n);
+    case EntryTable::None: return false;
+    }
+    return false;
 }
 
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)
@@ -1226,7 +1188,7 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
     const std::string ce = site + "C&E\\";
     TNetNode* nodes = network.Nodes.get();
     const bool panelTables = nodes && nodes->Loops && nodes->Loops->Devices && nodes->Modules;
-    if (!panelTables && std::string_view("BCDEHIopqv").find(letter) != std::string_view::npos)
+    if (!panelTables && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
         return std::nullopt;
     auto panelPath = [&]() { return site + (nodes ? nodes->GetName() : std::string()) + "\\"; };
     auto loopPath = [&]() {
@@ -1252,21 +1214,22 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
     case 'q': return panelPath() + "Modem\\";
     case 'v': return panelPath() + "Dialer\\";
     case 'J': return ce;
-    case 'G': case 'K': case 'P':
-        return ce + "Action\\" + (network.Actions ? network.Actions->GetName() : std::string());
-    case 'F': case 'U': case 'Y':
-        return ce + "Disablement\\" + (network.Disablements ? network.Disablements->GetName() : std::string());
-    case 'g': case 'h': case 'l':
-        return ce + "Test Mode\\" + (network.Tests ? network.Tests->GetName() : std::string());
-    case 'y': case 'z':
-        return ce + "Group\\" + (network.Groups ? network.Groups->GetName() : std::string());
-    case 'x': case '*': case '^':
-        return ce + "Area\\" + (network.Areas ? network.Areas->GetName() : std::string());
-    case '1': case '2': case '3':
-        return ce + "Mode\\" + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
     default:
-        return std::nullopt;
+        break;
     }
+    const std::string kind = std::string(EntryName(letter)) + "\\";
+    switch (EntryTableOf(letter)) {
+    case EntryTable::Action: return ce + kind + (network.Actions ? network.Actions->GetName() : std::string());
+    case EntryTable::Disablement:
+        return ce + kind + (network.Disablements ? network.Disablements->GetName() : std::string());
+    case EntryTable::Test: return ce + kind + (network.Tests ? network.Tests->GetName() : std::string());
+    case EntryTable::Group: return ce + kind + (network.Groups ? network.Groups->GetName() : std::string());
+    case EntryTable::Area: return ce + kind + (network.Areas ? network.Areas->GetName() : std::string());
+    case EntryTable::ModeChange:
+        return ce + kind + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
+    case EntryTable::None: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, NavigatorNode* node,

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"
@@ -35,20 +35,7 @@ std::string twoDigits(int64_t value)
     return text;
 }
 
-// The kind's name in report lines and its entry-key letter.
-const char* kindName(Kind kind)
-{
-    switch (kind) {
-    case Kind::Action: return "Action";
-    case Kind::Disablement: return "Disablement";
-    case Kind::TestMode: return "Test Mode";
-    case Kind::ModeChange: return "Mode";
-    case Kind::Group: return "Group";
-    case Kind::Area: return "Area";
-    }
-    return "";
-}
-
+// The kind's entry-key letter, and its name in report lines.
 char kindLetter(Kind kind)
 {
     switch (kind) {
@@ -60,6 +47,11 @@ char kindLetter(Kind kind)
     case Kind::Area: return 'x';
     }
     return '\0';
+}
+
+std::string kindName(Kind kind)
+{
+    return std::string(EntryName(kindLetter(kind)));
 }
 
 class Searcher {

@@ -3,6 +3,7 @@
 #include "app/notes/NotesEdit.h"
 #include "app/project/ProjectFiles.h"
 #include "model/CERecordTable.h"
+#include "model/ItemKinds.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
@@ -514,8 +515,9 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
             table.Read(remembered);
     };
     if (record >= 0) {
-        switch (targetKey[0]) {
-        case 'B':
+        const NotesTarget target = NotesTargetOf(ItemKeyLetter(targetKey));
+        switch (target) {
+        case NotesTarget::PanelText:
             restoring(nodes, [&] {
                 if (nodes.Read(record)) {
                     nodes.SetLocationText(text);
@@ -523,16 +525,16 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
                 }
             });
             break;
-        case 'D':
-        case 'E':
+        case NotesTarget::DeviceText:
+        case NotesTarget::SubDeviceText:
             restoring(subDevices, [&] {
-                if (targetKey[0] == 'D' ? subDevices.Find(record, 0) : subDevices.Read(record)) {
+                if (target == NotesTarget::DeviceText ? subDevices.Find(record, 0) : subDevices.Read(record)) {
                     subDevices.SetLocationText(text);
                     subDevices.WriteCurrent();
                 }
             });
             break;
-        case 'I':
+        case NotesTarget::ChannelText:
             if (nodes.Modules && nodes.Modules->Channels) {
                 TIOChannel& channels = *nodes.Modules->Channels;
                 restoring(channels, [&] {
@@ -543,7 +545,7 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
                 });
             }
             break;
-        case 'p':
+        case NotesTarget::PanelIOText:
             if (nodes.LocalIO) {
                 TLocalIO& points = *nodes.LocalIO;
                 restoring(points, [&] {
@@ -554,29 +556,28 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
                 });
             }
             break;
-        case 'G':
+        case NotesTarget::ActionName:
             if (site.Actions)
                 renameEntry(*site.Actions, record, text, [&site](const std::string& name, int32_t own) {
                     return site.FindOtherActionNamed(name, own);
                 });
             rebuild = true;
             break;
-        case 'F':
+        case NotesTarget::DisablementName:
             if (site.Disablements)
                 renameEntry(*site.Disablements, record, text, [&site](const std::string& name, int32_t own) {
                     return site.FindOtherDisablementNamed(name, own);
                 });
             rebuild = true;
             break;
-        case 'g':
+        case NotesTarget::TestModeName:
             if (site.Tests)
                 renameEntry(*site.Tests, record, text, [&site](const std::string& name, int32_t own) {
                     return site.FindOtherTestNamed(name, own);
                 });
             rebuild = true;
             break;
-        default:
-            break;
+        case NotesTarget::None: break;
         }
     }
     m_window.NotesModified();

@@ -1,6 +1,6 @@
 #include "app/shell/NavigatorTreeView.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMainInternal.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"

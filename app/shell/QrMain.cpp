@@ -2,7 +2,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/items/AddItems.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/notes/NotesPage.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"

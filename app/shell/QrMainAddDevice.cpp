@@ -6,7 +6,7 @@
 
 #include "app/items/AddCommands.h"
 #include "app/navigator/ContentList.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMainInternal.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -6,7 +6,7 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/cecommands/CECommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/VNetwork.h"
 #include "widgets/NavigatorImages.h"

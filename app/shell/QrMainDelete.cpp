@@ -11,7 +11,7 @@
 #include "app/items/DeleteCommands.h"
 #include "app/items/ItemWindow.h"
 #include "app/items/LoopCommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "causeeffect/QrCETotal.h"
 #include "editors/QrDevice.h"
 #include "editors/QrEdit.h"

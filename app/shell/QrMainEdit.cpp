@@ -9,7 +9,7 @@
 #include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/editing/IOModuleEditEntry.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "widgets/QrStrings.h"
 
 namespace corvex {

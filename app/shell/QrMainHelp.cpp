@@ -4,7 +4,7 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/help/HelpPage.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrTask.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"

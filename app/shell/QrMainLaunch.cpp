@@ -3,7 +3,7 @@
 
 #include "app/shell/QrMainInternal.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"

@@ -2,7 +2,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"

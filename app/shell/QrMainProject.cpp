@@ -1,6 +1,6 @@
 #include "app/shell/QrMain.h"
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"

@@ -3,7 +3,7 @@
 #include "app/cecommands/CECommands.h"
 #include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"

@@ -217,6 +217,31 @@ TEST_F(ReportWriterTest, ChecklistEntriesAndCaptions)
     EXPECT_TRUE(all.at(5).Checked);
 }
 
+// A panel of the second type is listed and written like any other; its navigator key
+// ("B3N") names the same section as the checklist's ("B3").
+TEST_F(ReportWriterTest, SecondTypePanelHasItsSections)
+{
+    open();
+    const int32_t panel = AddPanel(network, "Vireo", "U", 1, 4);
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(panel));
+    nodes.MarkVireoPanel();
+    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.IsVireoPanel());
+
+    TPanelCaptions captions;
+    const auto entries = ReportEntries(network, panel, captions);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries.at(0).Key, "B" + std::to_string(panel));
+    EXPECT_TRUE(entries.at(1).Checked);
+
+    const std::string settingsPage = page({entries.at(0).Key});
+    EXPECT_TRUE(contains(settingsPage, "Vireo")) << settingsPage;
+    EXPECT_EQ(page({"B" + std::to_string(panel) + "N"}), settingsPage);
+    EXPECT_NE(page({entries.at(1).Key}), page({}));
+}
+
 TEST_F(ReportWriterTest, SinglePanelChecklistHasNoModulesOrTestModes)
 {
     open(1);

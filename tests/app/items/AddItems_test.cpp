@@ -2,7 +2,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"

@@ -5,7 +5,7 @@
 
 #include "app/items/AddCommands.h"
 #include "app/items/Palette.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrDevice.h"
 #include "model/QrGlob.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/ContentList.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"

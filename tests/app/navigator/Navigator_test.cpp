@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"

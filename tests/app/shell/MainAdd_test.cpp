@@ -2,7 +2,7 @@
 
 #include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "editors/QRSelPro.h"
 #include "editors/QrDevice.h"

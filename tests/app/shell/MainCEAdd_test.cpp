@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"

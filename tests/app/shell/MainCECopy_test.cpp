@@ -90,6 +90,25 @@ TEST_F(MainCECopyTest, CopiesGetSuccessiveNumbersAndTheSameBytes)
     EXPECT_TRUE(bench.prompts.texts().empty());
 }
 
+// Copy Cause and Effect is offered on a group; taken there, it copies the group as the
+// summary's Copy does.
+TEST_F(MainCECopyTest, AGroupSelectedInTheTreeIsCopied)
+{
+    TfrmMain& window = open();
+    TNetwork& network = window.GetNetwork();
+    const int32_t count = network.GetGroupCount();
+    ASSERT_GE(count, 1);
+    ASSERT_NE(window.TreeItemOfKey("y0"), nullptr);
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("y0"));
+    ASSERT_TRUE(window.mnuCopyCE->isEnabled());
+    window.SetModified(false);
+    window.mnuCopyCE->trigger();
+    EXPECT_EQ(network.GetGroupCount(), count + 1);
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_NE(window.TreeItemOfKey("y" + std::to_string(count)), nullptr);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+}
+
 TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
 {
     TfrmMain& window = open();

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/WhereUsed.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/CESummary.h"

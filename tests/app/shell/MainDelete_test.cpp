@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/items/DeleteCommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/NodeFields.h"
 #include "model/VAction.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrQConf.h"

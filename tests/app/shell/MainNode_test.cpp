@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/EditCommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
 #include "editors/PanelNumbers.h"

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/items/AddCommands.h"
-#include "app/navigator/ItemKey.h"
+#include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"

@@ -5,6 +5,7 @@
 // panel of the second panel type carries a trailing "N" ("B3N").
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,60 @@ struct EditRoute {
 };
 
 
+// The section of the configuration report a key of the kind ticks in the report's checklist
+// (the writer of each section is the report's own code).
+enum class ReportSection : uint8_t {
+    None,
+    PanelSettings, // B
+    Loop,          // C
+    LocalIO,       // o
+    IOModule,      // H
+    Actions,       // G
+    Disablements,  // F
+    TestModes,     // g
+};
+
+// What Delete does to a selected node or row of the kind (the work of each is the delete
+// command's own code).
+enum class DeleteRoute : uint8_t {
+    None,            // nothing
+    Panel,           // B: the panel and everything on it
+    Loop,            // C: refused with a message (loops follow the panel's loop count)
+    Device,          // D: the device and its points, out of every cause and effect
+    SubDevice,       // E: refused with a message (a point goes with its device)
+    IOModule,        // H: the module and its channels
+    Entry,           // G F g x: the cause-and-effect entry (area) after asking
+    Group,           // y: the group, unless an entry uses it
+    ModeChange,      // 1: the sensor mode change after asking
+    Modem,           // q: the panel's modem taken out
+    Dialer,          // v: the panel's dialer taken out
+    RepeaterChannel, // r: the repeater channel cleared
+    UsingEntry,      // s t u: the point taken out of the entry that uses it
+    ListRow,         // a row of an entry's cause or effect list taken out of the list
+};
+
+// The record a text dragged from the notes onto a node of the kind is written to.
+enum class NotesTarget : uint8_t {
+    None,            // the node takes no text
+    PanelText,       // B: the panel's location text
+    DeviceText,      // D: the location text of the device's first point
+    SubDeviceText,   // E: the point's location text
+    ChannelText,     // I: the channel's text
+    PanelIOText,     // p: the panel I/O point's text
+    ActionName,      // G: the entry's name (unique among actions)
+    DisablementName, // F
+    TestModeName,    // g
+};
+
+// The cause-and-effect table whose record a key's number names (the entry, its folders).
+enum class EntryTable : uint8_t { None, Action, Disablement, Test, Group, Area, ModeChange };
+
+// A column the content list shows for a selected node of a kind.
+struct KindColumn {
+    std::string_view Caption;
+    int32_t Width;
+};
+
 // What a kind is and how the rooms treat it; a kind's traits are the bits of these it has.
 namespace KindTrait {
 inline constexpr uint32_t CEEntry = 1u << 0;  // an entry of cause and effect (its node)
@@ -64,6 +119,24 @@ inline constexpr uint32_t CENode = 1u << 1;   // an entry's node or one of its f
 inline constexpr uint32_t TreeEdit = 1u << 2; // a double click on the node opens an editor
 inline constexpr uint32_t ListEdit = 1u << 3; // a double click on the row opens an editor
 inline constexpr uint32_t Copyable = 1u << 4; // Copy Cause and Effect offered on the node
+inline constexpr uint32_t Deletable = 1u << 5; // Delete offered on the node
+inline constexpr uint32_t DeletesRows = 1u << 6; // Delete offered on the rows selected in its list
+// Where-used rows (the content list's): shown for a loop point, for an I/O point, and rows a
+// double click explores to the entry's node.
+inline constexpr uint32_t UsedByLoopPoint = 1u << 7;
+inline constexpr uint32_t UsedByIOPoint = 1u << 8;
+inline constexpr uint32_t ExploresToEntry = 1u << 9;
+inline constexpr uint32_t WhereUsed = 1u << 10;       // Where Used offered on the node
+inline constexpr uint32_t OnPanel = 1u << 11;         // the item is kept in a panel's tables
+// How the content list orders rows of one rank: by the first cell rather than the caption,
+// by record number first.
+inline constexpr uint32_t SortByFirstCell = 1u << 12;
+inline constexpr uint32_t SortByRecord = 1u << 13;
+// When the content list makes its columns again for a newly selected node: on every selection
+// of the kind, or when the record's detail (device kind, point kind, channel direction)
+// differs from the node before; other kinds only when the kind changes.
+inline constexpr uint32_t ColumnsEverySelection = 1u << 14;
+inline constexpr uint32_t ColumnsByDetail = 1u << 15;
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.
@@ -80,12 +153,28 @@ struct ItemKeyKind {
     // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
     // then by caption); 90 for kinds with no place of their own.
     int32_t ListRank;
+    // Where nodes of this kind stand among their siblings in the tree (nodes of one rank then by
+    // caption); 50 for kinds with no place of their own.
+    int32_t TreeRank;
     // The editor a double click or Edit Settings opens, and where its record number comes from.
     EditRoute Edit;
+    EntryTable Table;
     // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
     // tree nodes it may be dropped on, and the type lines of its hint.
     std::string_view DropParents;
     std::string_view PaletteHint;
+    ReportSection Report = ReportSection::None;
+    // What Delete does to a key of the kind.
+    DeleteRoute Delete = DeleteRoute::None;
+    // Where text dragged from the notes onto the node goes.
+    NotesTarget Notes = NotesTarget::None;
+    // The content list's columns while a node of the kind is selected, where they are the same
+    // for every record (empty: the list makes them from the record).
+    std::span<const KindColumn> Columns = {};
+    // A where-used row: the tree letter of the cause-and-effect entry it names.
+    char Entry = '\0';
+    // A cause-and-effect entry: the name of its kind in lists, paths and the report.
+    std::string_view EntryName = {};
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -96,6 +185,30 @@ const std::vector<ItemKeyKind>& ItemKeyKinds();
 const ItemKeyKind* FindItemKeyKind(char letter);
 // The entry of a letter made by that source; nullptr when the source makes no such letter.
 const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
+// Whether Delete is offered on a selected node of the letter's kind, with or without rows of
+// the content list selected.
+bool DeleteOffered(char letter, bool rowsSelected);
+// What Delete does to a key: a row's key as the content list means its letter, a node's as
+// the tree does.
+DeleteRoute DeleteRouteOf(char letter, bool listRow);
+// Where notes text dropped on a node of the letter goes (None: the node takes none).
+NotesTarget NotesTargetOf(char letter);
+// The fixed columns of the content list for a node of the letter's kind (empty: none).
+std::span<const KindColumn> KindColumns(char letter);
+// The tree rank of a node's letter (ItemKeyKind::TreeRank); 99 for a node without a key.
+int32_t TreeRank(char letter);
+// The cause-and-effect table a key of the letter names a record of (None for other kinds).
+EntryTable EntryTableOf(char letter);
+// The name of the entry kind a key of the letter belongs to ("Action" for an action and its
+// folders); "" for a letter of no entry.
+std::string_view EntryName(char letter);
+// Whether a row's letter is a where-used row (an entry that uses the listed point).
+bool IsWhereUsedRowLetter(char letter);
+// The report section a key's letter stands for (None for a letter with no section).
+ReportSection ReportSectionOf(char letter);
+// The picture of an I/O module's node and report entry by its module type; -1 for a type
+// without one.
+int32_t IOModuleImage(int32_t moduleType);
 // The fixed caption and image of a tree kind, for its node and for the content-list row that
 // names the same item ("" and -1 when the kind has none or the letter is unknown).
 std::string KindCaption(char letter);
@@ -142,6 +255,9 @@ int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.
 inline constexpr char RecentFileLetter = static_cast<char>(163);
 
+// The letter of the where-used row that names a cause-and-effect entry of the letter's kind in
+// the list of a loop point or of an I/O point; '\0' for a letter that names no entry.
+char WhereUsedRowLetter(char entryLetter, bool ioPoint);
 // The key a double click in the content list explores to: a where-used row of an action,
 // disablement or test mode ('s', 't', 'u') names that entry's node ('G', 'F', 'g'); any other
 // key is its own target.
