@@ -1,6 +1,6 @@
 #pragma once
 // Which editor an item key opens, and where the record it edits comes from. The route of each
-// kind is in the kinds table (app/navigator/ItemKey.h); this plans one request from it,
+// kind is in the kinds table (model/ItemKinds.h); this plans one request from it,
 // without the main window.
 
 #include <cstdint>
