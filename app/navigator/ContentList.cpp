@@ -9,6 +9,7 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
+#include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -383,7 +384,7 @@ void ContentLister::listPanel()
         const int32_t number = m_loops.GetLoopNumber() + firstLoop + 1;
         const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(true) : m_loops.GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
-        ContentRow& row = addRow("Loop " + LoopNumberText(number, loopCount + firstLoop),
+        ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
                                  MakeItemKey('C', loop), devices > 0 ? 2 : 27);
         if (load > 100.0f)
             row.ImageIndex = 26;
@@ -410,17 +411,8 @@ void ContentLister::listPanel()
     TIOModule& modules = *m_nodes.Modules;
     if (!singlePanel()) {
         for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel)) {
-            int32_t image = -1;
-            switch (modules.GetModuleType()) {
-            case 1: image = 3; break;
-            case 3: image = 46; break;
-            case 4: image = 47; break;
-            case 5: image = 49; break;
-            case 6: image = 57; break;
-            case 8: case 9: image = 29; break;
-            default: break;
-            }
-            addRow(modules.GetModuleName(), MakeItemKey('H', modules.CurrentRecord()), image);
+            addRow(modules.GetModuleName(), MakeItemKey('H', modules.CurrentRecord()),
+                   IOModuleImage(modules.GetModuleType()));
         }
     } else if (modules.FindFirst(panel)) {
         const int32_t module = modules.CurrentRecord();
@@ -884,16 +876,6 @@ bool ListViewCompare(const ContentRow& a, const ContentRow& b)
     if (c != 0)
         return c < 0;
     return n1 < n2;
-}
-
-std::string LoopNumberText(int32_t number, int32_t highest)
-{
-    const std::string text = std::to_string(number);
-    if (highest >= 100 && number >= 97 && number <= 99)
-        return "0" + text;
-    if (highest >= 10 && number >= 7 && number <= 9)
-        return "0" + text;
-    return text;
 }
 
 SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)

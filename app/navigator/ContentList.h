@@ -117,10 +117,6 @@ std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumn
 // they were added (a mode change's sensor ranges in file order). Sorts are stable.
 bool ListViewCompare(const ContentRow& a, const ContentRow& b);
 
-// The loop number as shown: "7" becomes "07" when highest is 10 or more, "97" becomes "097"
-// when highest is 100 or more; no other number is padded.
-std::string LoopNumberText(int32_t number, int32_t highest);
-
 // What the content list remembers of the selected item to decide whether the next selection
 // needs other columns: its letter and, for a device its catalog kind, for a sub-address its
 // point kind, for an I/O channel its direction.

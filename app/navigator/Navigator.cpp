@@ -7,6 +7,7 @@
 
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
+#include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -174,12 +175,7 @@ int navigatorCompareBytes(const std::string& a, const std::string& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int compareNumbers(int64_t a, int64_t b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-// What TreeViewOrder compares, worked out once per node instead of once per comparison.
+// What the sibling order compares, worked out once per node instead of once per comparison.
 struct SortKey {
     int rank;
     bool byRecord; // nodes of the kind go by record number first
@@ -187,6 +183,12 @@ struct SortKey {
     const std::string* caption;
     std::size_t at;
 };
+
+SortKey sortKeyOf(const NavigatorNode& node, std::size_t at)
+{
+    return {TreeRank(node.Letter()), HasTrait(node.Letter(), KeySource::Navigator, KindTrait::SortByRecord),
+            node.Number, &node.Caption, at};
+}
 
 bool sortsBefore(const SortKey& a, const SortKey& b)
 {
@@ -205,9 +207,7 @@ void sortLevel(std::vector<std::unique_ptr<NavigatorNode>>& nodes, std::vector<S
     if (nodes.size() > 1) {
         keys.clear();
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            keys.push_back({TreeRank(nodes[i]->Letter()),
-                            HasTrait(nodes[i]->Letter(), KeySource::Navigator, KindTrait::SortByRecord),
-                            nodes[i]->Number, &nodes[i]->Caption, i});
+            keys.push_back(sortKeyOf(*nodes[i], i));
         // Most levels are built in order already.
         if (!std::is_sorted(keys.begin(), keys.end(), sortsBefore)) {
             std::stable_sort(keys.begin(), keys.end(), sortsBefore);
@@ -863,7 +863,7 @@ std::string Navigator::loopCaption(bool folded)
     const LoopNumbering n = loopNumbering(*m_network.Nodes);
     if (folded)
         return "Click to Load Loop " + std::to_string(n.number);
-    return PadLoopCaption("Loop " + std::to_string(n.number), n.loopCount, n.firstLoop);
+    return "Loop " + PadLoopNumber(n.number, n.loopCount + n.firstLoop);
 }
 
 bool Navigator::findDevice(int32_t loop, int32_t address)
@@ -1096,30 +1096,9 @@ NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
 
 // ---- Selection helpers -------------------------------------------------------------------
 
-int TreeViewOrder(const std::string& key1, const std::string& caption1, const std::string& key2,
-                  const std::string& caption2)
-{
-    const char k1 = ItemKeyLetter(key1);
-    const char k2 = ItemKeyLetter(key2);
-    const int r1 = TreeRank(k1);
-    const int r2 = TreeRank(k2);
-    if (r1 != r2)
-        return r1 < r2 ? -1 : 1;
-    const int64_t n1 = ParseItemKey(key1);
-    const int64_t n2 = ParseItemKey(key2);
-    if (HasTrait(k1, KeySource::Navigator, KindTrait::SortByRecord)
-        && HasTrait(k2, KeySource::Navigator, KindTrait::SortByRecord)) {
-        if (const int c = compareNumbers(n1, n2))
-            return c;
-    }
-    if (const int c = navigatorCompareBytes(caption1, caption2))
-        return c;
-    return compareNumbers(n1, n2);
-}
-
 bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b)
 {
-    return TreeViewOrder(a.Key, a.Caption, b.Key, b.Caption) < 0;
+    return sortsBefore(sortKeyOf(a, 0), sortKeyOf(b, 0));
 }
 
 bool SelectItemRecord(TNetwork& network, const std::string& key)
@@ -1262,15 +1241,6 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
         nodes->LocalIO->WriteCurrent();
     result.Content = RefreshContentView(network, node->Key, result.ColumnsRebuilt, context.ListOptions);
     return result;
-}
-
-std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop)
-{
-    if (loopCount + firstLoop > 9 && (caption == "Loop 7" || caption == "Loop 8" || caption == "Loop 9"))
-        return "Loop 0" + caption.substr(5);
-    if (firstLoop >= 96 && (caption == "Loop 97" || caption == "Loop 98" || caption == "Loop 99"))
-        return "Loop 0" + caption.substr(5);
-    return caption;
 }
 
 CEMenus BuildAddToCEMenus(TNetwork& network)

@@ -285,9 +285,6 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
 // changes, groups), then the caption byte by byte (panel I/O points by record number first),
 // then the record number. Sorts are stable.
 bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b);
-// The same on keys and captions: negative, 0 or positive.
-int TreeViewOrder(const std::string& key1, const std::string& caption1, const std::string& key2,
-                  const std::string& caption2);
 
 // Positions the model's table cursors on the item the key names (and on its owners). False
 // when the key names nothing or a record on the way cannot be read; the cursors reached so
@@ -297,10 +294,6 @@ bool SelectItemRecord(TNetwork& network, const std::string& key);
 // The status-bar path of the item, from the current records (run SelectItemRecord first);
 // no value for a letter that leaves the path unchanged.
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key);
-
-// "Loop 7".."Loop 9" become "Loop 07".."Loop 09" when loopCount + firstLoop is above 9, and
-// "Loop 97".."Loop 99" become "Loop 097".."Loop 099" when firstLoop is 96 or more.
-std::string PadLoopCaption(const std::string& caption, int32_t loopCount, int32_t firstLoop);
 
 CEMenus BuildAddToCEMenus(TNetwork& network);
 

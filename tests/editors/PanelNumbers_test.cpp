@@ -22,11 +22,14 @@ using namespace corvex::testing;
 
 TEST(LoopNumbers, PaddingAndNetworkNumbering)
 {
-    EXPECT_EQ(PadLoopNumber(8, 12), "08");
-    EXPECT_EQ(PadLoopNumber(5, 12), "5");
-    EXPECT_EQ(PadLoopNumber(98, 150), "098");
-    EXPECT_EQ(PadLoopNumber(98, 99), "98");
-    EXPECT_EQ(PadLoopNumber(9, 9), "9");
+    struct Case {
+        int32_t number, highest;
+        const char* text;
+    } cases[] = {{8, 12, "08"},   {5, 12, "5"},     {98, 150, "098"}, {98, 99, "98"},     {9, 9, "9"},
+                 {7, 9, "7"},     {7, 10, "07"},    {9, 12, "09"},    {10, 12, "10"},     {97, 99, "97"},
+                 {97, 100, "097"}, {99, 120, "099"}, {100, 120, "100"}, {8, 100, "08"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PadLoopNumber(c.number, c.highest), c.text) << c.number << "/" << c.highest;
 
     TempDir dir;
     SilentModelHost host;

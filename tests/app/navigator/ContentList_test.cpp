@@ -460,17 +460,6 @@ TEST(ListViewCompareTest, FollowsTheListsOrder)
     }
 }
 
-TEST(ContentListHelpersTest, LoopNumberText)
-{
-    struct Case {
-        int32_t number, highest;
-        const char* text;
-    } cases[] = {{7, 9, "7"},   {7, 10, "07"},  {9, 12, "09"},  {5, 12, "5"},    {10, 12, "10"},
-                 {97, 99, "97"}, {97, 100, "097"}, {99, 120, "099"}, {100, 120, "100"}, {8, 100, "08"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(LoopNumberText(c.number, c.highest), c.text) << c.number << "/" << c.highest;
-}
-
 TEST(ContentListHelpersTest, ColumnsNeedRebuild)
 {
     struct Case {

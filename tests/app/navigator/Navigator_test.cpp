@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "model/ItemKinds.h"
+#include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
+#include "model/ItemKinds.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -20,6 +22,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/ContentRows.h"
 #include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
 #include "support/StrictWeakOrder.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -412,10 +416,73 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
         if (child->Letter() == 'C')
             captions.push_back(child->Caption + "/" + std::to_string(child->ImageIndex));
     EXPECT_EQ(captions, (std::vector<std::string>{"Loop 07/26", "Loop 08/2", "Loop 09/27", "Loop 10/27"}));
+}
 
-    EXPECT_EQ(PadLoopCaption("Loop 7", 3, 6), "Loop 7");
-    EXPECT_EQ(PadLoopCaption("Loop 5", 8, 6), "Loop 5");
-    EXPECT_EQ(PadLoopCaption("Loop 98", 4, 96), "Loop 098");
+// A module has one picture, in the tree and in its panel's list, whatever its type.
+TEST_F(NavigatorTest, AModuleHasTheSamePictureInTheTreeAndTheList)
+{
+    ASSERT_TRUE(create());
+    const int32_t panel = AddPanel(network, "Main", "H", 1, 1);
+    TNetNode& nodes = *network.Nodes;
+    int32_t address = 0;
+    for (const int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 32})
+        ASSERT_TRUE(nodes.AddIOModule(panel, "Type " + std::to_string(type), false, type, ++address));
+    navigator.RebuildNavigator();
+    std::map<std::string, int32_t> tree; // by key
+    for (const auto& child : node("B" + std::to_string(panel)).Children)
+        if (child->Letter() == 'H')
+            tree[child->Key] = child->ImageIndex;
+    std::map<std::string, int32_t> list;
+    std::map<std::string, int32_t> byName;
+    for (const ContentRow& row : RefreshContentView(network, "B" + std::to_string(panel), false).Rows)
+        if (ItemKeyLetter(row.Key) == 'H') {
+            list[row.Key] = std::max(row.ImageIndex, 0); // the list leaves a row without one at -1
+            byName[row.Caption] = row.ImageIndex;
+        }
+    ASSERT_EQ(tree.size(), 10u);
+    EXPECT_EQ(list, tree);
+    EXPECT_EQ(byName["Type 2"], 29);
+    EXPECT_EQ(byName["Type 7"], 76);
+    EXPECT_EQ(byName["Type 32"], 29);
+}
+
+// A loop reads the same in the tree and in its panel's list, wherever the panel's numbering
+// starts: padded so that its caption sorts among the panel's others (at most four loops, so
+// "Loop 07" before "Loop 10", "Loop 097" before "Loop 100"), and only then.
+TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
+{
+    ASSERT_TRUE(create());
+    struct Case {
+        int16_t loops;
+        int16_t firstLoop;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {3, 6, {"Loop 7", "Loop 8", "Loop 9"}},
+        {4, 6, {"Loop 07", "Loop 08", "Loop 09", "Loop 10"}},
+        {2, 96, {"Loop 97", "Loop 98"}},
+        {4, 96, {"Loop 097", "Loop 098", "Loop 099", "Loop 100"}},
+        {3, 95, {"Loop 96", "Loop 97", "Loop 98"}},
+    };
+    int16_t address = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loops) + " loops from " + std::to_string(c.firstLoop));
+        const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, ++address);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_TRUE(nodes.Read(panel));
+        nodes.Buffer().setInt16(NodeField::FirstLoopNumber, c.firstLoop);
+        nodes.WriteCurrent();
+        navigator.RebuildNavigator();
+        std::vector<std::string> tree;
+        for (const auto& child : node("B" + std::to_string(panel)).Children)
+            if (child->Letter() == 'C')
+                tree.push_back(child->Caption);
+        std::vector<std::string> list;
+        for (const ContentRow& row : RefreshContentView(network, "B" + std::to_string(panel), false).Rows)
+            if (ItemKeyLetter(row.Key) == 'C')
+                list.push_back(row.Caption);
+        EXPECT_EQ(tree, c.captions);
+        EXPECT_EQ(list, c.captions);
+    }
 }
 
 TEST_F(NavigatorTest, BaseSounderImagesAndBrokenLinks)
@@ -514,6 +581,7 @@ NavigatorNode makeNode(const std::string& key, const std::string& caption)
 {
     NavigatorNode n;
     n.Key = key;
+    n.Number = ParseItemKey(key); // as the tree does when it adds a node
     n.Caption = caption;
     return n;
 }
