@@ -108,6 +108,24 @@ double writeOnceMs(OpenSite& site, const std::string& path)
     return corvex::bench::MsSince(start);
 }
 
+// The report window on the largest site with every entry of its checklist ticked.
+void tickWholeSite(TfrmPrint& window, OpenSite& site)
+{
+    window.SetReportFolder(site.dir.path().string());
+    window.SetClock(site.settings.Now);
+    window.PrepareNodeReport(site.network, -1);
+    window.CheckLastEntries(window.EntryCount());
+}
+
+// The same, the page built and its first part shown.
+void showWholeSite(TfrmPrint& window, OpenSite& site)
+{
+    tickWholeSite(window, site);
+    window.BuildReport();
+    window.show();
+    QApplication::processEvents();
+}
+
 // Every entry ticked, from the build (which writes the page) to the first part shown; the
 // writer's time is measured in the same run to give the ratio. Peak memory is the rise of
 // the resident peak over the memory in use before the window was made.
@@ -122,10 +140,7 @@ void BM_WindowFirstPartOfTheLargestSite(benchmark::State& state)
     std::size_t pageBytes = 0;
     {
         TfrmPrint window;
-        window.SetReportFolder(site.dir.path().string());
-        window.SetClock(site.settings.Now);
-        window.PrepareNodeReport(site.network, -1);
-        window.CheckLastEntries(window.EntryCount());
+        tickWholeSite(window, site);
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             window.BuildReport();
@@ -158,13 +173,7 @@ void BM_WindowNextPartOfTheLargestSite(benchmark::State& state)
 {
     OpenSite& site = largestSite();
     TfrmPrint window;
-    window.SetReportFolder(site.dir.path().string());
-    window.SetClock(site.settings.Now);
-    window.PrepareNodeReport(site.network, -1);
-    window.CheckLastEntries(window.EntryCount());
-    window.BuildReport();
-    window.show();
-    QApplication::processEvents();
+    showWholeSite(window, site);
     if (state.range(0) == 1) {
         // The cause-and-effect kinds are the checklist's last entries.
         window.lsvOptions->setCurrentRow(window.EntryCount() - 6);
@@ -265,13 +274,7 @@ void BM_ReaderMeetsEachPartOfTheLargestSite(benchmark::State& state)
 {
     OpenSite& site = largestSite();
     TfrmPrint window;
-    window.SetReportFolder(site.dir.path().string());
-    window.SetClock(site.settings.Now);
-    window.PrepareNodeReport(site.network, -1);
-    window.CheckLastEntries(window.EntryCount());
-    window.BuildReport();
-    window.show();
-    QApplication::processEvents();
+    showWholeSite(window, site);
     QAccessibleInterface* report = QAccessible::queryAccessibleInterface(window.WebBrowser);
     double readerMs = 0;
     double shownMs = 0;
