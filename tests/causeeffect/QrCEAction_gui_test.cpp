@@ -72,6 +72,16 @@ protected:
         bytes << in.rdbuf();
         return bytes.str();
     }
+    // The wizard filled for a single-panel project of one panel, the site's project closed.
+    void fillForSinglePanel(TNetwork& single)
+    {
+        network.CloseAll();
+        single.SetHost(&host);
+        SetNetworkType(1);
+        ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
+        ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
+        wizard->FillLists(single, true, false);
+    }
     void open(int32_t record = -1)
     {
         wizard->FillLists(network, true, false);
@@ -273,13 +283,8 @@ TEST_F(ActionWizard, ProjectTotalIsTestedOnlyWhileShownAndCountsTheEntryOnce)
 
 TEST_F(ActionWizard, SinglePanelCountsInputsAndOutputsTogether)
 {
-    network.CloseAll();
     TNetwork single;
-    single.SetHost(&host);
-    SetNetworkType(1);
-    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
-    ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
-    wizard->FillLists(single, true, false);
+    ASSERT_NO_FATAL_FAILURE(fillForSinglePanel(single));
     EXPECT_EQ(wizard->lsvZoneInputs->RowCount(), 16);
     EXPECT_EQ(BarTabShown(*wizard->pgcActionInputs, TfrmCEActionWiz::tabIOInputs), false);
     EXPECT_EQ(BarTabShown(*wizard->pgcActionOutputs, TfrmCEActionWiz::tabZoneOutputs), false);
@@ -316,13 +321,8 @@ TEST_F(ActionWizard, TabsThatDoNotApplyAreTakenOffAndComeBack)
                 names << tab->text(QAccessible::Name);
         return names;
     };
-    network.CloseAll();
     TNetwork single;
-    single.SetHost(&host);
-    SetNetworkType(1);
-    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
-    ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
-    wizard->FillLists(single, true, false);
+    ASSERT_NO_FATAL_FAILURE(fillForSinglePanel(single));
     wizard->show();
     QTabBar& causes = *wizard->pgcActionInputs;
     const QStringList singleTabs = {QStringLiteral("Loop Inputs"), QStringLiteral("Fire Zone Inputs")};
