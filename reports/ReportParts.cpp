@@ -22,34 +22,6 @@ struct TReportParts::MappedFile {
     std::size_t Size;
 };
 
-TReportParts::TReportParts(TReportParts&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-TReportParts& TReportParts::operator=(TReportParts&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    // A view of a short page held here would point into the other's string buffer.
-    const bool owned = !other.m_mapped;
-    m_owned = std::move(other.m_owned);
-    m_mapped = std::move(other.m_mapped);
-    m_page = owned ? std::string_view(m_owned) : other.m_page;
-    other.m_owned.clear();
-    other.m_page = std::string_view(other.m_owned);
-    m_sections = std::move(other.m_sections);
-    m_closing = other.m_closing;
-    m_rows = std::move(other.m_rows);
-    m_cuts = std::move(other.m_cuts);
-    m_bodyBegin = other.m_bodyBegin;
-    m_bodyEnd = other.m_bodyEnd;
-    m_documentOpenEnd = other.m_documentOpenEnd;
-    m_tableOpen = other.m_tableOpen;
-    m_tableClose = other.m_tableClose;
-    m_scan = std::move(other.m_scan);
-    return *this;
-}
 
 namespace {
 
@@ -166,6 +138,48 @@ struct TReportParts::OpenElement {
         lastRowHeading = true;
     }
 };
+
+struct TReportParts::OpenWalk {
+    std::size_t rowStart = 0; // the page table's row the walk began at
+    std::size_t offset = 0;   // what it was asked for
+    std::size_t at = 0;       // where it reads next
+    std::vector<OpenElement> open;
+};
+
+TReportParts::TReportParts() = default;
+TReportParts::~TReportParts() = default;
+
+TReportParts::TReportParts(TReportParts&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TReportParts& TReportParts::operator=(TReportParts&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // A view of a short page held here would point into the other's string buffer.
+    const bool owned = !other.m_mapped;
+    m_owned = std::move(other.m_owned);
+    m_mapped = std::move(other.m_mapped);
+    m_page = owned ? std::string_view(m_owned) : other.m_page;
+    other.m_owned.clear();
+    other.m_page = std::string_view(other.m_owned);
+    m_sections = std::move(other.m_sections);
+    m_closing = other.m_closing;
+    m_rows = std::move(other.m_rows);
+    m_cuts = std::move(other.m_cuts);
+    m_bodyBegin = other.m_bodyBegin;
+    m_bodyEnd = other.m_bodyEnd;
+    m_documentOpenEnd = other.m_documentOpenEnd;
+    m_tableOpen = other.m_tableOpen;
+    m_tableClose = other.m_tableClose;
+    m_scan = std::move(other.m_scan);
+    // A walk's element names are views of the page that was held.
+    m_walk.reset();
+    other.m_walk.reset();
+    return *this;
+}
 
 void TReportParts::Mark(const std::string& key, std::size_t offset)
 {
@@ -308,6 +322,7 @@ bool TReportParts::AssignFile(const std::string& path)
 
 void TReportParts::assignPage()
 {
+    m_walk.reset();
     const std::shared_ptr<RowScan> scanned = std::move(m_scan);
     m_rows.clear();
     m_cuts.clear();
@@ -427,8 +442,19 @@ std::vector<TReportParts::OpenElement> TReportParts::openAt(std::size_t offset) 
     const auto row = std::upper_bound(m_rows.begin(), m_rows.end(), offset);
     if (row == m_rows.begin())
         return open;
+    // The window and the printer ask for parts in order, one part's end the next one's begin,
+    // so a walk goes on from where the last one in the same row stopped instead of reading
+    // the row again from its start: a row cut into k parts is read once, not k times. The
+    // walk's state (where it reads next, what is open) after the tags before `offset` is the
+    // same whichever offset it was asked for first.
+    const std::size_t rowStart = *(row - 1);
+    std::size_t at = rowStart;
+    if (m_walk && m_walk->rowStart == rowStart && m_walk->offset <= offset) {
+        at = m_walk->at;
+        open = m_walk->open;
+    }
     const std::string_view page(m_page);
-    for (std::size_t at = *(row - 1); at < offset;) {
+    while (at < offset) {
         const void* found = std::memchr(page.data() + at, '<', offset - at);
         if (!found)
             break;
@@ -470,6 +496,9 @@ std::vector<TReportParts::OpenElement> TReportParts::openAt(std::size_t offset) 
         }
         at = std::max(tag.close, at + 1);
     }
+    if (!m_walk)
+        m_walk = std::make_unique<OpenWalk>();
+    *m_walk = OpenWalk{rowStart, offset, at, open};
     return open;
 }
 

@@ -27,7 +27,8 @@ namespace corvex {
 
 class TReportParts {
 public:
-    TReportParts() = default;
+    TReportParts();
+    ~TReportParts();
     TReportParts(TReportParts&& other) noexcept;
     TReportParts& operator=(TReportParts&& other) noexcept;
     TReportParts(const TReportParts&) = delete;
@@ -105,6 +106,8 @@ private:
     const std::deque<std::size_t>& cuts(Cut cut) const { return cut == Cut::WholeRows ? m_rows : m_cuts; }
     // The elements open at `offset`, outermost first: none at a row of the page table.
     std::vector<OpenElement> openAt(std::size_t offset) const;
+    // Where the last walk of openAt stopped (see there).
+    struct OpenWalk;
     void reopen(std::string& html, const std::vector<OpenElement>& open) const;
 
     struct MappedFile;
@@ -126,6 +129,7 @@ private:
     std::size_t m_tableOpen = 0;       // the page table's start tag
     std::size_t m_tableClose = 0;      // the page table's end tag
     std::shared_ptr<RowScan> m_scan;   // the rows found while the page was written
+    mutable std::unique_ptr<OpenWalk> m_walk;
 };
 
 } // namespace corvex

@@ -259,6 +259,7 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
         std::string rows;
         int actionParts = 0;
         int loopParts = 0;
+        std::vector<std::pair<std::size_t, std::string>> forward;
         for (std::size_t begin = parts.BodyBegin(); begin < parts.BodyEnd();) {
             const std::size_t end = parts.PartEnd(begin, budget, within);
             ASSERT_GT(end, begin);
@@ -267,6 +268,7 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
             }
             const std::string own = page.substr(begin, end - begin);
             const std::string html = parts.PartHtml(begin, end);
+            forward.emplace_back(begin, html);
             SCOPED_TRACE(html);
             EXPECT_TRUE(BalancedTags(html));
             EXPECT_EQ(html.rfind("<html>", 0), 0u);
@@ -305,6 +307,16 @@ TEST_F(ReportPartsWithinRowsTest, PartsCutInsideRowsReopenTheirTablesWithTheirHe
             ASSERT_GE(begin, parts.BodyBegin());
             EXPECT_TRUE(BalancedTags(parts.PartHtml(begin, end))) << begin;
             end = begin;
+        }
+
+        // A part reads the same whatever was asked for before it: the parts taken last to first
+        // from a page that has shown none (each walk of a row from its start) are those taken in
+        // order (each walk going on from the one before).
+        TReportParts fresh;
+        write(fresh);
+        for (std::size_t i = forward.size(); i-- > 0;) {
+            const std::size_t end = i + 1 < forward.size() ? forward[i + 1].first : parts.BodyEnd();
+            EXPECT_EQ(fresh.PartHtml(forward[i].first, end), forward[i].second) << forward[i].first;
         }
     }
 }
