@@ -466,7 +466,8 @@ TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
     int16_t address = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.loops) + " loops from " + std::to_string(c.firstLoop));
-        const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, ++address);
+        ++address;
+        const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, address);
         TNetNode& nodes = *network.Nodes;
         ASSERT_TRUE(nodes.Read(panel));
         nodes.Buffer().setInt16(NodeField::FirstLoopNumber, c.firstLoop);
