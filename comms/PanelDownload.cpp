@@ -6,6 +6,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
+#include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
@@ -480,8 +481,9 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     if (stopped())
         return false;
     const RecordBuffer& r = nodes.Buffer();
-    DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
-                  r.getInt16(NodeField::AlarmVerification));
+    if (!IsClassTransferSkipped())
+        DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
+                      r.getInt16(NodeField::AlarmVerification));
     if (stopped())
         return false;
     // The payload carries the first 15 characters; the project keeps the whole texts.

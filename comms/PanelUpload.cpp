@@ -7,6 +7,7 @@
 #include "comms/ProjectStage.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
+#include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
@@ -246,16 +247,18 @@ bool PanelUpload::readNode(int32_t address)
     m_nodeRecord = nodeRecord;
 
     // Class data: Global Class B node addresses 1 and 2 and the verification count.
-    const std::string classData = m_commands.GetClassSettings(address);
-    noteReply();
-    if (stopped())
-        return false;
-    nodes.Read(nodeRecord);
-    auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
-    nodes.Buffer().setInt32(NodeField::ClassBFirst, classByte(0));
-    nodes.Buffer().setInt32(NodeField::ClassBLast, classByte(1));
-    nodes.Buffer().setInt16(NodeField::AlarmVerification, classByte(2));
-    nodes.WriteCurrent();
+    if (!IsClassTransferSkipped()) {
+        const std::string classData = m_commands.GetClassSettings(address);
+        noteReply();
+        if (stopped())
+            return false;
+        nodes.Read(nodeRecord);
+        auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
+        nodes.Buffer().setInt32(NodeField::ClassBFirst, classByte(0));
+        nodes.Buffer().setInt32(NodeField::ClassBLast, classByte(1));
+        nodes.Buffer().setInt16(NodeField::AlarmVerification, classByte(2));
+        nodes.WriteCurrent();
+    }
 
     const double stamp = m_commands.GetConfigStamp(address);
     noteReply();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
+
+#include "model/TextHelpers.h"
 
 namespace corvex {
 
@@ -96,7 +99,10 @@ std::string ReplyFields::Text(std::size_t from, std::size_t width) const
 {
     if (from < 1 || from > m_text.size())
         return {};
-    return trimBlanks(m_text.substr(from - 1, width));
+    int32_t position = static_cast<int32_t>(from);
+    FieldValue value;
+    ReadFixedWidthField(2, static_cast<int32_t>(std::min(width, m_text.size())), position, value, m_text);
+    return std::get<std::string>(value);
 }
 
 char ProtocolLetterOfCode(int32_t code)

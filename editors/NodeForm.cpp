@@ -229,13 +229,8 @@ NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkCon
         prompts.showMessage(MessageKind::Plain, ClassBInvalidMessage);
         return NodeOkRefusal::ClassB;
     }
-    if (!repeater) {
-        const std::vector<int32_t> failing = FailingDays(form.Days);
-        for (int32_t day : failing)
-            prompts.showMessage(MessageKind::Error, DayTimeMessage(day));
-        if (!failing.empty())
-            return NodeOkRefusal::DayTimes;
-    }
+    if (!repeater && !(c.CheckDayTimes ? c.CheckDayTimes() : CheckDayTimes(form.Days, prompts)))
+        return NodeOkRefusal::DayTimes;
     const std::optional<int32_t> chosen = repeater ? form.LcdAddress : form.Address;
     if (!chosen || !validAddress(*chosen)) {
         prompts.showMessage(MessageKind::Plain, InvalidAddressMessage);

@@ -5,6 +5,7 @@
 // show is empty (std::nullopt) and OK keeps the stored one.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -104,6 +105,9 @@ struct NodeOkContext {
     bool SinglePanel = false;
     int32_t PointsUsed = 0;
     int32_t IOModuleCount = 0;
+    // The window's day-time check (boxes shown, false when a day fails); without one the
+    // days of the form are checked with the model host's boxes.
+    std::function<bool()> CheckDayTimes;
 };
 
 // Where a refusal leaves the user.

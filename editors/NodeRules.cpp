@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/MessageKind.h"
+#include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -285,6 +287,14 @@ std::string DayTimeMessage(int32_t day)
     if (day < 0 || day > 6)
         return {};
     return std::string(names[day]) + " Start time must be before End time";
+}
+
+bool CheckDayTimes(const std::array<DayTimes, 7>& days, ModelHost& prompts)
+{
+    const std::vector<int32_t> failing = FailingDays(days);
+    for (int32_t day : failing)
+        prompts.showMessage(MessageKind::Error, DayTimeMessage(day));
+    return failing.empty();
 }
 
 int32_t ClampTime(int32_t value, int32_t limit)

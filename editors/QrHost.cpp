@@ -134,6 +134,18 @@ int32_t TfrmHost::GetCheckedCount() const
     return count;
 }
 
+int32_t TfrmHost::GetCheckedAddress(int32_t n) const
+{
+    const QTreeWidgetItem* row = checkedRow(n);
+    return row ? numberIn(row->text(0)) : -1;
+}
+
+int32_t TfrmHost::GetCheckedZone(int32_t n) const
+{
+    const QTreeWidgetItem* row = checkedRow(n);
+    return row ? numberIn(row->text(2)) : -1;
+}
+
 int32_t TfrmHost::GetCheckedDeviceId(int32_t n) const
 {
     const QTreeWidgetItem* row = checkedRow(n);

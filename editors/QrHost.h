@@ -29,6 +29,8 @@ public:
     int32_t GetCheckedCount() const;
     // n counts the ticked rows from 1 in list order; -1 when there is no n-th ticked row or its
     // text is not a number.
+    int32_t GetCheckedAddress(int32_t n) const;
+    int32_t GetCheckedZone(int32_t n) const;
     int32_t GetCheckedDeviceId(int32_t n) const;
 
     void lsvSensorsClick(QTreeWidgetItem* item);

@@ -101,7 +101,9 @@ public:
     // The values the controls show now (the loaded values where a control shows none).
     NodeForm ReadForm() const;
     // What OK needs of the window's state.
-    NodeOkContext OkContext() const;
+    NodeOkContext OkContext();
+    // Every day's start before its end; an error box for each day that fails.
+    bool CheckDayTimes();
     // The page that a refusal of OK opens.
     NodeOkRefusal LastRefusal() const { return m_lastRefusal; }
 

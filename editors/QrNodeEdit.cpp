@@ -358,7 +358,13 @@ NodeForm TfrmNode::ReadForm() const
     return f;
 }
 
-NodeOkContext TfrmNode::OkContext() const
+bool TfrmNode::CheckDayTimes()
+{
+    NodePrompts prompts;
+    return corvex::CheckDayTimes(ReadForm().Days, prompts);
+}
+
+NodeOkContext TfrmNode::OkContext()
 {
     NodeOkContext c;
     c.NewPanel = IsNewPanel;
@@ -369,6 +375,7 @@ NodeOkContext TfrmNode::OkContext() const
     c.SinglePanel = NetworkType() == 1;
     c.PointsUsed = PointsUsed;
     c.IOModuleCount = IOModuleCount;
+    c.CheckDayTimes = [this] { return CheckDayTimes(); };
     return c;
 }
 

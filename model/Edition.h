@@ -16,4 +16,9 @@ void SetEditionNames(const std::string& applicationTitle);
 std::string ProgramVersion();
 std::string ReleaseDate();
 
+// ---- Edition getters (this is the network edition) -----------------------------------
+bool IsUsaEdition();
+bool IsItalianEdition();
+bool IsClassTransferSkipped();
+
 } // namespace corvex

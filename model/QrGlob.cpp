@@ -92,6 +92,10 @@ void SetEditionNames(const std::string& applicationTitle)
 std::string ProgramVersion() { return "4.90"; }
 std::string ReleaseDate() { return "19/03/2008"; }
 
+bool IsUsaEdition() { return false; }
+bool IsItalianEdition() { return false; }
+bool IsClassTransferSkipped() { return false; }
+
 uint8_t NetworkType() { return edition().networkType; }
 void SetNetworkType(uint8_t type) { edition().networkType = type; }
 
@@ -240,6 +244,36 @@ std::optional<double> StrToFloatAnySep(const std::string& text)
     if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+double FractionOf(double value)
+{
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec != std::errc())
+        return value;
+    const std::string shown(text, end);
+    const auto dot = shown.find('.');
+    if (dot == std::string::npos || shown.find('e') != std::string::npos)
+        return value;
+    const auto fraction = StrToFloatAnySep("0." + shown.substr(dot + 1));
+    return fraction ? *fraction : value;
+}
+
+void ReadFixedWidthField(int32_t kind, int32_t width, int32_t& position, FieldValue& value,
+                         const std::string& text)
+{
+    std::string field;
+    if (position >= 1 && width > 0 && static_cast<std::size_t>(position) <= text.size())
+        field = text.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(width));
+    field = trimBlanks(field);
+    position += width;
+    if (kind == 1) {
+        const auto number = ParseDecimalInt32(field);
+        value = number ? *number : -1;
+    } else if (kind == 2) {
+        value = field;
+    }
 }
 
 } // namespace corvex

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace corvex {
 
@@ -23,5 +24,11 @@ bool FileExistsOrNetworkPath(const std::string& fileName);
 // Reads a decimal number written with '.' or ',' as its separator, whatever the process
 // locale; no value when the text is not such a number.
 std::optional<double> StrToFloatAnySep(const std::string& text);
+double FractionOf(double value);
+
+// Either an integer or a text, as a fixed-width field read it.
+using FieldValue = std::variant<int32_t, std::string>;
+void ReadFixedWidthField(int32_t kind, int32_t width, int32_t& position, FieldValue& value,
+                         const std::string& text);
 
 } // namespace corvex

@@ -106,15 +106,32 @@ void TGPanel::SetPercent(int32_t percent)
     update();
 }
 
+void TGPanel::SetBevelInner(TBevelCut cut)
+{
+    m_bevelInner = cut;
+    update();
+}
+
 void TGPanel::SetBevelOuter(TBevelCut cut)
 {
     m_bevelOuter = cut;
     update();
 }
 
+void TGPanel::SetBevelWidth(int32_t width)
+{
+    m_bevelWidth = std::max(1, width);
+    update();
+}
+
 int32_t TGPanel::BevelSize() const
 {
-    return addsBevel(m_bevelOuter) ? 1 : 0;
+    int32_t size = 0;
+    if (addsBevel(m_bevelInner))
+        size += m_bevelWidth;
+    if (addsBevel(m_bevelOuter))
+        size += m_bevelWidth;
+    return size;
 }
 
 void TGPanel::paintEvent(QPaintEvent*)
@@ -128,15 +145,22 @@ void TGPanel::Paint(QPainter& painter)
     QRect inside = rect();
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
-    if (addsBevel(m_bevelOuter) && inside.width() > 0 && inside.height() > 0) {
-        const QColor topLeft = m_bevelOuter == TBevelCut::bvRaised ? light : shadow;
-        const QColor bottomRight = m_bevelOuter == TBevelCut::bvRaised ? shadow : light;
-        painter.fillRect(QRect(inside.left(), inside.top(), inside.width(), 1), topLeft);
-        painter.fillRect(QRect(inside.left(), inside.top(), 1, inside.height()), topLeft);
-        painter.fillRect(QRect(inside.left(), inside.bottom(), inside.width(), 1), bottomRight);
-        painter.fillRect(QRect(inside.right(), inside.top(), 1, inside.height()), bottomRight);
-        inside.adjust(1, 1, -1, -1);
-    }
+    // The outer bevel, then the inner one inside it, each BevelWidth lines deep.
+    auto bevel = [&](TBevelCut cut) {
+        if (!addsBevel(cut))
+            return;
+        const QColor topLeft = cut == TBevelCut::bvRaised ? light : shadow;
+        const QColor bottomRight = cut == TBevelCut::bvRaised ? shadow : light;
+        for (int i = 0; i < m_bevelWidth && inside.width() > 0 && inside.height() > 0; ++i) {
+            painter.fillRect(QRect(inside.left(), inside.top(), inside.width(), 1), topLeft);
+            painter.fillRect(QRect(inside.left(), inside.top(), 1, inside.height()), topLeft);
+            painter.fillRect(QRect(inside.left(), inside.bottom(), inside.width(), 1), bottomRight);
+            painter.fillRect(QRect(inside.right(), inside.top(), 1, inside.height()), bottomRight);
+            inside.adjust(1, 1, -1, -1);
+        }
+    };
+    bevel(m_bevelOuter);
+    bevel(m_bevelInner);
     if (inside.width() > 0 && inside.height() > 0)
         painter.fillRect(inside, m_color);
     if (m_active)

@@ -48,15 +48,21 @@ public:
     void SetPercent(int32_t percent);
 
     // ---- Panel ---------------------------------------------------------------------------
+    TBevelCut BevelInner() const { return m_bevelInner; }
     TBevelCut BevelOuter() const { return m_bevelOuter; }
+    int32_t BevelWidth() const { return m_bevelWidth; }
+    void SetBevelInner(TBevelCut cut);
     void SetBevelOuter(TBevelCut cut);
+    // At least 1.
+    void SetBevelWidth(int32_t width);
     // The panel's own colour, under the gradient: the window colour of its palette when made.
     QColor Color() const { return m_color; }
 
-    // The width taken by the bevel on each side (one pixel when lowered or raised).
+    // The width taken by the bevels on each side: BevelWidth for each of the inner and outer
+    // bevel that is lowered or raised.
     int32_t BevelSize() const;
 
-    // The panel's painting (bevel, colour, then the gradient when Active) into
+    // The panel's painting (bevels, colour, then the gradient when Active) into
     // any painter over the panel's rectangle.
     void Paint(QPainter& painter);
     void DrawGradient(QPainter& painter);
@@ -79,7 +85,9 @@ private:
     QColor m_color3 = Qt::cyan;
     bool m_horizontal = true;
     int32_t m_percent = 100;
+    TBevelCut m_bevelInner = TBevelCut::bvNone;
     TBevelCut m_bevelOuter = TBevelCut::bvRaised;
+    int32_t m_bevelWidth = 1;
     QColor m_color;
 };
 

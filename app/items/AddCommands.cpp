@@ -87,11 +87,14 @@ QToolButton* filterButton(QWidget* parent, const char* name, const QString& capt
     return button;
 }
 
-// A palette row sorts by the palette's own order.
+// A palette row sorts by the order the window's compare handler gives.
 class PaletteItem : public QListWidgetItem {
 public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override { return AddCommands::PaletteCompare(*this, other); }
+    PaletteItem(const QString& caption, AddWindow& window) : QListWidgetItem(caption), m_window(window) {}
+    bool operator<(const QListWidgetItem& other) const override { return m_window.AddPaletteCompare(*this, other); }
+
+private:
+    AddWindow& m_window;
 };
 
 } // namespace
@@ -634,7 +637,7 @@ void AddCommands::showEntries(const std::vector<PaletteEntry>& entries)
         const QSignalBlocker quiet(&list);
         list.clear();
         for (const PaletteEntry& entry : entries) {
-            auto* item = new PaletteItem(storedToQString(entry.Caption));
+            auto* item = new PaletteItem(storedToQString(entry.Caption), m_window);
             item->setData(PaletteKeyRole, storedToQString(entry.Key));
             item->setData(Qt::UserRole + 1, entry.Image);
             list.addItem(item);

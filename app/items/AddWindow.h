@@ -11,6 +11,7 @@
 #include "app/navigator/CommandState.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QObject;
 class QTabWidget;
 class QTreeWidget;
@@ -57,6 +58,8 @@ public:
     virtual TfrmSelectProtocol& AddProtocolDialog() = 0;
     virtual TfrmNode& AddPanelSettings() = 0;
     virtual std::vector<std::string> AddFreePanelNumbers(int32_t currentPanel) = 0;
+    // The palette's order of two rows, asked by the list while it sorts (the window's compare handler).
+    virtual bool AddPaletteCompare(const QListWidgetItem& a, const QListWidgetItem& b) = 0;
 
     // The new-entry commands of the palette's cause-and-effect entries.
     virtual CECommands& AddCauseAndEffect() = 0;

@@ -283,6 +283,8 @@ public:
     void TreeViewEndDrag();
     void lstAddEnter();
     void lstAddExit();
+    // Palette order: by caption without regard to case.
+    static bool lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b);
     void lstAddChange();
     // The key of the running drag: the palette's, the navigator's or the notes page's.
     std::string DragKey;

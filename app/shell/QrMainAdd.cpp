@@ -56,6 +56,10 @@ public:
     {
         return m_window.Editing().FreePanelNumbers(currentPanel);
     }
+    bool AddPaletteCompare(const QListWidgetItem& a, const QListWidgetItem& b) override
+    {
+        return TfrmMain::lstAddCompare(a, b);
+    }
     CECommands& AddCauseAndEffect() override { return m_window.CauseAndEffect(); }
     void AddApplyDroppedText(const std::string& payload, const std::string& targetKey,
                              const std::string& position) override

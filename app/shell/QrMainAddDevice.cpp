@@ -135,6 +135,11 @@ void TfrmMain::lstAddExit()
     Adds().ShowPaletteHint();
 }
 
+bool TfrmMain::lstAddCompare(const QListWidgetItem& a, const QListWidgetItem& b)
+{
+    return AddCommands::PaletteCompare(a, b);
+}
+
 void TfrmMain::lstAddChange()
 {
     Adds().PaletteChanged();

@@ -390,7 +390,11 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
     });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.GetCheckedCount(), 1);
+    EXPECT_EQ(dialog.GetCheckedAddress(1), 30);
+    EXPECT_EQ(dialog.GetCheckedZone(1), 2);
     EXPECT_EQ(dialog.GetCheckedDeviceId(1), 12);
+    EXPECT_EQ(dialog.GetCheckedAddress(2), -1);
+    EXPECT_EQ(dialog.GetCheckedZone(0), -1);
     EXPECT_EQ(dialog.GetCheckedDeviceId(0), -1);
     EXPECT_EQ(dialog.GetCheckedDeviceId(2), -1);
 

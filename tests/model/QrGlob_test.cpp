@@ -56,7 +56,37 @@ TEST_P(LocaleTest, StrToFloatAnySepAcceptsEitherSeparator)
         EXPECT_FALSE(StrToFloatAnySep(bad).has_value()) << bad;
 }
 
+TEST_P(LocaleTest, FractionOf)
+{
+    EXPECT_DOUBLE_EQ(FractionOf(4.1), 0.1);
+    EXPECT_DOUBLE_EQ(FractionOf(5.0), 5.0);
+    EXPECT_DOUBLE_EQ(FractionOf(0.25), 0.25);
+    EXPECT_DOUBLE_EQ(FractionOf(12.75), 0.75);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest, ::testing::Values("C", "C.UTF-8", "de_DE.UTF-8"));
+
+TEST(QrGlob, ReadFixedWidthField)
+{
+    const std::string text = "  12Fire Panel   xx";
+    int32_t position = 1;
+    FieldValue value;
+    ReadFixedWidthField(1, 4, position, value, text);
+    EXPECT_EQ(position, 5);
+    EXPECT_EQ(std::get<int32_t>(value), 12);
+    ReadFixedWidthField(2, 13, position, value, text);
+    EXPECT_EQ(position, 18);
+    EXPECT_EQ(std::get<std::string>(value), "Fire Panel");
+    ReadFixedWidthField(1, 4, position, value, text); // "xx": fewer characters, not a number
+    EXPECT_EQ(position, 22);
+    EXPECT_EQ(std::get<int32_t>(value), -1);
+    ReadFixedWidthField(1, 4, position, value, text); // past the end: empty, not a number
+    EXPECT_EQ(std::get<int32_t>(value), -1);
+    value = std::string("kept");
+    ReadFixedWidthField(3, 2, position, value, text); // other kinds store nothing
+    EXPECT_EQ(std::get<std::string>(value), "kept");
+    EXPECT_EQ(position, 28);
+}
 
 TEST(QrGlob, NameListsAtTheirEnds)
 {
@@ -114,6 +144,7 @@ TEST(QrGlob, EditionValues)
     EXPECT_TRUE(ZephraMode());
     EXPECT_EQ(NetworkType(), 0);
     EXPECT_FALSE(DialUpOnlyMode());
+    EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());
     SetEditionNames("Corvex");
     EXPECT_EQ(LiteEditionName(), "Corvex Lite");
     EXPECT_EQ(SinglePanelEditionName(), "Corvex Primo");

@@ -142,6 +142,21 @@ TEST(TGPanel, TheBevelNarrowsTheGradientAndAPanelOfBevelsOnlyPaintsNone)
     EXPECT_EQ(panel.BevelSize(), 0);
     EXPECT_EQ(grey(painted(panel), 0), 0);
 
+    // Both bevels, two lines each: the gradient starts at x 4, inside a raised outer bevel
+    // and a lowered inner one.
+    panel.SetBevelWidth(2);
+    panel.SetBevelOuter(TBevelCut::bvRaised);
+    panel.SetBevelInner(TBevelCut::bvLowered);
+    EXPECT_EQ(panel.BevelSize(), 4);
+    const QImage both = painted(panel);
+    EXPECT_EQ(grey(both, 4), 0);
+    EXPECT_EQ(both.pixel(1, 5), panel.palette().color(QPalette::Light).rgb());
+    EXPECT_EQ(both.pixel(2, 5), panel.palette().color(QPalette::Dark).rgb());
+    panel.SetBevelInner(TBevelCut::bvSpace);
+    EXPECT_EQ(panel.BevelSize(), 2);
+    panel.SetBevelWidth(0);
+    EXPECT_EQ(panel.BevelWidth(), 1);
+
     EXPECT_TRUE(GradientBands(Qt::black, Qt::white, 0).empty());
     EXPECT_TRUE(GradientBands(Qt::black, Qt::white, -3).empty());
     TGPanel tiny;

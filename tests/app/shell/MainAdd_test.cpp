@@ -640,8 +640,8 @@ TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)
     ASSERT_GT(window.lstAdd->count(), 2);
 
     QListWidgetItem upper(QStringLiteral("Beta")), lower(QStringLiteral("alpha"));
-    EXPECT_TRUE(AddCommands::PaletteCompare(lower, upper));
-    EXPECT_FALSE(AddCommands::PaletteCompare(upper, lower));
+    EXPECT_TRUE(TfrmMain::lstAddCompare(lower, upper));
+    EXPECT_FALSE(TfrmMain::lstAddCompare(upper, lower));
     for (int i = 1; i < window.lstAdd->count(); ++i)
         EXPECT_FALSE(AddCommands::PaletteCompare(*window.lstAdd->item(i), *window.lstAdd->item(i - 1))) << i;
     // A caption change sorts the palette again.
