@@ -36,7 +36,7 @@ void onSignal(int)
     stopRequested = 1;
 }
 
-const char* const UsageLine = "usage: panelsim [--state FILE] [--link PATH] [--baud N] [--modem] [--fault FAULT]... "
+const char* const UsageLine = "Usage: panelsim [--state FILE] [--link PATH] [--baud N] [--modem] [--fault FAULT]... "
                               "[--boot-monitor IMAGE] [--single-panel VERSION] [--help]\n";
 
 int usage()
@@ -66,7 +66,8 @@ Options:
   --fault FAULT          make a fault (may be given more than once; see below)
   --boot-monitor IMAGE   be a panel held in its boot monitor: take a firmware image from the
                          flash window and write what was received into IMAGE on exit
-  --single-panel VERSION be a single panel of that protocol version (1.8 or 1.9) on its line
+  --single-panel VERSION
+                         be a single panel of that protocol version (1.8 or 1.9) on its line
                          protocol, which hands out what it was last sent
   --help                 this text
 
