@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of an optimised build folder and has lintian judge it as a packager
-# would: any error fails. Skips (exit 77) where lintian or the packaging tools are missing.
+# would: any tag fails. Skips (exit 77) where lintian or the packaging tools are missing.
 #   tests/package/lintian.sh BUILD_FOLDER
 set -uo pipefail
 build=$1
@@ -18,11 +18,12 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log
   exit 1
 fi
 package=$(ls "$out"/*.deb)
-# Information tags are listed too, for a person reading the log; errors fail the test.
-lintian --info --fail-on error "$package" 2>/dev/null
+# Judged as a distribution takes a package: any tag fails, down to information and pedantic
+# ones; the few the package explains away are in its own overrides file.
+lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$package" 2>/dev/null
 status=$?
 if [ "$status" -ne 0 ]; then
-  echo "FAILED: lintian reports errors on $(basename "$package")"
+  echo "FAILED: lintian reports tags on $(basename "$package")"
   exit 1
 fi
-echo "lintian: no errors on $(basename "$package")"
+echo "lintian: no tags on $(basename "$package")"

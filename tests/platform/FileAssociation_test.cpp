@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QMap>
 #include <QXmlStreamReader>
@@ -14,6 +15,13 @@ namespace {
 QString resourcePath(const char* name)
 {
     return QDir(QStringLiteral(CORVEX_SOURCE_DIR "/resources")).filePath(QLatin1String(name));
+}
+
+// The AppStream description as the build writes it (the release named from the build's own
+// version and change-log date).
+QString metainfoPath()
+{
+    return QDir(QStringLiteral(CORVEX_BINARY_DIR)).filePath(QStringLiteral("com.velmora.corvex.metainfo.xml"));
 }
 
 // Groups of a desktop entry: group name -> key -> value.
@@ -101,6 +109,26 @@ TEST(FileAssociation, TheIconComesInEveryThemeSize)
     }
 }
 
+// The description names this release: the build's version and the change log's day.
+TEST(FileAssociation, MetainfoNamesTheRelease)
+{
+    QFile file(metainfoPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << metainfoPath().toStdString();
+    QXmlStreamReader xml(&file);
+    QStringList releases;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("release"))
+            releases << xml.attributes().value(QLatin1String("version")).toString() + QLatin1Char(' ')
+                            + xml.attributes().value(QLatin1String("date")).toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(releases.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$"))
+                    .match(releases.front())
+                    .hasMatch())
+        << releases.front().toStdString();
+}
+
 // The desktop's own validators, when installed (packages desktop-file-utils and appstream).
 TEST(FileAssociation, DesktopEntryAndMetainfoPassTheValidators)
 {
@@ -110,8 +138,7 @@ TEST(FileAssociation, DesktopEntryAndMetainfoPassTheValidators)
     };
     const std::vector<Check> checks = {
         {"desktop-file-validate", {resourcePath("corvex.desktop")}},
-        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                          resourcePath("com.velmora.corvex.metainfo.xml")}},
+        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()}},
     };
     QStringList missing;
     for (const Check& check : checks) {
