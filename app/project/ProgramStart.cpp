@@ -168,10 +168,10 @@ QString MissingProjectText(const CommandLine& line)
         return {};
     if (line.Action == "P")
         return QStringLiteral("No project file was given for Pre View.\r"
-                              "Choose a project, then use File > Print/Pre View Panel.");
+                              "Open the project next: its Pre View follows.");
     if (line.Action == "S")
         return QStringLiteral("No project file was given for Synchronize.\r"
-                              "Choose a project, then use File > P.C. Connect...");
+                              "Open the project next: the panel connection follows.");
     return QStringLiteral("No project file was given to send to the panel.\rChoose a project first.");
 }
 

@@ -759,14 +759,24 @@ void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
         return;
     }
     if (!commandLine.ProjectFile) {
-        // A desktop action chosen without a file: say so rather than opening an empty window.
+        // A desktop action chosen without a file: say so, and let the start dialog ask for the
+        // project. Pre View and Synchronize then follow on the project opened there, as the
+        // launcher's menu asked; a new project is not the one they were meant for.
         if (const QString missing = MissingProjectText(commandLine); !missing.isEmpty())
             Prompts().message(MessageKind::Warning, missing);
-        mnuNewConfigClick();
+        const std::optional<StartChoice> choice = startFromDialog();
+        if (choice && choice->Kind == StartChoice::Action::Open && m_project->IsOpen()
+            && (commandLine.Action == "P" || commandLine.Action == "S"))
+            runStartAction(commandLine);
         return;
     }
     OpenProject(*commandLine.ProjectFile, true);
     ShowStartPage();
+    runStartAction(commandLine);
+}
+
+void TfrmMain::runStartAction(const CommandLine& commandLine)
+{
     if (commandLine.Action == "S")
         actPCConnect->trigger();
     else if (commandLine.Action == "P")

@@ -715,6 +715,10 @@ private:
     void placeGauges(const std::vector<UsageBar>& bars);
     ContentOptions listOptions() const;
     std::optional<StartChoice> runStartDialog();
+    // The start dialog, and what was chosen there carried out; the choice (none when cancelled).
+    std::optional<StartChoice> startFromDialog();
+    // What the command line asks for once its project is open: Pre View, Synchronize or a send.
+    void runStartAction(const CommandLine& commandLine);
     int32_t treeNodeCount() const;
     int32_t selectedListRows() const;
     // Selects the item without running the selection handler.

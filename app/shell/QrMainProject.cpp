@@ -126,14 +126,20 @@ void TfrmMain::SetSinglePanelMode(bool singlePanel)
 
 void TfrmMain::mnuNewConfigClick()
 {
+    startFromDialog();
+}
+
+std::optional<StartChoice> TfrmMain::startFromDialog()
+{
     if (m_project->IsModified() && !QuerySaveProject())
-        return;
+        return std::nullopt;
     FillStartDialogLists();
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
     const std::optional<StartChoice> choice = m_startDialog ? m_startDialog(m_startLists) : runStartDialog();
     if (choice)
         ApplyStartChoice(*choice);
     UpdateCommandState();
+    return choice;
 }
 
 std::optional<StartChoice> TfrmMain::runStartDialog()

@@ -157,6 +157,37 @@ TEST_F(MainConnectTest, CommandLineSOpensTheSession)
     EXPECT_EQ(script.titles, (std::vector<QString>{"Communications"}));
 }
 
+// Synchronize chosen from the launcher's menu with no file: the user is told, the start dialog
+// asks for the project, and the session opens on the project opened there; a project made new
+// there opens no session.
+TEST_F(MainConnectTest, CommandLineSWithoutAFileConnectsTheProjectOpenedAtTheStart)
+{
+    SetZephraMode(false);
+    project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
+    TfrmMain& window = bench.window();
+    window.Connection().frmPC->SetPort(&port);
+    for (const StartChoice::Action kind : {StartChoice::Action::Open, StartChoice::Action::New}) {
+        SCOPED_TRACE(kind == StartChoice::Action::Open ? "open" : "new");
+        if (window.Project().IsOpen())
+            window.CloseProject();
+        bench.prompts.shown.clear();
+        window.SetStartDialog([&](const StartDialogLists&) -> std::optional<StartChoice> {
+            StartChoice choice;
+            choice.Kind = kind;
+            choice.File = kind == StartChoice::Action::Open ? project : bench.projectPath("Fresh.qsn");
+            return choice;
+        });
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) { QTest::mouseClick(pc.cmdClose, Qt::LeftButton); });
+        window.StartUp(ReadStartArguments({"S"}).Line, false);
+        ASSERT_FALSE(bench.prompts.shown.empty());
+        EXPECT_TRUE(bench.prompts.shown[0].text.startsWith(QLatin1String("No project file was given for Synchronize.")));
+        EXPECT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(script.titles, kind == StartChoice::Action::Open ? std::vector<QString>{"Communications"}
+                                                                   : std::vector<QString>{});
+    }
+}
+
 TEST_F(MainConnectTest, DetectionFollowsThePanelOnTheCable)
 {
     TfrmMain& window = bench.window();
