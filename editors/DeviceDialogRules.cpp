@@ -122,17 +122,7 @@ ZoneFieldCheck ValidateZoneText(const std::string& text, bool emptyAllowed, int3
         return check;
     }
     const std::optional<int32_t> value = ParseDecimalInt32(text);
-    if (!value)
-        return check;
-    if (*value < 0) {
-        check.Correction = "0";
-        return check;
-    }
-    if (*value > zoneCount) {
-        check.Correction = std::to_string(zoneCount);
-        return check;
-    }
-    check.Valid = true;
+    check.Valid = value && *value >= 0 && *value <= zoneCount;
     return check;
 }
 

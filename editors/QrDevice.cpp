@@ -319,10 +319,7 @@ void TfrmDevice::focusZone()
 
 bool TfrmDevice::ValidateZone(bool emptyAllowed)
 {
-    const ZoneFieldCheck check = ValidateZoneText(zoneText(), emptyAllowed, ZoneCount());
-    if (check.Correction)
-        setZoneText(*check.Correction);
-    return check.Valid;
+    return ValidateZoneText(zoneText(), emptyAllowed, ZoneCount()).Valid;
 }
 
 void TfrmDevice::RefreshOkButton()
@@ -465,6 +462,7 @@ void TfrmDevice::selectPreset()
 
 void TfrmDevice::FormShow()
 {
+    speZone->setRange(0, ZoneCount());
     fillLists();
     if (!m_addMode)
         selectPreset();

@@ -72,6 +72,7 @@ void TfrmEdit::FormShow()
     m_showing = true;
     const int32_t type = EditDeviceType;
     const bool single = singlePanel();
+    speZone->setRange(0, ZoneCount());
 
     // 1. Call-point LED.
     const char letter = panelProtocol();
@@ -248,10 +249,7 @@ void TfrmEdit::FormClose()
 
 bool TfrmEdit::CheckZone(bool strict)
 {
-    const ZoneCheck check = CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount());
-    if (check.Corrected)
-        speZone->setValue(*check.Corrected);
-    return check.Passed;
+    return CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount()).Passed;
 }
 
 void TfrmEdit::speZoneChange()

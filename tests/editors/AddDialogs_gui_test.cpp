@@ -145,7 +145,8 @@ TEST_F(AddDialogsTest, BaseSoundersNeedNoFreeAddress)
     }
 }
 
-TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
+// A zone out of the range is kept as it stands (never made another) and keeps Add grey.
+TEST_F(AddDialogsTest, ZoneFieldIsNeverCorrectedAndOkNeedsAValidZone)
 {
     TfrmDevice dialog;
     prepareAdd(dialog, 'U', {"1"});
@@ -155,13 +156,12 @@ TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
         EXPECT_TRUE(d.PageShown(DevicePage::Wireless));
         pick(d.lstRorez, 83);
         EXPECT_TRUE(d.cmdOK->isEnabled());
-        d.speZone->setRawText(QStringLiteral("-3"));
-        EXPECT_EQ(d.speZone->rawText(), "0");
-        d.speZone->setRawText(QStringLiteral("501"));
-        EXPECT_EQ(d.speZone->rawText(), "500");
-        d.speZone->setRawText(QStringLiteral("abc"));
-        d.RefreshOkButton();
-        EXPECT_FALSE(d.cmdOK->isEnabled());
+        for (const char* bad : {"-3", "501", "abc"}) {
+            d.speZone->setRawText(QString::fromLatin1(bad));
+            d.RefreshOkButton();
+            EXPECT_EQ(d.speZone->rawText(), QString::fromLatin1(bad));
+            EXPECT_FALSE(d.cmdOK->isEnabled()) << bad;
+        }
         d.cmdOKClick(); // an invalid zone never closes the dialog
         EXPECT_FALSE(d.isHidden());
         d.speZone->setRawText(QStringLiteral("20"));
@@ -181,7 +181,7 @@ TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
         EXPECT_EQ(rowOfType(d.lstApolloDevicesDisco, 116), nullptr);
         EXPECT_NE(rowOfType(d.lstApolloDevicesDisco, 27), nullptr);
         d.speZone->setRawText(QStringLiteral("17"));
-        EXPECT_EQ(d.speZone->rawText(), "16");
+        EXPECT_EQ(d.speZone->rawText(), "17");
         // Close puts back the remembered zone when the field does not check.
         d.speZone->setRawText(QStringLiteral("x"));
         press(d.cmdCancel);
@@ -201,11 +201,14 @@ TEST_F(AddDialogsTest, ZoneRefusesLettersAndSignsAsTheyAreTypedAndAddTakesTheDig
         QTest::keyClick(d.speZone, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.speZone, QStringLiteral("z1-a2+ "));
         EXPECT_EQ(d.speZone->rawText(), "12");
+        // A key that takes the zone past the project's last zone is refused too.
+        QTest::keyClicks(d.speZone, QStringLiteral("34"));
+        EXPECT_EQ(d.speZone->rawText(), "123");
         EXPECT_TRUE(d.cmdOK->isEnabled());
         press(d.cmdOK);
     });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
-    EXPECT_EQ(dialog.GetZone(), 12);
+    EXPECT_EQ(dialog.GetZone(), 123);
 }
 
 TEST_F(AddDialogsTest, LocationTextCompletesOnCaseSensitivePrefix)

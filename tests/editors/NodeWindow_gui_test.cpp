@@ -5,6 +5,7 @@
 #include "editors/QrNode.h"
 #include "model/AssignedPanels.h"
 #include "model/IOChanFields.h"
+#include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -30,10 +31,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -397,6 +398,34 @@ TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
     ASSERT_TRUE(network().Nodes->Read(n));
     for (const Case& c : cases)
         EXPECT_EQ(network().Nodes->Buffer().getInt16(c.field), c.stored) << c.keys;
+}
+
+// A time box emptied is named with its range at OK, which stays open on it: the time is never
+// stored as the value it had before.
+TEST_F(NodeWindow, AnEmptiedTimeIsNamedAtOkNeverStoredAsBefore)
+{
+    const int32_t n = AddPanel(network(), "Times", "H", 2, 1);
+    edit(n);
+    window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
+    window.activateWindow();
+    QApplication::processEvents();
+    SpinEdit* sunday = window.updDayTimes[0][0];
+    sunday->setFocus();
+    QTest::keyClick(sunday, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(sunday, Qt::Key_Backspace);
+    QTest::keyClick(sunday, Qt::Key_Tab);
+    EXPECT_EQ(sunday->rawText(), QString());
+    window.pgcPanelSettings->setCurrentIndex(0);
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabDayNight);
+    EXPECT_EQ(prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Sunday Day Start Hour must be a number from 0 to 23")});
+    sunday->setFocus();
+    QTest::keyClicks(sunday, "6");
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OldDayNightTimes), 6);
 }
 
 TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
