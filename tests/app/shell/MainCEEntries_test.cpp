@@ -45,8 +45,8 @@ protected:
     TfrmMain& open(bool testPoint, bool disablementPoint = false)
     {
         // The mode change's lists are emptied so that the project's totals leave room.
-        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
-            BuildSmallSite(network);
+        const std::string project = bench.makeProject("Site.qsn", [this](TNetwork& network) {
+            site = BuildSmallSite(network);
             EmptyModeChangeLists(network, 0);
         });
         TfrmMain& window = bench.openProject(project);
@@ -58,13 +58,14 @@ protected:
         }
         if (disablementPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
-            EXPECT_TRUE(points.Read(1));
+            EXPECT_TRUE(points.Read(site.subDevices.at(1)));
             points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
             EXPECT_TRUE(points.WriteCurrent());
         }
         return window;
     }
     MainWindowBench bench;
+    BuiltSite site;
 };
 
 // The warning tells the user to set an input's action and start again: the wizard, whose first
