@@ -461,6 +461,33 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
     EXPECT_EQ(window.cmbTone[0]->count(), 3);
 }
 
+// A new panel of a second-type project has three tones to choose from: every tone box shows
+// one, Fault and Security the last (their defaults, tones 4 and 5, are not in the list), and
+// OK stores the tones shown.
+TEST_F(NodeWindow, ANewPanelOfThreeTonesShowsAToneInEveryBox)
+{
+    SetZephraMode(true);
+    window.SetNetwork(&network(), 0);
+    window.SetAddressList({"1", "2"});
+    window.SetNewPanelDefaults('U');
+    window.SetLocationList(network().RecentTexts);
+    window.txtPanelName->setText(QStringLiteral("Rorez Panel"));
+    window.InitNewPanel();
+    window.show();
+    ASSERT_TRUE(window.PageShown(window.tabOstaraOptions));
+    const int shown[7] = {0, 0, 0, 1, 2, 2, 2};
+    for (std::size_t i = 0; i < 7; ++i) {
+        ASSERT_EQ(window.cmbTone[i]->count(), 3);
+        EXPECT_EQ(window.cmbTone[i]->currentIndex(), shown[i]) << i;
+        EXPECT_FALSE(window.cmbTone[i]->currentText().isEmpty()) << i;
+    }
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->FindByAddress(1));
+    const RecordBuffer& r = network().Nodes->Buffer();
+    for (std::size_t i = 1; i < 7; ++i)
+        EXPECT_EQ(r.getInt16(NodeField::OtherTones + 2 * (i - 1)), shown[i] + 1) << i;
+}
+
 TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
 {
     for (int16_t a = 1; a <= 3; ++a)
