@@ -106,7 +106,8 @@ void TfrmEdit::FormShow()
     if (type == 60)
         setPageShown(PageSensor, false);
     if (single) {
-        lblDay->hide();
+        // The day box stays shown, so its label does too: a box without "Day" beside the one
+        // labelled "Night" reads as nothing.
         if (cmbDaySens->currentText() == QStringLiteral("0"))
             cmbDaySens->setEditText(QStringLiteral("55"));
         if (m_callPointLedFlag)

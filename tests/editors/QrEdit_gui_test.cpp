@@ -403,6 +403,22 @@ TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
     EXPECT_TRUE(editor.chbPrimoSil->isChecked());
 }
 
+// In a single-panel project the sensor page keeps its "Day" label beside the day box, as the
+// night box keeps "Night".
+TEST_F(EditorTest, SinglePanelSensorPageLabelsItsDayBox)
+{
+    SetNetworkType(1);
+    fillInput(editor, 11, 1, true);
+    show([](TfrmEdit& f) {
+        f.pgcEdit->setCurrentWidget(f.tabSensor);
+        ASSERT_TRUE(f.cmbDaySens->isVisible());
+        EXPECT_TRUE(f.lblDay->isVisible());
+        EXPECT_TRUE(f.lblNight->isVisible());
+        EXPECT_EQ(f.lblDay->text(), QStringLiteral("Day"));
+        f.cmdCancel->click();
+    });
+}
+
 TEST_F(EditorTest, ResetLeavesEveryGetterNeutral)
 {
     fillInput(editor, 0, 1, false);
