@@ -152,6 +152,19 @@ bool DeviceChoiceComplete(const DeviceChoiceState& state)
     return complete;
 }
 
+std::string DeviceChoiceMissing(const DeviceChoiceState& state, int32_t zoneCount)
+{
+    if (DeviceChoiceComplete(state))
+        return {};
+    if (state.SelectedType < 0 || !state.OnDevicePage)
+        return "Click a device type in the list to go on";
+    if (!state.ZoneValid)
+        return "Type a zone from 0 to " + std::to_string(zoneCount) + " to go on";
+    if (state.AddressListVisible && state.AddressListEmpty)
+        return "No free address is left on this loop";
+    return "Click a device type in the list to go on";
+}
+
 std::optional<std::string> CompleteLocationText(const std::string& typed, const std::vector<std::string>& entries)
 {
     if (typed.empty())

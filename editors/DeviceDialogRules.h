@@ -48,6 +48,8 @@ struct DeviceChoiceState {
     bool AddressListEmpty = false;
 };
 bool DeviceChoiceComplete(const DeviceChoiceState& state);
+// What the dialog still needs before Add (or Change) goes on; empty when the choice is complete.
+std::string DeviceChoiceMissing(const DeviceChoiceState& state, int32_t zoneCount);
 
 // The first entry (in list order) that starts with the typed text, letter case counting;
 // empty when the text is empty or none does.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -263,10 +265,42 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
         EXPECT_EQ(d.speZone->rawText(), "3");
         EXPECT_EQ(d.cmbLocation->currentText(), "Hall");
         EXPECT_TRUE(d.cmdOK->isEnabled());
-        // Another page without a selection leaves nothing chosen.
+        EXPECT_TRUE(d.lblOkNeeds->isHidden());
+        // A change makes one device: no quantity is offered, not even a grey one.
+        EXPECT_FALSE(d.cmbQty->isVisibleTo(&d));
+        // Another page without a selection leaves nothing chosen, and the dialog says why
+        // Change is grey.
         d.pgcDevType->setCurrentWidget(d.tabApolloS90);
         EXPECT_EQ(d.GetSelectedDeviceType(), -1);
         EXPECT_FALSE(d.cmdOK->isEnabled());
+        EXPECT_FALSE(d.lblOkNeeds->isHidden());
+        EXPECT_EQ(d.lblOkNeeds->text(), QStringLiteral("Click a device type in the list to go on"));
+        press(d.cmdCancel);
+    });
+    ShowModal(dialog);
+}
+
+// Add is grey until a device type is clicked, and the dialog says so; the quantity is offered
+// again after a change.
+TEST_F(AddDialogsTest, AGreyAddSaysWhatItNeeds)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'U', {"1"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_TRUE(d.cmbQty->isVisibleTo(&d));
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        EXPECT_FALSE(d.lblOkNeeds->isHidden());
+        EXPECT_EQ(d.lblOkNeeds->text(), QStringLiteral("Click a device type in the list to go on"));
+        EXPECT_EQ(d.cmdOK->accessibleDescription(), d.lblOkNeeds->text());
+        const QPoint addAt = d.cmdOK->mapTo(&d, QPoint());
+        QTreeWidgetItem* row = rowOfType(d.lstRorez, 83);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(d.lstRorez->viewport(), Qt::LeftButton, {}, d.lstRorez->visualItemRect(row).center());
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        EXPECT_TRUE(d.lblOkNeeds->isHidden());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(d.cmdOK->mapTo(&d, QPoint()), addAt) << "Add stays where it was";
         press(d.cmdCancel);
     });
     ShowModal(dialog);
