@@ -542,6 +542,8 @@ namespace {
 
 // One menu's (or the menu bar's) items: the letters set by hand are kept, the others get the
 // first free one; a submenu's items are a list of their own.
+constexpr const char* NoMnemonicProperty = "corvexNoMnemonic";
+
 void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
 {
     std::set<char16_t> taken;
@@ -549,7 +551,7 @@ void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
         if (const QChar c = MnemonicOf(action->text()); !c.isNull())
             taken.insert(c.unicode());
     for (QAction* action : actions) {
-        if (action->isSeparator() || action->text().isEmpty())
+        if (action->isSeparator() || action->text().isEmpty() || action->property(NoMnemonicProperty).toBool())
             continue;
         const QString text = WithMnemonic(action->text(), taken);
         if (text != action->text())
@@ -569,6 +571,11 @@ void ApplyMenuMnemonics(QMenu& menu, bool submenus)
 void ApplyMenuMnemonics(QMenuBar& bar)
 {
     applyActionMnemonics(bar.actions(), true);
+}
+
+void KeepWithoutMnemonic(QAction& action)
+{
+    action.setProperty(NoMnemonicProperty, true);
 }
 
 QString WithoutMnemonic(const QString& text)

@@ -22,6 +22,7 @@
 #include "platform/WorkFolders.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
@@ -299,6 +300,7 @@ void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
     }
     for (const std::string& path : ReopenMenuPaths(existingPaths)) {
         QAction* item = new QAction(ReopenCaption(path), mnuReopen);
+        KeepWithoutMnemonic(*item);
         item->setData(QByteArray::fromStdString(path));
         connect(item, &QAction::triggered, this,
                 Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
