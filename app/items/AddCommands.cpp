@@ -30,6 +30,7 @@
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/DeviceImages.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
@@ -634,7 +635,9 @@ void AddCommands::showEntries(const std::vector<PaletteEntry>& entries)
         const QSignalBlocker quiet(&list);
         list.clear();
         for (const PaletteEntry& entry : entries) {
-            auto* item = new PaletteItem(storedToQString(entry.Caption));
+            // With its picture, as the cause-and-effect entries have theirs: a palette of
+            // captions alone ran together in a line.
+            auto* item = new PaletteItem(DeviceImage(entry.Image), storedToQString(entry.Caption));
             item->setData(PaletteKeyRole, storedToQString(entry.Key));
             item->setData(Qt::UserRole + 1, entry.Image);
             list.addItem(item);

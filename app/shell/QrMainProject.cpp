@@ -353,6 +353,9 @@ void TfrmMain::ShowStartPage()
     if (m_project->IsOpen() || TreeView->topLevelItemCount() > 0)
         return;
     lstAdd->clear();
+    // The device filters belong to a loop of the project closed.
+    if (auto* filters = qobject_cast<QWidget*>(FindControl("pnlApollo")))
+        filters->hide();
     auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
                                         lstAdd);
     network->setData(Qt::UserRole, QStringLiteral("%1"));
