@@ -542,7 +542,7 @@ namespace {
 
 // One menu's (or the menu bar's) items: the letters set by hand are kept, the others get the
 // first free one; a submenu's items are a list of their own.
-constexpr const char* NoMnemonicProperty = "corvexNoMnemonic";
+constexpr const char* MnemonicFromProperty = "corvexMnemonicFrom";
 
 void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
 {
@@ -551,9 +551,11 @@ void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
         if (const QChar c = MnemonicOf(action->text()); !c.isNull())
             taken.insert(c.unicode());
     for (QAction* action : actions) {
-        if (action->isSeparator() || action->text().isEmpty() || action->property(NoMnemonicProperty).toBool())
+        if (action->isSeparator() || action->text().isEmpty())
             continue;
-        const QString text = WithMnemonic(action->text(), taken);
+        const qsizetype from = std::clamp<qsizetype>(action->property(MnemonicFromProperty).toLongLong(), 0,
+                                                     action->text().size());
+        const QString text = action->text().left(from) + WithMnemonic(action->text().mid(from), taken);
         if (text != action->text())
             action->setText(text);
         if (submenus && action->menu())
@@ -573,9 +575,9 @@ void ApplyMenuMnemonics(QMenuBar& bar)
     applyActionMnemonics(bar.actions(), true);
 }
 
-void KeepWithoutMnemonic(QAction& action)
+void SetMnemonicFrom(QAction& action, qsizetype position)
 {
-    action.setProperty(NoMnemonicProperty, true);
+    action.setProperty(MnemonicFromProperty, static_cast<qlonglong>(position));
 }
 
 QString WithoutMnemonic(const QString& text)

@@ -38,9 +38,9 @@ void ApplyKeyboardAccess(QWidget& window);
 // Mnemonics for a menu's items (and, with its submenus, recursively) or a menu bar's menus.
 void ApplyMenuMnemonics(QMenu& menu, bool submenus);
 void ApplyMenuMnemonics(QMenuBar& bar);
-// Keeps an item's text as it is given, with no mnemonic added: a file path is no caption to
-// take a letter from (the "h" of "/home/" would be underlined).
-void KeepWithoutMnemonic(QAction& action);
+// Keeps the mnemonic given to an item out of the first `position` characters of its text: a
+// file path takes its letter from the file's name, not from its folders (the "h" of "/home/").
+void SetMnemonicFrom(QAction& action, qsizetype position);
 
 // A text as shown: the mnemonic marks taken out, "&&" read as one '&'.
 QString WithoutMnemonic(const QString& text);

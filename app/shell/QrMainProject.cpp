@@ -299,8 +299,9 @@ void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
         item->deleteLater();
     }
     for (const std::string& path : ReopenMenuPaths(existingPaths)) {
-        QAction* item = new QAction(ReopenCaption(path), mnuReopen);
-        KeepWithoutMnemonic(*item);
+        const QString caption = ReopenCaption(path);
+        QAction* item = new QAction(caption, mnuReopen);
+        SetMnemonicFrom(*item, caption.lastIndexOf(QLatin1Char('/')) + 1);
         item->setData(QByteArray::fromStdString(path));
         connect(item, &QAction::triggered, this,
                 Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
