@@ -1125,6 +1125,7 @@ void TfrmCEActionWiz::FormActivate()
     cmdNext->setText(QStringLiteral("Next >"));
     cmdNext->setEnabled(!NewEntry);
     cmdBack->setEnabled(false);
+    showOpeningNeeds(operatorChoice());
     setPanelHighlight(pnlActionOperator, NewEntry);
     setPanelHighlight(pnlOutputType, NewEntry);
     lblOutputNote->hide();

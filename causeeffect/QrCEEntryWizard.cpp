@@ -153,6 +153,7 @@ void TfrmCEEntryWizard::activateEntry(const std::vector<QWidget*>& highlighted, 
     cmdNext->setText(QStringLiteral("Next >"));
     cmdNext->setEnabled(!NewEntry);
     cmdBack->setEnabled(CurrentPage() > 0);
+    showOpeningNeeds(operatorChoice());
     for (QWidget* panel : highlighted)
         setPanelHighlight(panel, NewEntry);
     showProjectTotals(singlePanelTotals);

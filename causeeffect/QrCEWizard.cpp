@@ -279,25 +279,37 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     lbltotalin = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
     lbltotalOutlbl = new QLabel(QStringLiteral("Total Outputs:"), pnlWizButtons);
     lbltotalout = new QLabel(QStringLiteral("0 / 0"), pnlWizButtons);
+    // The hint has a row of its own, two lines high whether it shows or not: the bar keeps
+    // one height and Next never moves under the mouse as the hint comes and goes.
     lblNextNeeds = new QLabel(pnlWizButtons);
     lblNextNeeds->setObjectName(QStringLiteral("lblNextNeeds"));
     lblNextNeeds->setWordWrap(true);
     lblNextNeeds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblNextNeeds->setFixedHeight(2 * lblNextNeeds->fontMetrics().lineSpacing() + 2 * lblNextNeeds->margin());
+    QSizePolicy hintPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hintPolicy.setRetainSizeWhenHidden(true);
+    lblNextNeeds->setSizePolicy(hintPolicy);
     lblNextNeeds->hide();
     cmdBack = new QPushButton(QStringLiteral("< Back"), pnlWizButtons);
     cmdBack->setEnabled(false);
-    cmdNext = new QPushButton(QStringLiteral("Next >"), pnlWizButtons);
+    cmdNext = new QPushButton(QStringLiteral("Finish"), pnlWizButtons);
+    const int finishWidth = cmdNext->sizeHint().width();
+    cmdNext->setText(QStringLiteral("Next >"));
+    // As wide as its wider caption, so "Finish" does not shift it either.
+    cmdNext->setMinimumWidth(std::max(finishWidth, cmdNext->sizeHint().width()));
     cmdNext->setEnabled(false);
     cmdNext->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), pnlWizButtons);
-    auto* bar = new QHBoxLayout(pnlWizButtons);
+    auto* rows = new QVBoxLayout(pnlWizButtons);
+    rows->addWidget(lblNextNeeds);
+    auto* bar = new QHBoxLayout;
+    rows->addLayout(bar);
     bar->addWidget(lblTotalInlbl);
     bar->addWidget(lbltotalin);
     bar->addSpacing(12);
     bar->addWidget(lbltotalOutlbl);
     bar->addWidget(lbltotalout);
     bar->addStretch();
-    bar->addWidget(lblNextNeeds, 1);
     bar->addWidget(cmdBack);
     bar->addWidget(cmdNext);
     bar->addWidget(cmdCancel);
@@ -493,6 +505,11 @@ void TfrmCEWizard::showNextNeeds(bool nextEnabled, const std::string& missing)
     lblNextNeeds->setHidden(text.isEmpty());
     cmdNext->setToolTip(text);
     cmdNext->setAccessibleDescription(text);
+}
+
+void TfrmCEWizard::showOpeningNeeds(CEOperatorChoice choice)
+{
+    showNextNeeds(!(NewEntry && CurrentPage() == 0), CauseNextMissing(choice, 0, 0));
 }
 
 void TfrmCEWizard::setCausePageButtons(bool nextEnabled, const std::string& missing)

@@ -147,7 +147,7 @@ public:
     QLabel* lbltotalOutlbl = nullptr;
     QLabel* lbltotalin = nullptr;
     QLabel* lbltotalout = nullptr;
-    // Beside a grey Next: what the page still needs (hidden while Next goes on).
+    // Over a grey Next: what the page still needs (hidden while Next goes on, its room kept).
     QLabel* lblNextNeeds = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -235,6 +235,9 @@ protected:
     void setCausePageButtons(bool nextEnabled, const std::string& missing = {});
     void setEffectPageButtons(bool nextEnabled, const std::string& missing = {});
     void showNextNeeds(bool nextEnabled, const std::string& missing);
+    // As the window opens: a new entry's first page says from the start what Next needs
+    // (nothing ticked yet, the operator as `choice`); any other opening shows no hint.
+    void showOpeningNeeds(CEOperatorChoice choice);
     void setFinishPageButtons();
     // The name as typed (stored text, trimmed of nothing).
     std::string typedName() const;

@@ -122,17 +122,7 @@ ZoneFieldCheck ValidateZoneText(const std::string& text, bool emptyAllowed, int3
         return check;
     }
     const std::optional<int32_t> value = ParseDecimalInt32(text);
-    if (!value)
-        return check;
-    if (*value < 0) {
-        check.Correction = "0";
-        return check;
-    }
-    if (*value > zoneCount) {
-        check.Correction = std::to_string(zoneCount);
-        return check;
-    }
-    check.Valid = true;
+    check.Valid = value && *value >= 0 && *value <= zoneCount;
     return check;
 }
 
@@ -160,6 +150,19 @@ bool DeviceChoiceComplete(const DeviceChoiceState& state)
     if (state.Letter == 'A' && among(state.SelectedType, {74, 78}))
         complete = true;
     return complete;
+}
+
+std::string DeviceChoiceMissing(const DeviceChoiceState& state, int32_t zoneCount)
+{
+    if (DeviceChoiceComplete(state))
+        return {};
+    if (state.SelectedType < 0 || !state.OnDevicePage)
+        return "Click a device type in the list to go on";
+    if (!state.ZoneValid)
+        return "Type a zone from 0 to " + std::to_string(zoneCount) + " to go on";
+    if (state.AddressListVisible && state.AddressListEmpty)
+        return "No free address is left on this loop";
+    return "Click a device type in the list to go on";
 }
 
 std::optional<std::string> CompleteLocationText(const std::string& typed, const std::vector<std::string>& entries)

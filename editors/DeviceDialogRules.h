@@ -31,11 +31,10 @@ std::optional<DevicePage> PageOfDeviceType(int32_t catalogIndex, char letter);
 // The five pages of an A loop.
 bool IsApolloPage(DevicePage page);
 
-// The zone field's check: whether the text is a valid zone, and the text it is corrected to
-// (a negative number to "0", a number above the zone count to the zone count).
+// The zone field's check: whether the text is a zone from 0 to the zone count. A text that
+// is none stays as typed: the box never shows a zone other than the one the user gave.
 struct ZoneFieldCheck {
     bool Valid = false;
-    std::optional<std::string> Correction;
 };
 ZoneFieldCheck ValidateZoneText(const std::string& text, bool emptyAllowed, int32_t zoneCount);
 
@@ -49,6 +48,8 @@ struct DeviceChoiceState {
     bool AddressListEmpty = false;
 };
 bool DeviceChoiceComplete(const DeviceChoiceState& state);
+// What the dialog still needs before Add (or Change) goes on; empty when the choice is complete.
+std::string DeviceChoiceMissing(const DeviceChoiceState& state, int32_t zoneCount);
 
 // The first entry (in list order) that starts with the typed text, letter case counting;
 // empty when the text is empty or none does.

@@ -139,17 +139,7 @@ ZoneCheck CheckZoneText(const std::string& text, bool strict, int32_t zoneCount)
         return result;
     }
     const std::optional<int32_t> value = ParseDecimalInt32(trimmed);
-    if (!value)
-        return result;
-    if (*value < 0) {
-        result.Corrected = 0;
-        return result;
-    }
-    if (*value > zoneCount) {
-        result.Corrected = zoneCount;
-        return result;
-    }
-    result.Passed = true;
+    result.Passed = value && *value >= 0 && *value <= zoneCount;
     return result;
 }
 

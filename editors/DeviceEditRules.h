@@ -54,11 +54,9 @@ bool En54WarningShown(const En54State& state);
 
 struct ZoneCheck {
     bool Passed = false;
-    // The value the zone box is to show instead, when the rule corrects it.
-    std::optional<int32_t> Corrected;
 };
-// Empty text: passes unless strict. Negative: corrected to 0, fails. Above zoneCount:
-// corrected to zoneCount, fails. Not a number: fails. Anything else (0 included) passes.
+// Empty text: passes unless strict. A number from 0 to zoneCount passes; anything else fails
+// and stays as typed, for OK to name.
 ZoneCheck CheckZoneText(const std::string& text, bool strict, int32_t zoneCount);
 
 // ---- Input action ----------------------------------------------------------------------

@@ -85,8 +85,9 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
     f.RingMode = 0;
     f.DefaultVolume = 70;
     const int16_t tones[7] = {1, 1, 1, 2, 3, 4, 5};
+    const auto toneCount = static_cast<int16_t>(SounderToneList(true).size());
     for (std::size_t i = 0; i < 7; ++i)
-        f.Tones[i] = tones[i];
+        f.Tones[i] = std::min(tones[i], toneCount);
     f.ZoneButton = 0;
     // The day/night hours a new panel record starts with: day mode from 08:00 to 17:00.
     for (std::size_t d = 0; d < 7; ++d) {

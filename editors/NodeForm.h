@@ -83,7 +83,10 @@ std::vector<std::string> PrimoDelayChoices();
 
 // What the window shows for a new panel of that letter: the window's defaults for the
 // panel data, times and tones, the model's for the options, zone indicators and hour table,
-// and the open-ended ends the network already has (ends: first, last).
+// and the open-ended ends the network already has (ends: first, last). The tones are those
+// of the short tone list that the window fills its tone lists with at first: where that list
+// is shorter than a default (the three tones of a second-type project, whose Fault and
+// Security would be tones 4 and 5), the default is its last tone, never a tone it lacks.
 NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd);
 
 // Reads the values the window shows from a node record (secondType: the loop choices are

@@ -132,6 +132,16 @@ void TfrmDevice::buildUi()
     fields->addWidget(boxed(QStringLiteral("Zone"), speZone), 0, 1);
     fields->addWidget(boxed(QStringLiteral("Quantity"), cmbQty), 0, 2);
     fields->addWidget(boxed(QStringLiteral("Location Text"), cmbLocation), 1, 0, 1, 3);
+    // Beside a grey Add: what the dialog still needs. Its line is kept while it is hidden,
+    // so the buttons do not move as it comes and goes.
+    lblOkNeeds = new QLabel(this);
+    lblOkNeeds->setObjectName(QStringLiteral("lblOkNeeds"));
+    lblOkNeeds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QSizePolicy needsPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    needsPolicy.setRetainSizeWhenHidden(true);
+    lblOkNeeds->setSizePolicy(needsPolicy);
+    lblOkNeeds->hide();
+    fields->addWidget(lblOkNeeds, 2, 0, 1, 3);
 
     const DialogButtons buttons = MakeDialogButtons(*this, QStringLiteral("&Add"), QStringLiteral("Close"));
     cmdOK = buttons.First;
@@ -180,6 +190,7 @@ void TfrmDevice::SetAddMode(bool add)
     // and the quantity would only mislead. The dialog is reused, so adding brings them back.
     cmbAddress->setHidden(!add);
     cmbAddress->parentWidget()->setHidden(!add);
+    cmbQty->parentWidget()->setHidden(!add);
     cmbQty->setEnabled(add);
     RefreshOkButton();
 }
@@ -319,10 +330,7 @@ void TfrmDevice::focusZone()
 
 bool TfrmDevice::ValidateZone(bool emptyAllowed)
 {
-    const ZoneFieldCheck check = ValidateZoneText(zoneText(), emptyAllowed, ZoneCount());
-    if (check.Correction)
-        setZoneText(*check.Correction);
-    return check.Valid;
+    return ValidateZoneText(zoneText(), emptyAllowed, ZoneCount()).Valid;
 }
 
 void TfrmDevice::RefreshOkButton()
@@ -393,7 +401,12 @@ void TfrmDevice::RefreshOkButton()
     }
     state.AddressListVisible = !cmbAddress->isHidden();
     state.AddressListEmpty = cmbAddress->count() == 0;
-    cmdOK->setEnabled(DeviceChoiceComplete(state));
+    const QString missing = QString::fromStdString(DeviceChoiceMissing(state, ZoneCount()));
+    cmdOK->setEnabled(missing.isEmpty());
+    lblOkNeeds->setText(missing);
+    lblOkNeeds->setHidden(missing.isEmpty());
+    cmdOK->setToolTip(missing);
+    cmdOK->setAccessibleDescription(missing);
     m_refreshing = false;
 }
 
@@ -465,6 +478,7 @@ void TfrmDevice::selectPreset()
 
 void TfrmDevice::FormShow()
 {
+    speZone->setRange(0, ZoneCount());
     fillLists();
     if (!m_addMode)
         selectPreset();

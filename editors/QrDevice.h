@@ -15,6 +15,7 @@
 #include "widgets/DeviceImages.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -90,6 +91,8 @@ public:
     QComboBox* cmbAddress = nullptr;
     SpinEdit* speZone = nullptr;
     QComboBox* cmbQty = nullptr;
+    // What a grey Add (or Change) still needs.
+    QLabel* lblOkNeeds = nullptr;
     QComboBox* cmbLocation = nullptr;
     QPushButton* cmdList = nullptr;
     QPushButton* cmdDetail = nullptr;

@@ -72,6 +72,7 @@ void TfrmEdit::FormShow()
     m_showing = true;
     const int32_t type = EditDeviceType;
     const bool single = singlePanel();
+    speZone->setRange(0, ZoneCount());
 
     // 1. Call-point LED.
     const char letter = panelProtocol();
@@ -105,7 +106,8 @@ void TfrmEdit::FormShow()
     if (type == 60)
         setPageShown(PageSensor, false);
     if (single) {
-        lblDay->hide();
+        // The day box stays shown, so its label does too: a box without "Day" beside the one
+        // labelled "Night" reads as nothing.
         if (cmbDaySens->currentText() == QStringLiteral("0"))
             cmbDaySens->setEditText(QStringLiteral("55"));
         if (m_callPointLedFlag)
@@ -248,10 +250,7 @@ void TfrmEdit::FormClose()
 
 bool TfrmEdit::CheckZone(bool strict)
 {
-    const ZoneCheck check = CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount());
-    if (check.Corrected)
-        speZone->setValue(*check.Corrected);
-    return check.Passed;
+    return CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount()).Passed;
 }
 
 void TfrmEdit::speZoneChange()

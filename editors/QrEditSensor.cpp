@@ -91,6 +91,7 @@ QWidget* TfrmEdit::buildSensorPage()
     move->addWidget(lblMode);
     move->addWidget(cmbMultiModeDay);
     move->addWidget(cmbMultiModeNight);
+    move->addStretch(1);
     sens->addWidget(pnlMove, 0, 2, 3, 1);
 
     pnlPrimoSens = new QFrame(bevSensitivity);
@@ -127,6 +128,9 @@ QWidget* TfrmEdit::buildSensorPage()
     cmbIonLevelN = new QComboBox(bevSensitivity);
     sens->addWidget(cmbIonLevelD, 6, 1);
     sens->addWidget(cmbIonLevelN, 6, 2);
+    // The rows keep to the top whichever of them a device shows; the room left goes below
+    // them, not into the captions over them.
+    sens->setRowStretch(7, 1);
     grid->addWidget(bevSensitivity, 0, 0, 2, 1);
 
     grpMinMax = new QGroupBox(QStringLiteral("Min/Max Values"), page);
@@ -181,6 +185,7 @@ QWidget* TfrmEdit::buildSensorPage()
     knock->addWidget(chkKnock);
     grpKnock->hide();
     grid->addWidget(grpKnock, 3, 1);
+    grid->setRowStretch(4, 1);
     return page;
 }
 

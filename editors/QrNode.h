@@ -84,6 +84,9 @@ public:
     void FormatChar2(SpinEdit* box);
     // The 30 hour and minute boxes of the Times page.
     std::vector<SpinEdit*> timeBoxes() const;
+    // False, after naming the box and its range, when a time box the user typed into holds no
+    // number of its range (an emptied hour): it is never stored as the value it had.
+    bool checkTypedRanges();
     // A check cell of the network-interface tree set to text ("True"/"False").
     void dxcEventColToggleClick(QTreeWidgetItem* item, int column, const std::string& text);
     void cmbNodeAddressChange();

@@ -379,12 +379,34 @@ NodeOkContext TfrmNode::OkContext()
     return c;
 }
 
+bool TfrmNode::checkTypedRanges()
+{
+    if (!PageShown(tabDayNight))
+        return true;
+    // A value loaded from the record is kept as it stands: only what the user typed is held
+    // to the range (the keys past it were refused; an emptied box is left).
+    for (SpinEdit* box : timeBoxes()) {
+        if (!box->Edited())
+            continue;
+        const QString message = box->RangeMessage(box->accessibleName());
+        if (message.isEmpty())
+            continue;
+        Prompts().message(MessageKind::Error, message);
+        pgcPanelSettings->setCurrentWidget(tabDayNight);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmNode::cmdOKClick()
 {
     // A value still being typed counts: every box is read from its text below.
     cmdOK->setFocus();
     m_lastRefusal = NodeOkRefusal::None;
     if (!Network)
+        return;
+    if (!checkTypedRanges())
         return;
     NodePrompts prompts;
     const NodeForm form = ReadForm();

@@ -502,7 +502,9 @@ void TReportWriter::WritePanelSettings(int32_t node)
         if (net)
             line(labelRow("Network Address", std::to_string(address)));
         if (panel.getByte(F::ModemFitted) == 1) {
-            line("<tr>" + cell("Panel Modem Installed") + "</tr>");
+            // A label row with its answer, as every other row: a lone label read as a row
+            // whose value was lost.
+            line(labelRow("Panel Modem Installed", yesNo(true)));
             line(labelRow("Phone Number", panel.getString(F::ModemNumber, F::PhoneCapacity)));
         }
         line(labelRow("Ring Mode", RingModeName(panel.getInt16(F::RingingMode))));

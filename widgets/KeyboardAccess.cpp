@@ -542,6 +542,8 @@ namespace {
 
 // One menu's (or the menu bar's) items: the letters set by hand are kept, the others get the
 // first free one; a submenu's items are a list of their own.
+constexpr const char* MnemonicFromProperty = "corvexMnemonicFrom";
+
 void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
 {
     std::set<char16_t> taken;
@@ -551,7 +553,9 @@ void applyActionMnemonics(const QList<QAction*>& actions, bool submenus)
     for (QAction* action : actions) {
         if (action->isSeparator() || action->text().isEmpty())
             continue;
-        const QString text = WithMnemonic(action->text(), taken);
+        const qsizetype from = std::clamp<qsizetype>(action->property(MnemonicFromProperty).toLongLong(), 0,
+                                                     action->text().size());
+        const QString text = action->text().left(from) + WithMnemonic(action->text().mid(from), taken);
         if (text != action->text())
             action->setText(text);
         if (submenus && action->menu())
@@ -569,6 +573,11 @@ void ApplyMenuMnemonics(QMenu& menu, bool submenus)
 void ApplyMenuMnemonics(QMenuBar& bar)
 {
     applyActionMnemonics(bar.actions(), true);
+}
+
+void SetMnemonicFrom(QAction& action, qsizetype position)
+{
+    action.setProperty(MnemonicFromProperty, static_cast<qlonglong>(position));
 }
 
 QString WithoutMnemonic(const QString& text)

@@ -22,6 +22,7 @@
 #include <set>
 
 class QApplication;
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -37,6 +38,9 @@ void ApplyKeyboardAccess(QWidget& window);
 // Mnemonics for a menu's items (and, with its submenus, recursively) or a menu bar's menus.
 void ApplyMenuMnemonics(QMenu& menu, bool submenus);
 void ApplyMenuMnemonics(QMenuBar& bar);
+// Keeps the mnemonic given to an item out of the first `position` characters of its text: a
+// file path takes its letter from the file's name, not from its folders (the "h" of "/home/").
+void SetMnemonicFrom(QAction& action, qsizetype position);
 
 // A text as shown: the mnemonic marks taken out, "&&" read as one '&'.
 QString WithoutMnemonic(const QString& text);

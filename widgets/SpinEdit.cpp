@@ -109,14 +109,52 @@ void SpinEdit::stepBy(int steps)
     setValue(static_cast<int32_t>(next));
 }
 
+bool SpinEdit::InRange() const
+{
+    const std::optional<int32_t> shown = value();
+    return shown && *shown >= m_min && *shown <= m_max;
+}
+
+bool SpinEdit::Edited() const
+{
+    return lineEdit()->isModified();
+}
+
+QString SpinEdit::RangeMessage(const QString& field) const
+{
+    if (InRange())
+        return {};
+    return QStringLiteral("%1 must be a number from %2 to %3").arg(field).arg(m_min).arg(m_max);
+}
+
 QValidator::State SpinEdit::validate(QString& input, int&) const
 {
-    if (!m_digitsOnly)
-        return QValidator::Acceptable;
-    for (const QChar c : input)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    if (m_digitsOnly)
+        for (const QChar c : input)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QValidator::Invalid;
+    // A number being typed: digits only move it away from 0, so one beyond the bound on its
+    // side of 0 stays out of the range whatever comes next.
+    const QString trimmed = input.trimmed();
+    const bool negative = trimmed.startsWith(QLatin1Char('-'));
+    const QString digits = trimmed.mid(negative || trimmed.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (allDigits) {
+        if (negative && m_min >= 0)
             return QValidator::Invalid;
-    return input.isEmpty() ? QValidator::Intermediate : QValidator::Acceptable;
+        if (!digits.isEmpty()) {
+            const std::optional<int32_t> number = ParseSpinText(qStringToStored(trimmed));
+            if (!number)
+                return QValidator::Invalid; // beyond 32 bits, so beyond any range
+            if ((*number > m_max && *number > 0) || (*number < m_min && *number < 0))
+                return QValidator::Invalid;
+        }
+    }
+    if (m_digitsOnly && input.isEmpty())
+        return QValidator::Intermediate;
+    return QValidator::Acceptable;
 }
 
 void SpinEdit::fixup(QString&) const

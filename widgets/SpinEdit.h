@@ -1,7 +1,11 @@
 #pragma once
-// A number field with up and down steps that keeps exactly what the user typed: an empty,
-// negative or non-numeric text stays as it is, so the validation of a dialog can see and
-// report it. value() is empty unless the whole text is one integer in 32 bits.
+// A number field with up and down steps that keeps exactly what the user typed: an empty or
+// non-numeric text stays as it is, so the validation of a dialog can see and report it. A
+// keystroke that makes a number no further typing can bring into the range (9999 in a box
+// of 0 to 500, a minus sign where nothing is below 0) is refused, so the box never holds a
+// number that would have to be changed to be stored; a number still short of the range (5
+// in a box of 6 to 72) is the dialog's to name at OK (RangeMessage). value() is empty
+// unless the whole text is one integer in 32 bits.
 
 #include <QAbstractSpinBox>
 #include <QVariant>
@@ -35,8 +39,15 @@ public:
     QVariant accessibleValue() const;
     void setAccessibleValue(const QVariant& value);
 
-    // The range the up and down steps keep to; typed text is not limited by it.
+    // The range the up and down steps keep to and typing is held to as far as a keystroke
+    // can tell; a text set by the program is shown as it is.
     void setRange(int32_t minimum, int32_t maximum);
+    bool InRange() const;
+    // Whether the user typed into the box since the program last set its text.
+    bool Edited() const;
+    // What OK says when the box holds no number of its range ("Standby Period must be a
+    // number from 6 to 72"); empty when it does.
+    QString RangeMessage(const QString& field) const;
     int32_t minimum() const { return m_min; }
     int32_t maximum() const { return m_max; }
     // The most characters that can be typed (0: no limit).

@@ -47,13 +47,18 @@ constexpr NewItemOffer NewCEOffers[] = {{"Action", "!G", QStyle::SP_FileIcon},
                                         {"Disablement", "!F", QStyle::SP_DialogCancelButton},
                                         {"Test Mode", "!g", QStyle::SP_DialogApplyButton}};
 
-// Warns with `emptyWarning` when no cause can be offered, and gives the recent names.
+// Gives the recent names; false, after `emptyWarning`, when no cause can be offered: the
+// warning tells the user to set an input's action and start again, so the wizard, whose
+// first page could not go on, does not open.
 template <class Wizard>
-void warnWithoutCauses(Wizard& wizard, TNetwork& network, const char* emptyWarning)
+bool warnWithoutCauses(Wizard& wizard, TNetwork& network, const char* emptyWarning)
 {
-    if (wizard.CauseListsEmpty())
+    if (wizard.CauseListsEmpty()) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(emptyWarning));
+        return false;
+    }
     wizard.SetNameList(network.RecentTexts);
+    return true;
 }
 
 } // namespace
@@ -204,6 +209,7 @@ void CECommands::NewAction(bool refresh)
         fillUnderProgress(wizard.Progress,
                           [&] { wizard.FillLists(network(), m_window.CEFastLists(), m_window.CELiteProject()); });
         wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AtLimit = [this] {
         const int32_t limit = NetworkType() == 1 ? CESinglePanelActionLimit : CEEntryLimit;
@@ -223,7 +229,7 @@ void CECommands::NewDisablement(bool refresh)
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
-        warnWithoutCauses(wizard, network(),
+        return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Disablements\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Disablement\": select the input and choose Edit "
                           "Settings, then start the disablement again.");
@@ -246,7 +252,7 @@ void CECommands::NewTestMode(bool refresh)
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
-        warnWithoutCauses(wizard, network(),
+        return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Test Mode\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Test Mode\": select the input and choose Edit "
                           "Settings, then start the test mode again.");
@@ -261,7 +267,10 @@ void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
 {
     if (!m_window.CENetwork() || !entry.Wizard)
         return;
-    entry.Prepare();
+    if (!entry.Prepare()) {
+        reselect();
+        return;
+    }
     FillCESummary();
     if (entry.AtLimit()) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));

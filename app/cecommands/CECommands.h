@@ -120,7 +120,9 @@ private:
     // One creating wizard as the new-entry flow drives it.
     struct NewCEEntry {
         TfrmCEWizard* Wizard = nullptr;
-        std::function<void()> Prepare;                // fill its lists, give it the recent names
+        // Fills its lists and gives it the recent names; false when the entry cannot be made
+        // (the user was told why) and the wizard is not to open.
+        std::function<bool()> Prepare;
         std::function<bool()> AtLimit;                // true refuses the new entry
         std::function<void(int32_t record)> AddNode;  // the entry's navigator node
         std::function<std::string()> WrittenName;     // the name in the table's buffer

@@ -184,10 +184,16 @@ void EditCommands::EditSite()
     m_frmEditSite->pnldial->setHidden(NetworkType() == 1 || m_window.EditLiteProject());
     if (ShowModal(*m_frmEditSite) != QDialog::Accepted)
         return;
-    network->SiteName = qStringToStored(m_frmEditSite->txtName->text());
+    const std::string name = qStringToStored(m_frmEditSite->txtName->text());
     // A time-out the dialog could not show stays as it was.
-    if (m_frmEditSite->cmbDialTimeout->currentIndex() >= 0)
-        network->DialTimeoutIndex = m_frmEditSite->cmbDialTimeout->currentIndex();
+    const int timeout = m_frmEditSite->cmbDialTimeout->currentIndex() >= 0
+                            ? m_frmEditSite->cmbDialTimeout->currentIndex()
+                            : network->DialTimeoutIndex;
+    // OK without a change leaves the project as it was, not modified.
+    if (name == network->SiteName && timeout == network->DialTimeoutIndex)
+        return;
+    network->SiteName = name;
+    network->DialTimeoutIndex = timeout;
     m_window.EditSetModified();
     NavigatorTree& tree = m_window.EditTree();
     if (NavigatorNode* root = tree.FindChildByKey(nullptr, SiteRootKey))

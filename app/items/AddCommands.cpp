@@ -30,6 +30,7 @@
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/DeviceImages.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
@@ -90,7 +91,10 @@ QToolButton* filterButton(QWidget* parent, const char* name, const QString& capt
 // A palette row sorts by the order the window's compare handler gives.
 class PaletteItem : public QListWidgetItem {
 public:
-    PaletteItem(const QString& caption, AddWindow& window) : QListWidgetItem(caption), m_window(window) {}
+    PaletteItem(const QIcon& picture, const QString& caption, AddWindow& window)
+        : QListWidgetItem(picture, caption), m_window(window)
+    {
+    }
     bool operator<(const QListWidgetItem& other) const override { return m_window.AddPaletteCompare(*this, other); }
 
 private:
@@ -637,7 +641,9 @@ void AddCommands::showEntries(const std::vector<PaletteEntry>& entries)
         const QSignalBlocker quiet(&list);
         list.clear();
         for (const PaletteEntry& entry : entries) {
-            auto* item = new PaletteItem(storedToQString(entry.Caption), m_window);
+            // With its picture, as the cause-and-effect entries have theirs: a palette of
+            // captions alone ran together in a line.
+            auto* item = new PaletteItem(DeviceImage(entry.Image), storedToQString(entry.Caption), m_window);
             item->setData(PaletteKeyRole, storedToQString(entry.Key));
             item->setData(Qt::UserRole + 1, entry.Image);
             list.addItem(item);

@@ -388,7 +388,8 @@ void ContentLister::listPanel()
                                  MakeItemKey('C', loop), devices > 0 ? 2 : 27);
         if (load > 100.0f)
             row.ImageIndex = 26;
-        row.Cells.push_back(std::to_string(devices) + (devices > 1 ? " Devices Installed" : " Device Installed"));
+        // "0 Devices Installed", "1 Device Installed", "2 Devices Installed".
+        row.Cells.push_back(std::to_string(devices) + (devices == 1 ? " Device Installed" : " Devices Installed"));
         if (letter == 'H') {
             row.Cells.push_back(oneDecimal(load) + "% " + "Loop Sounder Current Used");
             if (position < 4)

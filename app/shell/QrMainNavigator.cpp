@@ -9,6 +9,7 @@
 #include "app/project/QrSearch.h"
 #include "app/shell/QrAbout.h"
 #include "app/shell/QrMainInternal.h"
+#include "app/shell/QrTask.h"
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
@@ -459,6 +460,8 @@ void TfrmMain::UpdateCommandState()
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
+    if (frmTask)
+        frmTask->UpdateAddPanelLink();
 }
 
 

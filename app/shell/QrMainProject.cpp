@@ -22,6 +22,7 @@
 #include "platform/WorkFolders.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
@@ -304,7 +305,9 @@ void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
         item->deleteLater();
     }
     for (const std::string& path : ReopenMenuPaths(existingPaths)) {
-        QAction* item = new QAction(ReopenCaption(path), mnuReopen);
+        const QString caption = ReopenCaption(path);
+        QAction* item = new QAction(caption, mnuReopen);
+        SetMnemonicFrom(*item, caption.lastIndexOf(QLatin1Char('/')) + 1);
         item->setData(QByteArray::fromStdString(path));
         connect(item, &QAction::triggered, this,
                 Guarded("TfrmMain::mnuReopenclick", [this, item] { mnuReopenclick(item); }));
@@ -357,6 +360,9 @@ void TfrmMain::ShowStartPage()
     if (m_project->IsOpen() || TreeView->topLevelItemCount() > 0)
         return;
     lstAdd->clear();
+    // The device filters belong to a loop of the project closed.
+    if (auto* filters = qobject_cast<QWidget*>(FindControl("pnlApollo")))
+        filters->hide();
     auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
                                         lstAdd);
     network->setData(Qt::UserRole, QStringLiteral("%1"));

@@ -1,7 +1,9 @@
 #include "app/shell/QrTask.h"
 
+#include "app/project/ProjectFiles.h"
 #include "app/shell/QrMain.h"
 #include "model/ProjectKind.h"
+#include "model/VNetwork.h"
 #include "widgets/PromptService.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SlotGuard.h"
@@ -299,6 +301,14 @@ void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tool
     pnlAdd->setVisible(add);
     lbladdiomod->setVisible(!m_main.GetLiteProject() && NetworkType() != 1);
     lblnewprm->hide();
+    UpdateAddPanelLink();
+}
+
+void TfrmTaskPane::UpdateAddPanelLink()
+{
+    // A single-panel or lite project holds one panel: once it has it, the link would do nothing.
+    const bool onePanel = m_main.GetLiteProject() || NetworkType() == 1;
+    lbladdpnl->setVisible(!(onePanel && m_main.Project().IsOpen() && m_main.GetNetwork().CountNodes() > 0));
 }
 
 void TfrmTaskPane::NewProject(bool lite, bool singlePanel)

@@ -38,6 +38,9 @@ public:
     // Shows the sections by the flags (the first has no effect); "Add an I/O Module" only in
     // network projects that are not lite, "Create New Primo Config" never.
     void ShowSections(bool flag, bool showNew, bool options, bool tools, bool add);
+    // "Add a Panel" only where a panel can be added: not in a single-panel or lite project
+    // that has its panel.
+    void UpdateAddPanelLink();
     // Asks to save the open project, then for the new file, then creates the project.
     void NewProject(bool lite, bool singlePanel);
 

@@ -33,6 +33,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/gui/WizardBar.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/TabPages.h"
 
@@ -200,6 +201,37 @@ TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
     wizard->cmdBack->click();
     EXPECT_EQ(wizard->CurrentPage(), 1);
     wizard->close();
+}
+
+// Next stays under the mouse on the Cause and the Effect page as the hint changes, and the
+// hint, there from the opening, reads whole.
+TEST_F(ActionWizard, NextStaysPutAndItsHintReadsWhole)
+{
+    open();
+    wizard->show();
+    const WizardBarWatch bar(*wizard);
+    EXPECT_FALSE(wizard->lblNextNeeds->isHidden());
+    EXPECT_EQ(wizard->lblNextNeeds->text(), QStringLiteral("Choose how the inputs combine (AND, OR, ...)"));
+    bar.check("opened");
+    QTest::mouseClick(wizard->radActionConicidence, Qt::LeftButton, {}, QPoint(6, wizard->radActionConicidence->height() / 2));
+    EXPECT_EQ(wizard->lblNextNeeds->text(), QStringLiteral("Coincidence needs two inputs or more: tick two (0 ticked)"));
+    bar.check("Coincidence chosen");
+    for (int row : {0, 1}) {
+        wizard->lsvLoopInputs->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        bar.check("a row ticked");
+    }
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    QTest::mouseClick(wizard->cmdNext, Qt::LeftButton);
+    ASSERT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_EQ(wizard->lblNextNeeds->text(), QStringLiteral("Tick an output to go on"));
+    bar.check("the effect page");
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(wizard->lblNextNeeds->text(), QStringLiteral("Choose the output type to go on"));
+    bar.check("an output ticked");
+    QTest::mouseClick(wizard->radActionContinuous, Qt::LeftButton, {}, QPoint(6, wizard->radActionContinuous->height() / 2));
+    bar.check("the output type chosen");
+    QTest::mouseClick(wizard->cmdNext, Qt::LeftButton);
+    bar.check("the Finish page");
 }
 
 TEST_F(ActionWizard, EachListIsHeldToItsLimit)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -34,6 +35,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/gui/WizardBar.h"
 #include "widgets/TabPages.h"
 
 using namespace corvex;
@@ -179,6 +181,40 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
     EXPECT_EQ(table.GetOutputCount(), 6);
     EXPECT_EQ(table.GetStartDay(), 0);
     EXPECT_EQ(table.GetDurationHours(), 0);
+}
+
+// Next stays under the mouse from the first page to Finish, as rows are ticked and the hint
+// comes, grows and goes; the hint shows from the opening and reads whole.
+TEST_F(EntryWizards, NextStaysPutAndItsHintReadsWhole)
+{
+    dis->FillLists(network, false);
+    dis->show();
+    const WizardBarWatch bar(*dis);
+    EXPECT_FALSE(dis->lblNextNeeds->isHidden());
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("Choose how the inputs combine (AND, OR, ...)"));
+    bar.check("opened");
+    dis->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    bar.check("a row ticked");
+    QTest::mouseClick(dis->radDisableAnd, Qt::LeftButton, {}, QPoint(6, dis->radDisableAnd->height() / 2));
+    EXPECT_EQ(dis->lblNextNeeds->text(), QStringLiteral("AND needs two inputs or more: tick one more (1 ticked)"));
+    bar.check("AND chosen");
+    QTest::mouseClick(dis->radDisableOr, Qt::LeftButton, {}, QPoint(6, dis->radDisableOr->height() / 2));
+    EXPECT_TRUE(dis->lblNextNeeds->isHidden());
+    bar.check("OR chosen");
+    QTest::mouseClick(dis->cmdNext, Qt::LeftButton);
+    ASSERT_EQ(dis->CurrentPage(), 1);
+    bar.check("the effect page");
+    dis->pgcDisabEffects->setCurrentIndex(TfrmCEDis::tabLoop);
+    dis->findChild<QPushButton*>(QStringLiteral("cmdSelAll1"))->click();
+    bar.check("every loop ticked");
+    QTest::mouseClick(dis->cmdNext, Qt::LeftButton);
+    ASSERT_EQ(dis->CurrentPage(), 2);
+    EXPECT_EQ(dis->cmdNext->text(), QStringLiteral("Finish"));
+    bar.check("the Finish page");
+    QTest::keyClicks(dis->cmbLocation->lineEdit(), QStringLiteral("Night"));
+    bar.check("named");
+    QTest::mouseClick(dis->cmdBack, Qt::LeftButton);
+    bar.check("back to the effect page");
 }
 
 TEST_F(EntryWizards, LoadThenFinishUnchangedKeepsTheBytes)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -145,7 +147,8 @@ TEST_F(AddDialogsTest, BaseSoundersNeedNoFreeAddress)
     }
 }
 
-TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
+// A zone out of the range is kept as it stands (never made another) and keeps Add grey.
+TEST_F(AddDialogsTest, ZoneFieldIsNeverCorrectedAndOkNeedsAValidZone)
 {
     TfrmDevice dialog;
     prepareAdd(dialog, 'U', {"1"});
@@ -155,13 +158,12 @@ TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
         EXPECT_TRUE(d.PageShown(DevicePage::Wireless));
         pick(d.lstRorez, 83);
         EXPECT_TRUE(d.cmdOK->isEnabled());
-        d.speZone->setRawText(QStringLiteral("-3"));
-        EXPECT_EQ(d.speZone->rawText(), "0");
-        d.speZone->setRawText(QStringLiteral("501"));
-        EXPECT_EQ(d.speZone->rawText(), "500");
-        d.speZone->setRawText(QStringLiteral("abc"));
-        d.RefreshOkButton();
-        EXPECT_FALSE(d.cmdOK->isEnabled());
+        for (const char* bad : {"-3", "501", "abc"}) {
+            d.speZone->setRawText(QString::fromLatin1(bad));
+            d.RefreshOkButton();
+            EXPECT_EQ(d.speZone->rawText(), QString::fromLatin1(bad));
+            EXPECT_FALSE(d.cmdOK->isEnabled()) << bad;
+        }
         d.cmdOKClick(); // an invalid zone never closes the dialog
         EXPECT_FALSE(d.isHidden());
         d.speZone->setRawText(QStringLiteral("20"));
@@ -181,7 +183,7 @@ TEST_F(AddDialogsTest, ZoneFieldIsCorrectedAndOkNeedsAValidZone)
         EXPECT_EQ(rowOfType(d.lstApolloDevicesDisco, 116), nullptr);
         EXPECT_NE(rowOfType(d.lstApolloDevicesDisco, 27), nullptr);
         d.speZone->setRawText(QStringLiteral("17"));
-        EXPECT_EQ(d.speZone->rawText(), "16");
+        EXPECT_EQ(d.speZone->rawText(), "17");
         // Close puts back the remembered zone when the field does not check.
         d.speZone->setRawText(QStringLiteral("x"));
         press(d.cmdCancel);
@@ -201,11 +203,14 @@ TEST_F(AddDialogsTest, ZoneRefusesLettersAndSignsAsTheyAreTypedAndAddTakesTheDig
         QTest::keyClick(d.speZone, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.speZone, QStringLiteral("z1-a2+ "));
         EXPECT_EQ(d.speZone->rawText(), "12");
+        // A key that takes the zone past the project's last zone is refused too.
+        QTest::keyClicks(d.speZone, QStringLiteral("34"));
+        EXPECT_EQ(d.speZone->rawText(), "123");
         EXPECT_TRUE(d.cmdOK->isEnabled());
         press(d.cmdOK);
     });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
-    EXPECT_EQ(dialog.GetZone(), 12);
+    EXPECT_EQ(dialog.GetZone(), 123);
 }
 
 TEST_F(AddDialogsTest, LocationTextCompletesOnCaseSensitivePrefix)
@@ -260,10 +265,42 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
         EXPECT_EQ(d.speZone->rawText(), "3");
         EXPECT_EQ(d.cmbLocation->currentText(), "Hall");
         EXPECT_TRUE(d.cmdOK->isEnabled());
-        // Another page without a selection leaves nothing chosen.
+        EXPECT_TRUE(d.lblOkNeeds->isHidden());
+        // A change makes one device: no quantity is offered, not even a grey one.
+        EXPECT_FALSE(d.cmbQty->isVisibleTo(&d));
+        // Another page without a selection leaves nothing chosen, and the dialog says why
+        // Change is grey.
         d.pgcDevType->setCurrentWidget(d.tabApolloS90);
         EXPECT_EQ(d.GetSelectedDeviceType(), -1);
         EXPECT_FALSE(d.cmdOK->isEnabled());
+        EXPECT_FALSE(d.lblOkNeeds->isHidden());
+        EXPECT_EQ(d.lblOkNeeds->text(), QStringLiteral("Click a device type in the list to go on"));
+        press(d.cmdCancel);
+    });
+    ShowModal(dialog);
+}
+
+// Add is grey until a device type is clicked, and the dialog says so; the quantity is offered
+// again after a change.
+TEST_F(AddDialogsTest, AGreyAddSaysWhatItNeeds)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'U', {"1"});
+    ModalScript script;
+    script.then<TfrmDevice>([](TfrmDevice& d) {
+        EXPECT_TRUE(d.cmbQty->isVisibleTo(&d));
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        EXPECT_FALSE(d.lblOkNeeds->isHidden());
+        EXPECT_EQ(d.lblOkNeeds->text(), QStringLiteral("Click a device type in the list to go on"));
+        EXPECT_EQ(d.cmdOK->accessibleDescription(), d.lblOkNeeds->text());
+        const QPoint addAt = d.cmdOK->mapTo(&d, QPoint());
+        QTreeWidgetItem* row = rowOfType(d.lstRorez, 83);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(d.lstRorez->viewport(), Qt::LeftButton, {}, d.lstRorez->visualItemRect(row).center());
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        EXPECT_TRUE(d.lblOkNeeds->isHidden());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(d.cmdOK->mapTo(&d, QPoint()), addAt) << "Add stays where it was";
         press(d.cmdCancel);
     });
     ShowModal(dialog);

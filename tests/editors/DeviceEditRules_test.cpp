@@ -84,27 +84,21 @@ TEST(EditRulesEn54, SinglePanelUsesItsOwnRules)
 
 // ---- Zone -------------------------------------------------------------------------------
 
-TEST(DeviceEditRulesZone, CheckZoneCorrectsOrKeeps)
+TEST(DeviceEditRulesZone, CheckZonePassesOnlyAZoneOfTheRange)
 {
     struct Case {
         const char* text;
         bool strict;
         int32_t zoneCount;
         bool passed;
-        std::optional<int32_t> corrected;
     };
     const std::vector<Case> cases = {
-        {"", true, 500, false, std::nullopt},   {"", false, 500, true, std::nullopt},
-        {"-3", false, 500, false, 0},           {"0", true, 500, true, std::nullopt},
-        {"500", true, 500, true, std::nullopt}, {"501", true, 500, false, 500},
-        {"17", true, 16, false, 16},            {"16", true, 16, true, std::nullopt},
-        {"abc", false, 500, false, std::nullopt}, {"99999999999", true, 500, false, std::nullopt},
+        {"", true, 500, false},    {"", false, 500, true},   {"-3", false, 500, false}, {"0", true, 500, true},
+        {"500", true, 500, true},  {"501", true, 500, false}, {"17", true, 16, false},  {"16", true, 16, true},
+        {"abc", false, 500, false}, {"99999999999", true, 500, false},
     };
-    for (const Case& c : cases) {
-        const ZoneCheck check = CheckZoneText(c.text, c.strict, c.zoneCount);
-        EXPECT_EQ(check.Passed, c.passed) << c.text;
-        EXPECT_EQ(check.Corrected, c.corrected) << c.text;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckZoneText(c.text, c.strict, c.zoneCount).Passed, c.passed) << c.text;
 }
 
 // ---- Input action -----------------------------------------------------------------------

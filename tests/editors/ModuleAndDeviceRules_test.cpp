@@ -115,30 +115,22 @@ TEST(ZoneChecks, ChannelZoneCells)
     }
 }
 
-TEST(ZoneChecks, DeviceZoneFieldCorrectsNegativeAndTooHigh)
+// A zone outside 0 to the zone count fails and is never replaced by another.
+TEST(ZoneChecks, DeviceZoneFieldPassesOnlyAZoneOfTheRange)
 {
     struct Case {
         std::string text;
         bool emptyAllowed;
         int32_t zoneCount;
         bool valid;
-        std::optional<std::string> correction;
     };
     const std::vector<Case> cases = {
-        {"", false, 500, false, std::nullopt},
-        {"", true, 500, true, std::nullopt},
-        {"abc", true, 500, false, std::nullopt},
-        {"-3", false, 500, false, "0"},
-        {"501", false, 500, false, "500"},
-        {"17", false, 16, false, "16"},
-        {"16", false, 16, true, std::nullopt},
-        {"0", false, 500, true, std::nullopt},
+        {"", false, 500, false}, {"", true, 500, true},  {"abc", true, 500, false}, {"-3", false, 500, false},
+        {"501", false, 500, false}, {"17", false, 16, false}, {"16", false, 16, true},  {"0", false, 500, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ZoneFieldCheck check = ValidateZoneText(c.text, c.emptyAllowed, c.zoneCount);
-        EXPECT_EQ(check.Valid, c.valid);
-        EXPECT_EQ(check.Correction, c.correction);
+        EXPECT_EQ(ValidateZoneText(c.text, c.emptyAllowed, c.zoneCount).Valid, c.valid);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "editors/QrNode.h"
 #include "model/AssignedPanels.h"
 #include "model/IOChanFields.h"
+#include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -30,10 +31,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -399,6 +400,34 @@ TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
         EXPECT_EQ(network().Nodes->Buffer().getInt16(c.field), c.stored) << c.keys;
 }
 
+// A time box emptied is named with its range at OK, which stays open on it: the time is never
+// stored as the value it had before.
+TEST_F(NodeWindow, AnEmptiedTimeIsNamedAtOkNeverStoredAsBefore)
+{
+    const int32_t n = AddPanel(network(), "Times", "H", 2, 1);
+    edit(n);
+    window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
+    window.activateWindow();
+    QApplication::processEvents();
+    SpinEdit* sunday = window.updDayTimes[0][0];
+    sunday->setFocus();
+    QTest::keyClick(sunday, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(sunday, Qt::Key_Backspace);
+    QTest::keyClick(sunday, Qt::Key_Tab);
+    EXPECT_EQ(sunday->rawText(), QString());
+    window.pgcPanelSettings->setCurrentIndex(0);
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabDayNight);
+    EXPECT_EQ(prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Sunday Day Start Hour must be a number from 0 to 23")});
+    sunday->setFocus();
+    QTest::keyClicks(sunday, "6");
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OldDayNightTimes), 6);
+}
+
 TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
 {
     std::vector<int32_t> loops;
@@ -430,6 +459,33 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
     EXPECT_FALSE(window.CheckLoopSounderTones());
     EXPECT_TRUE(window.mSounderTones->isHidden());
     EXPECT_EQ(window.cmbTone[0]->count(), 3);
+}
+
+// A new panel of a second-type project has three tones to choose from: every tone box shows
+// one, Fault and Security the last (their defaults, tones 4 and 5, are not in the list), and
+// OK stores the tones shown.
+TEST_F(NodeWindow, ANewPanelOfThreeTonesShowsAToneInEveryBox)
+{
+    SetZephraMode(true);
+    window.SetNetwork(&network(), 0);
+    window.SetAddressList({"1", "2"});
+    window.SetNewPanelDefaults('U');
+    window.SetLocationList(network().RecentTexts);
+    window.txtPanelName->setText(QStringLiteral("Rorez Panel"));
+    window.InitNewPanel();
+    window.show();
+    ASSERT_TRUE(window.PageShown(window.tabOstaraOptions));
+    const int shown[7] = {0, 0, 0, 1, 2, 2, 2};
+    for (std::size_t i = 0; i < 7; ++i) {
+        ASSERT_EQ(window.cmbTone[i]->count(), 3);
+        EXPECT_EQ(window.cmbTone[i]->currentIndex(), shown[i]) << i;
+        EXPECT_FALSE(window.cmbTone[i]->currentText().isEmpty()) << i;
+    }
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->FindByAddress(1));
+    const RecordBuffer& r = network().Nodes->Buffer();
+    for (std::size_t i = 1; i < 7; ++i)
+        EXPECT_EQ(r.getInt16(NodeField::OtherTones + 2 * (i - 1)), shown[i] + 1) << i;
 }
 
 TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)

@@ -45,15 +45,10 @@ TEST_F(EditorTest, SharedSettersKeepToTheirLists)
     EXPECT_EQ(editor.speZone->rawText(), "0");
     editor.SetZone(500);
     EXPECT_EQ(editor.GetZone(), 500);
-    {
-        // Typing corrects a negative zone at once; a value set behind the handler's back still
-        // reads as -1.
-        const QSignalBlocker block(editor.speZone);
-        editor.speZone->setRawText("-4");
-        EXPECT_EQ(editor.GetZone(), -1);
-    }
+    // A negative zone is never made 0 behind the user's back: it reads as -1, for OK to name.
     editor.speZone->setRawText("-5");
-    EXPECT_EQ(editor.speZone->rawText(), "0");
+    EXPECT_EQ(editor.speZone->rawText(), "-5");
+    EXPECT_EQ(editor.GetZone(), -1);
 
     editor.SetInputDelay(125);
     EXPECT_EQ(editor.cmbInputDelay->currentText(), "120");
@@ -205,7 +200,7 @@ TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
     }
 }
 
-TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndABadZoneIsNamedAndKeepsTheWindowOpen)
+TEST_F(EditorTest, ZoneRefusesKeysBeyondItsRangeAndABadZoneIsNamedAndKeepsTheWindowOpen)
 {
     fillInput(editor, 11, 1, false);
     int result = show([this](TfrmEdit& f) {
@@ -215,9 +210,13 @@ TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndABadZoneIsNamedAndKeepsTheWindow
         EXPECT_GE(f.speZone->findChild<QLineEdit*>()->width(), metrics.horizontalAdvance(QStringLiteral("500")));
         EXPECT_GE(f.speZone->width(), f.speZone->minimumSizeHint().width());
 
-        QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(f.speZone, "501");
-        EXPECT_EQ(f.speZone->rawText(), "500");
+        // The keys that would take the zone past 500 or below 0 are refused as typed.
+        const std::pair<const char*, const char*> typed[] = {{"501", "50"}, {"9999", "99"}, {"-3", "3"}, {"500", "500"}};
+        for (const auto& [keys, shown] : typed) {
+            QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.speZone, keys);
+            EXPECT_EQ(f.speZone->rawText(), shown) << keys;
+        }
         EXPECT_TRUE(prompts.shown.empty()) << "typing alone shows no box";
         for (const char* bad : {"", "a"}) {
             prompts.clear();
@@ -240,8 +239,29 @@ TEST_F(EditorTest, ZoneIsCorrectedWhileTypingAndABadZoneIsNamedAndKeepsTheWindow
     prompts.clear();
     result = show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(editor.speZone->rawText(), "16");
+    EXPECT_EQ(editor.speZone->rawText(), "17") << "a zone out of the range is named, never changed";
     EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone can not be greater than 16"});
+}
+
+// "9999" typed into the zone box and OK: the zone given back is what the box shows, never the
+// project's last zone put in its place.
+TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
+{
+    for (const uint8_t networkType : {uint8_t{0}, uint8_t{1}}) {
+        SetNetworkType(networkType);
+        fillInput(editor, 11, 1, false);
+        QString shown;
+        const int result = show([&shown](TfrmEdit& f) {
+            QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.speZone, "9999");
+            shown = f.speZone->rawText();
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << int(networkType);
+        EXPECT_EQ(editor.speZone->rawText(), shown);
+        EXPECT_EQ(QString::number(editor.GetZone()), shown) << int(networkType);
+        EXPECT_NE(editor.GetZone(), ZoneCount()) << int(networkType);
+    }
 }
 
 TEST_F(EditorTest, CombinedStageDelaysWarnButClose)
@@ -381,6 +401,22 @@ TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
     editor.chkPrimoDefRM->setChecked(true);
     editor.chkprimoReset->setChecked(false);
     EXPECT_TRUE(editor.chbPrimoSil->isChecked());
+}
+
+// In a single-panel project the sensor page keeps its "Day" label beside the day box, as the
+// night box keeps "Night".
+TEST_F(EditorTest, SinglePanelSensorPageLabelsItsDayBox)
+{
+    SetNetworkType(1);
+    fillInput(editor, 11, 1, true);
+    show([](TfrmEdit& f) {
+        f.pgcEdit->setCurrentWidget(f.tabSensor);
+        ASSERT_TRUE(f.cmbDaySens->isVisible());
+        EXPECT_TRUE(f.lblDay->isVisible());
+        EXPECT_TRUE(f.lblNight->isVisible());
+        EXPECT_EQ(f.lblDay->text(), QStringLiteral("Day"));
+        f.cmdCancel->click();
+    });
 }
 
 TEST_F(EditorTest, ResetLeavesEveryGetterNeutral)

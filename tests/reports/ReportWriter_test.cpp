@@ -267,9 +267,13 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     nodes.Buffer().setUInt16(NodeField::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
     nodes.Buffer().setInt16(NodeField::CalibrationHour, 7);
     nodes.Buffer().setInt16(NodeField::CalibrationMinute, 5);
+    nodes.Buffer().setByte(NodeField::ModemFitted, 1);
+    nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0555");
     nodes.WriteCurrent();
 
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(main); });
+    EXPECT_EQ(cells(lineWith(text, ">Panel Modem Installed<")), (std::vector<std::string>{"Panel Modem Installed", "Yes"}));
+    EXPECT_EQ(cells(lineWith(text, ">Phone Number<")), (std::vector<std::string>{"Phone Number", "0555"}));
     EXPECT_EQ(cells(lineWith(text, ">Ring Mode<")), (std::vector<std::string>{"Ring Mode", "Hotel Mode"}));
     EXPECT_EQ(cells(lineWith(text, ">Calibration Time<")), (std::vector<std::string>{"Calibration Time", "07:05"}));
     EXPECT_EQ(cells(lineWith(text, ">Number of Zones<")), (std::vector<std::string>{"Number of Zones", "500"}));

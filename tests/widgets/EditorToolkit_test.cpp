@@ -95,13 +95,48 @@ TEST(SpinEdit, KeepsWhatWasTypedAndAnswersAValueOnlyForAWholeNumber)
         EXPECT_EQ(spin.value(), c.value) << c.text;
     }
 
-    // Typing is not corrected against the range either.
-    spin.setRawText(QString());
-    spin.setFocus();
-    QTest::keyClicks(&spin, QStringLiteral("-3"));
-    EXPECT_EQ(spin.rawText(), QStringLiteral("-3"));
-    spin.clearFocus();
-    EXPECT_EQ(spin.rawText(), QStringLiteral("-3"));
+}
+
+// A key that makes a number no further typing brings into the range is refused; a number
+// short of the range, or a text that is none, stays as typed for the dialog to name, and
+// leaving the box changes nothing.
+TEST(SpinEdit, RefusesTheKeysThatLeaveTheRangeForGood)
+{
+    struct Typed {
+        int32_t minimum, maximum;
+        const char* keys;
+        const char* shown;
+    };
+    const Typed typed[] = {
+        {0, 500, "9999", "99"},    {0, 500, "501", "50"},  {0, 500, "500", "500"}, {0, 500, "-3", "3"},
+        {6, 72, "5", "5"},         {6, 72, "100", "10"},   {-10, 10, "-11", "-1"}, {-10, 10, "-5", "-5"},
+        {0, 10, "ab", "ab"},       {0, 10, " 7", " 7"},    {0, 2147483647, "99999999999", "999999999"},
+    };
+    for (const Typed& t : typed) {
+        SpinEdit spin;
+        spin.setRange(t.minimum, t.maximum);
+        spin.setRawText(QString());
+        spin.setFocus();
+        QTest::keyClicks(&spin, QString::fromLatin1(t.keys));
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.shown)) << t.keys << " in " << t.minimum << ".." << t.maximum;
+        spin.clearFocus();
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.shown)) << t.keys;
+    }
+    // A text the program sets is shown as it is, and OK's message names the field and range.
+    SpinEdit spin;
+    spin.setRange(6, 72);
+    spin.setRawText(QStringLiteral("9999"));
+    EXPECT_EQ(spin.rawText(), QStringLiteral("9999"));
+    EXPECT_EQ(spin.RangeMessage(QStringLiteral("Standby Period")),
+              QStringLiteral("Standby Period must be a number from 6 to 72"));
+    for (const char* text : {"6", "72", " 48 "}) {
+        spin.setRawText(QString::fromLatin1(text));
+        EXPECT_TRUE(spin.RangeMessage(QStringLiteral("Standby Period")).isEmpty()) << text;
+    }
+    for (const char* text : {"", "5", "x"}) {
+        spin.setRawText(QString::fromLatin1(text));
+        EXPECT_FALSE(spin.InRange()) << text;
+    }
 }
 
 TEST(SpinEdit, StepsStayInsideTheRange)

@@ -123,6 +123,26 @@ TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
     EXPECT_FALSE(window.Adds().cmdlstDisco->isHidden());
 }
 
+// The palettes of the site, a panel and a loop show each entry with its picture, as the
+// cause-and-effect entries are; the filter buttons of a 'U' loop go with the project closed.
+TEST_F(PaletteAndPickersTest, PalettesShowPicturesAndTheFiltersGoWithTheProject)
+{
+    TfrmMain& window = open();
+    for (const std::string& key : {MakeItemKey('A', 0), MakeItemKey('B', aPanel), MakeItemKey('C', aLoops.at(0))}) {
+        SelectTreeKey(window, key);
+        ASSERT_GT(window.lstAdd->count(), 0) << key;
+        for (int i = 0; i < window.lstAdd->count(); ++i)
+            EXPECT_FALSE(window.lstAdd->item(i)->icon().isNull()) << key << ": " << window.lstAdd->item(i)->text().toStdString();
+    }
+    SetZephraMode(true);
+    SelectTreeKey(window, MakeItemKey('C', uLoops.at(0)));
+    ASSERT_FALSE(window.Adds().pnlApollo->isHidden());
+    window.mnuClose->trigger();
+    ASSERT_FALSE(window.Project().IsOpen());
+    EXPECT_TRUE(window.Adds().pnlApollo->isHidden()) << "\"Intelligent\" and \"Wireless\" with no project";
+    EXPECT_FALSE(window.Adds().cmdLoop->isVisibleTo(&window));
+}
+
 TEST_F(PaletteAndPickersTest, ChangeDeviceTypeHidesTheAddressListAndAddingBringsItBack)
 {
     TfrmMain& window = open();

@@ -130,15 +130,15 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
         {"B0",
          {"Name/150", "Details/150", "Loop Current/190", "Usage/200"},
          {"C0 | Loop 1 | 2 | 5 Devices Installed;100.0% Loop Sounder Current Used",
-          "C1 | Loop 2 | 26 | 0 Device Installed;102.6% Loop Sounder Current Used", "q0 | Modem | 28 | 555",
+          "C1 | Loop 2 | 26 | 0 Devices Installed;102.6% Loop Sounder Current Used", "q0 | Modem | 28 | 555",
           "o0 | Panel I/O | 23 |", "H0 | Module | 3 |", "H1 | Module | 29 |", "H2 | Module | 29 |"}},
         {"B1",
          {"Name/150", "Details/150", "-/0"},
-         {"C2 | Loop 1 | 2 | 1 Device Installed", "C3 | Loop 2 | 27 | 0 Device Installed",
+         {"C2 | Loop 1 | 2 | 1 Device Installed", "C3 | Loop 2 | 27 | 0 Devices Installed",
           "v1 | Dialer | 50 | 01000;01001;01002;01003", "o1 | Panel I/O | 23 |"}},
         {"B2",
          {"Name/150", "Details/150", "Radio Device Status/300"},
-         {"C4 | Loop 1 | 27 | 0 Device Installed;", // an empty loop has no radio status
+         {"C4 | Loop 1 | 27 | 0 Devices Installed;", // an empty loop has no radio status
           "C5 | Loop 2 | 2 | 1 Device Installed;0 Radio Devices Installed", "o2 | Panel I/O | 23 |"}},
         {"B3", {"LCD Name/150", "LCD Address/80", "LCD Location Text/300"}, {"B3 | Repeater | 25 | 04;"}},
     };

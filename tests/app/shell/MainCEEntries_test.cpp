@@ -40,12 +40,13 @@ namespace {
 
 class MainCEEntriesTest : public ::testing::Test {
 protected:
-    // The small site; with `testPoint` its first loop point is programmed "Test Mode".
-    TfrmMain& open(bool testPoint)
+    // The small site; with `testPoint` its first loop point is programmed "Test Mode", with
+    // `disablementPoint` its second "Disablement".
+    TfrmMain& open(bool testPoint, bool disablementPoint = false)
     {
         // The mode change's lists are emptied so that the project's totals leave room.
-        const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
-            BuildSmallSite(network);
+        const std::string project = bench.makeProject("Site.qsn", [this](TNetwork& network) {
+            site = BuildSmallSite(network);
             EmptyModeChangeLists(network, 0);
         });
         TfrmMain& window = bench.openProject(project);
@@ -55,16 +56,25 @@ protected:
             points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(TestModeFunctionCode));
             EXPECT_TRUE(points.WriteCurrent());
         }
+        if (disablementPoint) {
+            TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
+            EXPECT_TRUE(points.Read(site.subDevices.at(1)));
+            points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
+            EXPECT_TRUE(points.WriteCurrent());
+        }
         return window;
     }
     MainWindowBench bench;
+    BuiltSite site;
 };
 
-TEST_F(MainCEEntriesTest, TheDisablementWarningStillOpensTheWizard)
+// The warning tells the user to set an input's action and start again: the wizard, whose first
+// page could not go on without a cause, stays closed.
+TEST_F(MainCEEntriesTest, TheDisablementWarningLeavesTheWizardClosed)
 {
     TfrmMain& window = open(false);
     ModalScript script;
-    bool empty = false;
+    bool wizardShown = false;
     script.then<TfrmCETotal>([](TfrmCETotal& summary) {
               ASSERT_GE(summary.lstCE->count(), 2);
               summary.lstCE->setCurrentRow(1);
@@ -72,13 +82,13 @@ TEST_F(MainCEEntriesTest, TheDisablementWarningStillOpensTheWizard)
               summary.cmdOK->click();
           })
         .then<TfrmCEDis>([&](TfrmCEDis& wizard) {
-            empty = wizard.CauseListsEmpty();
+            wizardShown = true;
             wizard.cmdCancel->click();
         });
     window.actNewCE->setEnabled(true);
     window.actNewCE->trigger();
-    EXPECT_EQ(script.titles.size(), 2u);
-    EXPECT_TRUE(empty);
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_FALSE(wizardShown);
     // The warning says what to do to have causes to offer.
     const std::vector<QString> warnings = bench.prompts.messages(MessageKind::Warning);
     ASSERT_EQ(warnings.size(), 1u);
@@ -89,7 +99,7 @@ TEST_F(MainCEEntriesTest, TheDisablementWarningStillOpensTheWizard)
 
 TEST_F(MainCEEntriesTest, Limits)
 {
-    TfrmMain& window = open(true);
+    TfrmMain& window = open(true, true);
     TNetwork& network = window.GetNetwork();
     struct Case {
         int networkType;

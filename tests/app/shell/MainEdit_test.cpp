@@ -302,9 +302,13 @@ TEST_F(MainEditTest, ReusedWindowsOpenWithTheFocusOnTheirFirstInput)
         EXPECT_FALSE(dialog.isHidden()); // the blank went into the name
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
     });
+    ASSERT_FALSE(window.Project().IsModified());
     window.mnuSiteDetails->trigger();
+    EXPECT_FALSE(window.Project().IsModified()) << "OK without a change";
+    EXPECT_NE(window.StatusText(2), QStringLiteral("Modified"));
     window.mnuSiteDetails->trigger();
     EXPECT_EQ(window.GetNetwork().SiteName, "East Wing");
+    EXPECT_TRUE(window.Project().IsModified());
 
     // The same for the panel I/O window, whose first input is its inputs grid.
     ModalScript more;

@@ -11,6 +11,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"
+#include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -412,6 +413,13 @@ TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)
     bench.prompts.clear();
     window.NewIOModuleFromTaskPane();
     EXPECT_TRUE(bench.prompts.shown.empty());
+    // It has room for one panel: "Add a Panel" until it has it, then no more.
+    EXPECT_FALSE(window.frmTask->lbladdpnl->isHidden());
+    ASSERT_GE(AddPanel(window.GetNetwork(), "Lite", "H", 1, 1), 0);
+    window.UpdateCommandState();
+    EXPECT_TRUE(window.frmTask->lbladdpnl->isHidden());
+    window.CloseProject();
+    EXPECT_FALSE(window.frmTask->lbladdpnl->isHidden()) << "the next project may need a panel";
 }
 
 TEST(TfrmTaskPane, DraggedByAFreeSpotItStaysInsideUnlessSnapped)

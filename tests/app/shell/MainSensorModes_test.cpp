@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -242,6 +244,39 @@ TEST_F(MainSensorModesTest, ModesSetInTheManagerShowInTheEditorAfterReopeningAnd
     EXPECT_EQ(wire, (std::vector<std::vector<int32_t>>{{3, 2, 0, 0}, {4, 1, 2, 1}}));
     EXPECT_EQ(edit(readBack, OpticalAddress), optical);
     EXPECT_EQ(edit(readBack, MultiAddress), multi);
+}
+
+} // namespace
+
+namespace {
+
+// The Sensor Properties page of a `U` sensor keeps its rows at the top: no caption is
+// stretched over a large empty area above the lists it names.
+TEST_F(MainSensorModesTest, TheSensorPageKeepsItsRowsAtTheTop)
+{
+    const std::string project = bench.makeProject("Site.qsn", buildUSite);
+    TfrmMain& window = bench.openProject(project);
+    SetZephraMode(true);
+    for (const int32_t address : {OpticalAddress, MultiAddress}) {
+        const std::string key = deviceKey(window, address);
+        SelectItemRecord(window.GetNetwork(), key);
+        ModalScript script;
+        script.then<TfrmEdit>([&](TfrmEdit& f) {
+            f.pgcEdit->setCurrentWidget(f.tabSensor);
+            QApplication::processEvents();
+            for (QLabel* label : f.tabSensor->findChildren<QLabel*>()) {
+                if (!label->isVisible())
+                    continue;
+                EXPECT_LE(label->height(), label->sizeHint().height() + f.cmbDaySens->height())
+                    << address << ": " << label->text().toStdString();
+            }
+            const int rowsTop = f.cmbDaySens->mapTo(f.bevSensitivity, QPoint()).y();
+            EXPECT_LE(rowsTop, f.lblUnits->sizeHint().height() + 3 * f.cmbDaySens->height()) << address;
+            f.cmdCancel->click();
+        });
+        window.Editing().EditItem(key, "");
+        EXPECT_EQ(script.titles.size(), 1u);
+    }
 }
 
 } // namespace

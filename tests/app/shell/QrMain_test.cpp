@@ -466,6 +466,15 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     EXPECT_EQ(reopenCaptions(window), both);
     emit window.mnuReopen->aboutToShow();
     EXPECT_EQ(reopenCaptions(window), both);
+    // Shown, the menu underlines a letter of each file's name, none of its folders (the "h" of
+    // "/home/" was).
+    window.mnuReopen->popup(QPoint(0, 0));
+    for (QAction* item : window.mnuReopen->actions()) {
+        const qsizetype name = item->text().lastIndexOf(QLatin1Char('/')) + 1;
+        EXPECT_TRUE(MnemonicOf(item->text().left(name)).isNull()) << item->text().toStdString();
+        EXPECT_FALSE(MnemonicOf(item->text().mid(name)).isNull()) << item->text().toStdString();
+    }
+    window.mnuReopen->hide();
     EXPECT_EQ(startPageRows(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
     EXPECT_EQ(window.lstAdd->count(), 2);
 
