@@ -104,7 +104,6 @@ void TfrmPrint::buildUi()
     setWindowTitle(QStringLiteral("Print Network Config"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowState(windowState() | Qt::WindowMaximized);
 
     actBack = new QAction(QStringLiteral("Back"), this);
     actBack->setToolTip(QStringLiteral("Back to Corvex"));
@@ -475,6 +474,17 @@ void TfrmPrint::showPart(std::size_t begin, std::size_t end, bool follow)
             lsvOptions->setCurrentRow(i);
             break;
         }
+}
+
+void TfrmPrint::setVisible(bool visible)
+{
+    // Maximised as it is shown, not when made: setting a window's state gives it (and so its
+    // parent, the main window) a native window at once, and the main window made native before
+    // its stored place is given takes that place as its inside's, not its frame's, so under a
+    // window manager it opened a title bar higher at each start.
+    if (visible && isHidden())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    QDialog::setVisible(visible);
 }
 
 void TfrmPrint::showEvent(QShowEvent* event)

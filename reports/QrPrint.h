@@ -124,6 +124,8 @@ public:
     QAction* actPreviousPart = nullptr;
     QAction* actNextPart = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

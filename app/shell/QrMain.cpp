@@ -805,6 +805,10 @@ void TfrmMain::FormShow()
     if (m_maximiseAtShow) {
         m_maximiseAtShow = false;
         setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        // The stored place was fitted to the screen before the frame around the window was
+        // known; fitted again now that it may be.
+        KeepWithinScreen(*this);
     }
     if (frmTaskPane) {
         frmTaskPane->setVisible(m_settings.TaskPaneVis);

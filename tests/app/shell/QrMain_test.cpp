@@ -217,6 +217,10 @@ TEST(TfrmMain, StoredBoundsLargerThanTheScreenAreFittedToIt)
     bench.setSetting("Settings/frmWidth", available.width() + 20);
     bench.setSetting("Settings/frmHeight", available.height() + 100);
     TfrmMain& window = bench.window();
+    // Placed before it has a native window, so that the stored place is its frame's: a window
+    // already made native takes it as its inside's, and under a window manager opened a title
+    // bar higher at each start (the window manager's own test is scripts/window-place).
+    EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created));
     window.show();
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
