@@ -1,5 +1,6 @@
 #include "model/VNetwork.h"
 
+#include "platform/BareName.h"
 #include "platform/FileWrite.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -58,6 +60,14 @@ bool addChecked(int32_t& counter, int32_t delta)
     return true;
 }
 
+// The header's first line: the edition the project is of.
+std::string editionLine(bool lite)
+{
+    if (lite)
+        return LiteEditionName();
+    return NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle();
+}
+
 } // namespace
 
 std::string UniqueEntryName(const std::string& wanted, const std::function<bool(const std::string&)>& taken)
@@ -76,13 +86,64 @@ std::string UniqueEntryName(const std::string& wanted, const std::function<bool(
 
 bool IsBareTableFileName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    if (name.find_first_of("/\\") != std::string::npos || name.find(':') != std::string::npos)
-        return false;
-    if (name.find("..") != std::string::npos)
-        return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return IsSafeBareName(name);
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character that starts at `at`, or 0.
+std::size_t utf8CharLength(const std::string& text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong and out-of-range forms are not UTF-8 either.
+    const unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string TableFilePrefix(const std::string& headerFileName)
+{
+    constexpr std::size_t PrefixBytes = 2;
+    std::size_t end = 0;
+    while (end < PrefixBytes && end < headerFileName.size()) {
+        const std::size_t length = utf8CharLength(headerFileName, end);
+        if (length == 0)
+            return headerFileName.substr(0, PrefixBytes);
+        end += length;
+    }
+    return headerFileName.substr(0, end);
+}
+
+std::string TableNamesProblem(const std::string& headerFileName)
+{
+    const std::string prefix = TableFilePrefix(headerFileName);
+    if (prefix.find_first_of("\r\n") != std::string::npos)
+        return "A project file name may not begin with a line break.";
+    for (const char* base : BaseNames)
+        if (!IsBareTableFileName(prefix + base))
+            return "The name \"" + prefix + base + "\" cannot be stored as a file of the project.";
+    return {};
 }
 
 std::string ResolveInFolder(const std::string& folder, const std::string& name)
@@ -110,7 +171,7 @@ void TNetwork::SetHost(ModelHost* host)
 
 std::string TNetwork::tableFilePrefix() const
 {
-    return fileNameOf(HeaderPath).substr(0, 2);
+    return TableFilePrefix(fileNameOf(HeaderPath));
 }
 
 void TNetwork::setTableNames(const std::string& prefix)
@@ -180,7 +241,16 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
         return false;
     ProjectPath = projectPath;
+    applyProjectKind(editionLine(lite));
     return true;
+}
+
+void TNetwork::applyProjectKind(const std::string& edition)
+{
+    const bool single = edition == SinglePanelEditionName();
+    m_host->SetLiteProject(edition == LiteEditionName());
+    SetNetworkType(single ? 1 : 0);
+    SetZephraMode(!single && LowerFileExt(ProjectPath) == ".qsv");
 }
 
 bool TNetwork::readHeader(int32_t& result)
@@ -198,9 +268,7 @@ bool TNetwork::readHeader(int32_t& result)
         result = lines.empty() ? OpenBadHeader : OpenBadEdition;
         return false;
     }
-    m_host->SetLiteProject(edition == LiteEditionName());
-    if (edition == SinglePanelEditionName())
-        SetNetworkType(1);
+    applyProjectKind(edition);
     line(); // the writing program's version
     if (line() != CurrentHeaderVersion) {
         result = OpenBadEdition;
@@ -437,10 +505,7 @@ bool TNetwork::WriteHeader(bool lite)
 {
     std::ostringstream out;
     auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
-    if (lite)
-        put(LiteEditionName());
-    else
-        put(NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle());
+    put(editionLine(lite));
     put(ProgramVersion());
     put(CurrentHeaderVersion);
     put(SiteName);
