@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "support/SiteBuilder.h"
+#include "support/TextConfiguration.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/RadioGroup.h"
@@ -47,19 +48,6 @@ namespace fs = std::filesystem;
 
 enum class Kind { Network, Rorez, Single };
 
-// A text configuration of the first protocol with one photo sensor at address 5.
-std::string textConfiguration()
-{
-    std::string text = "CORVEX\r\n0\r\nWarehouse#\r\n1234\r\n10~0\r\n";
-    text += "480~1020~480~1020~480~1020~480~1020~480~1020~480~1020~480~1020\r\n0\r\n12\r\n";
-    for (int i = 0; i < 16; ++i)
-        text += "0~\r\n";
-    for (int i = 0; i < 24; ++i)
-        text += "0~0~\r\n";
-    text += "1\r\n5~136~\r\n2~0~20~Dock#\r\n0\r\n0\r\n";
-    return text;
-}
-
 class MainProjectKindTest : public ::testing::Test {
 protected:
     struct Path {
@@ -79,7 +67,7 @@ protected:
         SetNetworkType(0);
         ASSERT_FALSE(net.empty() || rorez.empty() || solo.empty());
         text = bench.projectPath("Text.vkq");
-        std::ofstream(text, std::ios::binary) << textConfiguration();
+        std::ofstream(text, std::ios::binary) << SinglePanelTextConfiguration();
 
         // Each is opened once, so that the recent lists (the Reopen menu, the start page) hold it.
         TfrmMain& window = bench.window();
