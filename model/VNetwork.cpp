@@ -14,10 +14,12 @@
 #include <sstream>
 
 #include "model/Edition.h"
+#include "model/CursorKeeper.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
+#include "model/SiteWalk.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -58,6 +60,27 @@ bool addChecked(int32_t& counter, int32_t delta)
         return false;
     counter = result;
     return true;
+}
+
+// The second network kind of an opened project: its panels say it when they are all of one
+// family (U panels, or H and A panels); a site without loop panels, or with both, goes by
+// `byFileType`. A read-back of Ostara panels into a ".qsv" file keeps the first kind.
+bool openedSecondKind(TNetwork& network, bool byFileType)
+{
+    if (NetworkType() == 1 || !network.Nodes)
+        return false;
+    bool second = false;
+    bool first = false;
+    const KeptSiteCursors kept(network);
+    TNetNode& nodes = *network.Nodes;
+    for (const int32_t panel : LivePanelRecords(nodes)) {
+        if (!nodes.Read(panel))
+            continue;
+        const char letter = nodes.GetProtocol();
+        second = second || letter == 'U';
+        first = first || letter == 'H' || letter == 'A';
+    }
+    return second == first ? byFileType : second;
 }
 
 // The header's first line: the edition the project is of.
@@ -471,6 +494,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         return result;
     if (!openTables(result))
         return result;
+    SetZephraMode(openedSecondKind(*this, ZephraMode()));
 
     if (NotesPath.empty()) {
         NotesPath = Folder + "Notes.txt";

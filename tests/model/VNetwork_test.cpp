@@ -4,6 +4,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -418,6 +419,31 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
             network.CloseAll();
         }
     }
+    // Panels all of one family say the second kind whatever the file's type (a read-back of
+    // Ostara panels into a ".qsv" file); a site with both goes by the file's type.
+    editHeader(1, "Corvex");
+    ASSERT_EQ(reopen(), 19);
+    const int32_t ostara = AddPanel(network, "Ostara", "H", 2, 1);
+    ASSERT_GE(ostara, 0);
+    network.WriteHeader(false);
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsv", "", true), 0);
+    EXPECT_FALSE(ZephraMode());
+    ASSERT_GE(AddPanel(network, "Rorez", "U", 2, 2), 0);
+    ASSERT_TRUE(network.DeleteNode(ostara));
+    network.WriteHeader(false);
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsn", "", true), 0);
+    EXPECT_TRUE(ZephraMode());
+    ASSERT_GE(AddPanel(network, "Apollo", "A", 2, 3), 0);
+    network.WriteHeader(false);
+    network.CloseAll();
+    for (const char* project : {"/p/Site.qsn", "/p/Site.qsv"}) {
+        EXPECT_EQ(network.OpenConfiguration(header(), project, "", true), 0);
+        EXPECT_EQ(ZephraMode(), LowerFileExt(project) == ".qsv") << project;
+        network.CloseAll();
+    }
+
     // A new project is of the kind it is made as, and of its file's type.
     SetZephraMode(true);
     SetNetworkType(0);
