@@ -168,8 +168,8 @@ private:
     bool tableFilesDistinct() const;
     // Sets every program-wide fact that follows the project from the project itself: lite and
     // single panel from its header's edition line, the second network kind from its file's
-    // extension (".qsv"). Run by every open and every new project, so nothing of the project
-    // before is left.
+    // extension (".qsv"; an open then lets panels all of one family decide it). Run by every
+    // open and every new project, so nothing of the project before is left.
     void applyProjectKind(const std::string& edition);
 
     // Held through a pointer so that this header needs only the host's name.
