@@ -14,6 +14,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/StoredRanges.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -43,6 +44,27 @@ constexpr int32_t RepeaterMaskBound = 127;
 constexpr int32_t CEProgressIndex = 35;
 constexpr const char* NoData = "No data sent from panel";
 constexpr const char* InvalidData = "Invalid data from panel";
+
+// What of a sub-address the project could not hold, in words for the transfer's list; empty
+// when it holds every value.
+// A value a panel answered that the project cannot hold, in words for the transfer's list.
+std::string outside(const char* what, int32_t value)
+{
+    return std::string(what) + " " + std::to_string(value) + " is outside what the project can hold";
+}
+
+std::string valueOutOfRange(const SubAddressFields& f, bool delayCase)
+{
+    if (!SubDeviceKindRange.Holds(f.IOType))
+        return outside("the sub type", f.IOType);
+    if (!SubAddressInputActionRange.Holds(f.InputFunction))
+        return outside("the input action", f.InputFunction);
+    if (!SubAddressActionMessageRange.Holds(f.ActionMessage))
+        return outside("the action message", f.ActionMessage);
+    if (!delayCase && !SubAddressInputDelayRange.Holds(f.V))
+        return outside("the input delay", f.V);
+    return {};
+}
 
 std::string str(int32_t v)
 {
@@ -886,6 +908,12 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
         return;
     }
+    // A value the project cannot hold is left out, and the transfer says so: stored, it would
+    // make the open's full check refuse the project or put another value in its place.
+    if (const std::string refused = valueOutOfRange(*f, delayCase); !refused.empty()) {
+        line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
+        return;
+    }
     RecordBuffer& r = subs.Buffer();
     r.setInt16(SubDevField::Zone, static_cast<int16_t>(f->Zone));
     r.setInt16(SubDevField::Kind, static_cast<int16_t>(f->IOType));
@@ -971,6 +999,16 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
     if (!f) {
         m_commands.EndTransferUi();
         line(what + " " + InvalidData);
+        return;
+    }
+    const std::string refused = !LocalInputActionRange.Holds(f->InputFunction)
+                                    ? outside("the input action", f->InputFunction)
+                                : !LocalInputActionMessageRange.Holds(f->ActionMessage)
+                                    ? outside("the action message", f->ActionMessage)
+                                : !LocalInputDelayRange.Holds(f->InputDelay) ? outside("the input delay", f->InputDelay)
+                                                                             : std::string();
+    if (!refused.empty()) {
+        line(what + " left out: " + refused);
         return;
     }
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
@@ -1085,6 +1123,15 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             m_commands.EndTransferUi();
             line(where + "Channel " + " " + str(c) + InvalidData);
             return;
+        }
+        const std::string refused = !ChannelInputActionRange.Holds(ch->InputFunction)
+                                        ? outside("the input action", ch->InputFunction)
+                                    : !ChannelActionMessageRange.Holds(ch->ActionMessage)
+                                        ? outside("the action message", ch->ActionMessage)
+                                        : std::string();
+        if (!refused.empty()) {
+            line(where + " Channel " + str(c) + " left out: " + refused);
+            continue;
         }
         if (ch->Output)
             channels.InitOutput(f->Type, moduleRecord, c);

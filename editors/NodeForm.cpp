@@ -433,6 +433,12 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
 
     if (c.NewPanel) {
+        const std::string refusal = PanelFamilyRefusal(c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
+        if (!refusal.empty()) {
+            prompts.showMessage(MessageKind::Information, refusal);
+            outcome.Refusal = NodeOkRefusal::PanelFamily;
+            return outcome;
+        }
         const std::string name = repeater ? form.LcdName : form.PanelName;
         if (!network.AddNode(name, c.ProtocolText, NetworkType(), false, false)) {
             prompts.showMessage(MessageKind::Error, PanelLimitMessage);

@@ -114,7 +114,7 @@ struct NodeOkContext {
 };
 
 // Where a refusal leaves the user.
-enum class NodeOkRefusal { None, ClassB, DayTimes, Address, AddressKept, Loops, PanelLimit, WriteFailed };
+enum class NodeOkRefusal { None, ClassB, DayTimes, Address, AddressKept, Loops, PanelLimit, PanelFamily, WriteFailed };
 
 struct NodeOkOutcome {
     NodeOkRefusal Refusal = NodeOkRefusal::None;

@@ -99,6 +99,24 @@ bool IsClassTransferSkipped() { return false; }
 uint8_t NetworkType() { return edition().networkType; }
 void SetNetworkType(uint8_t type) { edition().networkType = type; }
 
+std::string PanelFamilyRefusal(char letter)
+{
+    const bool repeater = letter == '0' || letter == 'L';
+    if (NetworkType() == 1) {
+        if (letter == 'H' || letter == 'A')
+            return {};
+        return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";
+    }
+    if (ZephraMode()) {
+        if (letter == 'U' || repeater)
+            return {};
+        return "Unable to add Panel\rA Rorez project holds Rorez panels and repeaters only";
+    }
+    if (letter == 'H' || letter == 'A' || repeater)
+        return {};
+    return "Unable to add Panel\rThis project holds Ostara and Apollo panels and repeaters only";
+}
+
 int32_t MemorySize() { return edition().memorySize; }
 void SetMemorySize(int32_t size) { edition().memorySize = std::clamp(size, 0, 2); }
 

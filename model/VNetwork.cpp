@@ -1,5 +1,6 @@
 #include "model/VNetwork.h"
 
+#include "platform/BareName.h"
 #include "platform/FileWrite.h"
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include <sstream>
 
 #include "model/Edition.h"
+#include "model/CursorKeeper.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
+#include "model/SiteWalk.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -26,6 +29,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -58,6 +62,35 @@ bool addChecked(int32_t& counter, int32_t delta)
     return true;
 }
 
+// The second network kind of an opened project: its panels say it when they are all of one
+// family (U panels, or H and A panels); a site without loop panels, or with both, goes by
+// `byFileType`. A read-back of Ostara panels into a ".qsv" file keeps the first kind.
+bool openedSecondKind(TNetwork& network, bool byFileType)
+{
+    if (NetworkType() == 1 || !network.Nodes)
+        return false;
+    bool second = false;
+    bool first = false;
+    const KeptSiteCursors kept(network);
+    TNetNode& nodes = *network.Nodes;
+    for (const int32_t panel : LivePanelRecords(nodes)) {
+        if (!nodes.Read(panel))
+            continue;
+        const char letter = nodes.GetProtocol();
+        second = second || letter == 'U';
+        first = first || letter == 'H' || letter == 'A';
+    }
+    return second == first ? byFileType : second;
+}
+
+// The header's first line: the edition the project is of.
+std::string editionLine(bool lite)
+{
+    if (lite)
+        return LiteEditionName();
+    return NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle();
+}
+
 } // namespace
 
 std::string UniqueEntryName(const std::string& wanted, const std::function<bool(const std::string&)>& taken)
@@ -76,13 +109,64 @@ std::string UniqueEntryName(const std::string& wanted, const std::function<bool(
 
 bool IsBareTableFileName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    if (name.find_first_of("/\\") != std::string::npos || name.find(':') != std::string::npos)
-        return false;
-    if (name.find("..") != std::string::npos)
-        return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return IsSafeBareName(name);
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character that starts at `at`, or 0.
+std::size_t utf8CharLength(const std::string& text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong and out-of-range forms are not UTF-8 either.
+    const unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string TableFilePrefix(const std::string& headerFileName)
+{
+    constexpr std::size_t PrefixBytes = 2;
+    std::size_t end = 0;
+    while (end < PrefixBytes && end < headerFileName.size()) {
+        const std::size_t length = utf8CharLength(headerFileName, end);
+        if (length == 0)
+            return headerFileName.substr(0, PrefixBytes);
+        end += length;
+    }
+    return headerFileName.substr(0, end);
+}
+
+std::string TableNamesProblem(const std::string& headerFileName)
+{
+    const std::string prefix = TableFilePrefix(headerFileName);
+    if (prefix.find_first_of("\r\n") != std::string::npos)
+        return "A project file name may not begin with a line break.";
+    for (const char* base : BaseNames)
+        if (!IsBareTableFileName(prefix + base))
+            return "The name \"" + prefix + base + "\" cannot be stored as a file of the project.";
+    return {};
 }
 
 std::string ResolveInFolder(const std::string& folder, const std::string& name)
@@ -110,7 +194,7 @@ void TNetwork::SetHost(ModelHost* host)
 
 std::string TNetwork::tableFilePrefix() const
 {
-    return fileNameOf(HeaderPath).substr(0, 2);
+    return TableFilePrefix(fileNameOf(HeaderPath));
 }
 
 void TNetwork::setTableNames(const std::string& prefix)
@@ -180,7 +264,16 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
         return false;
     ProjectPath = projectPath;
+    applyProjectKind(editionLine(lite));
     return true;
+}
+
+void TNetwork::applyProjectKind(const std::string& edition)
+{
+    const bool single = edition == SinglePanelEditionName();
+    m_host->SetLiteProject(edition == LiteEditionName());
+    SetNetworkType(single ? 1 : 0);
+    SetZephraMode(!single && LowerFileExt(ProjectPath) == ".qsv");
 }
 
 bool TNetwork::readHeader(int32_t& result)
@@ -198,9 +291,7 @@ bool TNetwork::readHeader(int32_t& result)
         result = lines.empty() ? OpenBadHeader : OpenBadEdition;
         return false;
     }
-    m_host->SetLiteProject(edition == LiteEditionName());
-    if (edition == SinglePanelEditionName())
-        SetNetworkType(1);
+    applyProjectKind(edition);
     line(); // the writing program's version
     if (line() != CurrentHeaderVersion) {
         result = OpenBadEdition;
@@ -403,6 +494,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         return result;
     if (!openTables(result))
         return result;
+    SetZephraMode(openedSecondKind(*this, ZephraMode()));
 
     if (NotesPath.empty()) {
         NotesPath = Folder + "Notes.txt";
@@ -437,10 +529,7 @@ bool TNetwork::WriteHeader(bool lite)
 {
     std::ostringstream out;
     auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
-    if (lite)
-        put(LiteEditionName());
-    else
-        put(NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle());
+    put(editionLine(lite));
     put(ProgramVersion());
     put(CurrentHeaderVersion);
     put(SiteName);

@@ -166,6 +166,11 @@ private:
     bool openTables(int32_t& result);
     bool readHeader(int32_t& result);
     bool tableFilesDistinct() const;
+    // Sets every program-wide fact that follows the project from the project itself: lite and
+    // single panel from its header's edition line, the second network kind from its file's
+    // extension (".qsv"; an open then lets panels all of one family decide it). Run by every
+    // open and every new project, so nothing of the project before is left.
+    void applyProjectKind(const std::string& edition);
 
     // Held through a pointer so that this header needs only the host's name.
     std::unique_ptr<SilentModelHost> m_silentHost;
@@ -178,8 +183,19 @@ private:
 std::string UniqueEntryName(const std::string& wanted, const std::function<bool(const std::string&)>& taken);
 
 // Whether a table file name taken from a header is a bare name that stays inside the
-// working folder (no separator of either kind, no "..", no drive, not empty).
+// working folder: the archive's own rule for a bare name (platform/BareName.h), so what a
+// save packs is what an open accepts. A name that begins with ".." ("..Node.vdb", from a
+// project named "..x") is one file in the folder, not a way out of it.
 bool IsBareTableFileName(const std::string& name);
+// The prefix a new project's table files take from its header file's name: its first two
+// bytes; when the second byte falls inside a UTF-8 character that the name spells whole, the
+// prefix runs to that character's end ("aé" of "aébc.vqr", "€" of "€uro.vqr"), so a table
+// name never begins with half a character. A name that is not UTF-8 keeps its two bytes.
+std::string TableFilePrefix(const std::string& headerFileName);
+// Why a new project of this header file name could not be stored and opened again, in words
+// for the user; empty when it can. The tables' names are lines of the header file, so their
+// prefix cannot hold a line break; every other byte a bare name may hold is stored.
+std::string TableNamesProblem(const std::string& headerFileName);
 // Finds `name` in `folder`, matching letter case loosely when the exact name is absent;
 // answers the path to use (the exact name when nothing matches).
 std::string ResolveInFolder(const std::string& folder, const std::string& name);

@@ -19,6 +19,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
+#include "model/StoredRanges.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -38,10 +39,6 @@ constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
 constexpr int32_t MaxPanelLoops = 4;
 constexpr int32_t MaxLiveLoopRecords = 5;
-constexpr int32_t MaxAction = 25;
-constexpr int32_t MaxActionMessage = 25;
-constexpr int32_t MaxIOActionMessage = 20;
-constexpr int32_t MaxInputDelaySeconds = 120;
 constexpr int16_t VNetworkValidateKindSensor = 2;
 constexpr int16_t KindCallPoint = 3;
 constexpr int16_t VNetworkValidateKindInput = 5;
@@ -450,11 +447,11 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
         }
     }
 
-    if (point.getInt16(F::InputAction) > MaxAction)
+    if (!SubAddressInputActionRange.Holds(point.getInt16(F::InputAction)))
         point.setInt16(F::InputAction, 1);
-    if (point.getInt16(F::ActionMessage) > MaxActionMessage)
+    if (!SubAddressActionMessageRange.Holds(point.getInt16(F::ActionMessage)))
         point.setInt16(F::ActionMessage, 1);
-    if (point.getInt16(F::InputDelay) > MaxInputDelaySeconds)
+    if (!SubAddressInputDelayRange.Holds(point.getInt16(F::InputDelay)))
         point.setInt16(F::InputDelay, 0);
     if (!(point == before))
         m_subDevices.WriteCurrent();
@@ -478,7 +475,7 @@ int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
         }
         repairSubAddress(type, s);
         const int16_t kind = m_subDevices.GetKind();
-        if (kind < 0 || kind >= SubDeviceKindCount) {
+        if (!SubDeviceKindRange.Holds(kind)) {
             m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
             return ValidationSubDeviceKind;
         }
@@ -505,7 +502,7 @@ int32_t Validator::checkDevices(int32_t panel)
             if (!m_devices.Read(device))
                 continue;
             type = m_devices.GetCatalogType();
-            if (type < 0 || type >= DeviceTemplateCount)
+            if (!DeviceTypeRange.Holds(type))
                 return ValidationDeviceType;
             if (!m_subDevices.Read(m_devices.GetFirstSubDevice()))
                 return ValidationFirstSubDevice;
@@ -548,11 +545,11 @@ void Validator::repairModules(int32_t panel)
                 channels.SetZone(0);
                 changed = true;
             }
-            if (channels.GetInputAction() > MaxAction) {
+            if (!ChannelInputActionRange.Holds(channels.GetInputAction())) {
                 channels.SetInputAction(1);
                 changed = true;
             }
-            if (channels.GetActionMessage() > MaxIOActionMessage) {
+            if (!ChannelActionMessageRange.Holds(channels.GetActionMessage())) {
                 channels.SetActionMessage(1);
                 changed = true;
             }
@@ -576,11 +573,11 @@ void Validator::repairLocalIO(int32_t panel)
         if (type >= 0 && type < LIOFirstOutputType) {
             static constexpr int16_t DefaultAction[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
             const int16_t fallback = DefaultAction[type];
-            if (points.GetInputAction() > MaxAction || points.GetInputAction() == 0)
+            if (!LocalInputActionRange.Holds(points.GetInputAction()))
                 points.SetInputAction(fallback);
-            if (points.GetActionMessage() > MaxIOActionMessage)
+            if (!LocalInputActionMessageRange.Holds(points.GetActionMessage()))
                 points.SetActionMessage(fallback);
-            if (points.GetInputDelay() < 0 || points.GetInputDelay() > MaxInputDelaySeconds)
+            if (!LocalInputDelayRange.Holds(points.GetInputDelay()))
                 points.SetInputDelay(0);
         } else if (type >= LIOFirstOutputType) {
             // A delay that is not a number is damage as much as a negative one.

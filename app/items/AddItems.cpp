@@ -227,6 +227,10 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const std::optional<PanelKey> parsed = ParsePanelKey(key.size() >= 3 && key[0] == ' ' ? "!B" + key.substr(2) : key);
     if (!parsed)
         return false;
+    if (const std::string refusal = PanelFamilyRefusal(parsed->Letter); !refusal.empty()) {
+        m_host.showMessage(MessageKind::Information, refusal);
+        return false;
+    }
     TNetNode& nodes = *m_network.Nodes;
     const std::vector<std::string> free = FreePanelNumbers(nodes, nodes.CurrentRecord());
     if (free.empty()) {

@@ -83,6 +83,20 @@ std::string withExtension(const std::string& path, const std::string& ext)
     return path.substr(0, path.size() - (name.size() - dot)) + ext;
 }
 
+// Why a project file of this bare name could not be packed and opened again; empty when it
+// can. The archive keeps only bare names, and the header names the tables after its own name.
+std::string storedNameProblem(const std::string& bareName)
+{
+    if (bareName.empty() || bareName == "." || bareName == "..")
+        return "The file name is not a project file name.";
+    if (bareName.find_first_of("\\:") != std::string::npos)
+        return "A project file name may not contain \"\\\" or \":\".";
+    const std::string headerName = withExtension(bareName, ".vqr");
+    if (!IsSafeBareName(bareName) || !IsSafeBareName(headerName))
+        return "The file name is too long.";
+    return TableNamesProblem(headerName);
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat st {};
@@ -261,7 +275,10 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
     bool created = false;
     std::string error;
     const std::string bareName = fileNameOf(fileName);
-    if (IsSafeBareName(bareName)) {
+    // A name the project could not be stored under and opened again is refused before
+    // anything is made, and the message says why.
+    const std::string problem = storedNameProblem(bareName);
+    if (problem.empty()) {
         if (const std::optional<std::string> folder = m_folders.createWorkFolder(error)) {
             m_workFolder = *folder;
             m_currentPath = m_workFolder + "/" + bareName;
@@ -272,7 +289,11 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
     }
     m_notes.clear();
     m_notesChanged = true;
-    if (created) {
+    if (!problem.empty()) {
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to create the project:"), pathText(fileName),
+                                     pathText(problem)}));
+    } else if (created) {
         m_view.setCaption(projectCaption(m_network.ProjectPath));
         m_view.rebuildNavigator();
         m_open = true;
@@ -282,8 +303,9 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
             SetModified(false);
     } else {
         Prompts().message(MessageKind::Error, MemoryErrorText());
-        discardWorkingCopy();
     }
+    if (!created)
+        discardWorkingCopy();
     m_view.updateCommandState();
     if (created && m_open)
         m_view.projectShown(true);

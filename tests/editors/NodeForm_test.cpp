@@ -8,6 +8,7 @@
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/ZephraMode.h"
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
@@ -257,3 +258,30 @@ TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)
 }
 
 } // namespace
+
+TEST_F(NodeOk, ANewPanelOfAFamilyTheProjectCannotHoldIsRefusedAndNoRecordChanges)
+{
+    ASSERT_GE(AddPanel(network(), "P", "H", 2, 1), 0);
+    const auto all = AllNodeRecords(network());
+    const struct {
+        bool zephra;
+        const char* letter;
+    } refused[] = {{false, "U"}, {true, "H"}, {true, "A"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.letter) + (r.zephra ? " in a Rorez project" : " in a project of the first kind"));
+        SetZephraMode(r.zephra);
+        NodeForm form;
+        form.PanelName = "New one";
+        form.Address = 12;
+        form.LoopChoice = 0;
+        NodeOkContext c;
+        c.NewPanel = true;
+        c.ProtocolText = r.letter;
+        prompts.messages.clear();
+        EXPECT_EQ(ApplyNodeForm(network(), form, c, assigned, prompts).Refusal, NodeOkRefusal::PanelFamily);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text.rfind("Unable to add Panel\r", 0), 0u) << prompts.messages[0].text;
+        EXPECT_EQ(all, AllNodeRecords(network()));
+    }
+    SetZephraMode(false);
+}

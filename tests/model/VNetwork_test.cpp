@@ -4,6 +4,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -13,6 +14,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -320,5 +322,136 @@ TEST_F(NetworkTest, TableOpenFailuresGiveTheirCodes)
     std::filesystem::remove(dir.file("SiArea.vdb"));
     std::filesystem::create_directory(dir.file("SiArea.vdb"));
     EXPECT_EQ(reopen(), 18);
+    network.CloseAll();
+}
+
+TEST_F(NetworkTest, EveryNameANewProjectCanTakeOpensAgainUnderItsTableNames)
+{
+    // The table files are named from the header's name; each is a bare name in the project's
+    // own folder, whatever bytes it begins with. A cut through a UTF-8 character takes the
+    // whole character; a name in another encoding keeps its first two bytes.
+    const struct {
+        std::string header;
+        std::string prefix;
+    } cases[] = {
+        {"..x.vqr", ".."},          {"\tab.vqr", "\ta"},          {"\x01\x02z.vqr", "\x01\x02"},
+        {".vqr", ".v"},             {"ab.vqr", "ab"},              {"\xC3\xA9lan.vqr", "\xC3\xA9"},
+        {"a\xC3\xA9" "bc.vqr", "a\xC3\xA9"}, {"\xE2\x82\xACuro.vqr", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x94\xA5x.vqr", "\xF0\x9F\x94\xA5"}, {"\xE9t\xE9.vqr", "\xE9t"}, {"a\xC3.vqr", "a\xC3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(TableFilePrefix(c.header), c.prefix);
+        EXPECT_EQ(TableNamesProblem(c.header), "");
+        ASSERT_TRUE(create(c.header.c_str()));
+        EXPECT_EQ(network.NodeFileName, c.prefix + "Node.vdb");
+        ASSERT_TRUE(network.AddNode("P", "H", 0, false, false));
+        network.CloseAll();
+        EXPECT_EQ(reopen(c.header.c_str()), 0);
+        EXPECT_EQ(network.NodeFileName, c.prefix + "Node.vdb");
+        EXPECT_EQ(network.ModeDevFileName, c.prefix + "ModeDev.vdb");
+        EXPECT_EQ(network.CountNodes(), 1);
+        network.CloseAll();
+    }
+    // What cannot be a line of the header cannot begin a table name.
+    EXPECT_NE(TableNamesProblem("\nx.vqr"), "");
+    EXPECT_NE(TableNamesProblem("x\r.vqr"), "");
+    EXPECT_EQ(TableNamesProblem("x.\r.vqr"), "") << "only the prefix is a header line";
+}
+
+TEST_F(NetworkTest, AStoredProjectKeepsTheTableNamesItsHeaderGives)
+{
+    // A project stored when the prefix was always two bytes: "aé..." named its tables
+    // "a\xC3Node.vdb". The names are the header's; they open, and stay, as they are.
+    ASSERT_TRUE(create("Xx.vqr"));
+    ASSERT_TRUE(network.AddNode("P", "H", 0, false, false));
+    network.CloseAll();
+    const std::string old = "a\xC3";
+    std::string bytes = ReadFileBytes(header("Xx.vqr"));
+    for (const auto& name : std::vector<std::string>{"Node.vdb", "Loop.vdb", "Device.vdb", "SubDev.vdb", "IOMod.vdb",
+                                                     "IOChan.vdb", "Action.vdb", "Disab.vdb", "Test.vdb", "Group.vdb",
+                                                     "Area.vdb", "LIO.vdb", "ModeHdr.vdb", "ModeDev.vdb"}) {
+        std::filesystem::rename(dir.file("Xx" + name), dir.file(old + name));
+        for (std::size_t at; (at = bytes.find("Xx" + name)) != std::string::npos;)
+            bytes.replace(at, 2, old);
+    }
+    const std::string headerName = "a\xC3\xA9" "bc.vqr";
+    WriteFileBytes(header(headerName.c_str()), bytes);
+    ASSERT_EQ(reopen(headerName.c_str()), 0);
+    EXPECT_EQ(network.NodeFileName, old + "Node.vdb");
+    EXPECT_EQ(network.GroupFileName, old + "Group.vdb");
+    EXPECT_EQ(network.CountNodes(), 1);
+    ASSERT_TRUE(network.WriteHeader(false));
+    network.CloseAll();
+    ASSERT_EQ(reopen(headerName.c_str()), 0);
+    EXPECT_EQ(network.ModeDevFileName, old + "ModeDev.vdb");
+    network.CloseAll();
+}
+
+TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
+{
+    // Whatever the project before left, the kind is the header's edition and the file's type.
+    ASSERT_TRUE(create());
+    network.CloseAll();
+    const struct {
+        const char* edition;
+        const char* project;
+        uint8_t networkType;
+        bool lite;
+        bool zephra;
+    } cases[] = {
+        {"Corvex Primo", "/p/Site.prm", 1, false, false}, {"Corvex", "/p/Site.qsv", 0, false, true},
+        {"Corvex Lite", "/p/Site.qsn", 0, true, false},   {"Corvex Primo", "/p/Site.prm", 1, false, false},
+        {"Corvex", "/p/Site.QSV", 0, false, true},         {"Corvex", "/p/Site.qsn", 0, false, false},
+    };
+    for (const bool leftover : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.edition) + " " + c.project);
+            // What a project of the other kind would have left.
+            SetNetworkType(leftover ? 1 - c.networkType : c.networkType);
+            SetZephraMode(leftover != c.zephra);
+            host.SetLiteProject(leftover != c.lite);
+            editHeader(1, c.edition);
+            EXPECT_EQ(network.OpenConfiguration(header(), c.project, "", true), 19);
+            EXPECT_EQ(NetworkType(), c.networkType);
+            EXPECT_EQ(host.GetLiteProject(), c.lite);
+            EXPECT_EQ(ZephraMode(), c.zephra);
+            network.CloseAll();
+        }
+    }
+    // Panels all of one family say the second kind whatever the file's type (a read-back of
+    // Ostara panels into a ".qsv" file); a site with both goes by the file's type.
+    editHeader(1, "Corvex");
+    ASSERT_EQ(reopen(), 19);
+    const int32_t ostara = AddPanel(network, "Ostara", "H", 2, 1);
+    ASSERT_GE(ostara, 0);
+    network.WriteHeader(false);
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsv", "", true), 0);
+    EXPECT_FALSE(ZephraMode());
+    ASSERT_GE(AddPanel(network, "Rorez", "U", 2, 2), 0);
+    ASSERT_TRUE(network.DeleteNode(ostara));
+    network.WriteHeader(false);
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsn", "", true), 0);
+    EXPECT_TRUE(ZephraMode());
+    ASSERT_GE(AddPanel(network, "Apollo", "A", 2, 3), 0);
+    network.WriteHeader(false);
+    network.CloseAll();
+    for (const char* project : {"/p/Site.qsn", "/p/Site.qsv"}) {
+        EXPECT_EQ(network.OpenConfiguration(header(), project, "", true), 0);
+        EXPECT_EQ(ZephraMode(), LowerFileExt(project) == ".qsv") << project;
+        network.CloseAll();
+    }
+
+    // A new project is of the kind it is made as, and of its file's type.
+    SetZephraMode(true);
+    SetNetworkType(0);
+    ASSERT_TRUE(network.CreateConfiguration(header("N.vqr"), "/p/N.qsn", "", false));
+    EXPECT_FALSE(ZephraMode());
+    network.CloseAll();
+    ASSERT_TRUE(network.CreateConfiguration(header("R.vqr"), "/p/R.qsv", "", true));
+    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(host.GetLiteProject());
     network.CloseAll();
 }

@@ -865,3 +865,49 @@ TEST_F(ProjectFilesTest, ASaveWhoseTablesDoNotOpenAgainKeepsTheFileAndClosesTheP
     bench.project.OpenProject(base, false);
     EXPECT_EQ(bench.firstPanelName(), "Changed");
 }
+
+TEST_F(ProjectFilesTest, ANewProjectUnderAnyNameItCanBeStoredUnderOpensAgainAndOtherNamesAreRefusedWithTheReason)
+{
+    // The table files take the name's first two bytes: "..Node.vdb" is a file in the project's
+    // folder like any other, and so is a name with a control character.
+    for (const std::string name : {"..x.qsn", "\x01\x02y.qsn", "\tz.qsn", "a\xC3\xA9" "bc.qsn"}) {
+        SCOPED_TRACE(name);
+        const std::string path = bench.projectPath(name);
+        prompts.clear();
+        ASSERT_TRUE(bench.project.NewProject(path, 0)) << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+        BuildSmallSite(bench.network);
+        bench.project.SetModified(true);
+        ASSERT_EQ(bench.project.Save(), SaveOutcome::Saved);
+        EXPECT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
+        bench.project.CloseProject();
+        bench.project.OpenProject(path, false);
+        EXPECT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+        EXPECT_EQ(bench.network.CountNodes(), 4);
+        bench.project.CloseProject();
+    }
+    // What an archive cannot hold as itself, or a header line cannot carry, is refused before
+    // anything is made, and the message says why.
+    const struct {
+        std::string name;
+        const char* reason;
+    } refused[] = {
+        {"a:b.qsn", "may not contain"},
+        {"a\\b.qsn", "may not contain"},
+        {"\nx.qsn", "line break"},
+        {std::string(252, 'n') + ".q", "too long"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const std::string path = bench.projectPath(r.name);
+        prompts.clear();
+        EXPECT_FALSE(bench.project.NewProject(path, 0));
+        EXPECT_FALSE(bench.project.IsOpen());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to create the project:"))) << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.last().contains(QString::fromLatin1(r.reason))) << prompts.last().toStdString();
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(bench.workFolderCount(), 0);
+    }
+}

@@ -18,6 +18,7 @@
 
 #include "model/ItemKinds.h"
 #include "app/navigator/WhereUsed.h"
+#include "app/project/ProjectFiles.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/CESummary.h"
 #include "editors/QrDevice.h"
@@ -341,6 +342,25 @@ TEST_P(MainCursorWalksTest, ACommandOnTheSelectionWritesTheSameAfterAnyWalk)
         SCOPED_TRACE(walk.name);
         EXPECT_EQ(SnapshotDifferences(alone, runAfter(original, command, walk)), std::vector<std::string>{});
     }
+}
+
+TEST_P(MainCursorWalksTest, WhatACommandOnTheSelectionSavesOpensAgainWithTheFullCheck)
+{
+    const Command& command = Commands[GetParam()];
+    SCOPED_TRACE(command.name);
+    const std::string original = bench.makeProject("Site.qsn");
+    ASSERT_FALSE(original.empty());
+    runAfter(original, command, Walks[0]);
+    TfrmMain& window = bench.window();
+    const std::string saved = window.GetNetwork().ProjectPath;
+    window.Project().SetModified(true);
+    ASSERT_EQ(window.Project().Save(), SaveOutcome::Saved);
+    window.CloseProject();
+    bench.prompts.clear();
+    window.OpenProject(saved, false);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
+    EXPECT_EQ(window.GetNetwork().ValidateAndRepair(false), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MainCursorWalksTest, ::testing::Range(0, static_cast<int>(std::size(Commands))),

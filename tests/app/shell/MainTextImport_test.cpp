@@ -12,6 +12,7 @@
 #include "model/VNetwork.h"
 #include "model/ZephraMode.h"
 #include "support/TempDir.h"
+#include "support/TextConfiguration.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -29,19 +30,6 @@ using namespace corvex::testing;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A text configuration of the first protocol with one photo sensor at address 5.
-std::string textConfiguration(const std::string& deviceCount = "1")
-{
-    std::string text = "CORVEX\r\n0\r\nWarehouse#\r\n1234\r\n10~0\r\n";
-    text += "480~1020~480~1020~480~1020~480~1020~480~1020~480~1020~480~1020\r\n0\r\n12\r\n";
-    for (int i = 0; i < 16; ++i)
-        text += "0~\r\n";
-    for (int i = 0; i < 24; ++i)
-        text += "0~0~\r\n";
-    text += deviceCount + "\r\n5~136~\r\n2~0~20~Dock#\r\n0\r\n0\r\n";
-    return text;
-}
 
 class MainTextImport : public ::testing::Test {
 protected:
@@ -68,7 +56,7 @@ protected:
 
 TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBesideIt)
 {
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     TfrmMain& window = bench.window();
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
@@ -85,7 +73,7 @@ TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBes
 
 TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
 {
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     TfrmMain& window = bench.window();
     StartChoice choice;
     choice.Kind = StartChoice::Action::Open;
@@ -98,7 +86,7 @@ TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
 
 TEST_F(MainTextImport, PanelConnectionOnASinglePanelProjectOpensItsTransferWindow)
 {
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     TfrmMain& window = bench.window();
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen());
@@ -117,7 +105,7 @@ TEST_F(MainTextImport, PanelConnectionOnASinglePanelProjectOpensItsTransferWindo
 
 TEST_F(MainTextImport, AFailedImportNamesItsLineAndLeavesNothingBehind)
 {
-    write(textFile, textConfiguration("128"));
+    write(textFile, SinglePanelTextConfiguration("128"));
     TfrmMain& window = bench.window();
     EXPECT_FALSE(window.ImportTextConfig(textFile));
     EXPECT_FALSE(window.Project().IsOpen());
@@ -130,7 +118,7 @@ TEST_F(MainTextImport, AnExistingProjectIsReplacedOnlyWithConsentAndComesBackWhe
 {
     const std::string old = "an earlier project";
     write(projectFile, old);
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     TfrmMain& window = bench.window();
 
     bench.prompts.answers.push_back(PromptAnswer::No);
@@ -138,14 +126,14 @@ TEST_F(MainTextImport, AnExistingProjectIsReplacedOnlyWithConsentAndComesBackWhe
     EXPECT_EQ(ReadFileBytes(projectFile), old);
     EXPECT_FALSE(window.Project().IsOpen());
 
-    write(textFile, textConfiguration("x"));
+    write(textFile, SinglePanelTextConfiguration("x"));
     bench.prompts.answers.push_back(PromptAnswer::Yes);
     EXPECT_FALSE(window.ImportTextConfig(textFile));
     EXPECT_EQ(ReadFileBytes(projectFile), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(bench.projectPath("")), fs::directory_iterator()), 2)
         << "no copy is left beside it";
 
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     bench.prompts.answers.push_back(PromptAnswer::Yes);
     EXPECT_TRUE(window.ImportTextConfig(textFile));
     EXPECT_NE(ReadFileBytes(projectFile), old);
@@ -172,7 +160,7 @@ QStringList mainTextImportRowTexts(const QTreeWidget& list)
 // its window reads the same as on the first day.
 TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened)
 {
-    write(textFile, textConfiguration());
+    write(textFile, SinglePanelTextConfiguration());
     TfrmMain& window = bench.window();
     window.show();
 
@@ -223,7 +211,7 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
 
 TEST_F(MainTextImport, ThePanelNameIsTheNameLineWithoutItsLastCharacter)
 {
-    std::string text = textConfiguration();
+    std::string text = SinglePanelTextConfiguration();
     text.replace(text.find("Warehouse#"), 10, "Warehouse Panel~");
     write(textFile, text);
     TfrmMain& window = bench.window();

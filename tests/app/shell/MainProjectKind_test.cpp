@@ -1,0 +1,315 @@
+// The project kind (network, the second network kind, single panel) is the open project's on
+// every way a project is opened or made: what the palette, the task pane, Add a Panel and the
+// connection window offer never follows the project before.
+
+#include <gtest/gtest.h>
+
+#include "app/items/AddCommands.h"
+#include "app/project/ProgramStart.h"
+#include "app/project/ProjectFiles.h"
+#include "app/project/QrNew.h"
+#include "app/shell/QrMain.h"
+#include "app/shell/QrMainInternal.h"
+#include "app/shell/QrTask.h"
+#include "editors/QRSelPro.h"
+#include "model/MessageKind.h"
+#include "model/ProjectKind.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/ZephraMode.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
+#include "support/SiteBuilder.h"
+#include "support/TextConfiguration.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Network, Rorez, Single };
+
+class MainProjectKindTest : public ::testing::Test {
+protected:
+    struct Path {
+        std::string name;
+        Kind kind;
+        std::function<void()> run;
+    };
+
+    void SetUp() override
+    {
+        fs::create_directories(bench.projectPath(""));
+        SetZephraMode(false);
+        net = bench.makeProject("Net.qsn", [](TNetwork& n) { AddPanel(n, "Ostara", "H", 2, 1); });
+        rorez = bench.makeProject("Rorez.qsv", [](TNetwork& n) { AddPanel(n, "Rorez", "U", 2, 1); });
+        SetNetworkType(1);
+        solo = bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); });
+        SetNetworkType(0);
+        ASSERT_FALSE(net.empty() || rorez.empty() || solo.empty());
+        text = bench.projectPath("Text.vkq");
+        std::ofstream(text, std::ios::binary) << SinglePanelTextConfiguration();
+
+        // Each is opened once, so that the recent lists (the Reopen menu, the start page) hold it.
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        for (const std::string& path : {net, rorez, solo, text}) {
+            window.OpenProject(path, false);
+            ASSERT_TRUE(window.Project().IsOpen()) << path << " " << bench.prompts.last().toStdString();
+            window.CloseProject();
+        }
+        bench.prompts.clear();
+    }
+    void TearDown() override { ResetEditionBlock(); }
+
+    TfrmMain& window() { return bench.window(); }
+
+    void reopenMenu(const std::string& path)
+    {
+        for (QAction* item : Opened(window().mnuReopen)->actions())
+            if (item->data().toByteArray().toStdString() == path) {
+                item->trigger();
+                return;
+            }
+        ADD_FAILURE() << "not in the Reopen menu: " << path;
+    }
+    void startPage(const std::string& path)
+    {
+        window().mnuCloseClick();
+        QTreeWidget& list = *window().ListView;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            if (list.topLevelItem(row)->data(0, mainwindow::RowPathRole).toByteArray().toStdString() == path) {
+                list.setCurrentItem(list.topLevelItem(row));
+                window().mnuLoadConfigClick();
+                return;
+            }
+        ADD_FAILURE() << "not on the start page: " << path;
+    }
+    void fileOpen(const std::string& path)
+    {
+        bench.prompts.files.push_back(path);
+        window().mnuOpenClick();
+    }
+    void startDialogOpenFile(const std::string& path)
+    {
+        ModalScript script;
+        script.then<TfrmNew>([&](TfrmNew& dialog) {
+            bench.prompts.files.push_back(path);
+            dialog.cmdFindClick();
+        });
+        window().mnuNewConfigClick();
+    }
+    void commandLine(const std::string& path)
+    {
+        CommandLine line;
+        line.ProjectFile = path;
+        window().StartUp(line, false);
+    }
+
+    std::vector<Path> paths()
+    {
+        const auto pathsTo = [this](Kind kind, const std::string& file) {
+            return std::vector<Path>{
+                {"File > Open " + file, kind, [this, file] { fileOpen(file); }},
+                {"File > Reopen " + file, kind, [this, file] { reopenMenu(file); }},
+                {"the start page's " + file, kind, [this, file] { startPage(file); }},
+                {"the start dialog's Open File " + file, kind, [this, file] { startDialogOpenFile(file); }},
+                {"the command line " + file, kind, [this, file] { commandLine(file); }},
+            };
+        };
+        std::vector<Path> all;
+        for (auto& path : pathsTo(Kind::Network, net))
+            all.push_back(path);
+        all.push_back({"Tasks > Create New Config", Kind::Network, [this] {
+                           bench.prompts.files.push_back(bench.projectPath("NewNet.qsn"));
+                           window().frmTask->lblnewqsnClick();
+                       }});
+        for (auto& path : pathsTo(Kind::Rorez, rorez))
+            all.push_back(path);
+        all.push_back({"the start dialog's New", Kind::Rorez, [this] {
+                           ModalScript script;
+                           script.then<TfrmNew>([&](TfrmNew& dialog) {
+                               dialog.radBlankConfig->setChecked(true);
+                               bench.prompts.files.push_back(bench.projectPath("NewRorez.qsv"));
+                               dialog.cmdOKClick();
+                           });
+                           window().mnuNewConfigClick();
+                       }});
+        for (auto& path : pathsTo(Kind::Single, solo))
+            all.push_back(path);
+        all.push_back({"Tasks > Create New Primo Config", Kind::Single, [this] {
+                           bench.prompts.files.push_back(bench.projectPath("NewSolo.prm"));
+                           window().frmTask->lblnewprmClick();
+                       }});
+        // The import replaces the project it made before, when the user agrees.
+        all.push_back({"File > Open Text.vkq", Kind::Single, [this] {
+                           bench.prompts.answers.push_back(PromptAnswer::Yes);
+                           fileOpen(text);
+                       }});
+        all.push_back({"the start dialog's Open File Text.vkq", Kind::Single, [this] {
+                           bench.prompts.answers.push_back(PromptAnswer::Yes);
+                           startDialogOpenFile(text);
+                       }});
+        return all;
+    }
+
+    // Every step from a path of one kind to a path of another, each once, as one walk.
+    static std::vector<std::size_t> walkOverEveryChangeOfKind(const std::vector<Path>& all)
+    {
+        std::vector<std::vector<std::size_t>> next(all.size());
+        for (std::size_t from = 0; from < all.size(); ++from)
+            for (std::size_t to = 0; to < all.size(); ++to)
+                if (all[from].kind != all[to].kind)
+                    next[from].push_back(to);
+        // Every path has as many ways in as out, so one walk takes every step.
+        std::vector<std::size_t> stack{0};
+        std::vector<std::size_t> walk;
+        while (!stack.empty()) {
+            std::vector<std::size_t>& out = next[stack.back()];
+            if (out.empty()) {
+                walk.push_back(stack.back());
+                stack.pop_back();
+            } else {
+                stack.push_back(out.back());
+                out.pop_back();
+            }
+        }
+        std::reverse(walk.begin(), walk.end());
+        return walk;
+    }
+
+    // What the window offers for the project open now, as a user meets it.
+    void expectOffersOf(Kind kind)
+    {
+        TfrmMain& w = window();
+        TNetNode& nodes = *w.GetNetwork().Nodes;
+        const bool hasPanel = nodes.First();
+
+        SelectTreeKey(w, "A0");
+        std::vector<std::string> palette;
+        for (int i = 0; i < w.lstAdd->count(); ++i)
+            palette.push_back(w.lstAdd->item(i)->data(Qt::UserRole).toString().toStdString());
+        std::sort(palette.begin(), palette.end());
+        std::vector<std::string> expected;
+        if (kind == Kind::Network)
+            expected = {"!B0", "!BL", "!H6"};
+        else if (kind == Kind::Rorez)
+            expected = {"!B0", "!BL", "!BU1N", "!BU2", "!BU4", "!H6"};
+        else if (!hasPanel)
+            expected = {"!BA1", "!BH1"};
+        EXPECT_EQ(palette, expected) << "the site's palette";
+
+        EXPECT_EQ(w.frmTask->lbladdiomod->isHidden(), kind == Kind::Single) << "the task pane's Add an I/O Module";
+
+        std::string offered = "nothing";
+        {
+            ModalScript script;
+            script.then<TfrmSelectProtocol>([&](TfrmSelectProtocol& dialog) {
+                if (!dialog.radProtocol->isHidden())
+                    offered = "Ostara, Apollo and repeaters";
+                else if (!dialog.radZephra->isHidden())
+                    offered = "Rorez and repeaters";
+                else if (!dialog.radLoopProto->isHidden())
+                    offered = "Ostara or Apollo protocol";
+                dialog.reject();
+            });
+            w.frmTask->lbladdpnlClick();
+        }
+        const char* wanted = kind == Kind::Network ? "Ostara, Apollo and repeaters"
+                             : kind == Kind::Rorez ? "Rorez and repeaters"
+                             : hasPanel            ? "nothing"
+                                                   : "Ostara or Apollo protocol";
+        EXPECT_EQ(offered, wanted) << "Tasks > Add a Panel";
+
+        // A panel of a family the project cannot hold is refused, whoever asks for it.
+        const int32_t panels = w.GetNetwork().CountNodes();
+        bench.prompts.clear();
+        w.Adds().AddPanel(kind == Kind::Rorez ? "!BH1" : "!BU2", false, false);
+        EXPECT_EQ(w.GetNetwork().CountNodes(), panels) << "a panel of the other family";
+        EXPECT_TRUE(bench.prompts.last().startsWith(QStringLiteral("Unable to add Panel")))
+            << bench.prompts.last().toStdString();
+
+        QString connection;
+        {
+            ModalScript script;
+            script.then([&](QDialog& dialog) {
+                connection = dialog.windowTitle();
+                dialog.reject();
+            });
+            w.actPCConnect->trigger();
+        }
+        // A session marks the project changed; the next way in would ask to save it first.
+        w.SetModified(false);
+        EXPECT_EQ(connection, kind == Kind::Single ? QStringLiteral("Primo Transfer") : QStringLiteral("Communications"))
+            << "the connection window";
+    }
+
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    MainWindowBench bench;
+    std::string net, rorez, solo, text;
+};
+
+} // namespace
+
+TEST_F(MainProjectKindTest, EveryWayToAProjectOfOneKindAfterEveryWayToAnotherOffersTheOpenProjectsKind)
+{
+    const std::vector<Path> all = paths();
+    const std::vector<std::size_t> walk = walkOverEveryChangeOfKind(all);
+    std::size_t steps = 0;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        const Path& path = all[walk[i]];
+        SCOPED_TRACE(i == 0 ? path.name : all[walk[i - 1]].name + ", then " + path.name);
+        bench.prompts.clear();
+        path.run();
+        ASSERT_TRUE(window().Project().IsOpen()) << bench.prompts.last().toStdString();
+        expectOffersOf(path.kind);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 1 + 6 * 14 + 6 * 14 + 8 * 12) << "every change of kind, each once";
+}
+
+TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPanelsOnly)
+{
+    // The sequence as it was found: the start dialog imports a text configuration, then
+    // File > Reopen opens a project of the second network kind.
+    startDialogOpenFile(text);
+    ASSERT_EQ(NetworkType(), 1);
+    reopenMenu(rorez);
+    ASSERT_TRUE(window().Project().IsOpen());
+    EXPECT_EQ(NetworkType(), 0);
+    EXPECT_TRUE(ZephraMode());
+    expectOffersOf(Kind::Rorez);
+    // Through the dialog too: the Rorez choices only, and the panel added is a Rorez panel.
+    ModalScript script;
+    script.then<TfrmSelectProtocol>([](TfrmSelectProtocol& dialog) {
+        EXPECT_TRUE(dialog.radProtocol->isHidden());
+        dialog.radZephra->setItemIndex(0);
+        dialog.accept();
+    });
+    script.then([](QDialog& dialog) { dialog.reject(); }); // the new panel's settings: cancelled
+    window().frmTask->lbladdpnlClick();
+    TNetNode& nodes = *window().GetNetwork().Nodes;
+    for (bool more = nodes.First(); more; more = nodes.Next(nodes.CurrentRecord()))
+        EXPECT_EQ(nodes.GetProtocol(), 'U') << nodes.GetName();
+}

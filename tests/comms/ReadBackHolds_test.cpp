@@ -1,0 +1,152 @@
+// Whatever a panel answers, a read-back and Get Loop store only what the project can hold:
+// the project saved and opened again with the full check opens with nothing to refuse, and
+// what was left out is named in the transfer's list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/GetLoop.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+constexpr int32_t HostileAddress = 64;
+
+struct Answers {
+    const char* name;
+    std::function<void(sim::SimConfig&)> make;
+    std::string leftOut; // a line of the transfer's list holds this; empty: no line
+};
+
+const std::vector<Answers>& answerCases()
+{
+    static const std::vector<Answers> cases = {
+        {"as configured", [](sim::SimConfig&) {}, ""},
+        {"a sub type of 40", [](sim::SimConfig& c) { c.Loops[0].Devices[1].Points[0].PointKind = 40; },
+         "Address 001.00 left out: the sub type 40 is outside what the project can hold"},
+        {"an input action of 99", [](sim::SimConfig& c) { c.Loops[0].Devices[3].Points[0].InputAction = 99; },
+         "Address 003.00 left out: the input action 99"},
+        {"an action message of 26", [](sim::SimConfig& c) { c.Loops[0].Devices[1].Points[0].ActionMessage = 26; },
+         "Address 001.00 left out: the action message 26"},
+        {"an input delay of 121 seconds", [](sim::SimConfig& c) { c.Loops[0].Devices[1].Points[0].FirstDelay = 121; },
+         "Address 001.00 left out: the input delay 121"},
+        {"a local input's action of 0", [](sim::SimConfig& c) { c.LocalInputs[0].InputAction = 0; },
+         "Local Input 1 left out: the input action 0"},
+        {"a local input's delay of 150", [](sim::SimConfig& c) { c.LocalInputs[2].InputDelay = 150; },
+         "Local Input 3 left out: the input delay 150"},
+        {"a channel's action message of 21", [](sim::SimConfig& c) { c.Modules[1].Channels[2].ActionMessage = 21; },
+         "Channel 2 left out: the action message 21"},
+    };
+    return cases;
+}
+
+class ReadBackHolds : public ::testing::Test {
+protected:
+    void connect(const sim::SimConfig& config)
+    {
+        sim::SimPanel panel = testing::ConfiguredSimPanel(HostileAddress);
+        panel.Config = config;
+        panels.Network.Panels = {panel};
+        panels.Network.CableAddress = HostileAddress;
+        port.open();
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    }
+    // Saved, closed and opened again with the full check: the check's code (0: nothing found).
+    int32_t saveAndOpenWithTheFullCheck()
+    {
+        EXPECT_TRUE(read.network.WriteHeader(false));
+        EXPECT_TRUE(read.network.Flush());
+        read.network.CloseAll();
+        return read.network.OpenConfiguration(read.dir.file("Site.vqr"), "/p/Site.qsn", "", false);
+    }
+    std::string linesHolding(const std::string& text) const
+    {
+        std::string found;
+        for (const std::string& line : *commands.ErrorList)
+            if (line.find(text) != std::string::npos)
+                found += line + "\n";
+        return found;
+    }
+
+    VirtualClock clock;
+    sim::PanelSim panels{sim::SimNetwork{}};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+    testing::ReadBackProject read{false};
+};
+
+} // namespace
+
+TEST_F(ReadBackHolds, APanelReadIntoAnEmptyProjectOpensAgainWithTheFullCheckWhateverItAnswers)
+{
+    for (const Answers& answers : answerCases()) {
+        SCOPED_TRACE(answers.name);
+        sim::SimConfig config = testing::ConfiguredSimPanel(HostileAddress).Config;
+        answers.make(config);
+        testing::ReadBackProject fresh{false};
+        ASSERT_TRUE(fresh.created);
+        connect(config);
+        commands.Network = &fresh.network;
+        PanelUpload upload{commands};
+        EXPECT_TRUE(upload.UploadNode(HostileAddress)) << ::testing::PrintToString(*commands.ErrorList);
+        if (answers.leftOut.empty()) {
+            EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+        } else {
+            EXPECT_NE(linesHolding(answers.leftOut), "") << ::testing::PrintToString(*commands.ErrorList);
+        }
+        EXPECT_TRUE(fresh.network.WriteHeader(false));
+        EXPECT_TRUE(fresh.network.Flush());
+        fresh.network.CloseAll();
+        EXPECT_EQ(fresh.network.OpenConfiguration(fresh.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
+        ASSERT_TRUE(fresh.network.Nodes->FindByAddress(HostileAddress));
+    }
+}
+
+TEST_F(ReadBackHolds, GetLoopStoresOnlyWhatTheProjectCanHold)
+{
+    // The project has the panel (read as configured); its loop is then read again from a panel
+    // that answers values the project cannot hold.
+    ASSERT_TRUE(read.created);
+    connect(testing::ConfiguredSimPanel(HostileAddress).Config);
+    commands.Network = &read.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(HostileAddress));
+    }
+    ASSERT_EQ(saveAndOpenWithTheFullCheck(), 0);
+    for (const Answers& answers : answerCases()) {
+        // Get Loop reads the loop's points only.
+        if (!answers.leftOut.empty() && answers.leftOut.rfind("Address", 0) != 0)
+            continue;
+        SCOPED_TRACE(answers.name);
+        sim::SimConfig config = testing::ConfiguredSimPanel(HostileAddress).Config;
+        answers.make(config);
+        panels.Network.Panels.front().Config = config;
+        commands.ErrorList->clear();
+        TNetNode& nodes = *read.network.Nodes;
+        ASSERT_TRUE(nodes.FindByAddress(HostileAddress));
+        const int32_t node = nodes.CurrentRecord();
+        const int32_t code = nodes.GetProtocol() == 'H' ? 1 : 0;
+        PanelUpload upload{commands};
+        EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 0, {}, {}), GetLoopResult::Read);
+        if (!answers.leftOut.empty())
+            EXPECT_NE(linesHolding(answers.leftOut), "") << ::testing::PrintToString(*commands.ErrorList);
+        EXPECT_EQ(saveAndOpenWithTheFullCheck(), 0);
+    }
+}
+
+} // namespace corvex
