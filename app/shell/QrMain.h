@@ -118,7 +118,7 @@ public:
     // in the status bar what runs (QrMainWait.cpp).
     bool WaitRunning() const;
     void RefuseDuringWait();
-    QString WaitRefusalText();
+    QString WaitRefusalText() const;
     // The start dialog was left with "Exit" before the window was shown: the program ends.
     bool ExitRequested() const;
     // The splash at start-up (not modal), and its end before the window takes over.

@@ -104,7 +104,7 @@ bool TfrmMain::WaitRunning() const
     return AppPump().WaitRunning();
 }
 
-QString TfrmMain::WaitRefusalText()
+QString TfrmMain::WaitRefusalText() const
 {
     // The window that waits is named: the connection window, a transfer's progress, the dialer.
     const QWidget* waiting = QApplication::activeModalWidget();

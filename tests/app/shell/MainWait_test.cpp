@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +35,7 @@
 #include "reports/QrPrint.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/QueuedInput.h"
@@ -97,12 +97,8 @@ protected:
 
     TfrmMain& open()
     {
-        SetZephraMode(false);
-        projectPath = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
-        TfrmMain& window = bench.window();
-        window.show();
-        QApplication::processEvents();
-        window.OpenProject(projectPath, false);
+        TfrmMain& window = bench.openShown("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
+        projectPath = bench.projectPath("Site.qsn");
         window.Connection().frmPC->SetPort(&port);
         // A panel selected: Delete, the editor and the report work on it.
         QTreeWidgetItem* panel = panelItem(window, 1);
@@ -123,7 +119,7 @@ protected:
         return nodes.IsOpen() && nodes.FindByAddress(address) && nodes.GetName() == name;
     }
 
-    // Gives input the first time the program handles events after this call, and says
+    // Gives input the first time the program handles events after this call, and notes
     // whether that was inside a long operation's wait and whether the operation still ran.
     void askMeanwhile(TfrmMain& window, std::function<void()> input)
     {
@@ -302,6 +298,9 @@ protected:
             if (!ranDuring) {
                 EXPECT_TRUE(wordAfterAsking.startsWith(BusyWord)) << wordAfterAsking.toStdString();
             }
+        } else {
+            // Nothing handled the user's input inside it, not even outside the pump.
+            EXPECT_FALSE(asked && askedDuringOperation) << "events were handled inside the operation";
         }
         // Input the operation left queued is handled now.
         QApplication::processEvents();
@@ -363,12 +362,8 @@ TEST_F(MainWaitTableTest, AReadBack)
         QStringList report;
         ModalScript script;
         script.then<TfrmPC>([&](TfrmPC& pc) {
-            QTreeWidget* list = pc.lsvTransfere;
-            ASSERT_EQ(list->topLevelItemCount(), 5);
-            const QRect rect = list->visualItemRect(list->topLevelItem(4));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
-            QTest::mouseClick(pc.cmdTag, Qt::LeftButton);
+            ASSERT_EQ(pc.lsvTransfere->topLevelItemCount(), 5);
+            TagCompareRow(pc, 4); // panel 9, which the project does not have: read it
             arm();
             QTest::mouseClick(pc.cmdSync, Qt::LeftButton);
             QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
