@@ -10,10 +10,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -33,6 +35,7 @@
 #include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
+#include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/ConnectionSteps.h"
@@ -92,6 +95,10 @@ protected:
         panels.Network.CableAddress = 1;
         panels.Network.Panels.push_back(ConfiguredSimPanel(1));
         panels.Network.Panels.push_back(ConfiguredSimPanel(9));
+        // The panel on the cable has an event log to fetch.
+        const sim::SimPanel sample = SampleSimPanel(1);
+        panels.Network.Panels[0].EventLog = sample.EventLog;
+        panels.Network.Panels[0].EventCountText = sample.EventCountText;
     }
     void TearDown() override { ResetEditionBlock(); }
 
@@ -404,4 +411,24 @@ TEST_F(MainWaitTableTest, AnExport)
         window.mnuKAVIRVersion2->trigger();
         return ReadFileBytes(target).substr(0, 8) == "Corvex\r\n";
     }, false, Outcome::RanAfter);
+}
+
+// A live page's fetch in the connection window: the event log of the panel on the cable.
+TEST_F(MainWaitTableTest, ALiveFetch)
+{
+    runTable("live fetch (event log)", [this](TfrmMain& window, const std::function<void()>& arm) {
+        int events = -1;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            pc.pgcPCConnect->setCurrentWidget(pc.tabEventLog);
+            pc.cmbEventPanel->setCurrentIndex(0);
+            arm();
+            QTest::mouseClick(pc.cmdGetEvents, Qt::LeftButton);
+            events = pc.lsvEvent->topLevelItemCount();
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        const std::size_t logged = panels.Network.Find(1)->EventLog.size();
+        return logged > 0 && events == static_cast<int>(logged) && script.titles.size() == 1 && script.unscripted == 0;
+    }, true, Outcome::Refused);
 }
