@@ -463,7 +463,7 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
                 }
                 load.lbl->setText(QStringLiteral("Address %1").arg(address));
                 load.lbl->repaint();
-                QApplication::processEvents();
+                AppPump().pump();
             },
             [this] { frmPC->frmNetFnd->StopRequested = false; });
         if (loadShown) {

@@ -493,7 +493,13 @@ void TfrmPC::FormShow()
         AfterCurrentEvent(this, "TfrmPC::OpenDialUp", [this] { OpenDialUp(); });
         return;
     }
-    StartSession();
+    // The scan waits with events pumped. Run from inside the show, it would wait before the
+    // window is modal, and the main window would take commands meanwhile (P.C. Connect again,
+    // Close, Exit). It starts in the window's own event loop, once the window is modal.
+    AfterCurrentEvent(this, "TfrmPC::StartSession", [this] {
+        if (!isHidden())
+            StartSession();
+    });
 }
 
 void TfrmPC::endDialUpSession()

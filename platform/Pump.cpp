@@ -24,6 +24,11 @@ void Pump::pump(bool withUserInput)
         return;
     const QEventLoop::ProcessEventsFlags flags =
         withUserInput && !UserInputHeld() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    struct Pass {
+        int& depth;
+        explicit Pass(int& d) : depth(d) { ++depth; }
+        ~Pass() { --depth; }
+    } pass(m_passDepth);
     QCoreApplication::processEvents(flags, static_cast<int>(SliceMs));
 }
 

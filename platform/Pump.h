@@ -52,11 +52,17 @@ public:
     };
     bool UserInputHeld() const { return m_userInputHolds > 0; }
 
+    // True while a pass of this pump handles events: whatever runs now runs inside a long
+    // operation's wait. The main window asks it before it takes a command, so that none
+    // starts inside another's wait.
+    bool WaitRunning() const { return m_passDepth > 0; }
+
 private:
     SteadyClock m_steady;
     Clock* m_clock;
     int64_t m_lastPumpMs = 0;
     int m_userInputHolds = 0;
+    int m_passDepth = 0;
 };
 
 // The program's one pump. Tests give it a VirtualClock through PumpClockOverride.

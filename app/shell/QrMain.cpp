@@ -88,6 +88,7 @@ void TfrmMain::FormCreate()
     // The content list's where-used rows come from the same command, silently.
     m_listOptions.WhereUsed = m_whereUsed->ListSearch();
     buildUi();
+    installWaitGuard();
     m_treeView = std::make_unique<NavigatorTreeView>(*TreeView, m_tree, m_images, [this] {
         QTimer::singleShot(0, this,
                            Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
@@ -836,6 +837,12 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A close asked inside a long operation's wait would end the program mid-session.
+    if (WaitRunning()) {
+        RefuseDuringWait();
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunGuarded("TfrmMain::FormCloseQuery", [&] { mayClose = FormCloseQuery(); });
     if (!mayClose) {

@@ -113,6 +113,12 @@ public:
     void mnuExitClick();
     // A later start asked this window to come to the front.
     void raiseFromAnotherStart();
+    // True while a long operation waits through the program's pump. Meanwhile the window
+    // takes no command: its input and its close are refused with RefuseDuringWait, which says
+    // in the status bar what runs (QrMainWait.cpp).
+    bool WaitRunning() const;
+    void RefuseDuringWait();
+    QString WaitRefusalText() const;
     // The start dialog was left with "Exit" before the window was shown: the program ends.
     bool ExitRequested() const;
     // The splash at start-up (not modal), and its end before the window takes over.
@@ -700,6 +706,7 @@ protected:
 
 private:
     void buildUi();
+    void installWaitGuard();
     void buildMenus();
     void buildToolBar();
     void buildWorkArea();

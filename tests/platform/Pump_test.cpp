@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <vector>
+
 using namespace corvex;
 
 TEST(Pump, AVirtualClockMakesLongWaitsCheap)
@@ -38,6 +40,26 @@ TEST(Pump, EventsAreHandledWhileWaiting)
     // A zero timeout still looks once.
     EXPECT_TRUE(pump.waitUntil([] { return true; }, 0));
     EXPECT_FALSE(pump.waitUntil([] { return false; }, 0));
+}
+
+// What a wait's pass handles knows it runs inside the wait; nothing else does.
+TEST(Pump, APassSaysItIsRunningToWhatItHandles)
+{
+    VirtualClock clock;
+    Pump pump(&clock);
+    std::vector<bool> seen;
+    QTimer::singleShot(0, qApp, [&] {
+        seen.push_back(pump.WaitRunning());
+        pump.pump(); // a wait inside a wait: still inside the first when it returns
+        seen.push_back(pump.WaitRunning());
+    });
+    EXPECT_FALSE(pump.WaitRunning());
+    pump.waitUntil([&] { return seen.size() == 2; }, 1'000);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(pump.WaitRunning());
+    QTimer::singleShot(0, qApp, [&] { seen.push_back(pump.WaitRunning()); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(seen.back()); // events handled outside the pump are in no wait
 }
 
 TEST(Pump, PumpIfDueKeepsTightLoopsCheap)

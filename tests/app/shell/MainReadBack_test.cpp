@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +32,7 @@
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/DetectionSteps.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -87,12 +87,8 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     std::vector<QStringList> lists;
     ModalScript script;
     script.then<TfrmPC>([&](TfrmPC& pc) {
-        QTreeWidget* list = pc.lsvTransfere;
-        ASSERT_EQ(list->topLevelItemCount(), 5);
-        const QRect rect = list->visualItemRect(list->topLevelItem(4));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
-        QTest::mouseClick(pc.cmdTag, Qt::LeftButton);
+        ASSERT_EQ(pc.lsvTransfere->topLevelItemCount(), 5);
+        TagCompareRow(pc, 4);
         EXPECT_TRUE(pc.cmdSync->isEnabled());
         QTest::mouseClick(pc.cmdSync, Qt::LeftButton);
         QTest::mouseClick(pc.cmdClose, Qt::LeftButton);

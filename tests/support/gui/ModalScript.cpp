@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +36,9 @@ int ModalScript::run(QDialog& dialog)
     titles.push_back(dialog.windowTitle());
     dialog.setResult(QDialog::Rejected);
     dialog.show();
+    // What the dialog queued past its show for its own event loop (a session's start, a dial)
+    // runs first, as exec() would run it.
+    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
     if (m_steps.empty()) {
         ++unscripted;
         dialog.reject();

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the program's modal dialogs in turn, as a person would: each dialog is shown (so
-// its show handlers run), the next scripted step acts on it (ticks boxes, presses buttons)
+// its show handlers run, then what it queued for its own event loop), the next scripted step
+// acts on it (ticks boxes, presses buttons)
 // and the dialog's result is what the program gets. A dialog nobody scripted is rejected and
 // counted, so a test can insist there was none. Nothing ever blocks.
 

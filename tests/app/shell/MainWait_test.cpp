@@ -1,0 +1,434 @@
+// No command of the main window starts inside another's wait. Each long operation runs as the
+// user starts it, against the simulated panels on the virtual clock; meanwhile the user asks
+// a command of the main window through its own control (tool button, menu item, short cut,
+// double click, the window's close). The operation ends as it would alone, the command is
+// refused with a word (or, where nothing waits with events handled, runs after), nothing
+// nests, and the project is as the operation left it.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/QrPC.h"
+#include "model/QrGlob.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/ZephraMode.h"
+#include "platform/Pump.h"
+#include "reports/QrPrint.h"
+#include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/ConnectionSteps.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/QrStrings.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+const QString BusyWord = QStringLiteral("Busy: wait until");
+
+QWidget* toolButton(TfrmMain& window, QAction* button)
+{
+    return window.tlbMain->widgetForAction(button);
+}
+
+// A click on an item of a menu of the main window, as the user gives it once the menu is
+// open; no item: the menu's first (a menu that makes its items as it opens).
+void clickMenuItem(TfrmMain& window, QMenu* menu, QAction* item = nullptr)
+{
+    menu->popup(window.mapToGlobal(QPoint(20, 20)));
+    if (!item)
+        item = menu->actions().value(0);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    menu->hide();
+}
+
+// What became of the command asked during the operation.
+enum class Outcome { NotAsked, Refused, RanAfter, Nested };
+
+const char* OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotAsked:
+        return "not asked";
+    case Outcome::Refused:
+        return "refused";
+    case Outcome::RanAfter:
+        return "ran after";
+    case Outcome::Nested:
+        return "NESTED";
+    }
+    return "";
+}
+
+class MainWaitTest : public ::testing::Test {
+protected:
+    MainWaitTest()
+    {
+        // The panel on the cable and one the project does not have, each readable.
+        panels.Network.CableAddress = 1;
+        panels.Network.Panels.push_back(ConfiguredSimPanel(1));
+        panels.Network.Panels.push_back(ConfiguredSimPanel(9));
+        // The panel on the cable has an event log to fetch.
+        const sim::SimPanel sample = SampleSimPanel(1);
+        panels.Network.Panels[0].EventLog = sample.EventLog;
+        panels.Network.Panels[0].EventCountText = sample.EventCountText;
+    }
+    void TearDown() override { ResetEditionBlock(); }
+
+    TfrmMain& open()
+    {
+        TfrmMain& window = bench.openShown("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
+        projectPath = bench.projectPath("Site.qsn");
+        window.Connection().frmPC->SetPort(&port);
+        // A panel selected: Delete, the editor and the report work on it.
+        QTreeWidgetItem* panel = panelItem(window, 1);
+        EXPECT_NE(panel, nullptr);
+        window.TreeView->setCurrentItem(panel);
+        // Changed since its save: Save is there to be asked.
+        window.SetModified(true);
+        bench.prompts.clear();
+        return window;
+    }
+    static QTreeWidgetItem* panelItem(TfrmMain& window, int32_t address)
+    {
+        return window.TreeItemOfKey("B" + std::to_string(window.GetNetwork().Nodes->NumberOfAddress(address)));
+    }
+    static bool hasPanel(TfrmMain& window, int32_t address, const std::string& name)
+    {
+        TNetNode& nodes = *window.GetNetwork().Nodes;
+        return nodes.IsOpen() && nodes.FindByAddress(address) && nodes.GetName() == name;
+    }
+
+    // Gives input the first time the program handles events after this call, and notes
+    // whether that was inside a long operation's wait and whether the operation still ran.
+    void askMeanwhile(TfrmMain& window, std::function<void()> input)
+    {
+        QTimer::singleShot(0, &window, [this, &window, input = std::move(input)] {
+            asked = true;
+            askedInWait = AppPump().WaitRunning();
+            askedDuringOperation = operationRunning;
+            input();
+            wordAfterAsking = window.StatusText(0);
+        });
+    }
+
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    std::string projectPath;
+    bool operationRunning = false;
+    bool asked = false;
+    bool askedInWait = false;
+    bool askedDuringOperation = false;
+    QString wordAfterAsking;
+};
+
+// The user clicks the main window's Connect while the connection window searches: the
+// search goes on to its end, no second session opens, the status bar says why.
+TEST_F(MainWaitTest, ConnectClickedWhileTheConnectionWindowSearchesOpensNoSecondSession)
+{
+    TfrmMain& window = open();
+    QWidget* connect = toolButton(window, window.cmdConnect);
+    ASSERT_NE(connect, nullptr);
+    int rows = -1;
+    int depth = 0;
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        rows = pc.lsvTransfere->topLevelItemCount();
+        depth = ModalDepth();
+        QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    // Queued as the windowing system gives it: handled at the scan's first pass over events.
+    QueueMouseClick(connect, connect->rect().center());
+    QTest::mouseClick(connect, Qt::LeftButton);
+    EXPECT_EQ(script.titles, (std::vector<QString>{QStringLiteral("Communications")}));
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_EQ(bench.unscriptedModals, 0);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(depth, 1);
+    EXPECT_TRUE(window.StatusText(0).startsWith(BusyWord)) << window.StatusText(0).toStdString();
+    // A screen reader reads the same word from the status bar.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window.StatusPanels[0]);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(QAccessible::Name), window.StatusText(0));
+    EXPECT_TRUE(window.Connection().frmPC->isHidden());
+}
+
+// Through the dialog's real exec(): the connection window's scan waits only once the window
+// is modal, so the windowing system itself keeps the user's input from the main window.
+TEST_F(MainWaitTest, TheConnectionWindowScansOnlyOnceItIsModal)
+{
+    TfrmMain& window = open();
+    TfrmPC& pc = *window.Connection().frmPC;
+    bool scanned = false, scannedModal = false;
+    int execs = 0;
+    // Looks in at each pass over the events until one is inside the scan's wait; there it
+    // notes whether the window is modal and presses Escape, which stops the search.
+    std::function<void()> watch = [&] {
+        QTimer::singleShot(0, &window, [&] {
+            if (!AppPump().WaitRunning()) {
+                watch();
+                return;
+            }
+            scanned = true;
+            scannedModal = QApplication::activeModalWidget() == &pc && pc.isModal();
+            QTest::keyClick(&pc, Qt::Key_Escape);
+        });
+    };
+    const ModalHookOverride realExec([&](QDialog& dialog) {
+        if (&dialog != &pc)
+            return static_cast<int>(QDialog::Rejected); // nothing else may wait for a person
+        ++execs;
+        watch();
+        return dialog.exec();
+    });
+    window.actPCConnect->trigger();
+    EXPECT_EQ(execs, 1);
+    EXPECT_TRUE(scanned);
+    EXPECT_TRUE(scannedModal);
+    EXPECT_TRUE(pc.isHidden());
+    EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
+}
+
+// The table: each long operation x each command the user can reach meanwhile. A command's
+// Ask gives the user's input and calls ran when the command's handler ran.
+struct Command {
+    const char* Name;
+    std::function<void(TfrmMain&, const std::function<void()>& ran)> Ask;
+};
+
+// The input of an action's control (enabled, as the user finds it), with ran told when the
+// action was triggered.
+template <typename Input>
+auto Triggering(QAction* TfrmMain::*action, Input input)
+{
+    return [action, input](TfrmMain& window, const std::function<void()>& ran) {
+        // Refused because it was not there would prove nothing.
+        EXPECT_TRUE((window.*action)->isEnabled()) << (window.*action)->text().toStdString();
+        const QMetaObject::Connection probe = QObject::connect(window.*action, &QAction::triggered, &window, ran);
+        input(window);
+        QObject::disconnect(probe);
+    };
+}
+
+std::vector<Command> Commands(const ScriptedPrompts& prompts)
+{
+    return {
+        {"Connect", Triggering(&TfrmMain::actPCConnect,
+                               [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdConnect), Qt::LeftButton); })},
+        {"File > Close",
+         Triggering(&TfrmMain::mnuClose, [](TfrmMain& w) { clickMenuItem(w, w.mnuFile, w.mnuClose); })},
+        {"File > Exit", Triggering(&TfrmMain::mnuExit, [](TfrmMain& w) { clickMenuItem(w, w.mnuFile, w.mnuExit); })},
+        {"window close",
+         [&prompts](TfrmMain& w, const std::function<void()>& ran) {
+             // It ran when the window closed or asked whether to save the changes first.
+             const std::size_t shown = prompts.shown.size();
+             if (w.close() || prompts.shown.size() > shown)
+                 ran();
+         }},
+        {"File > New > Config",
+         Triggering(&TfrmMain::mnuNewConfig, [](TfrmMain& w) { clickMenuItem(w, w.mnuNew, w.mnuNewConfig); })},
+        {"File > Open", Triggering(&TfrmMain::mnuOpen, [](TfrmMain& w) { clickMenuItem(w, w.mnuFile, w.mnuOpen); })},
+        {"File > Reopen",
+         [](TfrmMain& w, const std::function<void()>& ran) {
+             const QMetaObject::Connection probe = QObject::connect(w.mnuReopen, &QMenu::triggered, &w, ran);
+             clickMenuItem(w, w.mnuReopen);
+             QObject::disconnect(probe);
+         }},
+        {"Save (Ctrl+S)",
+         Triggering(&TfrmMain::actSave, [](TfrmMain& w) { QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier); })},
+        {"Delete", Triggering(&TfrmMain::actDelete,
+                              [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdDelete), Qt::LeftButton); })},
+        {"Edit (an editor)",
+         Triggering(&TfrmMain::actEdit, [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdEdit), Qt::LeftButton); })},
+        {"Print", Triggering(&TfrmMain::actPrint,
+                             [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdPrint), Qt::LeftButton); })},
+    };
+}
+
+} // namespace
+
+class MainWaitTableTest : public MainWaitTest {
+protected:
+    // Runs the whole operation; arm is called where the user asks the command meanwhile (it is
+    // given at the next pass over the events). Answers whether the operation ended as alone.
+    using Operation = std::function<bool(TfrmMain&, const std::function<void()>& arm)>;
+
+    // Runs `operation` with `command` asked meanwhile; answers what became of the command.
+    // waits: the operation waits with events handled, so the command is asked inside it.
+    Outcome runCase(const Command& command, const Operation& operation, bool waits)
+    {
+        TfrmMain& window = open();
+        bool ranDuring = false, ranAfter = false;
+        const std::function<void()> ran = [&] { (operationRunning ? ranDuring : ranAfter) = true; };
+        const int unscriptedBefore = bench.unscriptedModals;
+        operationRunning = true;
+        const bool ended = operation(window, [&] { askMeanwhile(window, [&] { command.Ask(window, ran); }); });
+        operationRunning = false;
+        EXPECT_TRUE(ended) << "the operation did not end as it does alone";
+        EXPECT_EQ(bench.unscriptedModals, unscriptedBefore) << "a window opened inside the operation";
+        // The project is as the operation left it: open, under its own name, the window up.
+        EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
+        EXPECT_TRUE(window.GetNetwork().Nodes->IsOpen());
+        EXPECT_TRUE(window.isVisible());
+        if (waits) {
+            EXPECT_TRUE(asked && askedInWait) << "the command was not asked inside the wait";
+            if (!ranDuring) {
+                EXPECT_TRUE(wordAfterAsking.startsWith(BusyWord)) << wordAfterAsking.toStdString();
+            }
+        } else {
+            // Nothing handled the user's input inside it, not even outside the pump.
+            EXPECT_FALSE(asked && askedDuringOperation) << "events were handled inside the operation";
+        }
+        // Input the operation left queued is handled now.
+        QApplication::processEvents();
+        if (ranDuring)
+            return Outcome::Nested;
+        if (!asked)
+            return Outcome::NotAsked;
+        return ranAfter ? Outcome::RanAfter : Outcome::Refused;
+    }
+
+    // Every command against one operation; expected: the outcome each must have.
+    void runTable(const char* name, const Operation& operation, bool waits, Outcome expected)
+    {
+        for (const Command& command : Commands(bench.prompts)) {
+            SCOPED_TRACE(std::string(name) + " x " + command.Name);
+            const Outcome outcome = runCase(command, operation, waits);
+            std::printf("%-22s x %-22s : %s\n", name, command.Name, OutcomeName(outcome));
+            EXPECT_EQ(OutcomeName(outcome), std::string(OutcomeName(expected)));
+            resetCase();
+        }
+    }
+    void resetCase()
+    {
+        bench.destroyWindow();
+        bench.prompts.clear();
+        bench.prompts.files.clear();
+        bench.unscriptedModals = 0;
+        std::filesystem::remove_all(bench.projectPath(""));
+        std::filesystem::create_directories(bench.projectPath(""));
+        asked = askedInWait = askedDuringOperation = false;
+        wordAfterAsking.clear();
+        panels.Requests.clear();
+    }
+    int32_t panelCount(TfrmMain& window) { return window.GetNetwork().CountNodes(); }
+};
+
+// The scan of the connection window, started with the tool bar's Connect.
+TEST_F(MainWaitTableTest, TheConnectionScan)
+{
+    runTable("connection scan", [this](TfrmMain& window, const std::function<void()>& arm) {
+        const int32_t before = panelCount(window);
+        int rows = -1;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            rows = pc.lsvTransfere->topLevelItemCount();
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        arm();
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        return rows == 5 && script.titles.size() == 1 && script.unscripted == 0 && panelCount(window) == before
+               && window.Connection().frmPC->isHidden();
+    }, true, Outcome::Refused);
+}
+
+// A read-back of a panel the project does not have, from the connection window.
+TEST_F(MainWaitTableTest, AReadBack)
+{
+    runTable("read-back", [this](TfrmMain& window, const std::function<void()>& arm) {
+        QStringList report;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            ASSERT_EQ(pc.lsvTransfere->topLevelItemCount(), 5);
+            TagCompareRow(pc, 4); // panel 9, which the project does not have: read it
+            arm();
+            QTest::mouseClick(pc.cmdSync, Qt::LeftButton);
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        script.then<TfrmStrings>([&](TfrmStrings& list) {
+            report = list.Lines();
+            list.accept();
+        });
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        return script.titles.size() == 2 && script.unscripted == 0 && hasPanel(window, 9, "Read Panel 9")
+               && report.contains(QStringLiteral("Node 9 - Read Panel 9 : Added"));
+    }, true, Outcome::Refused);
+}
+
+// The report of the selected panel: it is built without handling events, so a command asked
+// meanwhile is handled once the report window has closed.
+TEST_F(MainWaitTableTest, TheReportBuild)
+{
+    runTable("report build", [](TfrmMain& window, const std::function<void()>& arm) {
+        const int32_t builds = window.frmPrint->BuildCount();
+        ModalScript script;
+        script.then<TfrmPrint>([](TfrmPrint& report) { report.reject(); });
+        arm();
+        window.mnuPrint->trigger();
+        return window.frmPrint->BuildCount() == builds + 1 && script.titles.size() == 1 && script.unscripted == 0;
+    }, false, Outcome::RanAfter);
+}
+
+// An export of the network: written without handling events, so a command asked meanwhile
+// is handled once the export has ended.
+TEST_F(MainWaitTableTest, AnExport)
+{
+    runTable("export", [this](TfrmMain& window, const std::function<void()>& arm) {
+        const std::string target = bench.dir.file("site.cx2");
+        std::filesystem::remove(target);
+        bench.prompts.files.push_back(target);
+        arm();
+        window.mnuKAVIRVersion2->trigger();
+        return ReadFileBytes(target).substr(0, 8) == "Corvex\r\n";
+    }, false, Outcome::RanAfter);
+}
+
+// A live page's fetch in the connection window: the event log of the panel on the cable.
+TEST_F(MainWaitTableTest, ALiveFetch)
+{
+    runTable("live fetch (event log)", [this](TfrmMain& window, const std::function<void()>& arm) {
+        int events = -1;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            pc.pgcPCConnect->setCurrentWidget(pc.tabEventLog);
+            pc.cmbEventPanel->setCurrentIndex(0);
+            arm();
+            QTest::mouseClick(pc.cmdGetEvents, Qt::LeftButton);
+            events = pc.lsvEvent->topLevelItemCount();
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        const std::size_t logged = panels.Network.Find(1)->EventLog.size();
+        return logged > 0 && events == static_cast<int>(logged) && script.titles.size() == 1 && script.unscripted == 0;
+    }, true, Outcome::Refused);
+}
