@@ -37,9 +37,9 @@ std::size_t eventMaskOffset(int32_t group, int32_t peer)
     return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(peer - 1) * 2;
 }
 
-std::array<int32_t, 7> tones(const TNetNode& node)
+std::array<int32_t, 7> tones(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Buffer();
+    const RecordBuffer& r = node.Bytes();
     std::array<int32_t, 7> t{};
     t[0] = r.getInt16(NodeField::FireTone);
     for (std::size_t i = 1; i < 7; ++i)
@@ -151,9 +151,9 @@ int32_t LoopProtocolCode(char letter)
     }
 }
 
-Payload SettingsPayload(const TNetNode& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode)
+Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode)
 {
-    const RecordBuffer& r = node.Buffer();
+    const RecordBuffer& r = node.Bytes();
     RecordText t;
     t.Text(node.GetName(), 15).Raw(CentredLocationText(node.GetLocationText()));
     if (protocolVersion <= 4.9) {
@@ -187,9 +187,9 @@ Payload SettingsPayload(const TNetNode& node, double protocolVersion, int32_t de
     return t.Done();
 }
 
-Payload OptionsPayload(const TNetNode& node)
+Payload OptionsPayload(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Buffer();
+    const RecordBuffer& r = node.Bytes();
     RecordText t;
     for (int32_t tone : tones(node))
         t.Num(tone, 2);
@@ -201,23 +201,23 @@ Payload OptionsPayload(const TNetNode& node)
     return t.Done();
 }
 
-Payload ZoneIndicatorPayload(const TNetNode& node)
+Payload ZoneIndicatorPayload(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Buffer();
+    const RecordBuffer& r = node.Bytes();
     RecordText t;
     t.Num(node.GetNetworkAddress() == 1 ? 0 : r.getByte(NodeField::LoopsOffset), 2);
     t.Num(r.getUInt16(NodeField::FirstZoneLed), 3).Num(r.getUInt16(NodeField::ZoneIndicatorSetting), 3);
     return t.Done();
 }
 
-Payload PeerResponsePayload(const TNetNode& node, int32_t peer, int32_t peerKind)
+Payload PeerResponsePayload(const NodeRecord& node, int32_t peer, int32_t peerKind)
 {
     RecordText t;
     t.Num(peer, 4).Num(peerKind, 4);
     if (peer < 1 || peer > 64)
         return std::nullopt;
     for (int32_t group = 0; group < 5; ++group)
-        t.Num(node.Buffer().getUInt16(eventMaskOffset(group, peer)), 4);
+        t.Num(node.Bytes().getUInt16(eventMaskOffset(group, peer)), 4);
     return t.Done();
 }
 
@@ -229,13 +229,13 @@ PayloadBytes ActionMessagePayload(const std::vector<std::string>& messages)
     return t.Bytes();
 }
 
-PayloadBytes RepeaterTextPayload(const TNetNode& node)
+PayloadBytes RepeaterTextPayload(const NodeRecord& node)
 {
     const std::string text = node.GetLocationText();
     return RecordText().Raw(text.empty() ? std::string(" ") : text).Bytes();
 }
 
-PayloadBytes RepeaterNamePayload(const TNetNode& node)
+PayloadBytes RepeaterNamePayload(const NodeRecord& node)
 {
     return RecordText().Raw(node.GetName()).Bytes();
 }
@@ -257,7 +257,7 @@ Payload ClassPayload(int32_t firstClassB, int32_t lastClassB)
     return RecordText().Num(firstClassB, 2).Num(lastClassB, 2).Done();
 }
 
-Payload LocalInputPayload(const TLocalIO& lio, int32_t index)
+Payload LocalInputPayload(const LocalIORecord& lio, int32_t index)
 {
     RecordText t;
     t.Byte(index).Num(lio.GetLioZone(), 3).Text(lio.GetLioText(), 40).Num(lio.GetInputAction(), 2);
@@ -266,9 +266,9 @@ Payload LocalInputPayload(const TLocalIO& lio, int32_t index)
     return t.Done();
 }
 
-Payload LocalOutputPayload(const TLocalIO& lio, int32_t index, double protocolVersion)
+Payload LocalOutputPayload(const LocalIORecord& lio, int32_t index, double protocolVersion)
 {
-    const RecordBuffer& r = lio.Buffer();
+    const RecordBuffer& r = lio.Bytes();
     const int32_t outputType = lio.GetOutputType();
     RecordText t;
     t.Byte(index).Num(lio.GetLioZone(), 3);
@@ -296,7 +296,7 @@ Payload ModuleHeaderPayload(int32_t moduleAddress, int32_t moduleType, const std
     return RecordText().Byte(moduleAddress).Num(moduleType, 3).Text(name, 15).Done();
 }
 
-Payload ChannelPayload(const TIOChannel& ch, const ChannelSource& s, double protocolVersion)
+Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double protocolVersion)
 {
     const int32_t outputType = ch.GetOutputType();
     const bool mimic = s.ModuleType == 8 || s.ModuleType == 9;
@@ -350,7 +350,7 @@ Payload BoardSettingsPayload(int32_t moduleAddress, const std::array<int32_t, 6>
     return t.Done();
 }
 
-Payload BoardChannelPayload(const TIOChannel& ch, int32_t moduleAddress, int32_t h, double protocolVersion)
+Payload BoardChannelPayload(const IOChannelRecord& ch, int32_t moduleAddress, int32_t h, double protocolVersion)
 {
     const bool output = ch.GetDirection() != 0;
     RecordText t;
@@ -376,7 +376,7 @@ std::size_t PointTextLength(double protocolVersion)
     return protocolVersion >= 3 ? 94 : 88;
 }
 
-int32_t PointMode(const TSubDevice& point, const PointSource& s)
+int32_t PointMode(const SubDeviceRecord& point, const PointSource& s)
 {
     const int32_t t = s.CatalogType;
     if (t >= 65 && t <= 70 && point.GetSubAddress() == 0)
@@ -388,7 +388,7 @@ int32_t PointMode(const TSubDevice& point, const PointSource& s)
     return 0;
 }
 
-PayloadBytes PointPrefix(const TSubDevice& point, const PointSource& s, double protocolVersion)
+PayloadBytes PointPrefix(const SubDeviceRecord& point, const PointSource& s, double protocolVersion)
 {
     RecordText t;
     t.Byte(s.Loop).Byte(s.Address).Byte(point.GetSubAddress());
@@ -397,9 +397,9 @@ PayloadBytes PointPrefix(const TSubDevice& point, const PointSource& s, double p
     return t.Bytes();
 }
 
-Payload PointText(const TSubDevice& point, const PointSource& s, double protocolVersion, bool& sensorAction01)
+Payload PointText(const SubDeviceRecord& point, const PointSource& s, double protocolVersion, bool& sensorAction01)
 {
-    const RecordBuffer& r = point.Buffer();
+    const RecordBuffer& r = point.Bytes();
     const int32_t t = s.CatalogType;
     const int32_t day = r.getInt16(SubDevField::DaySensitivity);
     const int32_t night = r.getInt16(SubDevField::NightSensitivity);

@@ -1,6 +1,6 @@
 #pragma once
-// The records a panel is sent: each a plain function from the model's record (the table's
-// current record) to the payload bytes. Payloads are texts of fixed-width fields that the
+// The records a panel is sent: each a plain function from a record it receives by value (a
+// table's Record(), or a record read by number) to the payload bytes. Payloads are texts of fixed-width fields that the
 // panel takes by position, so every number is checked against its field: a value that is
 // negative or needs more digits than its field gives no payload at all (nullopt) rather
 // than a record whose later fields are shifted. Texts are cut and blank-filled to their
@@ -14,11 +14,12 @@
 
 namespace corvex {
 
-class TNetNode;
-class TLocalIO;
-class TIOModule;
-class TIOChannel;
-class TSubDevice;
+template <typename View>
+class RecordValue;
+class NodeView;
+class LocalIOView;
+class IOChannelView;
+class SubDeviceView;
 
 using PayloadBytes = std::vector<uint8_t>;
 using Payload = std::optional<PayloadBytes>;
@@ -59,20 +60,20 @@ std::string CentredLocationText(const std::string& text);
 // Loop-protocol code of a loop letter: 256 H, 512 A, 768 U, 0 otherwise (no loops).
 int32_t LoopProtocolCode(char letter);
 
-Payload SettingsPayload(const TNetNode& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode);
-Payload OptionsPayload(const TNetNode& node);
-Payload ZoneIndicatorPayload(const TNetNode& node);
+Payload SettingsPayload(const RecordValue<NodeView>& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode);
+Payload OptionsPayload(const RecordValue<NodeView>& node);
+Payload ZoneIndicatorPayload(const RecordValue<NodeView>& node);
 // Network interface towards peer p: p, its kind, the five event words of this node for p.
-Payload PeerResponsePayload(const TNetNode& node, int32_t peer, int32_t peerKind);
+Payload PeerResponsePayload(const RecordValue<NodeView>& node, int32_t peer, int32_t peerKind);
 // Entries 10..19 of the action-message list, each 15 characters; missing entries blank.
 PayloadBytes ActionMessagePayload(const std::vector<std::string>& messages);
-PayloadBytes RepeaterTextPayload(const TNetNode& node);
-PayloadBytes RepeaterNamePayload(const TNetNode& node);
+PayloadBytes RepeaterTextPayload(const RecordValue<NodeView>& node);
+PayloadBytes RepeaterNamePayload(const RecordValue<NodeView>& node);
 // "yyyymmddhhmm" of a day count; nullopt for a time that is not a date.
 Payload StampPayload(double modified);
 Payload ClassPayload(int32_t firstClassB, int32_t lastClassB);
-Payload LocalInputPayload(const TLocalIO& lio, int32_t index);
-Payload LocalOutputPayload(const TLocalIO& lio, int32_t index, double protocolVersion);
+Payload LocalInputPayload(const RecordValue<LocalIOView>& lio, int32_t index);
+Payload LocalOutputPayload(const RecordValue<LocalIOView>& lio, int32_t index, double protocolVersion);
 
 // ---- I/O modules ---------------------------------------------------------------------------
 
@@ -88,13 +89,13 @@ struct ChannelSource {
     int32_t CarriedZone = 0;
     std::string CarriedText;
 };
-Payload ChannelPayload(const TIOChannel& channel, const ChannelSource& source, double protocolVersion);
+Payload ChannelPayload(const RecordValue<IOChannelView>& channel, const ChannelSource& source, double protocolVersion);
 // Notification-output board: a circuit text (channels 5..9), its six settings with the
 // module header, and one of its four outputs.
 Payload CircuitTextPayload(int32_t moduleAddress, int32_t channel, const std::string& text);
 Payload BoardSettingsPayload(int32_t moduleAddress, const std::array<int32_t, 6>& settings, int32_t moduleType,
                              const std::string& name);
-Payload BoardChannelPayload(const TIOChannel& channel, int32_t moduleAddress, int32_t h, double protocolVersion);
+Payload BoardChannelPayload(const RecordValue<IOChannelView>& channel, int32_t moduleAddress, int32_t h, double protocolVersion);
 
 // ---- Loop devices -------------------------------------------------------------------------
 
@@ -114,11 +115,11 @@ struct PointSource {
 std::size_t PointTextLength(double protocolVersion);
 // The point's text without its prefix bytes; sensorAction01 is set when a sensor's input
 // action 0 was sent as 01 (the caller stores 1 in the point).
-Payload PointText(const TSubDevice& point, const PointSource& source, double protocolVersion, bool& sensorAction01);
+Payload PointText(const RecordValue<SubDeviceView>& point, const PointSource& source, double protocolVersion, bool& sensorAction01);
 // The prefix bytes: loop, address, sub-address and, from protocol 4, the mode byte.
-PayloadBytes PointPrefix(const TSubDevice& point, const PointSource& source, double protocolVersion);
+PayloadBytes PointPrefix(const RecordValue<SubDeviceView>& point, const PointSource& source, double protocolVersion);
 // Mode byte 3 (a device under a base sounder) asks for a pause of 300 ms before each attempt.
-int32_t PointMode(const TSubDevice& point, const PointSource& source);
+int32_t PointMode(const RecordValue<SubDeviceView>& point, const PointSource& source);
 inline constexpr int32_t PointPauseMs = 300;
 
 } // namespace corvex

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "model/DayTime.h"
-#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
@@ -456,21 +455,21 @@ std::string PanelCommands::GetProtocolVersion(int32_t address, bool quick)
     return ok ? m_link.DataText() : std::string();
 }
 
-std::string PanelCommands::GetPanelOptions(int32_t address)
+PanelOptions PanelCommands::GetPanelOptions(int32_t address)
 {
+    PanelOptions options;
     if (!Query(address, PanelCommand::PanelOptions, bytes({0}), ReplyTimeoutMs))
-        return {};
+        return options;
     const std::size_t length = m_link.ReplyLength();
-    std::string text;
     for (std::size_t i = 0; i < length; ++i)
-        text += std::to_string(m_link.ReplyBuffer[3 + i]);
-    TNetNode* nodes = Network ? Network->Nodes.get() : nullptr;
-    if (nodes && length >= 6) {
+        options.Text += std::to_string(m_link.ReplyBuffer[3 + i]);
+    if (length >= 6) {
         const auto& b = m_link.ReplyBuffer;
-        nodes->Buffer().setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(b[5] * 256 + b[6]));
-        nodes->Buffer().setUInt16(NodeField::ZoneIndicatorSetting, static_cast<uint16_t>(b[7] * 256 + b[8]));
+        options.HasZoneIndicators = true;
+        options.FirstZoneLed = static_cast<uint16_t>(b[5] * 256 + b[6]);
+        options.ZoneIndicatorSetting = static_cast<uint16_t>(b[7] * 256 + b[8]);
     }
-    return text;
+    return options;
 }
 
 std::string PanelCommands::GetAssignedPanelTable(int32_t address)

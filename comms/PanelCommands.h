@@ -91,6 +91,16 @@ inline constexpr uint8_t NoDeviceCode = 255;
 
 // The result of GetLoopDeviceType.
 enum class LoopDeviceKind { Device, NoDevice, Failed };
+// The panel options reply: its text (each data byte as a decimal number, run together) and,
+// when the reply is long enough, the zone-indicator size and index the panel's record takes.
+// The caller stores them in the record it reads the panel into.
+struct PanelOptions {
+    std::string Text;
+    bool HasZoneIndicators = false;
+    uint16_t FirstZoneLed = 0;
+    uint16_t ZoneIndicatorSetting = 0;
+};
+
 struct LoopDeviceAnswer {
     LoopDeviceKind Kind = LoopDeviceKind::Failed;
     int32_t Type = -1; // the panel's device code when Kind is Device
@@ -176,7 +186,7 @@ public:
     std::string GetNextRepeaterBlock(int32_t address, int32_t index);
     std::string GetPanelCodeVersion(int32_t address);
     std::string GetProtocolVersion(int32_t address, bool quick);
-    std::string GetPanelOptions(int32_t address);
+    PanelOptions GetPanelOptions(int32_t address);
     std::string GetAssignedPanelTable(int32_t address);
     std::string GetRepeaterName(int32_t address);
     std::string GetRepeaterText(int32_t address);

@@ -374,16 +374,18 @@ void PanelDownload::DownloadNode(int32_t address)
 bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
 {
     TNetNode& nodes = *m_network->Nodes;
+    // The panel's record, taken once: the waits below run other events.
+    nodes.Read(m_nodeRecord);
+    const NodeRecord node = nodes.Record();
     m_progress.SetMessage("Net Interface");
-    Sent sent = repeaterWait(Cmd::RepeaterText, RepeaterTextPayload(nodes), RepeaterAttempts);
+    Sent sent = repeaterWait(Cmd::RepeaterText, RepeaterTextPayload(node), RepeaterAttempts);
     if (sent == Sent::TimedOut) {
         stepLine(DownloadText::TimeOut, "Repeater text");
         return false;
     }
     if (sent == Sent::Refused)
         stepLine(DownloadText::Refused, "Repeater text");
-    nodes.Read(m_nodeRecord);
-    sent = repeaterWait(Cmd::RepeaterName, RepeaterNamePayload(nodes), RepeaterAttempts);
+    sent = repeaterWait(Cmd::RepeaterName, RepeaterNamePayload(node), RepeaterAttempts);
     if (sent == Sent::TimedOut) {
         stepLine(DownloadText::TimeOut, "Repeater name");
         return false;
@@ -397,8 +399,7 @@ bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
             continue;
         if (stopped())
             return false;
-        nodes.Read(m_nodeRecord);
-        const Payload payload = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
+        const Payload payload = PeerResponsePayload(node, p, kinds[static_cast<std::size_t>(p)]);
         const std::string record = "Network interface " + panelDownloadNumber(p);
         if (!payload) {
             stepLine(DownloadText::Refused, record);
@@ -432,7 +433,9 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     // Settings.
     const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
     nodes.Read(m_nodeRecord);
-    const Payload settings = SettingsPayload(nodes, pv, level, loopCode);
+    // The panel's record, taken once: the waits below run other events.
+    const NodeRecord node = nodes.Record();
+    const Payload settings = SettingsPayload(node, pv, level, loopCode);
     if (!settings) {
         stepLine(DownloadText::Refused, "Settings (a value does not fit its field)");
         return false;
@@ -440,7 +443,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     if (stepFailed(singleWait(Cmd::Settings, *settings, SetAttempts, SetTimeoutMs), DownloadText::Refused, "Settings"))
         return false;
     if (pv > 3.5) {
-        const Payload options = OptionsPayload(nodes);
+        const Payload options = OptionsPayload(node);
         if (!options) {
             stepLine(DownloadText::Refused, " (2) Options (a value does not fit its field)");
             return false;
@@ -451,7 +454,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
                      sent == Sent::TimedOut ? "Options" : " (2) Options");
             return false;
         }
-        const Payload zones = ZoneIndicatorPayload(nodes);
+        const Payload zones = ZoneIndicatorPayload(node);
         if (!zones || singleWait(Cmd::ZoneIndicators, *zones, 1, SetTimeoutMs) != Sent::Done) {
             stepLine(DownloadText::Refused, " (3) Zone indicators");
             return false;
@@ -464,7 +467,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
                 continue;
             if (stopped())
                 return false;
-            const Payload peer = PeerResponsePayload(nodes, p, kinds[static_cast<std::size_t>(p)]);
+            const Payload peer = PeerResponsePayload(node, p, kinds[static_cast<std::size_t>(p)]);
             const std::string record = "Network interface " + panelDownloadNumber(p);
             if (!peer) {
                 stepLine(DownloadText::Refused, " (5) " + record + " (a value does not fit its field)");
@@ -480,7 +483,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     }
     if (stopped())
         return false;
-    const RecordBuffer& r = nodes.Buffer();
+    const RecordBuffer& r = node.Bytes();
     if (!IsClassTransferSkipped())
         DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
                       r.getInt16(NodeField::AlarmVerification));
@@ -579,7 +582,7 @@ void PanelDownload::DownloadLocalInput(int32_t nodeRecord, int32_t index)
     TNetNode& nodes = *m_network->Nodes;
     if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index))
         return;
-    const Payload payload = LocalInputPayload(*nodes.LocalIO, index);
+    const Payload payload = LocalInputPayload(nodes.LocalIO->Record(), index);
     if (!payload) {
         line("Unable to program Local Input" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;
@@ -594,7 +597,7 @@ void PanelDownload::DownloadLocalOutput(int32_t nodeRecord, int32_t index, doubl
     TNetNode& nodes = *m_network->Nodes;
     if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index + LIOFirstOutputType))
         return;
-    const Payload payload = LocalOutputPayload(*nodes.LocalIO, index, protocolVersion);
+    const Payload payload = LocalOutputPayload(nodes.LocalIO->Record(), index, protocolVersion);
     if (!payload) {
         line("Unable to program Local Output" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;
@@ -660,7 +663,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
             m_progress.SetMessage("NAC Addr: " + panelDownloadNumber(moduleAddress) + " Channel " + panelDownloadNumber(h));
             if (!channels.Find(moduleRecord, h))
                 continue;
-            const Payload payload = BoardChannelPayload(channels, moduleAddress, h, protocolVersion);
+            const Payload payload = BoardChannelPayload(channels.Record(), moduleAddress, h, protocolVersion);
             if (!payload || singleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
                 channelLine(h);
                 return;
@@ -693,7 +696,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         source.CarriedText = previousText;
         previousZone = channels.GetZone();
         previousText = channels.GetChannelName();
-        const Payload payload = ChannelPayload(channels, source, protocolVersion);
+        const Payload payload = ChannelPayload(channels.Record(), source, protocolVersion);
         if (!payload || doubleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
             channelLine(h);
             return;
@@ -746,8 +749,9 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.Address = devices.GetAddress();
     const std::string where =
         panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
+    const SubDeviceRecord point = points.Record();
     bool sensorAction01 = false;
-    const Payload text = PointText(points, source, protocolVersion, sensorAction01);
+    const Payload text = PointText(point, source, protocolVersion, sensorAction01);
     if (!text || text->size() != PointTextLength(protocolVersion)) {
         line(std::string(DownloadText::PacketLength) + " Loop " + where);
         return;
@@ -757,10 +761,10 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
         points.Buffer().setInt16(SubDevField::InputAction, 1);
         points.WriteCurrent();
     }
-    PayloadBytes data = PointPrefix(points, source, protocolVersion);
+    PayloadBytes data = PointPrefix(point, source, protocolVersion);
     data.insert(data.end(), text->begin(), text->end());
     // A point of a device under a base sounder waits before each attempt.
-    const bool pause = protocolVersion >= 4 && PointMode(points, source) == 3;
+    const bool pause = protocolVersion >= 4 && PointMode(point, source) == 3;
     const Sent sent = singleWait(Cmd::Point, data, SetAttempts, SetTimeoutMs, pause ? PointPauseMs : 0);
     if (sent == Sent::Refused)
         line("Unable to program Loop " + where);

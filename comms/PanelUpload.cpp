@@ -342,12 +342,16 @@ bool PanelUpload::readNode(int32_t address)
     }
 
     if (!m_commands.LiteProject && *protocol > 3.5) {
-        const std::string options = m_commands.GetPanelOptions(address);
+        const PanelOptions options = m_commands.GetPanelOptions(address);
         noteReply();
         if (stopped())
             return false;
         nodes.Read(nodeRecord);
-        const int32_t offset = LoopOffsetOfOptions(options, nodes.GetProtocol());
+        if (options.HasZoneIndicators) {
+            nodes.Buffer().setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
+            nodes.Buffer().setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        }
+        const int32_t offset = LoopOffsetOfOptions(options.Text, nodes.GetProtocol());
         nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
         nodes.Buffer().setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
         nodes.WriteCurrent();

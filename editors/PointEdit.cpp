@@ -186,12 +186,6 @@ std::optional<int32_t> SinglePanelActionCode(int32_t index)
     return Codes[index];
 }
 
-bool UsesUModePanel(int32_t catalogType)
-{
-    return catalogType == 85 || catalogType == 93 || catalogType == 102 || catalogType == 106 || catalogType == 107
-        || (catalogType >= 109 && catalogType <= 111);
-}
-
 std::string LoopPointDescription(const std::string& longName, int32_t address, int32_t subAddress)
 {
     char text[48];

@@ -82,10 +82,6 @@ bool IsContactMonitorCode(int32_t panelDeviceCode);
 int32_t SinglePanelActionIndex(int32_t function);
 std::optional<int32_t> SinglePanelActionCode(int32_t index);
 
-// Catalog types of a `U` panel whose modes and sensitivities sit in the mode panel (day mode,
-// night mode, day and night sensitivity as list positions).
-bool UsesUModePanel(int32_t catalogType);
-
 // " at Address 012.03" after the catalog's long name.
 std::string LoopPointDescription(const std::string& longName, int32_t address, int32_t subAddress);
 

@@ -38,12 +38,6 @@ bool qrEditFormInList(int32_t type, std::initializer_list<int32_t> list)
     return std::find(list.begin(), list.end(), type) != list.end();
 }
 
-// Types whose mode panel is moved onto the sensor page.
-bool usesModePanel(int32_t type)
-{
-    return qrEditFormInList(type, {85, 93, 102, 106, 107}) || (type >= 109 && type <= 111);
-}
-
 void normaliseSeparators(QComboBox* combo)
 {
     const QString text = combo->currentText();
@@ -178,7 +172,7 @@ void TfrmEdit::FormShow()
         chbAlertOutput->setEnabled(true);
     // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
     pnlPlaceHolder->hide();
-    if (usesModePanel(type)) {
+    if (InTypeSet(TypeSet::UModePanel, type)) {
         if (pnlPlaceHolder->parentWidget() != bevSensitivity) {
             pnlPlaceHolder->setParent(bevSensitivity);
             if (bevSensitivity->layout())

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "model/MessageKind.h"
+#include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
@@ -364,8 +365,7 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
     lblMode->show();
     cmbMultiModeDay->show();
     cmbMultiModeDay->setEnabled(true);
-    const bool panelModeType = type == 85 || type == 93 || type == 106 || type == 107 || (type >= 109 && type <= 111);
-    if (ZephraMode() && panelModeType) {
+    if (ZephraMode() && InTypeSet(TypeSet::UModePanel, type)) {
         for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
             w->hide();
     } else {
@@ -376,15 +376,11 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
         cmbMultiModeNight->setEnabled(true);
     }
 
-    const bool step3 = (type >= 83 && type <= 85) || type == 91 || type == 102 || type == 106 || type == 107
-        || (type >= 109 && type <= 111);
-    if (step3) {
+    if (InTypeSet(TypeSet::UModeLists, type)) {
         grpMinMax->hide();
         selectIndex(cmbMultiModeDay, dayMode - 1);
         selectIndex(cmbMultiModeNight, nightMode - 1);
-        const bool panelModes = type == 84 || type == 85 || type == 102 || type == 106 || type == 107
-            || (type >= 109 && type <= 111);
-        if (panelModes) {
+        if (InTypeSet(TypeSet::UModeAB, type)) {
             selectIndex(cmbModeA, dayMode - 1);
             selectIndex(cmbModeB, nightMode - 1);
         }

@@ -287,7 +287,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     if (m_type == 79 && m_subAddress > 0)
         return PointEditStart::Nothing;
 
-    if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
+    if (m_panelProtocol == 'U' && InTypeSet(TypeSet::UModePanel, m_type)) {
         qrPointEditSelectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
         qrPointEditSelectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
         const USensorModes modes = DecodeUSensorModes(m_type, USensorWordsOf(b));
@@ -358,7 +358,7 @@ void LoopPointEdit::prepareSensor()
         e.grpMinMax->hide();
         m_sensitivityShown = false;
         m_pollingLed = true;
-    } else if ((t >= 83 && t <= 85) || (t >= 91 && t <= 93) || t == 106 || t == 107 || (t >= 109 && t <= 111)) {
+    } else if (USensorKindOf(t) != USensorKind::None) {
         // The mode lists take mode numbers from 1, the multi type's sensor lists indexes.
         const USensorModes modes = DecodeUSensorModes(t, USensorWordsOf(b));
         e.SetRorezModes(t, modes.Day + 1, modes.Night + 1, modes.DaySensor, modes.NightSensor);
@@ -552,7 +552,7 @@ PointFields LoopPointEdit::read()
     else if (m_kind == 6 || m_kind == 7)
         readOutputs(v);
     // The mode panel of the `U` types: each value comes back from the list that showed it.
-    if (m_panelProtocol == 'U' && UsesUModePanel(m_type)) {
+    if (m_panelProtocol == 'U' && InTypeSet(TypeSet::UModePanel, m_type)) {
         v.int16(SubDevField::DayMode, e.cmbModeOPA->currentIndex());
         v.int16(SubDevField::NightMode, e.cmbModeOPB->currentIndex());
         const USensorWords words = EncodeUSensorModes(m_type, e.GetUSensorModes(m_type), {});

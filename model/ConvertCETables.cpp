@@ -21,8 +21,9 @@ constexpr int32_t LoopPointEntries = 2001;
 // Zone lists of the older layouts hold 101 or 501 entries; the current ones 501.
 constexpr int32_t ShortZoneList = 101;
 constexpr int32_t LongZoneList = 501;
-// Own number and name.
-constexpr std::size_t NumberAndName = CEEntryRecord::NameOffset + CENameCapacity + 1;
+// Own number and name, where every layout has them.
+constexpr std::size_t NumberAndName = 43;
+static_assert(CEEntryRecord::NameOffset + CENameCapacity + 1 == NumberAndName);
 // The five int16 settings every kind carries before its unread int16 and deleted byte.
 constexpr std::size_t FiveSettingsBytes = 10;
 
@@ -53,18 +54,20 @@ void copyLoopPoints(RecordBuffer& out, const CEListField& to, const RecordBuffer
         out.setInt32(to.SlotOffset(i), loopPointEntry(old.getInt64(from + 8 * static_cast<std::size_t>(i))));
 }
 
-void copyList(RecordBuffer& out, const CEListField& to, const RecordBuffer& old, std::size_t from)
+[[nodiscard]] bool copyList(RecordBuffer& out, const CEListField& to, const RecordBuffer& old, std::size_t from)
 {
-    copyRecordBytes(out, to.Offset, old, from, to.ByteSize());
+    return copyRecordBytes(out, to.Offset, old, from, to.ByteSize());
 }
 
 // Double zone lists: the entries the older list holds, then empty (-1.0) entries.
-void copyDoubleZones(RecordBuffer& out, const CEListField& to, const RecordBuffer& old, std::size_t from,
-                     int32_t entries)
+[[nodiscard]] bool copyDoubleZones(RecordBuffer& out, const CEListField& to, const RecordBuffer& old,
+                                   std::size_t from, int32_t entries)
 {
-    copyRecordBytes(out, to.Offset, old, from, 8 * static_cast<std::size_t>(entries));
+    if (!copyRecordBytes(out, to.Offset, old, from, 8 * static_cast<std::size_t>(entries)))
+        return false;
     for (int32_t i = entries; i < to.Slots; ++i)
         out.setDouble(to.SlotOffset(i), -1.0);
+    return true;
 }
 
 // ---- Actions ----
@@ -91,33 +94,41 @@ void copyActionZones(RecordBuffer& out, const CEListField& to, const RecordBuffe
                      i < entries ? zoneEntry(old.getDouble(from + 8 * static_cast<std::size_t>(i))) : int16_t{-1});
 }
 
-void convertAction(const OldActionLayout& layout, const RecordBuffer& old, RecordBuffer& out)
+bool convertAction(const OldActionLayout& layout, const RecordBuffer& old, RecordBuffer& out)
 {
-    copyRecordBytes(out, 0, old, 0, NumberAndName);
+    if (!old.fits(0, layout.size))
+        return false;
+    if (!copyRecordBytes(out, 0, old, 0, NumberAndName) ||
+        !copyList(out, ActionField::InIOChannels, old, OldInIOChannels) ||
+        !copyList(out, ActionField::InPanelIO, old, layout.inPanelIO) ||
+        !copyList(out, ActionField::OutIOChannels, old, layout.outIOChannels) ||
+        !copyList(out, ActionField::OutPanelIO, old, layout.outPanelIO) ||
+        !copyRecordBytes(out, ActionField::InputCount, old, layout.settings, FiveSettingsBytes))
+        return false;
     copyLoopPoints(out, ActionField::InLoopPoints, old, OldInLoopPoints);
-    copyList(out, ActionField::InIOChannels, old, OldInIOChannels);
     copyActionZones(out, ActionField::InZones, old, layout.inZones, layout.zoneEntries);
-    copyList(out, ActionField::InPanelIO, old, layout.inPanelIO);
     // No older layout has the two reserved lists; they are empty as in a new action.
     ceClearList(out, ActionField::Reserved1);
     ceClearList(out, ActionField::Reserved2);
     copyLoopPoints(out, ActionField::OutLoopPoints, old, layout.outLoopPoints);
-    copyList(out, ActionField::OutIOChannels, old, layout.outIOChannels);
     copyActionZones(out, ActionField::OutZones, old, layout.outZones, layout.zoneEntries);
-    copyList(out, ActionField::OutPanelIO, old, layout.outPanelIO);
-    copyRecordBytes(out, ActionField::InputCount, old, layout.settings, FiveSettingsBytes);
     out.setByte(ActionField::Deleted, old.getByte(layout.deleted));
     out.setInt32(ActionField::Group, -1);
     out.setInt32(ActionField::Tone, 1);
+    return true;
 }
 
 bool convertActions(const std::string& path, const OldActionLayout& layout)
 {
     return convertRecordFile(path, layout.size, ActionRecordSize, CEMaxRecordCount,
-                             [&](const RecordBuffer& old, RecordBuffer& out) { convertAction(layout, old, out); });
+                             [&](const RecordBuffer& old, RecordBuffer& out) { return convertAction(layout, old, out); });
 }
 
 // ---- Disablements ----
+
+// Number, name and every list up to the disabled zones sit where the current record has them.
+constexpr std::size_t DisableSharedBytes = 59819;
+static_assert(DisableField::DisZones.Offset == DisableSharedBytes);
 
 struct OldDisableLayout {
     std::size_t size;
@@ -131,19 +142,23 @@ bool convertDisablements(const std::string& path, const OldDisableLayout& layout
 {
     return convertRecordFile(path, layout.size, DisableRecordSize, CEMaxRecordCount,
                              [&](const RecordBuffer& old, RecordBuffer& out) {
-                                 // Number, name and every list up to the disabled loops sit
-                                 // where the current record has them.
-                                 copyRecordBytes(out, 0, old, 0, DisableField::DisZones.Offset);
-                                 copyDoubleZones(out, DisableField::DisZones, old, DisableField::DisZones.Offset,
-                                                 layout.zoneEntries);
-                                 copyList(out, DisableField::DisPanelIO, old, layout.panelIO);
-                                 copyRecordBytes(out, DisableField::InputCount, old, layout.settings,
-                                                 FiveSettingsBytes);
-                                 out.setByte(DisableField::Deleted, old.getByte(layout.deleted));
+                                 if (!copyRecordBytes(out, 0, old, 0, DisableSharedBytes) ||
+                                     !copyDoubleZones(out, DisableField::DisZones, old, DisableSharedBytes,
+                                                      layout.zoneEntries) ||
+                                     !copyList(out, DisableField::DisPanelIO, old, layout.panelIO) ||
+                                     !copyRecordBytes(out, DisableField::InputCount, old, layout.settings,
+                                                      FiveSettingsBytes) ||
+                                     !copyRecordBytes(out, DisableField::Deleted, old, layout.deleted, 1))
+                                     return false;
+                                 return true;
                              });
 }
 
 // ---- Test modes ----
+
+// Number, name and every list up to the test zones sit where the current record has them.
+constexpr std::size_t TestSharedBytes = 22671;
+static_assert(TestField::TestZones.Offset == TestSharedBytes);
 
 struct OldTestLayout {
     std::size_t size;
@@ -157,14 +172,15 @@ bool convertTests(const std::string& path, const OldTestLayout& layout)
 {
     return convertRecordFile(path, layout.size, TestRecordSize, CEMaxRecordCount,
                              [&](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, TestField::TestZones.Offset);
-                                 copyDoubleZones(out, TestField::TestZones, old, TestField::TestZones.Offset,
-                                                 layout.zoneEntries);
-                                 copyList(out, TestField::TestLoops, old, layout.loops);
-                                 copyRecordBytes(out, TestField::InputCount, old, layout.settings,
-                                                 FiveSettingsBytes);
-                                 out.setByte(TestField::IncludeCallPoints, old.getByte(layout.includeCallPoints));
-                                 out.setByte(TestField::Deleted, old.getByte(layout.deleted));
+                                 return copyRecordBytes(out, 0, old, 0, TestSharedBytes) &&
+                                        copyDoubleZones(out, TestField::TestZones, old, TestSharedBytes,
+                                                        layout.zoneEntries) &&
+                                        copyList(out, TestField::TestLoops, old, layout.loops) &&
+                                        copyRecordBytes(out, TestField::InputCount, old, layout.settings,
+                                                        FiveSettingsBytes) &&
+                                        copyRecordBytes(out, TestField::IncludeCallPoints, old,
+                                                        layout.includeCallPoints, 1) &&
+                                        copyRecordBytes(out, TestField::Deleted, old, layout.deleted, 1);
                              });
 }
 
@@ -187,9 +203,10 @@ bool scaleZoneFractions(const std::string& path, std::size_t recordSize, std::si
 {
     return convertRecordFile(path, recordSize, recordSize, CEMaxRecordCount,
                              [&](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, recordSize);
+                                 if (!copyRecordBytes(out, 0, old, 0, recordSize) || !old.fits(deleted, 1))
+                                     return false;
                                  if (old.getByte(deleted) != 0)
-                                     return;
+                                     return true;
                                  for (const std::size_t list : lists)
                                      for (int32_t i = 0; i < ShortZoneList; ++i) {
                                          const std::size_t at = list + 8 * static_cast<std::size_t>(i);
@@ -198,6 +215,7 @@ bool scaleZoneFractions(const std::string& path, std::size_t recordSize, std::si
                                              break;
                                          out.setDouble(at, zoneFromFraction(value));
                                      }
+                                 return true;
                              });
 }
 
@@ -214,14 +232,14 @@ bool TDisable::ConvertFrom63204(const std::string& path) { return convertDisable
 bool TDisable::ConvertFrom66404(const std::string& path) { return convertDisablements(path, Disable66404); }
 bool TDisable::ScaleZoneFractions(const std::string& path)
 {
-    return scaleZoneFractions(path, Disable63204.size, Disable63204.deleted, {DisableField::DisZones.Offset});
+    return scaleZoneFractions(path, Disable63204.size, Disable63204.deleted, {DisableSharedBytes});
 }
 
 bool TTest::ConvertFrom24521(const std::string& path) { return convertTests(path, Test24521); }
 bool TTest::ConvertFrom27721(const std::string& path) { return convertTests(path, Test27721); }
 bool TTest::ScaleZoneFractions(const std::string& path)
 {
-    return scaleZoneFractions(path, Test24521.size, Test24521.deleted, {TestField::TestZones.Offset});
+    return scaleZoneFractions(path, Test24521.size, Test24521.deleted, {TestSharedBytes});
 }
 
 } // namespace corvex

@@ -12,6 +12,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
+#include "model/OldRecordFields.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -25,16 +26,27 @@ namespace corvex {
 
 namespace {
 
-// Every older panel layout begins with the same 155 bytes as the current record.
-constexpr std::size_t NodeCommonBlock = NodeField::EventMasks;
-constexpr std::size_t EventMaskTableBytes = 64 * 2;
+namespace ON = OldFields::Node;
+
 constexpr std::size_t EventMaskEntries = 64;
 // The event mask a panel gets where its older record had no table: Fire, Evacuate, Alert.
 constexpr uint16_t ConvertedEventMask = 7;
 constexpr int16_t ConvertedAlarmVerification = 1;
 constexpr int32_t ConvertedVirtualNodeHost = 5;
 constexpr int32_t DefaultStandbyHours = 24;
-constexpr int32_t ToneCount = 7;
+
+// Where the converters rely on the current panel layout still matching the older ones.
+static_assert(NodeField::EventMasks == ON::EventMasks && NodeField::SounderPattern == ON::SounderPattern);
+static_assert(NodeField::DialerFitted == OldFields::Node838::SharedBytes);
+static_assert(NodeField::DialerFormats == OldFields::Node1102::SharedBytes);
+// Each run a device or sub-device converter copies lands on the current fields of the same
+// names and no further: a field added among them fails the build here, not a conversion.
+static_assert(DeviceField::FirstSubDevice == OldFields::Device29::SharedBytes &&
+              DeviceField::HasBaseSounder + OldFields::Device29::TailBytes == DeviceRecordSize);
+static_assert(SubDevField::FollowsAlert == OldFields::SubDev103::SharedBytes &&
+              SubDevField::FollowsEvacuate == OldFields::SubDev103::FollowsEvacuate);
+static_assert(SubDevField::Deleted + 1 - SubDevField::Pulsed == OldFields::SubDev103::PulsedToDeletedBytes);
+static_assert(SubDevField::Reserved + OldFields::SubDev103::ReservedBytes <= SubDevField::LinkFlag);
 
 // Sub-device own indexes are int32.
 constexpr int64_t MaxSubDeviceRecords = int64_t{std::numeric_limits<int32_t>::max()} + 1;
@@ -53,58 +65,71 @@ void setDayNightAndStandbyDefaults(RecordBuffer& out)
 }
 
 // The 155-byte block without the sounder pattern, which the older records used otherwise.
-void copyCommonBlockWithoutPattern(RecordBuffer& out, const RecordBuffer& old)
+bool copyCommonBlockWithoutPattern(RecordBuffer& out, const RecordBuffer& old)
 {
-    copyRecordBytes(out, 0, old, 0, NodeCommonBlock);
+    if (!copyRecordBytes(out, 0, old, 0, ON::CommonBlock))
+        return false;
     out.setInt16(NodeField::SounderPattern, 0);
+    return true;
 }
 
-void node169To681(const RecordBuffer& old, RecordBuffer& out)
+// 169 and 681 convert into the next older layout, not the current one.
+bool node169To681(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyRecordBytes(out, 0, old, 0, NodeCommonBlock);
-    fillRecordUInt16(out, NodeCommonBlock, 4 * EventMaskEntries, ConvertedEventMask);
+    if (!copyRecordBytes(out, 0, old, 0, ON::CommonBlock))
+        return false;
+    fillRecordUInt16(out, ON::EventMasks, 4 * EventMaskEntries, ConvertedEventMask);
     // Deleted byte, five int16 (the LED zone and indicator choice among them), three bytes:
     // all move up by the four tables.
-    copyRecordBytes(out, 667, old, 155, 14);
+    return copyRecordBytes(out, OldFields::Node681::Deleted, old, OldFields::Node169::Deleted,
+                           OldFields::Node169::TailBytes);
 }
 
-void node681To809(const RecordBuffer& old, RecordBuffer& out)
+bool node681To809(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyRecordBytes(out, 0, old, 0, NodeCommonBlock + 4 * EventMaskTableBytes);
-    fillRecordUInt16(out, NodeCommonBlock + 4 * EventMaskTableBytes, EventMaskEntries, ConvertedEventMask);
-    copyRecordBytes(out, 795, old, 667, 14);
+    if (!copyRecordBytes(out, 0, old, 0, ON::EventMasks + 4 * ON::EventMaskTableBytes))
+        return false;
+    fillRecordUInt16(out, ON::EventMasks + 4 * ON::EventMaskTableBytes, EventMaskEntries, ConvertedEventMask);
+    return copyRecordBytes(out, OldFields::Node809::Deleted, old, OldFields::Node681::Deleted,
+                           OldFields::Node681::TailBytes);
 }
 
-void node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyCommonBlockWithoutPattern(out, old);
+    namespace O = OldFields::Node809;
     // All five tables: the 809-byte record holds the Buzz table of the current record, and
     // the user's settings in it are kept.
-    copyRecordBytes(out, NodeField::EventMasks, old, NodeField::EventMasks, 5 * EventMaskTableBytes);
-    out.setByte(NodeField::Deleted, old.getByte(795));
-    copyRecordBytes(out, NodeField::FirstZoneLed, old, 798, 2);
-    copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, 800, 2);
+    if (!copyCommonBlockWithoutPattern(out, old) ||
+        !copyRecordBytes(out, NodeField::EventMasks, old, ON::EventMasks, 5 * ON::EventMaskTableBytes) ||
+        !copyRecordBytes(out, NodeField::Deleted, old, O::Deleted, 1) ||
+        !copyRecordBytes(out, NodeField::FirstZoneLed, old, O::FirstZoneLed, 2) ||
+        !copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, O::ZoneIndicatorSetting, 2) ||
+        !copyRecordBytes(out, NodeField::LoopsOffset, old, O::LoopsOffset, 1))
+        return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
-    out.setByte(NodeField::LoopsOffset, old.getByte(808));
     setDayNightAndStandbyDefaults(out);
+    return true;
 }
 
-void node823ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+bool node823ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyCommonBlockWithoutPattern(out, old);
+    namespace O = OldFields::Node823;
     // The fifth table is the Buzz table here too (the 809-byte layout it grew from, and the
     // 838-byte layout after it, hold it at the same place).
-    copyRecordBytes(out, NodeField::EventMasks, old, NodeField::EventMasks, 5 * EventMaskTableBytes);
-    for (int32_t i = 0; i < ToneCount; ++i) {
-        const std::size_t at = NodeField::FireTone + 2 * static_cast<std::size_t>(i);
-        const int16_t tone = old.getInt16(at);
-        out.setInt16(at, tone == 0 ? 1 : tone);
+    if (!copyCommonBlockWithoutPattern(out, old) ||
+        !copyRecordBytes(out, NodeField::EventMasks, old, ON::EventMasks, 5 * ON::EventMaskTableBytes) ||
+        !copyRecordBytes(out, NodeField::Deleted, old, O::Deleted, 1) ||
+        !copyRecordBytes(out, NodeField::FirstZoneLed, old, O::FirstZoneLed, 2) ||
+        !copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, O::ZoneIndicatorSetting, 2) ||
+        !old.fits(O::FireTone, 2 * O::ToneCount) || !out.fits(NodeField::FireTone, 2 * O::ToneCount))
+        return false;
+    for (std::size_t i = 0; i < O::ToneCount; ++i) {
+        const int16_t tone = old.getInt16(O::FireTone + 2 * i);
+        out.setInt16(NodeField::FireTone + 2 * i, tone == 0 ? 1 : tone);
     }
-    out.setByte(NodeField::Deleted, old.getByte(809));
-    copyRecordBytes(out, NodeField::FirstZoneLed, old, 812, 2);
-    copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, 814, 2);
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
+    return true;
 }
 
 // What the 838-byte and 1102-byte conversions give the fields from 1093 on.
@@ -114,31 +139,37 @@ void setFieldsFrom1093(RecordBuffer& out)
     setDayNightAndStandbyDefaults(out);
 }
 
-void node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+bool node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyRecordBytes(out, 0, old, 0, NodeField::DialerFitted);
+    namespace O = OldFields::Node838;
+    if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
+        !copyRecordBytes(out, NodeField::GraphicsFitted, old, O::GraphicsFitted, 1) ||
+        !copyRecordBytes(out, NodeField::LoopsOffset, old, O::LoopsOffset, 1))
+        return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
-    out.setByte(NodeField::GraphicsFitted, old.getByte(836));
-    out.setByte(NodeField::LoopsOffset, old.getByte(837));
     // Phone and account numbers stay empty, line monitoring 0.
     out.setInt32(NodeField::VirtualNodeHost, ConvertedVirtualNodeHost);
     setFieldsFrom1093(out);
+    return true;
 }
 
-void node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+bool node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    copyRecordBytes(out, 0, old, 0, NodeField::DialerFormats);
+    namespace O = OldFields::Node1102;
+    // The virtual-node panel and the two class-B node numbers.
+    if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
+        !copyRecordBytes(out, NodeField::VirtualNodeHost, old, O::VirtualNodeHost, O::VirtualNodeBytes) ||
+        !copyRecordBytes(out, NodeField::Reserved64, old, O::Reserved64, 65) ||
+        !copyRecordBytes(out, NodeField::Reserved16, old, O::Reserved16, 17) ||
+        !copyRecordBytes(out, NodeField::AcFailDelay, old, O::AcFailDelay, 2))
+        return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     out.setByte(NodeField::DialerFitted, 0);
-    // The virtual-node panel and the two class-B node numbers.
-    copyRecordBytes(out, NodeField::VirtualNodeHost, old, NodeField::VirtualNodeHost, 12);
-    copyRecordBytes(out, NodeField::Reserved64, old, 1010, 65);
-    copyRecordBytes(out, NodeField::Reserved16, old, 1075, 17);
-    copyRecordBytes(out, NodeField::AcFailDelay, old, 1092, 2);
     setFieldsFrom1093(out);
+    return true;
 }
 
-bool convertNodes(const std::string& path, std::size_t fromSize, void (*convert)(const RecordBuffer&, RecordBuffer&))
+bool convertNodes(const std::string& path, std::size_t fromSize, bool (*convert)(const RecordBuffer&, RecordBuffer&))
 {
     return convertRecordFile(path, fromSize, NodeRecordSize, MaxConvertedRecords16, convert);
 }
@@ -204,7 +235,7 @@ bool TLoop::ConvertFrom51(const std::string& loopPath)
     // reserved bytes after them start at 0.
     return convertRecordFile(loopPath, OldLayout::Loop51, LoopRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, OldLayout::Loop51);
+                                 return copyRecordBytes(out, 0, old, 0, OldFields::Loop51::SharedBytes);
                              });
 }
 
@@ -212,11 +243,15 @@ bool TDevice::ConvertFrom29(const std::string& devicePath)
 {
     return convertRecordFile(devicePath, OldLayout::Device29, DeviceRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, DeviceField::FirstSubDevice);
+                                 namespace O = OldFields::Device29;
+                                 if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
+                                     !old.fits(O::FirstSubDevice, 2))
+                                     return false;
                                  // The 16-bit index widens without sign: 65,534 stays 65,534.
-                                 out.setUInt32(DeviceField::FirstSubDevice, old.getUInt16(8));
+                                 out.setUInt32(DeviceField::FirstSubDevice, old.getUInt16(O::FirstSubDevice));
                                  // Base-sounder flag and link, deleted byte, reserved bytes.
-                                 copyRecordBytes(out, DeviceField::HasBaseSounder, old, 10, 19);
+                                 return copyRecordBytes(out, DeviceField::HasBaseSounder, old, O::HasBaseSounder,
+                                                        O::TailBytes);
                              });
 }
 
@@ -234,12 +269,14 @@ bool TDevice::RenumberTypes(const std::string& devicePath, int32_t step, int32_t
     }
     return convertRecordFile(devicePath, DeviceRecordSize, DeviceRecordSize, MaxConvertedRecords16,
                              [&](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, DeviceRecordSize);
+                                 if (!copyRecordBytes(out, 0, old, 0, DeviceRecordSize))
+                                     return false;
                                  const int32_t type = old.getInt16(DeviceField::CatalogType);
                                  // A damaged type near the int16 limit is left for validation
                                  // to report rather than wrapped round to a valid one.
                                  if (type >= from && type + add <= std::numeric_limits<int16_t>::max())
                                      out.setInt16(DeviceField::CatalogType, static_cast<int16_t>(type + add));
+                                 return true;
                              });
 }
 
@@ -252,17 +289,25 @@ bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
 {
     return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
                              [](const RecordBuffer& old, RecordBuffer& out) {
+                                 namespace O = OldFields::SubDev103;
                                  // Index, device, zone, sub-address, text, kind, input settings
-                                 // and the nine flag bytes up to follows Fault.
-                                 copyRecordBytes(out, 0, old, 0, SubDevField::FollowsAlert);
-                                 // Pulsed output to the deleted byte move up by the three new
-                                 // follows bytes.
-                                 copyRecordBytes(out, SubDevField::Pulsed, old, 68, 22);
-                                 copyRecordBytes(out, SubDevField::OutputType, old, 90, 2);
-                                 copyRecordBytes(out, SubDevField::DeviceVariant, old, 92, 2);
-                                 copyRecordBytes(out, SubDevField::Reserved, old, 94, 9);
+                                 // and the nine flag bytes up to follows Fault; pulsed output to
+                                 // the deleted byte, after the three newer follows bytes; then
+                                 // field by field, so that a field added to the current layout
+                                 // moves none of them onto another.
+                                 if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
+                                     !copyRecordBytes(out, SubDevField::Pulsed, old, O::Pulsed, O::PulsedToDeletedBytes) ||
+                                     !copyRecordBytes(out, SubDevField::OutputType, old, O::OutputType, 2) ||
+                                     !copyRecordBytes(out, SubDevField::DeviceVariant, old, O::DeviceVariant, 2) ||
+                                     !copyRecordBytes(out, SubDevField::Reserved, old, O::Reserved, O::ReservedBytes) ||
+                                     !copyRecordBytes(out, SubDevField::LinkFlag, old, O::LinkFlag, 1) ||
+                                     !copyRecordBytes(out, SubDevField::DayNightSwitching, old, O::DayNightSwitching, 1) ||
+                                     !copyRecordBytes(out, SubDevField::Resettable, old, O::Resettable, 1) ||
+                                     !old.fits(O::FollowsEvacuate, 1))
+                                     return false;
                                  // An output that followed Evacuate follows Alert too.
-                                 out.setByte(SubDevField::FollowsAlert, out.getByte(SubDevField::FollowsEvacuate));
+                                 out.setByte(SubDevField::FollowsAlert, old.getByte(O::FollowsEvacuate));
+                                 return true;
                              });
 }
 
@@ -270,9 +315,14 @@ bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
 
 namespace {
 
-// Offsets 0..62 are shared by the older channel and local-I/O records and the current ones.
-constexpr std::size_t SharedIOPrefix = 63;
-static_assert(IOChanField::FollowsAlert == SharedIOPrefix && LIOField::FollowsAlert == SharedIOPrefix);
+// Offsets 0..62 are shared by the older channel and local-I/O records and the current ones;
+// the bytes after the three newer follows bytes are the older records' bytes from 63 on.
+static_assert(IOChanField::FollowsAlert == OldFields::IO::SharedBytes &&
+              LIOField::FollowsAlert == OldFields::IO::SharedBytes);
+static_assert(IOChanField::FollowsEvacuate == OldFields::IO::FollowsEvacuate &&
+              LIOField::FollowsEvacuate == OldFields::IO::FollowsEvacuate);
+constexpr std::size_t IOChanAfterFollows = IOChanField::FollowsSecurity + 1;
+constexpr std::size_t LIOAfterFollows = LIOField::FollowsSecurity + 1;
 // Local-I/O action message numbers above this were not valid in the older records.
 constexpr int16_t MaxOldLocalIOActionMessage = 10;
 
@@ -282,10 +332,11 @@ bool TIOModule::ConvertFrom23(const std::string& ioModPath)
 {
     return convertRecordFile(ioModPath, OldLayout::IOMod23, IOModRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, IOModField::ModuleType);
+                                 namespace O = OldFields::IOMod23;
                                  // Modules had no type: each was the general I/O module.
                                  out.setInt16(IOModField::ModuleType, 1);
-                                 out.setByte(IOModField::Deleted, old.getByte(22));
+                                 return copyRecordBytes(out, 0, old, 0, O::SharedBytes) &&
+                                        copyRecordBytes(out, IOModField::Deleted, old, O::Deleted, 1);
                              });
 }
 
@@ -298,13 +349,17 @@ bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
 {
     return convertRecordFile(ioChanPath, OldLayout::IOChan88, IOChanRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, SharedIOPrefix);
-                                 out.setByte(IOChanField::FollowsAlert, out.getByte(IOChanField::FollowsEvacuate));
+                                 namespace O = OldFields::IOChan88;
                                  // Reserved bytes, both stage delays, mimic LED mode, output
-                                 // type and reserved words move up by three.
-                                 copyRecordBytes(out, 66, old, 63, 22);
+                                 // type and reserved words move up by the three follows bytes.
                                  // Old 85 is not read: the not-fitted byte starts at 0.
-                                 copyRecordBytes(out, IOChanField::RepeaterFitted, old, 86, 2);
+                                 if (!copyRecordBytes(out, 0, old, 0, OldFields::IO::SharedBytes) ||
+                                     !copyRecordBytes(out, IOChanAfterFollows, old, O::AfterFollows,
+                                                      O::AfterFollowsBytes) ||
+                                     !copyRecordBytes(out, IOChanField::RepeaterFitted, old, O::RepeaterFitted, 2))
+                                     return false;
+                                 out.setByte(IOChanField::FollowsAlert, out.getByte(IOChanField::FollowsEvacuate));
+                                 return true;
                              });
 }
 
@@ -312,12 +367,15 @@ bool TLocalIO::ConvertFrom90(const std::string& lioPath)
 {
     return convertRecordFile(lioPath, OldLayout::LIO90, LIORecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 copyRecordBytes(out, 0, old, 0, SharedIOPrefix);
-                                 if (old.getInt16(LIOField::ActionMessage) > MaxOldLocalIOActionMessage)
+                                 namespace O = OldFields::LIO90;
+                                 // Everything after the follows bytes moves up by three.
+                                 if (!copyRecordBytes(out, 0, old, 0, OldFields::IO::SharedBytes) ||
+                                     !copyRecordBytes(out, LIOAfterFollows, old, O::AfterFollows, O::AfterFollowsBytes))
+                                     return false;
+                                 if (old.getInt16(O::ActionMessage) > MaxOldLocalIOActionMessage)
                                      out.setInt16(LIOField::ActionMessage, 0);
                                  out.setByte(LIOField::FollowsAlert, out.getByte(LIOField::FollowsEvacuate));
-                                 // Everything after the follows bytes moves up by three.
-                                 copyRecordBytes(out, 66, old, 63, 27);
+                                 return true;
                              });
 }
 

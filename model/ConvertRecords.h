@@ -39,14 +39,16 @@ inline constexpr std::size_t Test27721 = 27721;
 inline constexpr int64_t MaxConvertedRecords16 = 65536;
 
 // Copies `count` bytes between records at the given offsets. The ranges are fixed by the
-// layouts, so one that does not fit is a programming error; it is refused rather than
-// written out of bounds.
-inline void copyRecordBytes(RecordBuffer& to, std::size_t toOffset, const RecordBuffer& from,
-                            std::size_t fromOffset, std::size_t count)
+// layouts; one that does not fit either record means the layouts no longer agree, so it is
+// answered false and the caller refuses the whole conversion: a file converted with bytes
+// left out would lose settings without a word.
+[[nodiscard]] inline bool copyRecordBytes(RecordBuffer& to, std::size_t toOffset, const RecordBuffer& from,
+                                          std::size_t fromOffset, std::size_t count)
 {
     if (!to.fits(toOffset, count) || !from.fits(fromOffset, count))
-        return;
+        return false;
     std::memcpy(to.data() + toOffset, from.data() + fromOffset, count);
+    return true;
 }
 
 // Sets `count` consecutive uint16 entries from `offset` to `value`.
@@ -58,10 +60,11 @@ inline void fillRecordUInt16(RecordBuffer& to, std::size_t offset, std::size_t c
 
 // Rewrites the file at `path` from records of `fromSize` bytes into records of `toSize`
 // bytes: convert(old, out) fills each zero-filled output record from its older record, in
-// file order. The new file is written beside the old one and renamed over it only when
-// every record was written, so any failure leaves the old file as it was. False when the
-// file cannot be opened or read, ends in a partial record (it is not in the layout the
-// caller expects), holds more than maxRecords records, or cannot be written.
+// file order, and answers false when it cannot (a copy that does not fit). The new file is
+// written beside the old one and renamed over it only when every record was written, so any
+// failure leaves the old file as it was. False when the file cannot be opened or read, ends
+// in a partial record (it is not in the layout the caller expects), holds more than
+// maxRecords records, a record cannot be converted, or the file cannot be written.
 template <typename Convert>
 bool convertRecordFile(const std::string& path, std::size_t fromSize, std::size_t toSize, int64_t maxRecords,
                        Convert convert)
@@ -74,10 +77,7 @@ bool convertRecordFile(const std::string& path, std::size_t fromSize, std::size_
         return false;
     RecordBuffer old(fromSize);
     return writeRecordFileAtomically(path, toSize, count, [&](int64_t n, RecordBuffer& out) {
-        if (!source.read(n, old))
-            return false;
-        convert(old, out);
-        return true;
+        return source.read(n, old) && convert(old, out);
     });
 }
 

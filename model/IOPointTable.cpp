@@ -39,9 +39,9 @@ static_assert(LIOField::FirstStageDelay == IOPointField::FirstStageDelay);
 static_assert(IOChanField::SecondStageDelay == IOPointField::SecondStageDelay);
 static_assert(LIOField::SecondStageDelay == IOPointField::SecondStageDelay);
 
-uint8_t IOPointTable::GetDirection() const
+uint8_t IOPointView::GetDirection() const
 {
-    return m_buffer.getByte(IOPointField::Direction);
+    return m_bytes->getByte(IOPointField::Direction);
 }
 
 void IOPointTable::SetDirection(uint8_t v)
@@ -49,9 +49,9 @@ void IOPointTable::SetDirection(uint8_t v)
     m_buffer.setByte(IOPointField::Direction, v);
 }
 
-int16_t IOPointTable::GetInputAction() const
+int16_t IOPointView::GetInputAction() const
 {
-    return m_buffer.getInt16(IOPointField::InputAction);
+    return m_bytes->getInt16(IOPointField::InputAction);
 }
 
 void IOPointTable::SetInputAction(int16_t v)
@@ -59,9 +59,9 @@ void IOPointTable::SetInputAction(int16_t v)
     m_buffer.setInt16(IOPointField::InputAction, v);
 }
 
-int16_t IOPointTable::GetActionMessage() const
+int16_t IOPointView::GetActionMessage() const
 {
-    return m_buffer.getInt16(IOPointField::ActionMessage);
+    return m_bytes->getInt16(IOPointField::ActionMessage);
 }
 
 void IOPointTable::SetActionMessage(int16_t v)
@@ -69,9 +69,9 @@ void IOPointTable::SetActionMessage(int16_t v)
     m_buffer.setInt16(IOPointField::ActionMessage, v);
 }
 
-int16_t IOPointTable::GetInputDelay() const
+int16_t IOPointView::GetInputDelay() const
 {
-    return m_buffer.getInt16(IOPointField::InputDelay);
+    return m_bytes->getInt16(IOPointField::InputDelay);
 }
 
 void IOPointTable::SetInputDelay(int16_t v)
@@ -79,9 +79,9 @@ void IOPointTable::SetInputDelay(int16_t v)
     m_buffer.setInt16(IOPointField::InputDelay, v);
 }
 
-uint8_t IOPointTable::GetLatching() const
+uint8_t IOPointView::GetLatching() const
 {
-    return m_buffer.getByte(IOPointField::Latching);
+    return m_bytes->getByte(IOPointField::Latching);
 }
 
 void IOPointTable::SetLatching(uint8_t v)
@@ -89,9 +89,9 @@ void IOPointTable::SetLatching(uint8_t v)
     m_buffer.setByte(IOPointField::Latching, v);
 }
 
-uint8_t IOPointTable::GetBypassOutputDelays() const
+uint8_t IOPointView::GetBypassOutputDelays() const
 {
-    return m_buffer.getByte(IOPointField::BypassOutputDelays);
+    return m_bytes->getByte(IOPointField::BypassOutputDelays);
 }
 
 void IOPointTable::SetBypassOutputDelays(uint8_t v)
@@ -99,49 +99,49 @@ void IOPointTable::SetBypassOutputDelays(uint8_t v)
     m_buffer.setByte(IOPointField::BypassOutputDelays, v);
 }
 
-uint8_t IOPointTable::GetFollowsEvacuate() const
+uint8_t IOPointView::GetFollowsEvacuate() const
 {
-    return m_buffer.getByte(IOPointField::FollowsEvacuate);
+    return m_bytes->getByte(IOPointField::FollowsEvacuate);
 }
 
-uint8_t IOPointTable::GetFollowsFire() const
+uint8_t IOPointView::GetFollowsFire() const
 {
-    return m_buffer.getByte(IOPointField::FollowsFire);
+    return m_bytes->getByte(IOPointField::FollowsFire);
 }
 
-uint8_t IOPointTable::GetSilenceable() const
+uint8_t IOPointView::GetSilenceable() const
 {
-    return m_buffer.getByte(IOPointField::Silenceable);
+    return m_bytes->getByte(IOPointField::Silenceable);
 }
 
-uint8_t IOPointTable::GetFollowsPreAlarm() const
+uint8_t IOPointView::GetFollowsPreAlarm() const
 {
-    return m_buffer.getByte(IOPointField::FollowsPreAlarm);
+    return m_bytes->getByte(IOPointField::FollowsPreAlarm);
 }
 
-uint8_t IOPointTable::GetFollowsFault() const
+uint8_t IOPointView::GetFollowsFault() const
 {
-    return m_buffer.getByte(IOPointField::FollowsFault);
+    return m_bytes->getByte(IOPointField::FollowsFault);
 }
 
-uint8_t IOPointTable::GetFollowsAlert() const
+uint8_t IOPointView::GetFollowsAlert() const
 {
-    return m_buffer.getByte(IOPointField::FollowsAlert);
+    return m_bytes->getByte(IOPointField::FollowsAlert);
 }
 
-uint8_t IOPointTable::GetFollowsTechAlarm() const
+uint8_t IOPointView::GetFollowsTechAlarm() const
 {
-    return m_buffer.getByte(IOPointField::FollowsTechAlarm);
+    return m_bytes->getByte(IOPointField::FollowsTechAlarm);
 }
 
-uint8_t IOPointTable::GetFollowsSecurity() const
+uint8_t IOPointView::GetFollowsSecurity() const
 {
-    return m_buffer.getByte(IOPointField::FollowsSecurity);
+    return m_bytes->getByte(IOPointField::FollowsSecurity);
 }
 
-float IOPointTable::GetFirstStageDelay() const
+float IOPointView::GetFirstStageDelay() const
 {
-    return m_buffer.getSingle(IOPointField::FirstStageDelay);
+    return m_bytes->getSingle(IOPointField::FirstStageDelay);
 }
 
 void IOPointTable::SetFirstStageDelay(float v)
@@ -149,9 +149,9 @@ void IOPointTable::SetFirstStageDelay(float v)
     m_buffer.setSingle(IOPointField::FirstStageDelay, v);
 }
 
-float IOPointTable::GetSecondStageDelay() const
+float IOPointView::GetSecondStageDelay() const
 {
-    return m_buffer.getSingle(IOPointField::SecondStageDelay);
+    return m_bytes->getSingle(IOPointField::SecondStageDelay);
 }
 
 void IOPointTable::SetSecondStageDelay(float v)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/ChildRecordTable.h"
+#include "model/RecordBuffer.h"
 
 namespace corvex {
 
@@ -30,21 +31,24 @@ inline constexpr std::size_t FirstStageDelay = 69;
 inline constexpr std::size_t SecondStageDelay = 73;
 } // namespace IOPointField
 
-class IOPointTable : public ChildRecordTable {
+// The point settings of one I/O point record, read from bytes the view does not own: the
+// table's current record (the tables are views of their own buffer) or a record held by value
+// (RecordValue). A function that needs a point receives a view or a value, not the table.
+class IOPointView {
 public:
-    // Fields of the current record.
+    explicit IOPointView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    IOPointView(const IOPointView&) = delete;
+    IOPointView& operator=(const IOPointView&) = delete;
+
+    // The record's bytes, for fields no accessor names.
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+
     uint8_t GetDirection() const;
-    void SetDirection(uint8_t v);
     int16_t GetInputAction() const;
-    void SetInputAction(int16_t v);
     int16_t GetActionMessage() const;
-    void SetActionMessage(int16_t v);
     int16_t GetInputDelay() const;
-    void SetInputDelay(int16_t v);
     uint8_t GetLatching() const;
-    void SetLatching(uint8_t v);
     uint8_t GetBypassOutputDelays() const;
-    void SetBypassOutputDelays(uint8_t v);
     uint8_t GetFollowsEvacuate() const;
     uint8_t GetFollowsFire() const;
     uint8_t GetSilenceable() const;
@@ -54,8 +58,23 @@ public:
     uint8_t GetFollowsTechAlarm() const;
     uint8_t GetFollowsSecurity() const;
     float GetFirstStageDelay() const;
-    void SetFirstStageDelay(float v);
     float GetSecondStageDelay() const;
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// The setters of the point settings of the current record; the tables read it through their
+// view (IOChannelView, LocalIOView).
+class IOPointTable : public ChildRecordTable {
+public:
+    void SetDirection(uint8_t v);
+    void SetInputAction(int16_t v);
+    void SetActionMessage(int16_t v);
+    void SetInputDelay(int16_t v);
+    void SetLatching(uint8_t v);
+    void SetBypassOutputDelays(uint8_t v);
+    void SetFirstStageDelay(float v);
     void SetSecondStageDelay(float v);
 
 protected:

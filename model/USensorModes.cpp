@@ -2,6 +2,7 @@
 
 #include "model/RecordBuffer.h"
 #include "model/SubDevFields.h"
+#include "model/VProto.h"
 
 namespace corvex {
 
@@ -16,11 +17,11 @@ int32_t uSensorIndexIn(int32_t value, int32_t count)
 
 USensorKind USensorKindOf(int32_t t)
 {
-    if (t == 83 || t == 91)
+    if (InTypeSet(TypeSet::UOpticalSensor, t))
         return USensorKind::Optical;
-    if (t == 84 || t == 92)
+    if (InTypeSet(TypeSet::UMultiSensor, t))
         return USensorKind::Multi;
-    if (t == 85 || t == 93 || t == 102 || t == 106 || t == 107 || (t >= 109 && t <= 111))
+    if (InTypeSet(TypeSet::UModePanel, t))
         return USensorKind::ModePanel;
     return USensorKind::None;
 }

@@ -39,7 +39,7 @@ void followAlarm(RecordBuffer& rec)
 
 } // namespace
 
-TIOChannel::TIOChannel() : IOPointTable(IOChanRecordSize, IOChanField::ModuleNumber) {}
+TIOChannel::TIOChannel() : IOPointTable(IOChanRecordSize, IOChanField::ModuleNumber), IOChannelView(&m_buffer) {}
 
 bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
@@ -300,14 +300,14 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TIOChannel::GetModuleNumber() const
+uint16_t IOChannelView::GetModuleNumber() const
 {
-    return m_buffer.getUInt16(IOChanField::ModuleNumber);
+    return Bytes().getUInt16(IOChanField::ModuleNumber);
 }
 
-int16_t TIOChannel::GetZone() const
+int16_t IOChannelView::GetZone() const
 {
-    return m_buffer.getInt16(IOChanField::Zone);
+    return Bytes().getInt16(IOChanField::Zone);
 }
 
 void TIOChannel::SetZone(int16_t v)
@@ -315,9 +315,9 @@ void TIOChannel::SetZone(int16_t v)
     m_buffer.setInt16(IOChanField::Zone, v);
 }
 
-std::string TIOChannel::GetChannelName() const
+std::string IOChannelView::GetChannelName() const
 {
-    return m_buffer.getString(IOChanField::Name, IOChanField::NameCapacity);
+    return Bytes().getString(IOChanField::Name, IOChanField::NameCapacity);
 }
 
 void TIOChannel::SetChannelName(const std::string& v)
@@ -325,14 +325,14 @@ void TIOChannel::SetChannelName(const std::string& v)
     m_buffer.setString(IOChanField::Name, IOChanField::NameCapacity, v);
 }
 
-int16_t TIOChannel::GetChannelNumber() const
+int16_t IOChannelView::GetChannelNumber() const
 {
-    return m_buffer.getInt16(IOChanField::ChannelNumber);
+    return Bytes().getInt16(IOChanField::ChannelNumber);
 }
 
-int16_t TIOChannel::GetMimicLedMode() const
+int16_t IOChannelView::GetMimicLedMode() const
 {
-    return m_buffer.getInt16(IOChanField::MimicLedMode);
+    return Bytes().getInt16(IOChanField::MimicLedMode);
 }
 
 void TIOChannel::SetMimicLedMode(int16_t v)
@@ -340,19 +340,19 @@ void TIOChannel::SetMimicLedMode(int16_t v)
     m_buffer.setInt16(IOChanField::MimicLedMode, v);
 }
 
-int16_t TIOChannel::GetOutputType() const
+int16_t IOChannelView::GetOutputType() const
 {
-    return m_buffer.getInt16(IOChanField::OutputType);
+    return Bytes().getInt16(IOChanField::OutputType);
 }
 
-uint8_t TIOChannel::GetNotFitted() const
+uint8_t IOChannelView::GetNotFitted() const
 {
-    return m_buffer.getByte(IOChanField::NotFitted);
+    return Bytes().getByte(IOChanField::NotFitted);
 }
 
-uint8_t TIOChannel::GetRepeaterFitted() const
+uint8_t IOChannelView::GetRepeaterFitted() const
 {
-    return m_buffer.getByte(IOChanField::RepeaterFitted);
+    return Bytes().getByte(IOChanField::RepeaterFitted);
 }
 
 void TIOChannel::SetRepeaterFitted(uint8_t v)

@@ -8,13 +8,35 @@
 #include <string>
 
 #include "model/IOPointTable.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
 // The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
 // ChildRecordTable, the parent being the module; the point settings from the direction to the
 // second stage delay are IOPointTable's.
-class TIOChannel : public IOPointTable {
+// The fields of one channel record (the point settings: IOPointView).
+class IOChannelView : public IOPointView {
+public:
+    using IOPointView::IOPointView;
+
+    uint16_t GetModuleNumber() const;
+    int16_t GetZone() const;
+    std::string GetChannelName() const;
+    int16_t GetChannelNumber() const;
+    // Channel 1 of a type-9 mimic module keeps the common mimic address in the second
+    // stage delay's place.
+    float GetMimicAddress() const { return GetSecondStageDelay(); }
+    int16_t GetMimicLedMode() const;
+    int16_t GetOutputType() const;
+    uint8_t GetNotFitted() const;
+    uint8_t GetRepeaterFitted() const;
+};
+
+// A channel record held by value.
+using IOChannelRecord = RecordValue<IOChannelView>;
+
+class TIOChannel : public IOPointTable, public IOChannelView {
 public:
     TIOChannel();
 
@@ -52,22 +74,14 @@ public:
     // for other numbers (callers keep the text they had).
     static std::string ZoneBoardChannelName(int32_t channel, bool longForm);
 
-    // Fields of the current record (the point settings: IOPointTable).
-    uint16_t GetModuleNumber() const;
-    int16_t GetZone() const;
+    // The current record by value, for a function that reads a channel.
+    IOChannelRecord Record() const { return IOChannelRecord(m_buffer); }
+
+    // Setters of the current record (its fields are read through IOChannelView).
     void SetZone(int16_t v);
-    std::string GetChannelName() const;
     void SetChannelName(const std::string& v);
-    int16_t GetChannelNumber() const;
-    // Channel 1 of a type-9 mimic module keeps the common mimic address in the second
-    // stage delay's place.
-    float GetMimicAddress() const { return GetSecondStageDelay(); }
     void SetMimicAddress(float v) { SetSecondStageDelay(v); }
-    int16_t GetMimicLedMode() const;
     void SetMimicLedMode(int16_t v);
-    int16_t GetOutputType() const;
-    uint8_t GetNotFitted() const;
-    uint8_t GetRepeaterFitted() const;
     void SetRepeaterFitted(uint8_t v);
 
 private:

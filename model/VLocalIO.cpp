@@ -71,7 +71,7 @@ void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondTyp
 
 } // namespace
 
-TLocalIO::TLocalIO() : IOPointTable(LIORecordSize, LIOField::NodeNumber) {}
+TLocalIO::TLocalIO() : IOPointTable(LIORecordSize, LIOField::NodeNumber), LocalIOView(&m_buffer) {}
 
 bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
 {
@@ -128,19 +128,19 @@ bool TLocalIO::Find(int32_t node, int32_t channelType)
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TLocalIO::GetOwnNumber() const
+uint16_t LocalIOView::GetOwnNumber() const
 {
-    return m_buffer.getUInt16(LIOField::OwnNumber);
+    return Bytes().getUInt16(LIOField::OwnNumber);
 }
 
-uint16_t TLocalIO::GetNodeNumber() const
+uint16_t LocalIOView::GetNodeNumber() const
 {
-    return m_buffer.getUInt16(LIOField::NodeNumber);
+    return Bytes().getUInt16(LIOField::NodeNumber);
 }
 
-int16_t TLocalIO::GetLioZone() const
+int16_t LocalIOView::GetLioZone() const
 {
-    return m_buffer.getInt16(LIOField::Zone);
+    return Bytes().getInt16(LIOField::Zone);
 }
 
 void TLocalIO::SetLioZone(int16_t v)
@@ -148,9 +148,9 @@ void TLocalIO::SetLioZone(int16_t v)
     m_buffer.setInt16(LIOField::Zone, v);
 }
 
-std::string TLocalIO::GetLioText() const
+std::string LocalIOView::GetLioText() const
 {
-    return m_buffer.getString(LIOField::Text, LIOField::TextCapacity);
+    return Bytes().getString(LIOField::Text, LIOField::TextCapacity);
 }
 
 void TLocalIO::SetLioText(const std::string& v)
@@ -158,14 +158,14 @@ void TLocalIO::SetLioText(const std::string& v)
     m_buffer.setString(LIOField::Text, LIOField::TextCapacity, v);
 }
 
-int16_t TLocalIO::GetLioChannelType() const
+int16_t LocalIOView::GetLioChannelType() const
 {
-    return m_buffer.getInt16(LIOField::ChannelType);
+    return Bytes().getInt16(LIOField::ChannelType);
 }
 
-int16_t TLocalIO::GetOutputMode() const
+int16_t LocalIOView::GetOutputMode() const
 {
-    return m_buffer.getInt16(LIOField::OutputMode);
+    return Bytes().getInt16(LIOField::OutputMode);
 }
 
 void TLocalIO::SetOutputMode(int16_t v)
@@ -173,9 +173,9 @@ void TLocalIO::SetOutputMode(int16_t v)
     m_buffer.setInt16(LIOField::OutputMode, v);
 }
 
-int16_t TLocalIO::GetOutputType() const
+int16_t LocalIOView::GetOutputType() const
 {
-    return m_buffer.getInt16(LIOField::OutputType);
+    return Bytes().getInt16(LIOField::OutputType);
 }
 
 } // namespace corvex

@@ -9,13 +9,31 @@
 #include <string>
 
 #include "model/IOPointTable.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
 // The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
 // ChildRecordTable, the parent being the panel; the point settings from the direction to the
-// second stage delay are IOPointTable's.
-class TLocalIO : public IOPointTable {
+// second stage delay are read through IOPointView and set through IOPointTable.
+// The fields of one local-I/O record (the point settings: IOPointView).
+class LocalIOView : public IOPointView {
+public:
+    using IOPointView::IOPointView;
+
+    uint16_t GetOwnNumber() const;
+    uint16_t GetNodeNumber() const;
+    int16_t GetLioZone() const;
+    std::string GetLioText() const;
+    int16_t GetLioChannelType() const;
+    int16_t GetOutputMode() const;
+    int16_t GetOutputType() const;
+};
+
+// A local-I/O record held by value.
+using LocalIORecord = RecordValue<LocalIOView>;
+
+class TLocalIO : public IOPointTable, public LocalIOView {
 public:
     TLocalIO();
 
@@ -36,17 +54,13 @@ public:
     // The panel's record of that channel type (first in file order).
     bool Find(int32_t node, int32_t channelType);
 
-    // Fields of the current record (the point settings: IOPointTable).
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    int16_t GetLioZone() const;
+    // The current record by value, for a function that reads a point.
+    LocalIORecord Record() const { return LocalIORecord(m_buffer); }
+
+    // Setters of the current record (its fields are read through LocalIOView).
     void SetLioZone(int16_t v);
-    std::string GetLioText() const;
     void SetLioText(const std::string& v);
-    int16_t GetLioChannelType() const;
-    int16_t GetOutputMode() const;
     void SetOutputMode(int16_t v);
-    int16_t GetOutputType() const;
 };
 
 } // namespace corvex

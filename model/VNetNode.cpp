@@ -50,7 +50,7 @@ int32_t ZoneCount()
     return NetworkType() == 1 ? 16 : 500;
 }
 
-TNetNode::TNetNode() : m_file(std::make_unique<RecordFile>()), m_buffer(NodeRecordSize) {}
+TNetNode::TNetNode() : NodeView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(NodeRecordSize) {}
 TNetNode::~TNetNode() = default;
 
 bool TNetNode::IsOpen() const { return m_file->isOpen(); }
@@ -559,9 +559,9 @@ uint16_t TNetNode::GetOwnNumber() const
     return m_buffer.getUInt16(NodeField::OwnNumber);
 }
 
-std::string TNetNode::GetName() const
+std::string NodeView::GetName() const
 {
-    return m_buffer.getString(NodeField::Name, NodeField::NameCapacity);
+    return m_bytes->getString(NodeField::Name, NodeField::NameCapacity);
 }
 
 void TNetNode::SetName(const std::string& v)
@@ -569,9 +569,9 @@ void TNetNode::SetName(const std::string& v)
     m_buffer.setString(NodeField::Name, NodeField::NameCapacity, v);
 }
 
-std::string TNetNode::GetLocationText() const
+std::string NodeView::GetLocationText() const
 {
-    return m_buffer.getString(NodeField::LocationText, NodeField::TextCapacity);
+    return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);
 }
 
 void TNetNode::SetLocationText(const std::string& v)
@@ -579,9 +579,9 @@ void TNetNode::SetLocationText(const std::string& v)
     m_buffer.setString(NodeField::LocationText, NodeField::TextCapacity, v);
 }
 
-int16_t TNetNode::GetNetworkAddress() const
+int16_t NodeView::GetNetworkAddress() const
 {
-    return m_buffer.getInt16(NodeField::NetworkAddress);
+    return m_bytes->getInt16(NodeField::NetworkAddress);
 }
 
 void TNetNode::SetNetworkAddress(int16_t v)
@@ -604,9 +604,9 @@ void TNetNode::SetDefaultVolume(int16_t v)
     m_buffer.setInt16(NodeField::DefaultVolume, v);
 }
 
-int16_t TNetNode::GetLoopCount() const
+int16_t NodeView::GetLoopCount() const
 {
-    return m_buffer.getInt16(NodeField::LoopCount);
+    return m_bytes->getInt16(NodeField::LoopCount);
 }
 
 void TNetNode::SetLoopCountField(int16_t v)
@@ -614,14 +614,14 @@ void TNetNode::SetLoopCountField(int16_t v)
     m_buffer.setInt16(NodeField::LoopCount, v);
 }
 
-int16_t TNetNode::GetIOModuleCount() const
+int16_t NodeView::GetIOModuleCount() const
 {
-    return m_buffer.getInt16(NodeField::IOModuleCount);
+    return m_bytes->getInt16(NodeField::IOModuleCount);
 }
 
-int16_t TNetNode::GetPointsInUse() const
+int16_t NodeView::GetPointsInUse() const
 {
-    return m_buffer.getInt16(NodeField::PointsInUse);
+    return m_bytes->getInt16(NodeField::PointsInUse);
 }
 
 void TNetNode::SetPointsInUse(int16_t v)

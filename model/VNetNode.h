@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
@@ -38,7 +39,33 @@ struct TBatteryResult {
     double StandbyBatteries = 0;      // Ah
 };
 
-class TNetNode {
+// Fields of one panel record read from bytes the view does not own: the table's current
+// record (the table is a view of its own buffer) or a record held by value. It holds the
+// fields read by the functions that receive a panel rather than the table; the others join it
+// as their readers move.
+class NodeView {
+public:
+    explicit NodeView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    NodeView(const NodeView&) = delete;
+    NodeView& operator=(const NodeView&) = delete;
+
+    // The record's bytes, for fields no accessor names (offsets in model/NodeFields.h).
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+    std::string GetName() const;
+    std::string GetLocationText() const;
+    int16_t GetNetworkAddress() const;
+    int16_t GetLoopCount() const;
+    int16_t GetIOModuleCount() const;
+    int16_t GetPointsInUse() const;
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// A panel record held by value.
+using NodeRecord = RecordValue<NodeView>;
+
+class TNetNode : public NodeView {
 public:
     TNetNode();
     ~TNetNode();
@@ -124,22 +151,19 @@ public:
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
+    // The current record by value, for a function that reads a panel.
+    NodeRecord Record() const { return NodeRecord(m_buffer); }
 
-    // Typed access to the current record (the offsets are in model/NodeFields.h).
+    // Typed access to the current record (the offsets are in model/NodeFields.h); the
+    // fields NodeView reads are read through it.
     uint16_t GetOwnNumber() const;
-    std::string GetName() const;
     void SetName(const std::string& v);
-    std::string GetLocationText() const;
     void SetLocationText(const std::string& v);
-    int16_t GetNetworkAddress() const;
     void SetNetworkAddress(int16_t v);
     char GetProtocol() const;
     int16_t GetDefaultVolume() const;
     void SetDefaultVolume(int16_t v);
-    int16_t GetLoopCount() const;
     void SetLoopCountField(int16_t v);
-    int16_t GetIOModuleCount() const;
-    int16_t GetPointsInUse() const;
     void SetPointsInUse(int16_t v);
     bool IsDeleted() const;
     double GetModified() const;

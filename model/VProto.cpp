@@ -413,21 +413,42 @@ int32_t FindTemplateByPanelCode(int32_t code, char protocol)
 
 // ---- Type tests ----------------------------------------------------------------------
 
+namespace {
+
+// Each set as ranges of catalog types, first to last.
+struct TypeSetRange {
+    TypeSet set;
+    int32_t first, last;
+};
+
+constexpr TypeSetRange TypeSetRanges[] = {
+    {TypeSet::UOpticalSensor, 83, 83},  {TypeSet::UOpticalSensor, 91, 91},
+    {TypeSet::UMultiSensor, 84, 84},    {TypeSet::UMultiSensor, 92, 92},
+    {TypeSet::UModePanel, 85, 85},      {TypeSet::UModePanel, 93, 93},       {TypeSet::UModePanel, 102, 102},
+    {TypeSet::UModePanel, 106, 107},    {TypeSet::UModePanel, 109, 111},
+    {TypeSet::UModeLists, 83, 85},      {TypeSet::UModeLists, 91, 91},       {TypeSet::UModeLists, 102, 102},
+    {TypeSet::UModeLists, 106, 107},    {TypeSet::UModeLists, 109, 111},
+    {TypeSet::UModeAB, 84, 85},         {TypeSet::UModeAB, 102, 102},        {TypeSet::UModeAB, 106, 107},
+    {TypeSet::UModeAB, 109, 111},
+    {TypeSet::BaseSounder, 7, 7},       {TypeSet::BaseSounder, 74, 74},      {TypeSet::BaseSounder, 78, 78},
+    {TypeSet::BaseSounder, 101, 101},   {TypeSet::BaseSounder, 112, 113},
+    {TypeSet::AuxBaseSounder, 71, 71},
+    {TypeSet::ModeChangeSensor, 14, 14}, {TypeSet::ModeChangeSensor, 28, 31}, {TypeSet::ModeChangeSensor, 63, 63},
+};
+
+} // namespace
+
+bool InTypeSet(TypeSet set, int32_t catalogType)
+{
+    for (const TypeSetRange& range : TypeSetRanges)
+        if (range.set == set && catalogType >= range.first && catalogType <= range.last)
+            return true;
+    return false;
+}
+
 bool IsBaseSounderAux(int32_t index, bool excludeAux)
 {
-    switch (index) {
-    case 7:
-    case 74:
-    case 78:
-    case 101:
-    case 112:
-    case 113:
-        return true;
-    case 71:
-        return !excludeAux;
-    default:
-        return false;
-    }
+    return InTypeSet(TypeSet::BaseSounder, index) || (!excludeAux && InTypeSet(TypeSet::AuxBaseSounder, index));
 }
 
 bool IsBaseSounder(int32_t index)
@@ -493,17 +514,7 @@ bool IsInputKind(int32_t kind)
 
 bool SupportsModeChange(int32_t index)
 {
-    switch (index) {
-    case 14:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 63:
-        return true;
-    default:
-        return false;
-    }
+    return InTypeSet(TypeSet::ModeChangeSensor, index);
 }
 
 double SensitivityLimit(int32_t index, bool upper, int32_t mode)

@@ -70,6 +70,27 @@ void GetDeviceCurrents(int32_t index, int32_t ownVolume, int32_t panelVolume,
 // and code 253 on 'A' gives 64. Only real rows match (a blank letter never resolves).
 int32_t FindTemplateByPanelCode(int32_t code, char protocol);
 
+// ---- Type sets -----------------------------------------------------------------------
+// The sets of catalog types that the editors, the send and the checks ask about. Each is
+// written once, in the table of VProto.cpp, and asked through InTypeSet wherever it matters,
+// so a type added to a set reaches every place at once.
+
+enum class TypeSet {
+    UOpticalSensor,  // `U` optical sensors: 83, 91
+    UMultiSensor,    // `U` multi-criteria sensors: 84, 92
+    UModePanel,      // `U` sensors whose modes are set on the mode panel: 85, 93, 102, 106, 107, 109..111
+    UModeLists,      // `U` sensors whose day and night modes the mode lists show (the `U` sensors
+                     // but the wireless multi-criteria and mode-panel ones, 92 and 93)
+    UModeAB,         // `U` sensors whose A and B mode lists hold the day and night modes (the
+                     // multi-criteria sensor 84 and the mode-panel types but 93)
+    BaseSounder,     // base sounders without the aux-powered one: 7, 74, 78, 101, 112, 113
+    AuxBaseSounder,  // the aux-powered base sounder: 71
+    ModeChangeSensor, // sensors a sensor-mode-change entry can switch: 14, 28..31, 63
+};
+
+// True when `catalogType` is in `set`; false for any value outside the catalog.
+bool InTypeSet(TypeSet set, int32_t catalogType);
+
 // ---- Type tests ----------------------------------------------------------------------
 
 // Base sounders 7, 74, 78, 101, 112, 113, and the aux-powered sounder 71 unless excludeAux.

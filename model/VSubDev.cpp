@@ -98,24 +98,24 @@ bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t ma
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
-TSubDevice::TSubDevice() : m_buffer(SubDevRecordSize), m_byDevice(std::make_unique<OwnerIndex>()) {}
+TSubDevice::TSubDevice() : SubDeviceView(&m_buffer), m_buffer(SubDevRecordSize), m_byDevice(std::make_unique<OwnerIndex>()) {}
 
 TSubDevice::~TSubDevice() = default;
 
 int32_t TSubDevice::GetOwnIndex() const { return m_buffer.getInt32(SubDevF::OwnIndex); }
 int32_t TSubDevice::GetDeviceIndex() const { return m_buffer.getUInt16(SubDevF::DeviceIndex); }
-int16_t TSubDevice::GetZone() const { return m_buffer.getInt16(SubDevF::Zone); }
+int16_t SubDeviceView::GetZone() const { return m_bytes->getInt16(SubDevF::Zone); }
 void TSubDevice::SetZone(int16_t v) { m_buffer.setInt16(SubDevF::Zone, v); }
-int16_t TSubDevice::GetSubAddress() const { return m_buffer.getInt16(SubDevF::SubAddress); }
-std::string TSubDevice::GetLocationText() const
+int16_t SubDeviceView::GetSubAddress() const { return m_bytes->getInt16(SubDevF::SubAddress); }
+std::string SubDeviceView::GetLocationText() const
 {
-    return m_buffer.getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
+    return m_bytes->getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
 }
 void TSubDevice::SetLocationText(const std::string& v)
 {
     m_buffer.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
 }
-int16_t TSubDevice::GetKind() const { return m_buffer.getInt16(SubDevF::Kind); }
+int16_t SubDeviceView::GetKind() const { return m_bytes->getInt16(SubDevF::Kind); }
 void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
 bool TSubDevice::IsDeleted() const { return m_buffer.getByte(SubDevF::Deleted) != 0; }
 

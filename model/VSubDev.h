@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
@@ -20,7 +21,31 @@ enum class TemplateMode { Create, Change };
 
 class OwnerIndex;
 
-class TSubDevice {
+// Fields of one sub-device record read from bytes the view does not own: the table's current
+// record (the table is a view of its own buffer) or a record held by value. It holds the
+// fields read by the functions that receive a point rather than the table; the others join it
+// as their readers move.
+class SubDeviceView {
+public:
+    explicit SubDeviceView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    SubDeviceView(const SubDeviceView&) = delete;
+    SubDeviceView& operator=(const SubDeviceView&) = delete;
+
+    // The record's bytes, for fields no accessor names (offsets in model/SubDevFields.h).
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+    int16_t GetZone() const;
+    int16_t GetSubAddress() const;
+    std::string GetLocationText() const;
+    int16_t GetKind() const;
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// A sub-device record held by value.
+using SubDeviceRecord = RecordValue<SubDeviceView>;
+
+class TSubDevice : public SubDeviceView {
 public:
     TSubDevice();
     ~TSubDevice();
@@ -72,16 +97,15 @@ public:
     bool IsModified() const { return m_modified; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
+    // The current record by value, for a function that reads a point.
+    SubDeviceRecord Record() const { return SubDeviceRecord(m_buffer); }
 
-    // Typed access to the buffer; every other field through Buffer() and SubDevField.
+    // Typed access to the buffer (GetZone, GetSubAddress, GetLocationText and GetKind are
+    // SubDeviceView's); every other field through Buffer() and SubDevField.
     int32_t GetOwnIndex() const;
     int32_t GetDeviceIndex() const;
-    int16_t GetZone() const;
     void SetZone(int16_t v);
-    int16_t GetSubAddress() const;
-    std::string GetLocationText() const;
     void SetLocationText(const std::string& v);
-    int16_t GetKind() const;
     void SetKind(int16_t v);
     bool IsDeleted() const;
 

@@ -67,7 +67,7 @@ struct Point {
     std::string values(double pv = 4.9)
     {
         bool action01 = false;
-        const std::string t = text(PointText(points, source, pv, action01));
+        const std::string t = text(PointText(points.Record(), source, pv, action01));
         return t.size() >= 30 ? t.substr(15, 15) : t;
     }
 };
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 0; i < 21; ++i)
                            n.r.setByte(NodeField::DayNightHours + i, i % 2 ? 0xDB : 0xBD);
                        n.r.setByte(NodeField::DayNightHours, 0);
-                       const std::string t = text(SettingsPayload(n.nodes, 5.0, 0, 256));
+                       const std::string t = text(SettingsPayload(n.nodes.Record(), 5.0, 0, 256));
                        return t.substr(55, 21);
                    },
                    [] {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                        n.r.setInt16(NodeField::CalibrationHour, 3);
                        n.r.setInt16(NodeField::RingingMode, 1);
                        n.r.setInt16(NodeField::LoopCount, 2);
-                       return text(SettingsPayload(n.nodes, 4.9, 9, 256));
+                       return text(SettingsPayload(n.nodes.Record(), 4.9, 9, 256));
                    },
                    padded("Main", 15) + blanks(18) + "Hall" + blanks(18) + std::string(56, '0') + "03" + "00" + "09" +
                        "00" + "01" + "256" + "0" + "96" + "02" + "00" + "000" + "4312" + "2314"},
@@ -120,21 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::RingingMode, 3);
-                       return text(SettingsPayload(n.nodes, 4.8, 0, 0)).substr(55 + 56 + 8, 2);
+                       return text(SettingsPayload(n.nodes.Record(), 4.8, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "00"},
         GoldenCase{"HotelModeAt49",
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::RingingMode, 3);
-                       return text(SettingsPayload(n.nodes, 4.9, 0, 0)).substr(55 + 56 + 8, 2);
+                       return text(SettingsPayload(n.nodes.Record(), 4.9, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "03"},
         GoldenCase{"ShortAccessCodeIsNoRecord",
                    [] {
                        Node n;
                        n.r.setString(NodeField::Level2Code, 4, "12");
-                       return text(SettingsPayload(n.nodes, 4.9, 0, 0));
+                       return text(SettingsPayload(n.nodes.Record(), 4.9, 0, 0));
                    },
                    "<none>"},
         GoldenCase{"AddressOneSendsLoopOffset00",
@@ -143,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                        n.nodes.SetNetworkAddress(1);
                        n.r.setByte(NodeField::LoopsOffset, 4);
                        n.r.setInt16(NodeField::FirstZoneLed, 16);
-                       return text(ZoneIndicatorPayload(n.nodes));
+                       return text(ZoneIndicatorPayload(n.nodes.Record()));
                    },
                    "00016000"},
         GoldenCase{"OtherAddressSendsItsLoopOffset",
                    [] {
                        Node n;
                        n.r.setByte(NodeField::LoopsOffset, 4);
-                       return text(ZoneIndicatorPayload(n.nodes));
+                       return text(ZoneIndicatorPayload(n.nodes.Record()));
                    },
                    "04000000"},
         GoldenCase{"PeerWords",
@@ -158,14 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                        Node n;
                        n.r.setInt16(NodeField::EventMasks + 2 * 2, 1023);       // Process, peer 3
                        n.r.setInt16(NodeField::EventMasks + 4 * 128 + 2 * 2, 5); // Buzz, peer 3
-                       return text(PeerResponsePayload(n.nodes, 3, 9));
+                       return text(PeerResponsePayload(n.nodes.Record(), 3, 9));
                    },
                    "0003000910230000000000000005"},
         GoldenCase{"PeerWordTooWide",
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::EventMasks, -1);
-                       return text(PeerResponsePayload(n.nodes, 1, 1));
+                       return text(PeerResponsePayload(n.nodes.Record(), 1, 1));
                    },
                    "<none>"},
         GoldenCase{"ActionMessagesCutTo15",
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                        lio.Buffer().setInt16(LIOField::OutputType, 1);
                        lio.SetFirstStageDelay(30);
                        lio.SetSecondStageDelay(45);
-                       const std::string t = text(LocalOutputPayload(lio, 0, 4.9));
+                       const std::string t = text(LocalOutputPayload(lio.Record(), 0, 4.9));
                        return t.substr(1, 9);
                    },
                    "012030045"},
@@ -197,21 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        TLocalIO lio;
                        lio.SetFirstStageDelay(0.5f);
-                       return text(LocalOutputPayload(lio, 0, 4.9)).substr(1, 6);
+                       return text(LocalOutputPayload(lio.Record(), 0, 4.9)).substr(1, 6);
                    },
                    "000030"},
         GoldenCase{"ZoneOf1000IsNoRecord",
                    [] {
                        TLocalIO lio;
                        lio.SetLioZone(1000);
-                       return text(LocalInputPayload(lio, 0));
+                       return text(LocalInputPayload(lio.Record(), 0));
                    },
                    "<none>"},
         GoldenCase{"NegativeDelayIsNoRecord",
                    [] {
                        TLocalIO lio;
                        lio.SetInputDelay(-1);
-                       return text(LocalInputPayload(lio, 0));
+                       return text(LocalInputPayload(lio.Record(), 0));
                    },
                    "<none>"},
         GoldenCase{"MimicChannelOne",
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
                        s.Channel = 1;
-                       return text(ChannelPayload(ch, s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
+                       return text(ChannelPayload(ch.Record(), s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
                    },
                    "00000702"},
         GoldenCase{"MimicChannelTwo",
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
                        s.Channel = 2;
-                       return text(ChannelPayload(ch, s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
+                       return text(ChannelPayload(ch.Record(), s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
                    },
                    "00006000"},
         GoldenCase{"ZoneBoardChannel10CarriesChannel9",
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Carried = true;
                        s.CarriedZone = 44;
                        s.CarriedText = "Nine";
-                       const std::string t = text(ChannelPayload(ch, s, 4.9));
+                       const std::string t = text(ChannelPayload(ch.Record(), s, 4.9));
                        return t.substr(0, 2) + t.substr(2, 3) + t.substr(13, 40);
                    },
                    std::string("\x05\x09") + "044" + padded("Nine", 40)},
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Point p(11, 2);
                        p.r.setInt16(SubDevField::InputAction, 0);
                        bool action01 = false;
-                       const std::string t = text(PointText(p.points, p.source, 4.9, action01));
+                       const std::string t = text(PointText(p.points.Record(), p.source, 4.9, action01));
                        return t.substr(5, 2) + (action01 ? "+" : "-");
                    },
                    "01+"},
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Point p(11, 2);
                        bool a = false;
-                       return std::to_string(text(PointText(p.points, p.source, 3.0, a)).size()) + " " +
-                              std::to_string(text(PointText(p.points, p.source, 2.9, a)).size());
+                       return std::to_string(text(PointText(p.points.Record(), p.source, 3.0, a)).size()) + " " +
+                              std::to_string(text(PointText(p.points.Record(), p.source, 2.9, a)).size());
                    },
                    "94 88"},
         GoldenCase{"PointZoneTooWide",
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Point p(11, 2);
                        p.r.setInt16(SubDevField::Zone, 1000);
                        bool a = false;
-                       return text(PointText(p.points, p.source, 4.9, a));
+                       return text(PointText(p.points.Record(), p.source, 4.9, a));
                    },
                    "<none>"},
         GoldenCase{"BaseSounderHostModeByte",
@@ -327,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                        p.source.CarriesBaseSounder = true;
                        p.source.Loop = 1;
                        p.source.Address = 9;
-                       const PayloadBytes b = PointPrefix(p.points, p.source, 4.0);
-                       const PayloadBytes old = PointPrefix(p.points, p.source, 3.9);
+                       const PayloadBytes b = PointPrefix(p.points.Record(), p.source, 4.0);
+                       const PayloadBytes old = PointPrefix(p.points.Record(), p.source, 3.9);
                        return std::to_string(b.size()) + ":" + std::to_string(b[0]) + "," + std::to_string(b[1]) +
                               "," + std::to_string(b[3]) + " " + std::to_string(old.size());
                    },

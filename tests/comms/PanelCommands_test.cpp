@@ -67,7 +67,7 @@ TEST_F(CommandsFixture, QueriesAnswerFromTheAddressedPanel)
     EXPECT_EQ(commands.GetRepeaterBlock(1, 0), "repeater block 0");
     EXPECT_EQ(commands.GetRepeaterName(1), "Repeater A");
     EXPECT_EQ(commands.GetRepeaterText(1), "Reception desk repeater");
-    EXPECT_EQ(commands.GetPanelOptions(1), "1601603");
+    EXPECT_EQ(commands.GetPanelOptions(1).Text, "1601603");
     EXPECT_FALSE(commands.IsLitePanel(1));
     panels.Network.Find(1)->Lite = true;
     EXPECT_TRUE(commands.IsLitePanel(1));
@@ -435,10 +435,15 @@ TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
     ASSERT_EQ(sends(208), 1);
     EXPECT_EQ(panels.Requests[0].Data[2], virtualAddress);
 
+    // The options answer the zone-indicator words and leave the panel's record alone.
     ASSERT_TRUE(nodes.Read(site.panels.at(0)));
-    EXPECT_EQ(commands.GetPanelOptions(1), "1601603");
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::FirstZoneLed), 16);
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::ZoneIndicatorSetting), 3);
+    const RecordBuffer before = nodes.Buffer();
+    const PanelOptions options = commands.GetPanelOptions(1);
+    EXPECT_EQ(options.Text, "1601603");
+    EXPECT_TRUE(options.HasZoneIndicators);
+    EXPECT_EQ(options.FirstZoneLed, 16);
+    EXPECT_EQ(options.ZoneIndicatorSetting, 3);
+    EXPECT_EQ(nodes.Buffer(), before);
 }
 
 } // namespace

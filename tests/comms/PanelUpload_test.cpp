@@ -130,6 +130,8 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
 {
     // Above 4.9: hour-bit times, action times and tone, group references resolved.
     panel().ProtocolVersion = sim::BytesOf("5.0");
+    panel().Config.Settings.FirstLedZone = 17;
+    panel().Config.Settings.ZoneIndicatorMode = 2;
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
     TNetNode& nodes = *network.Nodes;
@@ -148,6 +150,9 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(r.getByte(NodeField::ModemFitted), 1);
     EXPECT_EQ(r.getByte(NodeField::DelaysActiveOnInit), 1);
     EXPECT_EQ(r.getInt32(NodeField::ClassBFirst), 3);
+    // The zone-indicator words of the options answer.
+    EXPECT_EQ(r.getUInt16(NodeField::FirstZoneLed), 17);
+    EXPECT_EQ(r.getUInt16(NodeField::ZoneIndicatorSetting), 2);
     // Panel form: entry i fills peer i + 1 in every group.
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks), 11);
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks + (4 * 64 + 1) * 2), 25);

@@ -165,9 +165,9 @@ TEST(PointEditMappings, ChannelContextsDescriptionsAndZoneBoards)
         EXPECT_EQ(IOChannelDescription(c.type, "Mimic", "Lamp", c.channel, c.address), c.text)
             << c.type << "/" << c.channel;
     EXPECT_EQ(LoopPointDescription("Photo", 7, 2), "Photo at Address 007.02");
-    EXPECT_TRUE(UsesUModePanel(93));
-    EXPECT_TRUE(UsesUModePanel(102));
-    EXPECT_FALSE(UsesUModePanel(84));
+    EXPECT_TRUE(InTypeSet(TypeSet::UModePanel, 93));
+    EXPECT_TRUE(InTypeSet(TypeSet::UModePanel, 102));
+    EXPECT_FALSE(InTypeSet(TypeSet::UModePanel, 84));
     EXPECT_TRUE(LocalIOHasLedColour(22));
     EXPECT_FALSE(LocalIOHasLedColour(14));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ConvertRecords.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
@@ -515,6 +516,120 @@ TEST_F(ImportTest, PanelConvertersRefuseFilesNotInTheirLayout)
     WriteFileBytes(path("IOMod.vdb"), modules);
     EXPECT_FALSE(TNetNode::ConvertFrom169(path("Node.vdb"), path("IOMod.vdb")));
     EXPECT_EQ(ReadFileBytes(path("IOMod.vdb")), modules);
+}
+
+namespace {
+
+struct RoundTripCase {
+    const char* name;
+    std::size_t oldSize, newSize;
+    std::function<RecordBuffer(const RecordBuffer&)> toOld;  // the older version's record
+    std::function<bool(const std::string&)> convert;
+    // The current record as the conversion gives it back: the fields the older layout lacks.
+    std::function<void(RecordBuffer&)> expected;
+    // Values the older layout could not hold, kept in range before aging.
+    std::function<void(RecordBuffer&)> inRange = [](RecordBuffer&) {};
+};
+
+void expectFollowsFromEvacuate(RecordBuffer& r, std::size_t evacuate, std::size_t alert, std::size_t tech,
+                               std::size_t security)
+{
+    r.setByte(alert, r.getByte(evacuate));
+    r.setByte(tech, 0);
+    r.setByte(security, 0);
+}
+
+} // namespace
+
+// A current record with every byte set (no field 0) aged to each older layout at that
+// layout's own offsets and converted back keeps every field; only the fields the older
+// layout lacks take the values a conversion gives them. A field added to the current layout
+// that made a converter copy onto the wrong field, or skip one, fails here.
+TEST_F(ImportTest, EveryOlderLayoutGivesBackEveryField)
+{
+    const std::string file = path("Table.vdb");
+    const std::vector<RoundTripCase> cases = {
+        {"loop 51", 51, LoopRecordSize, OldLoopRecord, TLoop::ConvertFrom51,
+         [](RecordBuffer& r) {
+             for (std::size_t at = 51; at < LoopRecordSize; ++at)
+                 r.setByte(at, 0);
+         }},
+        {"device 29", 29, DeviceRecordSize, OldDeviceRecord, TNetNode::ConvertDevices, [](RecordBuffer&) {},
+         [](RecordBuffer& r) { r.setInt32(DeviceField::FirstSubDevice, 65534); }},
+        {"sub-device 103", 103, SubDevRecordSize, OldSubDevRecord, TSubDevice::ConvertFrom103,
+         [](RecordBuffer& r) {
+             expectFollowsFromEvacuate(r, SubDevField::FollowsEvacuate, SubDevField::FollowsAlert,
+                                       SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity);
+         }},
+        {"I/O module 23", 23, IOModRecordSize, OldIOModRecord, TIOModule::ConvertFrom23,
+         [](RecordBuffer& r) { r.setInt16(IOModField::ModuleType, 1); }},
+        {"I/O channel 88", 88, IOChanRecordSize, OldIOChanRecord, TIOChannel::ConvertFrom88,
+         [](RecordBuffer& r) {
+             expectFollowsFromEvacuate(r, IOChanField::FollowsEvacuate, IOChanField::FollowsAlert,
+                                       IOChanField::FollowsTechAlarm, IOChanField::FollowsSecurity);
+             r.setByte(IOChanField::NotFitted, 0);
+         }},
+        {"local I/O 90", 90, LIORecordSize, OldLIORecord, TLocalIO::ConvertFrom90,
+         [](RecordBuffer& r) {
+             expectFollowsFromEvacuate(r, LIOField::FollowsEvacuate, LIOField::FollowsAlert,
+                                       LIOField::FollowsTechAlarm, LIOField::FollowsSecurity);
+         },
+         [](RecordBuffer& r) { r.setInt16(LIOField::ActionMessage, 9); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordBuffer> current;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            RecordBuffer r = noise(c.newSize, seed * 131);
+            for (std::size_t at = 0; at < c.newSize; ++at)
+                if (r.data()[at] == 0)
+                    r.data()[at] = 0xA5;
+            c.inRange(r);
+            current.push_back(r);
+        }
+        std::vector<RecordBuffer> old;
+        for (const auto& r : current)
+            old.push_back(c.toOld(r));
+        ASSERT_TRUE(WriteRecords(file, c.oldSize, old));
+        ASSERT_TRUE(c.convert(file));
+        const auto converted = ReadRecords(file, c.newSize);
+        ASSERT_EQ(converted.size(), current.size());
+        for (std::size_t n = 0; n < current.size(); ++n) {
+            RecordBuffer expected = current[n];
+            c.expected(expected);
+            for (std::size_t at = 0; at < c.newSize; ++at)
+                EXPECT_EQ(converted[n].getByte(at), expected.getByte(at)) << "record " << n << " offset " << at;
+        }
+    }
+}
+
+// A conversion whose copy does not fit the records it moves between (a layout that no longer
+// agrees with its converter) is refused: false, the old file as it was and no file beside it.
+TEST_F(ImportTest, AConversionWhoseCopyDoesNotFitIsRefused)
+{
+    const std::string file = path("Table.vdb");
+    std::vector<RecordBuffer> old = {noise(10, 3), noise(10, 5)};
+    ASSERT_TRUE(WriteRecords(file, 10, old));
+    const std::string before = ReadFileBytes(file);
+    struct Copy {
+        std::size_t to, from, count;
+        bool fits;
+    };
+    const std::vector<Copy> copies = {{0, 0, 10, true},  {2, 0, 10, true},  {3, 0, 10, false},
+                                      {0, 1, 10, false}, {12, 0, 0, true},  {13, 0, 0, false}};
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(::testing::Message() << copy.to << " " << copy.from << " " << copy.count);
+        RecordBuffer to(12);
+        EXPECT_EQ(copyRecordBytes(to, copy.to, old[0], copy.from, copy.count), copy.fits);
+    }
+    // The second record's copy alone does not fit: nothing is written.
+    int calls = 0;
+    EXPECT_FALSE(convertRecordFile(file, 10, 12, 100, [&](const RecordBuffer& from, RecordBuffer& to) {
+        return copyRecordBytes(to, 0, from, 0, 10) && copyRecordBytes(to, calls++ == 0 ? 2 : 3, from, 0, 10);
+    }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.folder()), {}), 1);
 }
 
 // ---- Headers --------------------------------------------------------------------------------

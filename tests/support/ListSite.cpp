@@ -125,7 +125,7 @@ int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel)
     return channels.Find(module, channel) ? channels.CurrentRecord() : -1;
 }
 
-int32_t LocalIORecord(TNetwork& network, int32_t panel, int32_t channelType)
+int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelType)
 {
     TLocalIO& points = *network.Nodes->LocalIO;
     return points.Find(panel, channelType) ? points.CurrentRecord() : -1;

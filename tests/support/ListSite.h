@@ -55,7 +55,7 @@ int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t 
 // The record of the module's channel with that number, -1 when there is none.
 int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel);
 // The record of the panel's local-I/O point of that channel type, -1 when there is none.
-int32_t LocalIORecord(TNetwork& network, int32_t panel, int32_t channelType);
+int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelType);
 
 // Marks a panel as one of the second panel type and stores it.
 bool MarkSecondTypePanel(TNetwork& network, int32_t panel);

@@ -169,7 +169,11 @@ RecordBuffer OldSubDevRecord(const RecordBuffer& cur)
     copy(old, 68, cur, SubDevField::Pulsed, 22);
     copy(old, 90, cur, SubDevField::OutputType, 2);
     copy(old, 92, cur, SubDevField::DeviceVariant, 2);
-    copy(old, 94, cur, SubDevField::Reserved, 9);
+    // Field by field: the older offsets stay where they are whatever the current layout adds.
+    copy(old, 94, cur, SubDevField::Reserved, 6);
+    old.setByte(100, cur.getByte(SubDevField::LinkFlag));
+    old.setByte(101, cur.getByte(SubDevField::DayNightSwitching));
+    old.setByte(102, cur.getByte(SubDevField::Resettable));
     return old;
 }
 

@@ -176,14 +176,14 @@ PointEditSite BuildPointEditSite(TNetwork& network)
 
     // Panel I/O: outputs of types 14 and 22 (with an LED colour) and an input.
     TLocalIO& points = *nodes.LocalIO;
-    const int32_t led = LocalIORecord(network, h, 22);
+    const int32_t led = LocalIORecordNumber(network, h, 22);
     if (points.Read(led)) {
         points.Buffer().setInt16(LIOField::OutputMode, 2);
         points.WriteCurrent();
     }
-    s.keys["panelOut14"] = key('p', LocalIORecord(network, h, 14));
+    s.keys["panelOut14"] = key('p', LocalIORecordNumber(network, h, 14));
     s.keys["panelOut22"] = key('p', led);
-    s.keys["panelIn"] = key('p', LocalIORecord(network, h, 0));
+    s.keys["panelIn"] = key('p', LocalIORecordNumber(network, h, 0));
     nodes.Read(h);
     return s;
 }

@@ -201,7 +201,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     ASSERT_TRUE(modules.WriteCurrent());
     const int32_t channel = ChannelRecord(network, module, 2);
     editChannel(channel, [](TIOChannel& c) { c.SetActionMessage(5); });
-    const int32_t point = LocalIORecord(network, panel, 1);
+    const int32_t point = LocalIORecordNumber(network, panel, 1);
     editPoint(point, [](TLocalIO& p) {
         p.SetDirection(0);
         p.SetActionMessage(9);
@@ -271,7 +271,7 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
     SetNetworkType(1);
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     panel = AddPanel(network, "Primo", "H", 1, 1);
-    const int32_t first = LocalIORecord(network, panel, 0);
+    const int32_t first = LocalIORecordNumber(network, panel, 0);
     editPoint(first, [](TLocalIO& p) {
         p.SetLioText("Bell");
         p.SetLioZone(2);
@@ -296,9 +296,9 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
 {
     build();
     network.ActionMessages = {"M0", "M1", "M2"};
-    const int32_t sounder = LocalIORecord(network, panel, 10);
-    const int32_t function = LocalIORecord(network, panel, 8);
-    const int32_t fault = LocalIORecord(network, panel, 0);
+    const int32_t sounder = LocalIORecordNumber(network, panel, 10);
+    const int32_t function = LocalIORecordNumber(network, panel, 8);
+    const int32_t fault = LocalIORecordNumber(network, panel, 0);
     editPoint(sounder, [](TLocalIO& p) {
         p.SetDirection(1);
         p.SetLioText("Corridor");

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "app/editing/EditCommands.h"
 #include "app/navigator/Navigator.h"
@@ -271,6 +272,30 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
         EXPECT_EQ(f.cmbStageOne->currentText(), QStringLiteral("1.0"));
     }));
     EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanField::FirstStageDelay), 1.0f);
+}
+
+// Every `U` type that sets its modes on the mode panel shows the panel alike, in either
+// project kind: type 102 shows what type 85 shows on the sensor page.
+TEST_F(MainPointEditTest, EveryModePanelTypeShowsTheModePanelAlike)
+{
+    TfrmMain& window = open();
+    for (const bool zephra : {false, true}) {
+        SCOPED_TRACE(zephra);
+        SetZephraMode(zephra);
+        std::map<std::string, std::vector<bool>> shown;
+        for (const char* role : {"u85", "u102"}) {
+            ASSERT_TRUE(edit(window, key(role), [&](TfrmEdit& f) {
+                f.pgcEdit->setCurrentWidget(f.tabSensor);
+                for (QWidget* w : std::initializer_list<QWidget*>{f.pnlPlaceHolder, f.cmbModeOPA, f.cmbModeOPB,
+                                                                  f.cmbModeA, f.cmbModeB, f.lblHeatMode,
+                                                                  f.cmbMultiModeDay, f.cmbMultiModeNight,
+                                                                  f.grpMinMax})
+                    shown[role].push_back(w->isVisibleTo(&f));
+            }, false));
+        }
+        EXPECT_TRUE(shown["u85"].front()) << "the mode panel";
+        EXPECT_EQ(shown["u102"], shown["u85"]);
+    }
 }
 
 TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInverted)
