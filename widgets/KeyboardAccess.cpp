@@ -1,5 +1,7 @@
 #include "widgets/KeyboardAccess.h"
 
+#include "widgets/AccessibilityHold.h"
+
 #include "widgets/TabPages.h"
 
 #include <QAbstractButton>
@@ -526,6 +528,7 @@ void InstallKeyboardAccess(QApplication& app)
     if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
         return;
     QAccessible::installFactory(programAccessible);
+    InstallUnshownWindowHold();
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
@@ -535,6 +538,9 @@ void ApplyKeyboardAccess(QWidget& window)
 {
     if (toolkitWindow(window))
         return;
+    // The names and mnemonics given are there when a reader first reads the window: no update
+    // for each of them.
+    const AccessibilityHold hold(window);
     WindowPass(window).run();
 }
 
