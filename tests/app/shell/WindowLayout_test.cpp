@@ -75,6 +75,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -85,6 +86,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -1221,10 +1223,10 @@ TEST(WindowLayout, TabFollowsTheLayout)
         std::vector<const char*> InOrder;
     } const rows[] = {
         {"Panel editor", "", {"Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
-        {"Device editor", "", {"Change Address", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
+        {"Device editor", "", {"Change Address", "Input Properties", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
         {"Action wizard", "", {"Action Operator/", "Loop Inputs", "Cancel"}},
         {"Disablement wizard", "", {"Input Operator/", "Loop Inputs", "Next", "Cancel"}},
-        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel"}},
+        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel", "COM Port"}},
     };
     const WalkFindings& walk = sharedWalk();
     for (const Row& row : rows) {
@@ -1250,6 +1252,42 @@ TEST(WindowLayout, TabFollowsTheLayout)
             EXPECT_LT(at, round.size()) << "\"" << wanted << "\" is not reached in order; " << told;
         }
     }
+}
+
+// A dialog's pages are met by Tab on its tab bar, and Ctrl+Tab turns them from any control of
+// it: from OK as from inside a page, skipping a page not shown, and back with Ctrl+Shift+Tab.
+TEST(WindowLayout, TabBarIsAStopAndCtrlTabTurnsPagesFromAnyControl)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    auto* first = new QLineEdit;
+    tabs->addTab(first, QStringLiteral("General"));
+    tabs->addTab(new QLineEdit, QStringLiteral("Hidden"));
+    tabs->addTab(new QLineEdit, QStringLiteral("Sensor Properties"));
+    tabs->setTabVisible(1, false);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    layout->addWidget(tabs);
+    layout->addWidget(ok);
+    dialog.show();
+    ApplyKeyboardAccess(dialog);
+    QCoreApplication::processEvents();
+
+    first->setFocus();
+    bool barReached = false;
+    for (int i = 0; i < 3 && !barReached; ++i) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        barReached = dialog.focusWidget() == tabs->tabBar();
+    }
+    EXPECT_TRUE(barReached) << "Tab never stops on the tab bar";
+
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "Ctrl+Tab on OK";
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "Ctrl+Tab goes round";
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "Ctrl+Shift+Tab";
 }
 
 // The parts of the rule a window test would only meet by chance: literal ampersands, a text
