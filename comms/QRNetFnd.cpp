@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
+#include "widgets/AccessibilityHold.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
@@ -74,6 +76,10 @@ void TfrmNetFnd::buildUi()
 
 void TfrmNetFnd::SetSearchAddress(int32_t address)
 {
+    // A screen reader hears every tenth address searched, not all of them in a stream.
+    std::optional<ControlUpdateHold> hold;
+    if (address % 10 != 0)
+        hold.emplace(*lblPanel);
     lblPanel->setText(qrNetFndTwoDigits(address));
 }
 
@@ -89,6 +95,9 @@ QString ScanTimeText(int64_t ms)
 
 void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
 {
+    std::optional<ControlUpdateHold> hold;
+    if (!ReachesNewTenth(position - 1, position, 0, count))
+        hold.emplace(*lblProgress);
     lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left")
                              .arg(position)
                              .arg(count)

@@ -1,5 +1,7 @@
 #include "widgets/KeyboardAccess.h"
 
+#include "widgets/AccessibilityHold.h"
+
 #include "widgets/TabPages.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,6 +39,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace corvex {
@@ -142,6 +146,7 @@ public:
         nameTheRest();
         giveMnemonics();
         noSilentStops();
+        pageKeys();
     }
 
 private:
@@ -338,6 +343,54 @@ private:
     // A tab widget and a scroll area are no stops of their own: the keyboard goes to the tab
     // bar and to the controls inside, and a listener is not left on a silent, nameless stop. A
     // scroll area with nothing to stop at inside keeps its stop, for scrolling by keys.
+    // A tab bar is a stop of Tab, as in the desktop's own dialogs, so a keyboard user meets the
+    // pages there. In a dialog Ctrl+Tab and Ctrl+Shift+Tab turn its pages from any control of
+    // it (OK included), not only from inside the pages.
+    void pageKeys()
+    {
+        for (QTabBar* bar : m_window.findChildren<QTabBar*>())
+            if (bar->window() == &m_window)
+                bar->setFocusPolicy(Qt::StrongFocus);
+        static const char* const Name = "corvexPageKeys";
+        if (!qobject_cast<QDialog*>(&m_window) ||
+            m_window.findChild<QShortcut*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
+            return;
+        QWidget& window = m_window;
+        for (const auto& [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                        std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                        std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+            auto* shortcut = new QShortcut(key, &window);
+            shortcut->setObjectName(QString::fromLatin1(Name));
+            QObject::connect(shortcut, &QShortcut::activated, &window,
+                             [&window, step = step] { TurnPage(window, step); });
+        }
+    }
+
+    // The pages the keys turn: those of the tab widget the focus is in, else the window's
+    // first shown tab widget.
+    static void TurnPage(QWidget& window, int step)
+    {
+        QTabWidget* tabs = nullptr;
+        for (QWidget* w = window.focusWidget(); w && w != &window && !tabs; w = w->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(w);
+        if (!tabs)
+            for (QTabWidget* t : window.findChildren<QTabWidget*>())
+                if (t->window() == &window && t->isVisible()) {
+                    tabs = t;
+                    break;
+                }
+        if (!tabs || tabs->count() < 2)
+            return;
+        const int count = tabs->count();
+        for (int i = 1; i < count; ++i) {
+            const int next = ((tabs->currentIndex() + step * i) % count + count) % count;
+            if (tabs->isTabVisible(next) && tabs->isTabEnabled(next)) {
+                tabs->setCurrentIndex(next);
+                return;
+            }
+        }
+    }
+
     void noSilentStops()
     {
         for (QWidget* w : m_window.findChildren<QWidget*>()) {
@@ -526,6 +579,7 @@ void InstallKeyboardAccess(QApplication& app)
     if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
         return;
     QAccessible::installFactory(programAccessible);
+    InstallUnshownWindowHold();
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
@@ -535,6 +589,9 @@ void ApplyKeyboardAccess(QWidget& window)
 {
     if (toolkitWindow(window))
         return;
+    // The names and mnemonics given are there when a reader first reads the window: no update
+    // for each of them.
+    const AccessibilityHold hold(window);
     WindowPass(window).run();
 }
 

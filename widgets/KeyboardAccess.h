@@ -29,7 +29,8 @@ class QWidget;
 
 namespace corvex {
 
-// Installs the pass for every window the application shows from now on.
+// Installs the pass for every window the application shows from now on, and the hold of the
+// updates of windows not yet on the screen (AccessibilityHold.h).
 void InstallKeyboardAccess(QApplication& app);
 
 // The pass over one window; safe to repeat.

@@ -1,10 +1,13 @@
 #include "widgets/QrProg.h"
 
+#include "widgets/AccessibilityHold.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <limits>
+#include <optional>
 
 namespace corvex {
 
@@ -60,20 +63,31 @@ void TfrmProgress::SetRange(int32_t max, int32_t min)
     }
     if (max < min)
         return; // a range the bar cannot take is left out, as the bar's own error would be
+    // A new run of the bar is told by its message; its start is not a step of its own.
+    const ControlUpdateHold hold(*pgbProgress);
     pgbProgress->setRange(min, max);
     pgbProgress->setValue(min);
 }
 
 void TfrmProgress::SetPosition(int32_t position)
 {
-    pgbProgress->setValue(position);
+    setProgress(position);
     pgbProgress->repaint();
 }
 
 void TfrmProgress::StepIt()
 {
     if (pgbProgress->value() < pgbProgress->maximum())
-        pgbProgress->setValue(pgbProgress->value() + 1);
+        setProgress(pgbProgress->value() + 1);
+}
+
+void TfrmProgress::setProgress(int32_t position)
+{
+    // A screen reader hears each tenth of the way, not every step of a long fill.
+    std::optional<ControlUpdateHold> hold;
+    if (!ReachesNewTenth(pgbProgress->value(), position, pgbProgress->minimum(), pgbProgress->maximum()))
+        hold.emplace(*pgbProgress);
+    pgbProgress->setValue(position);
 }
 
 } // namespace corvex

@@ -24,6 +24,7 @@ public:
 
 private:
     void buildUi();
+    void setProgress(int32_t position);
 };
 
 } // namespace corvex

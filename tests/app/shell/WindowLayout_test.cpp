@@ -44,6 +44,7 @@
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "tools/panelsim/PipePort.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
@@ -73,6 +74,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -83,6 +86,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -95,6 +99,23 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The window toolkit sends accessibility updates only once a screen reader has asked for them
+// over the desktop's bus. Offscreen nobody asks, so the walk turns them on as the toolkit's own
+// accessibility tests do, through the platform's accessibility object (its exported platform
+// interface; the offscreen platform keeps the toolkit's own accessibility object).
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration* platform_integration;
+};
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -586,6 +607,63 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
     return found.empty() ? nullptr : found.front();
 }
 
+// The accessibility updates the program sends, as a screen reader's bus would carry them: the
+// walk counts those of each window from the command that opens it until it is laid out.
+struct OpeningUpdates {
+    std::map<std::string, int> ByKind; // "NameChanged of QComboBox" and so on
+    int Total = 0;
+};
+OpeningUpdates g_openingUpdates;
+
+void countUpdate(QAccessibleEvent* event)
+{
+    const QObject* object = event->object();
+    // A control shown or hidden with its page says only that it is showing, which a reader
+    // passes over; a progress bar's steps a reader paces by itself. What floods a reader is
+    // the rest: names, values, texts, selections and states changing.
+    if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide ||
+        (event->type() == QAccessible::ValueChanged && qobject_cast<const QProgressBar*>(object)))
+        return;
+    std::string kind = std::to_string(static_cast<int>(event->type()));
+    if (const QMetaEnum e = QMetaEnum::fromType<QAccessible::Event>(); e.isValid())
+        if (const char* key = e.valueToKey(event->type()))
+            kind = key;
+    kind += " of ";
+    kind += object ? object->metaObject()->className() : "?";
+    ++g_openingUpdates.ByKind[kind];
+    ++g_openingUpdates.Total;
+}
+
+void setListening(bool on)
+{
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platform_integration)
+        if (QPlatformAccessibility* accessibility = platform->accessibility())
+            accessibility->setActive(on);
+}
+
+// Listens as a screen reader does for its lifetime (the controls send their updates only while
+// one listens), then puts the previous handler back.
+struct UpdateCounter {
+    UpdateCounter() : Previous(QAccessible::installUpdateHandler(countUpdate)), WasActive(QAccessible::isActive())
+    {
+        setListening(true);
+        // The program's hold stays in front of the count, as it stands in front of the bus.
+        InstallUnshownWindowHold();
+        g_openingUpdates = {};
+    }
+    ~UpdateCounter()
+    {
+        setListening(WasActive);
+        QAccessible::installUpdateHandler(Previous);
+        if (Previous)
+            InstallUnshownWindowHold();
+    }
+    UpdateCounter(const UpdateCounter&) = delete;
+    UpdateCounter& operator=(const UpdateCounter&) = delete;
+    QAccessible::UpdateHandler Previous;
+    bool WasActive;
+};
+
 using Visit = std::function<void(const WindowCase&, QWidget&)>;
 
 // Opens every window of the table over the small site and hands each, laid out, to visit.
@@ -601,6 +679,7 @@ void walkEveryWindow(const Visit& visit)
     ASSERT_TRUE(window.Project().IsOpen());
     RoomWindows rooms(window.GetNetwork());
     Walk walk{window, window.size(), rooms};
+    const UpdateCounter counter;
     const QSize walkSize(1280, 720);
     window.resize(walkSize);
     for (const WindowCase& c : windowTable()) {
@@ -615,6 +694,7 @@ void walkEveryWindow(const Visit& visit)
             }
             window.TreeView->setCurrentItem(item);
         }
+        g_openingUpdates = {};
         if (!c.DialogClass) {
             QWidget* shown = c.Open(walk);
             if (!shown) {
@@ -1033,7 +1113,24 @@ struct WindowFaults {
     std::vector<std::string> Mnemonics;
     std::vector<std::string> Reader;
     std::vector<std::string> TabStops; // the first focus, then each stop of Tab
+    std::vector<std::string> Flood;    // too many accessibility updates as it opened
 };
+
+// A screen reader falls silent under a flood of updates: a window opens with a handful (its
+// own showing, the focus, a page's selection, a progress message), not one for each value it
+// was filled with. The connection window's opening holds a whole search of the network, told
+// at each tenth of the way.
+constexpr int HandfulOfUpdates = 40;
+
+std::vector<std::string> floodFaults(const OpeningUpdates& opening)
+{
+    if (opening.Total <= HandfulOfUpdates)
+        return {};
+    std::vector<std::string> faults{std::to_string(opening.Total) + " accessibility updates as it opened"};
+    for (const auto& [kind, count] : opening.ByKind)
+        faults.push_back(std::to_string(count) + " " + kind);
+    return faults;
+}
 
 // Opening every window takes most of the time of these checks, and looking changes nothing a
 // later look would see, so one walk serves them all: each window is checked under every rule
@@ -1056,7 +1153,9 @@ const WalkFindings& sharedWalk()
             ::testing::ScopedFakeTestPartResultReporter reporter(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}};
+                const OpeningUpdates opening = g_openingUpdates;
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}};
+                faults.Flood = floodFaults(opening);
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
                     if (!w.grab().save(file, "PNG"))
@@ -1106,6 +1205,12 @@ TEST(WindowLayout, AScreenReaderHearsWhatTheWindowShows)
     expectNoFaults(&WindowFaults::Reader);
 }
 
+// A window is filled before a screen reader hears of it, so it opens with a handful of updates.
+TEST(WindowLayout, AWindowOpensWithoutFloodingAScreenReader)
+{
+    expectNoFaults(&WindowFaults::Flood);
+}
+
 // Tab goes through a window as it reads, and it opens on a control a first key cannot harm.
 // Each row: the window, where the focus is when it opens (a part of the stop's name; "" for
 // any), and stops (parts of their names) that Tab reaches in this order, the window's OK or
@@ -1118,10 +1223,10 @@ TEST(WindowLayout, TabFollowsTheLayout)
         std::vector<const char*> InOrder;
     } const rows[] = {
         {"Panel editor", "", {"Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
-        {"Device editor", "", {"Change Address", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
+        {"Device editor", "", {"Change Address", "Input Properties", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
         {"Action wizard", "", {"Action Operator/", "Loop Inputs", "Cancel"}},
         {"Disablement wizard", "", {"Input Operator/", "Loop Inputs", "Next", "Cancel"}},
-        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel"}},
+        {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel", "COM Port"}},
     };
     const WalkFindings& walk = sharedWalk();
     for (const Row& row : rows) {
@@ -1147,6 +1252,42 @@ TEST(WindowLayout, TabFollowsTheLayout)
             EXPECT_LT(at, round.size()) << "\"" << wanted << "\" is not reached in order; " << told;
         }
     }
+}
+
+// A dialog's pages are met by Tab on its tab bar, and Ctrl+Tab turns them from any control of
+// it: from OK as from inside a page, skipping a page not shown, and back with Ctrl+Shift+Tab.
+TEST(WindowLayout, TabBarIsAStopAndCtrlTabTurnsPagesFromAnyControl)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    auto* first = new QLineEdit;
+    tabs->addTab(first, QStringLiteral("General"));
+    tabs->addTab(new QLineEdit, QStringLiteral("Hidden"));
+    tabs->addTab(new QLineEdit, QStringLiteral("Sensor Properties"));
+    tabs->setTabVisible(1, false);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    layout->addWidget(tabs);
+    layout->addWidget(ok);
+    dialog.show();
+    ApplyKeyboardAccess(dialog);
+    QCoreApplication::processEvents();
+
+    first->setFocus();
+    bool barReached = false;
+    for (int i = 0; i < 3 && !barReached; ++i) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        barReached = dialog.focusWidget() == tabs->tabBar();
+    }
+    EXPECT_TRUE(barReached) << "Tab never stops on the tab bar";
+
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "Ctrl+Tab on OK";
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "Ctrl+Tab goes round";
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "Ctrl+Shift+Tab";
 }
 
 // The parts of the rule a window test would only meet by chance: literal ampersands, a text

@@ -1,0 +1,96 @@
+#include "widgets/AccessibilityHold.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace corvex {
+
+namespace {
+
+QAccessible::UpdateHandler g_next = nullptr;
+std::vector<const QWidget*> g_heldWindows;
+std::vector<const QObject*> g_heldControls;
+
+void holdingHandler(QAccessibleEvent* event)
+{
+    if (HeldAsUnshown(*event))
+        return;
+    if (g_next) {
+        g_next(event);
+        return;
+    }
+    // No handler behind ours: the update goes on to the platform's own bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(holdingHandler);
+}
+
+} // namespace
+
+bool HeldAsUnshown(QAccessibleEvent& event)
+{
+    if (event.type() == QAccessible::Focus)
+        return false;
+    QObject* object = event.object();
+    if (!object)
+        if (QAccessibleInterface* face = event.accessibleInterface())
+            object = face->object();
+    if (object && std::find(g_heldControls.begin(), g_heldControls.end(), object) != g_heldControls.end())
+        return true;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (!widget)
+        return false;
+    // A window is on the screen once its native window is shown; the window's own showing comes
+    // after that and goes through, with everything its controls said while it was filled held.
+    const QWidget* window = widget->window();
+    if (widget != window && std::find(g_heldWindows.begin(), g_heldWindows.end(), window) != g_heldWindows.end())
+        return true;
+    const QWindow* native = window->windowHandle();
+    return !native || !native->isVisible();
+}
+
+AccessibilityHold::AccessibilityHold(const QWidget& window) : m_window(&window)
+{
+    g_heldWindows.push_back(m_window);
+}
+
+AccessibilityHold::~AccessibilityHold()
+{
+    const auto it = std::find(g_heldWindows.begin(), g_heldWindows.end(), m_window);
+    if (it != g_heldWindows.end())
+        g_heldWindows.erase(it);
+}
+
+ControlUpdateHold::ControlUpdateHold(const QObject& control) : m_control(&control)
+{
+    g_heldControls.push_back(m_control);
+}
+
+ControlUpdateHold::~ControlUpdateHold()
+{
+    const auto it = std::find(g_heldControls.begin(), g_heldControls.end(), m_control);
+    if (it != g_heldControls.end())
+        g_heldControls.erase(it);
+}
+
+bool ReachesNewTenth(int before, int now, int min, int max)
+{
+    if (max <= min)
+        return true;
+    const auto tenth = [&](int v) {
+        return (static_cast<long long>(std::clamp(v, min, max)) - min) * 10 / (static_cast<long long>(max) - min);
+    };
+    return now <= min || now >= max || tenth(before) != tenth(now);
+}
+
+void InstallUnshownWindowHold()
+{
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(holdingHandler);
+    if (before != holdingHandler)
+        g_next = before;
+}
+
+} // namespace corvex

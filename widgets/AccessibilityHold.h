@@ -1,0 +1,55 @@
+#pragma once
+// A window filled while a screen reader listens sends an update for every value it is given
+// and every control it shows: hundreds of name, value, text, selection and show events in a
+// moment, which a reader takes for a flood and answers with silence. Nothing of a window can
+// be heard before it is on the screen, so the updates of the controls of a window not yet
+// shown (filled before its show, or in its own show handler) are held back; the reader learns
+// the filled window from its showing and the focus, as it learns any window. A focus change
+// always goes through.
+
+#include <QAccessible>
+
+class QObject;
+class QWidget;
+
+namespace corvex {
+
+// Puts the hold in front of the handler installed now (the platform's bridge when none), to
+// which it passes every update it does not hold. Installing it again puts it in front of
+// whatever handler was installed after it.
+void InstallUnshownWindowHold();
+
+// While it lives, the updates of the window's controls are held as well, though the window is
+// shown: for work over a whole window just after its show (the window's own update goes on).
+class AccessibilityHold {
+public:
+    explicit AccessibilityHold(const QWidget& window);
+    ~AccessibilityHold();
+    AccessibilityHold(const AccessibilityHold&) = delete;
+    AccessibilityHold& operator=(const AccessibilityHold&) = delete;
+
+private:
+    const QWidget* m_window;
+};
+
+// Holds the updates of one control while it lives: a counter that steps through hundreds of
+// values (a progress bar, a searched address) is told at its larger steps only.
+class ControlUpdateHold {
+public:
+    explicit ControlUpdateHold(const QObject& control);
+    ~ControlUpdateHold();
+    ControlUpdateHold(const ControlUpdateHold&) = delete;
+    ControlUpdateHold& operator=(const ControlUpdateHold&) = delete;
+
+private:
+    const QObject* m_control;
+};
+
+// Whether a counter's step from `before` to `now`, in steps from min to max, reaches a new tenth
+// of the way: those steps are told, the ones between held.
+bool ReachesNewTenth(int before, int now, int min, int max);
+
+// Whether an update concerns a control of a window not on the screen.
+bool HeldAsUnshown(QAccessibleEvent& event);
+
+} // namespace corvex
