@@ -40,6 +40,7 @@
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
@@ -594,6 +595,9 @@ void TfrmPC::StartSession()
             return;
         }
         Commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        // The session's first search fills the whole window just after its show: a screen
+        // reader learns the filled lists from the focus, not from an update for every row.
+        const AccessibilityHold quiet(*this);
         ScanNetwork();
     }
     tmrPause->start();

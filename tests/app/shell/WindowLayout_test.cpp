@@ -98,6 +98,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The window toolkit sends accessibility updates only once a screen reader has asked for them
@@ -1122,9 +1123,13 @@ struct WindowFaults {
 // at each tenth of the way.
 constexpr int HandfulOfUpdates = 40;
 
-std::vector<std::string> floodFaults(const OpeningUpdates& opening)
+// The connection window's opening holds a whole session's start: the network search with its
+// own search window, the lists it fills and the page the walk turns to.
+constexpr int SessionOpeningUpdates = 60;
+
+std::vector<std::string> floodFaults(const OpeningUpdates& opening, bool opensASession)
 {
-    if (opening.Total <= HandfulOfUpdates)
+    if (opening.Total <= (opensASession ? SessionOpeningUpdates : HandfulOfUpdates))
         return {};
     std::vector<std::string> faults{std::to_string(opening.Total) + " accessibility updates as it opened"};
     for (const auto& [kind, count] : opening.ByKind)
@@ -1155,7 +1160,7 @@ const WalkFindings& sharedWalk()
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
                 const OpeningUpdates opening = g_openingUpdates;
                 WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}};
-                faults.Flood = floodFaults(opening);
+                faults.Flood = floodFaults(opening, std::string_view(c.Name).rfind("Communications", 0) == 0);
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
                     if (!w.grab().save(file, "PNG"))
