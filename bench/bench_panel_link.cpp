@@ -59,7 +59,11 @@ int32_t readAndWriteLoop(PanelCommands& commands)
             continue;
         for (int32_t sub = 0; sub < PointsPerDevice; ++sub) {
             const std::string record = commands.GetSubAddress(Panel, Loop, address, sub);
-            std::vector<uint8_t> payload = {Loop, static_cast<uint8_t>(address), static_cast<uint8_t>(sub)};
+            std::vector<uint8_t> payload;
+            payload.reserve(3 + record.size());
+            payload.push_back(Loop);
+            payload.push_back(static_cast<uint8_t>(address));
+            payload.push_back(static_cast<uint8_t>(sub));
             payload.insert(payload.end(), record.begin(), record.end());
             if (record.size() == 94 &&
                 commands.Repeat(4, Panel, PanelCommand::SetLoopDevice, payload, ReplyTimeoutMs, ReplyCode::Done))

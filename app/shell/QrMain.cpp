@@ -88,7 +88,6 @@ void TfrmMain::FormCreate()
     // The content list's where-used rows come from the same command, silently.
     m_listOptions.WhereUsed = m_whereUsed->ListSearch();
     buildUi();
-    installWaitGuard();
     m_treeView = std::make_unique<NavigatorTreeView>(*TreeView, m_tree, m_images, [this] {
         QTimer::singleShot(0, this,
                            Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
@@ -107,6 +106,10 @@ void TfrmMain::FormCreate()
         qWarning("Corvex: %s", error.c_str());
     // The window sees its keys before its controls.
     qApp->installEventFilter(this);
+    // The application's filters run last installed first: the wait guard goes after the
+    // window's own, so a key that the window would turn into a command (Return, Delete, F2)
+    // is refused during a wait before the window sees it.
+    installWaitGuard();
 }
 
 void TfrmMain::readSettings()
@@ -837,8 +840,9 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // A close asked inside a long operation's wait would end the program mid-session.
-    if (WaitRunning()) {
+    // A close asked inside a long operation's wait would end the program mid-session. (While a
+    // modal window runs, the windowing system itself keeps the window manager's close away.)
+    if (AppPump().WaitRunning()) {
         RefuseDuringWait();
         event->ignore();
         return;

@@ -6,11 +6,14 @@
 // a short cut, a key in the tree or the list, a double click that opens an editor, a drop, the
 // task pane, the start page, the window's close. While a wait runs, that input is refused here,
 // in one place, with a word in the status bar; the input of the waiting windows (dialogs of
-// their own) goes on. The close that the window manager asks is refused in closeEvent.
+// their own) goes on. The same holds while a command's modal window runs (ShowModal), also in
+// the moment between its hiding and the end of its run. The close that the window manager asks
+// is refused in closeEvent.
 
 #include "app/shell/QrMainInternal.h"
 
 #include "platform/Pump.h"
+#include "widgets/ShowModal.h"
 
 #include <QDialog>
 
@@ -82,7 +85,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!StartsCommand(event->type()) || !AppPump().WaitRunning() || !OfMainWindow(watched))
+        if (!StartsCommand(event->type()) || !m_window.WaitRunning() || !OfMainWindow(watched))
             return false;
         if (Asks(event->type()))
             m_window.RefuseDuringWait();
@@ -101,7 +104,10 @@ void TfrmMain::installWaitGuard()
 
 bool TfrmMain::WaitRunning() const
 {
-    return AppPump().WaitRunning();
+    // A modal window of a command is a wait as well until its ShowModal has returned: between
+    // its hiding and the return of its run, input that arrived in the same pass would otherwise
+    // start a command (or the same one) before the first has finished.
+    return AppPump().WaitRunning() || ModalDepth() > 0;
 }
 
 QString TfrmMain::WaitRefusalText() const

@@ -143,8 +143,9 @@ TEST_F(ReadBackHolds, GetLoopStoresOnlyWhatTheProjectCanHold)
         const int32_t code = nodes.GetProtocol() == 'H' ? 1 : 0;
         PanelUpload upload{commands};
         EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 0, {}, {}), GetLoopResult::Read);
-        if (!answers.leftOut.empty())
+        if (!answers.leftOut.empty()) {
             EXPECT_NE(linesHolding(answers.leftOut), "") << ::testing::PrintToString(*commands.ErrorList);
+        }
         EXPECT_EQ(saveAndOpenWithTheFullCheck(), 0);
     }
 }

@@ -22,13 +22,23 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell/QrMain.h"
+#include "comms/CompareList.h"
 #include "comms/ConnectionCommands.h"
+#include "comms/FlashImage.h"
+#include "comms/QrDialing.h"
+#include "comms/QrFlash.h"
 #include "comms/QrPC.h"
+#include "comms/QrPrimo.h"
+#include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -43,6 +53,9 @@
 #include "support/gui/ModalScript.h"
 #include "support/gui/QueuedInput.h"
 #include "tools/panelsim/PipePort.h"
+#include "tools/panelsim/SimBootMonitor.h"
+#include "tools/panelsim/SimModem.h"
+#include "tools/panelsim/SimSinglePanel.h"
 #include "widgets/QrStrings.h"
 
 using namespace corvex;
@@ -100,13 +113,25 @@ protected:
         panels.Network.Panels[0].EventLog = sample.EventLog;
         panels.Network.Panels[0].EventCountText = sample.EventCountText;
     }
-    void TearDown() override { ResetEditionBlock(); }
+    void TearDown() override
+    {
+        ResetEditionBlock();
+        SetNetworkType(0);
+    }
+
+    // The project a case opens: the small site unless a row asks for another.
+    std::string projectName = "Site.qsn";
+    int32_t networkType = 0; // a single-panel project is made as one
+    std::function<void(TNetwork&)> buildSite = [](TNetwork& network) { BuildSmallSite(network); };
 
     TfrmMain& open()
     {
-        TfrmMain& window = bench.openShown("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
-        projectPath = bench.projectPath("Site.qsn");
-        window.Connection().frmPC->SetPort(&port);
+        SetNetworkType(networkType);
+        TfrmMain& window = bench.openShown(projectName, buildSite);
+        projectPath = bench.projectPath(projectName);
+        // The simulated line is the connection window's (a window reads what arrives on its port).
+        if (networkType == 0)
+            window.Connection().frmPC->SetPort(&port);
         // A panel selected: Delete, the editor and the report work on it.
         QTreeWidgetItem* panel = panelItem(window, 1);
         EXPECT_NE(panel, nullptr);
@@ -270,6 +295,11 @@ std::vector<Command> Commands(const ScriptedPrompts& prompts)
                               [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdDelete), Qt::LeftButton); })},
         {"Edit (an editor)",
          Triggering(&TfrmMain::actEdit, [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdEdit), Qt::LeftButton); })},
+        // A key the window itself turns into a command, in the tree that has the focus.
+        {"Return in the tree", Triggering(&TfrmMain::actEdit, [](TfrmMain& w) {
+             w.TreeView->setFocus();
+             QTest::keyClick(w.TreeView, Qt::Key_Return);
+         })},
         {"Print", Triggering(&TfrmMain::actPrint,
                              [](TfrmMain& w) { QTest::mouseClick(toolButton(w, w.cmdPrint), Qt::LeftButton); })},
     };
@@ -344,6 +374,10 @@ protected:
     int32_t panelCount(TfrmMain& window) { return window.GetNetwork().CountNodes(); }
 };
 
+// The rows in suites of their own, so that they run side by side.
+using MainWaitTransferTest = MainWaitTableTest;
+using MainWaitLocalTest = MainWaitTableTest;
+
 // The scan of the connection window, started with the tool bar's Connect.
 TEST_F(MainWaitTableTest, TheConnectionScan)
 {
@@ -385,9 +419,37 @@ TEST_F(MainWaitTableTest, AReadBack)
     }, true, Outcome::Refused);
 }
 
+
+// A send of the project's panel on the cable, from the connection window.
+TEST_F(MainWaitTransferTest, ASend)
+{
+    runTable("send", [this](TfrmMain& window, const std::function<void()>& arm) {
+        std::size_t requestsBeforeSync = 0, requestsOfSync = 0;
+        QString direction;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            ASSERT_EQ(pc.lsvTransfere->topLevelItemCount(), 5);
+            QTreeWidgetItem* row = pc.lsvTransfere->topLevelItem(0);
+            TagCompareRow(pc, 0);
+            for (int i = 0; i < 3 && row->text(CompareColumn::Direction + 1) != QStringLiteral("-->"); ++i)
+                QTest::mouseClick(pc.cmdChange, Qt::LeftButton);
+            direction = row->text(CompareColumn::Direction + 1);
+            requestsBeforeSync = panels.Requests.size();
+            arm();
+            QTest::mouseClick(pc.cmdSync, Qt::LeftButton);
+            requestsOfSync = panels.Requests.size() - requestsBeforeSync;
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        script.then<TfrmStrings>([&](TfrmStrings& list) { list.accept(); });
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        // A whole panel's records went out.
+        return direction == QStringLiteral("-->") && requestsOfSync > 100 && script.unscripted == 0;
+    }, true, Outcome::Refused);
+}
+
 // The report of the selected panel: it is built without handling events, so a command asked
 // meanwhile is handled once the report window has closed.
-TEST_F(MainWaitTableTest, TheReportBuild)
+TEST_F(MainWaitLocalTest, TheReportBuild)
 {
     runTable("report build", [](TfrmMain& window, const std::function<void()>& arm) {
         const int32_t builds = window.frmPrint->BuildCount();
@@ -401,7 +463,7 @@ TEST_F(MainWaitTableTest, TheReportBuild)
 
 // An export of the network: written without handling events, so a command asked meanwhile
 // is handled once the export has ended.
-TEST_F(MainWaitTableTest, AnExport)
+TEST_F(MainWaitLocalTest, AnExport)
 {
     runTable("export", [this](TfrmMain& window, const std::function<void()>& arm) {
         const std::string target = bench.dir.file("site.cx2");
@@ -414,7 +476,7 @@ TEST_F(MainWaitTableTest, AnExport)
 }
 
 // A live page's fetch in the connection window: the event log of the panel on the cable.
-TEST_F(MainWaitTableTest, ALiveFetch)
+TEST_F(MainWaitLocalTest, ALiveFetch)
 {
     runTable("live fetch (event log)", [this](TfrmMain& window, const std::function<void()>& arm) {
         int events = -1;
@@ -431,4 +493,103 @@ TEST_F(MainWaitTableTest, ALiveFetch)
         const std::size_t logged = panels.Network.Find(1)->EventLog.size();
         return logged > 0 && events == static_cast<int>(logged) && script.titles.size() == 1 && script.unscripted == 0;
     }, true, Outcome::Refused);
+}
+
+// A dial-up over the first panel's modem: the command is asked while the modem dials, and
+// the connected session is then closed (hung up) with the window's Close.
+TEST_F(MainWaitTransferTest, ADialUp)
+{
+    buildSite = [](TNetwork& network) {
+        BuildSmallSite(network);
+        TNetNode& nodes = *network.Nodes;
+        nodes.First();
+        nodes.Buffer().setByte(NodeField::ModemFitted, 1);
+        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400 5");
+        nodes.WriteCurrent();
+    };
+    runTable("dial-up", [this](TfrmMain& window, const std::function<void()>& arm) {
+        sim::SimModem modem{panels};
+        modem.AnswerDelayMs = 1000;
+        bool dialled = false;
+        // The dialer waits for the user in a wait of its own: Dial is pressed once it is ready.
+        QTimer robot;
+        robot.setInterval(1);
+        QObject::connect(&robot, &QTimer::timeout, [&] {
+            TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
+            if (dialled || dialer.isHidden() || !dialer.cmdDial->isEnabled())
+                return;
+            dialled = true;
+            arm();
+            QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        });
+        robot.start();
+        bool connected = false;
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            QApplication::processEvents(); // the dial, once the window is shown
+            connected = pc.IsDialUp();
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        window.actDialUp->trigger();
+        robot.stop();
+        return connected && modem.Dialled == std::vector<std::string>{"0400 5"} && script.titles.size() == 1
+               && script.unscripted == 0 && !window.Connection().frmPC->IsDialUp();
+    }, true, Outcome::Refused);
+}
+
+// Tools > Flash: the command is asked while the image goes to a panel's boot monitor.
+TEST_F(MainWaitTransferTest, AFlash)
+{
+    const std::string imagePath = bench.dir.file("panel.bin");
+    std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
+    for (std::size_t i = 0; i < 4 * FlashRecordBytes; ++i)
+        image[i] = static_cast<uint8_t>(i * 13);
+    std::ofstream(imagePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    runTable("flash", [&, this](TfrmMain& window, const std::function<void()>& arm) {
+        auto monitor = std::make_shared<sim::SimBootMonitor>();
+        panels.BootMonitor = monitor;
+        window.Connection().frmFlash->UsePort(&port);
+        ModalScript script;
+        script.then<TfrmFlash>([&](TfrmFlash& flash) {
+            bench.prompts.files.push_back(imagePath);
+            QTest::mouseClick(flash.cmdopen, Qt::LeftButton);
+            arm();
+            QTest::mouseClick(flash.cmdFlash, Qt::LeftButton);
+        });
+        window.mnuFlash->trigger();
+        panels.BootMonitor = nullptr;
+        return monitor->Image(8, 2048) == image && monitor->EndMarks == 2 && script.titles.size() == 1
+               && script.unscripted == 0 && window.Connection().frmFlash->isHidden();
+    }, true, Outcome::Refused);
+}
+
+// The single-panel transfer: Connect on a single-panel project opens it, and the command is
+// asked while the configuration goes to the panel.
+TEST_F(MainWaitTransferTest, ASinglePanelTransfer)
+{
+    networkType = 1;
+    projectName = "Solo.prm";
+    buildSite = [](TNetwork& network) { AddPanel(network, "Primo", "H", 1, 1); };
+    auto single = std::make_shared<sim::SimSinglePanel>();
+    single->Version = "1.8";
+    panels.SinglePanel = single;
+    runTable("single-panel transfer", [&, this](TfrmMain& window, const std::function<void()>& arm) {
+        window.Connection().frmPrimo->UsePort(&port);
+        window.Connection().frmPrimo->UseClock(&clock);
+        const std::size_t lines = single->Lines.size();
+        QString said;
+        ModalScript script;
+        script.then<TfrmPrimo>([&](TfrmPrimo& primo) {
+            arm();
+            QTest::mouseClick(primo.cmdSend, Qt::LeftButton);
+            said = bench.prompts.last();
+            QTest::mouseClick(primo.cmdclose, Qt::LeftButton);
+        });
+        QTest::mouseClick(toolButton(window, window.cmdConnect), Qt::LeftButton);
+        EXPECT_EQ(said.toStdString(), "Configuration successfully transferred");
+        return said == QStringLiteral("Configuration successfully transferred") && single->Lines.size() > lines
+               && single->Lines.back() == "X" && script.titles.size() == 1 && script.unscripted == 0;
+    }, true, Outcome::Refused);
+    SetNetworkType(0);
 }

@@ -1,0 +1,305 @@
+// Mouse and keys at random over every window the program opens, with simulated panels
+// answering at every address: no session nests in another, no dialog is run while it already
+// runs, no command of the main window starts inside another's wait, and every window the run
+// opened can be closed again by the user. The choices come from a fixed seed each (the seed
+// and the last inputs are printed when a run fails; CORVEX_RANDOM_TRACE=1 prints every input
+// as it is given). The inputs are a millisecond apart on timers of the event loop, so a waiting
+// operation's own passes are never starved, and the order in which they meet the program's
+// own events may differ from run to run: what is checked holds for every order.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/QrPC.h"
+#include "model/QrGlob.h"
+#include "platform/Pump.h"
+#include "support/ReadBackSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/ShowModal.h"
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+// Qt's own word for a dialog run inside its own run.
+bool g_recursiveExec = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("Recursive call detected")))
+        g_recursiveExec = true;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// The widgets of window a person could aim at: shown, enabled, and of a kind that takes input.
+std::vector<QWidget*> Targets(QWidget& window)
+{
+    std::vector<QWidget*> found;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisible() || !child->isEnabled() || child->window() != &window)
+            continue;
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child)
+            || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) || qobject_cast<QTabBar*>(child)
+            || qobject_cast<QMenuBar*>(child))
+            found.push_back(child);
+    }
+    return found;
+}
+
+const Qt::Key Keys[] = {Qt::Key_Tab,  Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Down,
+                        Qt::Key_Up,   Qt::Key_Right,  Qt::Key_Left,   Qt::Key_Delete, Qt::Key_F2,
+                        Qt::Key_Home, Qt::Key_1,      Qt::Key_A,      Qt::Key_Backtab};
+
+class RandomInputTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    RandomInputTest()
+    {
+        // A panel answering at every address; the first is on the cable.
+        panels.Network.CableAddress = 1;
+        for (int32_t address = 1; address <= 64; ++address)
+            panels.Network.Panels.push_back(ConfiguredSimPanel(address));
+        g_recursiveExec = false;
+        g_previousHandler = qInstallMessageHandler(WatchQtMessages);
+    }
+    ~RandomInputTest() override { qInstallMessageHandler(g_previousHandler); }
+    void TearDown() override { ResetEditionBlock(); }
+
+    void note(const QString& what)
+    {
+        if (qEnvironmentVariableIsSet("CORVEX_RANDOM_TRACE"))
+            std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
+        log.push_back(what);
+        if (log.size() > 12)
+            log.pop_front();
+    }
+    std::string lastInputs() const
+    {
+        std::string text;
+        for (const QString& line : log)
+            text += "  " + line.toStdString() + "\n";
+        return text;
+    }
+
+    // One input to a random widget of the window the windowing system lets the user reach: a
+    // pop-up menu when one is open, else the modal dialog on top, else any shown window. A key
+    // goes to the window's focused control. While an operation waits with events handled, the
+    // main window now and then gets the input all the same, as input the windowing system took
+    // just before the wait began and hands over in the wait's pass over the events.
+    void inject(TfrmMain& main)
+    {
+        QWidget* window = QApplication::activePopupWidget();
+        if (!window)
+            window = QApplication::activeModalWidget();
+        if (!window) {
+            std::vector<QWidget*> windows;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && !qobject_cast<QMenu*>(top))
+                    windows.push_back(top);
+            if (windows.empty())
+                return;
+            window = windows[random() % windows.size()];
+        }
+        if (AppPump().WaitRunning() && random() % 6 == 0)
+            window = &main;
+        const QString title = window->windowTitle();
+        if (QMenu* menu = qobject_cast<QMenu*>(window)) {
+            const QList<QAction*> items = menu->actions();
+            if (items.isEmpty() || random() % 5 == 0) {
+                note(QStringLiteral("Escape in a menu"));
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            QAction* item = items[static_cast<int>(random() % items.size())];
+            if (menu->actionGeometry(item).isEmpty())
+                return;
+            note(QStringLiteral("menu item \"%1\"").arg(item->text()));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return;
+        }
+        const std::vector<QWidget*> targets = Targets(*window);
+        if (targets.empty() || random() % 3 == 0) {
+            const Qt::Key key = Keys[random() % std::size(Keys)];
+            QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+            note(QStringLiteral("key %1 to %2 of \"%3\"")
+                     .arg(key)
+                     .arg(QString::fromLatin1(focus->metaObject()->className()), title));
+            QTest::keyClick(focus, key);
+            return;
+        }
+        QWidget* target = targets[random() % targets.size()];
+        QWidget* area = target;
+        if (auto* view = qobject_cast<QAbstractItemView*>(target))
+            area = view->viewport();
+        const QPoint at(static_cast<int>(random() % std::max(1, area->width())),
+                        static_cast<int>(random() % std::max(1, area->height())));
+        const bool twice = random() % 8 == 0;
+        note(QStringLiteral("%1 at %2 \"%3\" of \"%4\" %5,%6")
+                 .arg(twice ? "double click" : "click", QString::fromLatin1(target->metaObject()->className()),
+                      target->objectName(), title)
+                 .arg(at.x())
+                 .arg(at.y()));
+        if (twice)
+            QTest::mouseDClick(area, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(area, Qt::LeftButton, {}, at);
+    }
+
+    // Closes what is on top as a person would: Escape, then the window's close.
+    bool closeTop(int attempt)
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return true;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        if (attempt % 2 == 0)
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+        else
+            modal->close();
+        return true;
+    }
+
+    unsigned random() { return static_cast<unsigned>(generator()); }
+
+    std::mt19937 generator{GetParam()};
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    std::deque<QString> log;
+};
+
+TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
+{
+    constexpr int Inputs = 250;
+    TfrmMain& window = bench.openShown("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
+    const std::string project = bench.projectPath("Site.qsn");
+    window.Connection().frmPC->SetPort(&port);
+
+    // Dialogs run for real, each watched for a run inside its own run.
+    std::set<QDialog*> running;
+    int nestedDialogs = 0, sessions = 0, nestedSessions = 0, dialogs = 0, sessionsRun = 0;
+    const ModalHookOverride realExec([&](QDialog& dialog) {
+        if (running.count(&dialog)) {
+            ++nestedDialogs;
+            note(QStringLiteral("NESTED run of \"%1\"").arg(dialog.windowTitle()));
+            return static_cast<int>(QDialog::Rejected);
+        }
+        const bool session = qobject_cast<TfrmPC*>(&dialog) != nullptr;
+        if (session && sessions > 0)
+            ++nestedSessions;
+        sessions += session;
+        sessionsRun += session;
+        ++dialogs;
+        running.insert(&dialog);
+        note(QStringLiteral("run of \"%1\"").arg(dialog.windowTitle()));
+        const int result = dialog.exec();
+        note(QStringLiteral("end of \"%1\"").arg(dialog.windowTitle()));
+        running.erase(&dialog);
+        sessions -= session;
+        return result;
+    });
+    // A command of the main window that starts inside a wait.
+    int startedInWait = 0;
+    for (QAction* action : window.findChildren<QAction*>())
+        QObject::connect(action, &QAction::triggered, &window, [&, action] {
+            if (AppPump().WaitRunning()) {
+                ++startedInWait;
+                note(QStringLiteral("STARTED IN A WAIT: \"%1\"").arg(action->text()));
+            }
+        });
+
+    int given = 0, closing = 0;
+    bool done = false;
+    // Each input is given from a timer of its own, armed before the input: a dialog or a wait
+    // that the input starts handles the next input in its own pass over the events (a timer is
+    // not run again inside its own handler). A millisecond apart, never at once, so a wait's
+    // own pass is never filled with inputs.
+    std::function<void()> act;
+    auto next = [&] { QTimer::singleShot(1, &window, [&] { act(); }); };
+    act = [&] {
+        if (given < Inputs) {
+            ++given;
+            next();
+            // A person reopens the project the run closed, between operations.
+            if (!window.Project().IsOpen() && !ModalDialogOpen() && !AppPump().WaitRunning()
+                && !QApplication::activePopupWidget() && random() % 4 == 0) {
+                note(QStringLiteral("reopen the project"));
+                window.OpenProject(project, false);
+                window.Connection().frmPC->SetPort(&port);
+                return;
+            }
+            if (!window.isVisible() && !ModalDialogOpen())
+                window.show();
+            // Now and then a long operation is started with its own tool button, so that the
+            // run spends its inputs in the connection window, the dialer and the report too.
+            if (!ModalDialogOpen() && !AppPump().WaitRunning() && !QApplication::activePopupWidget()
+                && random() % 12 == 0) {
+                QAction* const starts[] = {window.cmdConnect, window.cmdConnect, window.cmdDialUp, window.cmdPrint};
+                QAction* start = starts[random() % std::size(starts)];
+                if (QWidget* button = window.tlbMain->widgetForAction(start); button && button->isEnabled()) {
+                    note(QStringLiteral("tool button \"%1\"").arg(start->text()));
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            inject(window);
+            return;
+        }
+        // Then every window the run left open is closed by the user's own means.
+        if (closing > 400 || (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())) {
+            done = true;
+            return;
+        }
+        next();
+        closeTop(closing++);
+    };
+    next();
+    while (!done)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    SCOPED_TRACE("seed " + std::to_string(GetParam()) + ", last inputs:\n" + lastInputs());
+    EXPECT_EQ(nestedDialogs, 0);
+    EXPECT_EQ(nestedSessions, 0);
+    EXPECT_FALSE(g_recursiveExec) << "Qt saw a dialog run inside its own run";
+    EXPECT_EQ(startedInWait, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window the user could not close";
+    EXPECT_TRUE(running.empty());
+    std::printf("seed %u: %d inputs, %d dialogs run, %d of them sessions\n", GetParam(), given, dialogs,
+                sessionsRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest, ::testing::Values(1u, 2u, 3u));
+
+} // namespace
