@@ -736,6 +736,8 @@ void TfrmPC::endExchange(bool lockControls)
 
 void TfrmPC::RequestStop()
 {
+    if (m_hangingUp)
+        m_hangUpCancelled = true;
     Link.EndReplyWait();
 }
 

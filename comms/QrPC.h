@@ -202,7 +202,11 @@ public:
     void CreateModem();
     void OpenModemLink();
     void DialPanel();
+    // Ends the modem's call and closes the port. A hang-up that lasts a second shows the
+    // progress window with what it waits for and Cancel, which ends its waiting at the next
+    // step; the window's controls and the dialer take nothing meanwhile.
     void HangUp();
+    bool HangingUp() const { return m_hangingUp; }
     bool SendKeepAlive();
     void ConnectionLost();
     void TimerHTimer();
@@ -461,6 +465,10 @@ private:
     bool m_sendingKeys = false;
     // Tries the kept keys again once the exchange that held them back has ended.
     QTimer* m_keyRetry = nullptr;
+    // A hang-up waits for the modem (HangUp), and whether its Cancel was pressed.
+    class HangUpView;
+    bool m_hangingUp = false;
+    bool m_hangUpCancelled = false;
     // A live fetch runs: a slow wait shows the progress window (LiveFetchScope).
     bool m_liveFetch = false;
     int64_t m_waitStartMs = 0;

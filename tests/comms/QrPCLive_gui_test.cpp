@@ -845,6 +845,73 @@ TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
     EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
 }
 
+// Closing a session over a modem that answers nothing takes about thirteen seconds of
+// hang-up. From its first second on the progress window says what the hang-up waits for,
+// the window's controls and the dialer take nothing, and Cancel ends the waiting at the next
+// step: nothing more is sent, the port is closed and the window goes.
+TEST_F(DialUp, TheHangUpIsShownAndItsCancelEndsItAtTheNextStep)
+{
+    const QStringList waits = {"Hanging up: keeping the line silent before the modem's escape",
+                               "Hanging up: keeping the line silent after the modem's escape",
+                               "Hanging up: waiting for the modem to leave the call",
+                               "Hanging up: waiting for the modem to hang up"};
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+        QStringList said;
+        QString title;
+        bool locked = true;
+        int64_t start = 0, shownAt = -1, cancelledAt = -1, ended = 0;
+        std::size_t commandsAtCancel = 0;
+        dialWhenReady();
+        session(false, [&] {
+            ASSERT_TRUE(pc->IsDialUp());
+            far.Responds = false;
+            // Each step of the hang-up's waits moves its time-out bar.
+            const QMetaObject::Connection watch =
+                QObject::connect(pc->frmTrans->progtimeout, &QProgressBar::valueChanged, [&] {
+                    TfrmTrans& trans = *pc->frmTrans;
+                    if (!pc->HangingUp() || trans.isHidden())
+                        return;
+                    if (shownAt < 0)
+                        shownAt = clock.nowMs();
+                    title = trans.windowTitle();
+                    if (said.isEmpty() || said.back() != trans.lblTransfer->text())
+                        said.push_back(trans.lblTransfer->text());
+                    locked = locked && !pc->cmdClose->isEnabled() && !pc->pgcPCConnect->isEnabled() &&
+                             !pc->frmDialer->isEnabled();
+                    if (cancel && cancelledAt < 0 && said.back() == waits[2]) {
+                        cancelledAt = clock.nowMs();
+                        commandsAtCancel = far.Commands.size();
+                        QTest::mouseClick(trans.BitBtn1, Qt::LeftButton);
+                    }
+                });
+            start = clock.nowMs();
+            QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+            ended = clock.nowMs();
+            QObject::disconnect(watch);
+        });
+        far.Responds = true;
+        EXPECT_TRUE(pc->isHidden());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+        EXPECT_TRUE(pc->frmDialer->isEnabled());
+        EXPECT_FALSE(pc->HangingUp());
+        EXPECT_EQ(title, "Hanging Up");
+        EXPECT_TRUE(locked);
+        EXPECT_GE(shownAt - start, TfrmPC::SlowWaitMs);
+        EXPECT_LT(shownAt - start, TfrmPC::SlowWaitMs + 100);
+        if (!cancel) {
+            EXPECT_EQ(said, waits);
+            EXPECT_GT(ended - start, 12000);
+        } else {
+            EXPECT_EQ(said, waits.mid(0, 3));
+            ASSERT_GE(cancelledAt, 0);
+            EXPECT_LE(ended - cancelledAt, 2 * 20);
+            EXPECT_EQ(far.Commands.size(), commandsAtCancel); // no ATH0 after the Cancel
+        }
+    }
+}
+
 // Connect over the cable right after a dial-up session in the same window: nothing of the
 // modem session holds the port or the link, and the scan asks address 1 at once.
 TEST_F(DialUp, ConnectRightAfterADialUpSessionScansAtOnce)
