@@ -427,6 +427,7 @@ void TfrmPC::SelectComPort(int32_t comIndex)
 {
     Link.ResetSequences();
     Link.RxState = PanelLink::RxIdle;
+    m_comIndex = comIndex;
     if (Link.ComPort != m_ownPort.get() || comIndex < 0 || comIndex >= static_cast<int32_t>(m_comDevices.size()))
         return;
     auto* own = static_cast<QtSerialPort*>(m_ownPort.get());
@@ -439,8 +440,11 @@ bool TfrmPC::OpenPort()
     SerialPort* port = Link.ComPort;
     if (!port)
         return false;
-    if (!port->isOpen() && !port->open())
+    if (!port->isOpen() && !port->open()) {
+        if (OnPortFailed)
+            OnPortFailed(m_comIndex, port->openFailure());
         return false;
+    }
     Link.PortReopened();
     m_lineLostPending = false;
     port->flushInput();

@@ -77,8 +77,11 @@ public:
     SerialPort* Port() const { return Link.ComPort; }
     // Points the window's own port at COM index + 1 (0..7); the link resets its sequences.
     void SelectComPort(int32_t comIndex);
-    // Opens the link's port; false when it cannot be opened.
+    // Opens the link's port; false when it cannot be opened, after OnPortFailed has heard of it.
     bool OpenPort();
+    // Told at once of every port that would not open: the COM index chosen last (-1 before
+    // any was chosen) and the port's reason ("" when it gave none).
+    std::function<void(int32_t comIndex, const std::string& reason)> OnPortFailed;
     void ClosePort();
     // The transfers synchronise runs: the window's own Transfers, or others put in their place
     // (tests); Synchronize stays disabled while they cannot run both directions.
@@ -446,6 +449,8 @@ private:
     std::unique_ptr<DownloadProgress> m_downloadProgress;
     std::vector<int32_t> m_addresses; // the address of each list row
     bool m_portFailed = false;
+    // The COM index SelectComPort chose last.
+    int32_t m_comIndex = -1;
     bool m_filling = false;
     int32_t m_markedVireo = 0;
     int32_t m_idleLimit = 120;

@@ -295,6 +295,39 @@ TEST_F(MainConnectTest, APortThatCannotBeOpenedIsSaidInTheStatusBarWithoutABallo
     window.Connection().frmPC->SetPort(&port);
 }
 
+// The panel found on the cable, then its adapter pulled out and P.C. Connect pressed: the
+// session's port will not open. The status bar says so as the failure's message shows, not
+// five seconds later at the poll's next tick.
+TEST_F(MainConnectTest, ASessionsPortThatWillNotOpenIsSaidInTheStatusBarAtOnce)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
+    ASSERT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    window.tmrBalloonTimer();
+
+    port.Unplugged = true;
+    QString shownWithTheMessage;
+    bench.prompts.onShow = [&](const ScriptedPrompts::Shown&) { shownWithTheMessage = window.StatusText(4); };
+    const int64_t start = clock.nowMs();
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        if (!pc.isHidden())
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    window.actPCConnect->trigger();
+    bench.prompts.onShow = nullptr;
+    ASSERT_FALSE(bench.prompts.texts().empty());
+    EXPECT_TRUE(bench.prompts.texts().front().startsWith("Failed to open")) << bench.prompts.texts().front().toStdString();
+    EXPECT_EQ(shownWithTheMessage, "Not Connected: the port could not be opened");
+    EXPECT_EQ(window.StatusText(4), "Not Connected: the port could not be opened");
+    EXPECT_EQ(window.Connection().Detection().Address, 0);
+    EXPECT_LT(clock.nowMs() - start, 5000); // no poll tick came between
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
+    port.Unplugged = false;
+}
+
 // A poll tick while the connection window is open (a slow session outlasts the poll's interval)
 // neither asks the panel nor closes the port the session is using.
 TEST_F(MainConnectTest, ThePollLeavesAnOpenConnectionWindowAlone)
