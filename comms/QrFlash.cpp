@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -107,9 +108,23 @@ TfrmFlash::TfrmFlash(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmFlash"));
     setWindowTitle(QStringLiteral("Flash Upgrade"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    m_comDevices = ProgramSettings::DefaultComDevices();
     buildUi();
+    SetComDevices(ProgramSettings::DefaultComDevices());
     FormCreate();
+}
+
+void TfrmFlash::SetComDevices(const std::array<std::string, 8>& devices)
+{
+    m_comDevices = devices;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        QRadioButton* button = radComm->button(static_cast<int>(i));
+        if (!button)
+            continue;
+        const QString com = QStringLiteral("COM%1").arg(i + 1);
+        const QString device = QString::fromLocal8Bit(devices[i].c_str());
+        button->setToolTip(device);
+        button->setAccessibleName(device.isEmpty() ? com : com + QStringLiteral(" ") + device);
+    }
 }
 
 TfrmFlash::~TfrmFlash()
