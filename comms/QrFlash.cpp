@@ -394,6 +394,7 @@ void TfrmFlash::ResetControls()
     pbSegment->setValue(0);
     txtBin->setEnabled(true);
     radComm->setEnabled(true);
+    radBaud->setEnabled(true);
     mnuMain->setEnabled(true);
     mnuMain->setVisible(true);
     cmdopen->setEnabled(true);
@@ -412,6 +413,12 @@ void TfrmFlash::FlashFile(const std::string& fileName)
     }
     m_flashing = true;
     cmdFlash->setEnabled(false);
+    // The flash pumps the window's events while it waits for the panel: nothing the window
+    // offers may close or retune the port, or change the image, beneath it.
+    for (QWidget* control : {static_cast<QWidget*>(radComm), static_cast<QWidget*>(radBaud),
+                             static_cast<QWidget*>(txtBin), static_cast<QWidget*>(cmdopen),
+                             static_cast<QWidget*>(mnuMain)})
+        control->setEnabled(false);
     WindowFlashObserver observer(*this);
     FlashSession session(port(), observer);
     // The bytes sent are the ones checked when the file was chosen.
