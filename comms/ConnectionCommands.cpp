@@ -132,6 +132,15 @@ ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent
     frmPC->frmStrings = &window.LinkStrings();
     frmPC->ProjectHost = m_readBackHost.get();
     frmPC->Commands.SetAssignedPanelSource(*m_assignedPanels);
+    // A session, a dial or Get Loop that cannot open the cable's port says so in the status
+    // bar at once: no panel is connected through a port that is not there, and the poll would
+    // tell it only at its next tick.
+    frmPC->OnPortFailed = [this](int32_t comIndex, const std::string& reason) {
+        if (comIndex != m_window.LinkSettings().CommPort)
+            return;
+        ApplyPortFailure(m_detection, reason);
+        m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
+    };
     tmrPoll = new QTimer(parent);
     tmrPoll->setInterval(PollIntervalMs);
     tmrDetect = new QTimer();
@@ -241,14 +250,11 @@ bool ConnectionCommands::openDetectionPort()
     frmPC->frmNetFnd->StopRequested = false;
     if (!frmPC->OpenPort()) {
         // The poll goes on at the next tick. A port that will not open (a USB adapter pulled
-        // out, a device that is not there) has no panel behind it: the status bar stops naming
-        // the last one found and gives the port's reason instead. No panel was lost, so no
-        // balloon says so.
-        const std::string reason = frmPC->Link.ComPort ? frmPC->Link.ComPort->openFailure() : std::string();
+        // out, a device that is not there) has no panel behind it: the status bar stopped
+        // naming the last one found and gave the port's reason instead (OnPortFailed). No
+        // panel was lost, so no balloon says so.
         frmPC->ClosePort();
         tmrPoll->start();
-        ApplyPortFailure(m_detection, reason);
-        m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
         return false;
     }
     return true;

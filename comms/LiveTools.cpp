@@ -136,13 +136,34 @@ const std::array<std::string, EventColumn::Count>& EventColumnCaptions()
     return captions;
 }
 
+bool EventRecordHasExtraCharacter(const std::string& record, int32_t addressType, const EventRecordContext& context)
+{
+    if (addressType != 0 && addressType != 1 && addressType != 6 && addressType != 8)
+        return false;
+    // A panel that did not tell its code version gives no length to measure against.
+    if (context.CodeVersion <= 0)
+        return context.ZephraProject;
+    // The layout is the panel's, not the project's: a project of one type may fetch from a
+    // panel of the other. Zero bytes after the record are no part of it.
+    const std::size_t end = record.find_last_not_of('\0');
+    const std::size_t length = end == std::string::npos ? 0 : end + 1;
+    // A whole record of the first type: 163 characters, 164 above code version 3.96 (the
+    // stamp one place later).
+    const std::size_t whole = context.CodeVersion > 3.96 ? 164 : 163;
+    if (length == whole + 1)
+        return true;
+    if (length == whole)
+        return false;
+    return context.ZephraProject;
+}
+
 std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const EventRecordContext& context)
 {
     const std::optional<int32_t> type = parseInt(field(data, 83, 84));
     if (!type)
         return std::nullopt;
     std::string record = data;
-    if (context.ZephraProject && (*type == 0 || *type == 1 || *type == 6 || *type == 8) && record.size() >= 98)
+    if (EventRecordHasExtraCharacter(data, *type, context) && record.size() >= 98)
         record.erase(97, 1);
 
     EventLogRow row;

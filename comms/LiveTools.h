@@ -82,9 +82,17 @@ const std::array<std::string, EventColumn::Count>& EventColumnCaptions();
 
 struct EventRecordContext {
     double CodeVersion = 0;      // the panel's code version
-    bool ZephraProject = false;  // the project is of the second configuration file type
+    // The project is of the second configuration file type: what a record whose length
+    // tells neither layout is read as.
+    bool ZephraProject = false;
     bool SecondPanelType = false; // panel-output names of the second panel type
 };
+// Whether the record carries the second configuration type's extra character at position 98
+// (address types 0, 1, 6 and 8 only). The record says it by its length, whichever type the
+// project is: one more than the first type's whole record. A record of neither length (cut
+// short, or longer), or from a panel that did not tell its code version, is read by the
+// project's type.
+bool EventRecordHasExtraCharacter(const std::string& record, int32_t addressType, const EventRecordContext& context);
 // One 250 reply's data as a list row; nothing when its address type is not a number.
 std::optional<EventLogRow> DecodeEventRecord(const std::string& record, const EventRecordContext& context);
 // The event number as command 250 carries it: one byte (its low 8 bits) up to protocol 4.9,

@@ -101,17 +101,33 @@ void TfrmDialer::buildUi()
     lblnum->setObjectName(QStringLiteral("lblnum"));
     grid->addWidget(lblnum, 1);
     layout->addLayout(grid);
+    // Dial and Cancel stay where the user aims, whatever the status shows: the status has room
+    // for two lines of any text without widening the window, and the dialling line keeps its
+    // place while it is hidden.
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(new QLabel(QStringLiteral("Status:"), this));
+    auto* statusCaption = new QLabel(QStringLiteral("Status:"), this);
+    statusRow->addWidget(statusCaption, 0, Qt::AlignTop);
     lblstatus = new QLabel(this);
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
+    lblstatus->setWordWrap(true);
+    lblstatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblstatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblstatus->setFixedHeight(2 * lblstatus->fontMetrics().lineSpacing());
     statusRow->addWidget(lblstatus, 1);
     layout->addLayout(statusRow);
     auto* dialingRow = new QHBoxLayout;
     lbldialing = new QLabel(QStringLiteral("Dialing, Please Wait."), this);
     lbldialing->setFont(bold);
+    QSizePolicy keptPlace = lbldialing->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    lbldialing->setSizePolicy(keptPlace);
     lbldialing->hide();
     lbldots = new QLabel(this);
+    keptPlace = lbldots->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    keptPlace.setHorizontalPolicy(QSizePolicy::Ignored);
+    lbldots->setSizePolicy(keptPlace);
+    lbldots->setMinimumHeight(lbldialing->sizeHint().height());
     lbldots->hide();
     dialingRow->addWidget(lbldialing);
     dialingRow->addWidget(lbldots, 1);

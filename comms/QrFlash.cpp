@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -107,9 +108,23 @@ TfrmFlash::TfrmFlash(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmFlash"));
     setWindowTitle(QStringLiteral("Flash Upgrade"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    m_comDevices = ProgramSettings::DefaultComDevices();
     buildUi();
+    SetComDevices(ProgramSettings::DefaultComDevices());
     FormCreate();
+}
+
+void TfrmFlash::SetComDevices(const std::array<std::string, 8>& devices)
+{
+    m_comDevices = devices;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        QRadioButton* button = radComm->button(static_cast<int>(i));
+        if (!button)
+            continue;
+        const QString com = QStringLiteral("COM%1").arg(i + 1);
+        const QString device = QString::fromLocal8Bit(devices[i].c_str());
+        button->setToolTip(device);
+        button->setAccessibleName(device.isEmpty() ? com : com + QStringLiteral(" ") + device);
+    }
 }
 
 TfrmFlash::~TfrmFlash()
@@ -379,6 +394,7 @@ void TfrmFlash::ResetControls()
     pbSegment->setValue(0);
     txtBin->setEnabled(true);
     radComm->setEnabled(true);
+    radBaud->setEnabled(true);
     mnuMain->setEnabled(true);
     mnuMain->setVisible(true);
     cmdopen->setEnabled(true);
@@ -397,6 +413,12 @@ void TfrmFlash::FlashFile(const std::string& fileName)
     }
     m_flashing = true;
     cmdFlash->setEnabled(false);
+    // The flash pumps the window's events while it waits for the panel: nothing the window
+    // offers may close or retune the port, or change the image, beneath it.
+    for (QWidget* control : {static_cast<QWidget*>(radComm), static_cast<QWidget*>(radBaud),
+                             static_cast<QWidget*>(txtBin), static_cast<QWidget*>(cmdopen),
+                             static_cast<QWidget*>(mnuMain)})
+        control->setEnabled(false);
     WindowFlashObserver observer(*this);
     FlashSession session(port(), observer);
     // The bytes sent are the ones checked when the file was chosen.

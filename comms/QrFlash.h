@@ -32,8 +32,9 @@ public:
     explicit TfrmFlash(QWidget* parent = nullptr);
     ~TfrmFlash() override;
 
-    // The serial device each COM choice stands for (COM1 first).
-    void SetComDevices(const std::array<std::string, 8>& devices) { m_comDevices = devices; }
+    // The serial device each COM choice stands for (COM1 first); each button names its device
+    // in its tooltip and to a screen reader.
+    void SetComDevices(const std::array<std::string, 8>& devices);
     // Another port in place of the window's own (tests); null gives the own one back.
     void UsePort(SerialPort* port);
 

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStyle>
 #include <QMenu>
@@ -71,6 +72,17 @@ constexpr int AddressRole = Qt::UserRole + 1;
 constexpr int64_t FetchPauseMs = 500;
 const char* const PortFailedText = "Failed to open COM port - please set up in the Options menu";
 const char* const WrongPanelTypeText = "Incorrect panel type. Cannot transfer. Please check you configuration";
+
+// The key that changes the direction of the selected row of the transfer list.
+QKeySequence changeDirectionKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_D);
+}
+
+QString changeDirectionKeyText()
+{
+    return changeDirectionKey().toString(QKeySequence::NativeText);
+}
 
 QString text(const std::string& stored)
 {
@@ -289,7 +301,8 @@ void TfrmPC::buildUi()
     };
     cmdCompare = button("cmdCompare", QStringLiteral("Full Compare"), QStringLiteral("Read every panel's details"));
     cmdTag = button("cmdTag", QStringLiteral("Tag"), QStringLiteral("Include this node in the synchronisation process"));
-    cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change direction of data transfer"));
+    cmdChange = button("cmdChange", QStringLiteral("Change"),
+                       QStringLiteral("Change direction of data transfer (%1)").arg(changeDirectionKeyText()));
     cmdChangeAllL = button("cmdChangeAllL", QStringLiteral("<-- All"),
                            QStringLiteral("Set direction of all panels to get from the connected nodes."));
     cmdchangeallR = button("cmdchangeallR", QStringLiteral("All -->"),
@@ -341,10 +354,23 @@ void TfrmPC::buildUi()
     actSync = new QAction(QStringLiteral("&Synchronize"), this);
     actTag = new QAction(QStringLiteral("Tag"), this);
     actChangeDirection = new QAction(QStringLiteral("Change"), this);
+    // The keyboard's way through the list: Space ticks the selected row, the page's key
+    // changes its direction. The list, the button and the pop-up menu say so.
+    actChangeDirection->setShortcut(changeDirectionKey());
+    actChangeDirection->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tabTransfer->addAction(actChangeDirection);
+    const QString keys = QStringLiteral("Space ticks the selected panel for synchronisation; %1 changes the "
+                                        "direction of its transfer.")
+                             .arg(changeDirectionKeyText());
+    lsvTransfere->setAccessibleDescription(keys);
+    cmdChange->setAccessibleDescription(keys);
     pmnuTransfer = new QMenu(this);
     mnuTag = pmnuTransfer->addAction(QStringLiteral("Ta&g (Include this node in the synchronisation process"));
     mnuChange =
         pmnuTransfer->addAction(QStringLiteral("C&hange (change direction of data transfer for this specific node)"));
+    // Shown beside the item; the window's action takes the key.
+    mnuChange->setShortcut(changeDirectionKey());
+    mnuChange->setShortcutContext(Qt::WidgetShortcut);
     setSyncEnabled(false);
     setDirectionButtons(false);
     cmdChange->setEnabled(false);
@@ -427,6 +453,7 @@ void TfrmPC::SelectComPort(int32_t comIndex)
 {
     Link.ResetSequences();
     Link.RxState = PanelLink::RxIdle;
+    m_comIndex = comIndex;
     if (Link.ComPort != m_ownPort.get() || comIndex < 0 || comIndex >= static_cast<int32_t>(m_comDevices.size()))
         return;
     auto* own = static_cast<QtSerialPort*>(m_ownPort.get());
@@ -439,8 +466,11 @@ bool TfrmPC::OpenPort()
     SerialPort* port = Link.ComPort;
     if (!port)
         return false;
-    if (!port->isOpen() && !port->open())
+    if (!port->isOpen() && !port->open()) {
+        if (OnPortFailed)
+            OnPortFailed(m_comIndex, port->openFailure());
         return false;
+    }
     Link.PortReopened();
     m_lineLostPending = false;
     port->flushInput();
@@ -736,6 +766,8 @@ void TfrmPC::endExchange(bool lockControls)
 
 void TfrmPC::RequestStop()
 {
+    if (m_hangingUp)
+        m_hangUpCancelled = true;
     Link.EndReplyWait();
 }
 

@@ -77,8 +77,11 @@ public:
     SerialPort* Port() const { return Link.ComPort; }
     // Points the window's own port at COM index + 1 (0..7); the link resets its sequences.
     void SelectComPort(int32_t comIndex);
-    // Opens the link's port; false when it cannot be opened.
+    // Opens the link's port; false when it cannot be opened, after OnPortFailed has heard of it.
     bool OpenPort();
+    // Told at once of every port that would not open: the COM index chosen last (-1 before
+    // any was chosen) and the port's reason ("" when it gave none).
+    std::function<void(int32_t comIndex, const std::string& reason)> OnPortFailed;
     void ClosePort();
     // The transfers synchronise runs: the window's own Transfers, or others put in their place
     // (tests); Synchronize stays disabled while they cannot run both directions.
@@ -202,7 +205,11 @@ public:
     void CreateModem();
     void OpenModemLink();
     void DialPanel();
+    // Ends the modem's call and closes the port. A hang-up that lasts a second shows the
+    // progress window with what it waits for and Cancel, which ends its waiting at the next
+    // step; the window's controls and the dialer take nothing meanwhile.
     void HangUp();
+    bool HangingUp() const { return m_hangingUp; }
     bool SendKeepAlive();
     void ConnectionLost();
     void TimerHTimer();
@@ -442,6 +449,8 @@ private:
     std::unique_ptr<DownloadProgress> m_downloadProgress;
     std::vector<int32_t> m_addresses; // the address of each list row
     bool m_portFailed = false;
+    // The COM index SelectComPort chose last.
+    int32_t m_comIndex = -1;
     bool m_filling = false;
     int32_t m_markedVireo = 0;
     int32_t m_idleLimit = 120;
@@ -461,6 +470,10 @@ private:
     bool m_sendingKeys = false;
     // Tries the kept keys again once the exchange that held them back has ended.
     QTimer* m_keyRetry = nullptr;
+    // A hang-up waits for the modem (HangUp), and whether its Cancel was pressed.
+    class HangUpView;
+    bool m_hangingUp = false;
+    bool m_hangUpCancelled = false;
     // A live fetch runs: a slow wait shows the progress window (LiveFetchScope).
     bool m_liveFetch = false;
     int64_t m_waitStartMs = 0;

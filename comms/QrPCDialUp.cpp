@@ -44,7 +44,90 @@ ModemClock& modemClock()
     return clock;
 }
 
+QString hangUpWaitText(HangUpWait wait)
+{
+    switch (wait) {
+    case HangUpWait::SilenceBeforeEscape:
+        return QStringLiteral("Hanging up: keeping the line silent before the modem's escape");
+    case HangUpWait::SilenceAfterEscape:
+        return QStringLiteral("Hanging up: keeping the line silent after the modem's escape");
+    case HangUpWait::EscapeAnswer:
+        return QStringLiteral("Hanging up: waiting for the modem to leave the call");
+    case HangUpWait::HangUpAnswer:
+        return QStringLiteral("Hanging up: waiting for the modem to hang up");
+    }
+    return {};
+}
+
 } // namespace
+
+// The hang-up as the user sees it: the progress window once it has lasted a second (a
+// connected line takes more than two, a silent modem about thirteen), with the wait it is in,
+// the time-out bar, the waits done and Cancel. The user's input is taken meanwhile, so that
+// Cancel works; the window's pages, Close and the dialer are off until the hang-up is over.
+class TfrmPC::HangUpView final : public HangUpProgress {
+public:
+    // waits: how many the hang-up has (four for a connected line, one otherwise).
+    HangUpView(TfrmPC& window, int32_t waits)
+        : m_window(window), m_exchange(window), m_start(AppPump().clock().nowMs())
+    {
+        m_window.m_hangingUp = true;
+        m_window.m_hangUpCancelled = false;
+        // The modem's answers stay in the port for the modem, as while it dials: the link
+        // takes no bytes while the window's events run.
+        m_wasPending = m_window.Commands.DialUpPending();
+        m_window.Commands.DialUpPending() = true;
+        m_dialerWasEnabled = m_window.frmDialer->isEnabled();
+        m_window.frmDialer->setEnabled(false);
+        TfrmTrans& trans = *m_window.frmTrans;
+        trans.setWindowTitle(QStringLiteral("Hanging Up"));
+        trans.lblAddr->clear();
+        trans.SetDirection(QStringLiteral("Computer"), QStringLiteral("Modem"));
+        trans.SetAttempt(1, 1);
+        trans.ResetProgress(waits);
+    }
+    ~HangUpView() override
+    {
+        m_window.frmTrans->hide();
+        m_window.frmTrans->setWindowTitle(QStringLiteral("Processing"));
+        m_window.frmDialer->setEnabled(m_dialerWasEnabled);
+        m_window.Commands.DialUpPending() = m_wasPending;
+        m_window.m_hangingUp = false;
+    }
+    HangUpView(const HangUpView&) = delete;
+    HangUpView& operator=(const HangUpView&) = delete;
+
+    void WaitStarted(HangUpWait wait, int64_t timeoutMs) override
+    {
+        TfrmTrans& trans = *m_window.frmTrans;
+        if (m_waits++ > 0)
+            trans.StepProgress();
+        trans.SetMessage(hangUpWaitText(wait));
+        trans.WaitStarted(static_cast<int32_t>(timeoutMs));
+    }
+    bool Step() override
+    {
+        TfrmTrans& trans = *m_window.frmTrans;
+        trans.WaitPass();
+        if (!m_window.m_hangUpCancelled && trans.isHidden() && !m_shown &&
+            AppPump().clock().nowMs() - m_start >= SlowWaitMs) {
+            m_shown = true;
+            trans.show();
+            trans.raise();
+        }
+        AppPump().pump();
+        return m_window.m_hangUpCancelled;
+    }
+
+private:
+    TfrmPC& m_window;
+    ExchangeScope m_exchange;
+    int64_t m_start;
+    int32_t m_waits = 0;
+    bool m_shown = false;
+    bool m_dialerWasEnabled = true;
+    bool m_wasPending = false;
+};
 
 void TfrmPC::CreateModem()
 {
@@ -153,11 +236,17 @@ void TfrmPC::DialPanel()
 
 void TfrmPC::HangUp()
 {
+    // The dialer's Cancel, the idle time-out and a lost link all end here; one hang-up at a time.
+    if (m_hangingUp)
+        return;
     TimerH->stop();
     Commands.ModemConnected = false;
     Dialling = false;
     if (m_modem) {
-        m_modem->HangUp();
+        {
+            HangUpView view(*this, m_modem->Connected() ? 4 : 1);
+            m_modem->HangUp(&view);
+        }
         // The modem may be on the stack of one of its own events: it goes at the next start.
         m_retiredModem = std::move(m_modem);
     }

@@ -230,9 +230,11 @@ void HayesModem::Poll()
     }
 }
 
-bool HayesModem::waitForOk(int64_t timeoutMs)
+bool HayesModem::waitForOk(int64_t timeoutMs, HangUpWait wait)
 {
     m_sawOk = false;
+    if (m_hangUpProgress)
+        m_hangUpProgress->WaitStarted(wait, timeoutMs);
     const int64_t deadline = m_clock.nowMs() + timeoutMs;
     while (!m_sawOk && m_port.isOpen()) {
         readLines();
@@ -242,11 +244,30 @@ bool HayesModem::waitForOk(int64_t timeoutMs)
         if (left <= 0)
             return false;
         m_port.waitForData(std::min(left, PollStepMs));
+        if (m_hangUpProgress && m_hangUpProgress->Step()) {
+            m_hangUpCancelled = true;
+            return false;
+        }
     }
     return m_sawOk;
 }
 
-void HayesModem::HangUp()
+bool HayesModem::keepSilence(HangUpWait wait)
+{
+    if (m_hangUpProgress)
+        m_hangUpProgress->WaitStarted(wait, GuardTimeMs);
+    const int64_t deadline = m_clock.nowMs() + GuardTimeMs;
+    for (int64_t left = GuardTimeMs; left > 0; left = deadline - m_clock.nowMs()) {
+        m_clock.idleMs(std::min(left, PollStepMs));
+        if (m_hangUpProgress && m_hangUpProgress->Step()) {
+            m_hangUpCancelled = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void HayesModem::HangUp(HangUpProgress* progress)
 {
     if (!m_port.isOpen()) {
         m_state = State::Idle;
@@ -254,14 +275,28 @@ void HayesModem::HangUp()
     }
     const State was = m_state;
     m_commandPending = false;
+    m_hangUpProgress = progress;
+    m_hangUpCancelled = false;
+    struct Ended {
+        HayesModem& modem;
+        ~Ended()
+        {
+            modem.m_hangUpProgress = nullptr;
+            modem.m_state = State::Idle;
+        }
+    } ended{*this};
     if (was == State::Connected) {
         // The escape is taken only with silence on both sides of it.
-        m_clock.idleMs(GuardTimeMs);
+        if (!keepSilence(HangUpWait::SilenceBeforeEscape))
+            return;
         const std::string escape = "+++";
         m_port.write(reinterpret_cast<const uint8_t*>(escape.data()), static_cast<int64_t>(escape.size()));
         m_state = State::Idle; // read the modem's answers again
-        m_clock.idleMs(GuardTimeMs);
-        waitForOk(CommandTimeoutMs);
+        if (!keepSilence(HangUpWait::SilenceAfterEscape))
+            return;
+        waitForOk(CommandTimeoutMs, HangUpWait::EscapeAnswer);
+        if (m_hangUpCancelled)
+            return;
     } else if (was == State::Dialling) {
         const uint8_t abort = '\r';
         m_port.write(&abort, 1);
@@ -270,8 +305,7 @@ void HayesModem::HangUp()
     m_line.clear();
     const std::string hangUp = "ATH0\r";
     if (m_port.write(reinterpret_cast<const uint8_t*>(hangUp.data()), static_cast<int64_t>(hangUp.size())))
-        waitForOk(CommandTimeoutMs);
-    m_state = State::Idle;
+        waitForOk(CommandTimeoutMs, HangUpWait::HangUpAnswer);
 }
 
 } // namespace corvex

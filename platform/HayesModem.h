@@ -23,6 +23,22 @@ class SerialPort;
 
 enum class ModemCommandResult { Ok, Error, TimedOut };
 
+// The waits of a hang-up, in their order: silence before "+++", silence after it, the
+// modem's answer to it (these three only for a connected line), the answer to "ATH0".
+enum class HangUpWait { SilenceBeforeEscape, SilenceAfterEscape, EscapeAnswer, HangUpAnswer };
+
+// Who shows a hang-up while it waits (it can take about 13 s with a silent modem).
+class HangUpProgress {
+public:
+    virtual ~HangUpProgress() = default;
+    // A wait begins: what it waits for and for how long at most.
+    virtual void WaitStarted(HangUpWait wait, int64_t timeoutMs) = 0;
+    // Once a step of a wait (every 20 ms of the clock at most): the owner keeps its windows
+    // alive and answers true when the user cancelled. The hang-up then waits no more and
+    // sends nothing further; the modem is Idle to this side.
+    virtual bool Step() = 0;
+};
+
 struct ModemEvents {
     std::function<void()> OnModemOk;               // initialised: ready to dial
     std::function<void()> OnModemConnect;          // CONNECT
@@ -60,8 +76,9 @@ public:
     // False when the modem is not ready (initialised and not dialling) or the port refuses.
     bool Dial(const std::string& number);
     // Ends a call (a connected line or a dial in progress) and waits for the modem's answer
-    // on the clock; afterwards the modem is Idle. The port stays open.
-    void HangUp();
+    // on the clock; afterwards the modem is Idle. The port stays open. progress (not owned)
+    // hears each wait and may cancel the rest.
+    void HangUp(HangUpProgress* progress = nullptr);
     // Reads results and runs the time-outs.
     void Poll();
 
@@ -77,7 +94,9 @@ private:
     void dialEnded();
     void fire(const std::function<void()>& event);
     void readLines();
-    bool waitForOk(int64_t timeoutMs);
+    // Both answer false when the hang-up's progress cancelled (m_hangUpCancelled).
+    bool waitForOk(int64_t timeoutMs, HangUpWait wait);
+    bool keepSilence(HangUpWait wait);
 
     SerialPort& m_port;
     Clock& m_clock;
@@ -89,6 +108,8 @@ private:
     int32_t m_dialSeconds = 0;
     std::string m_line;
     bool m_sawOk = false;
+    HangUpProgress* m_hangUpProgress = nullptr;
+    bool m_hangUpCancelled = false;
 };
 
 } // namespace corvex

@@ -4,6 +4,7 @@
 #include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "model/ItemKinds.h"
+#include "model/MessageKind.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"
@@ -416,6 +417,10 @@ void TfrmMain::mnuOptionsClick()
     frmOptions->ApplyTo(m_settings);
     m_project->SetDefaultFolder(m_settings.DefFolder);
     ApplyAutoSaveInterval();
+    // Kept at once, not only when the window closes: a program killed later keeps the ports
+    // and paths chosen here.
+    if (!m_store->write(settingsToWrite()))
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to save the settings."));
 }
 
 void TfrmMain::mnuAboutClick()

@@ -157,6 +157,54 @@ TEST(EventRecord, CodeVersionZephraAndDamage)
     EXPECT_EQ((*DecodeEventRecord(garbage, EventRecordContext{}))[EventColumn::Address], "");
 }
 
+// A record's layout is told by the record: one character more than a whole first-type record
+// is the second type's, whatever the project is; a record of neither length is read as the
+// project's type says.
+TEST(EventRecord, TheRecordsLengthTellsItsLayout)
+{
+    const std::string first = liveToolsRecord(0, 2, 0, 0, 1);
+    std::string second = first;
+    second.insert(97, " ");
+    const std::string firstOld = liveToolsRecord(0, 2, 0, 0, 1, "200803051407", false);
+    std::string secondOld = firstOld;
+    secondOld.insert(97, " ");
+    struct Case {
+        const char* name;
+        std::string record;
+        EventRecordContext context;
+        bool extra;
+    };
+    const std::vector<Case> cases = {
+        {"first-type record, second-type project", first, {5.21, true, false}, false},
+        {"second-type record, first-type project", second, {5.21, false, false}, true},
+        {"first-type record, first-type project", first, {5.21, false, false}, false},
+        {"second-type record, second-type project", second, {5.21, true, false}, true},
+        {"code 3.96: first-type record, second-type project", firstOld, {3.96, true, false}, false},
+        {"code 3.96: second-type record, first-type project", secondOld, {3.96, false, false}, true},
+        {"zero bytes after the record are no part of it", first + std::string(3, '\0'), {5.21, true, false}, false},
+        {"a cut record follows the project: second", first.substr(0, 120), {5.21, true, false}, true},
+        {"a cut record follows the project: first", first.substr(0, 120), {5.21, false, false}, false},
+        {"a panel of unknown code version follows the project", second, {0, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EventRecordHasExtraCharacter(c.record, 0, c.context), c.extra);
+        if (c.record.size() < first.size() || c.context.CodeVersion <= 0)
+            continue;
+        const std::optional<EventLogRow> row = DecodeEventRecord(c.record, c.context);
+        ASSERT_TRUE(row);
+        // (Up to 3.96 only a panel input's action text starts one place earlier.)
+        if (c.context.CodeVersion > 3.96) {
+            EXPECT_EQ((*row)[EventColumn::ActionText], "Evacuate");
+        }
+        EXPECT_EQ((*row)[EventColumn::LocationText], "Kitchen, east");
+        EXPECT_EQ((*row)[EventColumn::TimeStamp], "05/03/2008 14:07");
+    }
+    // Only records of a device, an unexpected device, a panel input or an I/O module carry it.
+    for (int type : {2, 3, 4, 5, 7, 9, 10})
+        EXPECT_FALSE(EventRecordHasExtraCharacter(second, type, EventRecordContext{5.21, true, false})) << type;
+}
+
 TEST(EventNumbers, OneByteUpToProtocol49)
 {
     EXPECT_EQ(EventNumberPayload(300, 4.9), (std::vector<uint8_t>{44}));

@@ -147,5 +147,62 @@ TEST_F(DialerTest, PanelListOfASessionOverTheProjectsPanels)
     EXPECT_EQ(prompts.last(), "Invalid Phone Number");
 }
 
+// Two clicks on Cancel once missed because it moved down when dialling began: Dial and Cancel
+// stay where they were while the dialling line comes and goes, the dots grow and the status
+// says anything, in each of the dialer's layouts.
+TEST_F(DialerTest, DialAndCancelStayInPlaceWhileDialling)
+{
+    struct Case {
+        const char* name;
+        bool dialUpOnly;
+        bool listShown;
+    };
+    const Case cases[] = {
+        {"free dialling", false, false},
+        {"the project's panels", false, true},
+        {"the dial-up program's phone book", true, true},
+    };
+    const QString statuses[] = {
+        QStringLiteral("12 S"), QStringLiteral("Timeout Waiting for Modem"), QStringLiteral("Modem did not respond"),
+        QStringLiteral("Connected... the modem answered with a status text far longer than any the dialer has room for"),
+        QString()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDialUpOnlyMode(c.dialUpOnly);
+        dialer.lstvwModem->clear();
+        if (c.listShown && !c.dialUpOnly)
+            dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
+        dialer.SetModemListShown(c.listShown);
+        dialer.show();
+        const auto place = [&](QWidget* button) {
+            QCoreApplication::processEvents(); // the layout follows what changed
+            return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        };
+        const QRect cancel = place(dialer.cmdCancel);
+        const QRect dial = place(dialer.cmdDial);
+        ASSERT_FALSE(cancel.isEmpty());
+        dialer.cmdDial->setEnabled(true); // as the modem's answer does
+        if (!dialer.txtNewnum->isHidden())
+            QTest::keyClicks(dialer.txtNewnum, "0123");
+        QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        ASSERT_FALSE(dialer.lbldialing->isHidden()) << prompts.last().toStdString();
+        EXPECT_EQ(place(dialer.cmdCancel), cancel);
+        EXPECT_EQ(place(dialer.cmdDial), dial);
+        for (int tick = 0; tick < 10; ++tick) {
+            dialer.Timer1Timer();
+            EXPECT_EQ(place(dialer.cmdCancel), cancel) << "dots " << dialer.lbldots->text().toStdString();
+        }
+        for (const QString& status : statuses) {
+            dialer.lblstatus->setText(status);
+            EXPECT_EQ(place(dialer.cmdCancel), cancel) << status.toStdString();
+        }
+        // The dial failed: the dialling line goes, and the buttons stay.
+        dialer.lbldialing->hide();
+        dialer.lbldots->hide();
+        EXPECT_EQ(place(dialer.cmdCancel), cancel);
+        dialer.hide();
+    }
+}
+
 } // namespace
 } // namespace corvex

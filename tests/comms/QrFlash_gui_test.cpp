@@ -4,7 +4,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -87,8 +90,30 @@ TEST_F(FlashWindowOnPty, TheStartTextIsShownAndTheImageArrivesWhole)
     EXPECT_TRUE(window.txtDefault->isHidden());
     EXPECT_FALSE(window.txt->isHidden());
 
+    // While the image is on the line, nothing of the window closes or retunes the port: a
+    // click on another COM port, the baud rate or Open does nothing.
     prompts.clear();
+    bool tried = false;
+    bool lockedWhileFlashing = true;
+    // The progress bars move between the flash's waits, while the window's events run.
+    const QMetaObject::Connection hand = QObject::connect(window.pbSegment, &QProgressBar::valueChanged, [&] {
+        if (!window.Flashing())
+            return;
+        lockedWhileFlashing = lockedWhileFlashing && !window.radComm->isEnabled() && !window.radBaud->isEnabled() &&
+                              !window.cmdopen->isEnabled() && !window.mnuMain->isEnabled();
+        if (!tried) {
+            tried = true;
+            QTest::mouseClick(window.radComm->button(1), Qt::LeftButton);
+            QTest::mouseClick(window.radBaud->button(0), Qt::LeftButton);
+        }
+    });
     window.cmdFlash->click();
+    QObject::disconnect(hand);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(lockedWhileFlashing);
+    EXPECT_EQ(window.radComm->itemIndex(), 0);
+    EXPECT_TRUE(window.radComm->isEnabled());
+    EXPECT_TRUE(window.radBaud->isEnabled());
     EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
     EXPECT_FALSE(window.Flashing());
     EXPECT_EQ(window.lblopen->text(), QStringLiteral("CLOSED"));

@@ -101,6 +101,24 @@ struct LivePages : ::testing::Test {
         ShowModal(*pc);
     }
     QColor led(int position) { return pc->LedShape(position)->Shown(); }
+    // Fetch on the Event Log page for the panel on the cable.
+    void fetchEventLog()
+    {
+        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
+        pc->cmbEventPanel->setCurrentIndex(0);
+        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+    }
+    // A panel of the second configuration type (its loops of the 'U' family).
+    static void makeSecondType(sim::SimPanel& panel)
+    {
+        panel.Config = testing::ReadableSimPanel(1).Config;
+        panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
+        panel.AnswersFromConfig = true;
+    }
+    // The project of the first configuration type again at the end of a test.
+    struct ProjectTypeBack {
+        ~ProjectTypeBack() { SetZephraMode(false); }
+    };
 };
 
 TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
@@ -416,18 +434,11 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
 // window shows the action and the time whole.
 TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
 {
-    sim::SimPanel& panel = *panels.Network.Find(1);
-    panel.Config = testing::ReadableSimPanel(1).Config;
-    panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
-    panel.AnswersFromConfig = true;
-    struct FirstTypeBack {
-        ~FirstTypeBack() { SetZephraMode(false); }
-    } firstTypeBack;
+    makeSecondType(*panels.Network.Find(1));
+    const ProjectTypeBack firstTypeBack;
     SetZephraMode(true);
     shown([&] {
-        pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
-        pc->cmbEventPanel->setCurrentIndex(0);
-        QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
+        fetchEventLog();
         ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 2);
         const QTreeWidgetItem* fire = pc->lsvEvent->topLevelItem(0);
         EXPECT_EQ(fire->text(0), "FIRE");
@@ -439,6 +450,70 @@ TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
         EXPECT_EQ(fault->text(0), "FAULT");
         EXPECT_EQ(fault->text(9), "15/01/2008 12:45");
     });
+}
+
+// The record's layout is the panel's, whatever type the project is: a project of the second
+// configuration type fetching from a panel of the first, and the other way round, show the
+// action, the location and the time whole, as the matching pairs do; so do panels whose
+// stamp sits one place earlier (code version 3.96 and older).
+TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
+{
+    struct Case {
+        const char* name;
+        bool secondTypeProject;
+        bool secondTypePanel;
+        const char* codeVersion;
+    };
+    const Case cases[] = {
+        {"second-type project, first-type panel", true, false, "5.21"},
+        {"first-type project, second-type panel", false, true, "5.21"},
+        {"both of the first type", false, false, "5.21"},
+        {"both of the second type", true, true, "5.21"},
+        {"second-type project, first-type panel of code 3.96", true, false, "3.96"},
+        {"first-type project, second-type panel of code 3.96", false, true, "3.96"},
+    };
+    const ProjectTypeBack firstTypeBack;
+    sim::SimPanel& panel = *panels.Network.Find(1);
+    const sim::SimPanel sample = panel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel = sample;
+        if (c.secondTypePanel)
+            makeSecondType(panel);
+        const bool after396 = std::string(c.codeVersion) != "3.96";
+        panel.CodeVersion = sim::BytesOf(c.codeVersion);
+        panel.EventLog[0] = sim::BytesOf(testing::EventRecordText(
+            {"FIRE", "Alarm", 1, 0, 12, 0, 0, 3, "Evacuate", "Kitchen", "200801151230"}, after396));
+        // A panel input's record carries the character too; a loop's does not.
+        panel.EventLog[1] = sim::BytesOf(testing::EventRecordText(
+            {"INPUT", "Alarm", 1, 6, 2, 0, 0, 4, "Call Point", "Foyer", "200801151240"}, after396));
+        panel.EventLog[2] = sim::BytesOf(testing::EventRecordText(
+            {"FAULT", "Fault", 1, 5, 0, 0, 1, 0, "", "", "200801151245"}, after396));
+        SetZephraMode(c.secondTypeProject);
+        shown([&] {
+            fetchEventLog();
+            ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 3);
+            const QTreeWidgetItem* fire = pc->lsvEvent->topLevelItem(0);
+            EXPECT_EQ(fire->text(0), "FIRE");
+            EXPECT_EQ(fire->text(3), "Device");
+            EXPECT_EQ(fire->text(4), "12.0");
+            // (Up to 3.96 only a panel input's action text starts one place earlier.)
+            if (after396) {
+                EXPECT_EQ(fire->text(7), "Evacuate");
+            }
+            EXPECT_EQ(fire->text(8), "Kitchen");
+            EXPECT_EQ(fire->text(9), "15/01/2008 12:30");
+            const QTreeWidgetItem* input = pc->lsvEvent->topLevelItem(1);
+            EXPECT_EQ(input->text(3), "Panel Input");
+            EXPECT_EQ(input->text(7), "Call Point");
+            EXPECT_EQ(input->text(8), "Foyer");
+            EXPECT_EQ(input->text(9), "15/01/2008 12:40");
+            const QTreeWidgetItem* fault = pc->lsvEvent->topLevelItem(2);
+            EXPECT_EQ(fault->text(0), "FAULT");
+            EXPECT_EQ(fault->text(3), "Loop");
+            EXPECT_EQ(fault->text(9), "15/01/2008 12:45");
+        });
+    }
 }
 
 TEST_F(LivePages, EventLogFetchAndSave)
@@ -768,6 +843,73 @@ TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
     EXPECT_TRUE(pulled);
     EXPECT_TRUE(pc->isHidden());
     EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+}
+
+// Closing a session over a modem that answers nothing takes about thirteen seconds of
+// hang-up. From its first second on the progress window says what the hang-up waits for,
+// the window's controls and the dialer take nothing, and Cancel ends the waiting at the next
+// step: nothing more is sent, the port is closed and the window goes.
+TEST_F(DialUp, TheHangUpIsShownAndItsCancelEndsItAtTheNextStep)
+{
+    const QStringList waits = {"Hanging up: keeping the line silent before the modem's escape",
+                               "Hanging up: keeping the line silent after the modem's escape",
+                               "Hanging up: waiting for the modem to leave the call",
+                               "Hanging up: waiting for the modem to hang up"};
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+        QStringList said;
+        QString title;
+        bool locked = true;
+        int64_t start = 0, shownAt = -1, cancelledAt = -1, ended = 0;
+        std::size_t commandsAtCancel = 0;
+        dialWhenReady();
+        session(false, [&] {
+            ASSERT_TRUE(pc->IsDialUp());
+            far.Responds = false;
+            // Each step of the hang-up's waits moves its time-out bar.
+            const QMetaObject::Connection watch =
+                QObject::connect(pc->frmTrans->progtimeout, &QProgressBar::valueChanged, [&] {
+                    TfrmTrans& trans = *pc->frmTrans;
+                    if (!pc->HangingUp() || trans.isHidden())
+                        return;
+                    if (shownAt < 0)
+                        shownAt = clock.nowMs();
+                    title = trans.windowTitle();
+                    if (said.isEmpty() || said.back() != trans.lblTransfer->text())
+                        said.push_back(trans.lblTransfer->text());
+                    locked = locked && !pc->cmdClose->isEnabled() && !pc->pgcPCConnect->isEnabled() &&
+                             !pc->frmDialer->isEnabled();
+                    if (cancel && cancelledAt < 0 && said.back() == waits[2]) {
+                        cancelledAt = clock.nowMs();
+                        commandsAtCancel = far.Commands.size();
+                        QTest::mouseClick(trans.BitBtn1, Qt::LeftButton);
+                    }
+                });
+            start = clock.nowMs();
+            QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+            ended = clock.nowMs();
+            QObject::disconnect(watch);
+        });
+        far.Responds = true;
+        EXPECT_TRUE(pc->isHidden());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+        EXPECT_TRUE(pc->frmDialer->isEnabled());
+        EXPECT_FALSE(pc->HangingUp());
+        EXPECT_EQ(title, "Hanging Up");
+        EXPECT_TRUE(locked);
+        EXPECT_GE(shownAt - start, TfrmPC::SlowWaitMs);
+        EXPECT_LT(shownAt - start, TfrmPC::SlowWaitMs + 100);
+        if (!cancel) {
+            EXPECT_EQ(said, waits);
+            EXPECT_GT(ended - start, 12000);
+        } else {
+            EXPECT_EQ(said, waits.mid(0, 3));
+            ASSERT_GE(cancelledAt, 0);
+            EXPECT_LE(ended - cancelledAt, 2 * 20);
+            EXPECT_EQ(far.Commands.size(), commandsAtCancel); // no ATH0 after the Cancel
+        }
+    }
 }
 
 // Connect over the cable right after a dial-up session in the same window: nothing of the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -124,6 +125,59 @@ TEST_F(PCWindowTest, ShowingScansAndTheListFollowsTheUser)
     EXPECT_EQ(script.unscripted, 0);
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(pc->Commands.ConnectedNode, 0);
+}
+
+// By keys alone: the arrows choose a row, Space ticks it, the key the list and the Change
+// button name changes its direction; a screen reader hears both keys from the list.
+TEST_F(PCWindowTest, TheKeyboardTicksARowAndChangesItsDirection)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        ASSERT_EQ(pc->lsvTransfere->topLevelItemCount(), 5);
+        const QKeySequence change = pc->actChangeDirection->shortcut();
+        ASSERT_FALSE(change.isEmpty());
+        const QString keyText = change.toString(QKeySequence::NativeText);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pc->lsvTransfere);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->text(QAccessible::Description).contains("Space")) << list->text(QAccessible::Description).toStdString();
+        EXPECT_TRUE(list->text(QAccessible::Description).contains(keyText));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(pc->cmdChange);
+        EXPECT_TRUE(button->text(QAccessible::Description).contains(keyText));
+        EXPECT_TRUE(pc->cmdChange->toolTip().contains(keyText));
+        EXPECT_EQ(pc->mnuChange->shortcut(), change); // shown beside the pop-up's item
+
+        pc->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pc.get()));
+        pc->lsvTransfere->setFocus();
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Home);
+        ASSERT_EQ(pc->lsvTransfere->currentItem(), row(0));
+        ASSERT_EQ(pc->lsvTransfere->selectedItems().value(0), row(0));
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+        const QString before = direction(0);
+        QTest::keySequence(pc->lsvTransfere, change);
+        EXPECT_NE(direction(0), before);
+        EXPECT_EQ(direction(0), "<--");
+        QTest::keySequence(pc->lsvTransfere, change);
+        EXPECT_EQ(direction(0), "-->");
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+        EXPECT_EQ(pc->focusWidget(), pc->lsvTransfere); // the keys leave the user in the list
+
+        // Down and Space again: the second row ticked, the first kept.
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Down);
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(row(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(row(0)->checkState(0), Qt::Checked);
+        // Space once more unticks it.
+        QTest::keyClick(pc->lsvTransfere, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(row(1)->checkState(0), Qt::Unchecked);
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(script.unscripted, 0);
 }
 
 TEST_F(PCWindowTest, FullCompareAndAFetchOfOneRow)

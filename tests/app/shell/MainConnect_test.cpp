@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
 #include "comms/PanelCommands.h"
+#include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
@@ -37,6 +40,7 @@
 #include "support/gui/QueuedInput.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
+#include "widgets/RadioGroup.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -293,6 +297,101 @@ TEST_F(MainConnectTest, APortThatCannotBeOpenedIsSaidInTheStatusBarWithoutABallo
     }
     EXPECT_TRUE(bench.prompts.texts().empty());
     window.Connection().frmPC->SetPort(&port);
+}
+
+// The panel found on the cable, then its adapter pulled out and P.C. Connect pressed: the
+// session's port will not open. The status bar says so as the failure's message shows, not
+// five seconds later at the poll's next tick.
+TEST_F(MainConnectTest, ASessionsPortThatWillNotOpenIsSaidInTheStatusBarAtOnce)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    window.tmrPollTimer();
+    FinishDetection(window.Connection(), clock);
+    ASSERT_EQ(window.StatusText(4), "Connected Node : 1 Name : Panel 1");
+    window.tmrBalloonTimer();
+
+    port.Unplugged = true;
+    QString shownWithTheMessage;
+    bench.prompts.onShow = [&](const ScriptedPrompts::Shown&) { shownWithTheMessage = window.StatusText(4); };
+    const int64_t start = clock.nowMs();
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        if (!pc.isHidden())
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+    });
+    window.actPCConnect->trigger();
+    bench.prompts.onShow = nullptr;
+    ASSERT_FALSE(bench.prompts.texts().empty());
+    EXPECT_TRUE(bench.prompts.texts().front().startsWith("Failed to open")) << bench.prompts.texts().front().toStdString();
+    EXPECT_EQ(shownWithTheMessage, "Not Connected: the port could not be opened");
+    EXPECT_EQ(window.StatusText(4), "Not Connected: the port could not be opened");
+    EXPECT_EQ(window.Connection().Detection().Address, 0);
+    EXPECT_LT(clock.nowMs() - start, 5000); // no poll tick came between
+    EXPECT_EQ(window.Connection().Balloon(), nullptr);
+    port.Unplugged = false;
+}
+
+// Flash Upgrade opened from the Tools menu again and again comes back after every way out of
+// it: File > Close, Escape, Start with no file chosen, a COM port that would not open. Each COM
+// button names the device Options set for it, in its tooltip and to a screen reader.
+TEST_F(MainConnectTest, FlashUpgradeComesBackAfterEveryWayOutAndNamesItsDevices)
+{
+    // Devices that are not there: no port opens.
+    std::vector<QString> devices;
+    for (int com = 1; com <= 8; ++com) {
+        devices.push_back(QString::fromStdString(bench.dir.file("absent-tty" + std::to_string(com))));
+        bench.setSetting(QStringLiteral("Settings/ComDevice%1").arg(com), devices.back());
+    }
+    TfrmMain& window = open();
+    struct Way {
+        const char* name;
+        std::function<void(TfrmFlash&)> leave;
+    };
+    const Way ways[] = {
+        {"File > Close", [](TfrmFlash& flash) { flash.Exit1->trigger(); }},
+        {"Escape", [](TfrmFlash& flash) { QTest::keyClick(&flash, Qt::Key_Escape); }},
+        {"Start with no file, then Escape",
+         [](TfrmFlash& flash) {
+             QTest::mouseClick(flash.cmdFlash, Qt::LeftButton);
+             QTest::keyClick(&flash, Qt::Key_Escape);
+         }},
+        {"another COM port that will not open, then File > Close",
+         [](TfrmFlash& flash) {
+             QTest::mouseClick(flash.radComm->button(2), Qt::LeftButton);
+             EXPECT_EQ(flash.radComm->itemIndex(), 2);
+             EXPECT_EQ(flash.lblopen->text(), "CLOSED");
+             flash.Exit1->trigger();
+         }},
+        {"once more, File > Close", [](TfrmFlash& flash) { flash.Exit1->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool shown = false;
+        bool left = false;
+        ModalScript script;
+        script.then<TfrmFlash>([&](TfrmFlash& flash) {
+            shown = flash.isVisible();
+            EXPECT_TRUE(flash.cmdopen->isEnabled());
+            EXPECT_TRUE(flash.radComm->isEnabled());
+            for (int i = 0; i < 8; ++i) {
+                QRadioButton* button = flash.radComm->button(i);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->toolTip(), devices[static_cast<std::size_t>(i)]);
+                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+                ASSERT_NE(spoken, nullptr);
+                EXPECT_EQ(spoken->text(QAccessible::Name),
+                          QStringLiteral("COM%1 ").arg(i + 1) + devices[static_cast<std::size_t>(i)]);
+            }
+            way.leave(flash);
+            left = flash.isHidden();
+        });
+        window.mnuFlash->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(left);
+        EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Flash Upgrade")});
+        EXPECT_EQ(script.unscripted, 0);
+    }
 }
 
 // A poll tick while the connection window is open (a slow session outlasts the poll's interval)

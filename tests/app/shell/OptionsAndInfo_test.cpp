@@ -145,6 +145,39 @@ TEST(TfrmOptions, APreviewPictureMayTakeUpTo2000Kilobytes)
 
 // ---- The dialog through the main window -------------------------------------------------------
 
+// A port path typed in Options is kept when OK is pressed, not only when the main window
+// closes: a program killed afterwards still has it at the next start. Cancel writes nothing.
+TEST(TfrmOptions, OkWritesTheSettingsFileAtOnce)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    const auto typePath = [](TfrmOptions& options, int com, const QString& path) {
+        QComboBox* box = options.cmbComDevice[static_cast<std::size_t>(com)];
+        box->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box->lineEdit(), path);
+    };
+    ModalScript script;
+    script.then<TfrmOptions>([&](TfrmOptions& options) {
+        typePath(options, 4, QStringLiteral("/dev/ttyUSB0"));
+        QTest::mouseClick(options.rgpPorts->button(4), Qt::LeftButton);
+        QTest::mouseClick(options.cmdOK, Qt::LeftButton);
+    });
+    window.mnuOptionsClick();
+    ASSERT_EQ(window.Settings().ComDevice(4), "/dev/ttyUSB0");
+    // The file as the next start reads it, the window still open.
+    EXPECT_EQ(SettingsStore(bench.iniFile()).read().ComDevice(4), "/dev/ttyUSB0");
+    EXPECT_EQ(SettingsStore(bench.iniFile()).read().CommPort, 4);
+    EXPECT_TRUE(bench.prompts.shown.empty());
+
+    script.then<TfrmOptions>([&](TfrmOptions& options) {
+        typePath(options, 4, QStringLiteral("/dev/ttyACM7"));
+        QTest::mouseClick(options.cmdCancel, Qt::LeftButton);
+    });
+    window.mnuOptionsClick();
+    EXPECT_EQ(SettingsStore(bench.iniFile()).read().ComDevice(4), "/dev/ttyUSB0");
+}
+
 TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
 {
     MainWindowBench bench;
