@@ -8,6 +8,7 @@
 #include "platform/FileSave.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
@@ -154,8 +155,13 @@ void TfrmPrint::buildUi()
     m_partPlace = toolBar->addWidget(lblPart);
     m_partPlace->setVisible(false);
     toolBar->addSeparator();
-    toolBar->addWidget(new QLabel(QStringLiteral("Font Size "), toolBar));
+    auto* fontSizeLabel = new QLabel(QStringLiteral("Font Size "), toolBar);
+    toolBar->addWidget(fontSizeLabel);
     cmbFontSize = new QComboBox(toolBar);
+    // Heard as "Font Size" with the size chosen as its value (the label beside it alone was
+    // heard, without the size); the label keeps its mnemonic for the box.
+    NameChoiceBox(*cmbFontSize, QStringLiteral("Font Size"));
+    fontSizeLabel->setBuddy(cmbFontSize);
     for (const char* choice : ReportFontChoices)
         cmbFontSize->addItem(QString::fromLatin1(choice));
     toolBar->addWidget(cmbFontSize);
@@ -190,6 +196,10 @@ void TfrmPrint::buildUi()
     ReadAsReport(*WebBrowser);
     WebBrowser->setOpenLinks(false);
     WebBrowser->setAccessibleName(QStringLiteral("Report"));
+    // The page is read as a browser's page is: the arrow keys, Home, End and their Ctrl forms
+    // move a caret through its lines, words and cells (and Shift selects), which a screen
+    // reader follows; without the caret they only scrolled, and a reader heard nothing.
+    WebBrowser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     // The report is paper whatever the desktop's palette: black on white, so the colours the
     // page sets itself (its grey header cells) read as they print.
     QPalette paper = WebBrowser->palette();

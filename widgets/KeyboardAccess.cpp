@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -566,9 +567,92 @@ public:
     }
 };
 
-QAccessibleInterface* programAccessible(const QString& /*className*/, QObject* object)
+// A choice box with a name of its own (NameChoiceBox): heard by that name, its choice its
+// value. The toolkit names a choice box on this desktop by the item chosen and takes its name
+// from a label beside it or its group's title, so boxes under one title (the digits of a code)
+// were heard alike. The rest is as the toolkit's own box: the list as its child (and the
+// edit box of an editable one, which has the focus), opened by its action.
+constexpr const char* ChoiceNameProperty = "corvexChoiceName";
+
+class NamedChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit NamedChoiceAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return box()->property(ChoiceNameProperty).toString();
+        case QAccessible::Value:
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    // Heard by its own name only: no label beside it or group title stands for it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels = QAccessibleWidget::relations(match);
+        rels.removeIf([](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
+            return r.second & QAccessible::Label;
+        });
+        return rels;
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        return box()->isEditable() && child->object() == box()->lineEdit() ? 1 : -1;
+    }
+    QAccessibleInterface* focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        s.editable = box()->isEditable();
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// A stack of pages no one named (the content list's two views, the report's page and its
+// "Please Wait...") only holds what is shown: a reader goes through it as through any plain
+// container, saying nothing, where the toolkit's "layered pane" was said on the way in.
+QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
-    return object && object == QCoreApplication::instance() ? new ProgramAccessible : nullptr;
+    if (object && object == QCoreApplication::instance())
+        return new ProgramAccessible;
+    if (className == QLatin1String("QComboBox"))
+        if (auto* box = qobject_cast<QComboBox*>(object); box && box->property(ChoiceNameProperty).isValid())
+            return new NamedChoiceAccessible(box);
+    if (className == QLatin1String("QStackedWidget"))
+        if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
+            return new QAccessibleWidget(stack, QAccessible::Client);
+    return nullptr;
 }
 
 } // namespace
@@ -583,6 +667,15 @@ void InstallKeyboardAccess(QApplication& app)
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
+}
+
+void NameChoiceBox(QComboBox& box, const QString& name)
+{
+    box.setProperty(ChoiceNameProperty, name);
+    box.setAccessibleName(name);
+    // An editable box gives the focus to its edit box, which a reader then names.
+    if (box.isEditable())
+        box.lineEdit()->setAccessibleName(name);
 }
 
 void ApplyKeyboardAccess(QWidget& window)
