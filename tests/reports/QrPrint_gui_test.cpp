@@ -77,6 +77,16 @@ protected:
 
     std::string reportBytes() const { return ReadFileBytes(window.ReportFileName()); }
 
+    // The report of a panel "Main" with one device, "Tank <A&B>", its checklist filled.
+    void prepareTankReport()
+    {
+        open();
+        std::vector<int32_t> loops;
+        const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+        ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+        window.PrepareNodeReport(network, main);
+    }
+
     // The page as the browser reads it.
     std::unique_ptr<QTextDocument> parsed() const
     {
@@ -95,11 +105,7 @@ protected:
 TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
 {
     ScriptedPrompts prompts;
-    open();
-    std::vector<int32_t> loops;
-    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
-    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
-    window.PrepareNodeReport(network, main);
+    prepareTankReport();
     ASSERT_TRUE(window.BuildReport());
     QTextCursor all(window.WebBrowser->document());
     all.select(QTextCursor::Document);
@@ -127,11 +133,7 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
 TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
 {
     ScriptedPrompts prompts;
-    open();
-    std::vector<int32_t> loops;
-    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
-    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
-    window.PrepareNodeReport(network, main);
+    prepareTankReport();
     window.show();
     window.activateWindow();
     QApplication::processEvents();
