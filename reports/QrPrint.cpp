@@ -8,7 +8,6 @@
 #include "platform/FileSave.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
-#include "widgets/KeyboardAccess.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
@@ -158,9 +157,7 @@ void TfrmPrint::buildUi()
     auto* fontSizeLabel = new QLabel(QStringLiteral("Font Size "), toolBar);
     toolBar->addWidget(fontSizeLabel);
     cmbFontSize = new QComboBox(toolBar);
-    // Heard as "Font Size" with the size chosen as its value (the label beside it alone was
-    // heard, without the size); the label keeps its mnemonic for the box.
-    NameChoiceBox(*cmbFontSize, QStringLiteral("Font Size"));
+    // Labelled by its label in the tool bar, its size chosen its value.
     fontSizeLabel->setBuddy(cmbFontSize);
     for (const char* choice : ReportFontChoices)
         cmbFontSize->addItem(QString::fromLatin1(choice));

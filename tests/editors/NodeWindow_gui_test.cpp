@@ -205,7 +205,7 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
     SetNetworkType(0);
 }
 
-// The four digit boxes of each access code stand under one title: each is heard by the code
+// The four digit boxes of each access code stand under one title: each is labelled by the code
 // and its place, with its digit as its value, on the panel page and the single panel's page.
 TEST_F(NodeWindow, EachDigitOfAnAccessCodeIsHeardByItsOwnName)
 {
@@ -224,6 +224,8 @@ TEST_F(NodeWindow, EachDigitOfAnAccessCodeIsHeardByItsOwnName)
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(HeardName(*face), QStringLiteral("%1 digit %2").arg(QLatin1String(code.name)).arg(i + 1));
             EXPECT_EQ(face->role(), QAccessible::ComboBox);
+            // As every choice box on this desktop: named by its choice, its value.
+            EXPECT_EQ(face->text(QAccessible::Name), code.boxes[i]->currentText());
             EXPECT_EQ(face->text(QAccessible::Value), code.boxes[i]->currentText());
             EXPECT_FALSE(code.boxes[i]->currentText().isEmpty());
         }
