@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -25,8 +26,10 @@
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ShowModal.h"
 #include "widgets/SpinEdit.h"
 
 namespace corvex {
@@ -93,8 +96,6 @@ void TfrmEdit::FormShow()
     m_heatWarningGiven = false;
     m_couplingSuppressed = true;
     m_whereUsedRunning = false;
-    if (cmbLocation->isEnabled() && !cmbLocation->isHidden())
-        cmbLocation->setFocus();
     radInputAct->raise();
     // 7. and 8.
     if (type == 60)
@@ -190,6 +191,15 @@ void TfrmEdit::FormShow()
         radAction->setItemIndex(-1);
         cmbActionMsg->setEnabled(false);
     }
+    // The editor opens on the first control of the page shown, where a reader of the window
+    // starts and Tab from its pages' tab bar goes, not on the location text at the foot of the
+    // window (which left the pages above unmet). A page with nothing to take the focus leaves
+    // it on the tab bar, which says the pages are there. Past this show: the choices rebuilt
+    // above are shown only then.
+    AfterCurrentEvent(this, "TfrmEdit::FormShow.Focus", [this] {
+        if (QWidget* page = pgcEdit->currentWidget(); !page || !FocusFirstInput(*page))
+            pgcEdit->tabBar()->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void TfrmEdit::cmdOKClick()

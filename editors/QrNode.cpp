@@ -3,6 +3,7 @@
 #include "model/VProto.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
@@ -40,9 +41,12 @@ const char* const ToneCaptions[7] = {"Fire (Def. Ring):", "Evacuate:", "Alert:",
                                      "Technical Alarm:",  "Fault:",    "Security:"};
 const char* const DayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QComboBox* digitBox(QWidget* parent, int first, int last)
+// One digit of an access code: heard by the code's name and its place in it, as the four
+// boxes stand under one title.
+QComboBox* digitBox(QWidget* parent, int first, int last, const QString& code, int place)
 {
     auto* box = new QComboBox(parent);
+    NameChoiceBox(*box, QStringLiteral("%1 digit %2").arg(code).arg(place));
     for (int d = first; d <= last; ++d)
         box->addItem(QString::number(d));
     return box;
@@ -228,9 +232,9 @@ QWidget* TfrmNode::buildPanelDataPage()
     auto codeGroup = [&](const QString& caption, std::array<QComboBox*, 4>& boxes) {
         auto* group = new QGroupBox(caption, tabPanelData);
         auto* row = new QHBoxLayout(group);
-        for (auto& box : boxes) {
-            box = digitBox(group, 1, 4);
-            row->addWidget(box);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i] = digitBox(group, 1, 4, caption, static_cast<int>(i) + 1);
+            row->addWidget(boxes[i]);
         }
         return group;
     };
@@ -393,9 +397,9 @@ QWidget* TfrmNode::buildPrimoPage()
     auto* code = new QWidget(tabPrimo);
     auto* codeLayout = new QHBoxLayout(code);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    for (auto& box : cmbPrimoA) {
-        box = digitBox(code, 0, 9);
-        codeLayout->addWidget(box);
+    for (std::size_t i = 0; i < cmbPrimoA.size(); ++i) {
+        cmbPrimoA[i] = digitBox(code, 0, 9, QStringLiteral("Access Level 3 Code"), static_cast<int>(i) + 1);
+        codeLayout->addWidget(cmbPrimoA[i]);
     }
     auto* codeLabel = new QLabel(QStringLiteral("Access Level 3 Code"), tabPrimo);
     codeLabel->setBuddy(cmbPrimoA.front());
@@ -437,13 +441,26 @@ QWidget* TfrmNode::buildTimesPage()
         }
     }
     grpCalibration = new QGroupBox(QStringLiteral("Calibrate sensors daily at:"), tabOldTimes);
-    auto* calibration = new QHBoxLayout(grpCalibration);
-    updCalHr = timeBox(grpCalibration, 23);
-    updCalMin = timeBox(grpCalibration, 0);
+    // The boxes stand on a plain row inside the group: a control whose parent is a titled group
+    // is labelled by the title for a screen reader, which then heard both boxes by the title
+    // alone; on the row each is heard by its own name.
+    auto* calibrationRow = new QWidget(grpCalibration);
+    (new QHBoxLayout(grpCalibration))->addWidget(calibrationRow);
+    auto* calibration = new QHBoxLayout(calibrationRow);
+    calibration->setContentsMargins(0, 0, 0, 0);
+    updCalHr = timeBox(calibrationRow, 23);
+    // The panels calibrate on the hour (the minute is sent as "00" whatever the record holds),
+    // so the minute is shown fixed: read-only, no stop of Tab, telling why, where it was a box
+    // of the range 0 to 0 that refused every key.
+    updCalMin = timeBox(calibrationRow, 0);
+    updCalMin->setReadOnly(true);
+    updCalMin->setFocusPolicy(Qt::NoFocus);
+    updCalMin->setAccessibleDescription(QStringLiteral("Always 00: the panel calibrates its sensors on the hour"));
+    updCalMin->setToolTip(updCalMin->accessibleDescription());
     updCalHr->setAccessibleName(QStringLiteral("Calibration Hour"));
     updCalMin->setAccessibleName(QStringLiteral("Calibration Minute"));
     calibration->addWidget(updCalHr);
-    calibration->addWidget(new QLabel(QStringLiteral(":"), grpCalibration));
+    calibration->addWidget(new QLabel(QStringLiteral(":"), calibrationRow));
     calibration->addWidget(updCalMin);
     calibration->addStretch(1);
     grid->addWidget(grpCalibration, 8, 0, 1, 5);

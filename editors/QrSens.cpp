@@ -9,6 +9,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
@@ -86,6 +87,13 @@ void TfrmSens::buildUi()
     cmbNight = new QComboBox(settings);
     cmdmultiAuDay = new QComboBox(settings);
     cmdmultiAuNight = new QComboBox(settings);
+    // The day's and the night's choice boxes stood under one title ("Sensor Settings"), which
+    // a screen reader took as the name of each: each is heard by its own (the number boxes by
+    // their "Day" and "Night" labels).
+    NameChoiceBox(*cmbDay, QStringLiteral("Day Mode"));
+    NameChoiceBox(*cmbNight, QStringLiteral("Night Mode"));
+    NameChoiceBox(*cmdmultiAuDay, QStringLiteral("Day Sensor Type"));
+    NameChoiceBox(*cmdmultiAuNight, QStringLiteral("Night Sensor Type"));
     for (QComboBox* box : {cmdmultiAuDay, cmdmultiAuNight})
         box->addItems({QStringLiteral("Multi"), QStringLiteral("Photo"), QStringLiteral("Heat")});
     lblmax = new QLabel(settings);
@@ -95,7 +103,13 @@ void TfrmSens::buildUi()
     second->setContentsMargins(0, 0, 0, 0);
     second->addWidget(new QLabel(QStringLiteral("Max: 80  Min: 0  (Heat)"), pnlSecondRange));
     cmdSet = new QPushButton(QStringLiteral("Set Sensitivity"), settings);
-    auto* grid = new QGridLayout(settings);
+    // The controls stand on a plain panel inside the group, whose title would otherwise label
+    // each of them for a screen reader.
+    auto* settingsBody = new QWidget(settings);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->addWidget(settingsBody);
+    auto* grid = new QGridLayout(settingsBody);
     grid->addWidget(new QLabel(QStringLiteral("Set Sensitivity for:"), settings), 0, 0);
     grid->addWidget(cmbType, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Day"), settings), 1, 0);

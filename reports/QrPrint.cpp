@@ -154,8 +154,11 @@ void TfrmPrint::buildUi()
     m_partPlace = toolBar->addWidget(lblPart);
     m_partPlace->setVisible(false);
     toolBar->addSeparator();
-    toolBar->addWidget(new QLabel(QStringLiteral("Font Size "), toolBar));
+    auto* fontSizeLabel = new QLabel(QStringLiteral("Font Size "), toolBar);
+    toolBar->addWidget(fontSizeLabel);
     cmbFontSize = new QComboBox(toolBar);
+    // Labelled by its label in the tool bar, its size chosen its value.
+    fontSizeLabel->setBuddy(cmbFontSize);
     for (const char* choice : ReportFontChoices)
         cmbFontSize->addItem(QString::fromLatin1(choice));
     toolBar->addWidget(cmbFontSize);
@@ -190,6 +193,10 @@ void TfrmPrint::buildUi()
     ReadAsReport(*WebBrowser);
     WebBrowser->setOpenLinks(false);
     WebBrowser->setAccessibleName(QStringLiteral("Report"));
+    // The page is read as a browser's page is: the arrow keys, Home, End and their Ctrl forms
+    // move a caret through its lines, words and cells (and Shift selects), which a screen
+    // reader follows; without the caret they only scrolled, and a reader heard nothing.
+    WebBrowser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     // The report is paper whatever the desktop's palette: black on white, so the colours the
     // page sets itself (its grey header cells) read as they print.
     QPalette paper = WebBrowser->palette();

@@ -439,6 +439,41 @@ public:
         return {};
     }
 
+    // ---- What a reader says as the caret moves: the character, word or line at an offset ----
+    // A line is a line as the page lays it out, so inside a table it is the words of one cell
+    // (the toolkit's default takes the whole text for a line). -2 stands for the caret.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return around(at(offset), boundary, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        around(at(offset), boundary, &start, &end);
+        if (start <= 0) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        return around(start - 1, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        int start = 0;
+        int end = 0;
+        around(at(offset), boundary, &start, &end);
+        if (end >= characterCount()) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        // An item ending where the next begins (a character, a word before its blank) steps on
+        // by one, so the next is never the same one again.
+        return around(end > start ? end : end + 1, boundary, startOffset, endOffset);
+    }
+
     QTextBrowser* browser() const { return static_cast<QTextBrowser*>(widget()); }
 
 private:
@@ -501,6 +536,21 @@ private:
     }
 
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+    int at(int offset) const { return offset == -2 ? cursorPosition() : offset == -1 ? characterCount() : offset; }
+    // The item of the page's layout around a position, in the page's own offsets.
+    QString around(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const
+    {
+        if (offset < 0 || offset > characterCount()) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        QTextCursor cursor(browser()->document());
+        cursor.setPosition(offset);
+        const QPair<int, int> item = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+        *startOffset = clamped(item.first);
+        *endOffset = std::max(*startOffset, clamped(item.second));
+        return text(*startOffset, *endOffset);
+    }
     // The page's text: the marks around and between table cells read as line ends, one for
     // one, so offsets stay the page's own positions.
     QString plain() const { return browser()->document()->toPlainText(); }

@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -566,9 +568,146 @@ public:
     }
 };
 
-QAccessibleInterface* programAccessible(const QString& /*className*/, QObject* object)
+// A choice box with a caption of its own (NameChoiceBox). On this desktop a choice box is
+// named by its choice, and a reader says the label that labels it for what the box is: the
+// label beside it, or its group's title, so boxes under one title (the digits of a code) were
+// heard alike. Such a box is labelled by its own caption alone (an object of its own that only
+// a reader meets), and keeps the rest of the toolkit's box: its choice as its name and value,
+// the list as its child (and the edit box of an editable one, which has the focus), opened by
+// its action.
+constexpr const char* ChoiceNameProperty = "corvexChoiceName";
+
+class ChoiceCaption : public QAccessibleInterface {
+public:
+    explicit ChoiceCaption(QComboBox* box) : m_box(box) {}
+
+    bool isValid() const override { return !m_box.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* box = boxFace();
+        return box ? box->window() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QAccessibleInterface* box = boxFace();
+        if (!box || !(match & QAccessible::Labelled))
+            return {};
+        return {qMakePair(box, QAccessible::Relation(QAccessible::Labelled))};
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return boxFace(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_box ? m_box->property(ChoiceNameProperty).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QAccessibleInterface* box = boxFace();
+        return box ? box->rect() : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !m_box || !m_box->isVisible();
+        return s;
+    }
+
+private:
+    QAccessibleInterface* boxFace() const { return m_box ? QAccessible::queryAccessibleInterface(m_box.data()) : nullptr; }
+    QPointer<QComboBox> m_box;
+};
+
+class NamedChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit NamedChoiceAccessible(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox),
+          m_caption(QAccessible::registerAccessibleInterface(new ChoiceCaption(box)))
+    {
+    }
+    ~NamedChoiceAccessible() override { QAccessible::deleteAccessibleInterface(m_caption); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name && t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const QString chosen = box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        return chosen.isEmpty() && t == QAccessible::Name ? QString() : chosen;
+    }
+    // Labelled by its own caption only: no label beside it or group title stands for it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels = QAccessibleWidget::relations(match);
+        rels.removeIf([](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
+            return r.second & QAccessible::Label;
+        });
+        if (match & QAccessible::Label)
+            if (QAccessibleInterface* caption = QAccessible::accessibleInterface(m_caption))
+                rels.prepend(qMakePair(caption, QAccessible::Relation(QAccessible::Label)));
+        return rels;
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        return box()->isEditable() && child->object() == box()->lineEdit() ? 1 : -1;
+    }
+    QAccessibleInterface* focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        s.editable = box()->isEditable();
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QAccessible::Id m_caption;
+};
+
+// A stack of pages no one named (the content list's two views, the report's page and its
+// "Please Wait...") only holds what is shown: a reader goes through it as through any plain
+// container, saying nothing, where the toolkit's "layered pane" was said on the way in.
+QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
-    return object && object == QCoreApplication::instance() ? new ProgramAccessible : nullptr;
+    if (object && object == QCoreApplication::instance())
+        return new ProgramAccessible;
+    if (className == QLatin1String("QComboBox"))
+        if (auto* box = qobject_cast<QComboBox*>(object); box && box->property(ChoiceNameProperty).isValid())
+            return new NamedChoiceAccessible(box);
+    if (className == QLatin1String("QStackedWidget"))
+        if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
+            return new QAccessibleWidget(stack, QAccessible::Client);
+    return nullptr;
 }
 
 } // namespace
@@ -583,6 +722,14 @@ void InstallKeyboardAccess(QApplication& app)
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
+}
+
+void NameChoiceBox(QComboBox& box, const QString& name)
+{
+    box.setProperty(ChoiceNameProperty, name);
+    // An editable box gives the focus to its edit box, which a reader then names.
+    if (box.isEditable())
+        box.lineEdit()->setAccessibleName(name);
 }
 
 void ApplyKeyboardAccess(QWidget& window)

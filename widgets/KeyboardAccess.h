@@ -23,6 +23,7 @@
 
 class QApplication;
 class QAction;
+class QComboBox;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -30,11 +31,19 @@ class QWidget;
 namespace corvex {
 
 // Installs the pass for every window the application shows from now on, and the hold of the
-// updates of windows not yet on the screen (AccessibilityHold.h).
+// updates of windows not yet on the screen (AccessibilityHold.h). A stack of pages no one named
+// is heard as a plain container, not as a "layered pane" on the way to what it shows.
 void InstallKeyboardAccess(QApplication& app);
 
 // The pass over one window; safe to repeat.
 void ApplyKeyboardAccess(QWidget& window);
+
+// Gives a choice box a caption of its own for a screen reader, where no label stands beside it
+// alone (the four digits of a code under one title, a device box beside its port): the box is
+// labelled by that caption only, and is named by the item chosen, its value, as every choice
+// box on this desktop is. Call before anything asks for its accessible interface (before the
+// window is first shown).
+void NameChoiceBox(QComboBox& box, const QString& name);
 
 // Mnemonics for a menu's items (and, with its submenus, recursively) or a menu bar's menus.
 void ApplyMenuMnemonics(QMenu& menu, bool submenus);

@@ -102,6 +102,10 @@ void RadioGroup::rebuild(const QStringList& texts, int chosen)
         m_buttons.clear();
         for (int i = 0; i < texts.size(); ++i) {
             auto* button = new QRadioButton(texts[i], this);
+            // Shown at once, as the group is: a button made in a shown window would otherwise
+            // be shown only on the next pass of the event loop, and until then the window's
+            // show handler could not give it the focus.
+            button->setVisible(true);
             m_group->addButton(button, i);
             m_buttons.push_back(button);
         }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -36,10 +37,23 @@ bool takesInput(const QWidget* widget)
            && !qobject_cast<const QTabBar*>(target);
 }
 
-bool canTakeFocus(const QDialog& dialog, const QWidget* widget)
+bool canTakeFocus(const QWidget& window, const QWidget* widget)
 {
-    return widget && widget != &dialog && dialog.isAncestorOf(widget) && widget->isEnabled()
-           && widget->isVisibleTo(&dialog) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return widget && widget != &window && window.isAncestorOf(widget) && widget->isEnabled()
+           && widget->isVisibleTo(&window) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// Where Tab lands in a choice of radio buttons: on the one chosen, when one is.
+QWidget* tabLanding(QWidget* widget)
+{
+    const auto* radio = qobject_cast<const QRadioButton*>(widget);
+    if (!radio || radio->isChecked() || !radio->autoExclusive() || !widget->parentWidget())
+        return widget;
+    for (QRadioButton* sibling : widget->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (sibling->isChecked() && sibling->autoExclusive() && sibling->isVisibleTo(widget->window()) &&
+            sibling->isEnabled())
+            return sibling;
+    return widget;
 }
 
 // A dialog created once and shown again would keep the focus where its last close left it,
@@ -51,12 +65,7 @@ void focusFirstInput(QDialog& dialog)
     QWidget* focus = dialog.focusWidget();
     if (canTakeFocus(dialog, focus) && takesInput(focus))
         return;
-    for (QWidget* next = dialog.nextInFocusChain(); next && next != &dialog; next = next->nextInFocusChain()) {
-        if (canTakeFocus(dialog, next) && takesInput(next)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    FocusFirstInput(dialog);
 }
 
 } // namespace
@@ -69,6 +78,17 @@ ModalScope::ModalScope()
 ModalScope::~ModalScope()
 {
     --g_depth;
+}
+
+bool FocusFirstInput(QWidget& scope)
+{
+    const QWidget& window = *scope.window();
+    for (QWidget* next = scope.nextInFocusChain(); next && next != &scope; next = next->nextInFocusChain())
+        if ((&scope == &window || scope.isAncestorOf(next)) && canTakeFocus(window, next) && takesInput(next)) {
+            tabLanding(next)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
 }
 
 int ShowModal(QDialog& dialog)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace corvex {
 
@@ -15,6 +16,11 @@ using ModalHook = std::function<int(QDialog&)>;
 
 // Runs the dialog modally: through the installed hook when there is one, else exec().
 int ShowModal(QDialog& dialog);
+
+// Puts the focus on the first input of a window or of a part of it (a page), in tab order: a
+// box, list or choice, not a button or tab bar, which a first key would press or turn; in a
+// choice of radio buttons the one chosen. False when it holds none that can take the focus.
+bool FocusFirstInput(QWidget& scope);
 
 // True while ShowModal or a prompt runs, or Qt has any modal window open.
 bool ModalDialogOpen();

@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
@@ -67,6 +68,8 @@ QGroupBox* portGroup(const QString& title, QButtonGroup*& buttons, QWidget* pare
         auto* device = new QComboBox(group);
         device->setEditable(true);
         device->setToolTip(QStringLiteral("Device used for COM %1").arg(i + 1));
+        // Heard by its own port, not by the group's title as all eight were.
+        NameChoiceBox(*device, device->toolTip());
         (*devices)[static_cast<std::size_t>(i)] = device;
         grid->addWidget(port, i, 0);
         grid->addWidget(device, i, 1);

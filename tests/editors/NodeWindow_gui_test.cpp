@@ -16,12 +16,14 @@
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,10 +36,12 @@
 #include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,43 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
     ASSERT_TRUE(network().Nodes->Read(n));
     EXPECT_EQ(network().Nodes->GetLocationText(), "Gatehouse");
     SetNetworkType(0);
+}
+
+// The four digit boxes of each access code stand under one title: each is labelled by the code
+// and its place, with its digit as its value, on the panel page and the single panel's page.
+TEST_F(NodeWindow, EachDigitOfAnAccessCodeIsHeardByItsOwnName)
+{
+    const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
+    edit(n);
+    struct Code {
+        const std::array<QComboBox*, 4>& boxes;
+        const char* name;
+    };
+    const Code codes[] = {{window.cmbA3Char, "Access Level 3 Code"},
+                          {window.cmbA2Char, "Access Level 2 Code"},
+                          {window.cmbPrimoA, "Access Level 3 Code"}};
+    for (const Code& code : codes)
+        for (std::size_t i = 0; i < code.boxes.size(); ++i) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(code.boxes[i]);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(HeardName(*face), QStringLiteral("%1 digit %2").arg(QLatin1String(code.name)).arg(i + 1));
+            EXPECT_EQ(face->role(), QAccessible::ComboBox);
+            // As every choice box on this desktop: named by its choice, its value.
+            EXPECT_EQ(face->text(QAccessible::Name), code.boxes[i]->currentText());
+            EXPECT_EQ(face->text(QAccessible::Value), code.boxes[i]->currentText());
+            EXPECT_FALSE(code.boxes[i]->currentText().isEmpty());
+        }
+    // A digit chosen from the keyboard is its new value, and is told.
+    window.activateWindow();
+    QComboBox* second = window.cmbA3Char[1];
+    second->setFocus();
+    ScreenReaderListener reader;
+    const QString before = second->currentText();
+    QTest::keyClick(second, Qt::Key_Down);
+    ASSERT_NE(second->currentText(), before);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(second)->text(QAccessible::Value), second->currentText());
+    EXPECT_FALSE(reader.Of(second, QAccessible::ValueChanged).empty());
+    window.hide();
 }
 
 TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)
@@ -563,6 +604,84 @@ TEST_F(NodeWindow, TimesAreTypedWholeShownWithTwoDigitsAndStepRound)
 // The Panel Data page as a person sees it on a 1366x768 screen: the window at its own size fits
 // the screen (less a task bar and a title bar) and the page shows every group without
 // scrolling; the Panel Text box shows its text from the start.
+// The pages are met by Tab on their tab bar, and Tab goes on from it into the Panel Data page,
+// which scrolls on a short screen: each control Tab reaches there is scrolled into view, and
+// Shift+Tab from the page's first control is the tab bar again.
+TEST_F(NodeWindow, TabGoesFromThePagesTabBarThroughTheScrolledPageInView)
+{
+    const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
+    edit(n);
+    // Larger letters than the page was made for: it scrolls rather than grow off the screen.
+    QFont large = window.font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    window.setFont(large);
+    window.pgcPanelSettings->setCurrentWidget(window.tabPanelData);
+    window.activateWindow();
+    QApplication::processEvents();
+    auto* scroll = window.tabPanelData->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page does not scroll at this height";
+    QTabBar* bar = window.pgcPanelSettings->tabBar();
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window.focusWidget(), bar);
+
+    QTest::keyClick(bar, Qt::Key_Tab);
+    QWidget* first = window.focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(first)) << "Tab from the tab bar does not go into the page";
+    QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), bar) << "Shift+Tab does not come back to the tab bar";
+    QTest::keyClick(bar, Qt::Key_Tab);
+
+    int inPage = 0;
+    bool scrolled = false;
+    for (int i = 0; i < 120 && window.focusWidget() != window.cmdOK; ++i) {
+        QWidget* focus = window.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (scroll->widget()->isAncestorOf(focus)) {
+            ++inPage;
+            scrolled = scrolled || scroll->verticalScrollBar()->value() > 0;
+            const QRect shown(focus->mapTo(scroll->viewport(), QPoint(0, 0)), focus->size());
+            EXPECT_TRUE(scroll->viewport()->rect().intersects(shown))
+                << focus->metaObject()->className() << " \"" << focus->accessibleName().toStdString()
+                << "\" has the focus out of view";
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(window.focusWidget(), window.cmdOK) << "Tab never reaches OK";
+    EXPECT_GT(inPage, 5);
+    EXPECT_TRUE(scrolled) << "the page never scrolled to a control below its first view";
+    window.hide();
+}
+
+// The calibration time is heard as an hour and a minute, each by its own name, not both by
+// the group's title; the minute, fixed on the hour, is shown as fixed and is no stop of Tab.
+TEST_F(NodeWindow, CalibrationHourAndMinuteAreHeardByTheirOwnNamesAndTheMinuteIsFixed)
+{
+    const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
+    edit(n);
+    window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
+    QApplication::processEvents();
+    for (const auto& [box, name] : {std::pair<SpinEdit*, QString>{window.updCalHr, QStringLiteral("Calibration Hour")},
+                                    {window.updCalMin, QStringLiteral("Calibration Minute")}}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(HeardName(*face), name);
+    }
+    QAccessibleInterface* minute = QAccessible::queryAccessibleInterface(window.updCalMin);
+    EXPECT_TRUE(window.updCalMin->isReadOnly());
+    EXPECT_FALSE(minute->state().focusable);
+    EXPECT_FALSE(minute->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(window.updCalMin->rawText(), QStringLiteral("00"));
+    // Tab from the hour goes on past the minute.
+    window.activateWindow();
+    window.updCalHr->setFocus();
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(window.focusWidget(), window.updCalMin);
+    EXPECT_NE(window.focusWidget(), window.updCalMin->focusProxy());
+    window.hide();
+}
+
 TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
 {
     const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);

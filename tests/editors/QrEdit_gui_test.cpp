@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
+#include <functional>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QComboBox>
@@ -154,6 +156,53 @@ TEST_F(EditorTest, OutputDelaysAndVolumes)
     EXPECT_EQ(editor.GetSounderVolume(true, 6, 'H'), 81);
     editor.SetSounderVolume(77, 60, 114, false, 'H');
     EXPECT_EQ(editor.GetSounderVolume(false, 114, 'H'), 3);
+}
+
+// The editor opens on the first control of its page, where a reader of the window starts, not
+// on the location text at its foot; the stop of Tab just before the page is the pages' tab bar,
+// so the pages are met. Each case: how the editor is prepared, its page, the control the focus
+// is on (none: any of the page).
+TEST_F(EditorTest, OpensOnTheFirstControlOfItsPageWithItsTabBarJustBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmEdit&)> prepare;
+        std::function<QWidget*(TfrmEdit&)> page;
+        std::function<QWidget*(TfrmEdit&)> first;
+    };
+    const Case cases[] = {
+        {"an input, its fourth action chosen",
+         [](TfrmEdit& f) { fillInput(f, 11, 4, false); }, [](TfrmEdit& f) -> QWidget* { return f.tabInput; },
+         [](TfrmEdit& f) -> QWidget* { return f.radAction->button(3); }},
+        {"an output",
+         [](TfrmEdit& f) {
+             f.EditDeviceType = 6;
+             f.ResetControls();
+             f.ShowOutputPage();
+         },
+         [](TfrmEdit& f) -> QWidget* { return f.tabOutput; }, [](TfrmEdit&) -> QWidget* { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(editor);
+        // The last close left the focus on the location text.
+        editor.cmbLocation->setFocus();
+        show([&](TfrmEdit& f) {
+            ASSERT_EQ(f.pgcEdit->currentWidget(), c.page(f));
+            QWidget* focus = f.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_FALSE(f.grbLocationText->isAncestorOf(focus)) << "opens on the location text";
+            EXPECT_TRUE(c.page(f)->isAncestorOf(focus)) << "opens off its page";
+            if (QWidget* first = c.first(f))
+                EXPECT_EQ(focus, first) << focus->metaObject()->className() << " "
+                                        << QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString();
+            // Shift+Tab: the first stop before the page is its tab bar.
+            for (int i = 0; i < 30 && c.page(f)->isAncestorOf(f.focusWidget()); ++i)
+                QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(f.focusWidget(), f.pgcEdit->tabBar()) << "the pages' tab bar is not just before the page";
+            f.reject();
+        });
+    }
 }
 
 // ---- Validation and OK ------------------------------------------------------------------

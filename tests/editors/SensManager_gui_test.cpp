@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include "editors/QrSens.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -11,6 +13,7 @@
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
 
@@ -63,6 +66,39 @@ protected:
     ScriptedPrompts prompts;
     TfrmSens window;
 };
+
+// The day's and the night's boxes stand under one title: each is heard by its own name, for
+// every sensor type (each shows other boxes), and a choice box tells its choice as its value.
+TEST_F(SensWindowTest, EachDayAndNightBoxIsHeardByItsOwnName)
+{
+    const std::pair<QWidget*, QString> boxes[] = {
+        {window.txtDay, QStringLiteral("Day")},
+        {window.txtNight, QStringLiteral("Night")},
+        {window.cmbDay, QStringLiteral("Day Mode")},
+        {window.cmbNight, QStringLiteral("Night Mode")},
+        {window.cmdmultiAuDay, QStringLiteral("Day Sensor Type")},
+        {window.cmdmultiAuNight, QStringLiteral("Night Sensor Type")},
+    };
+    int shownTogether = 0;
+    for (int type = 0; type < window.cmbType->count(); ++type) {
+        window.cmbType->setCurrentIndex(type);
+        QApplication::processEvents();
+        SCOPED_TRACE(window.cmbType->currentText().toStdString());
+        std::vector<QString> heard;
+        for (const auto& [box, name] : boxes) {
+            if (!box->isVisible())
+                continue;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(HeardName(*face), name);
+            if (auto* choice = qobject_cast<QComboBox*>(box))
+                EXPECT_EQ(face->text(QAccessible::Value), choice->currentText()) << name.toStdString();
+            heard.push_back(HeardName(*face));
+        }
+        shownTogether = std::max(shownTogether, static_cast<int>(heard.size()));
+    }
+    EXPECT_GE(shownTogether, 4) << "no sensor type shows two boxes a row";
+}
 
 TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
 {

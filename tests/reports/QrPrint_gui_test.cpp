@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -36,6 +37,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/ShowModal.h"
 
@@ -75,6 +77,16 @@ protected:
 
     std::string reportBytes() const { return ReadFileBytes(window.ReportFileName()); }
 
+    // The report of a panel "Main" with one device, "Tank <A&B>", its checklist filled.
+    void prepareTankReport()
+    {
+        open();
+        std::vector<int32_t> loops;
+        const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
+        ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+        window.PrepareNodeReport(network, main);
+    }
+
     // The page as the browser reads it.
     std::unique_ptr<QTextDocument> parsed() const
     {
@@ -93,11 +105,7 @@ protected:
 TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
 {
     ScriptedPrompts prompts;
-    open();
-    std::vector<int32_t> loops;
-    const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
-    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
-    window.PrepareNodeReport(network, main);
+    prepareTankReport();
     ASSERT_TRUE(window.BuildReport());
     QTextCursor all(window.WebBrowser->document());
     all.select(QTextCursor::Document);
@@ -116,6 +124,140 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
     text->setCursorPosition(at);
     EXPECT_EQ(text->cursorPosition(), at);
     EXPECT_EQ(text->text(at, at + 4), QStringLiteral("Tank"));
+}
+
+// The report is read with the arrow keys as a browser's page is: with the focus on it, the
+// keys move a caret, each move is told to a screen reader with the caret's offset, and the
+// reader is given the line, word and character there; a line of a table is one cell, and the
+// caret goes from cell to cell.
+TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
+{
+    ScriptedPrompts prompts;
+    prepareTankReport();
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QTextBrowser* page = window.WebBrowser;
+    ASSERT_EQ(window.focusWidget(), page) << "the report opens with the focus on its page";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString all = text->text(0, text->characterCount());
+    const int tank = static_cast<int>(all.indexOf(QStringLiteral("Tank <A&B>")));
+    ASSERT_GE(tank, 0);
+
+    ScreenReaderListener reader;
+    // A key moves the caret, and the reader hears of it at the caret's offset.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        reader.Clear();
+        const int before = text->cursorPosition();
+        QTest::keyClick(page, key, modifiers);
+        const int now = text->cursorPosition();
+        EXPECT_EQ(now, page->textCursor().position());
+        const std::vector<HeardUpdate> moves = reader.Of(page, QAccessible::TextCaretMoved);
+        if (now != before) {
+            EXPECT_FALSE(moves.empty()) << "the caret moved from " << before << " to " << now << " unheard";
+            if (!moves.empty())
+                EXPECT_EQ(moves.back().Caret, now);
+        }
+        return now;
+    };
+    const auto at = [&](QAccessible::TextBoundaryType boundary) {
+        int start = 0;
+        int end = 0;
+        return text->textAtOffset(text->cursorPosition(), boundary, &start, &end);
+    };
+
+    // Ctrl+End and Ctrl+Home: the page's end and start; Down: the title's line (the page opens
+    // with its title block, before which its start is an empty line).
+    const QString title = QStringLiteral("ZARVON NETWORK CONFIGURATION");
+    EXPECT_GT(press(Qt::Key_End, Qt::ControlModifier), tank);
+    EXPECT_EQ(press(Qt::Key_Home, Qt::ControlModifier), 0);
+    for (int i = 0; i < 4 && at(QAccessible::LineBoundary).trimmed() != title; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(at(QAccessible::LineBoundary).trimmed(), title);
+    int start = 0;
+    int end = 0;
+    text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+    const int titleAt = press(Qt::Key_Home);
+    EXPECT_EQ(titleAt, start);
+    EXPECT_EQ(all.mid(titleAt, title.size()), title);
+    EXPECT_EQ(at(QAccessible::WordBoundary), QStringLiteral("ZARVON"));
+    // Right: a character; End: the line's end; Down: the next line, the project's file.
+    EXPECT_EQ(press(Qt::Key_Right), titleAt + 1);
+    EXPECT_EQ(at(QAccessible::CharBoundary), QStringLiteral("A"));
+    EXPECT_EQ(press(Qt::Key_End), end);
+    press(Qt::Key_Down);
+    EXPECT_EQ(at(QAccessible::LineBoundary).trimmed(), QString::fromStdString(dir.file("Site & Co.qsn")));
+    EXPECT_EQ(text->textBeforeOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+              title);
+    EXPECT_EQ(start, titleAt);
+
+    // Down to the device's row of the loop's table, then Right through its cells: each cell is
+    // a line of its own, and the caret passes from one into the next.
+    QTextCursor device(page->document());
+    device.setPosition(tank);
+    ASSERT_NE(device.currentTable(), nullptr);
+    const int deviceRow = device.currentTable()->cellAt(device).row();
+    const auto row = [&] {
+        QTextCursor caret = page->textCursor();
+        return caret.currentTable() == device.currentTable() ? caret.currentTable()->cellAt(caret).row() : -1;
+    };
+    for (int i = 0; i < 80 && row() != deviceRow; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(row(), deviceRow) << "Down never reached the device's row";
+    press(Qt::Key_Home);
+    for (int i = 0; i < 20 && at(QAccessible::LineBoundary) != QStringLiteral("Tank <A&B>"); ++i) {
+        const QString cell = at(QAccessible::LineBoundary);
+        press(Qt::Key_End);
+        EXPECT_EQ(at(QAccessible::LineBoundary), cell) << "End stays in its cell";
+        press(Qt::Key_Right);
+    }
+    EXPECT_EQ(text->cursorPosition(), tank);
+    EXPECT_EQ(at(QAccessible::LineBoundary), QStringLiteral("Tank <A&B>"));
+    EXPECT_EQ(at(QAccessible::WordBoundary), QStringLiteral("Tank"));
+    EXPECT_EQ(at(QAccessible::CharBoundary), QStringLiteral("T"));
+    EXPECT_EQ(text->textAfterOffset(text->cursorPosition(), QAccessible::CharBoundary, &start, &end),
+              QStringLiteral("a"));
+    EXPECT_EQ(start, tank + 1);
+    // Shift selects from the caret, as in a browser; the reader is told the selection.
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end), QStringLiteral("T"));
+    window.hide();
+}
+
+// The font size box reads as a box of sizes with the size chosen, and a size chosen from the
+// keyboard is told to a screen reader.
+TEST_F(PrintWindowTest, AScreenReaderHearsTheFontSizeAndItsChange)
+{
+    ScriptedPrompts prompts;
+    open();
+    const int32_t main = AddPanel(network, "Main", "H", 1, 1);
+    window.PrepareNodeReport(network, main);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QComboBox* size = window.cmbFontSize;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(size);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(HeardName(*face), QStringLiteral("Font Size"));
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Normal"));
+
+    ScreenReaderListener reader;
+    size->setFocus();
+    const int32_t builds = window.BuildCount();
+    QTest::keyClick(size, Qt::Key_Down);
+    EXPECT_EQ(window.BuildCount(), builds + 1);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Medium"));
+    EXPECT_EQ(HeardName(*face), QStringLiteral("Font Size"));
+    const bool told = !reader.Of(size, QAccessible::ValueChanged).empty() ||
+                      !reader.Of(size, QAccessible::NameChanged).empty();
+    EXPECT_TRUE(told) << "the size chosen is not told";
+    EXPECT_EQ(window.focusWidget(), size) << "the build takes the focus away";
+    window.hide();
 }
 
 // What a listener meets in the page's structure: the report's interface, its children in

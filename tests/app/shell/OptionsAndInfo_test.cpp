@@ -14,8 +14,10 @@
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "widgets/QrStrings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QStyle>
@@ -301,6 +303,30 @@ TEST(TfrmOptions, EveryComBoxOffersTheSystemsSerialDevicesAtEachOpening)
     options.ApplyTo(taken);
     EXPECT_EQ(taken.ComDevice(0), "/dev/ttyUSB0");
     EXPECT_EQ(taken.ComDevice(7), "/dev/ttyACM0");
+}
+
+// The eight device boxes stand in one group: each is heard by its own port, not by the
+// group's name, with its device as its value, in the box and in its edit box where the focus is.
+TEST(TfrmOptions, EachDeviceBoxIsHeardByItsOwnPort)
+{
+    TfrmOptions options;
+    ProgramSettings settings;
+    settings.ComDevices[2] = "/dev/ttyUSB2";
+    options.Fill(settings);
+    options.show();
+    QApplication::processEvents();
+    for (int i = 0; i < TfrmOptions::PortCount; ++i) {
+        QComboBox* box = options.cmbComDevice[static_cast<std::size_t>(i)];
+        const QString name = QStringLiteral("Device used for COM %1").arg(i + 1);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(HeardName(*face), name);
+        EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
+        EXPECT_EQ(HeardName(box->lineEdit()), name);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(options.cmbComDevice[2])->text(QAccessible::Value),
+              QStringLiteral("/dev/ttyUSB2"));
+    options.hide();
 }
 
 TEST(TfrmOptions, AMissingDefaultFolderKeepsTheDialogOpen)

@@ -43,6 +43,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
+#include "support/gui/ScreenReader.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/KeyboardAccess.h"
@@ -100,23 +101,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The window toolkit sends accessibility updates only once a screen reader has asked for them
-// over the desktop's bus. Offscreen nobody asks, so the walk turns them on as the toolkit's own
-// accessibility tests do, through the platform's accessibility object (its exported platform
-// interface; the offscreen platform keeps the toolkit's own accessibility object).
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-public:
-    static QPlatformIntegration* platform_integration;
-};
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -635,26 +619,19 @@ void countUpdate(QAccessibleEvent* event)
     ++g_openingUpdates.Total;
 }
 
-void setListening(bool on)
-{
-    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platform_integration)
-        if (QPlatformAccessibility* accessibility = platform->accessibility())
-            accessibility->setActive(on);
-}
-
 // Listens as a screen reader does for its lifetime (the controls send their updates only while
 // one listens), then puts the previous handler back.
 struct UpdateCounter {
     UpdateCounter() : Previous(QAccessible::installUpdateHandler(countUpdate)), WasActive(QAccessible::isActive())
     {
-        setListening(true);
+        SetScreenReaderListening(true);
         // The program's hold stays in front of the count, as it stands in front of the bus.
         InstallUnshownWindowHold();
         g_openingUpdates = {};
     }
     ~UpdateCounter()
     {
-        setListening(WasActive);
+        SetScreenReaderListening(WasActive);
         QAccessible::installUpdateHandler(Previous);
         if (Previous)
             InstallUnshownWindowHold();
@@ -1227,8 +1204,8 @@ TEST(WindowLayout, TabFollowsTheLayout)
         const char* FirstFocus;
         std::vector<const char*> InOrder;
     } const rows[] = {
-        {"Panel editor", "", {"Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
-        {"Device editor", "", {"Change Address", "Input Properties", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
+        {"Panel editor", "", {"Panel Data", "Details/", "Number Of Loops/", "Default Ringing Mode/", "OK", "Cancel"}},
+        {"Device editor", "Input Action/", {"Change Address", "Input Properties", "Input Action/", "Location Text", "Zone", "OK", "Cancel"}},
         {"Action wizard", "", {"Action Operator/", "Loop Inputs", "Cancel"}},
         {"Disablement wizard", "", {"Input Operator/", "Loop Inputs", "Next", "Cancel"}},
         {"Options", "", {"Ports/COM", "Ports/", "Modem/COM", "OK", "Cancel", "COM Port"}},

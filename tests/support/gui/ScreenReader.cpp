@@ -1,0 +1,94 @@
+#include "support/gui/ScreenReader.h"
+
+#include "widgets/AccessibilityHold.h"
+
+#include <QStringList>
+
+// The toolkit sends accessibility updates only once a screen reader has asked for them over the
+// desktop's bus. Offscreen nobody asks, so a test turns them on as the toolkit's own
+// accessibility tests do, through the platform's accessibility object (its exported platform
+// interface; the offscreen platform keeps the toolkit's own accessibility object). The members
+// used are declared here as the toolkit declares them.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration* platform_integration;
+};
+
+namespace corvex::testing {
+
+namespace {
+ScreenReaderListener* g_listener = nullptr;
+} // namespace
+
+void SetScreenReaderListening(bool on)
+{
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platform_integration)
+        if (QPlatformAccessibility* accessibility = platform->accessibility())
+            accessibility->setActive(on);
+}
+
+ScreenReaderListener::ScreenReaderListener()
+    : m_previous(QAccessible::installUpdateHandler(record)), m_wasActive(QAccessible::isActive())
+{
+    g_listener = this;
+    SetScreenReaderListening(true);
+    // The program's hold stays in front of the listener, as it stands in front of the bus.
+    InstallUnshownWindowHold();
+}
+
+ScreenReaderListener::~ScreenReaderListener()
+{
+    g_listener = nullptr;
+    SetScreenReaderListening(m_wasActive);
+    // The hold goes back in front of what was behind it before (the bus, when nothing was).
+    QAccessible::installUpdateHandler(nullptr);
+    if (m_previous)
+        InstallUnshownWindowHold();
+}
+
+void ScreenReaderListener::record(QAccessibleEvent* event)
+{
+    if (!g_listener)
+        return;
+    HeardUpdate heard{event->type(), event->object(), event->child(), -1, {}};
+    if (event->type() == QAccessible::TextCaretMoved)
+        heard.Caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    if (event->child() >= 0)
+        if (QAccessibleInterface* face = event->accessibleInterface())
+            heard.ChildName = face->text(QAccessible::Name);
+    g_listener->m_heard.push_back(heard);
+}
+
+std::vector<HeardUpdate> ScreenReaderListener::Of(const QObject* object, QAccessible::Event type) const
+{
+    std::vector<HeardUpdate> found;
+    for (const HeardUpdate& update : m_heard)
+        if (update.Object == object && update.Type == type)
+            found.push_back(update);
+    return found;
+}
+
+QString HeardName(QAccessibleInterface& face)
+{
+    QStringList labels;
+    for (const auto& [label, relation] : face.relations(QAccessible::Label))
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            labels << label->text(QAccessible::Name).trimmed();
+    return labels.isEmpty() ? face.text(QAccessible::Name).trimmed() : labels.join(QLatin1Char(' '));
+}
+
+QString HeardName(QObject* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? HeardName(*face) : QString();
+}
+
+} // namespace corvex::testing
