@@ -193,9 +193,10 @@ TEST_F(EditorTest, OpensOnTheFirstControlOfItsPageWithItsTabBarJustBefore)
             ASSERT_NE(focus, nullptr);
             EXPECT_FALSE(f.grbLocationText->isAncestorOf(focus)) << "opens on the location text";
             EXPECT_TRUE(c.page(f)->isAncestorOf(focus)) << "opens off its page";
-            if (QWidget* first = c.first(f))
+            if (QWidget* first = c.first(f)) {
                 EXPECT_EQ(focus, first) << focus->metaObject()->className() << " "
                                         << QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString();
+            }
             // Shift+Tab: the first stop before the page is its tab bar.
             for (int i = 0; i < 30 && c.page(f)->isAncestorOf(f.focusWidget()); ++i)
                 QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

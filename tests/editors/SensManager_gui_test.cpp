@@ -91,8 +91,9 @@ TEST_F(SensWindowTest, EachDayAndNightBoxIsHeardByItsOwnName)
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(HeardName(*face), name);
-            if (auto* choice = qobject_cast<QComboBox*>(box))
+            if (auto* choice = qobject_cast<QComboBox*>(box)) {
                 EXPECT_EQ(face->text(QAccessible::Value), choice->currentText()) << name.toStdString();
+            }
             heard.push_back(HeardName(*face));
         }
         shownTogether = std::max(shownTogether, static_cast<int>(heard.size()));

@@ -158,8 +158,9 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
         const std::vector<HeardUpdate> moves = reader.Of(page, QAccessible::TextCaretMoved);
         if (now != before) {
             EXPECT_FALSE(moves.empty()) << "the caret moved from " << before << " to " << now << " unheard";
-            if (!moves.empty())
+            if (!moves.empty()) {
                 EXPECT_EQ(moves.back().Caret, now);
+            }
         }
         return now;
     };
