@@ -4,7 +4,9 @@
 // and never copied: a full sub-device table is tens of megabytes, and reading it into fresh
 // memory cost a large site's open a third of its time. The first change takes the records
 // into memory of the table's own; a table is written back whole, into a new file renamed over
-// the old one, so the mapped file itself never changes under it.
+// the old one, so the mapped file itself never changes under it. A mapped page past the end
+// of its file cannot be read (the system stops the process): whatever puts a table's file back
+// in place gives the table its records first.
 
 #include <cstddef>
 #include <cstdint>
