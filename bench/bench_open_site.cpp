@@ -1,13 +1,19 @@
-// The largest site (64 panels of four full loops, 500 entries of each cause-and-effect kind)
-// opened into the main window, offscreen, from the chosen file until the tree is shown, beside
-// unpacking the same file and packing its files again with the zip library in the same run.
-// Target: the open within twice the unpack and pack.
+// Sites of 16 and 64 panels of each kind opened into the main window, offscreen, from the
+// project file until the tree is shown, each beside decompressing the same file alone with the
+// zip library (the floor: no open can take less) and beside unpacking it and packing its files
+// again, in the same run. The kinds: built (four full loops per panel and 500 x panels / 64
+// entries of each cause-and-effect kind, through the tables), grown (the same files as years of
+// edits leave them, bench/GrownSite.h) and packed (sensors fill the sub-device table and most
+// cause-and-effect entries are deleted and emptied, bench/PackedSite.h: over a hundred megabytes
+// of tables packed in a few). Target: every open within twice its decompression, and the open
+// of 64 panels within 4.6 times that of 16.
 //
 // Two modes of one run each serve a timing of the whole process from outside, beside the
-// command-line unzip and zip of the same file:
-//   bench_open_site --write FILE [--panels N] [--entries M] [--grown 1]   writes the site's
-//       project file; with --grown 1 its files are then rewritten as years of edits leave them
-//       (bench/GrownSite.h): the site built another way
+// command-line `unzip -p FILE >/dev/null` of the same file:
+//   bench_open_site --write FILE [--panels N] [--entries M] [--grown 1 | --packed 1]   writes
+//       the site's project file; with --grown 1 its files are then rewritten as years of edits
+//       leave them, with --packed 1 it is the packed site (M entries of each kind, all but a
+//       few deleted and emptied)
 //   bench_open_site --open FILE [--work FOLDER]                starts offscreen, opens FILE as
 //       File > Open does until the tree is shown, and exits (0 shown, 1 not). The project is
 //       unpacked into a working folder made under FOLDER (default: a new folder in the
@@ -19,17 +25,24 @@
 #include <QDialog>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <zip.h>
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "GrownSite.h"
+#include "PackedSite.h"
 #include "app/shell/QrMain.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
@@ -41,27 +54,47 @@ using namespace corvex;
 
 namespace {
 
-double g_openMs = 0;
-double g_zipMs = 0;
+enum class SiteKind { Built, Grown, Packed };
 
-std::unique_ptr<bench::WindowSite> g_site;
-std::string g_projectFile;
+const char* kindName(SiteKind kind)
+{
+    switch (kind) {
+    case SiteKind::Built:
+        return "built";
+    case SiteKind::Grown:
+        return "grown";
+    case SiteKind::Packed:
+        return "packed";
+    }
+    return "";
+}
+
+// The live entries of each cause-and-effect kind a packed site keeps; the rest are deleted.
+constexpr int32_t PackedLiveEntries = 20;
+
+// The entries of each kind the in-process sites hold: 500 at 64 panels, in proportion below.
+int32_t entriesFor(int32_t panels)
+{
+    return 500 * panels / 64;
+}
 
 // The site of that many panels and entries built in a window of its own and packed as a
 // project file at path (empty: Largest.qsn in the site's folder, path then set to it); the
 // window stays, its project closed. Null when the file could not be made.
-std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, std::string& path,
-                                                    bool grown = false)
+std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, SiteKind kind, std::string& path)
 {
+    const int32_t live = kind == SiteKind::Packed ? std::min(entries, PackedLiveEntries) : entries;
     auto site = std::make_unique<bench::WindowSite>(
-        [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, entries); });
+        [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, live); });
     TNetwork& network = site->window->GetNetwork();
     if (!network.WriteHeader(false) || !network.Flush())
         return nullptr;
     std::vector<std::string> names = network.TableFileNames();
-    if (grown) {
+    if (kind != SiteKind::Built) {
         network.CloseAll();
-        if (!bench::RegrowSiteFiles(network))
+        const bool rewritten = kind == SiteKind::Grown ? bench::RegrowSiteFiles(network)
+                                                       : bench::PackSiteFiles(network, static_cast<std::size_t>(entries));
+        if (!rewritten)
             return nullptr;
     }
     std::vector<ZipSourceFile> files{{std::filesystem::path(network.HeaderPath).filename().string(), network.HeaderPath}};
@@ -76,32 +109,88 @@ std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entr
     return site;
 }
 
-// The largest site is built once and packed as a project file.
-bool buildProjectFile()
+// Every entry of the archive decompressed and thrown away, as `unzip -p FILE >/dev/null`
+// does; the bytes, or -1 when the archive could not be read.
+int64_t decompressAlone(const std::string& path)
 {
-    if (!g_projectFile.empty())
-        return true;
-    std::string path;
-    g_site = writeProjectFile(64, 500, path);
-    if (g_site)
-        g_projectFile = path;
-    return g_site != nullptr;
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!zip)
+        return -1;
+    std::vector<char> buffer(64 * 1024);
+    int64_t total = 0;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count && total >= 0; ++i) {
+        zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (!entry) {
+            total = -1;
+            break;
+        }
+        for (zip_int64_t got = 0; (got = zip_fread(entry, buffer.data(), buffer.size())) != 0;) {
+            if (got < 0) {
+                total = -1;
+                break;
+            }
+            total += got;
+        }
+        zip_fclose(entry);
+    }
+    zip_discard(zip);
+    return total;
 }
 
-void BM_OpenTheLargestSiteIntoTheWindow(benchmark::State& state)
+// The site one benchmark runs on: built once for the benchmarks of its kind and size, which
+// run one after the other.
+struct CurrentSite {
+    SiteKind Kind = SiteKind::Built;
+    int32_t Panels = 0;
+    std::unique_ptr<bench::WindowSite> Site;
+    std::string File;
+};
+CurrentSite g_current;
+
+bench::WindowSite* siteOf(SiteKind kind, int32_t panels)
 {
-    if (!buildProjectFile()) {
+    if (g_current.Site && g_current.Kind == kind && g_current.Panels == panels)
+        return g_current.Site.get();
+    g_current.Site.reset();
+    g_current.Kind = kind;
+    g_current.Panels = panels;
+    g_current.File.clear();
+    g_current.Site = writeProjectFile(panels, entriesFor(panels), kind, g_current.File);
+    return g_current.Site.get();
+}
+
+// Each site's figures, milliseconds per run.
+struct Figures {
+    double OpenMs = 0;
+    double DecompressMs = 0;
+    double UnpackAndPackMs = 0;
+    double TablesMB = 0;
+    double FileMB = 0;
+};
+std::map<std::pair<SiteKind, int32_t>, Figures> g_figures;
+
+double perRun(double total, const benchmark::State& state)
+{
+    return total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_OpenIntoTheWindow(benchmark::State& state, SiteKind kind, int32_t panels)
+{
+    bench::WindowSite* site = siteOf(kind, panels);
+    if (!site) {
         state.SkipWithError("the project file could not be made");
         return;
     }
-    TfrmMain& window = *g_site->window;
+    TfrmMain& window = *site->window;
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        window.OpenProject(g_projectFile, false);
+        window.OpenProject(g_current.File, false);
         total += bench::MsSince(start);
         state.PauseTiming();
-        const bool shown = window.TreeView->topLevelItemCount() > 0 && window.Tree().NodeCount() > 1000;
+        const bool shown = window.TreeView->topLevelItemCount() > 0 && window.Tree().NodeCount() > 100;
         window.CloseProject();
         state.ResumeTiming();
         if (!shown) {
@@ -109,23 +198,48 @@ void BM_OpenTheLargestSiteIntoTheWindow(benchmark::State& state)
             return;
         }
     }
-    g_openMs = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    g_figures[{kind, panels}].OpenMs = perRun(total, state);
 }
 
-void BM_UnzipAndZipTheSameFile(benchmark::State& state)
+void BM_DecompressAlone(benchmark::State& state, SiteKind kind, int32_t panels)
 {
-    if (!buildProjectFile()) {
+    if (!siteOf(kind, panels)) {
         state.SkipWithError("the project file could not be made");
         return;
     }
-    const std::filesystem::path folder = g_site->dir.file("unpacked");
-    const std::string repacked = g_site->dir.file("Repacked.qsn");
+    double total = 0;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bytes = decompressAlone(g_current.File);
+        total += bench::MsSince(start);
+        if (bytes < 0) {
+            state.SkipWithError("the file could not be decompressed");
+            return;
+        }
+    }
+    Figures& figures = g_figures[{kind, panels}];
+    figures.DecompressMs = perRun(total, state);
+    figures.TablesMB = static_cast<double>(bytes) / 1e6;
+    figures.FileMB = static_cast<double>(std::filesystem::file_size(g_current.File)) / 1e6;
+    state.counters["MB"] = figures.TablesMB;
+}
+
+void BM_UnzipAndZipTheSameFile(benchmark::State& state, SiteKind kind, int32_t panels)
+{
+    bench::WindowSite* site = siteOf(kind, panels);
+    if (!site) {
+        state.SkipWithError("the project file could not be made");
+        return;
+    }
+    const std::filesystem::path folder = site->dir.file("unpacked");
+    const std::string repacked = site->dir.file("Repacked.qsn");
     double total = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
         const auto start = std::chrono::steady_clock::now();
-        const ZipExtractResult unpacked = ZipArchive::extractFlat(g_projectFile, folder.string());
+        const ZipExtractResult unpacked = ZipArchive::extractFlat(g_current.File, folder.string());
         std::vector<ZipSourceFile> files;
         for (const std::string& name : unpacked.Extracted)
             files.push_back({name, (folder / name).string()});
@@ -137,12 +251,46 @@ void BM_UnzipAndZipTheSameFile(benchmark::State& state)
             return;
         }
     }
-    g_zipMs = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(g_projectFile)) / 1e6;
+    std::filesystem::remove_all(folder);
+    g_figures[{kind, panels}].UnpackAndPackMs = perRun(total, state);
 }
 
-BENCHMARK(BM_OpenTheLargestSiteIntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_UnzipAndZipTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Each site's three benchmarks one after the other, so that it is built once.
+void registerBenchmarks()
+{
+    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
+        for (const int32_t panels : {16, 64}) {
+            const std::string name = std::string("/") + kindName(kind) + "/" + std::to_string(panels);
+            for (const auto& [title, run] : {std::pair{"BM_OpenIntoTheWindow", &BM_OpenIntoTheWindow},
+                                             std::pair{"BM_DecompressAlone", &BM_DecompressAlone},
+                                             std::pair{"BM_UnzipAndZipTheSameFile", &BM_UnzipAndZipTheSameFile}})
+                benchmark::RegisterBenchmark((title + name).c_str(), run, kind, panels)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(3);
+        }
+    }
+}
+
+void printFigures()
+{
+    std::printf("\n%-7s %6s %9s %8s %9s %13s %8s %15s\n", "site", "panels", "tables MB", "file MB", "open ms",
+                "decompress ms", "ratio", "unpack+pack ms");
+    for (const auto& [key, figures] : g_figures) {
+        std::printf("%-7s %6d %9.1f %8.1f %9.1f %13.1f %7.2fx %15.1f\n", kindName(key.first), key.second,
+                    figures.TablesMB, figures.FileMB, figures.OpenMs, figures.DecompressMs,
+                    figures.DecompressMs > 0 ? figures.OpenMs / figures.DecompressMs : 0.0, figures.UnpackAndPackMs);
+    }
+    std::printf("target: each open within 2x its decompression\n");
+    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
+        const auto small = g_figures.find({kind, 16});
+        const auto large = g_figures.find({kind, 64});
+        if (small != g_figures.end() && large != g_figures.end() && small->second.OpenMs > 0)
+            std::printf("%s: open of 64 panels %.2fx that of 16 (decompression %.2fx; target at most 4.6x)\n",
+                        kindName(kind), large->second.OpenMs / small->second.OpenMs,
+                        small->second.DecompressMs > 0 ? large->second.DecompressMs / small->second.DecompressMs : 0.0);
+    }
+}
 
 // The modes of one run each, read from the command line; none when the benchmarks run.
 struct SingleRun {
@@ -151,7 +299,7 @@ struct SingleRun {
     std::string Work;   // the folder the working folder is made in
     int32_t Panels = 64;
     int32_t Entries = 500;
-    bool Grown = false;
+    SiteKind Kind = SiteKind::Built;
 };
 
 std::optional<SingleRun> readSingleRun(int argc, char** argv)
@@ -170,8 +318,13 @@ std::optional<SingleRun> readSingleRun(int argc, char** argv)
             run.Panels = std::atoi(value);
         else if (option == "--entries")
             run.Entries = std::atoi(value);
-        else if (option == "--grown")
-            run.Grown = std::atoi(value) != 0;
+        else if (option == "--grown" || option == "--packed") {
+            if (std::atoi(value) == 0)
+                continue;
+            if (run.Kind != SiteKind::Built)
+                return std::nullopt;
+            run.Kind = option == "--grown" ? SiteKind::Grown : SiteKind::Packed;
+        }
         else
             return std::nullopt;
     }
@@ -213,7 +366,7 @@ int runOnce(const SingleRun& run, int argc, char** argv)
     if (!run.Open.empty())
         return openOnce(run);
     std::string path = run.Write;
-    const bool written = writeProjectFile(run.Panels, run.Entries, path, run.Grown) != nullptr;
+    const bool written = writeProjectFile(run.Panels, run.Entries, run.Kind, path) != nullptr;
     if (!written)
         std::fprintf(stderr, "the project file could not be made\n");
     return written ? 0 : 1;
@@ -225,10 +378,9 @@ int main(int argc, char** argv)
 {
     if (const std::optional<SingleRun> run = readSingleRun(argc, argv))
         return runOnce(*run, argc, argv);
+    registerBenchmarks();
     return corvex::bench::RunWindowBenchmarks(argc, argv, [] {
-        g_site.reset();
-        std::printf("open of the largest site into the window %.1f ms, %.2fx unzip + zip of the same file (%.1f ms; "
-                    "target 2x)\n",
-                    g_openMs, g_zipMs > 0 ? g_openMs / g_zipMs : 0.0, g_zipMs);
+        g_current.Site.reset();
+        printFigures();
     });
 }

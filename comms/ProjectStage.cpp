@@ -136,12 +136,14 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
         return false;
     TNetwork& network = *m_network;
     bool ok = true;
-    for (const auto& [path, bytes] : m_files)
-        ok = rewriteFileInPlace(path, bytes) && ok;
+    // The device tables take their records first: until then they may be reading their files'
+    // pages, which the files put back below cut or change.
     if (TDevice* devices = devicesOf(network)) {
         ok = devices->SubDevices->ReplaceRecords(std::vector<uint8_t>(m_subDevices)) && ok;
         ok = devices->ReplaceRecords(std::vector<uint8_t>(m_devices)) && ok;
     }
+    for (const auto& [path, bytes] : m_files)
+        ok = rewriteFileInPlace(path, bytes) && ok;
     network.NodeCount = m_counts[0];
     network.ActionCount = m_counts[1];
     network.DisablementCount = m_counts[2];

@@ -1,11 +1,18 @@
 #include "model/RecordFile.h"
 
-// The file is read whole when it is opened (any table a site can hold; only a damaged or
-// foreign file is too large and is then read a record at a time), and reads and counts are
-// answered from memory. Every write goes to the file at once, and into memory only as far as
-// the file took it, so the working folder is current whenever the program hands a file on
-// and a failed write is reported by the write that failed. Objects open on the same file
-// share one image of it, so a write through one is seen by the others.
+// Reads and counts are answered from memory: each file is mapped read-only and shared, so the
+// records are the system's own cached pages of the file, never copied into memory of this
+// process (a large site's tables are over a hundred megabytes, which the open has just
+// unpacked into the working folder: reading them again into fresh memory cost most of the
+// open's system time). Every write goes to the file at once, and since the mapping shows the
+// file's pages, memory holds what the file took and nothing else, so the working folder is
+// current whenever the program hands a file on and a failed write is reported by the write
+// that failed. Objects open on the same file share one image of it, so a write through one is
+// seen by the others.
+//
+// A mapped page past the end of its file cannot be read (the system stops the process), so a
+// read never goes past the size this process last wrote, cut or found: the tables live in the
+// program's private working folder, where only these objects change them.
 
 #include <algorithm>
 #include <cerrno>
@@ -14,54 +21,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvex {
 
 namespace {
-
-// Bytes that a read or a copy fills at once need no zeros first: the table files of a large
-// site are over a hundred megabytes, and filling them with zeros before reading them cost a
-// quarter of the open. Growth that leaves bytes unwritten zeroes them itself.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using ImageBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
-
-// Grows bytes to size, the new bytes zero (as a file reads where it grew).
-void growZeroed(ImageBytes& bytes, std::size_t size)
-{
-    const std::size_t old = bytes.size();
-    if (size <= old)
-        return;
-    bytes.resize(size);
-    std::memset(bytes.data() + old, 0, size - old);
-}
 
 // Writes what it can and answers how many bytes reached the file.
 std::size_t writeFully(int fd, const uint8_t* data, std::size_t size, off_t offset)
@@ -104,64 +74,74 @@ bool readFully(int fd, uint8_t* data, std::size_t size, off_t offset)
     return true;
 }
 
-// Reads the whole file from its start, to its real end rather than to a size taken earlier:
-// straight into a buffer of the expected size, then one probe for bytes written since.
-bool readWholeFile(int fd, int64_t sizeHint, ImageBytes& bytes)
-{
-    try {
-        bytes.clear();
-        // Plain pages on purpose: asking for huge pages here made each fault wait while the
-        // system compacted memory for them, slower and far less even than 4 KB faults.
-        bytes.resize(static_cast<std::size_t>(std::max<int64_t>(sizeHint, 0)));
-        std::size_t got = 0;
-        for (;;) {
-            // A full buffer is probed for one more byte before it grows, so a file that did
-            // not change is read into exactly its size.
-            uint8_t probe = 0;
-            const bool full = got == bytes.size();
-            const ssize_t n = full ? preadRetrying(fd, &probe, 1, static_cast<off_t>(got))
-                                   : preadRetrying(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-            if (n < 0) {
-                bytes.clear();
-                return false;
-            }
-            if (n == 0)
-                break;
-            if (full) {
-                bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
-                bytes[got] = probe;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        if (got != bytes.size()) {
-            // Only a file that changed while it was read gets here.
-            bytes.resize(got);
-            bytes.shrink_to_fit();
-        }
-        return true;
-    } catch (const std::bad_alloc&) {
-        bytes.clear();
-        bytes.shrink_to_fit();
-        return false;
-    }
-}
-
 bool sameStamp(const struct stat& a, const struct stat& b)
 {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-// The bytes of one file as this process last wrote or read them, with the file's size and
-// time stamp at that moment: a later open that finds another stamp reads the file again.
+// The smallest mapping, and how far beyond the end of the file a mapping reaches, so that a
+// growing table seldom needs a new one: twice what the file holds, at least a megabyte.
+constexpr std::size_t MinimumMapping = std::size_t{1} << 20;
+
+std::size_t mappingFor(int64_t size)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t wanted = std::max(static_cast<std::size_t>(size) * 2, MinimumMapping);
+    return (wanted + page - 1) / page * page;
+}
+
+// One file as this process last wrote, cut or opened it: its size and time stamp at that
+// moment (a later open that finds another stamp takes the file as it then is) and its pages.
 struct FileImage {
     dev_t device = 0;
     ino_t inode = 0;
     struct stat stamp {};
     int64_t size = 0;
-    // False for a file too large to hold (only a damaged or foreign one is): its records are
-    // then read from the file each time.
-    bool resident = true;
-    ImageBytes bytes;
+    // The file's pages through a read-only shared mapping that reaches beyond its end; a
+    // write through any descriptor of the file shows in it at once. Null when the file could
+    // not be mapped: its records are then read from the file each time.
+    const uint8_t* mapped = nullptr;
+    std::size_t mappedLength = 0;
+
+    FileImage() = default;
+    FileImage(const FileImage&) = delete;
+    FileImage& operator=(const FileImage&) = delete;
+    ~FileImage() { unmap(); }
+
+    void unmap()
+    {
+        if (mapped)
+            ::munmap(const_cast<uint8_t*>(mapped), mappedLength);
+        mapped = nullptr;
+        mappedLength = 0;
+    }
+
+    // Makes the mapping reach the file's size, mapping it anew (from fd, any descriptor of
+    // the file) when it grew past it; the records are read from the file when that fails.
+    void cover(int fd)
+    {
+        if (mapped && static_cast<std::size_t>(size) <= mappedLength)
+            return;
+        unmap();
+        const std::size_t length = mappingFor(size);
+        void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+        if (at == MAP_FAILED)
+            return;
+        mapped = static_cast<const uint8_t*>(at);
+        mappedLength = length;
+    }
+
+    // Takes the size and stamp the file has now.
+    bool retake(int fd)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            return false;
+        stamp = info;
+        size = static_cast<int64_t>(info.st_size);
+        cover(fd);
+        return true;
+    }
 
     void restamp(int fd)
     {
@@ -170,9 +150,6 @@ struct FileImage {
             stamp = info;
     }
 };
-
-// The largest table of a full site is a few tens of megabytes.
-constexpr int64_t ResidentLimit = int64_t{128} << 20;
 
 using ImageKey = std::pair<dev_t, ino_t>;
 
@@ -202,8 +179,8 @@ FileImage* imageOf(const RecordFile* file)
     return found == all.byObject.end() ? nullptr : found->second.get();
 }
 
-// Attaches the object to the image of the file open on fd, reading the file when no object
-// holds it yet or when it changed since this process last read or wrote it.
+// Attaches the object to the image of the file open on fd, taking the file as it is when no
+// object holds it yet or when it changed since this process last wrote or opened it.
 bool attachImage(const RecordFile* file, int fd)
 {
     struct stat info {};
@@ -215,28 +192,22 @@ bool attachImage(const RecordFile* file, int fd)
     std::shared_ptr<FileImage> image;
     if (auto found = all.byFile.find(key); found != all.byFile.end())
         image = found->second.lock();
-    if (!image || !sameStamp(image->stamp, info)) {
-        const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
-        ImageBytes bytes;
-        if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes))
+    if (!image) {
+        image = std::make_shared<FileImage>();
+        image->device = info.st_dev;
+        image->inode = info.st_ino;
+        if (!image->retake(fd))
             return false;
-        if (!image) {
-            image = std::make_shared<FileImage>();
-            image->device = info.st_dev;
-            image->inode = info.st_ino;
-            all.byFile[key] = image;
-        }
-        image->resident = resident;
-        image->size = resident ? static_cast<int64_t>(bytes.size()) : static_cast<int64_t>(info.st_size);
-        image->bytes = std::move(bytes);
-        image->restamp(fd);
+        all.byFile[key] = image;
+    } else if (!sameStamp(image->stamp, info) && !image->retake(fd)) {
+        return false;
     }
     all.byObject[file] = std::move(image);
     return true;
 }
 
-// The file open on fd changed outside its objects: the image they share (if any) is read
-// again. False when it could not be.
+// The file open on fd changed outside its objects: the image they share (if any) takes the
+// file as it now is. False when it could not.
 bool reloadImage(int fd)
 {
     struct stat info {};
@@ -248,23 +219,7 @@ bool reloadImage(int fd)
     if (found == all.byFile.end())
         return true;
     const std::shared_ptr<FileImage> image = found->second.lock();
-    if (!image)
-        return true;
-    const bool resident = static_cast<int64_t>(info.st_size) <= ResidentLimit;
-    ImageBytes bytes;
-    if (resident && !readWholeFile(fd, static_cast<int64_t>(info.st_size), bytes)) {
-        // Memory cannot mirror the file: it is read from the file from now on.
-        image->resident = false;
-        image->bytes.clear();
-        image->size = static_cast<int64_t>(info.st_size);
-        image->restamp(fd);
-        return false;
-    }
-    image->resident = resident;
-    image->size = resident ? static_cast<int64_t>(bytes.size()) : static_cast<int64_t>(info.st_size);
-    image->bytes = std::move(bytes);
-    image->restamp(fd);
-    return true;
+    return !image || image->retake(fd);
 }
 
 void detachImage(const RecordFile* file)
@@ -280,29 +235,13 @@ void detachImage(const RecordFile* file)
         all.byFile.erase(shared);
 }
 
-// Writes what it can and keeps the image as the file is: the bytes that reached it, even
-// when the rest did not.
+// Writes what it can; the image keeps the file's size as the bytes that reached it make it,
+// even when the rest did not.
 bool writeThrough(int fd, FileImage& image, const uint8_t* data, std::size_t size, int64_t offset)
 {
     const std::size_t done = writeFully(fd, data, size, static_cast<off_t>(offset));
     image.size = std::max(image.size, offset + static_cast<int64_t>(done));
-    // Memory mirrors only what reached the file: a write that took nothing leaves the image as
-    // it was (an empty image has no buffer to copy into).
-    if (image.resident && done > 0) {
-        ImageBytes& bytes = image.bytes;
-        const auto at = static_cast<std::size_t>(offset);
-        try {
-            growZeroed(bytes, at);
-            if (bytes.size() < at + done)
-                bytes.resize(at + done);
-            std::memcpy(bytes.data() + at, data, done);
-        } catch (const std::bad_alloc&) {
-            // Memory can no longer mirror the file: it is read from the file from now on.
-            image.resident = false;
-            bytes.clear();
-            bytes.shrink_to_fit();
-        }
-    }
+    image.cover(fd);
     image.restamp(fd);
     return done == size;
 }
@@ -408,9 +347,9 @@ bool RecordFile::read(int64_t n, RecordBuffer& buffer) const
     if (buffer.size() != m_recordSize)
         buffer.resize(m_recordSize);
     const int64_t offset = n * static_cast<int64_t>(m_recordSize);
-    if (!image->resident)
+    if (!image->mapped)
         return readFully(m_fd, buffer.data(), m_recordSize, static_cast<off_t>(offset));
-    std::memcpy(buffer.data(), image->bytes.data() + offset, m_recordSize);
+    std::memcpy(buffer.data(), image->mapped + offset, m_recordSize);
     return true;
 }
 
@@ -445,19 +384,7 @@ bool RecordFile::truncate(int64_t records)
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
         return false;
     image->size = size;
-    if (image->resident) {
-        // Cutting never needs memory; growing (zeros, as the file grows) might not get it.
-        try {
-            if (static_cast<std::size_t>(size) < image->bytes.size())
-                image->bytes.resize(static_cast<std::size_t>(size));
-            else
-                growZeroed(image->bytes, static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            image->resident = false;
-            image->bytes.clear();
-            image->bytes.shrink_to_fit();
-        }
-    }
+    image->cover(m_fd);
     image->restamp(m_fd);
     return true;
 }

@@ -77,7 +77,7 @@ bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevP
 {
     reset();
     int64_t records = 0;
-    if (!loadRecordTable(devicePath, DeviceRecordSize, MaxDeviceCount, m_table, records)) {
+    if (!m_table.load(devicePath, DeviceRecordSize, MaxDeviceCount, records)) {
         reset();
         return false;
     }
@@ -254,9 +254,11 @@ bool TDevice::WriteCurrent()
 {
     if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != DeviceRecordSize)
         return false;
+    uint8_t* table = m_table.changeable();
+    if (!table)
+        return false;
     const int32_t listedBefore = m_current < m_byLoop->Covered() ? listedLoopAt(m_current) : -1;
-    std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(),
-                DeviceRecordSize);
+    std::memcpy(table + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(), DeviceRecordSize);
     m_byLoop->Written(m_current, listedBefore, listedLoopAt(m_current));
     m_modified = true;
     return true;

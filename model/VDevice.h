@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/TableBytes.h"
 
 namespace corvex {
 
@@ -149,7 +150,7 @@ private:
 
     std::string m_path;
     bool m_open = false;
-    std::vector<uint8_t> m_table;
+    TableBytes m_table;
     int32_t m_count = 0;
     int32_t m_current = 0;
     bool m_modified = false;

@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/ModelHost.h"
@@ -262,7 +261,17 @@ int32_t cleanIntegerList(RecordBuffer& bytes, const CEListField& list, Reference
 
 int32_t cleanDoubleList(RecordBuffer& bytes, const CEListField& list)
 {
-    std::unordered_set<double> seen;
+    // The values kept so far, in order: one allocation for the list rather than one a value
+    // (a large site's open cleans a few hundred thousand of them).
+    std::vector<double> seen;
+    seen.reserve(static_cast<std::size_t>(list.Slots));
+    const auto seenBefore = [&seen](double value) {
+        const auto at = std::lower_bound(seen.begin(), seen.end(), value);
+        if (at != seen.end() && *at == value)
+            return true;
+        seen.insert(at, value);
+        return false;
+    };
     int32_t filled = 0;
     for (int32_t slot = list.Slots - 1; slot >= 0; --slot) {
         const std::size_t at = list.SlotOffset(slot);
@@ -271,7 +280,7 @@ int32_t cleanDoubleList(RecordBuffer& bytes, const CEListField& list)
             continue;
         // A value that is not a number names no zone.
         if (std::isnan(value) || value < -1.0 || value > static_cast<double>(MaxReferenceValue)
-            || !seen.insert(value + 0.0).second) {
+            || seenBefore(value + 0.0)) {
             bytes.setDouble(at, -1.0);
             continue;
         }

@@ -1,14 +1,12 @@
 #include "model/VSubDev.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "model/OwnerIndex.h"
 #include "model/QrGlob.h"
@@ -22,27 +20,9 @@ namespace corvex {
 
 namespace SubDevF = SubDevField;
 
-namespace {
-
-bool readAll(int fd, uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t got = ::read(fd, data, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-} // namespace
-
-// Both helpers move the whole table in one pass: a full sub-device table has over half a
-// million records, and a system call per record makes saving and opening take seconds.
-bool stageRecordTable(const std::string& path, std::size_t recordSize, const std::vector<uint8_t>& table,
+// The whole table is written in one pass: a full sub-device table has over half a million
+// records, and a system call per record makes saving take seconds.
+bool stageRecordTable(const std::string& path, std::size_t recordSize, const TableBytes& table,
                       int64_t count, std::string& tempPath)
 {
     tempPath.clear();
@@ -60,39 +40,6 @@ bool stageRecordTable(const std::string& path, std::size_t recordSize, const std
         return false;
     }
     tempPath = temp;
-    return true;
-}
-
-bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t maxRecords,
-                     std::vector<uint8_t>& table, int64_t& count)
-{
-    table.clear();
-    count = 0;
-    if (recordSize == 0)
-        return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
-    const auto size = static_cast<uint64_t>(ok ? info.st_size : 0);
-    // A partial record or more records than the table may hold means a damaged file.
-    ok = ok && size % recordSize == 0 && size / recordSize <= static_cast<uint64_t>(maxRecords);
-    if (ok) {
-        try {
-            table.reserve(static_cast<std::size_t>(size));
-            table.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    ok = ok && readAll(fd, table.data(), table.size());
-    ::close(fd);
-    if (!ok) {
-        table.clear();
-        return false;
-    }
-    count = static_cast<int64_t>(size / recordSize);
     return true;
 }
 
@@ -124,7 +71,6 @@ void TSubDevice::reset()
     m_path.clear();
     m_open = false;
     m_table.clear();
-    m_table.shrink_to_fit();
     m_count = 0;
     m_capacity = 0;
     m_current = 0;
@@ -152,7 +98,7 @@ bool TSubDevice::OpenFile(const std::string& path)
     reset();
     const int64_t capacity = SubDeviceCapacity();
     int64_t records = 0;
-    if (!loadRecordTable(path, SubDevRecordSize, capacity, m_table, records)) {
+    if (!m_table.load(path, SubDevRecordSize, capacity, records)) {
         reset();
         return false;
     }
@@ -203,13 +149,16 @@ const uint8_t* TSubDevice::recordAt(int32_t index) const
     return m_table.data() + static_cast<std::size_t>(index) * SubDevRecordSize;
 }
 
-void TSubDevice::storeBuffer()
+bool TSubDevice::storeBuffer()
 {
+    uint8_t* table = m_table.changeable();
+    if (!table)
+        return false;
     const int32_t deviceBefore = m_current < m_byDevice->Covered() ? DeviceIndexAt(m_current) : -1;
-    std::memcpy(m_table.data() + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(),
-                SubDevRecordSize);
+    std::memcpy(table + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(), SubDevRecordSize);
     m_byDevice->Written(m_current, deviceBefore, DeviceIndexAt(m_current));
     m_modified = true;
+    return true;
 }
 
 bool TSubDevice::Read(int32_t index)
@@ -225,8 +174,7 @@ bool TSubDevice::WriteCurrent()
 {
     if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != SubDevRecordSize)
         return false;
-    storeBuffer();
-    return true;
+    return storeBuffer();
 }
 
 bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)
@@ -345,7 +293,7 @@ void TSubDevice::restore(const Snapshot& state)
     m_buffer = state.buffer;
 }
 
-bool reserveRecords(std::vector<uint8_t>& table, std::size_t recordSize, int64_t records, int64_t maxRecords)
+bool reserveRecords(TableBytes& table, std::size_t recordSize, int64_t records, int64_t maxRecords)
 {
     const std::size_t needed = static_cast<std::size_t>(records) * recordSize;
     if (needed <= table.capacity())
@@ -353,12 +301,7 @@ bool reserveRecords(std::vector<uint8_t>& table, std::size_t recordSize, int64_t
     // Grow by doubling, as far as the table may ever hold, so that appending stays linear.
     const std::size_t most = std::max(needed, static_cast<std::size_t>(maxRecords) * recordSize);
     const std::size_t target = std::min(std::max(needed, table.capacity() * 2), most);
-    try {
-        table.reserve(target);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return table.reserve(target);
 }
 
 bool TSubDevice::reserveFor(int32_t extraRecords)
@@ -420,7 +363,8 @@ bool TSubDevice::applyChange(int32_t deviceIndex, int32_t catalogType)
         return false;
     const SubDeviceTemplate& tmpl = *FindSubDeviceTemplate(catalogType);
     const int32_t needed = TemplateRecordCount(catalogType);
-    if (owned < needed && !reserveFor(needed - owned))
+    // Room for the records added, and the table changeable, before anything changes.
+    if (!reserveFor(std::max(needed - owned, 0)))
         return false;
     for (int32_t k = owned; k < needed; ++k) {
         Read(first); // the new record takes the device index and zone of sub-address 0

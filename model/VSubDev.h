@@ -11,6 +11,7 @@
 
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
+#include "model/TableBytes.h"
 
 namespace corvex {
 
@@ -142,7 +143,7 @@ private:
     void reset();
     int32_t findIndex(int32_t deviceIndex, int32_t subAddress) const;
     const uint8_t* recordAt(int32_t index) const;
-    void storeBuffer();
+    bool storeBuffer();
     // Appends a fresh record from the buffer (device index and zone kept) and makes it current.
     // The table must have room reserved (reserveFor) so that appending cannot fail.
     void appendFreshRecord(int16_t subAddress);
@@ -152,7 +153,7 @@ private:
 
     std::string m_path;
     bool m_open = false;
-    std::vector<uint8_t> m_table;
+    TableBytes m_table;
     int32_t m_count = 0;
     int64_t m_capacity = 0;
     int32_t m_current = 0;
@@ -166,16 +167,12 @@ private:
 // Writes `count` records of `recordSize` bytes from `table` to the temporary path beside
 // `path` (which it answers through tempPath). The caller renames it over `path` with
 // replaceFileAtomically, or removes it. On failure nothing is left behind.
-bool stageRecordTable(const std::string& path, std::size_t recordSize, const std::vector<uint8_t>& table,
+bool stageRecordTable(const std::string& path, std::size_t recordSize, const TableBytes& table,
                       int64_t count, std::string& tempPath);
 
 // Makes room in `table` for `records` records without reallocating on every append: grows
 // by doubling, never past maxRecords. False when memory runs out.
-bool reserveRecords(std::vector<uint8_t>& table, std::size_t recordSize, int64_t records, int64_t maxRecords);
+bool reserveRecords(TableBytes& table, std::size_t recordSize, int64_t records, int64_t maxRecords);
 
-// Reads a whole table file of fixed records into `table`; refuses a partial record and more
-// than maxRecords records.
-bool loadRecordTable(const std::string& path, std::size_t recordSize, int64_t maxRecords,
-                     std::vector<uint8_t>& table, int64_t& count);
 
 } // namespace corvex

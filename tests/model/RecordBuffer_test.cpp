@@ -4,10 +4,14 @@
 #include "model/RecordBuffer.h"
 #include "model/RecordFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/PrivateMemory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace corvex;
@@ -344,4 +348,70 @@ TEST_F(RecordFileTest, OpenWholeRefusesAnOversizedFileUnread)
     std::filesystem::resize_file(file, 1000);
     EXPECT_TRUE(f.openWhole(file, 10, 100));
     EXPECT_EQ(f.count(), 100);
+}
+
+// The records of an open table are the file's own cached pages: opening a large table and
+// reading every record leaves this process's private memory about where it was, instead of
+// a copy of the file (which cost a large site's open most of its time).
+TEST_F(RecordFileTest, ATableIsReadFromTheFilesOwnPagesNotFromACopy)
+{
+    constexpr std::size_t Size = 64 * 1024;
+    constexpr int64_t Records = 512; // 32 MB
+    const std::string file = path("large.vdb");
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int64_t n = 0; n < Records; ++n) {
+            const std::string record(Size, static_cast<char>(n % 251));
+            out.write(record.data(), static_cast<std::streamsize>(record.size()));
+        }
+    }
+    const int64_t before = corvex::testing::AnonymousResidentBytes();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not report anonymous resident memory";
+    RecordFile table;
+    ASSERT_TRUE(table.openWhole(file, Size, Records));
+    RecordBuffer got;
+    for (int64_t n = 0; n < Records; ++n) {
+        ASSERT_TRUE(table.read(n, got));
+        ASSERT_EQ(got.data()[Size / 2], n % 251) << "record " << n;
+    }
+    EXPECT_LT(corvex::testing::AnonymousResidentBytes() - before, 8 << 20) << "the table was copied into memory of its own";
+}
+
+// A table that grows far past what it held when an object opened it, by appends, a cut that
+// lengthens it or contents put back over it, is read whole and as the file is by every object
+// open on it; a table cut short and grown again answers its new records.
+TEST_F(RecordFileTest, ATableGrownFarPastItsOpeningSizeIsReadAsTheFileIs)
+{
+    constexpr std::size_t Size = 300 * 1024;
+    const std::string file = path("growing.vdb");
+    RecordFile writer;
+    ASSERT_TRUE(writer.create(file, Size));
+    RecordFile reader;
+    ASSERT_TRUE(reader.open(file, Size));
+    RecordBuffer got;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(writer.append(recordOf(Size, static_cast<uint8_t>(i + 1))), i);
+        ASSERT_TRUE(reader.read(i, got));
+        ASSERT_EQ(got, recordOf(Size, static_cast<uint8_t>(i + 1))) << "record " << i;
+    }
+
+    ASSERT_TRUE(writer.truncate(2));
+    ASSERT_EQ(writer.append(recordOf(Size, 42)), 2);
+    ASSERT_TRUE(reader.read(2, got));
+    EXPECT_EQ(got, recordOf(Size, 42));
+
+    ASSERT_TRUE(writer.truncate(24));
+    EXPECT_EQ(reader.count(), 24);
+    ASSERT_TRUE(reader.read(23, got));
+    EXPECT_EQ(got, recordOf(Size, 0)) << "a lengthened table reads zeros, as its file does";
+
+    std::vector<uint8_t> longer(Size * 40);
+    for (std::size_t n = 0; n < 40; ++n)
+        std::fill(longer.begin() + static_cast<std::ptrdiff_t>(n * Size),
+                  longer.begin() + static_cast<std::ptrdiff_t>((n + 1) * Size), static_cast<uint8_t>(100 + n));
+    ASSERT_TRUE(rewriteFileInPlace(file, longer));
+    EXPECT_EQ(reader.count(), 40);
+    EXPECT_EQ(bytesInMemory(reader), longer);
+    EXPECT_EQ(bytesInMemory(writer), longer);
 }

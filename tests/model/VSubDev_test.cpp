@@ -6,7 +6,9 @@
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/PrivateMemory.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -307,4 +309,60 @@ TEST_F(SubDevTable, NearlyFullTableTakesOnlyWhatFitsAndNeverPassesItsCapacity)
     EXPECT_EQ(vSubDevFileBytes(path()), before);
     ASSERT_TRUE(sub.Flush());
     EXPECT_EQ(fs::file_size(path()), static_cast<uintmax_t>(capacity) * SubDevRecordSize);
+}
+
+// An opened table is its file's own cached pages, not a copy: reading every record leaves
+// this process's private memory about where it was. A change is the table's alone (the file
+// keeps what it held) until the table is written back whole, and the records it did not
+// change read as they did.
+TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushed)
+{
+    SetMemorySize(2);
+    sub.CloseFile();
+    constexpr int32_t Records = 200000; // 21 MB
+    std::vector<uint8_t> stored(static_cast<std::size_t>(Records) * SubDevRecordSize);
+    for (int32_t i = 0; i < Records; ++i) {
+        RecordBuffer r(SubDevRecordSize);
+        r.setInt32(S::OwnIndex, i);
+        r.setUInt16(S::DeviceIndex, static_cast<uint16_t>(i / 17));
+        r.setInt16(S::SubAddress, static_cast<int16_t>(i % 17));
+        r.setInt16(S::Zone, static_cast<int16_t>(i % 500));
+        std::copy(r.data(), r.data() + SubDevRecordSize, stored.begin() + static_cast<std::ptrdiff_t>(i) * SubDevRecordSize);
+    }
+    {
+        std::ofstream out(path(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+    }
+
+    const int64_t before = corvex::testing::AnonymousResidentBytes();
+    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_EQ(sub.RecordCount(), Records);
+    for (int32_t i = 0; i < Records; ++i) {
+        ASSERT_TRUE(sub.Read(i));
+        ASSERT_EQ(sub.GetOwnIndex(), i);
+    }
+    if (before >= 0) {
+        EXPECT_LT(corvex::testing::AnonymousResidentBytes() - before, 8 << 20)
+            << "the table was copied into memory of its own";
+    }
+
+    ASSERT_TRUE(sub.Read(5));
+    sub.SetZone(777);
+    ASSERT_TRUE(sub.WriteCurrent());
+    ASSERT_TRUE(sub.Read(5));
+    EXPECT_EQ(sub.GetZone(), 777);
+    ASSERT_TRUE(sub.Read(Records - 1));
+    EXPECT_EQ(sub.GetZone(), (Records - 1) % 500);
+    EXPECT_EQ(vSubDevFileBytes(path()), stored) << "the file keeps what it held until the table is written";
+
+    ASSERT_TRUE(sub.Flush());
+    RecordBuffer changed(SubDevRecordSize);
+    std::copy(stored.begin() + 5 * SubDevRecordSize, stored.begin() + 6 * SubDevRecordSize, changed.data());
+    changed.setInt16(S::Zone, 777);
+    std::copy(changed.data(), changed.data() + SubDevRecordSize, stored.begin() + 5 * SubDevRecordSize);
+    EXPECT_EQ(vSubDevFileBytes(path()), stored);
+    sub.CloseFile();
+    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_TRUE(sub.Read(5));
+    EXPECT_EQ(sub.GetZone(), 777);
 }
