@@ -885,13 +885,27 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
 {
     SelectionKind kind;
     kind.Letter = ItemKeyLetter(key);
+    const int64_t number = ParseItemKey(key);
     TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->Loops || !nodes->Modules)
+    if (!nodes || !nodes->Loops || !nodes->Modules || number < 0 || number > INT32_MAX)
         return kind;
+    const auto n = static_cast<int32_t>(number);
+    TDevice& devices = *nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    TIOChannel& channels = *nodes->Modules->Channels;
     switch (kind.Letter) {
-    case 'D': kind.Detail = GetDeviceTemplate(nodes->Loops->Devices->GetCatalogType()).Kind; break;
-    case 'E': kind.Detail = nodes->Loops->Devices->SubDevices->GetKind(); break;
-    case 'I': kind.Detail = nodes->Modules->Channels->GetDirection(); break;
+    case 'D':
+        if (devices.Read(n))
+            kind.Detail = GetDeviceTemplate(devices.GetCatalogType()).Kind;
+        break;
+    case 'E':
+        if (subDevices.Read(n))
+            kind.Detail = subDevices.GetKind();
+        break;
+    case 'I':
+        if (channels.Read(n))
+            kind.Detail = channels.GetDirection();
+        break;
     default: break;
     }
     return kind;

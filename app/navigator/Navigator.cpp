@@ -457,7 +457,8 @@ RebuildReport Navigator::RebuildNavigator()
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
         forEachLive(*actions, [&](int32_t n) {
-            // The walk stands on n: reading it again by number only makes that plain here.
+            // The repair below writes through the cursor: it is put on n here, where it is
+            // used, not taken on trust from the walk.
             if (!actions->Read(n))
                 return;
             progress("Loading Action: " + actions->GetName());
