@@ -111,7 +111,8 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
         }
         if (TIOModule* modules = nodes->Modules.get(); modules && modules->IsOpen())
             for (bool m = modules->FindFirst(nodeRecord); m; m = modules->FindNext(nodeRecord))
-                visitor.Module(panel, ModuleItem{modules->GetIOAddress(), modules->GetModuleType(), modules->GetModuleName()});
+                visitor.Module(panel,
+                               ModuleItem{modules->GetIOAddress(), modules->GetModuleType(), modules->GetModuleName()});
         nodes->Read(nodeRecord);
     }
 }

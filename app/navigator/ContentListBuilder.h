@@ -159,6 +159,8 @@ private:
     void AddSensorRangeRow(const SensorRangeRecord& range);
     // "nn - Panel name" of the panel.
     static std::string panelCell(const NodeView& panel);
+    // Whether the panel table is open with its loop, module and panel I/O tables.
+    bool panelTablesOpen() const;
     // Shows the invalid-entry warning, once per refresh.
     void warnInvalidEntry();
 

@@ -92,6 +92,11 @@ std::string ContentLister::panelCell(const NodeView& panel)
     return zeroPadded(panel.GetNetworkAddress(), 2) + " - " + panel.GetName();
 }
 
+bool ContentLister::panelTablesOpen() const
+{
+    return m_nodes.IsOpen() && m_nodes.Loops && m_nodes.Modules && m_nodes.LocalIO;
+}
+
 void ContentLister::warnInvalidEntry()
 {
     if (m_invalidEntryWarned)
@@ -204,15 +209,16 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
 void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int64_t channel)
 {
     const std::string rowKey = key(letter, channel);
-    TIOModule& modules = *m_nodes.Modules;
-    TIOChannel& channels = *modules.Channels;
     // The channel, its module and its panel, each read by number.
-    if (channel > std::numeric_limits<int32_t>::max() || !m_nodes.IsOpen()
-        || !channels.Read(static_cast<int32_t>(channel)) || !modules.FindByNumber(channels.GetModuleNumber())
-        || !m_nodes.Read(modules.GetNodeNumber())) {
+    if (channel > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+        || !m_nodes.Modules->Channels->Read(static_cast<int32_t>(channel))
+        || !m_nodes.Modules->FindByNumber(m_nodes.Modules->Channels->GetModuleNumber())
+        || !m_nodes.Read(m_nodes.Modules->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
     }
+    TIOModule& modules = *m_nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
     addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(channels.GetChannelNumber(), 2), rowKey, 3)
         .Cells = {panelCell(m_nodes), channels.GetChannelName(), text};
 }
@@ -220,13 +226,13 @@ void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int6
 void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_t point)
 {
     const std::string rowKey = key(letter, point);
-    TLocalIO& points = *m_nodes.LocalIO;
     // The point and its panel, each read by number.
-    if (point > std::numeric_limits<int32_t>::max() || !m_nodes.IsOpen() || !points.Read(static_cast<int32_t>(point))
-        || !m_nodes.Read(points.GetNodeNumber())) {
+    if (point > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+        || !m_nodes.LocalIO->Read(static_cast<int32_t>(point)) || !m_nodes.Read(m_nodes.LocalIO->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
     }
+    TLocalIO& points = *m_nodes.LocalIO;
     addRow(localIOCaption(points.GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
         panelCell(m_nodes), points.GetLioText(), text};
 }
@@ -471,8 +477,8 @@ void ContentLister::listDisablementEffect(int32_t n)
         if (loop < 0)
             continue;
         // The loop and its panel, each read by number (the loop rules read both).
-        if (loop > std::numeric_limits<int32_t>::max() || !m_nodes.IsOpen() || !m_loops.Read(static_cast<int32_t>(loop))
-            || !m_nodes.Read(m_loops.GetNodeNumber())) {
+        if (loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+            || !m_loops.Read(static_cast<int32_t>(loop)) || !m_nodes.Read(m_loops.GetNodeNumber())) {
             addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
             continue;
         }
