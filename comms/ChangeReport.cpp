@@ -19,30 +19,44 @@ namespace corvex {
 
 namespace {
 
-bool isVirtualNode(const TNetNode& nodes)
+// What the report reads of each item, taken by the walk from the record it reached.
+struct PanelItem {
+    int32_t Address = 0;
+    char Protocol = '\0';
+    std::string Name;
+    bool Virtual = false;
+};
+struct LoopItem {
+    int32_t Number = 0; // the stored loop number, from 0
+};
+struct DeviceItem {
+    int32_t Address = 0;
+    int32_t CatalogType = 0;
+};
+struct ModuleItem {
+    int32_t IOAddress = 0;
+    int32_t Type = 0;
+    std::string Name;
+};
+
+ChangeEntry panelEntry(const PanelItem& panel)
 {
-    return nodes.Buffer().getByte(NodeField::OemVirtualNode) != 0;
+    return {std::string(1, panel.Protocol), "B" + std::to_string(panel.Address), panel.Address, 0, false};
 }
 
-ChangeEntry panelEntry(const TNetNode& nodes)
+ChangeEntry loopEntry(int32_t address, const LoopItem& loop)
 {
-    const int32_t address = nodes.GetNetworkAddress();
-    return {std::string(1, nodes.GetProtocol()), "B" + std::to_string(address), address, 0, false};
+    return {std::to_string(address), "C" + std::to_string(loop.Number), address, loop.Number, false};
 }
 
-ChangeEntry loopEntry(int32_t address, const TLoop& loop)
+ChangeEntry deviceEntry(int32_t address, const LoopItem& loop, const DeviceItem& device)
 {
-    return {std::to_string(address), "C" + std::to_string(loop.GetLoopNumber()), address, loop.GetLoopNumber(), false};
+    return {std::to_string(device.Address), "D" + std::to_string(address), address, loop.Number, false};
 }
 
-ChangeEntry deviceEntry(int32_t address, const TLoop& loop, const TDevice& device)
+ChangeEntry moduleEntry(int32_t address, const ModuleItem& module)
 {
-    return {std::to_string(device.GetAddress()), "D" + std::to_string(address), address, loop.GetLoopNumber(), false};
-}
-
-ChangeEntry moduleEntry(int32_t address, const TIOModule& module)
-{
-    return {std::to_string(module.GetIOAddress()), "H" + std::to_string(module.GetModuleType()), address, 0, false};
+    return {std::to_string(module.IOAddress), "H" + std::to_string(module.Type), address, 0, false};
 }
 
 // Every name of the cause-and-effect kinds the report covers (areas are not among them).
@@ -64,12 +78,13 @@ void forEachCEName(TNetwork& network, const std::function<void(const std::string
 }
 
 // Walks the live nodes in table order; for each, its loops with their devices and its I/O
-// modules. The node callback answers whether to go below the node.
+// modules. Each callback receives what the walk read of the records it reached. The node
+// callback answers whether to go below the node.
 struct SiteVisitor {
-    std::function<bool(TNetNode&)> Node;
-    std::function<void(TNetNode&, TLoop&)> Loop;
-    std::function<void(TNetNode&, TLoop&, TDevice&)> Device;
-    std::function<void(TNetNode&, TIOModule&)> Module;
+    std::function<bool(const PanelItem&)> Node;
+    std::function<void(const PanelItem&, const LoopItem&)> Loop;
+    std::function<void(const PanelItem&, const LoopItem&, const DeviceItem&)> Device;
+    std::function<void(const PanelItem&, const ModuleItem&)> Module;
 };
 
 void walkSite(TNetwork& network, const SiteVisitor& visitor)
@@ -79,21 +94,25 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
         return;
     for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
         const int32_t nodeRecord = nodes->CurrentRecord();
-        if (!visitor.Node(*nodes))
+        const PanelItem panel{nodes->GetNetworkAddress(), nodes->GetProtocol(), nodes->GetName(),
+                              nodes->Buffer().getByte(NodeField::OemVirtualNode) != 0};
+        if (!visitor.Node(panel))
             continue;
         if (TLoop* loops = nodes->Loops.get(); loops && loops->IsOpen()) {
-            for (bool loop = loops->FindFirst(nodeRecord); loop; loop = loops->FindNext(nodeRecord)) {
-                visitor.Loop(*nodes, *loops);
+            for (bool found = loops->FindFirst(nodeRecord); found; found = loops->FindNext(nodeRecord)) {
+                const LoopItem loop{loops->GetLoopNumber()};
+                visitor.Loop(panel, loop);
                 if (TDevice* devices = loops->Devices.get(); devices && devices->IsOpen()) {
                     const int32_t loopRecord = loops->CurrentRecord();
                     for (bool d = devices->FindFirst(loopRecord); d; d = devices->FindNext(loopRecord))
-                        visitor.Device(*nodes, *loops, *devices);
+                        visitor.Device(panel, loop, DeviceItem{devices->GetAddress(), devices->GetCatalogType()});
                 }
             }
         }
         if (TIOModule* modules = nodes->Modules.get(); modules && modules->IsOpen())
             for (bool m = modules->FindFirst(nodeRecord); m; m = modules->FindNext(nodeRecord))
-                visitor.Module(*nodes, *modules);
+                visitor.Module(panel,
+                               ModuleItem{modules->GetIOAddress(), modules->GetModuleType(), modules->GetModuleName()});
         nodes->Read(nodeRecord);
     }
 }
@@ -113,20 +132,20 @@ ChangeSnapshot TakeChangeSnapshot(TNetwork& network)
     ChangeSnapshot snapshot;
     snapshot.Entries.push_back({network.SiteName, "", -1, -1, true});
     SiteVisitor visitor;
-    visitor.Node = [&](TNetNode& nodes) {
-        if (isVirtualNode(nodes))
+    visitor.Node = [&](const PanelItem& panel) {
+        if (panel.Virtual)
             return false;
-        snapshot.Entries.push_back(panelEntry(nodes));
+        snapshot.Entries.push_back(panelEntry(panel));
         return true;
     };
-    visitor.Loop = [&](TNetNode& nodes, TLoop& loop) {
-        snapshot.Entries.push_back(loopEntry(nodes.GetNetworkAddress(), loop));
+    visitor.Loop = [&](const PanelItem& panel, const LoopItem& loop) {
+        snapshot.Entries.push_back(loopEntry(panel.Address, loop));
     };
-    visitor.Device = [&](TNetNode& nodes, TLoop& loop, TDevice& device) {
-        snapshot.Entries.push_back(deviceEntry(nodes.GetNetworkAddress(), loop, device));
+    visitor.Device = [&](const PanelItem& panel, const LoopItem& loop, const DeviceItem& device) {
+        snapshot.Entries.push_back(deviceEntry(panel.Address, loop, device));
     };
-    visitor.Module = [&](TNetNode& nodes, TIOModule& module) {
-        snapshot.Entries.push_back(moduleEntry(nodes.GetNetworkAddress(), module));
+    visitor.Module = [&](const PanelItem& panel, const ModuleItem& module) {
+        snapshot.Entries.push_back(moduleEntry(panel.Address, module));
     };
     walkSite(network, visitor);
     forEachCEName(network, [&](const std::string& name) { snapshot.Entries.push_back({name, "", 0, -1, true}); });
@@ -139,31 +158,30 @@ std::vector<std::string> ChangeReportLines(TNetwork& network, const ChangeSnapsh
     if (snapshot.Entries.empty())
         return lines;
     auto missing = [&](const ChangeEntry& e) { return !snapshot.Has(e.Text, e.Key, e.ImageIndex, e.StateIndex); };
-    auto nodeText = [](TNetNode& nodes) { return std::to_string(nodes.GetNetworkAddress()); };
+    auto nodeText = [](const PanelItem& panel) { return std::to_string(panel.Address); };
 
     SiteVisitor visitor;
-    visitor.Node = [&](TNetNode& nodes) {
-        if (missing(panelEntry(nodes)))
-            lines.push_back("Node " + nodeText(nodes) + " - " + nodes.GetName() + " : Added");
+    visitor.Node = [&](const PanelItem& panel) {
+        if (missing(panelEntry(panel)))
+            lines.push_back("Node " + nodeText(panel) + " - " + panel.Name + " : Added");
         return true;
     };
-    visitor.Loop = [&](TNetNode& nodes, TLoop& loop) {
-        if (missing(loopEntry(nodes.GetNetworkAddress(), loop)))
-            lines.push_back("Loop " + std::to_string(loop.GetLoopNumber() + 1) + " (Node " + nodeText(nodes) +
-                            ") : Added");
+    visitor.Loop = [&](const PanelItem& panel, const LoopItem& loop) {
+        if (missing(loopEntry(panel.Address, loop)))
+            lines.push_back("Loop " + std::to_string(loop.Number + 1) + " (Node " + nodeText(panel) + ") : Added");
     };
-    visitor.Device = [&](TNetNode& nodes, TLoop& loop, TDevice& device) {
-        if (!missing(deviceEntry(nodes.GetNetworkAddress(), loop, device)))
+    visitor.Device = [&](const PanelItem& panel, const LoopItem& loop, const DeviceItem& device) {
+        if (!missing(deviceEntry(panel.Address, loop, device)))
             return;
-        const int32_t type = device.GetCatalogType();
+        const int32_t type = device.CatalogType;
         const std::string name = HasDeviceTemplate(type) ? GetDeviceTemplate(type).Name : std::string("?");
-        lines.push_back("Device " + std::to_string(device.GetAddress()) + ".0 - " + name + " (Node " +
-                        nodeText(nodes) + ", Loop " + std::to_string(loop.GetLoopNumber() + 1) + ") : Added");
+        lines.push_back("Device " + std::to_string(device.Address) + ".0 - " + name + " (Node " + nodeText(panel) +
+                        ", Loop " + std::to_string(loop.Number + 1) + ") : Added");
     };
-    visitor.Module = [&](TNetNode& nodes, TIOModule& module) {
-        if (missing(moduleEntry(nodes.GetNetworkAddress(), module)))
-            lines.push_back("I/O Module " + std::to_string(module.GetIOAddress()) + " - " + module.GetModuleName() +
-                            " (Node " + nodeText(nodes) + ") : Added");
+    visitor.Module = [&](const PanelItem& panel, const ModuleItem& module) {
+        if (missing(moduleEntry(panel.Address, module)))
+            lines.push_back("I/O Module " + std::to_string(module.IOAddress) + " - " + module.Name + " (Node " +
+                            nodeText(panel) + ") : Added");
     };
     walkSite(network, visitor);
     forEachCEName(network, [&](const std::string& name) {

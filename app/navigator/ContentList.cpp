@@ -190,35 +190,37 @@ void ContentLister::run()
     }
     if (!positioned)
         return;
+    // A positioned key holds a record number in range.
+    const auto n = static_cast<int32_t>(ParseItemKey(m_key));
     switch (ItemKeyLetter(m_key)) {
     case 'B': listPanel(); break;
     case 'C': listLoop(); break;
     case 'D': listDevice(); break;
     case 'E': listSubAddress(); break;
-    case 'H': listIOModule(); break;
-    case 'I': listIOChannel(); break;
-    case 'o': listLocalIOFolder(); break;
-    case 'p': listLocalIOPoint(); break;
+    case 'H': listIOModule(n); break;
+    case 'I': listIOChannel(n); break;
+    case 'o': listLocalIOFolder(n); break;
+    case 'p': listLocalIOPoint(n); break;
     case 'q': listModem(); break;
     case 'v': listDialer(); break;
     case 'r': listRepeater(); break;
-    case 'G': listAction(); break;
-    case 'F': listDisablement(); break;
-    case 'g': listTestMode(); break;
-    case 'y': listGroup(); break;
-    case 'x': listArea(); break;
-    case 'K': listActionCause(); break;
-    case 'P': listActionEffect(); break;
-    case 'U': listDisablementCause(); break;
-    case 'Y': listDisablementEffect(); break;
-    case 'h': listTestCause(); break;
-    case 'l': listTestEffect(); break;
-    case 'z': listGroupInputs(); break;
-    case '*': listAreaInputs(); break;
-    case '^': listAreaOutputs(); break;
-    case '1': listModeChange(); break;
-    case '2': listModeChangeCause(); break;
-    case '3': listModeChangeEffect(); break;
+    case 'G': listAction(n); break;
+    case 'F': listDisablement(n); break;
+    case 'g': listTestMode(n); break;
+    case 'y': listGroup(n); break;
+    case 'x': listArea(n); break;
+    case 'K': listActionCause(n); break;
+    case 'P': listActionEffect(n); break;
+    case 'U': listDisablementCause(n); break;
+    case 'Y': listDisablementEffect(n); break;
+    case 'h': listTestCause(n); break;
+    case 'l': listTestEffect(n); break;
+    case 'z': listGroupInputs(n); break;
+    case '*': listAreaInputs(n); break;
+    case '^': listAreaOutputs(n); break;
+    case '1': listModeChange(n); break;
+    case '2': listModeChangeCause(n); break;
+    case '3': listModeChangeEffect(n); break;
     default: break;
     }
 }
@@ -883,13 +885,27 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
 {
     SelectionKind kind;
     kind.Letter = ItemKeyLetter(key);
+    const int64_t number = ParseItemKey(key);
     TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->Loops || !nodes->Modules)
+    if (!nodes || !nodes->Loops || !nodes->Modules || number < 0 || number > INT32_MAX)
         return kind;
+    const auto n = static_cast<int32_t>(number);
+    TDevice& devices = *nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    TIOChannel& channels = *nodes->Modules->Channels;
     switch (kind.Letter) {
-    case 'D': kind.Detail = GetDeviceTemplate(nodes->Loops->Devices->GetCatalogType()).Kind; break;
-    case 'E': kind.Detail = nodes->Loops->Devices->SubDevices->GetKind(); break;
-    case 'I': kind.Detail = nodes->Modules->Channels->GetDirection(); break;
+    case 'D':
+        if (devices.Read(n))
+            kind.Detail = GetDeviceTemplate(devices.GetCatalogType()).Kind;
+        break;
+    case 'E':
+        if (subDevices.Read(n))
+            kind.Detail = subDevices.GetKind();
+        break;
+    case 'I':
+        if (channels.Read(n))
+            kind.Detail = channels.GetDirection();
+        break;
     default: break;
     }
     return kind;

@@ -124,7 +124,7 @@ struct SelectionKind {
     char Letter = '\0';
     int32_t Detail = -1;
 };
-// From the current records (run SelectItemRecord for the key first).
+// Reads the key's record by number; no detail when it cannot be read.
 SelectionKind SelectionKindOf(TNetwork& network, const std::string& key);
 // True when the columns must be rebuilt going from previous to next: a loop always; a device
 // whose catalog kind differs; a sub-address whose point kind differs; a channel after a

@@ -20,6 +20,8 @@ class TNetNode;
 class TLoop;
 class TDevice;
 class TSubDevice;
+class NodeView;
+class SensorRangeRecord;
 struct CEListField;
 
 namespace contentlist {
@@ -90,15 +92,18 @@ private:
     std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
 
     // ---- I/O kinds (ContentListIO.cpp)
-    void listIOModule();
-    void listIOChannel();
-    void listLocalIOFolder();
-    void listLocalIOPoint();
+    // Module `ownNumber`, channel, panel and panel I/O point records, each read by number.
+    void listIOModule(int32_t ownNumber);
+    void listIOChannel(int32_t channel);
+    void listLocalIOFolder(int32_t panel);
+    void listLocalIOPoint(int32_t point);
     void listModem();
     void listDialer();
     void listRepeater();
-    void SetIOModuleColumns(bool allColumns, int32_t moduleType);
-    void SetLocalIOColumns(bool allColumns);
+    // The columns of a module's list (allColumns) or of one channel (its direction: output).
+    void SetIOModuleColumns(bool allColumns, int32_t moduleType, bool output);
+    // The columns of the panel I/O folder (allColumns) or of one point (its direction: output).
+    void SetLocalIOColumns(bool allColumns, bool output);
     void AddIOChannelRow(int32_t channel, bool allColumns);
     void AddLocalIORow(int32_t point, bool allColumns);
     void AddModemRow();
@@ -106,24 +111,26 @@ private:
     void AddRepeaterRow(int32_t channel);
 
     // ---- Cause-and-effect kinds (ContentListCE.cpp)
+    // Each branch lists entry n of its table (a mode change's header n), which it reads by
+    // number; nothing for an entry that is not live.
     void listCEFolder();
-    void listAction();
-    void listDisablement();
-    void listTestMode();
-    void listGroup();
-    void listArea();
-    void listActionCause();
-    void listActionEffect();
-    void listDisablementCause();
-    void listDisablementEffect();
-    void listTestCause();
-    void listTestEffect();
-    void listGroupInputs();
-    void listAreaInputs();
-    void listAreaOutputs();
-    void listModeChange();
-    void listModeChangeCause();
-    void listModeChangeEffect();
+    void listAction(int32_t n);
+    void listDisablement(int32_t n);
+    void listTestMode(int32_t n);
+    void listGroup(int32_t n);
+    void listArea(int32_t n);
+    void listActionCause(int32_t n);
+    void listActionEffect(int32_t n);
+    void listDisablementCause(int32_t n);
+    void listDisablementEffect(int32_t n);
+    void listTestCause(int32_t n);
+    void listTestEffect(int32_t n);
+    void listGroupInputs(int32_t n);
+    void listAreaInputs(int32_t n);
+    void listAreaOutputs(int32_t n);
+    void listModeChange(int32_t n);
+    void listModeChangeCause(int32_t n);
+    void listModeChangeEffect(int32_t n);
     void addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed, const std::string& description);
     // A row for each entry, captioned with the kind's name.
     void addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries);
@@ -137,6 +144,9 @@ private:
     // show their zone part; lists of zone numbers show the number.
     void addZoneRows(const RecordBuffer& bytes, const CEListField& list, char letter, bool zoneCodes,
                      const std::vector<std::string>& cells);
+    // The row of one record an entry's list names (a sub-device, an I/O channel, a panel I/O
+    // point, a group), read by its number with the records it hangs from; a "?" row when the
+    // number names none.
     void AddCELoopPointRow(char letter, const std::string& text, int64_t subDevice);
     void AddCEIOChannelRow(char letter, const std::string& text, int64_t channel);
     void AddCEPanelIORow(char letter, const std::string& text, int64_t point);
@@ -144,10 +154,13 @@ private:
     void AddZoneRangeRow(int32_t first, int32_t filter, int32_t last, const std::string& text);
     void AddStartTimeRow(char letter, int32_t entry, int32_t day, int32_t hour, int32_t minute,
                          const std::string& text);
-    void AddModeChangeRow();
-    void AddSensorRangeRow();
-    // "nn - Panel name" of the current panel.
-    std::string panelCell() const;
+    // The row of mode change `header`, read by number; none when it is not live.
+    void AddModeChangeRow(int32_t header);
+    void AddSensorRangeRow(const SensorRangeRecord& range);
+    // "nn - Panel name" of the panel.
+    static std::string panelCell(const NodeView& panel);
+    // Whether the panel table is open with its loop, module and panel I/O tables.
+    bool panelTablesOpen() const;
     // Shows the invalid-entry warning, once per refresh.
     void warnInvalidEntry();
 

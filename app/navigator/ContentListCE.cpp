@@ -1,12 +1,16 @@
 // The content list's branches for the cause-and-effect folder, its entries and the inputs and
 // outputs of their lists, each resolved to a readable row.
 //
-// An entry's lists are read from a copy of its record taken before any row is built: the row
-// builders move the other tables' cursors (and a group row reads the group table), never the
-// entry being listed.
+// Each branch receives the number of the entry it lists and reads that entry itself, by
+// number, into a copy taken before any row is built; each row builder receives the number of
+// the record its row shows and reads it (and the records it hangs from) itself. Reading by
+// number leaves a table's cursor on the record read, where the list's callers expect it: on the
+// last row's item, and on the entry being listed (a row builder reads other tables, never the
+// entry's).
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,9 +87,14 @@ std::vector<std::pair<int32_t, std::string>> liveModeChanges(TCEMode* modes)
 
 // ---- Shared row parts ---------------------------------------------------------------------------
 
-std::string ContentLister::panelCell() const
+std::string ContentLister::panelCell(const NodeView& panel)
 {
-    return zeroPadded(m_nodes.GetNetworkAddress(), 2) + " - " + m_nodes.GetName();
+    return zeroPadded(panel.GetNetworkAddress(), 2) + " - " + panel.GetName();
+}
+
+bool ContentLister::panelTablesOpen() const
+{
+    return m_nodes.IsOpen() && m_nodes.Loops && m_nodes.Modules && m_nodes.LocalIO;
 }
 
 void ContentLister::warnInvalidEntry()
@@ -194,38 +203,46 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
     const int32_t loopNumber = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
     const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
                                 + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
-    addRow(caption, rowKey, image).Cells = {panelCell(), location, text};
+    addRow(caption, rowKey, image).Cells = {panelCell(m_nodes), location, text};
 }
 
 void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int64_t channel)
 {
     const std::string rowKey = key(letter, channel);
-    if (!SelectItemRecord(m_network, key('I', channel))) {
+    // The channel, its module and its panel, each read by number.
+    if (channel > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+        || !m_nodes.Modules->Channels->Read(static_cast<int32_t>(channel))
+        || !m_nodes.Modules->FindByNumber(m_nodes.Modules->Channels->GetModuleNumber())
+        || !m_nodes.Read(m_nodes.Modules->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
     }
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(channels.GetChannelNumber(), 2), rowKey, 3)
-        .Cells = {panelCell(), channels.GetChannelName(), text};
+        .Cells = {panelCell(m_nodes), channels.GetChannelName(), text};
 }
 
 void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_t point)
 {
     const std::string rowKey = key(letter, point);
-    if (!SelectItemRecord(m_network, key('p', point))) {
+    // The point and its panel, each read by number.
+    if (point > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+        || !m_nodes.LocalIO->Read(static_cast<int32_t>(point)) || !m_nodes.Read(m_nodes.LocalIO->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
     }
     TLocalIO& points = *m_nodes.LocalIO;
     addRow(localIOCaption(points.GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
-        panelCell(), points.GetLioText(), text};
+        panelCell(m_nodes), points.GetLioText(), text};
 }
 
 void ContentLister::AddCEGroupRow(int64_t group, char letter)
 {
-    const bool found = SelectItemRecord(m_network, key('y', group));
-    addRow(found ? m_network.Groups->GetName() : std::string(UnknownName), key(letter, group), 54).Cells = {""};
+    std::optional<GroupRecord> found;
+    if (group <= std::numeric_limits<int32_t>::max())
+        found = ReadEntryRecord(m_network.Groups.get(), static_cast<int32_t>(group));
+    addRow(found ? found->GetName() : std::string(UnknownName), key(letter, group), 54).Cells = {""};
 }
 
 void ContentLister::AddZoneRangeRow(int32_t first, int32_t filter, int32_t last, const std::string& text)
@@ -246,10 +263,11 @@ void ContentLister::AddStartTimeRow(char letter, int32_t entry, int32_t day, int
         .Cells = {"", "", text};
 }
 
-void ContentLister::AddModeChangeRow()
+void ContentLister::AddModeChangeRow(int32_t header)
 {
     TCEMode& modes = *m_network.ModeChanges;
-    const int32_t header = modes.CurrentHeader();
+    if (!modes.FindHeader(header))
+        return;
     const int32_t ranges = modes.CountSensorRanges();
     addRow("Sensor Mode Change", key('1', header), 60).Cells = {
         ranges < 0 ? std::string(UnknownName) : std::to_string(ranges),
@@ -257,9 +275,8 @@ void ContentLister::AddModeChangeRow()
             + std::to_string(modes.HeaderBuffer.GetDurationMinutes()) + " Min"};
 }
 
-void ContentLister::AddSensorRangeRow()
+void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
 {
-    const SensorRangeRecord range = m_network.ModeChanges->RangeBuffer;
     const int32_t first = range.GetFirstAddress();
     const int32_t last = range.GetLastAddress();
     const int32_t panel = m_nodes.NumberOfAddress(range.GetNode());
@@ -303,39 +320,42 @@ void ContentLister::listCEFolder()
     addEntryRows('1', liveModeChanges(m_network.ModeChanges.get()));
 }
 
-void ContentLister::listAction()
+void ContentLister::listAction(int32_t n)
 {
-    TVAction& actions = *m_network.Actions;
+    const std::optional<ActionRecord> action = ReadEntryRecord(m_network.Actions.get(), n);
+    if (!action)
+        return;
     if (m_rebuild)
         setColumns(kindColumns('G'));
-    const int32_t n = actions.CurrentRecord();
-    const int32_t outputType = actions.GetOutputType();
-    addCauseRow('K', n, actions.GetOperator(), false, "The inputs used to cause the Action");
+    const int32_t outputType = action->GetOutputType();
+    addCauseRow('K', n, action->GetOperator(), false, "The inputs used to cause the Action");
     ContentRow& effect = addRow(KindCaption('P'), key('P', n), outputTypeImage(outputType));
     if (const std::string text = outputTypeText(outputType); !text.empty())
         effect.Cells.push_back(text);
     effect.Cells.push_back("The outputs operated by the Action");
 }
 
-void ContentLister::listDisablement()
+void ContentLister::listDisablement(int32_t n)
 {
-    TDisable& disablements = *m_network.Disablements;
+    const std::optional<DisableRecord> disablement = ReadEntryRecord(m_network.Disablements.get(), n);
+    if (!disablement)
+        return;
     if (m_rebuild)
         setColumns(kindColumns('F'));
-    const int32_t n = disablements.CurrentRecord();
-    addCauseRow('U', n, disablements.GetOperator(), false, "The inputs used to cause the Disablement");
+    addCauseRow('U', n, disablement->GetOperator(), false, "The inputs used to cause the Disablement");
     addRow(KindCaption('Y'), key('Y', n), KindImage('Y')).Cells = {"Disable", "The outputs isolated by the Disablement"};
 }
 
-void ContentLister::listTestMode()
+void ContentLister::listTestMode(int32_t n)
 {
-    TTest& tests = *m_network.Tests;
+    const std::optional<TestRecord> test = ReadEntryRecord(m_network.Tests.get(), n);
+    if (!test)
+        return;
     if (m_rebuild)
         setColumns(kindColumns('g'));
-    const int32_t n = tests.CurrentRecord();
-    const int32_t audible = tests.GetAudible();
-    const bool callPoints = tests.GetIncludeCallPoints() != 0;
-    addCauseRow('h', n, tests.GetOperator(), false, "The inputs used to start the Test Mode");
+    const int32_t audible = test->GetAudible();
+    const bool callPoints = test->GetIncludeCallPoints() != 0;
+    addCauseRow('h', n, test->GetOperator(), false, "The inputs used to start the Test Mode");
     ContentRow& effect = addRow(KindCaption('l'), key('l', n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
     if (audible == 0)
         effect.Cells.push_back("Silent");
@@ -345,46 +365,50 @@ void ContentLister::listTestMode()
     effect.Cells.push_back(callPoints ? "Call Points included in Test" : "Call Points NOT included in Test");
 }
 
-void ContentLister::listGroup()
+void ContentLister::listGroup(int32_t n)
 {
-    TGroup& groups = *m_network.Groups;
+    const std::optional<GroupRecord> group = ReadEntryRecord(m_network.Groups.get(), n);
+    if (!group)
+        return;
     if (m_rebuild)
         setColumns(kindColumns('y'));
-    addCauseRow('z', groups.CurrentRecord(), groups.GetOperator(), true, "The inputs used to cause the Group");
+    addCauseRow('z', n, group->GetOperator(), true, "The inputs used to cause the Group");
 }
 
-void ContentLister::listArea()
+void ContentLister::listArea(int32_t n)
 {
-    const int32_t n = m_network.Areas->CurrentRecord();
+    if (!ReadEntryRecord(m_network.Areas.get(), n))
+        return;
     if (m_rebuild)
         setColumns(kindColumns('x'));
     addRow(KindCaption('*'), key('*', n), KindImage('*')).Cells = {"The inputs used to cause the Action"};
     addRow(KindCaption('^'), key('^', n), KindImage('^')).Cells = {"The outputs operated by the Area"};
 }
 
-void ContentLister::listModeChange()
+void ContentLister::listModeChange(int32_t n)
 {
     if (m_rebuild)
         setColumns(kindColumns('1'));
-    AddModeChangeRow();
+    AddModeChangeRow(n);
 }
 
 // ---- Lists of entries ---------------------------------------------------------------------------
 
-void ContentLister::listActionCause()
+void ContentLister::listActionCause(int32_t n)
 {
-    TVAction& actions = *m_network.Actions;
-    const RecordBuffer bytes = actions.Bytes();
-    const int32_t n = actions.CurrentRecord();
-    const int32_t op = actions.GetOperator();
-    const int32_t group = actions.GetGroup();
-    const int32_t firstZone = actions.GetInZoneFirst();
-    const int32_t lastZone = actions.GetInZoneLast();
-    const int32_t filter = actions.GetInDeviceType();
+    const std::optional<ActionRecord> action = ReadEntryRecord(m_network.Actions.get(), n);
+    if (!action)
+        return;
+    const RecordBuffer& bytes = action->Bytes();
+    const int32_t op = action->GetOperator();
+    const int32_t group = action->GetGroup();
+    const int32_t firstZone = action->GetInZoneFirst();
+    const int32_t lastZone = action->GetInZoneLast();
+    const int32_t filter = action->GetInDeviceType();
     if (m_rebuild)
         setColumns(actionCauseColumns(op));
     const std::string text = operatorText(op, false);
-    AddStartTimeRow('9', n, actions.GetStartDay(), actions.GetStartHour(), actions.GetStartMinute(), text);
+    AddStartTimeRow('9', n, action->GetStartDay(), action->GetStartHour(), action->GetStartMinute(), text);
     addLoopPointRows(bytes, ActionField::InLoopPoints, 'L', text);
     addPanelIORows(bytes, ActionField::InPanelIO, 'O', text);
     addIOChannelRows(bytes, ActionField::InIOChannels, 'M', text);
@@ -397,15 +421,17 @@ void ContentLister::listActionCause()
         addZoneRows(bytes, ActionField::InZones, 'N', true, {knownName(DeviceFilterName(filter)), "", text});
 }
 
-void ContentLister::listActionEffect()
+void ContentLister::listActionEffect(int32_t n)
 {
-    TVAction& actions = *m_network.Actions;
-    const RecordBuffer bytes = actions.Bytes();
-    const int32_t firstZone = actions.GetOutZoneFirst();
-    const int32_t lastZone = actions.GetOutZoneLast();
+    const std::optional<ActionRecord> action = ReadEntryRecord(m_network.Actions.get(), n);
+    if (!action)
+        return;
+    const RecordBuffer& bytes = action->Bytes();
+    const int32_t firstZone = action->GetOutZoneFirst();
+    const int32_t lastZone = action->GetOutZoneLast();
     if (m_rebuild)
         setColumns(kindColumns('P'));
-    const std::string text = outputTypeText(actions.GetOutputType());
+    const std::string text = outputTypeText(action->GetOutputType());
     addLoopPointRows(bytes, ActionField::OutLoopPoints, 'Q', text);
     addIOChannelRows(bytes, ActionField::OutIOChannels, 'R', text);
     if (firstZone > 0)
@@ -415,23 +441,28 @@ void ContentLister::listActionEffect()
     addPanelIORows(bytes, ActionField::OutPanelIO, 'T', text);
 }
 
-void ContentLister::listDisablementCause()
+void ContentLister::listDisablementCause(int32_t n)
 {
-    TDisable& disablements = *m_network.Disablements;
-    const RecordBuffer bytes = disablements.Bytes();
+    const std::optional<DisableRecord> disablement = ReadEntryRecord(m_network.Disablements.get(), n);
+    if (!disablement)
+        return;
+    const RecordBuffer& bytes = disablement->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('U'));
-    const std::string text = operatorText(disablements.GetOperator(), false);
-    AddStartTimeRow('9', disablements.CurrentRecord(), disablements.GetStartDay(), disablements.GetStartHour(),
-                    disablements.GetStartMinute(), text);
+    const std::string text = operatorText(disablement->GetOperator(), false);
+    AddStartTimeRow('9', n, disablement->GetStartDay(), disablement->GetStartHour(), disablement->GetStartMinute(),
+                    text);
     addLoopPointRows(bytes, DisableField::InLoopPoints, 'V', text);
     addPanelIORows(bytes, DisableField::InPanelIO, 'X', text);
     addIOChannelRows(bytes, DisableField::InIOChannels, 'W', text);
 }
 
-void ContentLister::listDisablementEffect()
+void ContentLister::listDisablementEffect(int32_t n)
 {
-    const RecordBuffer bytes = m_network.Disablements->Bytes();
+    const std::optional<DisableRecord> disablement = ReadEntryRecord(m_network.Disablements.get(), n);
+    if (!disablement)
+        return;
+    const RecordBuffer& bytes = disablement->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('Y'));
     const std::string text = "Disable";
@@ -445,7 +476,9 @@ void ContentLister::listDisablementEffect()
         const int64_t loop = ReadIntegerSlot(bytes, loops, slot);
         if (loop < 0)
             continue;
-        if (!SelectItemRecord(m_network, key('C', loop))) {
+        // The loop and its panel, each read by number (the loop rules read both).
+        if (loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+            || !m_loops.Read(static_cast<int32_t>(loop)) || !m_nodes.Read(m_loops.GetNodeNumber())) {
             addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
             continue;
         }
@@ -455,84 +488,96 @@ void ContentLister::listDisablementEffect()
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;
         const int32_t number = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
-        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(), "", text};
+        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(m_nodes), "", text};
     }
 
     addZoneRows(bytes, DisableField::DisZones, 'e', false, {"", "", text});
     addPanelIORows(bytes, DisableField::DisPanelIO, 'f', text);
 }
 
-void ContentLister::listTestCause()
+void ContentLister::listTestCause(int32_t n)
 {
-    TTest& tests = *m_network.Tests;
-    const RecordBuffer bytes = tests.Bytes();
+    const std::optional<TestRecord> test = ReadEntryRecord(m_network.Tests.get(), n);
+    if (!test)
+        return;
+    const RecordBuffer& bytes = test->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('h'));
-    const std::string text = operatorText(tests.GetOperator(), false);
+    const std::string text = operatorText(test->GetOperator(), false);
     addLoopPointRows(bytes, TestField::InLoopPoints, 'i', text);
     addIOChannelRows(bytes, TestField::InIOChannels, 'j', text);
     addPanelIORows(bytes, TestField::InPanelIO, 'k', text);
 }
 
-void ContentLister::listTestEffect()
+void ContentLister::listTestEffect(int32_t n)
 {
-    TTest& tests = *m_network.Tests;
-    const RecordBuffer bytes = tests.Bytes();
+    const std::optional<TestRecord> test = ReadEntryRecord(m_network.Tests.get(), n);
+    if (!test)
+        return;
+    const RecordBuffer& bytes = test->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('l'));
-    const int32_t audible = tests.GetAudible();
+    const int32_t audible = test->GetAudible();
     const std::string type = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
     addZoneRows(bytes, TestField::TestZones, 'm', false, {"", type});
 }
 
-void ContentLister::listGroupInputs()
+void ContentLister::listGroupInputs(int32_t n)
 {
-    TGroup& groups = *m_network.Groups;
-    const RecordBuffer bytes = groups.Bytes();
+    const std::optional<GroupRecord> group = ReadEntryRecord(m_network.Groups.get(), n);
+    if (!group)
+        return;
+    const RecordBuffer& bytes = group->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('z'));
-    const std::string text = operatorText(groups.GetOperator(), true);
+    const std::string text = operatorText(group->GetOperator(), true);
     addLoopPointRows(bytes, GroupField::InLoopPoints, '+', text);
     addPanelIORows(bytes, GroupField::InPanelIO, '_', text);
     addIOChannelRows(bytes, GroupField::InIOChannels, '-', text);
     addZoneRows(bytes, GroupField::InZones, '=', false, {"", "", text});
 }
 
-void ContentLister::listAreaInputs()
+void ContentLister::listAreaInputs(int32_t n)
 {
-    TArea& areas = *m_network.Areas;
-    const RecordBuffer bytes = areas.Bytes();
+    const std::optional<AreaRecord> area = ReadEntryRecord(m_network.Areas.get(), n);
+    if (!area)
+        return;
+    const RecordBuffer& bytes = area->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('*'));
-    const std::string text = operatorText(areas.GetOperator(), false);
+    const std::string text = operatorText(area->GetOperator(), false);
     addLoopPointRows(bytes, AreaField::InLoopPoints, '*', text);
     addPanelIORows(bytes, AreaField::InPanelIO, '*', text);
     addIOChannelRows(bytes, AreaField::InIOChannels, '*', text);
     addGroupRows(bytes, AreaField::InGroups, '*');
 }
 
-void ContentLister::listAreaOutputs()
+void ContentLister::listAreaOutputs(int32_t n)
 {
-    TArea& areas = *m_network.Areas;
-    const RecordBuffer bytes = areas.Bytes();
+    const std::optional<AreaRecord> area = ReadEntryRecord(m_network.Areas.get(), n);
+    if (!area)
+        return;
+    const RecordBuffer& bytes = area->Bytes();
     if (m_rebuild)
         setColumns(kindColumns('^'));
     // The area keeps its output type where the other kinds keep theirs.
-    const std::string text = outputTypeText(areas.GetHoldInputFailSafe());
+    const std::string text = outputTypeText(area->GetHoldInputFailSafe());
     addLoopPointRows(bytes, AreaField::OutLoopPoints, '^', text);
     addIOChannelRows(bytes, AreaField::OutIOChannels, '^', text);
     addPanelIORows(bytes, AreaField::OutPanelIO, '^', text);
 }
 
-void ContentLister::listModeChangeCause()
+void ContentLister::listModeChangeCause(int32_t n)
 {
     TCEMode& modes = *m_network.ModeChanges;
-    const RecordBuffer bytes = modes.HeaderBuffer.Bytes();
+    if (!modes.FindHeader(n))
+        return;
+    const ModeHeaderRecord header = modes.HeaderBuffer;
+    const RecordBuffer& bytes = header.Bytes();
     if (m_rebuild)
         setColumns(kindColumns('2'));
-    const ModeHeaderRecord& header = modes.HeaderBuffer;
     const std::string text = operatorText(header.GetOperator(), false);
-    AddStartTimeRow('8', modes.CurrentHeader(), header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
+    AddStartTimeRow('8', n, header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
                     text);
     addLoopPointRows(bytes, ModeHeaderField::InLoopPoints, '4', text);
     addIOChannelRows(bytes, ModeHeaderField::InIOChannels, '5', text);
@@ -540,15 +585,16 @@ void ContentLister::listModeChangeCause()
     addZoneRows(bytes, ModeHeaderField::InZones, '6', false, {"", "", text});
 }
 
-void ContentLister::listModeChangeEffect()
+void ContentLister::listModeChangeEffect(int32_t header)
 {
     TCEMode& modes = *m_network.ModeChanges;
+    if (!modes.FindHeader(header))
+        return;
     if (m_rebuild)
         setColumns(kindColumns('3'));
-    const int32_t header = modes.CurrentHeader();
     for (bool found = modes.FirstSensorRange(header); found;
          found = modes.NextSensorRange(header, modes.CurrentRange()))
-        AddSensorRangeRow();
+        AddSensorRangeRow(modes.RangeBuffer);
 }
 
 } // namespace corvex::contentlist

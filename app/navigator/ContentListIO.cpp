@@ -90,7 +90,7 @@ bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lit
 
 // ---- I/O module and channel -------------------------------------------------------------------
 
-void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType)
+void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType, bool output)
 {
     std::vector<ContentColumn> columns;
     switch (moduleType) {
@@ -112,7 +112,6 @@ void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType)
         break;
     }
     columns.push_back({"Zone", 45});
-    const bool output = m_nodes.Modules->Channels->GetDirection() != 0;
     if (allColumns || !output) {
         columns.push_back({"Action", 75});
         columns.push_back({"Action Msg", 85});
@@ -129,12 +128,14 @@ void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType)
     setColumns(std::move(columns));
 }
 
-void ContentLister::listIOModule()
+void ContentLister::listIOModule(int32_t ownNumber)
 {
     TIOModule& modules = *m_nodes.Modules;
+    if (!modules.FindByNumber(ownNumber))
+        return;
     const int32_t module = modules.CurrentRecord();
     const int32_t type = modules.GetModuleType();
-    SetIOModuleColumns(true, type);
+    SetIOModuleColumns(true, type, false);
     if (type == 6) {
         // A repeater module has no channels to show: the module itself is the one row.
         addRow(modules.GetModuleName(), MakeItemKey('H', module), 57);
@@ -148,12 +149,13 @@ void ContentLister::listIOModule()
         AddIOChannelRow(channel, true);
 }
 
-void ContentLister::listIOChannel()
+void ContentLister::listIOChannel(int32_t channel)
 {
     TIOModule& modules = *m_nodes.Modules;
-    if (m_rebuild)
-        SetIOModuleColumns(false, modules.GetModuleType());
-    AddIOChannelRow(modules.Channels->CurrentRecord(), false);
+    TIOChannel& channels = *modules.Channels;
+    if (m_rebuild && channels.Read(channel) && modules.FindByNumber(channels.GetModuleNumber()))
+        SetIOModuleColumns(false, modules.GetModuleType(), channels.GetDirection() != 0);
+    AddIOChannelRow(channel, false);
 }
 
 void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
@@ -212,10 +214,9 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
 
 // ---- Panel I/O ------------------------------------------------------------------------------
 
-void ContentLister::SetLocalIOColumns(bool allColumns)
+void ContentLister::SetLocalIOColumns(bool allColumns, bool output)
 {
     const bool network = !singlePanel();
-    const bool output = m_nodes.LocalIO->GetDirection() != 0;
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Location Text", 250}, {"Zone", 45}};
     if (network && (allColumns || !output)) {
         columns.push_back({"Action", 80});
@@ -237,11 +238,12 @@ void ContentLister::SetLocalIOColumns(bool allColumns)
     setColumns(std::move(columns));
 }
 
-void ContentLister::listLocalIOFolder()
+void ContentLister::listLocalIOFolder(int32_t panel)
 {
+    if (!m_nodes.Read(panel))
+        return;
     if (m_rebuild)
-        SetLocalIOColumns(true);
-    const int32_t panel = m_nodes.CurrentRecord();
+        SetLocalIOColumns(true, false);
     const bool secondType = m_nodes.IsVireoPanel();
     const char protocol = m_nodes.GetProtocol();
     const bool lite = m_network.Host().GetLiteProject();
@@ -254,10 +256,13 @@ void ContentLister::listLocalIOFolder()
         AddLocalIORow(point, true);
 }
 
-void ContentLister::listLocalIOPoint()
+void ContentLister::listLocalIOPoint(int32_t point)
 {
-    SetLocalIOColumns(false);
-    AddLocalIORow(m_nodes.LocalIO->CurrentRecord(), false);
+    TLocalIO& points = *m_nodes.LocalIO;
+    if (!points.Read(point))
+        return;
+    SetLocalIOColumns(false, points.GetDirection() != 0);
+    AddLocalIORow(point, false);
 }
 
 void ContentLister::AddLocalIORow(int32_t point, bool allColumns)

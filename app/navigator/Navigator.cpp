@@ -94,14 +94,17 @@ struct LoopNumbering {
     int32_t firstLoop = 0;
 };
 
-// Reads the panel of the current loop when it is not the current panel already.
-LoopNumbering loopNumbering(TNetNode& nodes)
+// Reads the loop, and its panel when that is not the current panel already; zeros when the
+// loop cannot be read.
+LoopNumbering loopNumbering(TNetNode& nodes, int32_t loop)
 {
     TLoop& loops = *nodes.Loops;
+    LoopNumbering n;
+    if (!loops.Read(loop))
+        return n;
     const int32_t panel = loops.GetNodeNumber();
     if (nodes.CurrentRecord() != panel || nodes.IsDeleted())
         nodes.Read(panel);
-    LoopNumbering n;
     n.firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
     n.loopCount = nodes.GetLoopCount();
     n.number = loops.GetLoopNumber() + n.firstLoop + 1;
@@ -454,6 +457,10 @@ RebuildReport Navigator::RebuildNavigator()
     // Actions without causes or effects get zone 1 where they lack it.
     if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
         forEachLive(*actions, [&](int32_t n) {
+            // The repair below writes through the cursor: it is put on n here, where it is
+            // used, not taken on trust from the walk.
+            if (!actions->Read(n))
+                return;
             progress("Loading Action: " + actions->GetName());
             if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
                 // Zone 1 goes into the first free slot, so that a stale count never costs an
@@ -564,10 +571,12 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
     std::string caption = zeroPadded(nodes.GetNetworkAddress(), 2) + " - " + nodes.GetName();
     if (lite())
         caption += " Lite";
-    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('B', panel, secondType), caption);
+    repairPanelProtocol(panel);
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('B', panel, secondType), caption,
+                                         panelImage(nodes.GetProtocol(), nodes.GetLoopCount(), nodes.IsVireoPanel()));
     if (!node)
         return nullptr;
-    // The image rule may have repaired and re-read the record.
+    // The repair may have rewritten the record.
     nodes.Read(panel);
     const char letter = nodes.GetProtocol();
     const int32_t loopCount = nodes.GetLoopCount();
@@ -690,14 +699,15 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
     return true;
 }
 
-void Navigator::repairPanelProtocol()
+void Navigator::repairPanelProtocol(int32_t panel)
 {
     // Panels written by older versions carry no protocol letter.
     TNetNode& nodes = *m_network.Nodes;
+    if (!nodes.Read(panel))
+        return;
     const char letter = nodes.GetProtocol();
     if (letter != '\0' && letter != ' ')
         return;
-    const int32_t panel = nodes.CurrentRecord();
     bool loop1 = false;
     bool loop3 = false;
     for (const int32_t loop : LiveLoopRecords(*nodes.Loops, panel)) {
@@ -743,19 +753,6 @@ int32_t Navigator::chooseImage(const std::string& key)
     const int32_t n = number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
     TNetNode& nodes = *m_network.Nodes;
     switch (letter) {
-    case 'B': {
-        repairPanelProtocol();
-        const bool secondType = nodes.IsVireoPanel();
-        return panelImage(nodes.GetProtocol(), nodes.GetLoopCount(), secondType);
-    }
-    case 'C': {
-        TLoop& loops = *nodes.Loops;
-        int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
-        TLoopRules rules(nodes, m_network.Host());
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
-            image = 26;
-        return image;
-    }
     case 'D': {
         TDevice& devices = *nodes.Loops->Devices;
         if (!devices.Read(n))
@@ -790,25 +787,6 @@ int32_t Navigator::chooseImage(const std::string& key)
         devices.Read(n);
         return image;
     }
-    case 'E':
-        return nodes.Loops->Devices->SubDevices->GetKind() == 5 ? 45 : 44;
-    case 'H': {
-        TIOModule& modules = *nodes.Modules;
-        if (modules.GetModuleType() == 0) {
-            modules.SetModuleType(1);
-            modules.WriteCurrent();
-        }
-        // A module of a type without a picture of its own shows the first picture.
-        return std::max(IOModuleImage(modules.GetModuleType()), 0);
-    }
-    case 'I': {
-        TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Read(n))
-            return 0;
-        if (nodes.Modules->GetModuleType() == 2)
-            return 33;
-        return channels.GetDirection() != 0 ? 41 : 40;
-    }
     case 'p': {
         TLocalIO& points = *nodes.LocalIO;
         if (!points.Read(n))
@@ -818,28 +796,38 @@ int32_t Navigator::chooseImage(const std::string& key)
         const int32_t type = points.GetLioChannelType();
         return (type == 8 || type == 9) ? 69 : 39;
     }
-    case 'K':
-        return m_network.Actions && readEntry(*m_network.Actions, n) ? causeImage(m_network.Actions->GetOperator(), false) : 0;
-    case 'P':
-        if (!m_network.Actions || !readEntry(*m_network.Actions, n))
+    case 'K': {
+        const auto action = entryAt(m_network.Actions.get(), n);
+        return action ? causeImage(action->GetOperator(), false) : 0;
+    }
+    case 'P': {
+        const auto action = entryAt(m_network.Actions.get(), n);
+        if (!action)
             return 0;
-        if (m_network.Actions->GetOutputType() == ContinuousRingCode())
+        if (action->GetOutputType() == ContinuousRingCode())
             return 19;
-        if (m_network.Actions->GetOutputType() == MarchRingCode())
+        if (action->GetOutputType() == MarchRingCode())
             return 48;
         return 18;
-    case 'U':
-        return m_network.Disablements && readEntry(*m_network.Disablements, n)
-                   ? causeImage(m_network.Disablements->GetOperator(), false)
-                   : 0;
-    case 'h':
-        return m_network.Tests && readEntry(*m_network.Tests, n) ? causeImage(m_network.Tests->GetOperator(), false) : 0;
-    case 'l':
-        if (!m_network.Tests || !readEntry(*m_network.Tests, n))
+    }
+    case 'U': {
+        const auto disablement = entryAt(m_network.Disablements.get(), n);
+        return disablement ? causeImage(disablement->GetOperator(), false) : 0;
+    }
+    case 'h': {
+        const auto test = entryAt(m_network.Tests.get(), n);
+        return test ? causeImage(test->GetOperator(), false) : 0;
+    }
+    case 'l': {
+        const auto test = entryAt(m_network.Tests.get(), n);
+        if (!test)
             return 0;
-        return m_network.Tests->GetAudible() == 1 ? 22 : 21;
-    case 'z':
-        return m_network.Groups && readEntry(*m_network.Groups, n) ? causeImage(m_network.Groups->GetOperator(), true) : 0;
+        return test->GetAudible() == 1 ? 22 : 21;
+    }
+    case 'z': {
+        const auto group = entryAt(m_network.Groups.get(), n);
+        return group ? causeImage(group->GetOperator(), true) : 0;
+    }
     case '2':
         return m_network.ModeChanges
                        && ((m_entryCurrent && m_network.ModeChanges->CurrentHeader() == n) || m_network.ModeChanges->FindHeader(n))
@@ -858,9 +846,9 @@ NavigatorNode* Navigator::AddNavigatorNode(NavigatorNode* parent, const std::str
     return m_tree.AddNode(parent, key, caption, image);
 }
 
-std::string Navigator::loopCaption(bool folded)
+std::string Navigator::loopCaption(int32_t loop, bool folded)
 {
-    const LoopNumbering n = loopNumbering(*m_network.Nodes);
+    const LoopNumbering n = loopNumbering(*m_network.Nodes, loop);
     if (folded)
         return "Click to Load Loop " + std::to_string(n.number);
     return "Loop " + PadLoopNumber(n.number, n.loopCount + n.firstLoop);
@@ -899,9 +887,14 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     if (!loops.Read(loop))
         return nullptr;
     const bool folded = lazy && loops.GetDeviceCount() > 0;
-    const std::string caption = loopCaption(folded);
+    // The caption reads the loop's panel, which the loop rules read too.
+    const std::string caption = loopCaption(loop, folded);
     loops.Read(loop);
-    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('C', loop), caption);
+    int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
+    TLoopRules rules(*m_network.Nodes, m_network.Host());
+    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
+        image = 26;
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
     if (node && !folded)
         addLoopDevices(*node, loop);
     return node;
@@ -916,7 +909,7 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
     TLoop& loops = *m_network.Nodes->Loops;
     if (loop < 0 || loop > INT32_MAX || !loops.Read(static_cast<int32_t>(loop)))
         return false;
-    const std::string caption = loopCaption(false);
+    const std::string caption = loopCaption(static_cast<int32_t>(loop), false);
     addLoopDevices(loopNode, static_cast<int32_t>(loop));
     m_tree.SortBelow(loopNode);
     m_tree.SetCaption(loopNode, caption);
@@ -974,7 +967,8 @@ NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDev
     TSubDevice& subDevices = *m_network.Nodes->Loops->Devices->SubDevices;
     if (!subDevices.Read(subDevice))
         return nullptr;
-    return AddNavigatorNode(parent, MakeItemKey('E', subDevice), zeroPadded(subDevices.GetSubAddress(), 2));
+    return m_tree.AddNode(parent, MakeItemKey('E', subDevice), zeroPadded(subDevices.GetSubAddress(), 2),
+                          subDevices.GetKind() == 5 ? 45 : 44);
 }
 
 NavigatorNode* Navigator::AddModemNode(NavigatorNode* parent, int32_t panel)
@@ -993,7 +987,15 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
     if (!modules.FindByNumber(module))
         return nullptr;
     const std::string caption = zeroPadded(modules.GetIOAddress(), 2) + " - " + modules.GetModuleName();
-    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('H', modules.CurrentRecord()), caption);
+    if (modules.GetModuleType() == 0) {
+        modules.SetModuleType(1);
+        modules.WriteCurrent();
+    }
+    const int32_t moduleType = modules.GetModuleType();
+    const int32_t moduleAddress = modules.GetIOAddress();
+    // A module of a type without a picture of its own shows the first picture.
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', modules.CurrentRecord()), caption,
+                                         std::max(IOModuleImage(moduleType), 0));
     if (!node)
         return nullptr;
     const int32_t record = modules.CurrentRecord();
@@ -1002,20 +1004,21 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
     for (bool found = channels.FindFirst(record); found; found = channels.FindNext(record))
         records.push_back(channels.CurrentRecord());
     for (const int32_t channel : records)
-        AddIOChannelNode(node, channel);
+        AddIOChannelNode(node, channel, moduleType, moduleAddress);
     return node;
 }
 
-NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channel)
+NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channel, int32_t moduleType,
+                                           int32_t moduleAddress)
 {
-    TIOModule& modules = *m_network.Nodes->Modules;
-    TIOChannel& channels = *modules.Channels;
+    TIOChannel& channels = *m_network.Nodes->Modules->Channels;
     if (!channels.Read(channel))
         return nullptr;
-    const auto caption = navigatorChannelCaption(modules.GetModuleType(), modules.GetIOAddress(), channels.GetChannelNumber());
+    const auto caption = navigatorChannelCaption(moduleType, moduleAddress, channels.GetChannelNumber());
     if (!caption)
         return nullptr;
-    return AddNavigatorNode(parent, MakeItemKey('I', channel), *caption);
+    const int32_t image = moduleType == 2 ? 33 : channels.GetDirection() != 0 ? 41 : 40;
+    return m_tree.AddNode(parent, MakeItemKey('I', channel), *caption, image);
 }
 
 NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel)

@@ -25,6 +25,16 @@ namespace corvex {
 
 class TNetwork;
 
+// A copy of live entry n of a cause-and-effect table, read by number (n becomes the table's
+// current record); none when the table is missing or n is not a live entry.
+template <class Table>
+std::optional<typename Table::RecordType> ReadEntryRecord(Table* table, int32_t n)
+{
+    if (!table || !table->Read(n))
+        return std::nullopt;
+    return typename Table::RecordType(*table);
+}
+
 struct NavigatorNode {
     std::string Caption;
     std::string Key;
@@ -172,7 +182,9 @@ public:
     // damaged: the folder is then removed again.
     bool AddPanelIONode(NavigatorNode* parent, int32_t panel);
     // Adds one child with its key and caption and chooses its image from the key's letter and
-    // the records (repairing a panel without protocol letter and a module of type 0).
+    // the record the key names. Panels, loops, sub-addresses, I/O modules and channels are
+    // added by their own operations below, which choose their images from the records they
+    // read (repairing a panel without protocol letter and a module of type 0).
     NavigatorNode* AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption);
     NavigatorNode* AddLoopNode(NavigatorNode* parent, int32_t loop, bool lazy);
     NavigatorNode* AddDeviceNode(NavigatorNode* parent, int32_t device);
@@ -180,7 +192,8 @@ public:
     NavigatorNode* AddModemNode(NavigatorNode* parent, int32_t panel);
     NavigatorNode* AddDialerNode(NavigatorNode* parent, int32_t panel);
     NavigatorNode* AddIOModuleNode(NavigatorNode* parent, int32_t module);
-    NavigatorNode* AddIOChannelNode(NavigatorNode* parent, int32_t channel);
+    // A channel of a module of that type and I/O address.
+    NavigatorNode* AddIOChannelNode(NavigatorNode* parent, int32_t channel, int32_t moduleType, int32_t moduleAddress);
     NavigatorNode* AddRepeaterNode(NavigatorNode* parent, int32_t channel);
 
     // Cause-and-effect entries: under the "J0" folder (areas at the top level), each with its
@@ -203,7 +216,8 @@ public:
 private:
     int32_t chooseImage(const std::string& key);
     int32_t panelImage(char letter, int32_t loops, bool secondType);
-    void repairPanelProtocol();
+    // Reads the panel and gives one without a protocol letter its letter (and loop count).
+    void repairPanelProtocol(int32_t panel);
     // Makes the loop's live device at that address current; false when there is none.
     bool findDevice(int32_t loop, int32_t address);
     void addLoopDevices(NavigatorNode& node, int32_t loop);
@@ -220,8 +234,8 @@ private:
     template <typename Table>
     NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record,
                                     std::initializer_list<char> folders);
-    // The caption of the current loop.
-    std::string loopCaption(bool folded);
+    // The caption of the loop (read with its panel).
+    std::string loopCaption(int32_t loop, bool folded);
     bool lite() const;
     void progress(const std::string& text) const;
     void sortUnlessBulk();
@@ -242,6 +256,14 @@ private:
     bool readEntry(Table& table, int32_t record)
     {
         return (m_entryCurrent && table.CurrentRecord() == record) || table.Read(record);
+    }
+    // ReadEntryRecord, from the buffer when the entry was just read.
+    template <typename Table>
+    std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
+    {
+        if (table && m_entryCurrent && table->CurrentRecord() == record)
+            return typename Table::RecordType(*table);
+        return ReadEntryRecord(table, record);
     }
     // During a rebuild: the cause-and-effect folder, found once.
     NavigatorNode* m_ceFolder = nullptr;
