@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,9 +25,14 @@
 #include "app/project/QrNew.h"
 #include "app/shell/QrMain.h"
 #include "editors/QRSelPro.h"
+#include "editors/QrDevice.h"
+#include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
 #include "model/ProjectKind.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/VSubDev.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
 #include "support/gui/MainWindowFixture.h"
@@ -79,6 +85,25 @@ void ChooseInMenu(QWidget& window, const std::vector<QAction*>& path)
         ASSERT_EQ(menu->activeAction(), path[level]) << path[level]->text().toStdString() << " is not reached by Down";
         QTest::keyClick(menu, level + 1 < path.size() ? Qt::Key_Right : Qt::Key_Return);
     }
+}
+
+// A dialog answered in a step is made the active window, as the window manager makes a
+// window that opens modal: its short cuts and Alt letters work only then.
+void Activate(QWidget& dialog)
+{
+    dialog.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &dialog);
+}
+
+// Tab until `reached` holds for the focus widget of `dialog` (as a user listens along).
+template <typename Reached>
+void TabUntil(QWidget& dialog, Reached reached, const char* what)
+{
+    for (int i = 0; i < 60 && !reached(dialog.focusWidget()); ++i)
+        Press(dialog, Qt::Key_Tab);
+    ASSERT_TRUE(reached(dialog.focusWidget())) << "Tab never reaches " << what << "; the focus is on "
+                                               << Describe(dialog.focusWidget());
 }
 
 class KeyboardWalkTest : public ::testing::Test {
@@ -139,6 +164,7 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
     EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
     EXPECT_EQ(currentKey(window), "A0");
 
+    TNetNode& nodes = *window.GetNetwork().Nodes;
     // Two panels through File > New > New..., each answered in the node type window and the
     // panel window by keys.
     for (int panel = 1; panel <= 2; ++panel) {
@@ -164,8 +190,61 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
         EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
     }
     ASSERT_EQ(window.GetNetwork().CountNodes(), 2);
+    for (int32_t address : {1, 2}) {
+        ASSERT_TRUE(nodes.FindByAddress(address));
+        EXPECT_TRUE(QString::fromStdString(nodes.GetName()).endsWith(QString::number(address)))
+            << "the typed name was not kept: " << nodes.GetName();
+    }
+
+    // Two devices in zone 3 on the first panel's first loop: the tree walked down to the loop,
+    // File > New > New..., the device type chosen in its list, the zone and quantity typed.
+    ASSERT_TRUE(nodes.FindByAddress(1));
+    const int32_t firstPanel = nodes.CurrentRecord();
+    TLoop& loops = *nodes.Loops;
+    ASSERT_TRUE(loops.FindFirst(firstPanel));
+    const int32_t loop = loops.CurrentRecord();
+    walkTreeTo(window, "C" + std::to_string(loop));
+    ModalScript addDevices;
+    addDevices
+        .then<TfrmDevice>([&](TfrmDevice& dialog) {
+            Activate(dialog);
+            auto* list = qobject_cast<QTreeWidget*>(dialog.pgcDevType->currentWidget()->findChild<QTreeWidget*>());
+            ASSERT_NE(list, nullptr);
+            TabUntil(dialog, [&](QWidget* focus) { return focus == list; }, "the device type list");
+            Press(dialog, Qt::Key_Down);
+            EXPECT_FALSE(list->selectedItems().isEmpty()) << "Down chose no device type";
+            TabUntil(dialog, [&](QWidget* focus) { return focus == static_cast<QWidget*>(dialog.speZone); }, "the zone");
+            Press(dialog, Qt::Key_A, Qt::ControlModifier);
+            Type(dialog, QStringLiteral("3"));
+            TabUntil(dialog, [&](QWidget* focus) { return focus == dialog.cmbQty; }, "the quantity");
+            Type(dialog, QStringLiteral("2"));
+            EXPECT_EQ(dialog.cmbQty->currentText(), QStringLiteral("2"));
+            EXPECT_TRUE(dialog.cmdOK->isEnabled()) << dialog.lblOkNeeds->text().toStdString();
+            // Return takes the default button, Add.
+            Press(dialog, Qt::Key_Return);
+        })
+        // The window comes again for the next turn: Escape ends the adding.
+        .then<TfrmDevice>([&](TfrmDevice& dialog) { Press(dialog, Qt::Key_Escape); });
+    Press(window, Qt::Key_F, Qt::AltModifier);
+    ChooseInMenu(window, {window.mnuNew->menuAction(), window.New2});
+    // The window manager gives the main window back its activation as the dialog closes.
+    Activate(window);
+    EXPECT_EQ(addDevices.titles.size(), 2u);
+    EXPECT_EQ(addDevices.unscripted, 0);
+    TDevice& devices = *loops.Devices;
+    int found = 0;
+    for (int32_t address = 1; address <= 126; ++address) {
+        if (!devices.Find(loop, address))
+            continue;
+        ++found;
+        ASSERT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
+        EXPECT_EQ(devices.SubDevices->GetZone(), 3) << "device at " << address;
+    }
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
 
     // Ctrl+S saves; the file opens again with both panels.
     Press(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(bench.unscriptedModals, 0);
 }
