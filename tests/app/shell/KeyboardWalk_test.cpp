@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -23,8 +26,11 @@
 
 #include "app/project/ProgramStart.h"
 #include "app/project/QrNew.h"
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "editors/QRSelPro.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCETotal.h"
 #include "editors/QrDevice.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
@@ -104,6 +110,25 @@ void TabUntil(QWidget& dialog, Reached reached, const char* what)
         Press(dialog, Qt::Key_Tab);
     ASSERT_TRUE(reached(dialog.focusWidget())) << "Tab never reaches " << what << "; the focus is on "
                                                << Describe(dialog.focusWidget());
+}
+
+// A choice among radio buttons: Tab to its group (one stop), then the arrow toward `choice`
+// until it has the focus, and chosen.
+void ChooseRadio(QWidget& dialog, QRadioButton* choice, const char* what)
+{
+    TabUntil(dialog, [&](QWidget* focus) { return focus && focus->parentWidget() == choice->parentWidget()
+                                                  && qobject_cast<QRadioButton*>(focus); }, what);
+    for (int i = 0; i < 10 && dialog.focusWidget() != choice; ++i) {
+        const QPoint from = dialog.focusWidget()->mapTo(&dialog, QPoint(0, 0));
+        const QPoint to = choice->mapTo(&dialog, QPoint(0, 0));
+        Press(dialog, to.y() > from.y() ? Qt::Key_Down : to.y() < from.y() ? Qt::Key_Up
+                      : to.x() > from.x() ? Qt::Key_Right : Qt::Key_Left);
+    }
+    ASSERT_EQ(dialog.focusWidget(), choice) << what << " is not reached by the arrows";
+    // With nothing chosen yet the arrows only move; Space chooses.
+    if (!choice->isChecked())
+        Press(dialog, Qt::Key_Space);
+    EXPECT_TRUE(choice->isChecked()) << what;
 }
 
 class KeyboardWalkTest : public ::testing::Test {
@@ -241,6 +266,65 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
         EXPECT_EQ(devices.SubDevices->GetZone(), 3) << "device at " << address;
     }
     EXPECT_EQ(found, 2);
+    EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
+
+    // One action: the tree walked up to the cause-and-effect folder, File > New > New...
+    // opens the summary, Return on "Action" starts the wizard, whose causes, effects and name
+    // are given by Tab, Space, arrows and typing, and Return takes Next.
+    walkTreeTo(window, "J0");
+    TNetwork& network = window.GetNetwork();
+    const int32_t actionsBefore = network.GetActionCount();
+    ModalScript addAction;
+    addAction
+        .then<TfrmCETotal>([&](TfrmCETotal& summary) {
+            Activate(summary);
+            TabUntil(summary, [&](QWidget* focus) { return focus == summary.lstCE; }, "the list of entry kinds");
+            Press(summary, Qt::Key_Home);
+            ASSERT_NE(summary.lstCE->currentItem(), nullptr);
+            EXPECT_EQ(summary.lstCE->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("!G"));
+            Press(summary, Qt::Key_Return);
+            // Back in the summary once the wizard is done: OK by Tab and Space.
+            Activate(summary);
+            TabUntil(summary, [&](QWidget* focus) { return focus == summary.cmdOK; }, "OK");
+            Press(summary, Qt::Key_Space);
+        })
+        .then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) {
+            Activate(wizard);
+            QWidget* first = wizard.focusWidget();
+            ASSERT_NE(first, nullptr);
+            EXPECT_TRUE(wizard.pgcCEWiz->currentWidget()->isAncestorOf(first)) << Describe(first);
+            // Causes: OR, the first loop input ticked.
+            ChooseRadio(wizard, wizard.radActionOr, "OR / Single");
+            TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.lsvLoopInputs; }, "the loop inputs");
+            Press(wizard, Qt::Key_Home);
+            Press(wizard, Qt::Key_Space);
+            EXPECT_EQ(wizard.lsvLoopInputs->topLevelItem(0)->checkState(0), Qt::Checked);
+            Press(wizard, Qt::Key_Return);
+            ASSERT_EQ(wizard.pgcCEWiz->currentIndex(), 1) << wizard.lblNextNeeds->text().toStdString();
+            // Effects: continuous, the first loop output ticked.
+            ChooseRadio(wizard, wizard.radActionContinuous, "Continuous");
+            TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.lsvLoopOutputs; }, "the loop outputs");
+            Press(wizard, Qt::Key_Home);
+            Press(wizard, Qt::Key_Space);
+            EXPECT_EQ(wizard.lsvLoopOutputs->topLevelItem(0)->checkState(0), Qt::Checked);
+            Press(wizard, Qt::Key_Return);
+            ASSERT_EQ(wizard.pgcCEWiz->currentIndex(), 2) << wizard.lblNextNeeds->text().toStdString();
+            // The name, then Finish.
+            TabUntil(wizard, [&](QWidget* focus) { return wizard.cmbLocation->isAncestorOf(focus) || focus == wizard.cmbLocation; },
+                     "the name");
+            Type(wizard, QStringLiteral("Keys alarm"));
+            Press(wizard, Qt::Key_Return);
+        });
+    Press(window, Qt::Key_F, Qt::AltModifier);
+    ChooseInMenu(window, {window.mnuNew->menuAction(), window.New2});
+    Activate(window);
+    EXPECT_EQ(addAction.titles.size(), 2u);
+    EXPECT_EQ(addAction.unscripted, 0);
+    EXPECT_EQ(network.GetActionCount(), actionsBefore + 1);
+    const int32_t action = window.CauseAndEffect().ActionWizard().RecordNumber();
+    const NavigatorNode* entry = window.Tree().FindByKey("G" + std::to_string(action));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Caption, "Keys alarm");
     EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
 
     // Ctrl+S saves; the file opens again with both panels.
