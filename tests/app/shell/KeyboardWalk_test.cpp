@@ -18,7 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -31,6 +34,8 @@
 #include "editors/QRSelPro.h"
 #include "causeeffect/QrCEAction.h"
 #include "causeeffect/QrCETotal.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/QrPC.h"
 #include "editors/QrDevice.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
@@ -41,6 +46,8 @@
 #include "model/VSubDev.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
+#include "reports/QrPrint.h"
+#include "support/ReadBackSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "tools/panelsim/PipePort.h"
@@ -80,15 +87,19 @@ void Type(QWidget& window, const QString& text)
 }
 
 // In the open menu, Down until `item` is the active one (as a user reads down the menu), then
-// Return; a submenu on the way is opened with Right.
+// Return; a submenu on the way is opened with Right. A null item: the one the menu opens on.
 void ChooseInMenu(QWidget& window, const std::vector<QAction*>& path)
 {
     for (std::size_t level = 0; level < path.size(); ++level) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "no menu is open";
-        for (int i = 0; i < 40 && menu->activeAction() != path[level]; ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        ASSERT_EQ(menu->activeAction(), path[level]) << path[level]->text().toStdString() << " is not reached by Down";
+        if (!path[level]) {
+            ASSERT_NE(menu->activeAction(), nullptr) << "the menu opened on no item";
+        } else {
+            for (int i = 0; i < 40 && menu->activeAction() != path[level]; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            ASSERT_EQ(menu->activeAction(), path[level]) << path[level]->text().toStdString() << " is not reached by Down";
+        }
         QTest::keyClick(menu, level + 1 < path.size() ? Qt::Key_Right : Qt::Key_Return);
     }
 }
@@ -298,15 +309,22 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
             TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.lsvLoopInputs; }, "the loop inputs");
             Press(wizard, Qt::Key_Home);
             Press(wizard, Qt::Key_Space);
+            ASSERT_GT(wizard.lsvLoopInputs->topLevelItemCount(), 0);
             EXPECT_EQ(wizard.lsvLoopInputs->topLevelItem(0)->checkState(0), Qt::Checked);
             Press(wizard, Qt::Key_Return);
             ASSERT_EQ(wizard.pgcCEWiz->currentIndex(), 1) << wizard.lblNextNeeds->text().toStdString();
-            // Effects: continuous, the first loop output ticked.
+            // Effects: continuous, the first of the panel's own outputs ticked (the detectors
+            // added have no output): its page is chosen on the tab bar with the arrows.
             ChooseRadio(wizard, wizard.radActionContinuous, "Continuous");
-            TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.lsvLoopOutputs; }, "the loop outputs");
+            TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.pgcActionOutputs; }, "the outputs' tab bar");
+            for (int i = 0; i < 6 && !wizard.lsvLocalIOOutputs->isVisible(); ++i)
+                Press(wizard, Qt::Key_Right);
+            ASSERT_TRUE(wizard.lsvLocalIOOutputs->isVisible()) << "the panel outputs' page is not reached by Right";
+            TabUntil(wizard, [&](QWidget* focus) { return focus == wizard.lsvLocalIOOutputs; }, "the panel outputs");
             Press(wizard, Qt::Key_Home);
             Press(wizard, Qt::Key_Space);
-            EXPECT_EQ(wizard.lsvLoopOutputs->topLevelItem(0)->checkState(0), Qt::Checked);
+            ASSERT_GT(wizard.lsvLocalIOOutputs->topLevelItemCount(), 0);
+            EXPECT_EQ(wizard.lsvLocalIOOutputs->topLevelItem(0)->checkState(0), Qt::Checked);
             Press(wizard, Qt::Key_Return);
             ASSERT_EQ(wizard.pgcCEWiz->currentIndex(), 2) << wizard.lblNextNeeds->text().toStdString();
             // The name, then Finish.
@@ -330,5 +348,74 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
     // Ctrl+S saves; the file opens again with both panels.
     Press(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_EQ(bench.unscriptedModals, 0);
+
+    // File > Close Current Project, then File > Reopen... and its first file: the project
+    // comes back with what the keys made.
+    Press(window, Qt::Key_F, Qt::AltModifier);
+    ChooseInMenu(window, {window.mnuClose});
+    ASSERT_FALSE(window.Project().IsOpen());
+    ASSERT_NE(KeyTarget(window), nullptr) << "no control has the focus once the project is closed";
+    Press(window, Qt::Key_F, Qt::AltModifier);
+    ChooseInMenu(window, {window.mnuReopen->menuAction(), nullptr});
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_EQ(window.Project().CurrentProjectPath(), file);
+    TNetwork& reopened = window.GetNetwork();
+    EXPECT_EQ(reopened.CountNodes(), 2);
+    EXPECT_EQ(reopened.GetActionCount(), actionsBefore + 1);
+    ASSERT_TRUE(reopened.Nodes->FindByAddress(1));
+    ASSERT_TRUE(reopened.Nodes->Loops->FindFirst(reopened.Nodes->CurrentRecord()));
+    int kept = 0;
+    for (int32_t address = 1; address <= 126; ++address)
+        kept += reopened.Nodes->Loops->Devices->Find(reopened.Nodes->Loops->CurrentRecord(), address) ? 1 : 0;
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
+
+    // File > P.C. Connect...: the connection window scans the two simulated panels; its list
+    // has the focus for the arrows, and Escape closes it.
+    panels.Network.CableAddress = 1;
+    panels.Network.Panels = {ConfiguredSimPanel(1), ConfiguredSimPanel(2)};
+    window.Connection().frmPC->SetPort(&port);
+    int scanned = -1;
+    ModalScript connect;
+    connect.then<TfrmPC>([&](TfrmPC& pc) {
+        Activate(pc);
+        scanned = pc.lsvTransfere->topLevelItemCount();
+        QWidget* focus = pc.focusWidget();
+        EXPECT_TRUE(focus && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus) << Describe(focus);
+        TabUntil(pc, [&](QWidget* now) { return now == pc.lsvTransfere; }, "the panel list");
+        Press(pc, Qt::Key_Home);
+        EXPECT_NE(pc.lsvTransfere->currentItem(), nullptr);
+        Press(pc, Qt::Key_Escape);
+    });
+    Press(window, Qt::Key_F, Qt::AltModifier);
+    ChooseInMenu(window, {window.mnuPCConnect});
+    Activate(window);
+    EXPECT_EQ(connect.titles, (std::vector<QString>{QStringLiteral("Communications")}));
+    EXPECT_EQ(connect.unscripted, 0);
+    EXPECT_GE(scanned, 2);
+    EXPECT_TRUE(window.Connection().frmPC->isHidden());
+    EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
+
+    // The report of the first panel by Ctrl+P on it: the report has the focus and its caret
+    // moves with the arrows; Escape closes it.
+    walkTreeTo(window, "B" + std::to_string(firstPanel));
+    QString reportText;
+    ModalScript report;
+    report.then<TfrmPrint>([&](TfrmPrint& print) {
+        Activate(print);
+        EXPECT_EQ(print.focusWidget(), print.WebBrowser) << Describe(print.focusWidget());
+        reportText = print.WebBrowser->toPlainText();
+        const int before = print.WebBrowser->textCursor().position();
+        Press(print, Qt::Key_Down);
+        EXPECT_GT(print.WebBrowser->textCursor().position(), before) << "Down does not move the caret";
+        Press(print, Qt::Key_Escape);
+    });
+    Press(window, Qt::Key_P, Qt::ControlModifier);
+    Activate(window);
+    EXPECT_EQ(report.unscripted, 0);
+    ASSERT_EQ(report.titles.size(), 1u);
+    ASSERT_TRUE(reopened.Nodes->FindByAddress(1));
+    EXPECT_TRUE(reportText.contains(QString::fromStdString(reopened.Nodes->GetName()))) << reportText.left(400).toStdString();
     EXPECT_EQ(bench.unscriptedModals, 0);
 }
