@@ -501,7 +501,7 @@ void MainProjectView::projectShown(bool newProject)
     w.cmdDialUp->setEnabled(!w.m_lite);
     w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
     // The keyboard starts in the navigator, on the site: the tree was off while no project
-    // was open, so the window had no control with the focus and the first key went nowhere.
+    // was open, and the focus it lost had gone on to the content list.
     if (w.TreeView->isEnabled())
         w.TreeView->setFocus();
     w.m_units->notes->txtnotes->setEnabled(true);

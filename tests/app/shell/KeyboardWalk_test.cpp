@@ -152,7 +152,7 @@ protected:
         return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
     }
 
-    // Down (or Up) in the tree until the item of `key` is current, opening nodes with Right.
+    // Down in the tree until the item of `key` is current, opening each closed node with Right.
     static void walkTreeTo(TfrmMain& window, const std::string& key)
     {
         ASSERT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
@@ -174,7 +174,7 @@ protected:
 
 } // namespace
 
-TEST_F(KeyboardWalkTest, FromTheStartPageToASavedTwoPanelProject)
+TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTheReport)
 {
     TfrmMain& window = bench.window();
     const std::string file = bench.projectPath("Keys.qsv");
