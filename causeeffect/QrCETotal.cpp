@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -163,6 +164,12 @@ void TfrmCETotal::buildUi()
     connect(cmdDelete, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdDeleteClick", [this] { cmdDeleteClick(); }));
     connect(cmdCopy, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdCopyClick", [this] { cmdCopyClick(); }));
     connect(lstCE, &QListWidget::itemDoubleClicked, this, Guarded("TfrmCETotal::lstCEDblClick", [this] { lstCEDblClick(); }));
+    // Return on a kind of entry starts it as its double click does: the keyboard's way in
+    // (Return alone would go on to OK and close the window).
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* start = new QShortcut(QKeySequence(key), lstCE, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(start, &QShortcut::activated, this, Guarded("TfrmCETotal::lstCEDblClick", [this] { lstCEDblClick(); }));
+    }
     for (QCheckBox* box : {chkUsed_Loop, chkUsed_Local, chkUsed_IOm, chkNotUsed_Loop, chkNotUsed_Local, chkNotUsed_IOm})
         connect(box, &QCheckBox::toggled, this, Guarded("TfrmCETotal::chkUsed_LoopClick", [this] { chkUsed_LoopClick(); }));
     for (QPushButton* button : {cmdUsedRefresh, cmdNotUsedRefresh})

@@ -348,6 +348,8 @@ QWidget* TfrmNode::buildPanelDataPage()
     constexpr int MaxPageHeight = 560;
     auto* scroll = new QScrollArea(tabPanelData);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only a frame: Tab goes from the tab bar straight to the page's first control.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

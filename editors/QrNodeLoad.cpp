@@ -598,6 +598,10 @@ void TfrmNode::FormShow()
         fillList(cmbDefVolume, NodeVolumeChoices());
         selectItem(cmbDefVolume, volume);
     }
+    // The window opens on the panel's name, the first control of its first page: the page's
+    // scrolling frame is no stop of its own, and a typed letter lands in the name.
+    if (pgcPanelSettings->currentWidget() == tabPanelData && txtPanelName->isEnabled())
+        txtPanelName->setFocus();
 }
 
 void TfrmNode::ArrangePanelDataTab()

@@ -286,7 +286,12 @@ void TfrmNew::FormShow()
         radBlankConfig->setChecked(true);
     setWindowTitle(QStringLiteral("Velmora Electronics Ltd"));
     FormActivate();
-    setFocus();
+    // The focus on the offered choice, so the first key acts on it (the dialog itself takes
+    // no key and a reader says nothing of it).
+    if (radOpenExisitingZarnov->isChecked())
+        radOpenExisitingZarnov->setFocus();
+    else
+        radBlankConfig->setFocus();
 }
 
 void TfrmNew::FormActivate()

@@ -500,6 +500,10 @@ void MainProjectView::projectShown(bool newProject)
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
     w.cmdDialUp->setEnabled(!w.m_lite);
     w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
+    // The keyboard starts in the navigator, on the site: the tree was off while no project
+    // was open, and the focus it lost had gone on to the content list.
+    if (w.TreeView->isEnabled())
+        w.TreeView->setFocus();
     w.m_units->notes->txtnotes->setEnabled(true);
     if (w.frmTask)
         w.frmTask->ShowSections(true, true, true, true, true);
