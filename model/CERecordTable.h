@@ -604,4 +604,15 @@ bool DeleteCEEntry(Table& table, int32_t& counter, int32_t n)
     return true;
 }
 
+// The stored name of live entry n of a cause-and-effect table, empty when the table is missing
+// or n is not a live entry; no cursor moves.
+template <class Table>
+std::string StoredEntryName(const Table* table, int32_t n)
+{
+    if (!table)
+        return std::string();
+    const auto entry = table->at(n);
+    return entry ? entry->GetName() : std::string();
+}
+
 } // namespace corvex

@@ -280,6 +280,15 @@ bool TNetNode::Touch()
     return WriteCurrent();
 }
 
+bool TNetNode::Touch(int32_t n)
+{
+    std::optional<NodeRecord> record = at(n);
+    if (!record)
+        return false;
+    record->Edit().setTime(NodeField::Modified, nowDayCount());
+    return Write(n, *record);
+}
+
 bool TNetNode::MarkDeleted()
 {
     m_buffer.setByte(NodeField::Deleted, 1);
@@ -325,6 +334,12 @@ bool TNetNode::IsVireoPanel()
         m_buffer.setDouble(NodeField::VireoMarker, marker);
     }
     return marker == 0.1;
+}
+
+bool NodeView::IsVireoPanel() const
+{
+    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
+    return marker == 1.0 || marker == 0.1;
 }
 
 void TNetNode::MarkVireoPanel()

@@ -64,6 +64,8 @@ public:
     bool IsDeleted() const;
     double GetModified() const;
     bool GetBatteryStale() const;
+    // Whether the record carries the second panel type's marker (either stored form).
+    bool IsVireoPanel() const;
 
 private:
     const RecordBuffer* m_bytes;
@@ -102,6 +104,9 @@ public:
         m_buffer = buffer;
     }
     bool Touch();
+    // Stamps panel record n's modified time and writes it, the cursor not moved (its copy
+    // follows when n is the current record). False when n is not a live panel or on a file error.
+    bool Touch(int32_t n);
     bool MarkDeleted();
     bool FindByAddress(int32_t address);
     int32_t NumberOfAddress(int32_t address);
