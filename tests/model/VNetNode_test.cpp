@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ItemOwners.h"
 #include "model/LoopRules.h"
 #include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
@@ -580,4 +581,57 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(nodes.MarkDeleted());
     EXPECT_FALSE(nodes.at(second));
     EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{first}));
+}
+
+// The records an item stands under, for every kind of the panel family, by number alone.
+TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
+{
+    ASSERT_TRUE(create());
+    addPanel("North", "H", 1, 1);
+    const int32_t panel = addPanel("South", "H", 2, 2);
+    const int32_t loop = loopOf(panel, 1);
+    ASSERT_TRUE(nodes.AddDevice(panel, loop, 9, 5, 3, "Hall"));
+    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.AddIOModule(panel, "Module", false, 1, 1));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t channel = nodes.Modules->Channels->OfModule(module).at(2);
+    const int32_t point = nodes.Loops->Devices->SubDevices->IndexOf(device, 1);
+    const int32_t lio = nodes.LocalIO->OfNode(panel).at(0);
+    const int32_t firstSub = nodes.Loops->Devices->at(device)->GetFirstSubDevice();
+    // Every cursor somewhere else: the answer must not come from them.
+    ASSERT_TRUE(nodes.Read(0));
+    ASSERT_TRUE(nodes.Loops->Read(loopOf(0, 0)));
+
+    struct Case {
+        char letter;
+        int32_t n;
+        ItemOwners want;
+    } const cases[] = {
+        {'B', panel, {.Panel = panel}},
+        {'o', panel, {.Panel = panel}},
+        {'q', panel, {.Panel = panel}},
+        {'C', loop, {.Panel = panel, .Loop = loop}},
+        {'D', device, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = firstSub}},
+        {'E', point, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = point}},
+        {'H', module, {.Panel = panel, .Module = module}},
+        {'I', channel, {.Panel = panel, .Module = module, .Channel = channel}},
+        {'p', lio, {.Panel = panel, .LocalIO = lio}},
+    };
+    const auto fields = [](const ItemOwners& o) {
+        return std::vector<int32_t>{o.Panel, o.Loop, o.Device, o.SubDevice, o.Module, o.Channel, o.LocalIO};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        const std::optional<ItemOwners> owners = OwnersOfItem(nodes, c.letter, c.n);
+        ASSERT_TRUE(owners);
+        EXPECT_EQ(fields(*owners), fields(c.want));
+    }
+    EXPECT_EQ(nodes.CurrentRecord(), 0);
+    EXPECT_FALSE(OwnersOfItem(nodes, 'G', 0)) << "not of the panel family";
+    EXPECT_FALSE(OwnersOfItem(nodes, 'D', 999));
+    EXPECT_FALSE(OwnersOfItem(nodes, 'C', -1));
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.MarkDeleted());
+    EXPECT_FALSE(OwnersOfItem(nodes, 'E', point)) << "its panel is deleted";
 }
