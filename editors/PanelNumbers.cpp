@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "model/NodeFields.h"
 #include "model/VModeCh.h"
@@ -12,14 +13,14 @@ namespace corvex {
 
 namespace {
 
-std::vector<int32_t> liveAddresses(TNetNode& nodes)
+std::vector<int32_t> liveAddresses(const TNetNode& nodes)
 {
     std::vector<int32_t> addresses;
-    if (nodes.IsOpen() && nodes.First()) {
-        do
-            addresses.push_back(nodes.GetNetworkAddress());
-        while (nodes.Next(nodes.CurrentRecord()));
-    }
+    if (!nodes.IsOpen())
+        return addresses;
+    for (const int32_t n : nodes.LivePanels())
+        if (const std::optional<NodeRecord> panel = nodes.at(n))
+            addresses.push_back(panel->GetNetworkAddress());
     return addresses;
 }
 
@@ -30,13 +31,12 @@ bool isLoopPanel(char protocol)
 
 } // namespace
 
-std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
+std::vector<std::string> FreePanelNumbers(const TNetNode& nodes)
 {
     std::array<bool, 65> used{};
     for (int32_t address : liveAddresses(nodes))
         if (address >= 1 && address <= 64)
             used[static_cast<std::size_t>(address)] = true;
-    nodes.Read(currentNode);
     std::vector<std::string> free;
     for (int32_t a = 1; a <= 64; ++a)
         if (!used[static_cast<std::size_t>(a)])
@@ -44,7 +44,7 @@ std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode)
     return free;
 }
 
-std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes)
+std::vector<int32_t> SortedPanelNumbers(const TNetNode& nodes)
 {
     std::vector<int32_t> addresses = liveAddresses(nodes);
     std::sort(addresses.begin(), addresses.end());
@@ -53,46 +53,49 @@ std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes)
 
 void RenumberNetworkLoops(TNetNode& nodes)
 {
-    const int32_t remembered = nodes.CurrentRecord();
     struct Panel {
         int32_t record;
         bool offset;
         bool loopPanel;
     };
     std::map<int32_t, Panel> byAddress;
-    if (nodes.IsOpen() && nodes.First()) {
-        do {
-            const int32_t address = nodes.GetNetworkAddress();
+    if (nodes.IsOpen()) {
+        for (const int32_t n : nodes.LivePanels()) {
+            const std::optional<NodeRecord> panel = nodes.at(n);
+            if (!panel)
+                continue;
+            const int32_t address = panel->GetNetworkAddress();
             if (address < 1 || address > 64 || byAddress.count(address))
                 continue;
-            const bool loopPanel = isLoopPanel(nodes.GetProtocol());
-            const bool offset = !loopPanel || nodes.Buffer().getByte(NodeField::LoopsOffset) != 0;
-            byAddress[address] = {nodes.CurrentRecord(), offset, loopPanel};
-        } while (nodes.Next(nodes.CurrentRecord()));
+            const bool loopPanel = isLoopPanel(panel->GetProtocol());
+            const bool offset = !loopPanel || panel->Bytes().getByte(NodeField::LoopsOffset) != 0;
+            byAddress[address] = {n, offset, loopPanel};
+        }
     }
     auto firstLoopPanel = std::find_if(byAddress.begin(), byAddress.end(), [](const auto& p) { return p.second.loopPanel; });
     if (firstLoopPanel != byAddress.end()) {
         Panel& lowest = firstLoopPanel->second;
-        if (nodes.Read(lowest.record) && nodes.Buffer().getByte(NodeField::LoopsOffset) != 0) {
-            nodes.Buffer().setByte(NodeField::LoopsOffset, 0);
-            nodes.WriteCurrent();
+        std::optional<NodeRecord> panel = nodes.at(lowest.record);
+        if (panel && panel->Bytes().getByte(NodeField::LoopsOffset) != 0) {
+            panel->Edit().setByte(NodeField::LoopsOffset, 0);
+            nodes.Write(lowest.record, *panel);
         }
         lowest.offset = false;
     }
     int32_t running = 0;
     int32_t previousCount = 0;
-    for (const auto& [address, panel] : byAddress) {
-        if (!nodes.Read(panel.record))
+    for (const auto& [address, entry] : byAddress) {
+        std::optional<NodeRecord> panel = nodes.at(entry.record);
+        if (!panel)
             continue;
-        const int32_t first = panel.offset ? running + previousCount : 0;
+        const int32_t first = entry.offset ? running + previousCount : 0;
         running = first;
-        if (nodes.Buffer().getInt16(NodeField::FirstLoopNumber) != first) {
-            nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(first));
-            nodes.WriteCurrent();
+        if (panel->Bytes().getInt16(NodeField::FirstLoopNumber) != first) {
+            panel->Edit().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(first));
+            nodes.Write(entry.record, *panel);
         }
-        previousCount = std::max<int32_t>(0, nodes.GetLoopCount());
+        previousCount = std::max<int32_t>(0, panel->GetLoopCount());
     }
-    nodes.Read(remembered);
 }
 
 int32_t MoveSensorRanges(TCEMode& modes, int32_t oldAddress, int32_t newAddress)

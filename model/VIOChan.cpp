@@ -320,9 +320,9 @@ std::string IOChannelView::GetChannelName() const
     return Bytes().getString(IOChanField::Name, IOChanField::NameCapacity);
 }
 
-void TIOChannel::SetChannelName(const std::string& v)
+void TIOChannel::SetChannelName(RecordBuffer& bytes, const std::string& v)
 {
-    m_buffer.setString(IOChanField::Name, IOChanField::NameCapacity, v);
+    bytes.setString(IOChanField::Name, IOChanField::NameCapacity, v);
 }
 
 int16_t IOChannelView::GetChannelNumber() const

@@ -86,7 +86,9 @@ public:
 
     // Setters of the current record (its fields are read through IOChannelView).
     void SetZone(int16_t v);
-    void SetChannelName(const std::string& v);
+    void SetChannelName(const std::string& v) { SetChannelName(m_buffer, v); }
+    // The same field of a staged record value's bytes (value.Edit()).
+    static void SetChannelName(RecordBuffer& bytes, const std::string& v);
     void SetMimicAddress(float v) { SetSecondStageDelay(v); }
     void SetMimicLedMode(int16_t v);
     void SetRepeaterFitted(uint8_t v);

@@ -153,9 +153,9 @@ std::string LocalIOView::GetLioText() const
     return Bytes().getString(LIOField::Text, LIOField::TextCapacity);
 }
 
-void TLocalIO::SetLioText(const std::string& v)
+void TLocalIO::SetLioText(RecordBuffer& bytes, const std::string& v)
 {
-    m_buffer.setString(LIOField::Text, LIOField::TextCapacity, v);
+    bytes.setString(LIOField::Text, LIOField::TextCapacity, v);
 }
 
 int16_t LocalIOView::GetLioChannelType() const

@@ -66,7 +66,9 @@ public:
 
     // Setters of the current record (its fields are read through LocalIOView).
     void SetLioZone(int16_t v);
-    void SetLioText(const std::string& v);
+    void SetLioText(const std::string& v) { SetLioText(m_buffer, v); }
+    // The same field of a staged record value's bytes (value.Edit()).
+    static void SetLioText(RecordBuffer& bytes, const std::string& v);
     void SetOutputMode(int16_t v);
 };
 

@@ -622,9 +622,9 @@ std::string NodeView::GetLocationText() const
     return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);
 }
 
-void TNetNode::SetLocationText(const std::string& v)
+void TNetNode::SetLocationText(RecordBuffer& bytes, const std::string& v)
 {
-    m_buffer.setString(NodeField::LocationText, NodeField::TextCapacity, v);
+    bytes.setString(NodeField::LocationText, NodeField::TextCapacity, v);
 }
 
 int16_t NodeView::GetNetworkAddress() const

@@ -175,7 +175,9 @@ public:
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.
     void SetName(const std::string& v);
-    void SetLocationText(const std::string& v);
+    void SetLocationText(const std::string& v) { SetLocationText(m_buffer, v); }
+    // The same field of a staged record value's bytes (value.Edit()).
+    static void SetLocationText(RecordBuffer& bytes, const std::string& v);
     void SetNetworkAddress(int16_t v);
     void SetDefaultVolume(int16_t v);
     void SetLoopCountField(int16_t v);

@@ -58,9 +58,9 @@ std::string SubDeviceView::GetLocationText() const
 {
     return m_bytes->getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
 }
-void TSubDevice::SetLocationText(const std::string& v)
+void TSubDevice::SetLocationText(RecordBuffer& bytes, const std::string& v)
 {
-    m_buffer.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
+    bytes.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
 }
 int16_t SubDeviceView::GetKind() const { return m_bytes->getInt16(SubDevF::Kind); }
 void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }

@@ -117,7 +117,9 @@ public:
     // Setters of the current record (its fields are read through SubDeviceView; every other
     // field through Buffer() and SubDevField).
     void SetZone(int16_t v);
-    void SetLocationText(const std::string& v);
+    void SetLocationText(const std::string& v) { SetLocationText(m_buffer, v); }
+    // The same field of a staged record value's bytes (value.Edit()).
+    static void SetLocationText(RecordBuffer& bytes, const std::string& v);
     void SetKind(int16_t v);
 
     // Number of consecutive records from `first` that belong to the device as its

@@ -67,12 +67,12 @@ void EditCommands::createPanelSettingsWindow()
     m_frmNode->SetHost(m_nodeHost.get());
 }
 
-std::vector<std::string> EditCommands::FreePanelNumbers(int32_t currentNode)
+std::vector<std::string> EditCommands::FreePanelNumbers(int32_t)
 {
     TNetwork* network = m_window.EditNetwork();
     if (!network || !network->Nodes)
         return {};
-    return corvex::FreePanelNumbers(*network->Nodes, currentNode);
+    return corvex::FreePanelNumbers(*network->Nodes);
 }
 
 void EditCommands::RenumberNetworkLoops()

@@ -232,7 +232,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
         return false;
     }
     TNetNode& nodes = *m_network.Nodes;
-    const std::vector<std::string> free = FreePanelNumbers(nodes, nodes.CurrentRecord());
+    const std::vector<std::string> free = FreePanelNumbers(nodes);
     if (free.empty()) {
         m_host.showMessage(MessageKind::Information,
                            "Unable to add Panel. The maximum number of panels are already in use");

@@ -66,17 +66,13 @@ template <class Table>
 bool renameEntry(Table& table, int32_t record, const std::string& text,
                  const std::function<int32_t(const std::string&, int32_t)>& findOther)
 {
-    const int32_t remembered = table.CurrentRecord();
     const std::string name =
         UniqueEntryName(text, [&](const std::string& candidate) { return findOther(candidate, record) >= 0; });
-    bool written = false;
-    if (table.Read(record)) {
-        table.SetName(name);
-        written = table.WriteCurrent();
-    }
-    if (remembered >= 0)
-        table.Read(remembered);
-    return written;
+    auto entry = table.at(record);
+    if (!entry)
+        return false;
+    entry->SetName(name);
+    return table.Write(record, *entry);
 }
 
 } // namespace
@@ -508,52 +504,34 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
     TNetNode& nodes = *site.Nodes;
     TSubDevice& subDevices = *nodes.Loops->Devices->SubDevices;
     bool rebuild = false;
-    auto restoring = [](auto& table, auto&& write) {
-        const int32_t remembered = table.CurrentRecord();
-        write();
-        if (remembered >= 0)
-            table.Read(remembered);
+    // The record is read by number, its text set in the copy and the copy written whole.
+    auto retext = [](auto& table, int32_t n, auto setText) {
+        if (auto value = table.at(n)) {
+            setText(value->Edit());
+            table.Write(n, *value);
+        }
     };
     if (record >= 0) {
         const NotesTarget target = NotesTargetOf(ItemKeyLetter(targetKey));
         switch (target) {
         case NotesTarget::PanelText:
-            restoring(nodes, [&] {
-                if (nodes.Read(record)) {
-                    nodes.SetLocationText(text);
-                    nodes.WriteCurrent();
-                }
-            });
+            retext(nodes, record, [&](RecordBuffer& bytes) { TNetNode::SetLocationText(bytes, text); });
             break;
         case NotesTarget::DeviceText:
         case NotesTarget::SubDeviceText:
-            restoring(subDevices, [&] {
-                if (target == NotesTarget::DeviceText ? subDevices.Find(record, 0) : subDevices.Read(record)) {
-                    subDevices.SetLocationText(text);
-                    subDevices.WriteCurrent();
-                }
-            });
+            retext(subDevices, target == NotesTarget::DeviceText ? subDevices.IndexOf(record, 0) : record,
+                   [&](RecordBuffer& bytes) { TSubDevice::SetLocationText(bytes, text); });
             break;
         case NotesTarget::ChannelText:
             if (nodes.Modules && nodes.Modules->Channels) {
                 TIOChannel& channels = *nodes.Modules->Channels;
-                restoring(channels, [&] {
-                    if (channels.Read(record)) {
-                        channels.SetChannelName(text);
-                        channels.WriteCurrent();
-                    }
-                });
+                retext(channels, record, [&](RecordBuffer& bytes) { TIOChannel::SetChannelName(bytes, text); });
             }
             break;
         case NotesTarget::PanelIOText:
             if (nodes.LocalIO) {
                 TLocalIO& points = *nodes.LocalIO;
-                restoring(points, [&] {
-                    if (points.Read(record)) {
-                        points.SetLioText(text);
-                        points.WriteCurrent();
-                    }
-                });
+                retext(points, record, [&](RecordBuffer& bytes) { TLocalIO::SetLioText(bytes, text); });
             }
             break;
         case NotesTarget::ActionName:

@@ -419,15 +419,18 @@ bool ProjectFiles::carriesExtinguishantModule()
     TNetNode* nodes = m_network.Nodes.get();
     if (!nodes || !nodes->IsOpen() || !nodes->Modules)
         return false;
-    const int32_t remembered = nodes->CurrentRecord();
-    bool found = false;
-    for (bool more = nodes->First(); more && !found; more = nodes->Next(nodes->CurrentRecord())) {
-        TIOModule& modules = *nodes->Modules;
-        found = modules.Find(nodes->CurrentRecord(), ExtinguishantIOAddress) && !modules.IsDeleted() &&
-                modules.GetModuleType() == ExtinguishantModuleType;
-    }
-    nodes->Read(remembered);
-    return found;
+    const TIOModule& modules = *nodes->Modules;
+    for (const int32_t panel : nodes->LivePanels())
+        for (const int32_t n : modules.OfNode(panel)) {
+            // The panel's first live module at that address decides, as a find by address does.
+            const std::optional<IOModuleRecord> module = modules.at(n);
+            if (!module || module->GetIOAddress() != ExtinguishantIOAddress)
+                continue;
+            if (module->GetModuleType() == ExtinguishantModuleType)
+                return true;
+            break;
+        }
+    return false;
 }
 
 void ProjectFiles::handleOpenResult(const std::string& fileName, int32_t result, bool upgraded)

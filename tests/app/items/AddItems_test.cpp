@@ -192,13 +192,14 @@ TEST_F(AddItemsTest, PanelNumbersAndPaletteKeys)
     AddPanel(network, "Four", "U", 2, 4);
     rebuild();
 
-    const std::vector<std::string> free = FreePanelNumbers(*network.Nodes, 0);
+    const int32_t cursor = network.Nodes->CurrentRecord();
+    const std::vector<std::string> free = FreePanelNumbers(*network.Nodes);
     ASSERT_EQ(free.size(), 61u);
     EXPECT_EQ(free.front(), "3");
     EXPECT_EQ(free[1], "5");
     EXPECT_EQ(free.back(), "64");
-    EXPECT_EQ(network.Nodes->CurrentRecord(), 0);
     EXPECT_EQ(SortedPanelNumbers(*network.Nodes), (std::vector<int32_t>{1, 2, 4}));
+    EXPECT_EQ(network.Nodes->CurrentRecord(), cursor) << "the panels are read by number";
 
     struct Case {
         const char* key;
@@ -253,7 +254,7 @@ TEST_F(AddItemsTest, SixtyFourPanelsRefuseAnotherAndChangeNothing)
     EXPECT_FALSE(adder.AddPanel("!BL", false, false));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Unable to add Panel. The maximum number of panels are already in use"}));
     EXPECT_EQ(model(), before);
-    EXPECT_TRUE(FreePanelNumbers(*network.Nodes, 0).empty());
+    EXPECT_TRUE(FreePanelNumbers(*network.Nodes).empty());
 }
 
 TEST_F(AddItemsTest, IOModuleLimitsFromThePalette)
