@@ -124,13 +124,14 @@ GroupNumberChoice GroupNumberChoices(const std::vector<int32_t>& numbersInUse, i
     return choice;
 }
 
-std::vector<int32_t> GroupNumbersInUse(TGroup& groups)
+std::vector<int32_t> GroupNumbersInUse(const TGroup& groups)
 {
     std::vector<int32_t> numbers;
     if (!groups.IsOpen())
         return numbers;
-    for (bool live = groups.First(); live; live = groups.Next(groups.CurrentRecord()))
-        numbers.push_back(groups.GetGroupNumber());
+    for (const int32_t n : groups.LiveEntries())
+        if (const auto group = groups.at(n))
+            numbers.push_back(group->GetGroupNumber());
     return numbers;
 }
 

@@ -38,7 +38,7 @@ struct GroupNumberChoice {
 };
 GroupNumberChoice GroupNumberChoices(const std::vector<int32_t>& numbersInUse, int32_t number);
 // The numbers the live groups carry. Moves the group cursor.
-std::vector<int32_t> GroupNumbersInUse(TGroup& groups);
+std::vector<int32_t> GroupNumbersInUse(const TGroup& groups);
 // The group lists of actions and areas: key the group record; number, name, operator ("AND",
 // "OR", "Coincidence", "NOT"). Moves the group cursor.
 std::vector<CEListRow> GroupRows(TGroup& groups);

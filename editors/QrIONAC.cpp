@@ -12,6 +12,8 @@
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -169,10 +171,9 @@ void TfrmNAC::lstNACClick()
     TIOModule* modules = m_network && m_network->Nodes ? m_network->Nodes->Modules.get() : nullptr;
     if (!modules || m_panel < 0)
         return;
-    const int32_t remembered = modules->CurrentRecord();
-    for (bool more = modules->FindFirst(m_panel); more; more = modules->FindNext(m_panel))
-        RemoveAvailableAddress(modules->GetIOAddress(), moduleType);
-    modules->FindByNumber(remembered);
+    for (const int32_t n : modules->OfNode(m_panel))
+        if (const std::optional<IOModuleRecord> module = modules->at(n))
+            RemoveAvailableAddress(module->GetIOAddress(), moduleType);
 }
 
 void TfrmNAC::cmdOKClick()

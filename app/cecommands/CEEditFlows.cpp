@@ -177,9 +177,9 @@ CECommands::CEEditEntry CECommands::groupEditEntry()
         wizard.LoadGroup(record);
         wizard.SetNameList(network().RecentTexts);
     };
-    // After the project totals: the group table stands on the group again.
-    entry.BeforeShow = [this, &wizard](int32_t) {
-        wizard.FillGroupNumbers(network(), network().Groups->GetGroupNumber());
+    entry.BeforeShow = [this, &wizard](int32_t record) {
+        if (const auto group = network().Groups->at(record))
+            wizard.FillGroupNumbers(network(), group->GetGroupNumber());
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddGroupNode(record); };
     entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Groups.get(), record); };
