@@ -136,9 +136,9 @@ void copySubRecords(TDevice& devices, int32_t from, int32_t to)
 
 bool recompute(TNetNode& nodes, TLoopRules& rules, int32_t panel, int32_t loop)
 {
-    if (!nodes.Read(panel) || !nodes.Loops->Read(loop))
+    if (!nodes.at(panel) || !nodes.Loops->at(loop))
         return false;
-    rules.LoopSounderCurrent(true);
+    rules.LoopSounderCurrent(loop, true);
     return true;
 }
 

@@ -11,6 +11,9 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 
+#include <optional>
+#include <vector>
+
 namespace corvex {
 
 namespace {
@@ -44,13 +47,11 @@ bool isLoopSounder(int32_t type)
     }
 }
 
-// The volume of the current device's first point.
-int32_t subAddressVolume(TDevice& devices)
+// The volume of the device's first point.
+int32_t subAddressVolume(const TSubDevice& subDevices, int32_t device)
 {
-    TSubDevice& subDevices = *devices.SubDevices;
-    return SelectSubAddress(subDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)
-               ? subDevices.Buffer().getInt16(SubDevField::DayMode)
-               : -1;
+    const std::optional<SubDeviceRecord> point = subDevices.point(device, 0);
+    return point ? point->Bytes().getInt16(SubDevField::DayMode) : -1;
 }
 
 } // namespace
@@ -60,69 +61,80 @@ bool IsRadioDeviceType(int32_t type)
     return (type >= 91 && type <= 97) || (type >= 106 && type <= 108);
 }
 
-float TLoopRules::SounderCurrent(int32_t volumeCode) const
+float TLoopRules::SounderCurrent(int32_t panel, int32_t volumeCode) const
 {
-    const int32_t panelVolume = m_nodes.GetDefaultVolume();
+    const std::optional<NodeRecord> record = m_nodes.at(panel);
+    const int32_t panelVolume = record ? record->GetDefaultVolume() : 0;
     if (panelVolume == 0)
         return 0.0f;
     const int32_t code = volumeCode == 0 ? panelVolume : volumeCode;
     return volumeCurrent(code, NetworkType() == 1);
 }
 
-float TLoopRules::LoopSounderCurrent(bool recompute)
+float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
-    const int32_t loop = loops.CurrentRecord();
-    if (!loops.Read(loop))
+    std::optional<LoopRecord> record = loops.at(loop);
+    if (!record)
         return 0.0f;
-    const float cached = loops.GetSounderCurrent();
-    if (cached != 0.0f && loops.GetDeviceCount() <= 0) {
-        loops.SetSounderCurrent(0.0f);
-        loops.WriteCurrent();
+    const float cached = record->GetSounderCurrent();
+    if (cached != 0.0f && record->GetDeviceCount() <= 0) {
+        TLoop::SetSounderCurrent(record->Edit(), 0.0f);
+        loops.Write(loop, *record);
         return 0.0f;
     }
     if (cached != 0.0f && !recompute)
         return cached;
-    // The device table lists each loop's devices: only they are read.
-    auto nextDevice = [&](bool first) { return first ? devices.FindFirst(loop) : devices.FindNext(loop); };
-    if (loops.GetDeviceCount() <= 0 || !nextDevice(true))
+    if (record->GetDeviceCount() <= 0)
         return 0.0f;
+    // The device table lists each loop's devices: only they are read.
+    const std::vector<int32_t> onLoop = devices.onLoop(loop);
+    if (onLoop.empty())
+        return 0.0f;
+    const int32_t panel = record->GetNodeNumber();
     float sum = 0.0f;
-    do {
-        const int32_t type = devices.GetCatalogType();
+    for (const int32_t n : onLoop) {
+        const std::optional<DeviceRecord> device = devices.at(n);
+        if (!device)
+            continue;
+        const int32_t type = device->GetCatalogType();
         if (isLoopSounder(type)) {
-            const int32_t volume = subAddressVolume(devices);
+            const int32_t volume = subAddressVolume(*devices.SubDevices, n);
             if (volume >= 0)
-                sum += SounderCurrent(volume);
+                sum += SounderCurrent(panel, volume);
         } else if (type == 16 || type == 114) {
-            sum += SounderCurrent(100);
+            sum += SounderCurrent(panel, 100);
         } else if (type == 76 || type == 81) {
             sum += 5.0f;
         }
-    } while (nextDevice(false));
+    }
     // Showing a loop works this out every time: the record is written only when it changed.
     if (sum != cached) {
-        loops.SetSounderCurrent(sum);
-        loops.WriteCurrent();
+        TLoop::SetSounderCurrent(record->Edit(), sum);
+        loops.Write(loop, *record);
     }
     return sum;
 }
 
-void TLoopRules::AdjustLoopSounderCurrent(bool add)
+void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
-    const int32_t type = devices.GetCatalogType();
+    std::optional<LoopRecord> record = loops.at(loop);
+    const std::optional<DeviceRecord> sounder = devices.at(device);
+    if (!record || !sounder)
+        return;
+    const int32_t type = sounder->GetCatalogType();
     int32_t code = 100;
     if (type != 16 && type != 114) {
-        code = subAddressVolume(devices);
+        code = subAddressVolume(*devices.SubDevices, device);
         if (code < 0)
             return;
     }
-    const float current = SounderCurrent(code);
-    loops.SetSounderCurrent(loops.GetSounderCurrent() + (add ? current : -current));
-    loops.WriteCurrent();
+    const float current = SounderCurrent(record->GetNodeNumber(), code);
+    TLoop::SetSounderCurrent(record->Edit(), record->GetSounderCurrent() + (add ? current : -current));
+    loops.Write(loop, *record);
 }
 
 float TLoopRules::SounderLoadPercent(float milliamps) const
@@ -133,29 +145,24 @@ float TLoopRules::SounderLoadPercent(float milliamps) const
 
 bool TLoopRules::tally(int32_t node, int32_t loop, LoopTally& counts)
 {
-    TLoop& loops = *m_nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    const int32_t rememberedNode = m_nodes.CurrentRecord();
-    const int32_t rememberedLoop = loops.CurrentRecord();
-    const int32_t rememberedDevice = devices.CurrentRecord();
-    bool ok = m_nodes.Read(node) && loops.Read(loop);
-    if (ok && devices.FindFirst(loop)) {
-        do {
-            const int32_t type = devices.GetCatalogType();
-            if (type == RadioExpanderMasterType)
-                ++counts.masters;
-            else if (type == XPanderLoopInterfaceType)
-                ++counts.interfaces;
-            else if (IsRadioDeviceType(type))
-                ++counts.radioU;
-            else if (type >= 118 && type <= 124)
-                ++counts.radioA;
-        } while (devices.FindNext(loop));
+    TDevice& devices = *m_nodes.Loops->Devices;
+    if (!m_nodes.at(node) || !m_nodes.Loops->at(loop))
+        return false;
+    for (const int32_t n : devices.onLoop(loop)) {
+        const std::optional<DeviceRecord> device = devices.at(n);
+        if (!device)
+            continue;
+        const int32_t type = device->GetCatalogType();
+        if (type == RadioExpanderMasterType)
+            ++counts.masters;
+        else if (type == XPanderLoopInterfaceType)
+            ++counts.interfaces;
+        else if (IsRadioDeviceType(type))
+            ++counts.radioU;
+        else if (type >= 118 && type <= 124)
+            ++counts.radioA;
     }
-    m_nodes.Read(rememberedNode);
-    loops.Read(rememberedLoop);
-    devices.Goto(rememberedDevice);
-    return ok;
+    return true;
 }
 
 bool TLoopRules::RadioCapacityAvailableU(int32_t node, int32_t loop, int32_t type)

@@ -26,12 +26,12 @@ class TLoopRules {
 public:
     TLoopRules(TNetNode& nodes, ModelHost& host) : m_nodes(nodes), m_host(host) {}
 
-    // Current of a sounder at a volume code on the current panel, mA.
-    float SounderCurrent(int32_t volumeCode) const;
-    // Sounder current of the current loop, from its cache unless asked to recompute.
-    float LoopSounderCurrent(bool recompute);
-    // Adds or subtracts the current device's sounder current to the current loop's cache.
-    void AdjustLoopSounderCurrent(bool add);
+    // Current of a sounder at a volume code on the panel (record number), mA.
+    float SounderCurrent(int32_t panel, int32_t volumeCode) const;
+    // Sounder current of the loop (record number), from its cache unless asked to recompute.
+    float LoopSounderCurrent(int32_t loop, bool recompute);
+    // Adds or subtracts the device's sounder current to its loop's cache.
+    void AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add);
     float SounderLoadPercent(float milliamps) const;
 
     bool RadioCapacityAvailableU(int32_t node, int32_t loop, int32_t type);

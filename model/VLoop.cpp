@@ -299,9 +299,9 @@ float LoopView::GetSounderCurrent() const
     return m_bytes->getSingle(LoopField::SounderCurrent);
 }
 
-void TLoop::SetSounderCurrent(float v)
+void TLoop::SetSounderCurrent(RecordBuffer& bytes, float v)
 {
-    m_buffer.setSingle(LoopField::SounderCurrent, v);
+    bytes.setSingle(LoopField::SounderCurrent, v);
 }
 
 bool LoopView::IsDeleted() const

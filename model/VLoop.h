@@ -104,7 +104,9 @@ public:
 
     // Setters of the current record (its fields are read through LoopView).
     void SetDeviceCount(int16_t v);
-    void SetSounderCurrent(float v);
+    void SetSounderCurrent(float v) { SetSounderCurrent(m_buffer, v); }
+    // The same field of a staged record value's bytes (value.Edit()).
+    static void SetSounderCurrent(RecordBuffer& bytes, float v);
 
     // Loop record n by value (deleted or not, as Read), the cursor not moved; none when n is
     // not a record.

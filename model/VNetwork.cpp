@@ -700,17 +700,10 @@ bool TNetwork::DeleteArea(int32_t record) { return deleteEntry(*this, Areas.get(
 
 int32_t TNetwork::CountNodes()
 {
-    if (!Nodes || !Nodes->IsOpen() || Nodes->GetNetworkAddress() == 0)
+    if (!Nodes || !Nodes->IsOpen())
         return 0;
-    const int32_t remembered = Nodes->CurrentRecord();
-    int32_t count = 0;
-    if (Nodes->First()) {
-        do {
-            ++count;
-        } while (count <= MaxNodeCount && Nodes->Next(Nodes->CurrentRecord()));
-        Nodes->Read(remembered);
-    }
-    return count;
+    // Past the limit the exact number does not matter: one more than the limit says so.
+    return std::min<int32_t>(static_cast<int32_t>(Nodes->LivePanels().size()), MaxNodeCount + 1);
 }
 
 int32_t TNetwork::CountModeHeaders()
@@ -727,15 +720,9 @@ bool TNetwork::TouchAllNodes()
 {
     if (!Nodes)
         return true;
-    // The panel cursor goes back to its record, read afresh with its new stamp.
-    const int32_t current = Nodes->CurrentRecord();
-    if (!Nodes->First())
-        return true;
     bool written = true;
-    do {
-        written = Nodes->Touch() && written;
-    } while (Nodes->Next(Nodes->CurrentRecord()));
-    Nodes->Read(current);
+    for (const int32_t panel : Nodes->LivePanels())
+        written = Nodes->Touch(panel) && written;
     return written;
 }
 

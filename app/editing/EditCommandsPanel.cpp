@@ -179,7 +179,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         if (number < 0 || number > 3)
             continue;
         devices[static_cast<std::size_t>(number)] = loopTable.GetDeviceCount();
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(true)) > 100.0f) {
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loopTable.CurrentRecord(), true)) > 100.0f) {
             Prompts().message(MessageKind::Warning, QStringLiteral("Warning! Loop Sounder Current Exceeded"));
             overloaded[static_cast<std::size_t>(number)] = loopTable.CurrentRecord();
         }

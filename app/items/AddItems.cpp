@@ -495,9 +495,9 @@ bool ItemAdder::radioAllows(int32_t panel, int32_t loop, char letter, int32_t ty
 bool ItemAdder::sounderOverloaded(int32_t loop)
 {
     TLoopRules rules(*m_network.Nodes, m_host);
-    if (!m_network.Nodes->Loops->Read(loop))
+    if (!m_network.Nodes->Loops->at(loop))
         return false;
-    return rules.SounderLoadPercent(rules.LoopSounderCurrent(true)) > 100.0f;
+    return rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, true)) > 100.0f;
 }
 
 bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loopNode)
@@ -540,8 +540,7 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     }
     const int32_t sounder = devices.CurrentRecord();
     TLoopRules rules(nodes, m_host);
-    loops.Read(loop);
-    rules.AdjustLoopSounderCurrent(true);
+    rules.AdjustLoopSounderCurrent(loop, sounder, true);
     if (devices.Read(sounder) && subDevices.Read(devices.GetFirstSubDevice())) {
         subDevices.SetZone(static_cast<int16_t>(zone));
         subDevices.SetLocationText(("Attached to address " + std::to_string(hostAddress)).substr(0, 40));
@@ -825,8 +824,7 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
         }
         const int32_t device = devices.CurrentRecord();
         if (baseSounder) {
-            loops.Read(loop);
-            TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(true);
+            TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
             if (devices.Read(place.host)) {
                 devices.SetHasBaseSounder(true);
                 devices.SetBaseSounderIndex(static_cast<uint16_t>(device));

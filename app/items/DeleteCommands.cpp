@@ -444,8 +444,7 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
         return false;
     m_window.ItemSetModified();
     nodes.Read(panel);
-    if (nodes.Loops->Read(loop))
-        rules.LoopSounderCurrent(true);
+    rules.LoopSounderCurrent(loop, true);
     const std::string key = MakeItemKey('D', device);
     if (host >= 0 && devices.Read(host)) {
         devices.SetHasBaseSounder(false);

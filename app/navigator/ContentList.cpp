@@ -384,7 +384,7 @@ void ContentLister::listPanel()
             continue;
         const int32_t devices = m_loops.GetDeviceCount();
         const int32_t number = m_loops.GetLoopNumber() + firstLoop + 1;
-        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(true) : m_loops.GetSounderCurrent();
+        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(loop, true) : m_loops.GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
                                  MakeItemKey('C', loop), devices > 0 ? 2 : 27);

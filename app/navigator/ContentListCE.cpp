@@ -483,7 +483,8 @@ void ContentLister::listDisablementEffect(int32_t n)
             continue;
         }
         const int32_t devices = m_loops.GetDeviceCount();
-        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(true) : m_loops.GetSounderCurrent();
+        const float milliamps =
+            singlePanel() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true) : m_loops.GetSounderCurrent();
         int32_t image = devices > 0 ? 2 : 27;
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;

@@ -892,7 +892,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     loops.Read(loop);
     int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
     TLoopRules rules(*m_network.Nodes, m_network.Host());
-    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(singlePanel())) > 100.0f)
+    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, singlePanel())) > 100.0f)
         image = 26;
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
     if (node && !folded)

@@ -380,7 +380,7 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
                  {1, 80, 0.0f},  {1, 100, 0.0f}, {1, 81, 1.9f}, {1, 0, 2.8f}};
     for (const auto& c : cases) {
         SetNetworkType(c.networkType);
-        EXPECT_FLOAT_EQ(rules.SounderCurrent(c.code), c.milliamps) << c.code;
+        EXPECT_FLOAT_EQ(rules.SounderCurrent(node, c.code), c.milliamps) << c.code;
     }
     SetNetworkType(0);
     EXPECT_NEAR(rules.SounderLoadPercent(16.2f), 4.15, 0.01);
@@ -388,7 +388,8 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
     EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
     SetNetworkType(0);
     nodes.SetDefaultVolume(0);
-    EXPECT_EQ(rules.SounderCurrent(98), 0.0f) << "a panel volume of 0 silences every sounder";
+    ASSERT_TRUE(nodes.WriteCurrent());
+    EXPECT_EQ(rules.SounderCurrent(node, 98), 0.0f) << "a panel volume of 0 silences every sounder";
 }
 
 TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
@@ -400,9 +401,11 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
     const int32_t loop = loopOf(node, 0);
     ASSERT_TRUE(nodes.AddDevice(node, loop, 16, 1, 1, "")); // high output sounder: code 100
     ASSERT_TRUE(nodes.AddDevice(node, loop, 11, 2, 1, ""));
-    ASSERT_TRUE(nodes.Read(node));
-    ASSERT_TRUE(nodes.Loops->Read(loop));
-    EXPECT_FLOAT_EQ(rules.LoopSounderCurrent(true), 8.0f);
+    // Every cursor elsewhere: the loop is named, not found under a cursor.
+    const int32_t other = addPanel("Q", "H", 1, 2);
+    ASSERT_TRUE(nodes.Read(other));
+    ASSERT_TRUE(nodes.Loops->Read(loopOf(other, 0)));
+    EXPECT_FLOAT_EQ(rules.LoopSounderCurrent(loop, true), 8.0f);
     ASSERT_TRUE(nodes.Loops->Read(loop));
     EXPECT_FLOAT_EQ(nodes.Loops->GetSounderCurrent(), 8.0f);
 
@@ -411,7 +414,7 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
     ASSERT_TRUE(nodes.Loops->Read(empty));
     nodes.Loops->SetSounderCurrent(5.0f);
     nodes.Loops->WriteCurrent();
-    EXPECT_EQ(rules.LoopSounderCurrent(false), 0.0f);
+    EXPECT_EQ(rules.LoopSounderCurrent(empty, false), 0.0f);
     ASSERT_TRUE(nodes.Loops->Read(empty));
     EXPECT_EQ(nodes.Loops->GetSounderCurrent(), 0.0f);
 }

@@ -122,7 +122,7 @@ TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
     EXPECT_EQ(network.GroupCount, 1);
     EXPECT_EQ(network.AreaCount, 1);
     EXPECT_EQ(network.CountModeHeaders(), 1);
-    EXPECT_EQ(network.CountNodes(), 4) << "the check leaves the first panel current";
+    EXPECT_EQ(network.CountNodes(), 4);
     // Saving again without a change writes every table byte for byte as before (the panel
     // records only take a new modification time).
     network.WriteHeader(false);
