@@ -286,6 +286,14 @@ bool TNetNode::MarkDeleted()
     return Touch();
 }
 
+int32_t TNetNode::PanelOfAddress(int32_t address) const
+{
+    for (const int32_t n : LivePanels())
+        if (const std::optional<NodeRecord> panel = at(n); panel && panel->GetNetworkAddress() == address)
+            return n;
+    return -1;
+}
+
 bool TNetNode::FindByAddress(int32_t address)
 {
     if (!First())
@@ -675,6 +683,12 @@ double NodeView::GetModified() const
 bool NodeView::GetBatteryStale() const
 {
     return m_bytes->getByte(NodeField::BatteryStale) != 0;
+}
+
+bool NodeView::IsVireo() const
+{
+    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
+    return marker == 1.0 || marker == 0.1;
 }
 
 } // namespace corvex
