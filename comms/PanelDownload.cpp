@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
@@ -73,21 +74,23 @@ std::string printf3(const char* format, int32_t a, int32_t b)
 std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
 {
     std::array<int32_t, 65> kinds{};
-    TNetNode& nodes = *network.Nodes;
-    const int32_t current = nodes.CurrentRecord();
-    for (bool ok = nodes.First(); ok; ok = nodes.Next(nodes.GetOwnNumber())) {
-        const int32_t address = nodes.GetNetworkAddress();
+    const TNetNode& nodes = *network.Nodes;
+    // The panels by number: no cursor moves.
+    for (const int32_t n : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel)
+            continue;
+        const int32_t address = panel->GetNetworkAddress();
         if (address < 1 || address > 64)
             continue;
-        const RecordBuffer& r = nodes.Buffer();
+        const RecordBuffer& r = panel->Bytes();
         if (std::fabs(r.getDouble(NodeField::VireoMarker) - 0.1) < 1e-9)
             kinds[static_cast<std::size_t>(address)] = 8;
-        else if (nodes.GetProtocol() == 'L')
+        else if (panel->GetProtocol() == 'L')
             kinds[static_cast<std::size_t>(address)] = 3;
         else
             kinds[static_cast<std::size_t>(address)] = r.getByte(NodeField::OemVirtualNode) != 0 ? 9 : 1;
     }
-    nodes.Read(current);
     return kinds;
 }
 
