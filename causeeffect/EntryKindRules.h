@@ -37,10 +37,10 @@ struct GroupNumberChoice {
     int32_t Selected = -1;
 };
 GroupNumberChoice GroupNumberChoices(const std::vector<int32_t>& numbersInUse, int32_t number);
-// The numbers the live groups carry. Moves the group cursor.
+// The numbers the live groups carry, read by number: no cursor moves.
 std::vector<int32_t> GroupNumbersInUse(TGroup& groups);
 // The group lists of actions and areas: key the group record; number, name, operator ("AND",
-// "OR", "Coincidence", "NOT"). Moves the group cursor.
+// "OR", "Coincidence", "NOT"). Reaches the groups by number: no cursor moves.
 std::vector<CEListRow> GroupRows(TGroup& groups);
 
 // ---- Areas -----------------------------------------------------------------------------

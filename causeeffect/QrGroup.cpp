@@ -115,14 +115,11 @@ void TfrmGroup::FillGroupNumbers(TNetwork& network, int32_t number)
 {
     if (!network.Groups || !network.Groups->IsOpen())
         return;
-    TGroup& groups = *network.Groups;
-    const int32_t remembered = groups.CurrentRecord();
-    const GroupNumberChoice choice = GroupNumberChoices(GroupNumbersInUse(groups), number);
+    const GroupNumberChoice choice = GroupNumberChoices(GroupNumbersInUse(*network.Groups), number);
     cmbGrpNum->clear();
     for (int32_t n : choice.Numbers)
         cmbGrpNum->addItem(QString::number(n), n);
     cmbGrpNum->setCurrentIndex(choice.Selected);
-    groups.Read(remembered);
 }
 
 int32_t TfrmGroup::CountSelectedInputs()
