@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "model/NodeFields.h"
 #include "model/VModeCh.h"
@@ -12,14 +14,15 @@ namespace corvex {
 
 namespace {
 
-std::vector<int32_t> liveAddresses(TNetNode& nodes)
+// The live panels' addresses in table order, reached by number.
+std::vector<int32_t> liveAddresses(const TNetNode& nodes)
 {
     std::vector<int32_t> addresses;
-    if (nodes.IsOpen() && nodes.First()) {
-        do
-            addresses.push_back(nodes.GetNetworkAddress());
-        while (nodes.Next(nodes.CurrentRecord()));
-    }
+    if (!nodes.IsOpen())
+        return addresses;
+    for (const int32_t n : nodes.LivePanels())
+        if (const std::optional<NodeRecord> panel = nodes.at(n))
+            addresses.push_back(panel->GetNetworkAddress());
     return addresses;
 }
 
@@ -53,46 +56,48 @@ std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes)
 
 void RenumberNetworkLoops(TNetNode& nodes)
 {
-    const int32_t remembered = nodes.CurrentRecord();
+    // Every panel is read and written by number: no cursor moves.
     struct Panel {
         int32_t record;
         bool offset;
         bool loopPanel;
     };
     std::map<int32_t, Panel> byAddress;
-    if (nodes.IsOpen() && nodes.First()) {
-        do {
-            const int32_t address = nodes.GetNetworkAddress();
-            if (address < 1 || address > 64 || byAddress.count(address))
-                continue;
-            const bool loopPanel = isLoopPanel(nodes.GetProtocol());
-            const bool offset = !loopPanel || nodes.Buffer().getByte(NodeField::LoopsOffset) != 0;
-            byAddress[address] = {nodes.CurrentRecord(), offset, loopPanel};
-        } while (nodes.Next(nodes.CurrentRecord()));
+    for (const int32_t n : nodes.IsOpen() ? nodes.LivePanels() : std::vector<int32_t>()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel)
+            continue;
+        const int32_t address = panel->GetNetworkAddress();
+        if (address < 1 || address > 64 || byAddress.count(address))
+            continue;
+        const bool loopPanel = isLoopPanel(panel->GetProtocol());
+        const bool offset = !loopPanel || panel->Bytes().getByte(NodeField::LoopsOffset) != 0;
+        byAddress[address] = {n, offset, loopPanel};
     }
     auto firstLoopPanel = std::find_if(byAddress.begin(), byAddress.end(), [](const auto& p) { return p.second.loopPanel; });
     if (firstLoopPanel != byAddress.end()) {
         Panel& lowest = firstLoopPanel->second;
-        if (nodes.Read(lowest.record) && nodes.Buffer().getByte(NodeField::LoopsOffset) != 0) {
-            nodes.Buffer().setByte(NodeField::LoopsOffset, 0);
-            nodes.WriteCurrent();
+        std::optional<NodeRecord> panel = nodes.at(lowest.record);
+        if (panel && panel->Bytes().getByte(NodeField::LoopsOffset) != 0) {
+            panel->Edit().setByte(NodeField::LoopsOffset, 0);
+            nodes.Write(lowest.record, *panel);
         }
         lowest.offset = false;
     }
     int32_t running = 0;
     int32_t previousCount = 0;
     for (const auto& [address, panel] : byAddress) {
-        if (!nodes.Read(panel.record))
+        std::optional<NodeRecord> record = nodes.at(panel.record);
+        if (!record)
             continue;
         const int32_t first = panel.offset ? running + previousCount : 0;
         running = first;
-        if (nodes.Buffer().getInt16(NodeField::FirstLoopNumber) != first) {
-            nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(first));
-            nodes.WriteCurrent();
+        if (record->Bytes().getInt16(NodeField::FirstLoopNumber) != first) {
+            record->Edit().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(first));
+            nodes.Write(panel.record, *record);
         }
-        previousCount = std::max<int32_t>(0, nodes.GetLoopCount());
+        previousCount = std::max<int32_t>(0, record->GetLoopCount());
     }
-    nodes.Read(remembered);
 }
 
 int32_t MoveSensorRanges(TCEMode& modes, int32_t oldAddress, int32_t newAddress)

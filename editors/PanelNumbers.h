@@ -15,12 +15,12 @@ class TNetNode;
 // "1".."64" without the address of any live panel; the node cursor is put back on
 // currentNode afterwards.
 std::vector<std::string> FreePanelNumbers(TNetNode& nodes, int32_t currentNode);
-// The network addresses of all live panels, ascending. Moves the node cursor.
+// The network addresses of all live panels, ascending. No cursor moves.
 std::vector<int32_t> SortedPanelNumbers(TNetNode& nodes);
 // Numbers the loops across the network: the loop panel (A, H, U) with the lowest address
 // starts at 0; a panel whose loops are offset continues from the panel before it (panels
 // without loops count as offset), any other starts again at 0. Records are written only when
-// their first-loop number changes. The node cursor is put back.
+// their first-loop number changes. Panels are read and written by number: no cursor moves.
 void RenumberNetworkLoops(TNetNode& nodes);
 // Every sensor range of every mode change that names oldAddress gets newAddress. Answers the
 // number of ranges moved, -1 on a write error.

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace corvex {
 
 namespace {
@@ -169,10 +171,10 @@ void TfrmNAC::lstNACClick()
     TIOModule* modules = m_network && m_network->Nodes ? m_network->Nodes->Modules.get() : nullptr;
     if (!modules || m_panel < 0)
         return;
-    const int32_t remembered = modules->CurrentRecord();
-    for (bool more = modules->FindFirst(m_panel); more; more = modules->FindNext(m_panel))
-        RemoveAvailableAddress(modules->GetIOAddress(), moduleType);
-    modules->FindByNumber(remembered);
+    // The panel's modules by number: no cursor moves.
+    for (const int32_t n : modules->OfNode(m_panel))
+        if (const std::optional<IOModuleRecord> module = modules->at(n))
+            RemoveAvailableAddress(module->GetIOAddress(), moduleType);
 }
 
 void TfrmNAC::cmdOKClick()
