@@ -83,7 +83,7 @@ TEST_F(EditedRecords, TheRelayNoteIsThatOfTheEditedItem)
             note = e.lblRelay2->text();
             e.reject();
         });
-        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(note.toStdString(), c.note.toStdString());
     }
 }
 
