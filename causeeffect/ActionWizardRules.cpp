@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
-#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -148,7 +148,7 @@ std::vector<CEListRow> ZoneRows(int32_t zoneCount)
 
 ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool lite, const CEFillProgress& progress)
 {
-    const KeptSiteCursors kept(network);
+    // The walk and the group rows reach every record by number: no cursor moves.
     enum : int32_t { LoopIn, LoopOut, IOIn, IOOut, PanelIn, PanelOut, ListCount };
     CEWalkRules rules;
     rules.ListCount = ListCount;
@@ -196,7 +196,6 @@ ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool
 
 std::vector<std::string> ZonePanelAddresses(TNetwork& network)
 {
-    const KeptSiteCursors kept(network);
     std::vector<std::string> addresses;
     if (!network.Nodes || !network.Nodes->IsOpen())
         return addresses;
@@ -205,9 +204,11 @@ std::vector<std::string> ZonePanelAddresses(TNetwork& network)
     const auto devicesByLoop = LiveDevicesByLoop(*nodes.Loops->Devices, nodes.Loops->RecordCount());
     TDevice& devices = *nodes.Loops->Devices;
     for (int32_t panel : LivePanelRecords(nodes)) {
-        if (static_cast<std::size_t>(panel) >= loopsByPanel.size() || !nodes.Read(panel))
+        const std::optional<NodeRecord> record =
+            static_cast<std::size_t>(panel) < loopsByPanel.size() ? nodes.at(panel) : std::nullopt;
+        if (!record)
             continue;
-        const int32_t address = nodes.GetNetworkAddress();
+        const int32_t address = record->GetNetworkAddress();
         if (address < 1 || address > 63)
             continue;
         bool hasPoint = false;
@@ -215,7 +216,8 @@ std::vector<std::string> ZonePanelAddresses(TNetwork& network)
             if (static_cast<std::size_t>(loop) >= devicesByLoop.size())
                 continue;
             for (int32_t device : devicesByLoop[loop])
-                if (devices.Read(device) && GetDeviceTemplate(devices.GetCatalogType()).Points > 0) {
+                if (const std::optional<DeviceRecord> d = devices.at(device);
+                    d && GetDeviceTemplate(d->GetCatalogType()).Points > 0) {
                     hasPoint = true;
                     break;
                 }

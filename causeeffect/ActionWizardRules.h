@@ -55,7 +55,7 @@ struct ActionListRows {
 
 // Fills every list but the zones from the network's panels (in record order) and groups.
 // Loop lists are sorted by caption, then key. Nothing but HasPanel when there is no panel.
-// Moves the model's cursors.
+// Every record is reached by number: no cursor moves.
 ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool lite,
                                   const CEFillProgress& progress = {});
 

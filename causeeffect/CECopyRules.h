@@ -15,16 +15,14 @@ class TCEMode;
 std::string ProposedCopyName(const std::string& name, int32_t count);
 
 // Whether a live entry of the table carries exactly this name (letter case counts). The
-// table's current record is put back.
+// entries are read by number: no cursor moves.
 template <class Table>
-bool CENameInUse(Table& table, const std::string& name)
+bool CENameInUse(const Table& table, const std::string& name)
 {
-    const int32_t remembered = table.CurrentRecord();
-    bool found = false;
-    for (bool live = table.First(); live && !found; live = table.Next(table.CurrentRecord()))
-        found = table.GetName() == name;
-    table.Read(remembered);
-    return found;
+    for (const int32_t n : table.LiveEntries())
+        if (const auto entry = table.at(n); entry && entry->GetName() == name)
+            return true;
+    return false;
 }
 // The same for mode-change headers; the current header is put back.
 bool ModeNameInUse(TCEMode& modes, const std::string& name);

@@ -271,11 +271,11 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
         return true;
-    const KeptSiteCursors kept(network);
+    // Every record is reached by number: the scan moves no cursor.
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
+    const TSubDevice& subDevices = *devices.SubDevices;
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     TLocalIO& points = *nodes.LocalIO;
@@ -286,32 +286,38 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
     const auto localIOByPanel = LocalIOByPanel(points, nodes.RecordCount());
     const auto channelsByModule = ChannelsByModule(channels, modules.RecordCount());
     for (int32_t panel : LivePanelRecords(nodes)) {
-        if (!nodes.Read(panel) || static_cast<std::size_t>(panel) >= localIOByPanel.size())
+        const std::optional<NodeRecord> node = nodes.at(panel);
+        if (!node || static_cast<std::size_t>(panel) >= localIOByPanel.size())
             continue;
-        const std::string address = digits(nodes.GetNetworkAddress(), 2);
+        const std::string address = digits(node->GetNetworkAddress(), 2);
         if (options.PanelStarted)
             options.PanelStarted("Refreshing Panel - " + address);
-        const bool secondType = nodes.IsVireoPanel();
-        const char protocol = nodes.GetProtocol();
+        const bool secondType = node->IsVireoPanel();
+        const char protocol = node->GetProtocol();
         if (options.LoopDevices && static_cast<std::size_t>(panel) < loopsByPanel.size()) {
             for (int32_t loop : loopsByPanel[panel]) {
-                if (static_cast<std::size_t>(loop) >= devicesByLoop.size() || !loops.Read(loop))
+                const std::optional<LoopRecord> loopRecord =
+                    static_cast<std::size_t>(loop) < devicesByLoop.size() ? loops.at(loop) : std::nullopt;
+                if (!loopRecord)
                     continue;
-                const std::string loopName = loops.GetName();
+                const std::string loopName = loopRecord->GetName();
                 for (int32_t device : devicesByLoop[loop]) {
-                    if (!devices.Read(device))
+                    const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+                    if (!deviceRecord)
                         continue;
-                    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
-                    const int32_t deviceAddress = devices.GetAddress();
-                    const int32_t first = devices.GetFirstSubDevice();
+                    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
+                    const int32_t deviceAddress = deviceRecord->GetAddress();
+                    const int32_t first = deviceRecord->GetFirstSubDevice();
                     for (int32_t point = 0; point < tmpl.Points; ++point) {
-                        if (!SelectSubAddress(subDevices, device, first, point))
+                        const int32_t record = SubAddressRecord(subDevices, device, first, point);
+                        const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+                        if (!sub)
                             continue;
                         CEItemUse item;
                         item.Family = CEItemFamily::LoopDevice;
-                        item.Key = "E" + std::to_string(subDevices.CurrentRecord());
+                        item.Key = "E" + std::to_string(record);
                         item.Uses = usesOf(item.Key);
-                        item.Type = IsInputKind(subDevices.GetKind()) ? "Device - Input" : "Device - Output";
+                        item.Type = IsInputKind(sub->GetKind()) ? "Device - Input" : "Device - Output";
                         item.Panel = address;
                         item.Address = digits(deviceAddress, 3) + "." + digits(point, 2) + " - " + tmpl.ShortName + ", " + loopName;
                         items.push_back(std::move(item));
@@ -323,9 +329,10 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
         }
         if (options.LocalIO) {
             for (int32_t record : localIOByPanel[static_cast<std::size_t>(panel)]) {
-                if (!points.Read(record))
+                const std::optional<LocalIORecord> io = points.at(record);
+                if (!io)
                     continue;
-                const int32_t type = points.GetLioChannelType();
+                const int32_t type = io->GetLioChannelType();
                 const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
                                     (protocol != '0' && !secondType && !options.Lite) ||
                                     (secondType && IsVireoLocalIOChannel(type)) ||
@@ -334,9 +341,9 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
                     continue;
                 CEItemUse item;
                 item.Family = CEItemFamily::LocalIO;
-                item.Key = "p" + std::to_string(points.CurrentRecord());
+                item.Key = "p" + std::to_string(record);
                 item.Uses = usesOf(item.Key);
-                item.Type = points.GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
+                item.Type = io->GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
                 item.Panel = address;
                 const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, secondType) : "";
                 item.Address = name.empty() ? "?" : name;
@@ -346,23 +353,26 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
             }
         }
         if (options.IOModules) {
-            for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-                const int32_t module = modules.CurrentRecord();
-                const int32_t type = modules.GetModuleType();
-                const std::string moduleText = digits(modules.GetIOAddress(), 2) + " " + modules.GetModuleName();
+            for (const int32_t module : modules.OfNode(panel)) {
+                const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
+                if (!moduleRecord)
+                    continue;
+                const int32_t type = moduleRecord->GetModuleType();
+                const std::string moduleText = digits(moduleRecord->GetIOAddress(), 2) + " " + moduleRecord->GetModuleName();
                 if (static_cast<std::size_t>(module) >= channelsByModule.size())
                     continue;
                 for (int32_t record : channelsByModule[static_cast<std::size_t>(module)]) {
-                    if (!channels.Read(record))
+                    const std::optional<IOChannelRecord> channel = channels.at(record);
+                    if (!channel)
                         continue;
-                    const int32_t n = channels.GetChannelNumber();
+                    const int32_t n = channel->GetChannelNumber();
                     if (TIOModule::TemplateChannelKind(type, n) <= 0)
                         continue;
                     CEItemUse item;
                     item.Family = CEItemFamily::IOModule;
-                    item.Key = "I" + std::to_string(channels.CurrentRecord());
+                    item.Key = "I" + std::to_string(record);
                     item.Uses = usesOf(item.Key);
-                    item.Type = channels.GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
+                    item.Type = channel->GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
                     item.Panel = address;
                     item.Address = moduleText + ", " + TIOModule::TemplateChannelName(type, n);
                     items.push_back(std::move(item));

@@ -97,7 +97,8 @@ struct CEItemScanOptions {
 
 // The loop points, panel I/O points and I/O channels of every live panel, in panel order, with
 // the number of entries that use each. `uses` is CountAllItemUses' answer. False when the scan
-// was stopped (the items so far are in `items`).
+// was stopped (the items so far are in `items`). Every record is reached by number: no cursor
+// moves.
 bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
                   const CEItemScanOptions& options, std::vector<CEItemUse>& items);
 

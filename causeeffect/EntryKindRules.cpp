@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "causeeffect/CEWizardRules.h"
 #include "model/FixedLabels.h"
@@ -213,16 +214,19 @@ std::vector<CEListRow> GroupRows(TGroup& groups)
     std::vector<CEListRow> rows;
     if (!groups.IsOpen())
         return rows;
-    for (bool live = groups.First(); live; live = groups.Next(groups.CurrentRecord())) {
+    for (const int32_t n : groups.LiveEntries()) {
+        const std::optional<GroupRecord> group = groups.at(n);
+        if (!group)
+            continue;
         std::string op;
-        switch (groups.GetOperator()) {
+        switch (group->GetOperator()) {
         case CEOperatorAnd: op = "AND"; break;
         case CEOperatorOr: op = "OR"; break;
         case CEOperatorCoincidence: op = "Coincidence"; break;
         case CEOperatorNot: op = "NOT"; break;
         default: break;
         }
-        rows.push_back({groups.CurrentRecord(), {std::to_string(groups.GetGroupNumber()), groups.GetName(), op}});
+        rows.push_back({n, {std::to_string(group->GetGroupNumber()), group->GetName(), op}});
     }
     return rows;
 }

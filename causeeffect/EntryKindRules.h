@@ -40,7 +40,7 @@ GroupNumberChoice GroupNumberChoices(const std::vector<int32_t>& numbersInUse, i
 // The numbers the live groups carry. Moves the group cursor.
 std::vector<int32_t> GroupNumbersInUse(const TGroup& groups);
 // The group lists of actions and areas: key the group record; number, name, operator ("AND",
-// "OR", "Coincidence", "NOT"). Moves the group cursor.
+// "OR", "Coincidence", "NOT"). Reaches the groups by number: no cursor moves.
 std::vector<CEListRow> GroupRows(TGroup& groups);
 
 // ---- Areas -----------------------------------------------------------------------------

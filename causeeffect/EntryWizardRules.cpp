@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
-#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
@@ -87,7 +87,7 @@ void add(CEWalkRows& rows, int32_t list, CEListRow row)
 
 CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CEFillProgress& progress)
 {
-    const KeptSiteCursors kept(network);
+    // Every record is reached by number: the walk moves no cursor.
     CEWalkRows rows;
     rows.Lists.resize(static_cast<std::size_t>(std::max(rules.ListCount, 0)));
     if (!network.Nodes || !network.Nodes->IsOpen())
@@ -98,54 +98,63 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         return rows;
     rows.HasPanel = true;
     TLocalIO& points = *nodes.LocalIO;
-    TIOModule& modules = *nodes.Modules;
+    const TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
+    const TSubDevice& subDevices = *devices.SubDevices;
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
     const bool single = NetworkType() == 1;
     for (int32_t panel : panels) {
-        if (!nodes.Read(panel))
+        const std::optional<NodeRecord> node = nodes.at(panel);
+        if (!node)
             continue;
-        const std::string name = nodes.GetName();
-        const std::string caption = entryWizardRulesDigits(nodes.GetNetworkAddress(), 2) + " - " + name;
+        const std::string name = node->GetName();
+        const std::string caption = entryWizardRulesDigits(node->GetNetworkAddress(), 2) + " - " + name;
         PanelIOContext context;
-        context.SecondType = nodes.IsVireoPanel();
+        context.SecondType = node->IsVireoPanel();
         context.SinglePanel = single && rules.SinglePanelItemNames;
-        context.Protocol = nodes.GetProtocol();
-        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        context.Protocol = node->GetProtocol();
+        const int32_t firstLoop = node->Bytes().getInt16(NodeField::FirstLoopNumber);
 
         progress.begin(name + " Panel I/O...", 24);
-        for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
+        for (const int32_t record : points.OfNode(panel)) {
             progress.step();
-            CEPanelIOItem item{context, points.GetLioChannelType(), points.GetDirection() != 0, points.GetInputAction(),
-                               points.GetOutputType()};
+            const std::optional<LocalIORecord> point = points.at(record);
+            if (!point)
+                continue;
+            CEPanelIOItem item{context, point->GetLioChannelType(), point->GetDirection() != 0, point->GetInputAction(),
+                               point->GetOutputType()};
             item.Panel.SinglePanel = single;
             const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
             if (list == CENoList)
                 continue;
-            std::vector<std::string> cells{caption, PanelIOItemText(context, item.ChannelType), points.GetLioText()};
-            decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(points.Buffer()));
-            add(rows, list, {points.CurrentRecord(), std::move(cells)});
+            std::vector<std::string> cells{caption, PanelIOItemText(context, item.ChannelType), point->GetLioText()};
+            decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(point->Bytes()));
+            add(rows, list, {record, std::move(cells)});
         }
 
-        for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-            progress.begin(name + " " + modules.GetModuleName() + "...", 16);
-            const int32_t module = modules.CurrentRecord();
-            const int32_t type = modules.GetModuleType();
-            const int32_t address = modules.GetIOAddress();
-            const std::string moduleText = std::to_string(address) + " - " + modules.GetModuleName();
-            for (bool channel = channels.FindFirst(module); channel; channel = channels.FindNext(module)) {
+        for (const int32_t module : modules.OfNode(panel)) {
+            const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
+            if (!moduleRecord)
+                continue;
+            progress.begin(name + " " + moduleRecord->GetModuleName() + "...", 16);
+            const int32_t type = moduleRecord->GetModuleType();
+            const int32_t address = moduleRecord->GetIOAddress();
+            const std::string moduleText = std::to_string(address) + " - " + moduleRecord->GetModuleName();
+            for (const int32_t record : channels.OfModule(module)) {
                 progress.step();
+                const std::optional<IOChannelRecord> channel = channels.at(record);
+                if (!channel)
+                    continue;
                 const CEIOChannelItem item{type,
                                            address,
-                                           channels.GetChannelNumber(),
-                                           channels.GetDirection() != 0,
-                                           channels.GetInputAction(),
-                                           channels.GetNotFitted() == 0,
-                                           channels.GetOutputType()};
+                                           channel->GetChannelNumber(),
+                                           channel->GetDirection() != 0,
+                                           channel->GetInputAction(),
+                                           channel->GetNotFitted() == 0,
+                                           channel->GetOutputType()};
                 const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
                 if (list == CENoList)
                     continue;
@@ -156,19 +165,20 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                     number.clear();
                 else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
                     number = entryWizardRulesDigits(item.Channel - 14, 2);
-                std::vector<std::string> cells{caption, moduleText, number, channels.GetChannelName()};
+                std::vector<std::string> cells{caption, moduleText, number, channel->GetChannelName()};
                 decorate(rules, list, cells, item.Function,
-                         extinguishantFlags<RecordBuffer, ChannelOffsets>(channels.Buffer()));
-                add(rows, list, {channels.CurrentRecord(), std::move(cells)});
+                         extinguishantFlags<RecordBuffer, ChannelOffsets>(channel->Bytes()));
+                add(rows, list, {record, std::move(cells)});
             }
         }
 
         static const std::vector<int32_t> none;
         const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
         for (int32_t loop : panelLoops) {
-            if (!loops.Read(loop))
+            const std::optional<LoopRecord> loopRecord = loops.at(loop);
+            if (!loopRecord)
                 continue;
-            const std::string loopText = "Loop " + std::to_string(firstLoop + loops.GetLoopNumber() + 1);
+            const std::string loopText = "Loop " + std::to_string(firstLoop + loopRecord->GetLoopNumber() + 1);
             if (rules.LoopList != CENoList)
                 add(rows, rules.LoopList, {loop, {caption, loopText}});
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
@@ -177,31 +187,34 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             progress.begin(name + " " + loopText + "...", static_cast<int32_t>(loopDevices.size()));
             for (int32_t device : loopDevices) {
                 progress.step();
-                if (!devices.Read(device))
+                const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+                if (!deviceRecord)
                     continue;
-                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
-                const int32_t first = devices.GetFirstSubDevice();
-                const int32_t deviceAddress = devices.GetAddress();
+                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
+                const int32_t first = deviceRecord->GetFirstSubDevice();
+                const int32_t deviceAddress = deviceRecord->GetAddress();
                 for (int32_t point = 0; point < tmpl.Points; ++point) {
-                    if (!SelectSubAddress(subDevices, device, first, point))
+                    const int32_t record = SubAddressRecord(subDevices, device, first, point);
+                    const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+                    if (!sub)
                         continue;
-                    const RecordBuffer& bytes = subDevices.Buffer();
-                    const CELoopPointItem item{subDevices.GetKind(), bytes.getInt16(SubDevField::InputAction),
+                    const RecordBuffer& bytes = sub->Bytes();
+                    const CELoopPointItem item{sub->GetKind(), bytes.getInt16(SubDevField::InputAction),
                                                bytes.getInt16(SubDevField::OutputType)};
                     const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
                     if (list == CENoList)
                         continue;
-                    CEListRow row{subDevices.CurrentRecord(), {}};
+                    CEListRow row{record, {}};
                     if (rules.LoopCaption) {
-                        row.Cells.push_back(LoopRowCaption(nodes.GetNetworkAddress(), firstLoop + loops.GetLoopNumber() + 1,
-                                                           deviceAddress, point, subDevices.GetZone()));
+                        row.Cells.push_back(LoopRowCaption(node->GetNetworkAddress(), firstLoop + loopRecord->GetLoopNumber() + 1,
+                                                           deviceAddress, point, sub->GetZone()));
                     } else {
                         row.Cells = {caption, loopText, entryWizardRulesDigits(deviceAddress, 3) + "." + entryWizardRulesDigits(point, 2)};
                         if (rules.ZoneColumn)
-                            row.Cells.push_back(entryWizardRulesDigits(subDevices.GetZone(), 2));
+                            row.Cells.push_back(entryWizardRulesDigits(sub->GetZone(), 2));
                     }
                     row.Cells.push_back(tmpl.ShortName);
-                    row.Cells.push_back(rules.LoopLocationText ? subDevices.GetLocationText() : std::string());
+                    row.Cells.push_back(rules.LoopLocationText ? sub->GetLocationText() : std::string());
                     decorate(rules, list, row.Cells, item.Function, extinguishantFlags<RecordBuffer, SubDevOffsets>(bytes));
                     add(rows, list, std::move(row));
                 }

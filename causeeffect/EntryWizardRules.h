@@ -84,8 +84,8 @@ struct CEWalkRows {
     std::vector<std::vector<CEListRow>> Lists;
 };
 
-// Walks the live panels and fills the rules' lists in walk order (no sorting). Moves the
-// model's cursors. Rows: loop points "%.2d - panel", "Loop n", "ddd.pp", ["zz",] type, text;
+// Walks the live panels and fills the rules' lists in walk order (no sorting). Every record
+// is reached by number: no cursor moves. Rows: loop points "%.2d - panel", "Loop n", "ddd.pp", ["zz",] type, text;
 // channels "%.2d - panel", "address - module", channel, name; panel I/O "%.2d - panel", item,
 // text; loops "%.2d - panel", "Loop n".
 CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CEFillProgress& progress = {});

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "causeeffect/ModeRangeRules.h"
-#include "model/CursorKeeper.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
@@ -82,44 +82,49 @@ bool ModeNumberedNames(int32_t catalogType)
 std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
                                                 const CEFillProgress& progress)
 {
-    const KeptSiteCursors keptCursors(network);
+    // Every record is reached by number: the walk moves no cursor.
     std::vector<ModeSensorRow> rows;
     if (!network.Nodes || !network.Nodes->IsOpen())
         return rows;
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    TSubDevice& points = *devices.SubDevices;
+    const TSubDevice& points = *devices.SubDevices;
     const std::vector<int32_t> panels = LivePanelRecords(nodes);
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
     static const std::vector<int32_t> none;
     for (int32_t panel : panels) {
-        if (!nodes.Read(panel))
+        const std::optional<NodeRecord> panelRecord = nodes.at(panel);
+        if (!panelRecord)
             continue;
-        const int32_t node = nodes.GetNetworkAddress();
-        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const int32_t node = panelRecord->GetNetworkAddress();
+        const int32_t firstLoop = panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber);
         const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
         progress.begin("Loading Mode...", static_cast<int32_t>(panelLoops.size()));
         for (int32_t loop : panelLoops) {
             progress.step();
-            if (!loops.Read(loop))
+            const std::optional<LoopRecord> loopRecord = loops.at(loop);
+            if (!loopRecord)
                 continue;
-            const int32_t number = loops.GetLoopNumber();
+            const int32_t number = loopRecord->GetLoopNumber();
             const std::string loopText = "Loop " + std::to_string(firstLoop + number + 1);
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
             for (int32_t device : loopDevices) {
-                if (!devices.Read(device))
+                const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+                if (!deviceRecord)
                     continue;
-                const int32_t type = devices.GetCatalogType();
-                const int32_t address = devices.GetAddress();
+                const int32_t type = deviceRecord->GetCatalogType();
+                const int32_t address = deviceRecord->GetAddress();
                 if (!SupportsModeChange(type) ||
                     std::any_of(kept.begin(), kept.end(), [&](const ModeRangeRow& r) { return r.Covers(node, number, address); }))
                     continue;
-                const bool hasBase = devices.GetHasBaseSounder();
-                if (!SelectSubAddress(points, device, devices.GetFirstSubDevice(), 0))
+                const bool hasBase = deviceRecord->GetHasBaseSounder();
+                const int32_t record = SubAddressRecord(points, device, deviceRecord->GetFirstSubDevice(), 0);
+                const std::optional<SubDeviceRecord> point = record >= 0 ? points.at(record) : std::nullopt;
+                if (!point)
                     continue;
-                const RecordBuffer& bytes = points.Buffer();
+                const RecordBuffer& bytes = point->Bytes();
                 ModeSensorRow row;
                 row.Device = device;
                 row.Loop = number;
@@ -134,8 +139,8 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
                              modeChangeRulesThreeDigits(address),
                              std::to_string(node),
                              loopText,
-                             std::to_string(points.GetZone()),
-                             points.GetLocationText(),
+                             std::to_string(point->GetZone()),
+                             point->GetLocationText(),
                              SensorModeName(row.DayMode, row.Numbered),
                              SensorModeName(row.NightMode, row.Numbered),
                              hasBase ? "Yes" : "No"};
@@ -145,6 +150,21 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
     }
     return rows;
 }
+
+namespace {
+
+// The panel's live loop with that loop number (the first in table order).
+std::optional<LoopRecord> modeRangeLoop(const TLoop& loops, int32_t node, int32_t number, int32_t& record)
+{
+    for (const int32_t n : loops.OfNode(node))
+        if (std::optional<LoopRecord> loop = loops.at(n); loop && loop->GetLoopNumber() == number) {
+            record = n;
+            return loop;
+        }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int32_t header)
 {
@@ -163,16 +183,30 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
                                             s.NightMode, s.DayValue, s.NightValue, false);
         row.Last = s.Last; // written back as stored
         if (network.Nodes && network.Nodes->IsOpen()) {
+            // The range's first device, reached by number: panel by address, loop by number,
+            // device by address, its sub-address 0.
             TNetNode& nodes = *network.Nodes;
-            TLoop& loops = *nodes.Loops;
-            TDevice& devices = *loops.Devices;
-            if (nodes.FindByAddress(s.Node) && loops.Find(nodes.CurrentRecord(), s.Loop) &&
-                devices.Find(loops.CurrentRecord(), s.First) &&
-                SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)) {
-                row.LoopText = loops.GetName();
-                row.TypeText = GetDeviceTemplate(devices.GetCatalogType()).Name;
-                row.Text = devices.SubDevices->GetLocationText();
-                row.Numbered = ModeNumberedNames(devices.GetCatalogType());
+            TDevice& devices = *nodes.Loops->Devices;
+            int32_t loopRecord = -1;
+            const int32_t panel = nodes.PanelOfAddress(s.Node);
+            const std::optional<LoopRecord> loop = panel >= 0 ? modeRangeLoop(*nodes.Loops, panel, s.Loop, loopRecord) : std::nullopt;
+            std::optional<DeviceRecord> device;
+            int32_t deviceRecord = -1;
+            if (loop)
+                for (const int32_t n : devices.onLoop(loopRecord))
+                    if (std::optional<DeviceRecord> d = devices.at(n); d && d->GetAddress() == s.First) {
+                        device = d;
+                        deviceRecord = n;
+                        break;
+                    }
+            const int32_t pointRecord =
+                device ? SubAddressRecord(*devices.SubDevices, deviceRecord, device->GetFirstSubDevice(), 0) : -1;
+            const std::optional<SubDeviceRecord> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
+            if (point) {
+                row.LoopText = loop->GetName();
+                row.TypeText = GetDeviceTemplate(device->GetCatalogType()).Name;
+                row.Text = point->GetLocationText();
+                row.Numbered = ModeNumberedNames(device->GetCatalogType());
             }
         }
         rows.push_back(std::move(row));

@@ -64,7 +64,7 @@ struct ModeSensorRow {
 bool ModeNumberedNames(int32_t catalogType);
 
 // Every device of a live panel whose catalog type supports mode changes, unless one of `kept`
-// covers it; in panel, loop and device order. Moves the model's cursors.
+// covers it; in panel, loop and device order. Reaches every record by number: no cursor moves.
 std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
                                                 const CEFillProgress& progress = {});
 

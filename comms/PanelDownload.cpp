@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
@@ -75,6 +76,7 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
 {
     std::array<int32_t, 65> kinds{};
     const TNetNode& nodes = *network.Nodes;
+    // The panels by number: no cursor moves.
     for (const int32_t n : nodes.LivePanels()) {
         const std::optional<NodeRecord> panel = nodes.at(n);
         if (!panel)

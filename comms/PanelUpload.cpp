@@ -970,7 +970,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }
 
-std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what)
+std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record)
 {
     TNetwork* network = m_commands.Network;
     if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
@@ -985,6 +985,7 @@ std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool ou
         line(what + "Not found in PC configuration. Unable to download");
         return {};
     }
+    record = nodes.LocalIO->CurrentRecord();
     m_host.ProgressMessage(kind + " " + str(index + 1));
     const std::string text = output ? m_commands.GetLocalOutput(address, index) : m_commands.GetLocalInput(address, index);
     noteReply();
@@ -996,7 +997,8 @@ std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool ou
 void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
 {
     std::string what;
-    const std::string text = localIOReply(nodeRecord, index, false, what);
+    int32_t record = -1;
+    const std::string text = localIOReply(nodeRecord, index, false, what, record);
     if (text.empty())
         return;
     const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol);
@@ -1016,6 +1018,10 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         return;
     }
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
+    if (!lio.Read(record)) {
+        line(what + "Not found in PC configuration. Unable to download");
+        return;
+    }
     lio.SetLioZone(static_cast<int16_t>(f->Zone));
     lio.SetLioText(f->Text.substr(0, LIOField::TextCapacity));
     lio.SetInputAction(static_cast<int16_t>(f->InputFunction));
@@ -1029,7 +1035,8 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
 void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol)
 {
     std::string what;
-    const std::string text = localIOReply(nodeRecord, index, true, what);
+    int32_t record = -1;
+    const std::string text = localIOReply(nodeRecord, index, true, what, record);
     if (text.empty())
         return;
     const std::optional<LocalOutputFields> f = DecodeLocalOutput(text, protocol);
@@ -1039,8 +1046,13 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
         return;
     }
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
-    RecordBuffer& r = lio.Buffer();
-    lio.SetLioZone(static_cast<int16_t>(f->Zone));
+    std::optional<LocalIORecord> point = lio.at(record);
+    if (!point) {
+        line(what + "Not found in PC configuration. Unable to download");
+        return;
+    }
+    RecordBuffer& r = point->Edit();
+    r.setInt16(LIOField::Zone, static_cast<int16_t>(f->Zone));
     if (f->HasTimes) {
         r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
         r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
@@ -1052,7 +1064,7 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
         r.setByte(58 + i, f->Flags[i] ? 1 : 0);
     r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
     r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
-    lio.WriteCurrent();
+    lio.Write(record, *point);
 }
 
 void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module)

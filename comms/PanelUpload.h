@@ -92,9 +92,9 @@ public:
 
 private:
     bool readNode(int32_t address);
-    // The reply for one local input or output with the record made current; empty (with
+    // The reply for one local input or output and its record number (record); empty (with
     // its line) when the record or the reply is missing. what: the line's beginning.
-    std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what);
+    std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record);
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "model/RecordFile.h"
@@ -96,20 +97,17 @@ bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const Cre
     m_devices.clear();
     m_subDevices.clear();
     if (TDevice* devices = devicesOf(network)) {
-        m_devices.reserve(static_cast<std::size_t>(devices->RecordCount()) * DeviceRecordSize);
-        for (int32_t i = 0; i < devices->RecordCount(); ++i) {
-            if (!devices->Goto(i))
-                return false;
-            const std::vector<uint8_t> record = devices->Buffer().getBytes(0, DeviceRecordSize);
-            m_devices.insert(m_devices.end(), record.begin(), record.end());
-        }
-        TSubDevice& subs = *devices->SubDevices;
+        // Every record by number, deleted ones too, so that a restore gives the tables back
+        // byte for byte; no cursor is moved.
+        m_devices = devices->AllRecords();
+        const TSubDevice& subs = *devices->SubDevices;
         m_subDevices.reserve(static_cast<std::size_t>(subs.RecordCount()) * SubDevRecordSize);
         for (int32_t i = 0; i < subs.RecordCount(); ++i) {
-            if (!subs.Read(i))
+            const std::optional<SubDeviceRecord> record = subs.at(i);
+            if (!record)
                 return false;
-            const std::vector<uint8_t> record = subs.Buffer().getBytes(0, SubDevRecordSize);
-            m_subDevices.insert(m_subDevices.end(), record.begin(), record.end());
+            const std::vector<uint8_t> bytes = record->Bytes().getBytes(0, SubDevRecordSize);
+            m_subDevices.insert(m_subDevices.end(), bytes.begin(), bytes.end());
         }
     }
     const int32_t counts[6] = {network.NodeCount,  network.ActionCount, network.DisablementCount,

@@ -180,22 +180,31 @@ private:
         m_loop = m_nodes.Loops->CurrentRecord();
         readNode();
 
-        m_nodes.Buffer().setString(NodeField::Level3Code, NodeField::CodeCapacity, m_lines.next().substr(0, 4));
+        // The panel's settings are staged in a copy of its record and stored whole.
+        std::optional<NodeRecord> staged = m_nodes.at(m_node);
+        if (!staged)
+            throw ImportError{"the panel could not be read"};
+        NodeRecord& panel = *staged;
+        auto storePanel = [&] {
+            if (!m_nodes.Write(m_node, panel))
+                throw ImportError{"the panel could not be written"};
+        };
+        panel.Edit().setString(NodeField::Level3Code, NodeField::CodeCapacity, m_lines.next().substr(0, 4));
         if (m_protocol == 'A')
-            m_nodes.Buffer().setByte(NodeField::IntrinsicallySafe, m_lines.next() == "1" ? 1 : 0);
-        if (!ParseDelayLine(m_network, m_lines.next()))
+            panel.Edit().setByte(NodeField::IntrinsicallySafe, m_lines.next() == "1" ? 1 : 0);
+        if (!ParseDelayLine(panel, m_lines.next()))
             throw ImportError{"the delay line is not valid"};
-        writeNode();
-        if (!ParseDayTimesLine(m_network, m_lines.next()))
+        storePanel();
+        if (!ParseDayTimesLine(panel, m_lines.next()))
             throw ImportError{"the day-mode times are not 14 times of day"};
         const std::string ring = m_lines.next();
-        m_nodes.Buffer().setInt16(NodeField::RingingMode, ring == "1" ? 1 : ring == "2" ? 2 : 0);
-        if (!ParseVolumeLine(m_network, m_lines.next()))
+        panel.Edit().setInt16(NodeField::RingingMode, ring == "1" ? 1 : ring == "2" ? 2 : 0);
+        if (!ParseVolumeLine(panel, m_lines.next()))
             throw ImportError{"the volume line is not valid"};
         // The settings read so far are kept also when the file ends with the panel's default
         // volume.
-        writeNode();
-        if (m_nodes.Buffer().getInt16(NodeField::DefaultVolume) == 0)
+        storePanel();
+        if (panel.GetDefaultVolume() == 0)
             return;
 
         for (int32_t channel = 1; channel <= RepeaterCount; ++channel)
@@ -294,6 +303,11 @@ private:
         if (!devices.FindAndRead(m_loop, address) || !devices.SubDevices->Find(devices.CurrentRecord(), sub))
             return std::nullopt;
         return devices.SubDevices->CurrentRecord();
+    }
+    bool isInputPoint(int32_t record) const
+    {
+        const std::optional<SubDeviceRecord> point = m_nodes.Loops->Devices->SubDevices->at(record);
+        return point && IsInputKind(point->GetKind());
     }
     std::optional<int32_t> panelPoint(int32_t index)
     {
@@ -409,7 +423,7 @@ private:
             } else {
                 checkSlot(DisableField::DisLoopInputs, k);
                 const std::optional<int32_t> point = loopPoint(line, first);
-                const bool input = point && IsInputKind(m_nodes.Loops->Devices->SubDevices->GetKind());
+                const bool input = point && isInputPoint(*point);
                 reread();
                 if (point)
                     input ? disablements.SetDisLoopInputs(k, *point) : disablements.SetDisLoopOutputs(k, *point);
@@ -428,10 +442,10 @@ private:
 
 } // namespace
 
-bool ParseDelayLine(TNetwork& network, const std::string& line)
+bool ParseDelayLine(NodeRecord& panel, const std::string& line)
 {
     static constexpr std::array<int32_t, 11> DelayCodes = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
-    RecordBuffer& node = network.Nodes->Buffer();
+    RecordBuffer& node = panel.Edit();
     const std::vector<std::string> fields = splitFields(line);
     int32_t index = node.getInt16(NodeField::FireTone);
     for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
@@ -449,7 +463,7 @@ bool ParseDelayLine(TNetwork& network, const std::string& line)
     return true;
 }
 
-bool ParseDayTimesLine(TNetwork& network, const std::string& line)
+bool ParseDayTimesLine(NodeRecord& panel, const std::string& line)
 {
     const std::vector<std::string> fields = splitFields(line);
     if (fields.size() < 14)
@@ -461,7 +475,7 @@ bool ParseDayTimesLine(TNetwork& network, const std::string& line)
             return false;
         minutes[i] = *value;
     }
-    RecordBuffer& node = network.Nodes->Buffer();
+    RecordBuffer& node = panel.Edit();
     for (std::size_t i = 0; i < minutes.size(); ++i) {
         const std::size_t at = NodeField::OldDayNightTimes + i * 4;
         node.setInt16(at, static_cast<int16_t>(minutes[i] / 60));
@@ -470,12 +484,12 @@ bool ParseDayTimesLine(TNetwork& network, const std::string& line)
     return true;
 }
 
-bool ParseVolumeLine(TNetwork& network, const std::string& line)
+bool ParseVolumeLine(NodeRecord& panel, const std::string& line)
 {
     const int32_t volume = SounderVolumeFromCode(line);
     if (volume == 255)
         return false;
-    network.Nodes->Buffer().setInt16(NodeField::DefaultVolume, static_cast<int16_t>(volume));
+    panel.Edit().setInt16(NodeField::DefaultVolume, static_cast<int16_t>(volume));
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <istream>
 #include <string>
 
+#include "model/VNetNode.h"
+
 namespace corvex {
 
 class TNetwork;
@@ -24,11 +26,11 @@ inline constexpr std::size_t TextConfigMaxLine = 1024;
 // configuration holds what was written so far; the caller throws the project away.
 TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in);
 
-// The line parsers of the panel's settings, on the current node record of the place; false
-// when the line is in error (the record is then unchanged).
-bool ParseDelayLine(TNetwork& network, const std::string& line);
-bool ParseDayTimesLine(TNetwork& network, const std::string& line);
-bool ParseVolumeLine(TNetwork& network, const std::string& line);
+// The line parsers of the panel's settings, on a staged copy of the panel's record that the
+// caller stores; false when the line is in error (the record is then unchanged).
+bool ParseDelayLine(NodeRecord& panel, const std::string& line);
+bool ParseDayTimesLine(NodeRecord& panel, const std::string& line);
+bool ParseVolumeLine(NodeRecord& panel, const std::string& line);
 // Location text and fitted flag of repeater `channel` (1..16) of the panel's I/O module.
 bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std::string& line);
 

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include <cstdio>
+#include <optional>
 
 #include "editors/QrLoopMgr.h"
 #include "editors/QrSens.h"
@@ -151,14 +152,17 @@ void BulkEditCommands::RunQuickConfigCommand()
         }
     }
     nodes.Read(static_cast<int32_t>(panel));
-    RunQuickConfig();
+    RunQuickConfig(static_cast<int32_t>(panel));
 }
 
-void BulkEditCommands::RunQuickConfig()
+void BulkEditCommands::RunQuickConfig(int32_t panel)
 {
     TNetwork& network = *m_window.BulkNetwork();
+    const std::optional<NodeRecord> record = network.Nodes->at(panel);
+    if (!record)
+        return;
     frmQConf->ClearGrids();
-    FillQuickConfig(network.Nodes->GetNetworkAddress());
+    FillQuickConfig(record->GetNetworkAddress());
     ShowModal(*frmQConf);
     if (frmQConf->IsModified())
         ApplyQuickConfig(false);

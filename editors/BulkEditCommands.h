@@ -45,8 +45,8 @@ public:
 
     // Quick configuration of the chosen panel.
     void RunQuickConfigCommand();
-    // The quick configuration window on the panel the node table stands on.
-    void RunQuickConfig();
+    // The quick configuration window on panel record `panel`.
+    void RunQuickConfig(int32_t panel);
     // Fills the quick configuration window with the loops of the panel at that address.
     void FillQuickConfig(int32_t panelNumber) override;
     // Writes the window's rows back into the sub-devices when it reports changes.

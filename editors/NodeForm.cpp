@@ -1,6 +1,7 @@
 #include "editors/NodeForm.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/IOChanFields.h"
 #include "model/MessageKind.h"
@@ -308,14 +309,14 @@ void writeDays(RecordBuffer& r, const NodeForm& f)
     r.setInt16(NodeField::CalibrationMinute, static_cast<int16_t>(f.CalibrationMinute));
 }
 
-void writePanel(TNetNode& nodes, const NodeForm& f, const NodeOkContext& c, int32_t address, int32_t loopCount)
+// The form's panel settings into a staged panel record (the second-type mark is the caller's).
+void writePanel(RecordBuffer& r, const NodeForm& f, const NodeOkContext& c, int32_t address, int32_t loopCount)
 {
-    RecordBuffer& r = nodes.Buffer();
     r.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
     r.setInt32(NodeField::ClassBLast, f.ClassBLast);
-    nodes.SetName(f.PanelName.substr(0, NodeField::NameCapacity));
-    nodes.SetLocationText(f.PanelText.substr(0, NodeField::TextCapacity));
-    nodes.SetNetworkAddress(static_cast<int16_t>(address));
+    r.setString(NodeField::Name, NodeField::NameCapacity, f.PanelName);
+    r.setString(NodeField::LocationText, NodeField::TextCapacity, f.PanelText);
+    r.setInt16(NodeField::NetworkAddress, static_cast<int16_t>(address));
     r.setByte(NodeField::ModemFitted, f.ModemFitted);
     if (!f.ModemFitted)
         r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
@@ -334,7 +335,7 @@ void writePanel(TNetNode& nodes, const NodeForm& f, const NodeOkContext& c, int3
         r.setInt32(NodeField::VirtualNodeHost, -1);
     }
     if (c.SinglePanel) {
-        nodes.SetLocationText(f.PrimoText.substr(0, NodeField::TextCapacity));
+        r.setString(NodeField::LocationText, NodeField::TextCapacity, f.PrimoText);
         r.setString(NodeField::Level3Code, NodeField::CodeCapacity,
                     JoinAccessCode(f.PrimoCode, r.getString(NodeField::Level3Code, NodeField::CodeCapacity)));
         if (f.PrimoRingMode)
@@ -343,23 +344,21 @@ void writePanel(TNetNode& nodes, const NodeForm& f, const NodeOkContext& c, int3
         if (f.PrimoModeChosen)
             r.setByte(NodeField::GraphicsFitted, 0);
         if (!c.ProtocolText.empty() && c.ProtocolText[0] == 'H' && f.PrimoVolume)
-            nodes.SetDefaultVolume(*f.PrimoVolume);
+            r.setInt16(NodeField::DefaultVolume, *f.PrimoVolume);
         if (f.PrimoDelay)
             r.setInt16(NodeField::FireTone, *f.PrimoDelay);
         r.setInt16(NodeField::SoundersDelayed, f.PrimoSoundersDelayed ? 1 : 0);
     }
-    if (c.SecondTypeFlag)
-        nodes.MarkVireoPanel();
     r.setInt32(NodeField::StandbyHours, f.StandbyHours);
     r.setInt32(NodeField::QuiescentAuxLoad, f.QuiescentAuxLoad);
     r.setInt32(NodeField::AlarmAuxLoad, f.AlarmAuxLoad);
-    nodes.SetLoopCountField(static_cast<int16_t>(loopCount));
+    r.setInt16(NodeField::LoopCount, static_cast<int16_t>(loopCount));
     if (!c.SinglePanel && f.RingMode)
         r.setInt16(NodeField::RingingMode, *f.RingMode);
     writeDays(r, f);
     if (!c.SinglePanel) {
         if (f.DefaultVolume)
-            nodes.SetDefaultVolume(*f.DefaultVolume);
+            r.setInt16(NodeField::DefaultVolume, *f.DefaultVolume);
         r.setInt16(NodeField::SoundersDelayed, 1);
         for (int32_t i = 0; i < 7; ++i)
             if (const auto& tone = f.Tones[static_cast<std::size_t>(i)])
@@ -373,21 +372,21 @@ void writePanel(TNetNode& nodes, const NodeForm& f, const NodeOkContext& c, int3
     r.setChar(NodeField::Protocol, c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
 }
 
-void writeRepeater(TNetNode& nodes, const NodeForm& f, int32_t address)
+// The form's repeater settings into a staged panel record.
+void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address)
 {
-    RecordBuffer& r = nodes.Buffer();
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
-    nodes.SetName(f.LcdName.substr(0, NodeField::NameCapacity));
-    nodes.SetLocationText(f.LcdText.substr(0, NodeField::TextCapacity));
-    nodes.SetNetworkAddress(static_cast<int16_t>(address));
+    r.setString(NodeField::Name, NodeField::NameCapacity, f.LcdName);
+    r.setString(NodeField::LocationText, NodeField::TextCapacity, f.LcdText);
+    r.setInt16(NodeField::NetworkAddress, static_cast<int16_t>(address));
     r.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
     r.setString(NodeField::Level3Code, NodeField::CodeCapacity, codes.Level3);
     r.setInt16(NodeField::SounderPattern, 0);
     r.setInt16(NodeField::RingingMode, 0);
-    nodes.SetLoopCountField(0);
+    r.setInt16(NodeField::LoopCount, 0);
     NodeForm defaults;
     writeDays(r, defaults);
-    nodes.SetDefaultVolume(85);
+    r.setInt16(NodeField::DefaultVolume, 85);
     r.setInt16(NodeField::SoundersDelayed, 1);
     for (int32_t i = 0; i < 7; ++i)
         r.setInt16(toneOffset(i), 1);
@@ -452,13 +451,17 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
     }
     const int32_t record = nodes.CurrentRecord();
     outcome.NodeRecord = record;
-    writeOptions(nodes.Buffer(), form);
+    if (!repeater && c.SecondTypeFlag)
+        nodes.MarkVireoPanel();
+    // The form is staged in a copy of the panel's record and stored whole.
+    NodeRecord staged = nodes.Record();
+    RecordBuffer& r = staged.Edit();
+    writeOptions(r, form);
     if (repeater)
-        writeRepeater(nodes, form, address);
+        writeRepeater(r, form, address);
     else
-        writePanel(nodes, form, c, address, loopCount);
+        writePanel(r, form, c, address, loopCount);
 
-    RecordBuffer& r = nodes.Buffer();
     for (const auto& [rowAddress, cells] : form.Matrix) {
         if (!validAddress(rowAddress) || rowAddress == address)
             continue;
@@ -473,18 +476,17 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         r.setByte(NodeField::DayNightHours + i, form.Hours[i]);
     r.setInt32(NodeField::ClassBFirst, form.ClassBFirst);
     r.setInt32(NodeField::ClassBLast, form.ClassBLast);
-    bool written = nodes.WriteCurrent();
+    bool written = nodes.Write(record, staged);
 
     // The open-ended ends are one setting of the whole network.
-    if (nodes.First()) {
-        do {
-            if (nodes.Buffer().getInt32(NodeField::ClassBFirst) == form.ClassBFirst &&
-                nodes.Buffer().getInt32(NodeField::ClassBLast) == form.ClassBLast)
-                continue;
-            nodes.Buffer().setInt32(NodeField::ClassBFirst, form.ClassBFirst);
-            nodes.Buffer().setInt32(NodeField::ClassBLast, form.ClassBLast);
-            written = nodes.WriteCurrent() && written;
-        } while (nodes.Next(nodes.CurrentRecord()));
+    for (const int32_t n : nodes.LivePanels()) {
+        std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel || (panel->Bytes().getInt32(NodeField::ClassBFirst) == form.ClassBFirst &&
+                       panel->Bytes().getInt32(NodeField::ClassBLast) == form.ClassBLast))
+            continue;
+        panel->Edit().setInt32(NodeField::ClassBFirst, form.ClassBFirst);
+        panel->Edit().setInt32(NodeField::ClassBLast, form.ClassBLast);
+        written = nodes.Write(n, *panel) && written;
     }
     if (c.SinglePanel)
         written = writeRepeaterChannels(network, record, form) && written;

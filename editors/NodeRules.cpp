@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -349,9 +350,9 @@ std::array<int32_t, 4> DevicesByLoopNumber(TNetNode& nodes, int32_t nodeRecord)
 
 // ---- Tones -------------------------------------------------------------------------------
 
-bool UsesExtendedTones(const TNetNode& nodes)
+bool UsesExtendedTones(const NodeView& panel)
 {
-    const RecordBuffer& record = nodes.Buffer();
+    const RecordBuffer& record = panel.Bytes();
     if (record.getInt16(NodeField::FireTone) > 7)
         return true;
     for (std::size_t i = 0; i < 6; ++i)
@@ -366,26 +367,15 @@ bool PanelHasRestrictedSounders(TNetNode& nodes, int32_t nodeRecord)
     if (!loops || !loops->Devices)
         return false;
     TDevice& devices = *loops->Devices;
-    const int32_t loopAt = loops->CurrentRecord();
-    const int32_t deviceAt = devices.CurrentRecord();
-    const int32_t subAt = devices.SubDevices ? devices.SubDevices->CurrentRecord() : -1;
-    bool found = false;
-    if (loops->FindFirst(nodeRecord)) {
-        do {
-            const int32_t loop = loops->CurrentRecord();
-            if (devices.FindFirst(loop)) {
-                do {
-                    const int16_t type = devices.GetCatalogType();
-                    found = type == 6 || type == 7 || type == 16;
-                } while (!found && devices.FindNext(loop));
+    // The panel's devices by number: no cursor moves.
+    for (const int32_t loop : loops->OfNode(nodeRecord))
+        for (const int32_t device : devices.onLoop(loop))
+            if (const std::optional<DeviceRecord> record = devices.at(device)) {
+                const int16_t type = record->GetCatalogType();
+                if (type == 6 || type == 7 || type == 16)
+                    return true;
             }
-        } while (!found && loops->FindNext(nodeRecord));
-    }
-    loops->Read(loopAt);
-    devices.Read(deviceAt);
-    if (devices.SubDevices && subAt >= 0)
-        devices.SubDevices->Read(subAt);
-    return found;
+    return false;
 }
 
 } // namespace corvex

@@ -13,6 +13,7 @@
 namespace corvex {
 
 class ModelHost;
+class NodeView;
 class TNetNode;
 class TNetwork;
 
@@ -156,10 +157,10 @@ extern const char* const PanelLimitMessage;
 
 // ---- Loop-sounder tones ------------------------------------------------------------------
 
-// True when any of the current node record's seven tones is above 7.
-bool UsesExtendedTones(const TNetNode& nodes);
+// True when any of the panel's seven tones is above 7.
+bool UsesExtendedTones(const NodeView& panel);
 // True when a loop of the node carries a QSX-BS or QSX-WS sounder (catalog types 6, 7, 16).
-// The loop, device and sub-device cursors are as before when it answers.
+// No cursor moves.
 bool PanelHasRestrictedSounders(TNetNode& nodes, int32_t nodeRecord);
 
 } // namespace corvex

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "model/NodeFields.h"
 #include "model/VModeCh.h"
@@ -13,6 +14,7 @@ namespace corvex {
 
 namespace {
 
+// The live panels' addresses in table order, reached by number.
 std::vector<int32_t> liveAddresses(const TNetNode& nodes)
 {
     std::vector<int32_t> addresses;
@@ -53,6 +55,7 @@ std::vector<int32_t> SortedPanelNumbers(const TNetNode& nodes)
 
 void RenumberNetworkLoops(TNetNode& nodes)
 {
+    // Every panel is read and written by number: no cursor moves.
     struct Panel {
         int32_t record;
         bool offset;

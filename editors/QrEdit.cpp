@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "editors/EditorWhereUsed.h"
 #include "model/ProjectKind.h"
@@ -920,12 +921,19 @@ bool TfrmEdit::liteProject() const
     return LiteProject ? LiteProject() : false;
 }
 
+void TfrmEdit::SetEditedRecords(int32_t panel, int32_t ioModule, int32_t panelPoint)
+{
+    m_editedPanel = panel;
+    m_editedIOModule = ioModule;
+    m_editedPanelPoint = panelPoint;
+}
+
 int32_t TfrmEdit::currentIOModuleType() const
 {
     if (!m_network || !m_network->Nodes || !m_network->Nodes->Modules)
         return -1;
-    const TIOModule& modules = *m_network->Nodes->Modules;
-    return modules.RecordCount() > 0 ? modules.GetModuleType() : -1;
+    const std::optional<IOModuleRecord> module = m_network->Nodes->Modules->at(m_editedIOModule);
+    return module ? module->GetModuleType() : -1;
 }
 
 int32_t TfrmEdit::currentSubAddress() const
@@ -940,7 +948,8 @@ char TfrmEdit::panelProtocol() const
 {
     if (!m_network || !m_network->Nodes)
         return '\0';
-    return m_network->Nodes->GetProtocol();
+    const std::optional<NodeRecord> panel = m_network->Nodes->at(m_editedPanel);
+    return panel ? panel->GetProtocol() : '\0';
 }
 
 } // namespace corvex

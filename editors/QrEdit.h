@@ -47,8 +47,8 @@ public:
     explicit TfrmEdit(QWidget* parent = nullptr);
 
     // ---- What the editor needs of the program -------------------------------------------
-    // The open configuration, whose current records (node, loop, device, sub-device, I/O
-    // module, panel I/O point) are the item being edited.
+    // The open configuration; the loop point's current records (loop, device, sub-device) are
+    // the loop point being edited, its other records are given by SetEditedRecords.
     void SetNetwork(TNetwork* network) { m_network = network; }
     void SetWhereUsed(EditorWhereUsed* command) { m_whereUsed = command; }
     // The lite flag of the main window and its auto-complete setting.
@@ -68,6 +68,10 @@ public:
     int32_t EditContext = 0;
     // Set when a silent where-used search finds the item used; the caller may read it.
     bool UsedInCauseAndEffect = false;
+    // The records of the item being edited, given by whoever prepares the editor: its panel,
+    // and the I/O module of a channel or the panel I/O point (-1 for an item that is not one).
+    // The editor reads them by number.
+    void SetEditedRecords(int32_t panel, int32_t ioModule, int32_t panelPoint);
 
     // ---- Page selection -----------------------------------------------------------------
     void ShowPage(int32_t page);
@@ -435,6 +439,9 @@ private:
     std::function<void()> m_moveDevice;
 
     char m_protocol = '\0';
+    int32_t m_editedPanel = -1;
+    int32_t m_editedIOModule = -1;
+    int32_t m_editedPanelPoint = -1;
     int32_t m_rememberedAction = -1;
     int32_t m_initialSinglePanelAction = -1;
     double m_dayMax = 0.0;

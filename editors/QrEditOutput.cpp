@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
@@ -573,8 +574,8 @@ void TfrmEdit::setRelayNote()
         "default flags are set and %1 is not included in cause and effect) ");
     bool point16 = false;
     if (EditDeviceType == -1 && m_network && m_network->Nodes && m_network->Nodes->LocalIO) {
-        const TLocalIO& lio = *m_network->Nodes->LocalIO;
-        point16 = lio.RecordCount() > 0 && lio.GetOwnNumber() == 16;
+        const std::optional<LocalIORecord> point = m_network->Nodes->LocalIO->at(m_editedPanelPoint);
+        point16 = point && point->GetOwnNumber() == 16;
     }
     if (EditDeviceType == -1 && EditContext == 1) {
         lblRelay2->show();

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace corvex {
 
 namespace {
@@ -171,6 +173,7 @@ void TfrmNAC::lstNACClick()
     TIOModule* modules = m_network && m_network->Nodes ? m_network->Nodes->Modules.get() : nullptr;
     if (!modules || m_panel < 0)
         return;
+    // The panel's modules by number: no cursor moves.
     for (const int32_t n : modules->OfNode(m_panel))
         if (const std::optional<IOModuleRecord> module = modules->at(n))
             RemoveAvailableAddress(module->GetIOAddress(), moduleType);

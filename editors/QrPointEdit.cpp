@@ -244,6 +244,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     m_sensitivityShown = m_sensorPage;
 
     TfrmEdit& e = m_editor;
+    e.SetEditedRecords(nodes.CurrentRecord(), -1, -1);
     e.EditDeviceType = m_type;
     e.ResetControls();
     e.SetLocationTexts(m_network.RecentTexts);
@@ -697,6 +698,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     m_number = channels.GetChannelNumber();
     m_output = channels.GetDirection() != 0;
     TfrmEdit& e = m_editor;
+    e.SetEditedRecords(nodes->CurrentRecord(), m_module, -1);
     e.EditContext = IOChannelEditContext(m_number, m_output);
     if (!IOChannelOpens(m_moduleType, m_number))
         return PointEditStart::Nothing;
@@ -813,6 +815,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     m_output = points.GetDirection() != 0;
     m_single = NetworkType() == 1;
     TfrmEdit& e = m_editor;
+    e.SetEditedRecords(nodes->CurrentRecord(), -1, point);
     RecordBuffer& b = points.Buffer();
 
     e.EditContext = 2;

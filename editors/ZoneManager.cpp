@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace corvex {
 
@@ -116,24 +118,34 @@ struct PanelPoint {
     std::string text;
 };
 
-// Every point of every device on every loop of the panel (current node record).
+// Every point of every device on every loop of panel record `node`, reached by number.
 void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(const PanelPoint&)>& visit)
 {
     TNetNode& nodes = *network.Nodes;
-    TLoop& loops = *nodes.Loops;
+    const TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node)) {
-        const int32_t loopRecord = loops.CurrentRecord();
-        const int32_t shown = loops.GetLoopNumber() + firstLoop + 1;
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+    const TSubDevice& subDevices = *devices.SubDevices;
+    const std::optional<NodeRecord> panel = nodes.at(node);
+    if (!panel)
+        return;
+    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    for (const int32_t loopRecord : loops.OfNode(node)) {
+        const std::optional<LoopRecord> loop = loops.at(loopRecord);
+        if (!loop)
+            continue;
+        const int32_t shown = loop->GetLoopNumber() + firstLoop + 1;
+        for (const int32_t device : devices.onLoop(loopRecord)) {
+            const std::optional<DeviceRecord> d = devices.at(device);
+            if (!d)
+                continue;
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(d->GetCatalogType());
             for (int32_t j = 0; j < tmpl.Points; ++j) {
-                if (!subDevices.Read(devices.GetFirstSubDevice() + j))
+                const int32_t record = d->GetFirstSubDevice() + j;
+                const std::optional<SubDeviceRecord> point = subDevices.at(record);
+                if (!point)
                     continue; // an unreadable point is skipped
-                visit({shown, devices.GetAddress(), j, devices.GetCatalogType(), devices.GetHasBaseSounder(),
-                       subDevices.CurrentRecord(), subDevices.GetZone(), subDevices.GetLocationText()});
+                visit({shown, d->GetAddress(), j, d->GetCatalogType(), d->GetHasBaseSounder(), record, point->GetZone(),
+                       point->GetLocationText()});
             }
         }
     }
@@ -391,24 +403,32 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
     TSubDevice& subDevices = *devices.SubDevices;
     switch (key[0]) {
     case 'E': {
-        if (!subDevices.Read(record) || !devices.Read(subDevices.GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord()))
+        const std::optional<SubDeviceRecord> point = subDevices.at(record);
+        const std::optional<DeviceRecord> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
+        const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
+        if (!loop)
             return {};
-        const int32_t node = nodes.NumberOfAddress(view);
-        const int32_t firstLoop = node >= 0 ? nodes.Buffer().getInt16(NodeField::FirstLoopNumber) : 0;
-        return " Selected item on Loop " + std::to_string(loops.GetLoopNumber() + firstLoop + 1) + ": "
-               + GetDeviceTemplate(devices.GetCatalogType()).Name + " " + threeDigits(devices.GetAddress()) + "."
-               + std::to_string(subDevices.GetSubAddress()) + "     " + "Location Text" + ": "
-               + subDevices.GetLocationText();
+        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(view));
+        const int32_t firstLoop = panel ? panel->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
+        return " Selected item on Loop " + std::to_string(loop->GetLoopNumber() + firstLoop + 1) + ": "
+               + GetDeviceTemplate(device->GetCatalogType()).Name + " " + threeDigits(device->GetAddress()) + "."
+               + std::to_string(point->GetSubAddress()) + "     " + "Location Text" + ": "
+               + point->GetLocationText();
     }
-    case 'I':
-        if (!nodes.Modules->Channels->Read(record))
+    case 'I': {
+        const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->at(record);
+        if (!channel)
             return {};
-        return "Selected I/O Channel Location Text: " + nodes.Modules->Channels->GetChannelName();
+        return "Selected I/O Channel Location Text: " + channel->GetChannelName();
+    }
     case 'p': {
-        const int32_t node = nodes.NumberOfAddress(view);
-        if (node < 0 || !nodes.LocalIO->Find(node, record))
-            return {};
-        return "Selected Local I/O item Location Text: " + nodes.LocalIO->GetLioText();
+        // The panel's point of that channel type (the first in file order).
+        const int32_t node = nodes.PanelOfAddress(view);
+        TLocalIO& points = *nodes.LocalIO;
+        for (const int32_t n : node >= 0 ? points.OfNode(node) : std::vector<int32_t>())
+            if (const std::optional<LocalIORecord> point = points.at(n); point && point->GetLioChannelType() == record)
+                return "Selected Local I/O item Location Text: " + point->GetLioText();
+        return {};
     }
     default:
         return {};

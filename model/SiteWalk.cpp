@@ -1,6 +1,7 @@
 #include "model/SiteWalk.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -28,9 +29,10 @@ std::vector<std::vector<int32_t>> LiveLoopsByPanel(TLoop& loops, int64_t panelRe
         return byPanel;
     const int64_t count = loops.RecordCount();
     for (int64_t n = 0; n < count; ++n) {
-        if (!loops.Read(static_cast<int32_t>(n)) || loops.IsDeleted())
+        const std::optional<LoopRecord> loop = loops.at(static_cast<int32_t>(n));
+        if (!loop || loop->IsDeleted())
             continue;
-        const int64_t panel = loops.GetNodeNumber();
+        const int64_t panel = loop->GetNodeNumber();
         if (panel < panelRecords)
             byPanel[static_cast<std::size_t>(panel)].push_back(static_cast<int32_t>(n));
     }
@@ -44,9 +46,10 @@ std::vector<std::vector<int32_t>> LocalIOByPanel(TLocalIO& points, int64_t panel
         return byPanel;
     const int64_t count = points.RecordCount();
     for (int64_t n = 0; n < count; ++n) {
-        if (!points.Read(static_cast<int32_t>(n)))
+        const std::optional<LocalIORecord> point = points.at(static_cast<int32_t>(n));
+        if (!point)
             continue;
-        const int64_t panel = points.GetNodeNumber();
+        const int64_t panel = point->GetNodeNumber();
         if (panel < panelRecords)
             byPanel[static_cast<std::size_t>(panel)].push_back(static_cast<int32_t>(n));
     }
@@ -60,9 +63,10 @@ std::vector<std::vector<int32_t>> ChannelsByModule(TIOChannel& channels, int64_t
         return byModule;
     const int64_t count = channels.RecordCount();
     for (int64_t n = 0; n < count; ++n) {
-        if (!channels.Read(static_cast<int32_t>(n)))
+        const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(n));
+        if (!channel)
             continue;
-        const int64_t module = channels.GetModuleNumber();
+        const int64_t module = channel->GetModuleNumber();
         if (module < moduleRecords)
             byModule[static_cast<std::size_t>(module)].push_back(static_cast<int32_t>(n));
     }
@@ -76,9 +80,10 @@ std::vector<std::vector<int32_t>> LiveDevicesByLoop(TDevice& devices, int64_t lo
         return byLoop;
     const int32_t count = devices.RecordCount();
     for (int32_t i = 0; i < count; ++i) {
-        if (!devices.Goto(i) || devices.IsDeleted())
+        const std::optional<DeviceRecord> device = devices.at(i);
+        if (!device)
             continue;
-        const int64_t loop = devices.GetLoopRecord();
+        const int64_t loop = device->GetLoopRecord();
         if (loop < loopRecords)
             byLoop[static_cast<std::size_t>(loop)].push_back(i);
     }
@@ -93,6 +98,17 @@ bool SelectSubAddress(TSubDevice& subDevices, int32_t device, int32_t first, int
         && !subDevices.IsDeleted())
         return true;
     return subDevices.Find(device, subAddress);
+}
+
+int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress)
+{
+    const int64_t at = static_cast<int64_t>(first) + subAddress;
+    if (first >= 0 && at < subDevices.RecordCount()) {
+        const std::optional<SubDeviceRecord> point = subDevices.at(static_cast<int32_t>(at));
+        if (point && point->GetDeviceIndex() == device && point->GetSubAddress() == subAddress && !point->IsDeleted())
+            return static_cast<int32_t>(at);
+    }
+    return subDevices.IndexOf(device, subAddress);
 }
 
 int64_t ReadIntegerSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot)

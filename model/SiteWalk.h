@@ -46,6 +46,9 @@ std::vector<std::vector<int32_t>> LiveDevicesByLoop(TDevice& devices, int64_t lo
 // first + subAddress when it is that sub-address of that device (the usual case), otherwise
 // the first live record that is (a full search).
 bool SelectSubAddress(TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress);
+// The record number of the same record, the cursor not moved; -1 when the device has no such
+// live sub-address.
+int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress);
 
 // An integer list slot as a 64-bit value (16-, 32- and 64-bit lists); -1 for double lists.
 int64_t ReadIntegerSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot);

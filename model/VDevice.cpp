@@ -106,6 +106,14 @@ bool TDevice::ReplaceRecords(std::vector<uint8_t>&& records)
     return true;
 }
 
+std::vector<uint8_t> TDevice::AllRecords() const
+{
+    if (!m_open)
+        return {};
+    const uint8_t* bytes = m_table.data();
+    return std::vector<uint8_t>(bytes, bytes + static_cast<std::size_t>(m_count) * DeviceRecordSize);
+}
+
 bool TDevice::LinksAreSound(int64_t loopRecords) const
 {
     if (!m_open || !SubDevices)

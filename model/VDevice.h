@@ -144,6 +144,9 @@ public:
     // Replaces every record with `records` (whole records, at most MaxDeviceCount), as the
     // device compaction rebuilds the table; false, with nothing changed, otherwise.
     bool ReplaceRecords(std::vector<uint8_t>&& records);
+    // Every record's bytes in table order, deleted ones included (what ReplaceRecords takes
+    // back), the cursor not moved.
+    std::vector<uint8_t> AllRecords() const;
 
     // Conversion of older layouts (ConvertPanelTables.cpp); false when a file cannot be read
     // or written, which then keeps its old contents.

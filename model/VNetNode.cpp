@@ -295,6 +295,14 @@ bool TNetNode::MarkDeleted()
     return Touch();
 }
 
+int32_t TNetNode::PanelOfAddress(int32_t address) const
+{
+    for (const int32_t n : LivePanels())
+        if (const std::optional<NodeRecord> panel = at(n); panel && panel->GetNetworkAddress() == address)
+            return n;
+    return -1;
+}
+
 bool TNetNode::FindByAddress(int32_t address)
 {
     if (!First())

@@ -171,6 +171,9 @@ public:
     bool Write(int32_t n, const NodeRecord& record);
     // The live panels' record numbers in file order, the cursor not moved.
     std::vector<int32_t> LivePanels() const;
+    // The first live panel with that network address (as FindByAddress), the cursor not
+    // moved; -1 when there is none.
+    int32_t PanelOfAddress(int32_t address) const;
 
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.

@@ -64,19 +64,18 @@ void ExportCommands::ExportKavirFile(bool version1, bool panelControl)
                                      "again."));
 }
 
-void ExportCommands::CreateLoopEmulatorFile(bool calculator)
+void ExportCommands::CreateLoopEmulatorFile(int32_t node, bool calculator)
 {
     TNetwork& network = m_window.ExportNetwork();
-    // The current panel is the one the selection positioned.
     TNetNode* nodes = network.Nodes.get();
+    const std::optional<NodeRecord> panel = nodes && nodes->IsOpen() ? nodes->at(node) : std::nullopt;
     LoopFileKind kind = LoopFileKind::None;
-    if (nodes && nodes->IsOpen() && !nodes->IsDeleted())
-        kind = LoopFileKindFor(nodes->GetProtocol(), nodes->GetPointsInUse(), calculator);
+    if (panel)
+        kind = LoopFileKindFor(panel->GetProtocol(), panel->GetPointsInUse(), calculator);
     if (kind == LoopFileKind::None) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(NoLoopDevicesWarning));
         return;
     }
-    const int32_t node = nodes->CurrentRecord();
     const LoopFileDialog dialog = LoopFileDialogFor(kind);
     const std::optional<std::string> chosen = askExportFileName(
         m_window.ExportFolder(), QString::fromLatin1(dialog.Filter), QString::fromLatin1(dialog.DefaultExt));

@@ -4,6 +4,7 @@
 // current panel's loop emulator and loop calculator files. The writers build the bytes; here
 // the file name is asked, the file written in one piece, and what went wrong shown.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@ public:
     // Asks for the file name and writes the network export, version 1 or 2; panelControl adds
     // the five panel-control points per panel to version 2.
     void ExportKavirFile(bool version1, bool panelControl);
-    // Writes the current panel's loop emulator (or loop calculator) file.
-    void CreateLoopEmulatorFile(bool calculator);
+    // Writes the loop emulator (or loop calculator) file of panel record `node`.
+    void CreateLoopEmulatorFile(int32_t node, bool calculator);
     // The clock of the loop files' date lines (the computer's clock unless set).
     void SetExportClock(std::shared_ptr<ExportClock> clock) { m_clock = std::move(clock); }
 

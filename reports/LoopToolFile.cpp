@@ -3,8 +3,8 @@
 #include <array>
 #include <ctime>
 #include <cstdio>
+#include <optional>
 
-#include "model/CursorKeeper.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -76,8 +76,11 @@ void writeApolloLoop(ExportLines& out, TDevice& devices, int32_t loop)
 {
     int32_t ancillary = 0;
     int32_t xplorer = 0;
-    for (bool live = devices.FindFirst(loop); live; live = devices.FindNext(loop)) {
-        const int32_t type = devices.GetCatalogType();
+    for (const int32_t n : devices.onLoop(loop)) {
+        const std::optional<DeviceRecord> device = devices.at(n);
+        if (!device)
+            continue;
+        const int32_t type = device->GetCatalogType();
         if (type == AncillaryBaseSounderType)
             ++ancillary;
         else if (type == XPlorerBaseSounderType)
@@ -85,9 +88,9 @@ void writeApolloLoop(ExportLines& out, TDevice& devices, int32_t loop)
         const int32_t code = ApolloLoopCode(type);
         if (code < 0)
             continue;
-        const int32_t address = devices.GetAddress();
+        const int32_t address = device->GetAddress();
         std::string tail = ",0";
-        if (address >= FirstSounderAddress || devices.GetHasBaseSounder())
+        if (address >= FirstSounderAddress || device->GetHasBaseSounder())
             tail = GetDeviceTemplate(type).Family == XPlorerFamily ? ",0,0+5,12,12,0" : ",0,0+12,11,11,0";
         out.line("Device" + std::to_string(address) + "=" + std::to_string(code) + tail);
     }
@@ -99,9 +102,10 @@ void writeApolloLoop(ExportLines& out, TDevice& devices, int32_t loop)
 
 void writeOstaraLoop(ExportLines& out, TDevice& devices, int32_t loop)
 {
-    for (bool live = devices.FindFirst(loop); live; live = devices.FindNext(loop))
-        out.line("Address" + std::to_string(devices.GetAddress()) + "=" +
-                 std::to_string(OstaraLoopCode(devices.GetCatalogType())));
+    for (const int32_t n : devices.onLoop(loop))
+        if (const std::optional<DeviceRecord> device = devices.at(n))
+            out.line("Address" + std::to_string(device->GetAddress()) + "=" +
+                     std::to_string(OstaraLoopCode(device->GetCatalogType())));
 }
 
 } // namespace
@@ -161,7 +165,7 @@ std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind
 {
     if (kind == LoopFileKind::None)
         return {};
-    const KeptSiteCursors kept(network);
+    // Every record is reached by number: the file moves no cursor.
     const bool apollo = kind != LoopFileKind::OstaraEmulator;
     const CalendarTime date = clock.Now();
     ExportLines out;
@@ -188,13 +192,16 @@ std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind
     TLoop* loops = network.Nodes ? network.Nodes->Loops.get() : nullptr;
     if (loops && loops->IsOpen() && loops->Devices && loops->Devices->IsOpen()) {
         TDevice& devices = *loops->Devices;
-        for (bool live = loops->FindFirst(node); live; live = loops->FindNext(node)) {
+        for (const int32_t loop : loops->OfNode(node)) {
+            const std::optional<LoopRecord> record = loops->at(loop);
+            if (!record)
+                continue;
             out.blank();
-            out.line("[Loop" + std::to_string(static_cast<int32_t>(loops->GetLoopNumber()) + 1) + "]");
+            out.line("[Loop" + std::to_string(static_cast<int32_t>(record->GetLoopNumber()) + 1) + "]");
             if (apollo)
-                writeApolloLoop(out, devices, loops->CurrentRecord());
+                writeApolloLoop(out, devices, loop);
             else
-                writeOstaraLoop(out, devices, loops->CurrentRecord());
+                writeOstaraLoop(out, devices, loop);
         }
     }
     return out.take();

@@ -49,7 +49,7 @@ LoopFileDialog LoopFileDialogFor(LoopFileKind kind);
 
 // The file of that kind for the panel record `node`: its live loops in record order with
 // their live devices in table order. The clock is asked once for the date and once more for
-// the time of each of the two date lines. Moves the loop and device cursors.
+// the time of each of the two date lines. Every record is reached by number: no cursor moves.
 std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind, ExportClock& clock);
 
 } // namespace corvex

@@ -1,10 +1,10 @@
 #include "reports/NetworkExport.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "model/CursorKeeper.h"
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -71,10 +71,13 @@ public:
         ExportLines panels;
         int64_t panelCount = 0;
         if (m_nodes && m_nodes->IsOpen()) {
-            const KeptSiteCursors kept(m_network);
+            // Every record is reached by number: the export moves no cursor.
             indexChannels(*m_nodes);
-            for (bool live = m_nodes->First(); live; live = m_nodes->Next(m_nodes->CurrentRecord())) {
-                writePanel(panels, *m_nodes);
+            for (const int32_t node : m_nodes->LivePanels()) {
+                const std::optional<NodeRecord> panel = m_nodes->at(node);
+                if (!panel)
+                    continue;
+                writePanel(panels, node, *panel);
                 ++panelCount;
             }
         }
@@ -88,75 +91,81 @@ public:
     }
 
 private:
-    void writePanel(ExportLines& out, TNetNode& nodes)
+    void writePanel(ExportLines& out, int32_t node, const NodeView& panel)
     {
-        const int32_t node = nodes.CurrentRecord();
-        const char protocol = nodes.GetProtocol();
-        out.text(nodes.GetName());
-        out.text(nodes.GetLocationText());
-        out.number(nodes.GetNetworkAddress());
+        const char protocol = panel.GetProtocol();
+        out.text(panel.GetName());
+        out.text(panel.GetLocationText());
+        out.number(panel.GetNetworkAddress());
         out.text(std::string(1, protocol));
-        out.line(PanelStampText(nodes.GetModified()));
+        out.line(PanelStampText(panel.GetModified()));
         out.line("[LOOPS]");
 
         // At most as many loops as the panel counts; the count line says how many follow.
-        const int32_t loopLimit = nodes.GetLoopCount();
-        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const int32_t loopLimit = panel.GetLoopCount();
+        const int32_t firstLoop = panel.Bytes().getInt16(NodeField::FirstLoopNumber);
         ExportLines loops;
         int64_t loopCount = 0;
-        if (nodes.Loops && nodes.Loops->IsOpen()) {
-            TLoop& table = *nodes.Loops;
-            for (bool live = table.FindFirst(node); live && loopCount < loopLimit; live = table.FindNext(node)) {
-                writeLoop(loops, table, firstLoop, nodes.GetNetworkAddress());
+        if (m_nodes->Loops && m_nodes->Loops->IsOpen()) {
+            const TLoop& table = *m_nodes->Loops;
+            for (const int32_t loop : table.OfNode(node)) {
+                if (loopCount >= loopLimit)
+                    break;
+                const std::optional<LoopRecord> record = table.at(loop);
+                if (!record)
+                    continue;
+                writeLoop(loops, loop, *record, firstLoop, panel.GetNetworkAddress());
                 ++loopCount;
             }
         }
         out.number(loopCount);
         out.append(loops);
-        writePanelIO(out, nodes, node, protocol);
-        writeModules(out, nodes, node);
+        writePanelIO(out, node, protocol);
+        writeModules(out, node);
     }
 
-    void writeLoop(ExportLines& out, TLoop& loops, int32_t firstLoop, int32_t panelAddress)
+    void writeLoop(ExportLines& out, int32_t loopRecord, const LoopView& loop, int32_t firstLoop, int32_t panelAddress)
     {
         out.line("[LOOP]");
-        out.number(static_cast<int64_t>(loops.GetLoopNumber()) + firstLoop + 1);
+        out.number(static_cast<int64_t>(loop.GetLoopNumber()) + firstLoop + 1);
         out.line("[DEVICES]");
         ExportLines points;
         int64_t pointCount = 0;
-        TDevice* devices = loops.Devices.get();
+        TDevice* devices = m_nodes->Loops->Devices.get();
         if (devices && devices->IsOpen() && devices->SubDevices) {
-            TSubDevice& subDevices = *devices->SubDevices;
+            const TSubDevice& subDevices = *devices->SubDevices;
             // The device table's index of live devices by loop gives them in table order;
             // searching the table from each loop's first device would make the export
-            // quadratic in the site. Nothing here writes, so the list stays as it is.
-            for (const int32_t record : devices->LoopDevices(loops.CurrentRecord())) {
-                if (!devices->Goto(record))
+            // quadratic in the site.
+            for (const int32_t device : devices->onLoop(loopRecord)) {
+                const std::optional<DeviceRecord> record = devices->at(device);
+                if (!record)
                     continue;
-                const int32_t type = devices->GetCatalogType();
+                const int32_t type = record->GetCatalogType();
                 if (m_version1 && type > HighestVersion1Type) {
                     m_result.Unsupported.push_back("Node = " + std::to_string(panelAddress) + ", " +
-                                                   loops.GetName() + " Address = " +
-                                                   std::to_string(devices->GetAddress()) + ".0");
+                                                   loop.GetName() + " Address = " +
+                                                   std::to_string(record->GetAddress()) + ".0");
                     continue;
                 }
                 // A type outside the catalog has no row and so no points.
                 const RDeviceTemplateV2 row = GetDeviceTemplate(type);
-                const int32_t device = devices->CurrentRecord();
                 // The device's records start at its first point; a search from the table's
                 // start is left for a damaged table.
-                const int32_t first = devices->GetFirstSubDevice();
+                const int32_t first = record->GetFirstSubDevice();
                 for (int32_t i = 0; i < row.Points; ++i) {
-                    if (!SelectSubAddress(subDevices, device, first, i))
+                    const int32_t at = SubAddressRecord(subDevices, device, first, i);
+                    const std::optional<SubDeviceRecord> point = at >= 0 ? subDevices.at(at) : std::nullopt;
+                    if (!point)
                         continue;
                     points.line("[DEVICE]");
                     points.number(type);
-                    points.number(devices->GetAddress());
+                    points.number(record->GetAddress());
                     points.line(pointIndexText(i));
-                    points.boolean(devices->GetHasBaseSounder());
-                    points.number(subDevices.GetZone());
-                    points.number(subDevices.Buffer().getInt16(SubDevField::InputAction));
-                    points.text(subDevices.GetLocationText());
+                    points.boolean(record->GetHasBaseSounder());
+                    points.number(point->GetZone());
+                    points.number(point->Bytes().getInt16(SubDevField::InputAction));
+                    points.text(point->GetLocationText());
                     ++pointCount;
                 }
             }
@@ -165,25 +174,28 @@ private:
         out.append(points);
     }
 
-    void writePanelIO(ExportLines& out, TNetNode& nodes, int32_t node, char protocol)
+    void writePanelIO(ExportLines& out, int32_t node, char protocol)
     {
         out.line("[PANEL I/O]");
         ExportLines entries;
         int64_t entryCount = 0;
         bool hasRecords = false;
-        TLocalIO* points = nodes.LocalIO.get();
+        TLocalIO* points = m_nodes->LocalIO.get();
         // A display-only panel (L) lists no panel I/O.
         if (protocol != 'L' && points && points->IsOpen()) {
-            for (bool found = points->FindFirst(node); found; found = points->FindNext(node)) {
+            for (const int32_t n : points->OfNode(node)) {
+                const std::optional<LocalIORecord> point = points->at(n);
+                if (!point)
+                    continue;
                 hasRecords = true;
-                const int32_t type = points->GetLioChannelType();
+                const int32_t type = point->GetLioChannelType();
                 if (protocol == '0' && !isLooplessPanelChannel(type))
                     continue;
-                entries.number(points->GetLioZone());
-                entries.text(points->GetLioText());
+                entries.number(point->GetLioZone());
+                entries.text(point->GetLioText());
                 entries.number(type);
-                entries.boolean(points->GetDirection() != 0);
-                entries.number(points->GetInputAction());
+                entries.boolean(point->GetDirection() != 0);
+                entries.number(point->GetInputAction());
                 ++entryCount;
             }
         }
@@ -201,19 +213,22 @@ private:
         out.append(entries);
     }
 
-    void writeModules(ExportLines& out, TNetNode& nodes, int32_t node)
+    void writeModules(ExportLines& out, int32_t node)
     {
         out.line("[IO MODULES]");
         ExportLines modules;
         int64_t moduleCount = 0;
-        TIOModule* table = nodes.Modules.get();
+        const TIOModule* table = m_nodes->Modules.get();
         if (table && table->IsOpen()) {
-            for (bool live = table->FindFirst(node); live; live = table->FindNext(node)) {
-                modules.text(table->GetModuleName());
-                modules.number(table->GetIOAddress());
-                modules.number(table->GetModuleType());
+            for (const int32_t module : table->OfNode(node)) {
+                const std::optional<IOModuleRecord> record = table->at(module);
+                if (!record)
+                    continue;
+                modules.text(record->GetModuleName());
+                modules.number(record->GetIOAddress());
+                modules.number(record->GetModuleType());
                 modules.line("[IO CHANNELS]");
-                writeChannels(modules, *table);
+                writeChannels(modules, module, *record);
                 ++moduleCount;
             }
         }
@@ -221,23 +236,25 @@ private:
         out.append(modules);
     }
 
-    void writeChannels(ExportLines& out, TIOModule& modules)
+    void writeChannels(ExportLines& out, int32_t module, const IOModuleView& record)
     {
         ExportLines channels;
         int64_t channelCount = 0;
-        TIOChannel* table = modules.Channels.get();
-        const int32_t module = modules.CurrentRecord();
-        const int32_t count = ExportChannelCount(modules.GetModuleType());
+        const TIOChannel* table = m_nodes->Modules->Channels.get();
+        const int32_t count = ExportChannelCount(record.GetModuleType());
         for (int32_t c = 1; table && c <= count; ++c) {
             const auto found = m_channels.find({module, c});
-            if (found == m_channels.end() || !table->Read(found->second))
+            if (found == m_channels.end())
+                continue;
+            const std::optional<IOChannelRecord> channel = table->at(found->second);
+            if (!channel)
                 continue;
             channels.line("[IO CHANNEL]");
-            channels.number(table->GetZone());
-            channels.text(table->GetChannelName());
-            channels.number(table->GetChannelNumber());
-            channels.boolean(table->GetDirection() != 0);
-            channels.number(table->GetInputAction());
+            channels.number(channel->GetZone());
+            channels.text(channel->GetChannelName());
+            channels.number(channel->GetChannelNumber());
+            channels.boolean(channel->GetDirection() != 0);
+            channels.number(channel->GetInputAction());
             ++channelCount;
         }
         out.number(channelCount);
@@ -251,12 +268,13 @@ private:
         TIOModule* modules = nodes.Modules.get();
         if (!modules || !modules->Channels || !modules->Channels->IsOpen())
             return;
-        TIOChannel& channels = *modules->Channels;
+        const TIOChannel& channels = *modules->Channels;
         const int64_t records = channels.RecordCount();
         for (int64_t n = 0; n < records; ++n) {
-            if (!channels.Read(static_cast<int32_t>(n)))
+            const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(n));
+            if (!channel)
                 break;
-            m_channels.try_emplace({channels.GetModuleNumber(), channels.GetChannelNumber()}, static_cast<int32_t>(n));
+            m_channels.try_emplace({channel->GetModuleNumber(), channel->GetChannelNumber()}, static_cast<int32_t>(n));
         }
     }
 

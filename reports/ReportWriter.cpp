@@ -5,14 +5,15 @@
 #include <cmath>
 #include <cstdarg>
 #include <limits>
+#include <map>
 #include <type_traits>
 #include <utility>
 
-#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/ItemKinds.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -191,30 +192,39 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
     std::vector<TReportEntry> entries;
     TNetNode& nodes = *network.Nodes;
     const bool networkProject = isNetworkProject();
+    // The first live panel of each address, by number: filling the list moves no cursor.
+    std::map<int32_t, std::pair<int32_t, NodeRecord>> byAddress;
+    for (const int32_t n : nodes.LivePanels())
+        if (const std::optional<NodeRecord> record = nodes.at(n))
+            byAddress.try_emplace(record->GetNetworkAddress(), n, *record);
     for (int32_t address = 1; address <= MaxNodeCount; ++address) {
-        if (!nodes.FindByAddress(address))
+        const auto found = byAddress.find(address);
+        if (found == byAddress.end())
             continue;
-        const int32_t node = nodes.CurrentRecord();
-        const std::string name = nodes.GetName();
-        const char protocol = nodes.GetProtocol();
-        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const int32_t node = found->second.first;
+        const NodeRecord& record = found->second.second;
+        const std::string name = record.GetName();
+        const char protocol = record.GetProtocol();
+        const int32_t firstLoop = record.Bytes().getInt16(NodeField::FirstLoopNumber);
         const bool own = panel == node;
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
         entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
                            MakeItemKey('B', node)});
-        TLoop& loops = *nodes.Loops;
-        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node))
-            entries.push_back({"Loop " + std::to_string(loops.GetLoopNumber() + firstLoop + 1), section, 1, 2,
-                               MakeItemKey('C', loops.CurrentRecord())});
+        const TLoop& loops = *nodes.Loops;
+        for (const int32_t loop : loops.OfNode(node))
+            if (const std::optional<LoopRecord> loopRecord = loops.at(loop))
+                entries.push_back({"Loop " + std::to_string(loopRecord->GetLoopNumber() + firstLoop + 1), section, 1, 2,
+                                   MakeItemKey('C', loop)});
         if (protocol != 'L')
             entries.push_back({"Local I/O", section, 1, KindImage('o'), MakeItemKey('o', node)});
         if (networkProject) {
-            TIOModule& modules = *nodes.Modules;
-            for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
-                entries.push_back({modules.GetModuleName() + " - " + std::to_string(modules.GetIOAddress()), section,
-                                   1, IOModuleImage(modules.GetModuleType()),
-                                   MakeItemKey('H', modules.CurrentRecord())});
+            const TIOModule& modules = *nodes.Modules;
+            for (const int32_t module : modules.OfNode(node))
+                if (const std::optional<IOModuleRecord> moduleRecord = modules.at(module))
+                    entries.push_back({moduleRecord->GetModuleName() + " - " + std::to_string(moduleRecord->GetIOAddress()),
+                                       section, 1, IOModuleImage(moduleRecord->GetModuleType()),
+                                       MakeItemKey('H', module)});
         }
     }
     const auto ceEntry = [&](std::string_view caption, int32_t indent, char letter) {
@@ -337,14 +347,13 @@ const TReportWriter::NodeInfo* TReportWriter::nodeInfo(int32_t node)
     auto found = m_nodes.find(node);
     if (found == m_nodes.end()) {
         std::optional<NodeInfo> info;
-        TNetNode& nodes = *m_network.Nodes;
-        if (nodes.Read(node)) {
+        if (const std::optional<NodeRecord> panel = m_network.Nodes->at(node)) {
             info.emplace();
-            info->Name = nodes.GetName();
-            info->Protocol = nodes.GetProtocol();
-            info->FirstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-            info->DefaultVolume = nodes.GetDefaultVolume();
-            info->SecondType = nodes.IsVireoPanel();
+            info->Name = panel->GetName();
+            info->Protocol = panel->GetProtocol();
+            info->FirstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+            info->DefaultVolume = panel->GetDefaultVolume();
+            info->SecondType = panel->IsVireoPanel();
         }
         found = m_nodes.emplace(node, std::move(info)).first;
     }
@@ -356,9 +365,8 @@ const TReportWriter::LoopInfo* TReportWriter::loopInfo(int32_t loop)
     auto found = m_loops.find(loop);
     if (found == m_loops.end()) {
         std::optional<LoopInfo> info;
-        TLoop& loops = *m_network.Nodes->Loops;
-        if (loops.Read(loop))
-            info = LoopInfo{loops.GetNodeNumber(), loops.GetLoopNumber(), loops.GetDeviceCount()};
+        if (const std::optional<LoopRecord> record = m_network.Nodes->Loops->at(loop))
+            info = LoopInfo{record->GetNodeNumber(), record->GetLoopNumber(), record->GetDeviceCount()};
         found = m_loops.emplace(loop, info).first;
     }
     return found->second ? &*found->second : nullptr;
@@ -373,8 +381,7 @@ std::string TReportWriter::localIOChannelName(int32_t channelType, bool secondTy
 
 void TReportWriter::Write()
 {
-    // The sections read through the shared cursors; the selection finds them as they were.
-    const KeptSiteCursors kept(m_network);
+    // The sections reach every record by number: the page moves no cursor.
     m_nodes.clear();
     m_loops.clear();
     m_panelIOItems.clear();
@@ -478,10 +485,10 @@ std::string TReportWriter::RingModeName(int32_t code)
 void TReportWriter::WritePanelSettings(int32_t node)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(node))
+    const std::optional<NodeRecord> record = nodes.at(node);
+    if (!record)
         return;
-    // Everything is taken from a copy: counting the panels below moves the panel cursor.
-    const RecordBuffer panel = nodes.Buffer();
+    const RecordBuffer& panel = record->Bytes();
     namespace F = NodeField;
     const std::string name = panel.getString(F::Name, F::NameCapacity);
     const std::string text = panel.getString(F::LocationText, F::TextCapacity);
@@ -558,7 +565,9 @@ void TReportWriter::WritePanelSettings(int32_t node)
     line("</td></tr>");
     line("<tr><td><br></td></tr>");
 
-    if (m_network.CountNodes() == 1 || m_settings.Lite || !net)
+    // The matrix is left out on the network's only panel (a panel of address 0 counts none).
+    const bool onlyPanel = address != 0 && nodes.LivePanels().size() == 1;
+    if (onlyPanel || m_settings.Lite || !net)
         return;
     line("<tr><td>");
     line(SectionTableStart());
@@ -607,10 +616,11 @@ void TReportWriter::WriteLoop(int32_t loop)
     // One walk of the loop's devices indexes them by address.
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     std::vector<int32_t> byAddress(HighestLoopAddress + 1, -1);
-    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop)) {
-        const int32_t address = devices.GetAddress();
+    for (const int32_t n : devices.onLoop(loop)) {
+        const std::optional<DeviceRecord> device = devices.at(n);
+        const int32_t address = device ? device->GetAddress() : 0;
         if (address >= 1 && address <= HighestLoopAddress && byAddress[static_cast<std::size_t>(address)] < 0)
-            byAddress[static_cast<std::size_t>(address)] = devices.CurrentRecord();
+            byAddress[static_cast<std::size_t>(address)] = n;
     }
     int32_t counted = 0;
     for (int32_t address = 1; address <= HighestLoopAddress; ++address) {
@@ -618,8 +628,8 @@ void TReportWriter::WriteLoop(int32_t loop)
         if (device >= 0) {
             ++counted;
             int32_t points = 0;
-            if (devices.Read(device))
-                points = GetDeviceTemplate(devices.GetCatalogType()).Points;
+            if (const std::optional<DeviceRecord> record = devices.at(device))
+                points = GetDeviceTemplate(record->GetCatalogType()).Points;
             for (int32_t sub = 0; sub < points; ++sub) {
                 m_sink.Write("<tr>");
                 WriteDevices(device, sub);
@@ -635,15 +645,16 @@ void TReportWriter::WriteLoop(int32_t loop)
     if (network())
         return;
     TIOModule& modules = *m_network.Nodes->Modules;
-    if (!modules.FindFirst(loopFacts.Node))
+    const std::vector<int32_t> panelModules = modules.OfNode(loopFacts.Node);
+    if (panelModules.empty())
         return;
-    const int32_t module = modules.CurrentRecord();
+    const int32_t module = panelModules.front();
     TIOChannel& channels = *modules.Channels;
     line("</td></tr><tr><td><br>");
     line(SectionTableStart());
-    for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-        if (channels.GetRepeaterFitted())
-            line("<tr>" + headerCell(channels.GetChannelName() + " - " + std::to_string(channels.GetChannelNumber())) +
+    for (const int32_t n : channels.OfModule(module))
+        if (const std::optional<IOChannelRecord> channel = channels.at(n); channel && channel->GetRepeaterFitted())
+            line("<tr>" + headerCell(channel->GetChannelName() + " - " + std::to_string(channel->GetChannelNumber())) +
                  "</tr>");
     line("</table>");
 }
@@ -651,22 +662,23 @@ void TReportWriter::WriteLoop(int32_t loop)
 void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    TSubDevice& points = *devices.SubDevices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRecord> record = devices.at(device);
+    if (!record)
         return;
-    // Standing on the device's first record lets the point be found without a table scan.
-    points.Read(devices.GetFirstSubDevice());
-    if (!points.Find(device, subAddress))
+    // The device's records start at its first point: no table scan in the usual case.
+    const int32_t pointRecord = SubAddressRecord(*devices.SubDevices, device, record->GetFirstSubDevice(), subAddress);
+    const std::optional<SubDeviceRecord> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
+    if (!point)
         return;
-    const int32_t catalog = devices.GetCatalogType();
-    const int32_t address = devices.GetAddress();
+    const int32_t catalog = record->GetCatalogType();
+    const int32_t address = record->GetAddress();
     status("Device" + format("%.3d.%.2d", address, subAddress));
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
-    const LoopInfo* loop = loopInfo(devices.GetLoopRecord());
+    const LoopInfo* loop = loopInfo(record->GetLoopRecord());
     const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
     const char protocol = panel ? panel->Protocol : ' ';
     const int32_t defaultVolume = panel ? panel->DefaultVolume : 0;
-    const RecordBuffer& r = points.Buffer();
+    const RecordBuffer& r = point->Bytes();
     namespace F = SubDevField;
     const bool net = network();
     const auto flag = [&r](std::size_t offset) { return r.getByte(offset) != 0; };
@@ -791,7 +803,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         delays({}, {});
         break;
     }
-    row += cell(points.GetLocationText());
+    row += cell(point->GetLocationText());
     m_sink.Write(row);
 }
 
@@ -804,24 +816,24 @@ void TReportWriter::WriteLocalIO(int32_t node)
         return;
     const NodeInfo panel = *info;
     TLocalIO& points = *m_network.Nodes->LocalIO;
-    if (!points.FindFirst(node))
+    const std::vector<int32_t> records = points.OfNode(node);
+    if (records.empty())
         return;
     line(SectionTableStart());
     line("<tr>" + HeaderCellStart() + HtmlEscape(panel.Name) + " - Local I/O</font></th></tr>");
     line("<tr>" + m_localIOHeader + "</tr>");
     status("Local I/O");
-    do
-        writeLocalIOPoint(panel);
-    while (points.FindNext(node));
+    for (const int32_t record : records)
+        if (const std::optional<LocalIORecord> point = points.at(record))
+            writeLocalIOPoint(panel, *point);
     line("</table>");
 }
 
-void TReportWriter::writeLocalIOPoint(const NodeInfo& panel)
+void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& point)
 {
     static constexpr int32_t RepeaterPanelTypes[] = {8, 9, 14, 15, 17, 20, 22, 23, 24};
-    TLocalIO& points = *m_network.Nodes->LocalIO;
     const bool net = network();
-    const int32_t type = points.GetLioChannelType();
+    const int32_t type = point.GetLioChannelType();
     bool shown = !m_settings.Lite || IsLiteLocalIOChannel(type);
     if (panel.Protocol == '0')
         shown = std::find(std::begin(RepeaterPanelTypes), std::end(RepeaterPanelTypes), type) !=
@@ -834,33 +846,32 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel)
         return;
     const std::string name = localIOChannelName(type, panel.SecondType);
     std::string row = "<tr>" + cell(padded(name, 19));
-    const std::string zone = format("%.02d", points.GetLioZone());
+    const std::string zone = format("%.02d", point.GetLioZone());
     std::string flags;
-    if (points.GetDirection() != 0) {
-        flags = outputFlags(points, false);
-        if (!net && points.GetBypassOutputDelays())
+    if (point.GetDirection() != 0) {
+        flags = outputFlags(point, false);
+        if (!net && point.GetBypassOutputDelays())
             flags += 'O';
         row += cell("Output") + cell(zone) + cell(flags);
         if (net)
-            row += cell({}) + cell(twoDecimals(points.GetFirstStageDelay())) +
-                   cell(twoDecimals(points.GetSecondStageDelay()));
+            row += cell({}) + cell(twoDecimals(point.GetFirstStageDelay())) +
+                   cell(twoDecimals(point.GetSecondStageDelay()));
     } else {
-        if (points.GetLatching())
+        if (point.GetLatching())
             flags += 'L';
-        if (points.GetBypassOutputDelays())
+        if (point.GetBypassOutputDelays())
             flags += 'B';
-        row += cell("Input") + cell(zone) + cell(flags) + cell(padded(InputFunctionName(points.GetInputAction()), 15));
+        row += cell("Input") + cell(zone) + cell(flags) + cell(padded(InputFunctionName(point.GetInputAction()), 15));
         if (net)
-            row += cell(format("%.02d", points.GetInputDelay())) + cell({});
+            row += cell(format("%.02d", point.GetInputDelay())) + cell({});
     }
-    row += cell(points.GetLioText());
+    row += cell(point.GetLioText());
     line(row + "</tr>");
     status("Local I/O" + name);
 }
 
-std::string TReportWriter::outputCells(int32_t moduleType, int32_t channel) const
+std::string TReportWriter::outputCells(const IOChannelView& c, int32_t moduleType, int32_t channel) const
 {
-    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
     const std::string flags = outputFlags(c, true);
     std::string out = cell("Output") + cell(format("%.02d", c.GetZone())) + cell(flags) + cell({}) +
                       cell(twoDecimals(c.GetFirstStageDelay()));
@@ -873,9 +884,8 @@ std::string TReportWriter::outputCells(int32_t moduleType, int32_t channel) cons
     return out;
 }
 
-std::string TReportWriter::inputCells(int32_t moduleType) const
+std::string TReportWriter::inputCells(const IOChannelView& c, int32_t moduleType) const
 {
-    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
     std::string flags;
     if (c.GetLatching())
         flags += 'L';
@@ -888,13 +898,12 @@ std::string TReportWriter::inputCells(int32_t moduleType) const
     return out;
 }
 
-void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
+void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int32_t address)
 {
-    const TIOChannel& c = *m_network.Nodes->Modules->Channels;
     const int32_t channel = c.GetChannelNumber();
     const bool output = c.GetDirection() != 0;
     const std::string name = cell(c.GetChannelName());
-    const auto cells = [&] { return output ? outputCells(moduleType, channel) : inputCells(moduleType); };
+    const auto cells = [&] { return output ? outputCells(c, moduleType, channel) : inputCells(c, moduleType); };
     std::string prefix = "I/O Module ";
     switch (moduleType) {
     case 1:
@@ -930,7 +939,7 @@ void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
             return;
         prefix = "I/O Relay Board ";
         // A relay used as an input has no settings of its own: its columns stay empty.
-        std::string settings = output ? outputCells(moduleType, channel) : std::string();
+        std::string settings = output ? outputCells(c, moduleType, channel) : std::string();
         if (!output)
             for (int i = 0; i < 6; ++i)
                 settings += cell({});
@@ -942,7 +951,7 @@ void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
         const int32_t index = (address - 20) * 16 + channel;
         if (index > 198)
             return;
-        line("<tr>" + cell("Channel  " + format("%.02d", index)) + inputCells(moduleType) + name);
+        line("<tr>" + cell("Channel  " + format("%.02d", index)) + inputCells(c, moduleType) + name);
         line("</tr>");
         break;
     }
@@ -963,16 +972,18 @@ void TReportWriter::writeChannel(int32_t moduleType, int32_t address)
 void TReportWriter::WriteIOModule(int32_t module)
 {
     TIOModule& modules = *m_network.Nodes->Modules;
-    if (!modules.FindByNumber(module))
+    const int32_t moduleRecord = modules.RecordOfNumber(module);
+    const std::optional<IOModuleRecord> record = modules.at(moduleRecord);
+    if (!record)
         return;
-    const int32_t type = modules.GetModuleType();
-    const int32_t address = modules.GetIOAddress();
-    const std::string moduleName = modules.GetModuleName();
-    const int32_t moduleRecord = modules.CurrentRecord();
+    const int32_t type = record->GetModuleType();
+    const int32_t address = record->GetIOAddress();
+    const std::string moduleName = record->GetModuleName();
     TIOChannel& channels = *modules.Channels;
-    if (!channels.FindFirst(moduleRecord))
+    const std::vector<int32_t> records = channels.OfModule(moduleRecord);
+    if (records.empty())
         return;
-    const NodeInfo* panel = nodeInfo(modules.GetNodeNumber());
+    const NodeInfo* panel = nodeInfo(record->GetNodeNumber());
     if (!panel)
         return;
     line(SectionTableStart());
@@ -993,9 +1004,9 @@ void TReportWriter::WriteIOModule(int32_t module)
     m_channelHeader = header;
     line("<tr>" + m_channelHeader + "</tr>");
     status("I/O Module");
-    do
-        writeChannel(type, address);
-    while (channels.FindNext(moduleRecord));
+    for (const int32_t record : records)
+        if (const std::optional<IOChannelRecord> channel = channels.at(record))
+            writeChannel(*channel, type, address);
     line("</table>");
 }
 
@@ -1037,18 +1048,19 @@ void TReportWriter::WriteLoopPointItem(int64_t subDevice)
     if (!recordNumber(subDevice, record))
         return;
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    TSubDevice& points = *devices.SubDevices;
-    if (!points.Read(record))
+    const std::optional<SubDeviceRecord> point = devices.SubDevices->at(record);
+    if (!point)
         return;
-    const int32_t subAddress = points.GetSubAddress();
-    if (!devices.Read(points.GetDeviceIndex()))
+    const int32_t subAddress = point->GetSubAddress();
+    const std::optional<DeviceRecord> device = devices.at(point->GetDeviceIndex());
+    if (!device)
         return;
-    const LoopInfo* loop = loopInfo(devices.GetLoopRecord());
+    const LoopInfo* loop = loopInfo(device->GetLoopRecord());
     const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
     if (!panel)
         return;
     itemLine("\t" + panel->Name + " - Loop " + std::to_string(loop->LoopNumber + 1) + " Address " +
-             format("%.3d.%.2d", devices.GetAddress(), subAddress));
+             format("%.3d.%.2d", device->GetAddress(), subAddress));
 }
 
 void TReportWriter::WriteLoopItem(int64_t loopRecord)
@@ -1071,10 +1083,9 @@ void TReportWriter::WritePanelIOItem(int64_t point)
     auto found = m_panelIOItems.find(record);
     if (found == m_panelIOItems.end()) {
         std::optional<std::string> text;
-        TLocalIO& points = *m_network.Nodes->LocalIO;
-        if (points.Read(record)) {
-            const int32_t channelType = points.GetLioChannelType();
-            if (const NodeInfo* panel = nodeInfo(points.GetNodeNumber()))
+        if (const std::optional<LocalIORecord> point = m_network.Nodes->LocalIO->at(record)) {
+            const int32_t channelType = point->GetLioChannelType();
+            if (const NodeInfo* panel = nodeInfo(point->GetNodeNumber()))
                 text = "\t" + panel->Name + " - " + localIOChannelName(channelType, panel->SecondType);
         }
         found = m_panelIOItems.emplace(record, std::move(text)).first;
@@ -1091,13 +1102,15 @@ void TReportWriter::WriteIOChannelItem(int64_t channel)
     auto found = m_channelItems.find(record);
     if (found == m_channelItems.end()) {
         std::optional<std::string> text;
-        TIOModule& modules = *m_network.Nodes->Modules;
-        TIOChannel& channels = *modules.Channels;
-        if (channels.Read(record) && modules.FindByNumber(channels.GetModuleNumber())) {
-            const int32_t number = channels.GetChannelNumber();
-            if (const NodeInfo* panel = nodeInfo(modules.GetNodeNumber()))
-                text = "\t" + panel->Name + " - " + modules.GetModuleName() + " " +
-                       std::to_string(modules.GetIOAddress()) + " - Channel " + format("%.2d", number);
+        const TIOModule& modules = *m_network.Nodes->Modules;
+        const std::optional<IOChannelRecord> channelRecord = modules.Channels->at(record);
+        const std::optional<IOModuleRecord> module =
+            channelRecord ? modules.at(modules.RecordOfNumber(channelRecord->GetModuleNumber())) : std::nullopt;
+        if (module) {
+            const int32_t number = channelRecord->GetChannelNumber();
+            if (const NodeInfo* panel = nodeInfo(module->GetNodeNumber()))
+                text = "\t" + panel->Name + " - " + module->GetModuleName() + " " +
+                       std::to_string(module->GetIOAddress()) + " - Channel " + format("%.2d", number);
         }
         found = m_channelItems.emplace(record, std::move(text)).first;
     }
@@ -1152,30 +1165,34 @@ void eachItem(const Table& table, const CEListField& list, Getter get, Write wri
 
 void TReportWriter::WriteActions()
 {
-    TVAction& t = *m_network.Actions;
+    const TVAction& actions = *m_network.Actions;
     const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
     const auto panelIO = [this](int64_t v) { WritePanelIOItem(v); };
     const auto channel = [this](int64_t v) { WriteIOChannelItem(v); };
     // Zone codes are stored as 16 bits: the zones of panel 64 read negative as signed
     // values, so every slot but the empty mark is printed as an unsigned number.
-    const auto zones = [&](const CEListField& list, auto get) {
-        for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
-            const int16_t code = (t.*get)(slot);
-            if (code != -1)
-                WriteZoneItem(static_cast<uint16_t>(code));
-        }
-    };
-    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+    for (const int32_t n : actions.LiveEntries()) {
+        const std::optional<ActionRecord> entry = actions.at(n);
+        if (!entry)
+            continue;
+        const ActionRecord& t = *entry;
+        const auto zones = [&](const CEListField& list, auto get) {
+            for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+                const int16_t code = (t.*get)(slot);
+                if (code != -1)
+                    WriteZoneItem(static_cast<uint16_t>(code));
+            }
+        };
         beginEntry("Action", t.GetName(), t.GetOperator());
-        eachItem(t, ActionField::InLoopPoints, &TVAction::GetInLoopPoints, point);
-        eachItem(t, ActionField::InPanelIO, &TVAction::GetInPanelIO, panelIO);
-        eachItem(t, ActionField::InIOChannels, &TVAction::GetInIOChannels, channel);
-        zones(ActionField::InZones, &TVAction::GetInZones);
+        eachItem(t, ActionField::InLoopPoints, &ActionRecord::GetInLoopPoints, point);
+        eachItem(t, ActionField::InPanelIO, &ActionRecord::GetInPanelIO, panelIO);
+        eachItem(t, ActionField::InIOChannels, &ActionRecord::GetInIOChannels, channel);
+        zones(ActionField::InZones, &ActionRecord::GetInZones);
         if (t.GetInZoneFirst() > 0)
             WriteZoneRangeItem(t.GetInZoneFirst(), t.GetInZoneLast(), t.GetInDeviceType());
         const int32_t group = t.GetGroup();
-        if (group >= 0 && m_network.Groups->Read(group))
-            line("<tr>" + CellStart() + "\t" + HtmlEscape(m_network.Groups->GetName()) + "</font></td></tr>");
+        if (const std::optional<GroupRecord> groupRecord = group >= 0 ? m_network.Groups->at(group) : std::nullopt)
+            line("<tr>" + CellStart() + "\t" + HtmlEscape(groupRecord->GetName()) + "</font></td></tr>");
         std::string outputType;
         const int32_t type = t.GetOutputType();
         if (type == IntermittentRingCode())
@@ -1185,10 +1202,10 @@ void TReportWriter::WriteActions()
         else if (type == MarchRingCode())
             outputType = "March";
         line("<tr>" + headerCell("Effect (" + outputType + ")") + "</tr>");
-        eachItem(t, ActionField::OutLoopPoints, &TVAction::GetOutLoopPoints, point);
-        eachItem(t, ActionField::OutPanelIO, &TVAction::GetOutPanelIO, panelIO);
-        eachItem(t, ActionField::OutIOChannels, &TVAction::GetOutIOChannels, channel);
-        zones(ActionField::OutZones, &TVAction::GetOutZones);
+        eachItem(t, ActionField::OutLoopPoints, &ActionRecord::GetOutLoopPoints, point);
+        eachItem(t, ActionField::OutPanelIO, &ActionRecord::GetOutPanelIO, panelIO);
+        eachItem(t, ActionField::OutIOChannels, &ActionRecord::GetOutIOChannels, channel);
+        zones(ActionField::OutZones, &ActionRecord::GetOutZones);
         if (t.GetOutZoneFirst() > 0)
             WriteZoneRangeItem(t.GetOutZoneFirst(), t.GetOutZoneLast(), 0);
         endEntry();
@@ -1197,43 +1214,51 @@ void TReportWriter::WriteActions()
 
 void TReportWriter::WriteDisablements()
 {
-    TDisable& t = *m_network.Disablements;
+    const TDisable& disablements = *m_network.Disablements;
     const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
     const auto panelIO = [this](int64_t v) { WritePanelIOItem(v); };
     const auto channel = [this](int64_t v) { WriteIOChannelItem(v); };
-    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+    for (const int32_t n : disablements.LiveEntries()) {
+        const std::optional<DisableRecord> entry = disablements.at(n);
+        if (!entry)
+            continue;
+        const DisableRecord& t = *entry;
         beginEntry("Disablement", t.GetName(), t.GetOperator());
-        eachItem(t, DisableField::InLoopPoints, &TDisable::GetInLoopPoints, point);
-        eachItem(t, DisableField::InPanelIO, &TDisable::GetInPanelIO, panelIO);
-        eachItem(t, DisableField::InIOChannels, &TDisable::GetInIOChannels, channel);
+        eachItem(t, DisableField::InLoopPoints, &DisableRecord::GetInLoopPoints, point);
+        eachItem(t, DisableField::InPanelIO, &DisableRecord::GetInPanelIO, panelIO);
+        eachItem(t, DisableField::InIOChannels, &DisableRecord::GetInIOChannels, channel);
         line("<tr>" + headerCell("Effect (Disablement)") + "</tr>");
-        eachItem(t, DisableField::DisLoopInputs, &TDisable::GetDisLoopInputs, point);
-        eachItem(t, DisableField::DisLoopOutputs, &TDisable::GetDisLoopOutputs, point);
-        eachItem(t, DisableField::DisPanelIO, &TDisable::GetDisPanelIO, panelIO);
-        eachItem(t, DisableField::DisIOInputs, &TDisable::GetDisIOInputs, channel);
-        eachItem(t, DisableField::DisIOOutputs, &TDisable::GetDisIOOutputs, channel);
-        eachItem(t, DisableField::DisLoops, &TDisable::GetDisLoops, [this](int64_t v) { WriteLoopItem(v); });
-        eachItem(t, DisableField::DisZones, &TDisable::GetDisZones, [this](double v) { WriteZoneItem(v); });
+        eachItem(t, DisableField::DisLoopInputs, &DisableRecord::GetDisLoopInputs, point);
+        eachItem(t, DisableField::DisLoopOutputs, &DisableRecord::GetDisLoopOutputs, point);
+        eachItem(t, DisableField::DisPanelIO, &DisableRecord::GetDisPanelIO, panelIO);
+        eachItem(t, DisableField::DisIOInputs, &DisableRecord::GetDisIOInputs, channel);
+        eachItem(t, DisableField::DisIOOutputs, &DisableRecord::GetDisIOOutputs, channel);
+        eachItem(t, DisableField::DisLoops, &DisableRecord::GetDisLoops, [this](int64_t v) { WriteLoopItem(v); });
+        eachItem(t, DisableField::DisZones, &DisableRecord::GetDisZones, [this](double v) { WriteZoneItem(v); });
         endEntry();
     }
 }
 
 void TReportWriter::WriteTestModes()
 {
-    TTest& t = *m_network.Tests;
+    const TTest& tests = *m_network.Tests;
     const auto point = [this](int64_t v) { WriteLoopPointItem(v); };
-    for (bool live = t.First(); live; live = t.Next(t.CurrentRecord())) {
+    for (const int32_t n : tests.LiveEntries()) {
+        const std::optional<TestRecord> entry = tests.at(n);
+        if (!entry)
+            continue;
+        const TestRecord& t = *entry;
         beginEntry("Test Mode", t.GetName(), t.GetOperator());
-        eachItem(t, TestField::InLoopPoints, &TTest::GetInLoopPoints, point);
-        eachItem(t, TestField::InPanelIO, &TTest::GetInPanelIO, [this](int64_t v) { WritePanelIOItem(v); });
-        eachItem(t, TestField::InIOChannels, &TTest::GetInIOChannels, [this](int64_t v) { WriteIOChannelItem(v); });
+        eachItem(t, TestField::InLoopPoints, &TestRecord::GetInLoopPoints, point);
+        eachItem(t, TestField::InPanelIO, &TestRecord::GetInPanelIO, [this](int64_t v) { WritePanelIOItem(v); });
+        eachItem(t, TestField::InIOChannels, &TestRecord::GetInIOChannels, [this](int64_t v) { WriteIOChannelItem(v); });
         line("<tr>" + headerCell("Effect (Test)") + "</tr>");
         line("<tr>" + CellStart() + "Include Call Points: " + yesNo(t.GetIncludeCallPoints() != 0) +
              "</font></td></tr>");
         const int32_t audible = t.GetAudible();
         const std::string sounders = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
         line("<tr>" + CellStart() + "Sounders: " + sounders + "</font></td></tr>");
-        eachItem(t, TestField::TestZones, &TTest::GetTestZones, [this](double v) { WriteZoneItem(v); });
+        eachItem(t, TestField::TestZones, &TestRecord::GetTestZones, [this](double v) { WriteZoneItem(v); });
         endEntry();
     }
 }

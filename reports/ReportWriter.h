@@ -20,6 +20,8 @@
 
 namespace corvex {
 
+class IOChannelView;
+class LocalIOView;
 class TNetwork;
 
 // Where the page goes, a piece of bytes at a time.
@@ -200,10 +202,10 @@ private:
     const NodeInfo* nodeInfo(int32_t node);
     const LoopInfo* loopInfo(int32_t loop);
     std::string localIOChannelName(int32_t channelType, bool secondType) const;
-    void writeLocalIOPoint(const NodeInfo& panel);
-    void writeChannel(int32_t moduleType, int32_t address);
-    std::string outputCells(int32_t moduleType, int32_t channel) const;
-    std::string inputCells(int32_t moduleType) const;
+    void writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& point);
+    void writeChannel(const IOChannelView& c, int32_t moduleType, int32_t address);
+    std::string outputCells(const IOChannelView& c, int32_t moduleType, int32_t channel) const;
+    std::string inputCells(const IOChannelView& c, int32_t moduleType) const;
     void beginEntry(const std::string& kind, const std::string& name, int32_t op);
     void endEntry();
 

@@ -4,6 +4,8 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/navigator/Navigator.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
 #include "reports/ExportCommands.h"
 #include "widgets/QrLoad.h"
 
@@ -109,7 +111,9 @@ void TfrmMain::ExportKavirFile(bool version1)
 
 void TfrmMain::CreateLoopEmulatorFile(bool calculator)
 {
-    Exports().CreateLoopEmulatorFile(calculator);
+    // The panel of the selected item: selecting an item puts the panel cursor on its panel.
+    const int32_t panel = Network && Network->Nodes ? Network->Nodes->CurrentRecord() : -1;
+    Exports().CreateLoopEmulatorFile(panel, calculator);
 }
 
 void TfrmMain::SetExportClock(std::shared_ptr<ExportClock> clock)

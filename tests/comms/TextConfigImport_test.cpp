@@ -545,19 +545,14 @@ TEST(TextImportLines, DelayCodes)
         int16_t delayed;
     };
     const Case cases[] = {{"5~1", 0, 1}, {"100~0", 10, 0}, {"20~x~1", 0, 1}, {"7~1", 4, 1}, {"60~", 6, 0}};
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    network.SetHost(&host);
-    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        network.Nodes->Buffer().setInt16(NodeField::FireTone, 4);
-        ASSERT_TRUE(ParseDelayLine(network, c.line));
-        EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::FireTone), c.index);
-        EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::SoundersDelayed), c.delayed);
+        NodeRecord panel{RecordBuffer(NodeRecordSize)};
+        panel.Edit().setInt16(NodeField::FireTone, 4);
+        ASSERT_TRUE(ParseDelayLine(panel, c.line));
+        EXPECT_EQ(panel.Bytes().getInt16(NodeField::FireTone), c.index);
+        EXPECT_EQ(panel.Bytes().getInt16(NodeField::SoundersDelayed), c.delayed);
     }
-    network.CloseAll();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "reports/ExportText.h"
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
+#include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
 
 #include <algorithm>
@@ -206,41 +207,6 @@ std::size_t countOf(const Lines& lines, const std::string& line)
 
 // ---- The tables' cursors ----------------------------------------------------------------
 
-// Where one table's cursor stands: its current record and the bytes of its buffer.
-struct CursorState {
-    int32_t record;
-    std::vector<uint8_t> bytes;
-    bool operator==(const CursorState&) const = default;
-};
-
-template <class Table>
-CursorState cursorOf(const Table& table)
-{
-    return {table.CurrentRecord(), table.Buffer().bytes()};
-}
-
-// Every cursor the export could move, named for the failure message.
-std::vector<std::pair<std::string, CursorState>> cursorsOf(TNetwork& network)
-{
-    TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    return {{"panels", cursorOf(nodes)},
-            {"loops", cursorOf(*nodes.Loops)},
-            {"devices", cursorOf(devices)},
-            {"points", cursorOf(*devices.SubDevices)},
-            {"panel I/O", cursorOf(*nodes.LocalIO)},
-            {"modules", cursorOf(*nodes.Modules)},
-            {"channels", cursorOf(*nodes.Modules->Channels)}};
-}
-
-// An edit the user has made in a table's buffer and not yet written: a few bytes changed.
-void scribble(RecordBuffer& buffer)
-{
-    ASSERT_GE(buffer.size(), 3u);
-    for (const std::size_t at : {std::size_t{2}, buffer.size() / 2, buffer.size() - 1})
-        buffer.setByte(at, static_cast<uint8_t>(buffer.getByte(at) ^ 0x5A));
-}
-
 TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundThem)
 {
     struct Case {
@@ -289,24 +255,20 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
         if (::testing::Test::HasFatalFailure())
             return;
         TNetNode& nodes = *network.Nodes;
-        scribble(nodes.Buffer());
-        scribble(nodes.Loops->Buffer());
-        scribble(nodes.Loops->Devices->Buffer());
-        scribble(nodes.Loops->Devices->SubDevices->Buffer());
-        scribble(nodes.LocalIO->Buffer());
-        scribble(nodes.Modules->Buffer());
-        scribble(nodes.Modules->Channels->Buffer());
-        const auto before = cursorsOf(network);
+        ScribbleBuffer(nodes.Buffer());
+        ScribbleBuffer(nodes.Loops->Buffer());
+        ScribbleBuffer(nodes.Loops->Devices->Buffer());
+        ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
+        ScribbleBuffer(nodes.LocalIO->Buffer());
+        ScribbleBuffer(nodes.Modules->Buffer());
+        ScribbleBuffer(nodes.Modules->Channels->Buffer());
+        const auto before = PanelCursorsOf(network);
 
         for (const bool version1 : {true, false}) {
             for (const bool control : {false, true}) {
                 SCOPED_TRACE(std::string(version1 ? "v1" : "v2") + (control ? " control" : ""));
                 const Lines lines = exported(version1, control);
-                const auto after = cursorsOf(network);
-                for (std::size_t t = 0; t < before.size(); ++t) {
-                    EXPECT_EQ(after[t].second.record, before[t].second.record) << before[t].first;
-                    EXPECT_TRUE(after[t].second.bytes == before[t].second.bytes) << before[t].first;
-                }
+                ExpectCursorsAsBefore(before, PanelCursorsOf(network));
                 // The unwritten edits are not the project's: the file is what it always was.
                 if (c.exportSite) {
                     const Lines expected = expectedPanels(version1, control);

@@ -20,7 +20,9 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "reports/LoopToolFile.h"
 #include "reports/ReportWriter.h"
+#include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -609,6 +611,51 @@ TEST_F(ReportWriterTest, ProjectTextsAreEscaped)
     EXPECT_TRUE(contains(text, "Q&quot;&lt;b&gt;x&lt;/b&gt;"));
     EXPECT_FALSE(contains(text, "<b>"));
     EXPECT_EQ(HtmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d'");
+}
+
+// The page, the checklist and the loop files reach every record by number: they leave each
+// cursor and an edit not yet written as they found them, and write what a fresh project gives.
+TEST_F(ReportWriterTest, ThePageTheChecklistAndTheLoopFilesMoveNoCursor)
+{
+    open();
+    const BuiltSite site = BuildSmallSite(network);
+    class FixedClock final : public ExportClock {
+    public:
+        CalendarTime Now() override { return CalendarTime{2026, 3, 4, 9, 5, 0, 0}; }
+    } clock;
+    const auto allKeys = [this] {
+        TPanelCaptions captions;
+        std::vector<std::string> keys;
+        for (const TReportEntry& e : ReportEntries(network, -1, captions))
+            keys.push_back(e.Key);
+        return keys;
+    };
+    const std::function<std::string()> walks[] = {
+        [&] { return page(allKeys()); },
+        [&] {
+            TPanelCaptions captions;
+            std::string text;
+            for (const TReportEntry& e : ReportEntries(network, site.panels.at(0), captions))
+                text += e.Caption + "|" + e.Key + "|" + (e.Checked ? "1" : "0") + "\n";
+            for (const std::string& caption : captions)
+                text += caption + "\n";
+            return text;
+        },
+        [&] { return BuildLoopToolFile(network, site.panels.at(0), LoopFileKind::OstaraEmulator, clock); },
+        [&] { return BuildLoopToolFile(network, site.panels.at(1), LoopFileKind::ApolloCalculator, clock); },
+    };
+    const char* const names[] = {"report page", "checklist", "loop emulator file", "loop calculator file"};
+    for (std::size_t w = 0; w < std::size(walks); ++w) {
+        SCOPED_TRACE(names[w]);
+        const std::string expected = walks[w]();
+        StandPanelCursorsInTheMiddle(network, site);
+        if (HasFatalFailure())
+            return;
+        const auto before = PanelCursorsOf(network);
+        const std::string written = walks[w]();
+        ExpectCursorsAsBefore(before, PanelCursorsOf(network));
+        EXPECT_EQ(written, expected);
+    }
 }
 
 TEST_F(ReportWriterTest, SmallSiteWithEverySectionIsBalanced)

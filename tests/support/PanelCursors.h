@@ -1,0 +1,92 @@
+#pragma once
+// Where the cursors of the panel tables stand (each table's current record and the bytes of its
+// buffer), for checking that a walk leaves them as it found them; and the small site's cursors
+// stood in its middle, each buffer holding an edit not yet written.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/RecordBuffer.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/SiteBuilder.h"
+
+namespace corvex::testing {
+
+using CursorState = std::pair<int32_t, std::vector<uint8_t>>;
+
+template <class Table>
+CursorState CursorOf(const Table& table)
+{
+    return {table.CurrentRecord(), table.Buffer().bytes()};
+}
+
+// Every panel table's cursor, named for a failure message.
+inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    return {{"panels", CursorOf(nodes)},
+            {"loops", CursorOf(*nodes.Loops)},
+            {"devices", CursorOf(devices)},
+            {"points", CursorOf(*devices.SubDevices)},
+            {"panel I/O", CursorOf(*nodes.LocalIO)},
+            {"modules", CursorOf(*nodes.Modules)},
+            {"channels", CursorOf(*nodes.Modules->Channels)}};
+}
+
+// An edit the user has made in a buffer and not yet written: a few bytes changed.
+inline void ScribbleBuffer(RecordBuffer& buffer)
+{
+    for (const std::size_t at : {std::size_t{2}, buffer.size() / 2, buffer.size() - 1})
+        buffer.setByte(at, static_cast<uint8_t>(buffer.getByte(at) ^ 0x5A));
+}
+
+// On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
+// the first panel's second loop and second module, a device's later point), each buffer
+// holding an unwritten edit.
+inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& site)
+{
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.Read(site.panels.at(1)));
+    const std::vector<int32_t> loops = nodes.Loops->OfNode(site.panels.at(0));
+    ASSERT_GE(loops.size(), 2u);
+    ASSERT_TRUE(nodes.Loops->Read(loops[1]));
+    ASSERT_TRUE(nodes.Loops->Devices->Read(2));
+    ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(site.subDevices.at(3)));
+    ASSERT_TRUE(nodes.LocalIO->Read(site.localIO.at(1)));
+    ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
+    ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
+    ASSERT_TRUE(nodes.Modules->Channels->Read(site.channels.at(1)));
+    ScribbleBuffer(nodes.Buffer());
+    ScribbleBuffer(nodes.Loops->Buffer());
+    ScribbleBuffer(nodes.Loops->Devices->Buffer());
+    ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
+    ScribbleBuffer(nodes.LocalIO->Buffer());
+    ScribbleBuffer(nodes.Modules->Buffer());
+    ScribbleBuffer(nodes.Modules->Channels->Buffer());
+}
+
+// Expects the cursors as they were, record and buffer.
+inline void ExpectCursorsAsBefore(const std::vector<std::pair<std::string, CursorState>>& before,
+                                  const std::vector<std::pair<std::string, CursorState>>& after)
+{
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t t = 0; t < before.size(); ++t) {
+        EXPECT_EQ(after[t].second.first, before[t].second.first) << before[t].first;
+        EXPECT_TRUE(after[t].second.second == before[t].second.second) << before[t].first;
+    }
+}
+
+} // namespace corvex::testing
