@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "model/ItemKinds.h"
+#include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
@@ -180,49 +181,13 @@ ContentLister::ContentLister(TNetwork& network, const std::string& key, bool reb
 void ContentLister::run()
 {
     const bool positioned = SelectItemRecord(m_network, m_key);
-    if (ItemKeyLetter(m_key) == 'A') {
-        listSite();
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(m_key), KeySource::Navigator);
+    if (!operations || !operations->List || (!positioned && !operations->ListWithoutRecord))
         return;
-    }
-    if (ItemKeyLetter(m_key) == 'J') {
-        listCEFolder();
-        return;
-    }
-    if (!positioned)
-        return;
-    // A positioned key holds a record number in range.
-    const auto n = static_cast<int32_t>(ParseItemKey(m_key));
-    switch (ItemKeyLetter(m_key)) {
-    case 'B': listPanel(); break;
-    case 'C': listLoop(); break;
-    case 'D': listDevice(); break;
-    case 'E': listSubAddress(); break;
-    case 'H': listIOModule(n); break;
-    case 'I': listIOChannel(n); break;
-    case 'o': listLocalIOFolder(n); break;
-    case 'p': listLocalIOPoint(n); break;
-    case 'q': listModem(); break;
-    case 'v': listDialer(); break;
-    case 'r': listRepeater(); break;
-    case 'G': listAction(n); break;
-    case 'F': listDisablement(n); break;
-    case 'g': listTestMode(n); break;
-    case 'y': listGroup(n); break;
-    case 'x': listArea(n); break;
-    case 'K': listActionCause(n); break;
-    case 'P': listActionEffect(n); break;
-    case 'U': listDisablementCause(n); break;
-    case 'Y': listDisablementEffect(n); break;
-    case 'h': listTestCause(n); break;
-    case 'l': listTestEffect(n); break;
-    case 'z': listGroupInputs(n); break;
-    case '*': listAreaInputs(n); break;
-    case '^': listAreaOutputs(n); break;
-    case '1': listModeChange(n); break;
-    case '2': listModeChangeCause(n); break;
-    case '3': listModeChangeEffect(n); break;
-    default: break;
-    }
+    // A positioned key holds a record number in range; a kind listed without a record takes
+    // none.
+    const int64_t number = ParseItemKey(m_key);
+    operations->List(*this, positioned ? static_cast<int32_t>(number) : -1);
 }
 
 void ContentLister::addItemRows(const std::string& itemKey, bool details)
@@ -230,14 +195,9 @@ void ContentLister::addItemRows(const std::string& itemKey, bool details)
     const int64_t number = ParseItemKey(itemKey);
     if (number < 0 || number > INT32_MAX)
         return;
-    const auto record = static_cast<int32_t>(number);
-    switch (ItemKeyLetter(itemKey)) {
-    case 'D': AddDeviceRow(record); break;
-    case 'E': AddSubDeviceRow(record); break;
-    case 'I': AddIOChannelRow(record, details); break;
-    case 'p': AddLocalIORow(record, details); break;
-    default: break;
-    }
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(itemKey), KeySource::Navigator);
+    if (operations && operations->ItemRow)
+        operations->ItemRow(*this, static_cast<int32_t>(number), details);
 }
 
 ContentRow& ContentLister::addRow(const std::string& caption, const std::string& key, int32_t image)
@@ -889,25 +849,9 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->Loops || !nodes->Modules || number < 0 || number > INT32_MAX)
         return kind;
-    const auto n = static_cast<int32_t>(number);
-    TDevice& devices = *nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    TIOChannel& channels = *nodes->Modules->Channels;
-    switch (kind.Letter) {
-    case 'D':
-        if (devices.Read(n))
-            kind.Detail = GetDeviceTemplate(devices.GetCatalogType()).Kind;
-        break;
-    case 'E':
-        if (subDevices.Read(n))
-            kind.Detail = subDevices.GetKind();
-        break;
-    case 'I':
-        if (channels.Read(n))
-            kind.Detail = channels.GetDirection();
-        break;
-    default: break;
-    }
+    const KindOperations* operations = OperationsOf(kind.Letter, KeySource::Navigator);
+    if (operations && operations->ColumnDetail)
+        kind.Detail = operations->ColumnDetail(network, static_cast<int32_t>(number)).value_or(kind.Detail);
     return kind;
 }
 

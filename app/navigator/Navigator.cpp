@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopOperations.h"
@@ -1110,57 +1111,8 @@ bool SelectItemRecord(TNetwork& network, const std::string& key)
     const int64_t number = ParseItemKey(key);
     if (letter == '\0' || number < 0 || number > INT32_MAX)
         return false;
-    const int32_t n = static_cast<int32_t>(number);
-    TNetNode* nodes = network.Nodes.get();
-    const bool panelTables = nodes && nodes->IsOpen() && nodes->Loops && nodes->Modules && nodes->LocalIO;
-    switch (letter) {
-    case 'B': case 'o': case 'q': case 'v':
-        return panelTables && nodes->Read(n);
-    case 'C':
-        return panelTables && nodes->Loops->Read(n) && nodes->Read(nodes->Loops->GetNodeNumber());
-    case 'D': {
-        if (!panelTables)
-            return false;
-        TLoop& loops = *nodes->Loops;
-        TDevice& devices = *loops.Devices;
-        return devices.Read(n) && loops.Read(devices.GetLoopRecord()) && nodes->Read(loops.GetNodeNumber())
-               && devices.GetFirstSubDevice() >= 0 && devices.SubDevices->Read(devices.GetFirstSubDevice());
-    }
-    case 'E': {
-        if (!panelTables)
-            return false;
-        TLoop& loops = *nodes->Loops;
-        TDevice& devices = *loops.Devices;
-        TSubDevice& subDevices = *devices.SubDevices;
-        return subDevices.Read(n) && devices.Read(subDevices.GetDeviceIndex()) && loops.Read(devices.GetLoopRecord())
-               && nodes->Read(loops.GetNodeNumber());
-    }
-    case 'H':
-        return panelTables && nodes->Modules->FindByNumber(n) && nodes->Read(nodes->Modules->GetNodeNumber());
-    case 'I': {
-        if (!panelTables)
-            return false;
-        TIOModule& modules = *nodes->Modules;
-        return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber())
-               && nodes->Read(modules.GetNodeNumber());
-    }
-    case 'p':
-        return panelTables && nodes->LocalIO->Read(n) && nodes->Read(nodes->LocalIO->GetNodeNumber());
-    case 'r':
-        return panelTables && nodes->Modules->FindFirst(nodes->CurrentRecord()) && nodes->Modules->Channels->Read(n);
-    default:
-        break;
-    }
-    switch (EntryTableOf(letter)) {
-    case EntryTable::Action: return network.Actions && network.Actions->Read(n);
-    case EntryTable::Disablement: return network.Disablements && network.Disablements->Read(n);
-    case EntryTable::Test: return network.Tests && network.Tests->Read(n);
-    case EntryTable::Group: return network.Groups && network.Groups->Read(n);
-    case EntryTable::Area: return network.Areas && network.Areas->Read(n);
-    case EntryTable::ModeChange: return network.ModeChanges && network.ModeChanges->FindHeader(n);
-    case EntryTable::None: return false;
-    }
-    return false;
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    return operations && operations->Select && operations->Select(network, static_cast<int32_t>(number));
 }
 
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)

@@ -1,0 +1,59 @@
+#pragma once
+// A kind's behaviour as code, beside its entry in the kinds table (model/ItemKinds.h). The
+// table holds what a kind is (its constants and traits); what the program does for a kind
+// that is code rather than a value lives in the kind's operations, one file per kind under
+// app/navigator/kinds/: the commands offered while one of its nodes is selected, the model's
+// records a key of the kind positions, the content list of one of its nodes, the row its item
+// makes in a list of items, and what decides the list's columns.
+//
+// A new kind is an entry in the kinds table, an operations file, and the line of the registry
+// (KindOperations.cpp) that puts the two side by side.
+
+#include <cstdint>
+#include <optional>
+
+#include "model/ItemKinds.h"
+
+namespace corvex {
+
+class TNetwork;
+struct CommandInputs;
+class CommandRules;
+
+namespace contentlist {
+class ContentLister;
+}
+
+struct KindOperations {
+    // What the selection of a node of the kind offers, over the general rules; nullptr: the
+    // general rules alone.
+    void (*Commands)(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& rules) = nullptr;
+    // Positions the model's cursors on record n of the kind and on its owners (SelectItemRecord);
+    // false when one on the way cannot be read. nullptr: the key positions nothing.
+    bool (*Select)(TNetwork& network, int32_t n) = nullptr;
+    // The content list of a selected node of the kind, record n. Called once Select has
+    // positioned the key's records, unless ListWithoutRecord (a node with no record of its own).
+    void (*List)(contentlist::ContentLister& lister, int32_t n) = nullptr;
+    bool ListWithoutRecord = false;
+    // The row record n of the kind makes in a list of items (BuildItemRows); nullptr: none.
+    void (*ItemRow)(contentlist::ContentLister& lister, int32_t record, bool details) = nullptr;
+    // The detail of record n that makes the content list change its columns (a kind with
+    // KindTrait::ColumnsByDetail); no value when it cannot be read.
+    std::optional<int32_t> (*ColumnDetail)(TNetwork& network, int32_t n) = nullptr;
+};
+
+// The operations of a kind of the table; nullptr for a kind with none of its own (the rows of
+// the content list's own letters).
+const KindOperations* OperationsOf(const ItemKeyKind& kind);
+// The operations of the letter's kind of that source; nullptr for an unknown letter or a kind
+// without operations.
+const KindOperations* OperationsOf(char letter, KeySource source);
+
+// Whether the panel table is open with its loop, I/O module and panel I/O tables (every kind
+// kept in a panel's tables reads them).
+bool PanelTablesOpen(const TNetwork& network);
+// Positions the panel cursor on the panel record (the Select of the panel and of the items
+// numbered by their panel: its panel I/O folder, modem and dialer).
+bool SelectPanelRecord(TNetwork& network, int32_t panel);
+
+} // namespace corvex

@@ -1,0 +1,41 @@
+// A sensor mode change '1' and its Cause '2' and Effect '3' folders.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "model/VModeCh.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// The entry and its folders name the entry's record.
+bool selectModeChange(TNetwork& network, int32_t n)
+{
+    return network.ModeChanges && network.ModeChanges->FindHeader(n);
+}
+
+} // namespace
+
+extern const KindOperations ModeChangeOperations;
+const KindOperations ModeChangeOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectModeChange,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChange(n); },
+};
+
+extern const KindOperations ModeChangeCauseOperations;
+const KindOperations ModeChangeCauseOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectModeChange,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeCause(n); },
+};
+
+extern const KindOperations ModeChangeEffectOperations;
+const KindOperations ModeChangeEffectOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectModeChange,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeEffect(n); },
+};
+
+} // namespace corvex

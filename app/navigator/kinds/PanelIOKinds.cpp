@@ -1,0 +1,50 @@
+// A panel's own inputs and outputs: the panel I/O folder 'o' and one of its points 'p'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "model/VLocalIO.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
+{
+    r.newOff();
+    const bool edit = (!in.Lite || in.PanelSecondType) && !in.SinglePanel && in.PanelProtocol != '0';
+    r.items(DeleteOfferedOn(kind, in), edit, false, true);
+    r.printOn();
+    r.addToCE(false, false);
+    r.loopToolsOff(in.PanelProtocol);
+}
+
+bool selectPanelIOPoint(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    return nodes.LocalIO->Read(n) && nodes.Read(nodes.LocalIO->GetNodeNumber());
+}
+
+} // namespace
+
+extern const KindOperations PanelIOFolderOperations;
+const KindOperations PanelIOFolderOperations = {
+    .Commands = panelIOFolderCommands,
+    .Select = SelectPanelRecord,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
+};
+
+extern const KindOperations PanelIOPointOperations;
+const KindOperations PanelIOPointOperations = {
+    .Commands = IOPointCommands,
+    .Select = selectPanelIOPoint,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOPoint(n); },
+    .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
+        lister.AddLocalIORow(record, details);
+    },
+};
+
+} // namespace corvex
