@@ -4,7 +4,7 @@
 // that is code rather than a value lives in the kind's operations, one file per kind under
 // app/navigator/kinds/: the commands offered while one of its nodes is selected, the model's
 // records a key of the kind positions, the content list of one of its nodes, the row its item
-// makes in a list of items, and what decides the list's columns.
+// makes in a list of items, what decides the list's columns, and its node's image.
 //
 // A new kind is an entry in the kinds table, an operations file, and the line of the registry
 // (KindOperations.cpp) that puts the two side by side.
@@ -19,6 +19,7 @@ namespace corvex {
 class TNetwork;
 struct CommandInputs;
 class CommandRules;
+class Navigator;
 
 namespace contentlist {
 class ContentLister;
@@ -40,6 +41,9 @@ struct KindOperations {
     // The detail of record n that makes the content list change its columns (a kind with
     // KindTrait::ColumnsByDetail); no value when it cannot be read.
     std::optional<int32_t> (*ColumnDetail)(TNetwork& network, int32_t n) = nullptr;
+    // The image of the tree node of record n, chosen from the record (0 when it cannot be
+    // read); nullptr: the kind's fixed image.
+    int32_t (*NodeImage)(Navigator& navigator, int32_t n) = nullptr;
 };
 
 // The operations of a kind of the table; nullptr for a kind with none of its own (the rows of

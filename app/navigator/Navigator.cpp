@@ -74,20 +74,6 @@ bool singlePanel()
     return NetworkType() == 1;
 }
 
-// Image of a Cause (or inputs) folder by the entry's operator.
-int32_t causeImage(int32_t op, bool group)
-{
-    switch (op) {
-    case CEOperatorOr: return 15;
-    case CEOperatorAnd: return 16;
-    case CEOperatorCoincidence:
-    case CEOperatorAnyTwoInZone:
-    case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
-    case CEOperatorNot: return group ? 62 : 15;
-    default: return 15;
-    }
-}
-
 // The displayed loop number and the panel values the loop captions use.
 struct LoopNumbering {
     int32_t number = 0;    // loop number + first loop number + 1
@@ -238,6 +224,19 @@ NavigatorNode* findIn(const std::vector<std::unique_ptr<NavigatorNode>>& nodes, 
 }
 
 } // namespace
+
+int32_t CauseFolderImage(int32_t op, bool group)
+{
+    switch (op) {
+    case CEOperatorOr: return 15;
+    case CEOperatorAnd: return 16;
+    case CEOperatorCoincidence:
+    case CEOperatorAnyTwoInZone:
+    case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
+    case CEOperatorNot: return group ? 62 : 15;
+    default: return 15;
+    }
+}
 
 // ---- NavigatorNode and NavigatorTree -------------------------------------------------------
 
@@ -752,93 +751,17 @@ int32_t Navigator::chooseImage(const std::string& key)
     const char letter = ItemKeyLetter(key);
     const int64_t number = ParseItemKey(key);
     const int32_t n = number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
-    TNetNode& nodes = *m_network.Nodes;
-    switch (letter) {
-    case 'D': {
-        TDevice& devices = *nodes.Loops->Devices;
-        if (!devices.Read(n))
-            return 0;
-        const int32_t type = devices.GetCatalogType();
-        if (!devices.GetHasBaseSounder()) {
-            int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
-            switch (type) {
-            case 16: image = 32; break;
-            case 114: image = 75; break;
-            case 76: case 77: image = 51; break;
-            case 18: image = 45; break;
-            case 26: image = 6; break;
-            case 99: image = 68; break;
-            case 81: image = 67; break;
-            case 101: image = 71; break;
-            case 127: image = 9; break;
-            case 132: image = 78; break;
-            case 133: image = 77; break;
-            case 134: image = 79; break;
-            case 128: image = 80; break;
-            default: break;
-            }
-            return image;
-        }
-        int32_t image = (type == 76 || type == 77) ? 58 : 11;
-        if (findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
-            const int32_t sounderType = devices.GetCatalogType();
-            if (sounderType == 113 || sounderType == 130)
-                image = 72;
-        }
-        devices.Read(n);
-        return image;
-    }
-    case 'p': {
-        TLocalIO& points = *nodes.LocalIO;
-        if (!points.Read(n))
-            return 0;
-        if (points.GetDirection() != 0)
-            return 38;
-        const int32_t type = points.GetLioChannelType();
-        return (type == 8 || type == 9) ? 69 : 39;
-    }
-    case 'K': {
-        const auto action = entryAt(m_network.Actions.get(), n);
-        return action ? causeImage(action->GetOperator(), false) : 0;
-    }
-    case 'P': {
-        const auto action = entryAt(m_network.Actions.get(), n);
-        if (!action)
-            return 0;
-        if (action->GetOutputType() == ContinuousRingCode())
-            return 19;
-        if (action->GetOutputType() == MarchRingCode())
-            return 48;
-        return 18;
-    }
-    case 'U': {
-        const auto disablement = entryAt(m_network.Disablements.get(), n);
-        return disablement ? causeImage(disablement->GetOperator(), false) : 0;
-    }
-    case 'h': {
-        const auto test = entryAt(m_network.Tests.get(), n);
-        return test ? causeImage(test->GetOperator(), false) : 0;
-    }
-    case 'l': {
-        const auto test = entryAt(m_network.Tests.get(), n);
-        if (!test)
-            return 0;
-        return test->GetAudible() == 1 ? 22 : 21;
-    }
-    case 'z': {
-        const auto group = entryAt(m_network.Groups.get(), n);
-        return group ? causeImage(group->GetOperator(), true) : 0;
-    }
-    case '2':
-        return m_network.ModeChanges
-                       && ((m_entryCurrent && m_network.ModeChanges->CurrentHeader() == n) || m_network.ModeChanges->FindHeader(n))
-                   ? causeImage(m_network.ModeChanges->HeaderBuffer.GetOperator(), false)
-                   : 60;
-    default: {
-        const ItemKeyKind* kind = FindItemKeyKind(letter);
-        return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
-    }
-    }
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    if (operations && operations->NodeImage)
+        return operations->NodeImage(*this, n);
+    const ItemKeyKind* kind = FindItemKeyKind(letter);
+    return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
+}
+
+bool Navigator::modeChangeHeaderAt(int32_t header)
+{
+    TCEMode* modes = m_network.ModeChanges.get();
+    return modes && ((m_entryCurrent && modes->CurrentHeader() == header) || modes->FindHeader(header));
 }
 
 NavigatorNode* Navigator::AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption)

@@ -2,6 +2,8 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/FixedLabels.h"
 #include "model/VAction.h"
 #include "model/VNetwork.h"
 
@@ -13,6 +15,25 @@ namespace {
 bool selectAction(TNetwork& network, int32_t n)
 {
     return network.Actions && network.Actions->Read(n);
+}
+
+// The Cause folder shows the action's operator; the Effect folder its ring pattern.
+int32_t actionCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto action = navigator.entryAt(navigator.Network().Actions.get(), n);
+    return action ? CauseFolderImage(action->GetOperator(), false) : 0;
+}
+
+int32_t actionEffectImage(Navigator& navigator, int32_t n)
+{
+    const auto action = navigator.entryAt(navigator.Network().Actions.get(), n);
+    if (!action)
+        return 0;
+    if (action->GetOutputType() == ContinuousRingCode())
+        return 19;
+    if (action->GetOutputType() == MarchRingCode())
+        return 48;
+    return 18;
 }
 
 } // namespace
@@ -29,6 +50,7 @@ const KindOperations ActionCauseOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectAction,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
+    .NodeImage = actionCauseImage,
 };
 
 extern const KindOperations ActionEffectOperations;
@@ -36,6 +58,7 @@ const KindOperations ActionEffectOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectAction,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
+    .NodeImage = actionEffectImage,
 };
 
 } // namespace corvex

@@ -2,12 +2,14 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "widgets/NavigatorImages.h"
 
 namespace corvex {
 
@@ -69,6 +71,44 @@ std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
     return subDevices.GetKind();
 }
 
+// A device's picture by its catalog type; a device with a base sounder by whether the sounder
+// (at its address + 127) is a voice sounder.
+int32_t deviceImage(Navigator& navigator, int32_t n)
+{
+    TDevice& devices = *navigator.Network().Nodes->Loops->Devices;
+    if (!devices.Read(n))
+        return 0;
+    const int32_t type = devices.GetCatalogType();
+    if (!devices.GetHasBaseSounder()) {
+        int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
+        switch (type) {
+        case 16: image = 32; break;
+        case 114: image = 75; break;
+        case 76: case 77: image = 51; break;
+        case 18: image = 45; break;
+        case 26: image = 6; break;
+        case 99: image = 68; break;
+        case 81: image = 67; break;
+        case 101: image = 71; break;
+        case 127: image = 9; break;
+        case 132: image = 78; break;
+        case 133: image = 77; break;
+        case 134: image = 79; break;
+        case 128: image = 80; break;
+        default: break;
+        }
+        return image;
+    }
+    int32_t image = (type == 76 || type == 77) ? 58 : 11;
+    if (navigator.findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
+        const int32_t sounderType = devices.GetCatalogType();
+        if (sounderType == 113 || sounderType == 130)
+            image = 72;
+    }
+    devices.Read(n);
+    return image;
+}
+
 } // namespace
 
 extern const KindOperations DeviceOperations;
@@ -80,6 +120,7 @@ const KindOperations DeviceOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t) { lister.listDevice(); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddDeviceRow(record); },
     .ColumnDetail = deviceKind,
+    .NodeImage = deviceImage,
 };
 
 extern const KindOperations SubDeviceOperations;

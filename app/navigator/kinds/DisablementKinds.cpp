@@ -2,6 +2,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 
@@ -13,6 +14,13 @@ namespace {
 bool selectDisablement(TNetwork& network, int32_t n)
 {
     return network.Disablements && network.Disablements->Read(n);
+}
+
+// The Cause folder shows the disablement's operator.
+int32_t disablementCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto disablement = navigator.entryAt(navigator.Network().Disablements.get(), n);
+    return disablement ? CauseFolderImage(disablement->GetOperator(), false) : 0;
 }
 
 } // namespace
@@ -29,6 +37,7 @@ const KindOperations DisablementCauseOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectDisablement,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
+    .NodeImage = disablementCauseImage,
 };
 
 extern const KindOperations DisablementEffectOperations;

@@ -2,6 +2,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VGroup.h"
 #include "model/VNetwork.h"
 
@@ -13,6 +14,13 @@ namespace {
 bool selectGroup(TNetwork& network, int32_t n)
 {
     return network.Groups && network.Groups->Read(n);
+}
+
+// The inputs folder shows the group's operator.
+int32_t groupInputsImage(Navigator& navigator, int32_t n)
+{
+    const auto group = navigator.entryAt(navigator.Network().Groups.get(), n);
+    return group ? CauseFolderImage(group->GetOperator(), true) : 0;
 }
 
 } // namespace
@@ -29,6 +37,7 @@ const KindOperations GroupInputsOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectGroup,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroupInputs(n); },
+    .NodeImage = groupInputsImage,
 };
 
 } // namespace corvex

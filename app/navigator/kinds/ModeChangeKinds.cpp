@@ -2,6 +2,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VModeCh.h"
 #include "model/VNetwork.h"
 
@@ -13,6 +14,14 @@ namespace {
 bool selectModeChange(TNetwork& network, int32_t n)
 {
     return network.ModeChanges && network.ModeChanges->FindHeader(n);
+}
+
+// The Cause folder shows the mode change's operator; 60 when its header cannot be found.
+int32_t modeChangeCauseImage(Navigator& navigator, int32_t n)
+{
+    return navigator.modeChangeHeaderAt(n)
+               ? CauseFolderImage(navigator.Network().ModeChanges->HeaderBuffer.GetOperator(), false)
+               : 60;
 }
 
 } // namespace
@@ -29,6 +38,7 @@ const KindOperations ModeChangeCauseOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectModeChange,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeCause(n); },
+    .NodeImage = modeChangeCauseImage,
 };
 
 extern const KindOperations ModeChangeEffectOperations;

@@ -2,6 +2,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -28,6 +29,18 @@ bool selectPanelIOPoint(TNetwork& network, int32_t n)
     return nodes.LocalIO->Read(n) && nodes.Read(nodes.LocalIO->GetNodeNumber());
 }
 
+// An output, an input, or one of the two channel types with a picture of their own.
+int32_t panelIOPointImage(Navigator& navigator, int32_t n)
+{
+    TLocalIO& points = *navigator.Network().Nodes->LocalIO;
+    if (!points.Read(n))
+        return 0;
+    if (points.GetDirection() != 0)
+        return 38;
+    const int32_t type = points.GetLioChannelType();
+    return (type == 8 || type == 9) ? 69 : 39;
+}
+
 } // namespace
 
 extern const KindOperations PanelIOFolderOperations;
@@ -45,6 +58,7 @@ const KindOperations PanelIOPointOperations = {
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
         lister.AddLocalIORow(record, details);
     },
+    .NodeImage = panelIOPointImage,
 };
 
 } // namespace corvex

@@ -2,6 +2,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "model/VTest.h"
 #include "model/VNetwork.h"
 
@@ -13,6 +14,21 @@ namespace {
 bool selectTestMode(TNetwork& network, int32_t n)
 {
     return network.Tests && network.Tests->Read(n);
+}
+
+// The Cause folder shows the test mode's operator; the Effect folder whether it is audible.
+int32_t testCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto test = navigator.entryAt(navigator.Network().Tests.get(), n);
+    return test ? CauseFolderImage(test->GetOperator(), false) : 0;
+}
+
+int32_t testEffectImage(Navigator& navigator, int32_t n)
+{
+    const auto test = navigator.entryAt(navigator.Network().Tests.get(), n);
+    if (!test)
+        return 0;
+    return test->GetAudible() == 1 ? 22 : 21;
 }
 
 } // namespace
@@ -29,6 +45,7 @@ const KindOperations TestCauseOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectTestMode,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
+    .NodeImage = testCauseImage,
 };
 
 extern const KindOperations TestEffectOperations;
@@ -36,6 +53,7 @@ const KindOperations TestEffectOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectTestMode,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
+    .NodeImage = testEffectImage,
 };
 
 } // namespace corvex
