@@ -237,6 +237,21 @@ std::vector<int32_t> TIOModule::OfNode(int32_t node) const
     return modules;
 }
 
+std::optional<int32_t> TIOModule::RecordOfNumber(int32_t ownNumber) const
+{
+    if (!FitsRecordNumber16(ownNumber))
+        return std::nullopt;
+    const int64_t records = m_file->count();
+    RecordBuffer record(IOModRecordSize);
+    for (int64_t n = 0; n < records; ++n) {
+        if (!m_file->read(n, record))
+            return std::nullopt;
+        if (record.getUInt16(IOModField::OwnNumber) == ownNumber)
+            return static_cast<int32_t>(n);
+    }
+    return std::nullopt;
+}
+
 bool TIOModule::FindByNumber(int32_t ownNumber)
 {
     if (!FitsRecordNumber16(ownNumber))

@@ -317,6 +317,12 @@ bool TNetNode::UsesProtocolU() const
     return GetProtocol() == 'U';
 }
 
+bool NodeView::IsVireo() const
+{
+    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
+    return marker == 1.0 || marker == 0.1;
+}
+
 bool TNetNode::IsVireoPanel()
 {
     double marker = m_buffer.getDouble(NodeField::VireoMarker);

@@ -64,6 +64,9 @@ public:
     bool IsDeleted() const;
     double GetModified() const;
     bool GetBatteryStale() const;
+    // Whether the panel is of the second panel type: version value 0.1, or 1.0 as older files
+    // wrote it (TNetNode::IsVireoPanel also repairs that in its buffer).
+    bool IsVireo() const;
 
 private:
     const RecordBuffer* m_bytes;

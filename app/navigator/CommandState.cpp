@@ -256,19 +256,21 @@ CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const 
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return in;
-    in.PanelProtocol = nodes->GetProtocol();
-    in.PanelSecondType = nodes->IsVireoPanel();
-    in.PanelIOModuleCount = nodes->GetIOModuleCount();
-    if (nodes->Modules)
-        in.ModuleType = nodes->Modules->GetModuleType();
-    // Looking for a panel moves the panel cursor: put it back with its buffer.
-    const int32_t current = nodes->CurrentRecord();
-    const RecordBuffer buffer = nodes->Buffer();
-    in.NetworkHasPanel = nodes->First();
-    // Only a record read back may take the old buffer, so that cursor and buffer always name
-    // the same panel.
-    if (nodes->Read(current))
-        nodes->Buffer() = buffer;
+    in.NetworkHasPanel = !nodes->LivePanels().empty();
+    // The panel and module the selected item is kept in, read by the key's number.
+    const int64_t number = ItemKeyRecord(in.SelectedKey);
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(in.SelectedKey), KeySource::Navigator);
+    if (!operations || !operations->Place || number < 0 || number > INT32_MAX)
+        return in;
+    const ItemPlace place = operations->Place(network, static_cast<int32_t>(number));
+    if (const std::optional<NodeRecord> panel = place.Panel ? nodes->at(*place.Panel) : std::nullopt) {
+        in.PanelProtocol = panel->GetProtocol();
+        in.PanelSecondType = panel->IsVireo();
+        in.PanelIOModuleCount = panel->GetIOModuleCount();
+    }
+    if (const std::optional<IOModuleRecord> module =
+            place.Module && nodes->Modules ? nodes->Modules->at(*place.Module) : std::nullopt)
+        in.ModuleType = module->GetModuleType();
     return in;
 }
 

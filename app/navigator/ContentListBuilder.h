@@ -73,10 +73,10 @@ public:
     // Network kinds (ContentList.cpp)
     void listSite();
     void listPanel();
-    void listLoop();
+    void listLoop(int32_t loop);
     void AddDeviceRow(int32_t device);
-    void listDevice();
-    void listSubAddress();
+    void listDevice(int32_t device);
+    void listSubAddress(int32_t subDevice);
     void AddSubDeviceRow(int32_t subDevice);
     // I/O kinds (ContentListIO.cpp): module `ownNumber`, channel, panel and panel I/O point
     // records, each read by number.
@@ -84,8 +84,8 @@ public:
     void listIOChannel(int32_t channel);
     void listLocalIOFolder(int32_t panel);
     void listLocalIOPoint(int32_t point);
-    void listModem();
-    void listDialer();
+    void listModem(int32_t panel);
+    void listDialer(int32_t panel);
     void listRepeater();
     void AddIOChannelRow(int32_t channel, bool allColumns);
     void AddLocalIORow(int32_t point, bool allColumns);
@@ -119,6 +119,9 @@ private:
 
     // ---- Network kinds (ContentList.cpp)
     void storeSubDevice();
+    // The loop-protocol letter of the panel the loop hangs from, read by number; '\0' when
+    // the loop or its panel cannot be read.
+    char panelProtocolOfLoop(int32_t loop) const;
     // Where-used rows of the entries that use the item; ioKeys gives the letters of the I/O
     // lists (groups, areas and mode changes keep their tree letters there).
     void addWhereUsedRows(const std::string& itemKey, bool ioKeys);
@@ -131,8 +134,9 @@ private:
     void SetIOModuleColumns(bool allColumns, int32_t moduleType, bool output);
     // The columns of the panel I/O folder (allColumns) or of one point (its direction: output).
     void SetLocalIOColumns(bool allColumns, bool output);
-    void AddModemRow();
-    void AddDialerRow();
+    // The modem and dialer rows of the panel, read by number.
+    void AddModemRow(int32_t panel);
+    void AddDialerRow(int32_t panel);
     void AddRepeaterRow(int32_t channel);
 
     // ---- Cause-and-effect kinds (ContentListCE.cpp)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/NodeFields.h"
+#include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
@@ -106,6 +108,47 @@ bool PanelTablesOpen(const TNetwork& network)
 bool SelectPanelRecord(TNetwork& network, int32_t panel)
 {
     return PanelTablesOpen(network) && network.Nodes->Read(panel);
+}
+
+std::string SitePath(const TNetwork& network)
+{
+    return network.SiteName + "\\";
+}
+
+std::string CEPath(const TNetwork& network)
+{
+    return SitePath(network) + "C&E\\";
+}
+
+std::optional<std::string> PanelPath(const TNetwork& network, int32_t panel)
+{
+    const std::optional<NodeRecord> record = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
+    if (!record)
+        return std::nullopt;
+    return SitePath(network) + record->GetName() + "\\";
+}
+
+std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
+{
+    const TNetNode* nodes = network.Nodes.get();
+    const std::optional<LoopRecord> record = nodes && nodes->Loops ? nodes->Loops->at(loop) : std::nullopt;
+    const std::optional<NodeRecord> panel = record ? nodes->at(record->GetNodeNumber()) : std::nullopt;
+    if (!panel)
+        return std::nullopt;
+    const int32_t number = record->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+    return SitePath(network) + panel->GetName() + "\\Loop " + std::to_string(number) + "\\";
+}
+
+std::string EntryPath(const TNetwork& network, const ItemKeyKind& kind, const std::string& name)
+{
+    return CEPath(network) + std::string(EntryName(kind.Letter)) + "\\" + name;
+}
+
+ItemPlace PanelPlace(const TNetwork& network, int32_t panel)
+{
+    if (!network.Nodes || !network.Nodes->at(panel))
+        return {};
+    return {panel, std::nullopt};
 }
 
 } // namespace corvex

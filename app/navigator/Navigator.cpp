@@ -1041,52 +1041,16 @@ bool SelectItemRecord(TNetwork& network, const std::string& key)
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)
 {
     const char letter = ItemKeyLetter(key);
-    const std::string site = network.SiteName + "\\";
-    const std::string ce = site + "C&E\\";
+    const int64_t number = ParseItemKey(key);
     TNetNode* nodes = network.Nodes.get();
     const bool panelTables = nodes && nodes->Loops && nodes->Loops->Devices && nodes->Modules;
     if (!panelTables && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
         return std::nullopt;
-    auto panelPath = [&]() { return site + (nodes ? nodes->GetName() : std::string()) + "\\"; };
-    auto loopPath = [&]() {
-        int32_t n = 0;
-        if (nodes && nodes->Loops)
-            n = nodes->Loops->GetLoopNumber() + nodes->Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
-        return panelPath() + "Loop " + std::to_string(n) + "\\";
-    };
-    switch (letter) {
-    case 'A': return site;
-    case 'B': return panelPath();
-    case 'C': return loopPath();
-    case 'D': return loopPath() + zeroPadded(nodes->Loops->Devices->GetAddress(), 3);
-    case 'E': {
-        TDevice& devices = *nodes->Loops->Devices;
-        return loopPath() + zeroPadded(devices.GetAddress(), 3) + "." + zeroPadded(devices.SubDevices->GetSubAddress(), 2);
-    }
-    case 'H': return panelPath() + nodes->Modules->GetModuleName() + "\\";
-    case 'I':
-        return panelPath() + nodes->Modules->GetModuleName() + "\\"
-               + zeroPadded(nodes->Modules->Channels->GetChannelNumber(), 2);
-    case 'o': case 'p': return panelPath() + (NetworkType() == 1 ? "Local Outputs\\" : "Panel I/O\\");
-    case 'q': return panelPath() + "Modem\\";
-    case 'v': return panelPath() + "Dialer\\";
-    case 'J': return ce;
-    default:
-        break;
-    }
-    const std::string kind = std::string(EntryName(letter)) + "\\";
-    switch (EntryTableOf(letter)) {
-    case EntryTable::Action: return ce + kind + (network.Actions ? network.Actions->GetName() : std::string());
-    case EntryTable::Disablement:
-        return ce + kind + (network.Disablements ? network.Disablements->GetName() : std::string());
-    case EntryTable::Test: return ce + kind + (network.Tests ? network.Tests->GetName() : std::string());
-    case EntryTable::Group: return ce + kind + (network.Groups ? network.Groups->GetName() : std::string());
-    case EntryTable::Area: return ce + kind + (network.Areas ? network.Areas->GetName() : std::string());
-    case EntryTable::ModeChange:
-        return ce + kind + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
-    case EntryTable::None: return std::nullopt;
-    }
-    return std::nullopt;
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+    if (!operations || !operations->Path || number < 0 || number > INT32_MAX)
+        return std::nullopt;
+    return operations->Path(*kind, network, static_cast<int32_t>(number));
 }
 
 SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, NavigatorNode* node,

@@ -323,8 +323,8 @@ bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b);
 // far stay where they are.
 bool SelectItemRecord(TNetwork& network, const std::string& key);
 
-// The status-bar path of the item, from the current records (run SelectItemRecord first);
-// no value for a letter that leaves the path unchanged.
+// The status-bar path of the item, its records read by number (no cursor moved); no value for
+// a letter that leaves the path unchanged and for a record that cannot be read.
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key);
 
 CEMenus BuildAddToCEMenus(TNetwork& network);

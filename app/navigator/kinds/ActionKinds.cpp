@@ -36,6 +36,15 @@ int32_t actionEffectImage(Navigator& navigator, int32_t n)
     return 18;
 }
 
+// The entry's path, its record read by number.
+std::optional<std::string> actionPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<ActionRecord> entry = network.Actions ? network.Actions->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
 } // namespace
 
 extern const KindOperations ActionOperations;
@@ -43,6 +52,7 @@ const KindOperations ActionOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectAction,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAction(n); },
+    .Path = actionPath,
 };
 
 extern const KindOperations ActionCauseOperations;
@@ -51,6 +61,7 @@ const KindOperations ActionCauseOperations = {
     .Select = selectAction,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
     .NodeImage = actionCauseImage,
+    .Path = actionPath,
 };
 
 extern const KindOperations ActionEffectOperations;
@@ -59,6 +70,7 @@ const KindOperations ActionEffectOperations = {
     .Select = selectAction,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
     .NodeImage = actionEffectImage,
+    .Path = actionPath,
 };
 
 } // namespace corvex

@@ -15,6 +15,15 @@ bool selectArea(TNetwork& network, int32_t n)
     return network.Areas && network.Areas->Read(n);
 }
 
+// The entry's path, its record read by number.
+std::optional<std::string> areaPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<AreaRecord> entry = network.Areas ? network.Areas->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
 } // namespace
 
 extern const KindOperations AreaOperations;
@@ -22,6 +31,7 @@ const KindOperations AreaOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectArea,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listArea(n); },
+    .Path = areaPath,
 };
 
 extern const KindOperations AreaInputsOperations;
@@ -29,6 +39,7 @@ const KindOperations AreaInputsOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectArea,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaInputs(n); },
+    .Path = areaPath,
 };
 
 extern const KindOperations AreaOutputsOperations;
@@ -36,6 +47,7 @@ const KindOperations AreaOutputsOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectArea,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaOutputs(n); },
+    .Path = areaPath,
 };
 
 } // namespace corvex

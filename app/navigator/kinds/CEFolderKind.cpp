@@ -10,6 +10,9 @@ const KindOperations CEFolderOperations = {
     .Commands = CauseAndEffectCommands,
     .List = [](contentlist::ContentLister& lister, int32_t) { lister.listCEFolder(); },
     .ListWithoutRecord = true,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t) -> std::optional<std::string> {
+        return CEPath(network);
+    },
 };
 
 } // namespace corvex

@@ -109,6 +109,38 @@ int32_t deviceImage(Navigator& navigator, int32_t n)
     return image;
 }
 
+ItemPlace devicePlace(const TNetwork& network, int32_t n)
+{
+    const TLoop& loops = *network.Nodes->Loops;
+    const std::optional<DeviceRecord> device = loops.Devices->at(n);
+    const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
+    return loop ? PanelPlace(network, loop->GetNodeNumber()) : ItemPlace{};
+}
+
+ItemPlace subDevicePlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    return point ? devicePlace(network, point->GetDeviceIndex()) : ItemPlace{};
+}
+
+// "Site\\Panel\\Loop 1\\004" for a device, "...\\004.02" for its sub-address 2.
+std::optional<std::string> devicePath(TNetwork& network, int32_t n, const std::string& subAddress)
+{
+    const std::optional<DeviceRecord> device = network.Nodes->Loops->Devices->at(n);
+    const std::optional<std::string> loop = device ? LoopPath(network, device->GetLoopRecord()) : std::nullopt;
+    if (!loop)
+        return std::nullopt;
+    return *loop + contentlist::zeroPadded(device->GetAddress(), 3) + subAddress;
+}
+
+std::optional<std::string> subDevicePath(const ItemKeyKind&, TNetwork& network, int32_t n)
+{
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    if (!point)
+        return std::nullopt;
+    return devicePath(network, point->GetDeviceIndex(), "." + contentlist::zeroPadded(point->GetSubAddress(), 2));
+}
+
 } // namespace
 
 extern const KindOperations DeviceOperations;
@@ -117,10 +149,12 @@ const KindOperations DeviceOperations = {
         pointCommands(kind, in, r, true);
     },
     .Select = selectDevice,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listDevice(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDevice(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddDeviceRow(record); },
     .ColumnDetail = deviceKind,
     .NodeImage = deviceImage,
+    .Place = devicePlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return devicePath(network, n, ""); },
 };
 
 extern const KindOperations SubDeviceOperations;
@@ -129,9 +163,11 @@ const KindOperations SubDeviceOperations = {
         pointCommands(kind, in, r, false);
     },
     .Select = selectSubDevice,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listSubAddress(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listSubAddress(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddSubDeviceRow(record); },
     .ColumnDetail = subDevicePointKind,
+    .Place = subDevicePlace,
+    .Path = subDevicePath,
 };
 
 } // namespace corvex

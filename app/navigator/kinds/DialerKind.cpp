@@ -9,7 +9,12 @@ extern const KindOperations DialerOperations;
 const KindOperations DialerOperations = {
     .Commands = PanelAttachmentCommands,
     .Select = SelectPanelRecord,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listDialer(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDialer(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const std::optional<std::string> panel = PanelPath(network, n);
+        return panel ? std::optional<std::string>(*panel + "Dialer\\") : std::nullopt;
+    },
 };
 
 } // namespace corvex

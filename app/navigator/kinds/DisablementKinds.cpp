@@ -23,6 +23,15 @@ int32_t disablementCauseImage(Navigator& navigator, int32_t n)
     return disablement ? CauseFolderImage(disablement->GetOperator(), false) : 0;
 }
 
+// The entry's path, its record read by number.
+std::optional<std::string> disablementPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<DisableRecord> entry = network.Disablements ? network.Disablements->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
 } // namespace
 
 extern const KindOperations DisablementOperations;
@@ -30,6 +39,7 @@ const KindOperations DisablementOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectDisablement,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablement(n); },
+    .Path = disablementPath,
 };
 
 extern const KindOperations DisablementCauseOperations;
@@ -38,6 +48,7 @@ const KindOperations DisablementCauseOperations = {
     .Select = selectDisablement,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
     .NodeImage = disablementCauseImage,
+    .Path = disablementPath,
 };
 
 extern const KindOperations DisablementEffectOperations;
@@ -45,6 +56,7 @@ const KindOperations DisablementEffectOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectDisablement,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementEffect(n); },
+    .Path = disablementPath,
 };
 
 } // namespace corvex

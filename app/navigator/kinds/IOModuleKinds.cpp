@@ -51,6 +51,43 @@ std::optional<int32_t> channelDirection(TNetwork& network, int32_t n)
     return channels.GetDirection();
 }
 
+// A module's key and a channel's module are the module's own number.
+ItemPlace modulePlace(const TNetwork& network, int32_t ownNumber)
+{
+    const TIOModule& modules = *network.Nodes->Modules;
+    const std::optional<int32_t> record = modules.RecordOfNumber(ownNumber);
+    const std::optional<IOModuleRecord> module = record ? modules.at(*record) : std::nullopt;
+    if (!module)
+        return {};
+    ItemPlace place = PanelPlace(network, module->GetNodeNumber());
+    place.Module = record;
+    return place;
+}
+
+ItemPlace channelPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+    return channel ? modulePlace(network, channel->GetModuleNumber()) : ItemPlace{};
+}
+
+// "Site\\Panel\\Module\\", and the channel's number after it for a channel.
+std::optional<std::string> modulePath(TNetwork& network, int32_t ownNumber, const std::string& channel)
+{
+    const ItemPlace place = modulePlace(network, ownNumber);
+    const std::optional<std::string> panel = place.Panel ? PanelPath(network, *place.Panel) : std::nullopt;
+    if (!panel)
+        return std::nullopt;
+    return *panel + network.Nodes->Modules->at(*place.Module)->GetModuleName() + "\\" + channel;
+}
+
+std::optional<std::string> channelPath(const ItemKeyKind&, TNetwork& network, int32_t n)
+{
+    const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+    if (!channel)
+        return std::nullopt;
+    return modulePath(network, channel->GetModuleNumber(), contentlist::zeroPadded(channel->GetChannelNumber(), 2));
+}
+
 } // namespace
 
 extern const KindOperations IOModuleOperations;
@@ -58,6 +95,8 @@ const KindOperations IOModuleOperations = {
     .Commands = moduleCommands,
     .Select = selectModule,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOModule(n); },
+    .Place = modulePlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return modulePath(network, n, ""); },
 };
 
 extern const KindOperations IOChannelOperations;
@@ -69,6 +108,8 @@ const KindOperations IOChannelOperations = {
         lister.AddIOChannelRow(record, details);
     },
     .ColumnDetail = channelDirection,
+    .Place = channelPlace,
+    .Path = channelPath,
 };
 
 } // namespace corvex

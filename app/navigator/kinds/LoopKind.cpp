@@ -34,13 +34,21 @@ bool selectLoop(TNetwork& network, int32_t n)
     return nodes.Loops->Read(n) && nodes.Read(nodes.Loops->GetNodeNumber());
 }
 
+ItemPlace loopPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<LoopRecord> loop = network.Nodes->Loops->at(n);
+    return loop ? PanelPlace(network, loop->GetNodeNumber()) : ItemPlace{};
+}
+
 } // namespace
 
 extern const KindOperations LoopOperations;
 const KindOperations LoopOperations = {
     .Commands = loopCommands,
     .Select = selectLoop,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listLoop(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
+    .Place = loopPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },
 };
 
 } // namespace corvex

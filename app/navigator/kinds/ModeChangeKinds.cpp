@@ -24,6 +24,15 @@ int32_t modeChangeCauseImage(Navigator& navigator, int32_t n)
                : 60;
 }
 
+// The mode change's path; the header is found here (a header has no by-number read).
+std::optional<std::string> modeChangePath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    TCEMode* modes = network.ModeChanges.get();
+    if (!modes || !modes->FindHeader(n))
+        return std::nullopt;
+    return EntryPath(network, kind, modes->HeaderBuffer.GetName());
+}
+
 } // namespace
 
 extern const KindOperations ModeChangeOperations;
@@ -31,6 +40,7 @@ const KindOperations ModeChangeOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectModeChange,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChange(n); },
+    .Path = modeChangePath,
 };
 
 extern const KindOperations ModeChangeCauseOperations;
@@ -39,6 +49,7 @@ const KindOperations ModeChangeCauseOperations = {
     .Select = selectModeChange,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeCause(n); },
     .NodeImage = modeChangeCauseImage,
+    .Path = modeChangePath,
 };
 
 extern const KindOperations ModeChangeEffectOperations;
@@ -46,6 +57,7 @@ const KindOperations ModeChangeEffectOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectModeChange,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeEffect(n); },
+    .Path = modeChangePath,
 };
 
 } // namespace corvex

@@ -9,7 +9,12 @@ extern const KindOperations ModemOperations;
 const KindOperations ModemOperations = {
     .Commands = PanelAttachmentCommands,
     .Select = SelectPanelRecord,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listModem(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModem(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const std::optional<std::string> panel = PanelPath(network, n);
+        return panel ? std::optional<std::string>(*panel + "Modem\\") : std::nullopt;
+    },
 };
 
 } // namespace corvex

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -41,6 +42,21 @@ int32_t panelIOPointImage(Navigator& navigator, int32_t n)
     return (type == 8 || type == 9) ? 69 : 39;
 }
 
+ItemPlace panelIOPointPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<LocalIORecord> point = network.Nodes->LocalIO->at(n);
+    return point ? PanelPlace(network, point->GetNodeNumber()) : ItemPlace{};
+}
+
+// The folder and its points share the folder's path.
+std::optional<std::string> panelIOPath(const TNetwork& network, int32_t panel)
+{
+    const std::optional<std::string> path = PanelPath(network, panel);
+    if (!path)
+        return std::nullopt;
+    return *path + (NetworkType() == 1 ? "Local Outputs\\" : "Panel I/O\\");
+}
+
 } // namespace
 
 extern const KindOperations PanelIOFolderOperations;
@@ -48,6 +64,8 @@ const KindOperations PanelIOFolderOperations = {
     .Commands = panelIOFolderCommands,
     .Select = SelectPanelRecord,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return panelIOPath(network, n); },
 };
 
 extern const KindOperations PanelIOPointOperations;
@@ -59,6 +77,11 @@ const KindOperations PanelIOPointOperations = {
         lister.AddLocalIORow(record, details);
     },
     .NodeImage = panelIOPointImage,
+    .Place = panelIOPointPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const ItemPlace place = panelIOPointPlace(network, n);
+        return place.Panel ? panelIOPath(network, *place.Panel) : std::nullopt;
+    },
 };
 
 } // namespace corvex

@@ -50,6 +50,8 @@ const KindOperations PanelOperations = {
     .Commands = panelCommands,
     .Select = SelectPanelRecord,
     .List = [](contentlist::ContentLister& lister, int32_t) { lister.listPanel(); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },
 };
 
 } // namespace corvex

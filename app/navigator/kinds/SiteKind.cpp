@@ -31,6 +31,9 @@ const KindOperations SiteOperations = {
     .Commands = siteCommands,
     .List = [](contentlist::ContentLister& lister, int32_t) { lister.listSite(); },
     .ListWithoutRecord = true,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t) -> std::optional<std::string> {
+        return SitePath(network);
+    },
 };
 
 } // namespace corvex

@@ -31,6 +31,15 @@ int32_t testEffectImage(Navigator& navigator, int32_t n)
     return test->GetAudible() == 1 ? 22 : 21;
 }
 
+// The entry's path, its record read by number.
+std::optional<std::string> testModePath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<TestRecord> entry = network.Tests ? network.Tests->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
 } // namespace
 
 extern const KindOperations TestModeOperations;
@@ -38,6 +47,7 @@ const KindOperations TestModeOperations = {
     .Commands = CauseAndEffectCommands,
     .Select = selectTestMode,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestMode(n); },
+    .Path = testModePath,
 };
 
 extern const KindOperations TestCauseOperations;
@@ -46,6 +56,7 @@ const KindOperations TestCauseOperations = {
     .Select = selectTestMode,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
     .NodeImage = testCauseImage,
+    .Path = testModePath,
 };
 
 extern const KindOperations TestEffectOperations;
@@ -54,6 +65,7 @@ const KindOperations TestEffectOperations = {
     .Select = selectTestMode,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
     .NodeImage = testEffectImage,
+    .Path = testModePath,
 };
 
 } // namespace corvex
