@@ -260,7 +260,7 @@ CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const 
     // The panel and module the selected item is kept in, read by the key's number.
     const int64_t number = ItemKeyRecord(in.SelectedKey);
     const KindOperations* operations = OperationsOf(ItemKeyLetter(in.SelectedKey), KeySource::Navigator);
-    if (!operations || !operations->Place || number < 0 || number > INT32_MAX)
+    if (!operations || !operations->Place || !PanelTablesOpen(network) || number < 0 || number > INT32_MAX)
         return in;
     const ItemPlace place = operations->Place(network, static_cast<int32_t>(number));
     if (const std::optional<NodeRecord> panel = place.Panel ? nodes->at(*place.Panel) : std::nullopt) {

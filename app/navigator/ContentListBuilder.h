@@ -110,9 +110,12 @@ public:
     void listModeChangeCause(int32_t n);
     void listModeChangeEffect(int32_t n);
 
-private:
+    // What a kind's list is made of (a new kind may make its list in its operations file): a
+    // row, and the columns.
     ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);
     void setColumns(std::vector<ContentColumn> columns);
+
+private:
     void progress(const std::string& text) const;
     // The key the where-used rows follow: the navigator's selection.
     const std::string& navigatorKey() const;

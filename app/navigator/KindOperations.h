@@ -53,6 +53,7 @@ struct KindOperations {
     // The image of the tree node of record n, chosen from the record (0 when it cannot be
     // read); nullptr: the kind's fixed image.
     int32_t (*NodeImage)(Navigator& navigator, int32_t n) = nullptr;
+    // Place and Path read the panel tables: they are called only while PanelTablesOpen.
     // Where record n's item is kept, read by number (the cursors not moved); nullptr: nowhere.
     ItemPlace (*Place)(const TNetwork& network, int32_t n) = nullptr;
     // The status-bar path of record n's item, read by number (the cursors not moved); no value

@@ -1042,9 +1042,7 @@ std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& ke
 {
     const char letter = ItemKeyLetter(key);
     const int64_t number = ParseItemKey(key);
-    TNetNode* nodes = network.Nodes.get();
-    const bool panelTables = nodes && nodes->Loops && nodes->Loops->Devices && nodes->Modules;
-    if (!panelTables && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
+    if (!PanelTablesOpen(network) && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
         return std::nullopt;
     const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
     const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;

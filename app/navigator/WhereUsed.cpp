@@ -183,7 +183,7 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
     if (key.size() < 2)
         return report;
     const char letter = ItemKeyLetter(key);
-    if (letter != 'D' && letter != 'E' && letter != 'I' && letter != 'p' && letter != 'H')
+    if (!HasTrait(letter, KeySource::Navigator, KindTrait::WhereUsed))
         return report;
     // The search stands on the item and walks the site; every cursor goes back as it was.
     const KeptSiteCursors kept(network);

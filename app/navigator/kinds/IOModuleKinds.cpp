@@ -1,4 +1,6 @@
 // An I/O module 'H' and one of its channels 'I'.
+#include <utility>
+
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
@@ -51,16 +53,25 @@ std::optional<int32_t> channelDirection(TNetwork& network, int32_t n)
     return channels.GetDirection();
 }
 
-// A module's key and a channel's module are the module's own number.
-ItemPlace modulePlace(const TNetwork& network, int32_t ownNumber)
+// A module's key and a channel's module are the module's own number: its record number and
+// value.
+std::optional<std::pair<int32_t, IOModuleRecord>> moduleNumbered(const TNetwork& network, int32_t ownNumber)
 {
     const TIOModule& modules = *network.Nodes->Modules;
     const std::optional<int32_t> record = modules.RecordOfNumber(ownNumber);
-    const std::optional<IOModuleRecord> module = record ? modules.at(*record) : std::nullopt;
+    std::optional<IOModuleRecord> module = record ? modules.at(*record) : std::nullopt;
+    if (!module)
+        return std::nullopt;
+    return std::make_pair(*record, std::move(*module));
+}
+
+ItemPlace modulePlace(const TNetwork& network, int32_t ownNumber)
+{
+    const auto module = moduleNumbered(network, ownNumber);
     if (!module)
         return {};
-    ItemPlace place = PanelPlace(network, module->GetNodeNumber());
-    place.Module = record;
+    ItemPlace place = PanelPlace(network, module->second.GetNodeNumber());
+    place.Module = module->first;
     return place;
 }
 
@@ -73,11 +84,11 @@ ItemPlace channelPlace(const TNetwork& network, int32_t n)
 // "Site\\Panel\\Module\\", and the channel's number after it for a channel.
 std::optional<std::string> modulePath(TNetwork& network, int32_t ownNumber, const std::string& channel)
 {
-    const ItemPlace place = modulePlace(network, ownNumber);
-    const std::optional<std::string> panel = place.Panel ? PanelPath(network, *place.Panel) : std::nullopt;
+    const auto module = moduleNumbered(network, ownNumber);
+    const std::optional<std::string> panel = module ? PanelPath(network, module->second.GetNodeNumber()) : std::nullopt;
     if (!panel)
         return std::nullopt;
-    return *panel + network.Nodes->Modules->at(*place.Module)->GetModuleName() + "\\" + channel;
+    return *panel + module->second.GetModuleName() + "\\" + channel;
 }
 
 std::optional<std::string> channelPath(const ItemKeyKind&, TNetwork& network, int32_t n)

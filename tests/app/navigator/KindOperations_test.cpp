@@ -71,19 +71,29 @@ TEST(KindOperationsTest, EachListAndColumnRuleCanBeReached)
     }
 }
 
-// Every Select answers false on a project with no tables open, rather than reading a table
-// that is not there.
-TEST(KindOperationsTest, SelectOnAProjectWithoutTablesPositionsNothing)
+// On a project with no tables open every Select answers false, no item has a path but the
+// site's and the cause-and-effect folder's, and the command inputs name no panel, rather
+// than anything reading a table that is not there.
+TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
 {
     TNetwork network;
+    network.SiteName = "Site";
+    EXPECT_FALSE(PanelTablesOpen(network));
     for (const ItemKeyKind& kind : ItemKeyKinds()) {
         const KindOperations* operations = OperationsOf(kind);
         if (operations && operations->Select) {
             EXPECT_FALSE(operations->Select(network, 0)) << nameOf(kind);
             EXPECT_FALSE(operations->Select(network, 1)) << nameOf(kind);
         }
+        const std::string key = MakeItemKey(kind.Letter, 0);
+        const std::optional<std::string> path = ShowItemPath(network, key);
+        if (kind.Letter == 'A' || kind.Letter == 'J') {
+            EXPECT_EQ(path, kind.Letter == 'A' ? "Site\\" : "Site\\C&E\\");
+        } else {
+            EXPECT_EQ(path, std::nullopt) << nameOf(kind);
+        }
+        EXPECT_EQ(CommandInputsFrom(network, 1, key, 0, false, false).PanelProtocol, '\0') << nameOf(kind);
     }
-    EXPECT_FALSE(PanelTablesOpen(network));
 }
 
 // Where every cursor of the panel tables stands.
