@@ -12,18 +12,11 @@ namespace corvex {
 
 namespace {
 
-// A module is named by its own number, which is its place in the table unless a damaged file
-// says otherwise: the place is tried first, then the table is searched.
+// A module is named by its own number (its place in the table unless a damaged file says
+// otherwise).
 std::optional<IOModuleRecord> moduleByNumber(const TIOModule& modules, int32_t number)
 {
-    if (std::optional<IOModuleRecord> module = modules.at(number); module && module->GetOwnNumber() == number)
-        return module;
-    const int64_t count = modules.RecordCount();
-    for (int64_t i = 0; i < count; ++i)
-        if (std::optional<IOModuleRecord> module = modules.at(static_cast<int32_t>(i));
-            module && module->GetOwnNumber() == number)
-            return module;
-    return std::nullopt;
+    return modules.at(modules.RecordOfNumber(number).value_or(-1));
 }
 
 // Fills the loop's and its panel's numbers; false when either cannot be read.

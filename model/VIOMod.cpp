@@ -237,19 +237,19 @@ std::vector<int32_t> TIOModule::OfNode(int32_t node) const
     return modules;
 }
 
-int32_t TIOModule::RecordOfNumber(int32_t ownNumber) const
+std::optional<int32_t> TIOModule::RecordOfNumber(int32_t ownNumber) const
 {
     if (!FitsRecordNumber16(ownNumber))
-        return -1;
+        return std::nullopt;
     const int64_t records = m_file->count();
     RecordBuffer record(IOModRecordSize);
     for (int64_t n = 0; n < records; ++n) {
         if (!m_file->read(n, record))
-            return -1;
+            return std::nullopt;
         if (record.getUInt16(IOModField::OwnNumber) == ownNumber)
             return static_cast<int32_t>(n);
     }
-    return -1;
+    return std::nullopt;
 }
 
 bool TIOModule::FindByNumber(int32_t ownNumber)

@@ -137,9 +137,9 @@ public:
     bool Write(int32_t n, const IOModuleRecord& record);
     // The panel's live modules' record numbers in file order, the cursor not moved.
     std::vector<int32_t> OfNode(int32_t node) const;
-    // The first record with that own number (as FindByNumber), the cursor not moved; -1 when
-    // there is none.
-    int32_t RecordOfNumber(int32_t ownNumber) const;
+    // The record of the module with that own number (deleted or not, as FindByNumber), the
+    // cursor not moved; none when no record has it.
+    std::optional<int32_t> RecordOfNumber(int32_t ownNumber) const;
 
     // The channels of the modules.
     std::unique_ptr<TIOChannel> Channels;

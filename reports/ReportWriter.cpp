@@ -972,7 +972,7 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
 void TReportWriter::WriteIOModule(int32_t module)
 {
     TIOModule& modules = *m_network.Nodes->Modules;
-    const int32_t moduleRecord = modules.RecordOfNumber(module);
+    const int32_t moduleRecord = modules.RecordOfNumber(module).value_or(-1);
     const std::optional<IOModuleRecord> record = modules.at(moduleRecord);
     if (!record)
         return;
@@ -1105,7 +1105,7 @@ void TReportWriter::WriteIOChannelItem(int64_t channel)
         const TIOModule& modules = *m_network.Nodes->Modules;
         const std::optional<IOChannelRecord> channelRecord = modules.Channels->at(record);
         const std::optional<IOModuleRecord> module =
-            channelRecord ? modules.at(modules.RecordOfNumber(channelRecord->GetModuleNumber())) : std::nullopt;
+            channelRecord ? modules.at(modules.RecordOfNumber(channelRecord->GetModuleNumber()).value_or(-1)) : std::nullopt;
         if (module) {
             const int32_t number = channelRecord->GetChannelNumber();
             if (const NodeInfo* panel = nodeInfo(module->GetNodeNumber()))

@@ -23,7 +23,7 @@ struct CommandInputs {
     bool SinglePanel = false;     // NetworkType() == 1
     bool Lite = false;
     bool SecondFileType = false;  // the second configuration file type
-    // The current panel record, the current I/O module and the panel table.
+    // The selected item's panel and I/O module, and the panel table.
     char PanelProtocol = '\0';
     bool PanelSecondType = false; // version value 0.1
     int32_t PanelIOModuleCount = 0;
@@ -66,8 +66,8 @@ struct CommandState {
 
 CommandState UpdateCommandState(const CommandInputs& inputs);
 
-// The inputs from the model's current records (after SelectItemRecord for the selected key);
-// the current panel record is kept in place.
+// The inputs from the records the selected key names: the panel and the I/O module its item is
+// kept in, read by number (no cursor moved); none for an item kept in no panel.
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,
                                 int32_t selectedListRows, bool lite, bool secondFileType);
 

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "app/navigator/ContentListBuilder.h"
-#include "model/ItemKinds.h"
+#include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
@@ -180,49 +181,13 @@ ContentLister::ContentLister(TNetwork& network, const std::string& key, bool reb
 void ContentLister::run()
 {
     const bool positioned = SelectItemRecord(m_network, m_key);
-    if (ItemKeyLetter(m_key) == 'A') {
-        listSite();
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(m_key), KeySource::Navigator);
+    if (!operations || !operations->List || (!positioned && !operations->ListWithoutRecord))
         return;
-    }
-    if (ItemKeyLetter(m_key) == 'J') {
-        listCEFolder();
-        return;
-    }
-    if (!positioned)
-        return;
-    // A positioned key holds a record number in range.
-    const auto n = static_cast<int32_t>(ParseItemKey(m_key));
-    switch (ItemKeyLetter(m_key)) {
-    case 'B': listPanel(); break;
-    case 'C': listLoop(); break;
-    case 'D': listDevice(); break;
-    case 'E': listSubAddress(); break;
-    case 'H': listIOModule(n); break;
-    case 'I': listIOChannel(n); break;
-    case 'o': listLocalIOFolder(n); break;
-    case 'p': listLocalIOPoint(n); break;
-    case 'q': listModem(); break;
-    case 'v': listDialer(); break;
-    case 'r': listRepeater(); break;
-    case 'G': listAction(n); break;
-    case 'F': listDisablement(n); break;
-    case 'g': listTestMode(n); break;
-    case 'y': listGroup(n); break;
-    case 'x': listArea(n); break;
-    case 'K': listActionCause(n); break;
-    case 'P': listActionEffect(n); break;
-    case 'U': listDisablementCause(n); break;
-    case 'Y': listDisablementEffect(n); break;
-    case 'h': listTestCause(n); break;
-    case 'l': listTestEffect(n); break;
-    case 'z': listGroupInputs(n); break;
-    case '*': listAreaInputs(n); break;
-    case '^': listAreaOutputs(n); break;
-    case '1': listModeChange(n); break;
-    case '2': listModeChangeCause(n); break;
-    case '3': listModeChangeEffect(n); break;
-    default: break;
-    }
+    // A positioned key holds a record number in range; a kind listed without a record takes
+    // none.
+    const int64_t number = ParseItemKey(m_key);
+    operations->List(*this, positioned ? static_cast<int32_t>(number) : -1);
 }
 
 void ContentLister::addItemRows(const std::string& itemKey, bool details)
@@ -230,14 +195,9 @@ void ContentLister::addItemRows(const std::string& itemKey, bool details)
     const int64_t number = ParseItemKey(itemKey);
     if (number < 0 || number > INT32_MAX)
         return;
-    const auto record = static_cast<int32_t>(number);
-    switch (ItemKeyLetter(itemKey)) {
-    case 'D': AddDeviceRow(record); break;
-    case 'E': AddSubDeviceRow(record); break;
-    case 'I': AddIOChannelRow(record, details); break;
-    case 'p': AddLocalIORow(record, details); break;
-    default: break;
-    }
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(itemKey), KeySource::Navigator);
+    if (operations && operations->ItemRow)
+        operations->ItemRow(*this, static_cast<int32_t>(number), details);
 }
 
 ContentRow& ContentLister::addRow(const std::string& caption, const std::string& key, int32_t image)
@@ -404,9 +364,9 @@ void ContentLister::listPanel()
     m_nodes.Read(panel);
 
     if (m_nodes.Buffer().getByte(NodeField::ModemFitted) == 1)
-        AddModemRow();
+        AddModemRow(panel);
     if (m_nodes.Buffer().getByte(NodeField::DialerFitted) == 1)
-        AddDialerRow();
+        AddDialerRow(panel);
 
     if (letter != 'L' && m_nodes.LocalIO->FindFirst(panel))
         addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
@@ -428,20 +388,19 @@ void ContentLister::listPanel()
 
 // ---- Loop ----------------------------------------------------------------------------------
 
-void ContentLister::listLoop()
+void ContentLister::listLoop(int32_t loop)
 {
     if (m_rebuild)
         setColumns(kindColumns('C'));
-    const int32_t loop = m_loops.CurrentRecord();
+    const std::optional<LoopRecord> record = m_loops.at(loop);
+    if (!record)
+        return;
     // In the second network kind a radio loop's base sounders sit at their host's address
     // plus 120, above the hosts: only the hosts are listed. Other loops keep their range.
-    int32_t highest = m_loops.MaxAddress();
-    if (ZephraMode() && m_loops.GetProtocol() == 'U')
+    int32_t highest = record->MaxAddress();
+    if (ZephraMode() && record->GetProtocol() == 'U')
         highest -= 120;
-    std::vector<int32_t> records;
-    for (bool found = m_devices.FindFirst(loop); found; found = m_devices.FindNext(loop))
-        records.push_back(m_devices.CurrentRecord());
-    for (const int32_t device : records) {
+    for (const int32_t device : m_devices.onLoop(loop)) {
         if (!m_devices.Read(device))
             continue;
         if (m_devices.GetAddress() == 0) {
@@ -517,13 +476,17 @@ void ContentLister::AddDeviceRow(int32_t device)
     m_view.Rows.back().ImageIndex = image;
 }
 
-void ContentLister::listDevice()
+void ContentLister::listDevice(int32_t device)
 {
-    const int32_t device = m_devices.CurrentRecord();
-    const int32_t first = m_devices.GetFirstSubDevice();
-    const int32_t points = GetDeviceTemplate(m_devices.GetCatalogType()).Points;
-    if (m_rebuild)
-        setColumns(SetSubDeviceColumns(m_network, points > 1));
+    const std::optional<DeviceRecord> record = m_devices.at(device);
+    if (!record)
+        return;
+    const int32_t first = record->GetFirstSubDevice();
+    const int32_t points = GetDeviceTemplate(record->GetCatalogType()).Points;
+    if (m_rebuild) {
+        const std::optional<SubDeviceRecord> firstPoint = m_subDevices.at(first);
+        setColumns(SetSubDeviceColumns(firstPoint ? firstPoint->GetKind() : 0, points > 1));
+    }
     for (int32_t i = 0; i < points; ++i) {
         const int64_t at = static_cast<int64_t>(first) + i;
         // A record that is not this device's point is as unreadable as a missing one.
@@ -538,11 +501,20 @@ void ContentLister::listDevice()
     }
 }
 
-void ContentLister::listSubAddress()
+void ContentLister::listSubAddress(int32_t subDevice)
 {
-    if (m_rebuild)
-        setColumns(SetSubDeviceColumns(m_network, false));
-    AddSubDeviceRow(m_subDevices.CurrentRecord());
+    if (m_rebuild) {
+        const std::optional<SubDeviceRecord> point = m_subDevices.at(subDevice);
+        setColumns(SetSubDeviceColumns(point ? point->GetKind() : 0, false));
+    }
+    AddSubDeviceRow(subDevice);
+}
+
+char ContentLister::panelProtocolOfLoop(int32_t loop) const
+{
+    const std::optional<LoopRecord> record = m_loops.at(loop);
+    const std::optional<NodeRecord> panel = record ? m_nodes.at(record->GetNodeNumber()) : std::nullopt;
+    return panel ? panel->GetProtocol() : '\0';
 }
 
 void ContentLister::storeSubDevice()
@@ -558,6 +530,7 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     m_devices.Read(m_subDevices.GetDeviceIndex());
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_devices.GetCatalogType());
     const bool multiPoint = ItemKeyLetter(m_key) == 'D' && tmpl.Points > 1;
+    const char protocol = panelProtocolOfLoop(m_devices.GetLoopRecord());
     RecordBuffer& b = m_subDevices.Buffer();
     const int32_t kind = m_subDevices.GetKind();
 
@@ -605,7 +578,7 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
         cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
         const int32_t day = b.getInt16(SubDevField::DaySensitivity);
         const int32_t night = b.getInt16(SubDevField::NightSensitivity);
-        switch (m_nodes.GetProtocol()) {
+        switch (protocol) {
         case 'H':
             cells.push_back(hundredths(day));
             if (network)
@@ -810,15 +783,13 @@ std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const
     return std::move(view.Rows.front());
 }
 
-std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumns)
+std::vector<ContentColumn> SetSubDeviceColumns(int32_t pointKind, bool allColumns)
 {
     const bool networkProject = NetworkType() != 1;
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Type", 170}, {"Location Text", 250}, {"Zone", 45}};
-    const int32_t kind =
-        network.Nodes && network.Nodes->Loops ? network.Nodes->Loops->Devices->SubDevices->GetKind() : 0;
-    if (allColumns || kind == 1)
+    if (allColumns || pointKind == 1)
         return columns;
-    switch (kind) {
+    switch (pointKind) {
     case 3: case 5:
         columns.push_back({"Action", 75});
         if (networkProject) {
@@ -889,25 +860,9 @@ SelectionKind SelectionKindOf(TNetwork& network, const std::string& key)
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->Loops || !nodes->Modules || number < 0 || number > INT32_MAX)
         return kind;
-    const auto n = static_cast<int32_t>(number);
-    TDevice& devices = *nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    TIOChannel& channels = *nodes->Modules->Channels;
-    switch (kind.Letter) {
-    case 'D':
-        if (devices.Read(n))
-            kind.Detail = GetDeviceTemplate(devices.GetCatalogType()).Kind;
-        break;
-    case 'E':
-        if (subDevices.Read(n))
-            kind.Detail = subDevices.GetKind();
-        break;
-    case 'I':
-        if (channels.Read(n))
-            kind.Detail = channels.GetDirection();
-        break;
-    default: break;
-    }
+    const KindOperations* operations = OperationsOf(kind.Letter, KeySource::Navigator);
+    if (operations && operations->ColumnDetail)
+        kind.Detail = operations->ColumnDetail(network, static_cast<int32_t>(number)).value_or(kind.Detail);
     return kind;
 }
 

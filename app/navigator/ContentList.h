@@ -105,9 +105,9 @@ ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const
 // device and sub-device cursors end on the device.
 std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options = {});
 
-// The columns of sub-address rows for the current sub-device's point kind; allColumns keeps
-// only the four common columns.
-std::vector<ContentColumn> SetSubDeviceColumns(TNetwork& network, bool allColumns);
+// The columns of sub-address rows for a point of that kind (SubDeviceView::GetKind); allColumns
+// keeps only the four common columns.
+std::vector<ContentColumn> SetSubDeviceColumns(int32_t pointKind, bool allColumns);
 
 // Row order: true when a sorts before b. A strict weak order: rows by kind in the order the
 // lists add them (panels, then the cause-and-effect row; loops, modem, dialer, panel I/O,

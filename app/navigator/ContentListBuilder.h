@@ -2,8 +2,9 @@
 // Inside of the content list: the one-refresh builder that RefreshContentView runs. Its
 // branches live in three files: ContentList.cpp (site, panel, loop, device, sub-address),
 // ContentListIO.cpp (I/O modules and channels, panel I/O, modem, dialer, repeater channels)
-// and ContentListCE.cpp (the cause-and-effect folder, entries and their lists). Nothing
-// outside those files includes this header.
+// and ContentListCE.cpp (the cause-and-effect folder, entries and their lists); each kind's
+// operations (app/navigator/kinds/) call the branch of their kind. Nothing else includes
+// this header.
 
 #include <cstdint>
 #include <string>
@@ -68,51 +69,28 @@ public:
     // The row a loop's list shows for one of its devices; none where the list leaves it out.
     void listLoopDevice(int32_t device);
 
-private:
-    ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);
-    void setColumns(std::vector<ContentColumn> columns);
-    void progress(const std::string& text) const;
-    // The key the where-used rows follow: the navigator's selection.
-    const std::string& navigatorKey() const;
-
-    // ---- Network kinds (ContentList.cpp)
+    // ---- The branches of the kinds: the list of a selected node, the row of one item.
+    // Network kinds (ContentList.cpp)
     void listSite();
     void listPanel();
-    void listLoop();
+    void listLoop(int32_t loop);
     void AddDeviceRow(int32_t device);
-    void listDevice();
-    void listSubAddress();
-    void storeSubDevice();
+    void listDevice(int32_t device);
+    void listSubAddress(int32_t subDevice);
     void AddSubDeviceRow(int32_t subDevice);
-    // Where-used rows of the entries that use the item; ioKeys gives the letters of the I/O
-    // lists (groups, areas and mode changes keep their tree letters there).
-    void addWhereUsedRows(const std::string& itemKey, bool ioKeys);
-    // The text of an action-message index, clamping an index past the list to its last
-    // entry (true through `clamped`); UnknownName for a negative index.
-    std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
-
-    // ---- I/O kinds (ContentListIO.cpp)
-    // Module `ownNumber`, channel, panel and panel I/O point records, each read by number.
+    // I/O kinds (ContentListIO.cpp): module `ownNumber`, channel, panel and panel I/O point
+    // records, each read by number.
     void listIOModule(int32_t ownNumber);
     void listIOChannel(int32_t channel);
     void listLocalIOFolder(int32_t panel);
     void listLocalIOPoint(int32_t point);
-    void listModem();
-    void listDialer();
+    void listModem(int32_t panel);
+    void listDialer(int32_t panel);
     void listRepeater();
-    // The columns of a module's list (allColumns) or of one channel (its direction: output).
-    void SetIOModuleColumns(bool allColumns, int32_t moduleType, bool output);
-    // The columns of the panel I/O folder (allColumns) or of one point (its direction: output).
-    void SetLocalIOColumns(bool allColumns, bool output);
     void AddIOChannelRow(int32_t channel, bool allColumns);
     void AddLocalIORow(int32_t point, bool allColumns);
-    void AddModemRow();
-    void AddDialerRow();
-    void AddRepeaterRow(int32_t channel);
-
-    // ---- Cause-and-effect kinds (ContentListCE.cpp)
-    // Each branch lists entry n of its table (a mode change's header n), which it reads by
-    // number; nothing for an entry that is not live.
+    // Cause-and-effect kinds (ContentListCE.cpp): each branch lists entry n of its table (a
+    // mode change's header n), which it reads by number; nothing for an entry that is not live.
     void listCEFolder();
     void listAction(int32_t n);
     void listDisablement(int32_t n);
@@ -131,6 +109,40 @@ private:
     void listModeChange(int32_t n);
     void listModeChangeCause(int32_t n);
     void listModeChangeEffect(int32_t n);
+
+    // What a kind's list is made of (a new kind may make its list in its operations file): a
+    // row, and the columns.
+    ContentRow& addRow(const std::string& caption, const std::string& key, int32_t image);
+    void setColumns(std::vector<ContentColumn> columns);
+
+private:
+    void progress(const std::string& text) const;
+    // The key the where-used rows follow: the navigator's selection.
+    const std::string& navigatorKey() const;
+
+    // ---- Network kinds (ContentList.cpp)
+    void storeSubDevice();
+    // The loop-protocol letter of the panel the loop hangs from, read by number; '\0' when
+    // the loop or its panel cannot be read.
+    char panelProtocolOfLoop(int32_t loop) const;
+    // Where-used rows of the entries that use the item; ioKeys gives the letters of the I/O
+    // lists (groups, areas and mode changes keep their tree letters there).
+    void addWhereUsedRows(const std::string& itemKey, bool ioKeys);
+    // The text of an action-message index, clamping an index past the list to its last
+    // entry (true through `clamped`); UnknownName for a negative index.
+    std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
+
+    // ---- I/O kinds (ContentListIO.cpp)
+    // The columns of a module's list (allColumns) or of one channel (its direction: output).
+    void SetIOModuleColumns(bool allColumns, int32_t moduleType, bool output);
+    // The columns of the panel I/O folder (allColumns) or of one point (its direction: output).
+    void SetLocalIOColumns(bool allColumns, bool output);
+    // The modem and dialer rows of the panel, read by number.
+    void AddModemRow(int32_t panel);
+    void AddDialerRow(int32_t panel);
+    void AddRepeaterRow(int32_t channel);
+
+    // ---- Cause-and-effect kinds (ContentListCE.cpp)
     void addCauseRow(char keyLetter, int32_t entry, int32_t op, bool notAllowed, const std::string& description);
     // A row for each entry, captioned with the kind's name.
     void addEntryRows(char letter, std::vector<std::pair<int32_t, std::string>> entries);

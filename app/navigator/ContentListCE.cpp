@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
@@ -94,7 +95,7 @@ std::string ContentLister::panelCell(const NodeView& panel)
 
 bool ContentLister::panelTablesOpen() const
 {
-    return m_nodes.IsOpen() && m_nodes.Loops && m_nodes.Modules && m_nodes.LocalIO;
+    return PanelTablesOpen(m_network);
 }
 
 void ContentLister::warnInvalidEntry()

@@ -313,14 +313,14 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
 
 // ---- Modem, dialer and repeater channels -------------------------------------------------------
 
-void ContentLister::listModem()
+void ContentLister::listModem(int32_t panel)
 {
     if (m_rebuild)
         setColumns(kindColumns('q'));
-    AddModemRow();
+    AddModemRow(panel);
 }
 
-void ContentLister::listDialer()
+void ContentLister::listDialer(int32_t panel)
 {
     if (m_rebuild)
         setColumns(kindColumns('v'));
@@ -328,7 +328,7 @@ void ContentLister::listDialer()
         // The list is rebuilt whenever the selected kind changes, so a dialer listed again
         // still has its own five columns.
         m_columnCount = KindColumns('v').size();
-    AddDialerRow();
+    AddDialerRow(panel);
 }
 
 void ContentLister::listRepeater()
@@ -338,18 +338,24 @@ void ContentLister::listRepeater()
     AddRepeaterRow(m_nodes.Modules->Channels->CurrentRecord());
 }
 
-void ContentLister::AddModemRow()
+void ContentLister::AddModemRow(int32_t panel)
 {
-    ContentRow& row = addRow(KindCaption('q'), MakeItemKey('q', m_nodes.CurrentRecord()), KindImage('q'));
-    row.Cells.push_back(m_nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity));
+    const std::optional<NodeRecord> record = m_nodes.at(panel);
+    if (!record)
+        return;
+    ContentRow& row = addRow(KindCaption('q'), MakeItemKey('q', panel), KindImage('q'));
+    row.Cells.push_back(record->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity));
 }
 
-void ContentLister::AddDialerRow()
+void ContentLister::AddDialerRow(int32_t panel)
 {
-    ContentRow& row = addRow(KindCaption('v'), MakeItemKey('v', m_nodes.CurrentRecord()), KindImage('v'));
+    const std::optional<NodeRecord> record = m_nodes.at(panel);
+    if (!record)
+        return;
+    ContentRow& row = addRow(KindCaption('v'), MakeItemKey('v', panel), KindImage('v'));
     if (m_columnCount > 2)
         for (std::size_t i = 0; i < 4; ++i)
-            row.Cells.push_back(m_nodes.Buffer().getString(
+            row.Cells.push_back(record->Bytes().getString(
                 NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1), NodeField::DialerPhoneCapacity));
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopOperations.h"
@@ -71,20 +72,6 @@ std::string zeroPadded(int64_t value, int width)
 bool singlePanel()
 {
     return NetworkType() == 1;
-}
-
-// Image of a Cause (or inputs) folder by the entry's operator.
-int32_t causeImage(int32_t op, bool group)
-{
-    switch (op) {
-    case CEOperatorOr: return 15;
-    case CEOperatorAnd: return 16;
-    case CEOperatorCoincidence:
-    case CEOperatorAnyTwoInZone:
-    case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
-    case CEOperatorNot: return group ? 62 : 15;
-    default: return 15;
-    }
 }
 
 // The displayed loop number and the panel values the loop captions use.
@@ -237,6 +224,19 @@ NavigatorNode* findIn(const std::vector<std::unique_ptr<NavigatorNode>>& nodes, 
 }
 
 } // namespace
+
+int32_t CauseFolderImage(int32_t op, bool group)
+{
+    switch (op) {
+    case CEOperatorOr: return 15;
+    case CEOperatorAnd: return 16;
+    case CEOperatorCoincidence:
+    case CEOperatorAnyTwoInZone:
+    case CEOperatorAnyTwoInZoneNoCallPoints: return 17;
+    case CEOperatorNot: return group ? 62 : 15;
+    default: return 15;
+    }
+}
 
 // ---- NavigatorNode and NavigatorTree -------------------------------------------------------
 
@@ -751,93 +751,17 @@ int32_t Navigator::chooseImage(const std::string& key)
     const char letter = ItemKeyLetter(key);
     const int64_t number = ParseItemKey(key);
     const int32_t n = number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
-    TNetNode& nodes = *m_network.Nodes;
-    switch (letter) {
-    case 'D': {
-        TDevice& devices = *nodes.Loops->Devices;
-        if (!devices.Read(n))
-            return 0;
-        const int32_t type = devices.GetCatalogType();
-        if (!devices.GetHasBaseSounder()) {
-            int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
-            switch (type) {
-            case 16: image = 32; break;
-            case 114: image = 75; break;
-            case 76: case 77: image = 51; break;
-            case 18: image = 45; break;
-            case 26: image = 6; break;
-            case 99: image = 68; break;
-            case 81: image = 67; break;
-            case 101: image = 71; break;
-            case 127: image = 9; break;
-            case 132: image = 78; break;
-            case 133: image = 77; break;
-            case 134: image = 79; break;
-            case 128: image = 80; break;
-            default: break;
-            }
-            return image;
-        }
-        int32_t image = (type == 76 || type == 77) ? 58 : 11;
-        if (findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
-            const int32_t sounderType = devices.GetCatalogType();
-            if (sounderType == 113 || sounderType == 130)
-                image = 72;
-        }
-        devices.Read(n);
-        return image;
-    }
-    case 'p': {
-        TLocalIO& points = *nodes.LocalIO;
-        if (!points.Read(n))
-            return 0;
-        if (points.GetDirection() != 0)
-            return 38;
-        const int32_t type = points.GetLioChannelType();
-        return (type == 8 || type == 9) ? 69 : 39;
-    }
-    case 'K': {
-        const auto action = entryAt(m_network.Actions.get(), n);
-        return action ? causeImage(action->GetOperator(), false) : 0;
-    }
-    case 'P': {
-        const auto action = entryAt(m_network.Actions.get(), n);
-        if (!action)
-            return 0;
-        if (action->GetOutputType() == ContinuousRingCode())
-            return 19;
-        if (action->GetOutputType() == MarchRingCode())
-            return 48;
-        return 18;
-    }
-    case 'U': {
-        const auto disablement = entryAt(m_network.Disablements.get(), n);
-        return disablement ? causeImage(disablement->GetOperator(), false) : 0;
-    }
-    case 'h': {
-        const auto test = entryAt(m_network.Tests.get(), n);
-        return test ? causeImage(test->GetOperator(), false) : 0;
-    }
-    case 'l': {
-        const auto test = entryAt(m_network.Tests.get(), n);
-        if (!test)
-            return 0;
-        return test->GetAudible() == 1 ? 22 : 21;
-    }
-    case 'z': {
-        const auto group = entryAt(m_network.Groups.get(), n);
-        return group ? causeImage(group->GetOperator(), true) : 0;
-    }
-    case '2':
-        return m_network.ModeChanges
-                       && ((m_entryCurrent && m_network.ModeChanges->CurrentHeader() == n) || m_network.ModeChanges->FindHeader(n))
-                   ? causeImage(m_network.ModeChanges->HeaderBuffer.GetOperator(), false)
-                   : 60;
-    default: {
-        const ItemKeyKind* kind = FindItemKeyKind(letter);
-        return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
-    }
-    }
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    if (operations && operations->NodeImage)
+        return operations->NodeImage(*this, n);
+    const ItemKeyKind* kind = FindItemKeyKind(letter);
+    return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
+}
+
+bool Navigator::modeChangeHeaderAt(int32_t header)
+{
+    TCEMode* modes = m_network.ModeChanges.get();
+    return modes && ((m_entryCurrent && modes->CurrentHeader() == header) || modes->FindHeader(header));
 }
 
 NavigatorNode* Navigator::AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption)
@@ -1110,108 +1034,21 @@ bool SelectItemRecord(TNetwork& network, const std::string& key)
     const int64_t number = ParseItemKey(key);
     if (letter == '\0' || number < 0 || number > INT32_MAX)
         return false;
-    const int32_t n = static_cast<int32_t>(number);
-    TNetNode* nodes = network.Nodes.get();
-    const bool panelTables = nodes && nodes->IsOpen() && nodes->Loops && nodes->Modules && nodes->LocalIO;
-    switch (letter) {
-    case 'B': case 'o': case 'q': case 'v':
-        return panelTables && nodes->Read(n);
-    case 'C':
-        return panelTables && nodes->Loops->Read(n) && nodes->Read(nodes->Loops->GetNodeNumber());
-    case 'D': {
-        if (!panelTables)
-            return false;
-        TLoop& loops = *nodes->Loops;
-        TDevice& devices = *loops.Devices;
-        return devices.Read(n) && loops.Read(devices.GetLoopRecord()) && nodes->Read(loops.GetNodeNumber())
-               && devices.GetFirstSubDevice() >= 0 && devices.SubDevices->Read(devices.GetFirstSubDevice());
-    }
-    case 'E': {
-        if (!panelTables)
-            return false;
-        TLoop& loops = *nodes->Loops;
-        TDevice& devices = *loops.Devices;
-        TSubDevice& subDevices = *devices.SubDevices;
-        return subDevices.Read(n) && devices.Read(subDevices.GetDeviceIndex()) && loops.Read(devices.GetLoopRecord())
-               && nodes->Read(loops.GetNodeNumber());
-    }
-    case 'H':
-        return panelTables && nodes->Modules->FindByNumber(n) && nodes->Read(nodes->Modules->GetNodeNumber());
-    case 'I': {
-        if (!panelTables)
-            return false;
-        TIOModule& modules = *nodes->Modules;
-        return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber())
-               && nodes->Read(modules.GetNodeNumber());
-    }
-    case 'p':
-        return panelTables && nodes->LocalIO->Read(n) && nodes->Read(nodes->LocalIO->GetNodeNumber());
-    case 'r':
-        return panelTables && nodes->Modules->FindFirst(nodes->CurrentRecord()) && nodes->Modules->Channels->Read(n);
-    default:
-        break;
-    }
-    switch (EntryTableOf(letter)) {
-    case EntryTable::Action: return network.Actions && network.Actions->Read(n);
-    case EntryTable::Disablement: return network.Disablements && network.Disablements->Read(n);
-    case EntryTable::Test: return network.Tests && network.Tests->Read(n);
-    case EntryTable::Group: return network.Groups && network.Groups->Read(n);
-    case EntryTable::Area: return network.Areas && network.Areas->Read(n);
-    case EntryTable::ModeChange: return network.ModeChanges && network.ModeChanges->FindHeader(n);
-    case EntryTable::None: return false;
-    }
-    return false;
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    return operations && operations->Select && operations->Select(network, static_cast<int32_t>(number));
 }
 
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)
 {
     const char letter = ItemKeyLetter(key);
-    const std::string site = network.SiteName + "\\";
-    const std::string ce = site + "C&E\\";
-    TNetNode* nodes = network.Nodes.get();
-    const bool panelTables = nodes && nodes->Loops && nodes->Loops->Devices && nodes->Modules;
-    if (!panelTables && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
+    const int64_t number = ParseItemKey(key);
+    if (!PanelTablesOpen(network) && HasTrait(letter, KeySource::Navigator, KindTrait::OnPanel))
         return std::nullopt;
-    auto panelPath = [&]() { return site + (nodes ? nodes->GetName() : std::string()) + "\\"; };
-    auto loopPath = [&]() {
-        int32_t n = 0;
-        if (nodes && nodes->Loops)
-            n = nodes->Loops->GetLoopNumber() + nodes->Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
-        return panelPath() + "Loop " + std::to_string(n) + "\\";
-    };
-    switch (letter) {
-    case 'A': return site;
-    case 'B': return panelPath();
-    case 'C': return loopPath();
-    case 'D': return loopPath() + zeroPadded(nodes->Loops->Devices->GetAddress(), 3);
-    case 'E': {
-        TDevice& devices = *nodes->Loops->Devices;
-        return loopPath() + zeroPadded(devices.GetAddress(), 3) + "." + zeroPadded(devices.SubDevices->GetSubAddress(), 2);
-    }
-    case 'H': return panelPath() + nodes->Modules->GetModuleName() + "\\";
-    case 'I':
-        return panelPath() + nodes->Modules->GetModuleName() + "\\"
-               + zeroPadded(nodes->Modules->Channels->GetChannelNumber(), 2);
-    case 'o': case 'p': return panelPath() + (NetworkType() == 1 ? "Local Outputs\\" : "Panel I/O\\");
-    case 'q': return panelPath() + "Modem\\";
-    case 'v': return panelPath() + "Dialer\\";
-    case 'J': return ce;
-    default:
-        break;
-    }
-    const std::string kind = std::string(EntryName(letter)) + "\\";
-    switch (EntryTableOf(letter)) {
-    case EntryTable::Action: return ce + kind + (network.Actions ? network.Actions->GetName() : std::string());
-    case EntryTable::Disablement:
-        return ce + kind + (network.Disablements ? network.Disablements->GetName() : std::string());
-    case EntryTable::Test: return ce + kind + (network.Tests ? network.Tests->GetName() : std::string());
-    case EntryTable::Group: return ce + kind + (network.Groups ? network.Groups->GetName() : std::string());
-    case EntryTable::Area: return ce + kind + (network.Areas ? network.Areas->GetName() : std::string());
-    case EntryTable::ModeChange:
-        return ce + kind + (network.ModeChanges ? network.ModeChanges->HeaderBuffer.GetName() : std::string());
-    case EntryTable::None: return std::nullopt;
-    }
-    return std::nullopt;
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+    if (!operations || !operations->Path || number < 0 || number > INT32_MAX)
+        return std::nullopt;
+    return operations->Path(*kind, network, static_cast<int32_t>(number));
 }
 
 SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, NavigatorNode* node,

@@ -213,13 +213,27 @@ public:
     NavigatorNode* CEFolder() const;
     NavigatorTree& Tree() const { return m_tree; }
 
+    // ---- What the kinds' node images read (KindOperations::NodeImage)
+    TNetwork& Network() const { return m_network; }
+    // Makes the loop's live device at that address current; false when there is none.
+    bool findDevice(int32_t loop, int32_t address);
+    // ReadEntryRecord, from the buffer when the entry was just read.
+    template <typename Table>
+    std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
+    {
+        if (table && m_entryCurrent && table->CurrentRecord() == record)
+            return typename Table::RecordType(*table);
+        return ReadEntryRecord(table, record);
+    }
+    // Makes the mode-change header current (kept when it was just read); false when there is
+    // none.
+    bool modeChangeHeaderAt(int32_t header);
+
 private:
     int32_t chooseImage(const std::string& key);
     int32_t panelImage(char letter, int32_t loops, bool secondType);
     // Reads the panel and gives one without a protocol letter its letter (and loop count).
     void repairPanelProtocol(int32_t panel);
-    // Makes the loop's live device at that address current; false when there is none.
-    bool findDevice(int32_t loop, int32_t address);
     void addLoopDevices(NavigatorNode& node, int32_t loop);
     NavigatorNode* addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder);
     // Adds an entry node with its folders and sorts (unless building in bulk).
@@ -257,19 +271,15 @@ private:
     {
         return (m_entryCurrent && table.CurrentRecord() == record) || table.Read(record);
     }
-    // ReadEntryRecord, from the buffer when the entry was just read.
-    template <typename Table>
-    std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
-    {
-        if (table && m_entryCurrent && table->CurrentRecord() == record)
-            return typename Table::RecordType(*table);
-        return ReadEntryRecord(table, record);
-    }
     // During a rebuild: the cause-and-effect folder, found once.
     NavigatorNode* m_ceFolder = nullptr;
     // Errors shown while panels were added, collected for the rebuild's report.
     std::vector<std::string> m_errors;
 };
+
+// The image of an entry's Cause (or inputs) folder by the entry's operator; a group's NOT
+// has its own.
+int32_t CauseFolderImage(int32_t op, bool group);
 
 // ---- Selection helpers -------------------------------------------------------------------
 
@@ -313,8 +323,8 @@ bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b);
 // far stay where they are.
 bool SelectItemRecord(TNetwork& network, const std::string& key);
 
-// The status-bar path of the item, from the current records (run SelectItemRecord first);
-// no value for a letter that leaves the path unchanged.
+// The status-bar path of the item, its records read by number (no cursor moved); no value for
+// a letter that leaves the path unchanged and for a record that cannot be read.
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key);
 
 CEMenus BuildAddToCEMenus(TNetwork& network);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -134,28 +135,31 @@ private:
     WhereUsedReport& m_report;
 };
 
-void searchDevice(TNetwork& network, Searcher& searcher)
+// Device `device`, its loop and panel read by number.
+void searchDevice(TNetwork& network, int32_t device, Searcher& searcher)
 {
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t device = devices.CurrentRecord();
-    const int32_t first = devices.GetFirstSubDevice();
-    const int32_t address = devices.GetAddress();
-    const int32_t points = GetDeviceTemplate(devices.GetCatalogType()).Points;
-    const int32_t panelAddress = nodes.GetNetworkAddress();
-    const int32_t loopNumber = loops.GetLoopNumber();
+    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<LoopRecord> loop = record ? loops.at(record->GetLoopRecord()) : std::nullopt;
+    const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    if (!panel)
+        return;
+    const int32_t first = record->GetFirstSubDevice();
+    const int32_t address = record->GetAddress();
+    const int32_t points = GetDeviceTemplate(record->GetCatalogType()).Points;
     for (int32_t i = 0; i < points; ++i) {
         const int64_t at = static_cast<int64_t>(first) + i;
         // Only the device's own points: a damaged chain must not report another device's use.
         if (first < 0 || at >= subDevices.RecordCount() || subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device
-            || !subDevices.Read(static_cast<int32_t>(at)))
+            || !subDevices.at(static_cast<int32_t>(at)))
             continue;
         searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
                            MakeItemKey('E', at), "Address " + std::to_string(address) + "." + twoDigits(i));
     }
-    searcher.searchSensorRanges(panelAddress, loopNumber, address);
+    searcher.searchSensorRanges(panel->GetNetworkAddress(), loop->GetLoopNumber(), address);
 }
 
 void searchModule(TNetwork& network, Searcher& searcher)
@@ -179,7 +183,7 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
     if (key.size() < 2)
         return report;
     const char letter = ItemKeyLetter(key);
-    if (letter != 'D' && letter != 'E' && letter != 'I' && letter != 'p' && letter != 'H')
+    if (!HasTrait(letter, KeySource::Navigator, KindTrait::WhereUsed))
         return report;
     // The search stands on the item and walks the site; every cursor goes back as it was.
     const KeptSiteCursors kept(network);
@@ -190,7 +194,7 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
     switch (letter) {
     case 'D':
         report.Header = WhereUsedHeaderText;
-        searchDevice(network, searcher);
+        searchDevice(network, static_cast<int32_t>(ItemKeyRecord(key)), searcher);
         break;
     case 'H':
         report.Header = WhereUsedModuleHeaderText;

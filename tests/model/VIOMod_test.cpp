@@ -365,6 +365,36 @@ TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
     EXPECT_EQ(channels().GetChannelNumber(), 3);
 }
 
+// A module's own number names it in keys and channels; its record is found without the
+// cursor moving, a deleted module too (as FindByNumber does).
+TEST_F(IOModuleTest, RecordOfNumberLeavesTheCursor)
+{
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    ASSERT_TRUE(m_mod.Add(0, "A", false, 1, 1));
+    ASSERT_TRUE(m_mod.Add(0, "B", false, 4, 2));
+    ASSERT_TRUE(m_mod.Add(1, "C", false, 8, 1));
+    // Record 1 carries own number 7 (a file whose numbers no longer follow the records).
+    std::optional<IOModuleRecord> staged = m_mod.at(1);
+    ASSERT_TRUE(staged);
+    staged->Edit().setUInt16(IOModField::OwnNumber, 7);
+    ASSERT_TRUE(m_mod.Write(1, *staged));
+    ASSERT_TRUE(m_mod.FindByNumber(2));
+    ASSERT_TRUE(m_mod.MarkDeleted());
+
+    ASSERT_TRUE(m_mod.FindFirst(0));
+    const int32_t cursor = m_mod.CurrentRecord();
+    const struct {
+        int32_t ownNumber;
+        std::optional<int32_t> record;
+    } cases[] = {{0, 0}, {7, 1}, {2, 2}, {1, std::nullopt}, {-1, std::nullopt}, {70000, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownNumber);
+        EXPECT_EQ(m_mod.RecordOfNumber(c.ownNumber), c.record);
+        EXPECT_EQ(m_mod.CurrentRecord(), cursor);
+        EXPECT_EQ(m_mod.GetModuleName(), "A");
+    }
+}
+
 TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));

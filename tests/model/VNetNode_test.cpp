@@ -290,6 +290,30 @@ TEST_F(NodeTables, SecondPanelTypeMarker)
     EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
 }
 
+// A panel record held by value tells its type from the same markers, and a value read from an
+// older file (1.0) stays as it is: only the table's own buffer is repaired.
+TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
+{
+    ASSERT_TRUE(create());
+    addPanel("V", "H", 2, 1);
+    const int32_t panel = nodes.CurrentRecord();
+    const struct {
+        double marker;
+        bool secondType;
+    } cases[] = {{0.0, false}, {0.1, true}, {1.0, true}, {2.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        std::optional<NodeRecord> record = nodes.at(panel);
+        ASSERT_TRUE(record);
+        record->Edit().setDouble(NodeField::VireoMarker, c.marker);
+        ASSERT_TRUE(nodes.Write(panel, *record));
+        const std::optional<NodeRecord> stored = nodes.at(panel);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->IsVireoPanel(), c.secondType);
+        EXPECT_DOUBLE_EQ(stored->Bytes().getDouble(NodeField::VireoMarker), c.marker);
+    }
+}
+
 namespace {
 
 class RecordingChooser : public MimicAddressChooser {

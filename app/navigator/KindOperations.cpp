@@ -1,0 +1,154 @@
+#include "app/navigator/KindOperations.h"
+
+#include <utility>
+
+#include "model/NodeFields.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+// Each kind's operations, defined in its file under app/navigator/kinds/.
+extern const KindOperations SiteOperations;
+extern const KindOperations PanelOperations;
+extern const KindOperations LoopOperations;
+extern const KindOperations DeviceOperations;
+extern const KindOperations SubDeviceOperations;
+extern const KindOperations PanelIOFolderOperations;
+extern const KindOperations PanelIOPointOperations;
+extern const KindOperations ModemOperations;
+extern const KindOperations DialerOperations;
+extern const KindOperations IOModuleOperations;
+extern const KindOperations IOChannelOperations;
+extern const KindOperations RepeaterOperations;
+extern const KindOperations CEFolderOperations;
+extern const KindOperations ActionOperations;
+extern const KindOperations ActionCauseOperations;
+extern const KindOperations ActionEffectOperations;
+extern const KindOperations DisablementOperations;
+extern const KindOperations DisablementCauseOperations;
+extern const KindOperations DisablementEffectOperations;
+extern const KindOperations TestModeOperations;
+extern const KindOperations TestCauseOperations;
+extern const KindOperations TestEffectOperations;
+extern const KindOperations GroupOperations;
+extern const KindOperations GroupInputsOperations;
+extern const KindOperations AreaOperations;
+extern const KindOperations AreaInputsOperations;
+extern const KindOperations AreaOutputsOperations;
+extern const KindOperations ModeChangeOperations;
+extern const KindOperations ModeChangeCauseOperations;
+extern const KindOperations ModeChangeEffectOperations;
+
+namespace {
+
+struct Registered {
+    char Letter;
+    KeySource Source;
+    const KindOperations* Operations;
+};
+
+// The tree's kinds with operations of their own, by their entry in the kinds table.
+const Registered Registry[] = {
+    {'A', KeySource::Navigator, &SiteOperations},
+    {'B', KeySource::Navigator, &PanelOperations},
+    {'C', KeySource::Navigator, &LoopOperations},
+    {'D', KeySource::Navigator, &DeviceOperations},
+    {'E', KeySource::Navigator, &SubDeviceOperations},
+    {'o', KeySource::Navigator, &PanelIOFolderOperations},
+    {'p', KeySource::Navigator, &PanelIOPointOperations},
+    {'q', KeySource::Navigator, &ModemOperations},
+    {'v', KeySource::Navigator, &DialerOperations},
+    {'H', KeySource::Navigator, &IOModuleOperations},
+    {'I', KeySource::Navigator, &IOChannelOperations},
+    {'r', KeySource::Navigator, &RepeaterOperations},
+    {'J', KeySource::Navigator, &CEFolderOperations},
+    {'G', KeySource::Navigator, &ActionOperations},
+    {'K', KeySource::Navigator, &ActionCauseOperations},
+    {'P', KeySource::Navigator, &ActionEffectOperations},
+    {'F', KeySource::Navigator, &DisablementOperations},
+    {'U', KeySource::Navigator, &DisablementCauseOperations},
+    {'Y', KeySource::Navigator, &DisablementEffectOperations},
+    {'g', KeySource::Navigator, &TestModeOperations},
+    {'h', KeySource::Navigator, &TestCauseOperations},
+    {'l', KeySource::Navigator, &TestEffectOperations},
+    {'y', KeySource::Navigator, &GroupOperations},
+    {'z', KeySource::Navigator, &GroupInputsOperations},
+    {'x', KeySource::Navigator, &AreaOperations},
+    {'*', KeySource::Navigator, &AreaInputsOperations},
+    {'^', KeySource::Navigator, &AreaOutputsOperations},
+    {'1', KeySource::Navigator, &ModeChangeOperations},
+    {'2', KeySource::Navigator, &ModeChangeCauseOperations},
+    {'3', KeySource::Navigator, &ModeChangeEffectOperations},
+};
+
+} // namespace
+
+const KindOperations* OperationsOf(const ItemKeyKind& kind)
+{
+    return OperationsOf(kind.Letter, kind.Source);
+}
+
+const KindOperations* OperationsOf(char letter, KeySource source)
+{
+    for (const Registered& entry : Registry) {
+        if (entry.Letter == letter && entry.Source == source)
+            return entry.Operations;
+    }
+    return nullptr;
+}
+
+bool PanelTablesOpen(const TNetwork& network)
+{
+    const TNetNode* nodes = network.Nodes.get();
+    return nodes && nodes->IsOpen() && nodes->Loops && nodes->Modules && nodes->LocalIO;
+}
+
+bool SelectPanelRecord(TNetwork& network, int32_t panel)
+{
+    return PanelTablesOpen(network) && network.Nodes->Read(panel);
+}
+
+std::string SitePath(const TNetwork& network)
+{
+    return network.SiteName + "\\";
+}
+
+std::string CEPath(const TNetwork& network)
+{
+    return SitePath(network) + "C&E\\";
+}
+
+std::optional<std::string> PanelPath(const TNetwork& network, int32_t panel)
+{
+    const std::optional<NodeRecord> record = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
+    if (!record)
+        return std::nullopt;
+    return SitePath(network) + record->GetName() + "\\";
+}
+
+std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
+{
+    const TNetNode* nodes = network.Nodes.get();
+    const std::optional<LoopRecord> record = nodes && nodes->Loops ? nodes->Loops->at(loop) : std::nullopt;
+    const std::optional<NodeRecord> panel = record ? nodes->at(record->GetNodeNumber()) : std::nullopt;
+    if (!panel)
+        return std::nullopt;
+    const int32_t number = record->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+    return SitePath(network) + panel->GetName() + "\\Loop " + std::to_string(number) + "\\";
+}
+
+std::string EntryPath(const TNetwork& network, const ItemKeyKind& kind, const std::string& name)
+{
+    return CEPath(network) + std::string(EntryName(kind.Letter)) + "\\" + name;
+}
+
+ItemPlace PanelPlace(const TNetwork& network, int32_t panel)
+{
+    if (!network.Nodes || !network.Nodes->at(panel))
+        return {};
+    return {panel, std::nullopt};
+}
+
+} // namespace corvex

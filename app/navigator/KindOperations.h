@@ -1,0 +1,91 @@
+#pragma once
+// A kind's behaviour as code, beside its entry in the kinds table (model/ItemKinds.h). The
+// table holds what a kind is (its constants and traits); what the program does for a kind
+// that is code rather than a value lives in the kind's operations, in a file of its own under
+// app/navigator/kinds/ (an item shares it with its points or channels, an entry with its
+// Cause and Effect folders): the commands offered while one of its nodes is selected, the
+// model's records a key of the kind positions, the content list of one of its nodes, the row
+// its item makes in a list of items, what decides the list's columns, its node's image, where
+// its item is kept and its status-bar path.
+//
+// A new kind is an entry in the kinds table, an operations file, and the line of the registry
+// (KindOperations.cpp) that puts the two side by side.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/ItemKinds.h"
+
+namespace corvex {
+
+class TNetwork;
+struct CommandInputs;
+class CommandRules;
+class Navigator;
+
+namespace contentlist {
+class ContentLister;
+}
+
+// Where an item is kept: its panel record and, for an I/O module and its channels, the module
+// record; no value where the item is kept in none or a record on the way cannot be read.
+struct ItemPlace {
+    std::optional<int32_t> Panel;
+    std::optional<int32_t> Module;
+};
+
+struct KindOperations {
+    // What the selection of a node of the kind offers, over the general rules; nullptr: the
+    // general rules alone.
+    void (*Commands)(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& rules) = nullptr;
+    // Positions the model's cursors on record n of the kind and on its owners (SelectItemRecord);
+    // false when one on the way cannot be read. nullptr: the key positions nothing.
+    bool (*Select)(TNetwork& network, int32_t n) = nullptr;
+    // The content list of a selected node of the kind, record n. Called once Select has
+    // positioned the key's records, unless ListWithoutRecord (a node with no record of its own).
+    void (*List)(contentlist::ContentLister& lister, int32_t n) = nullptr;
+    bool ListWithoutRecord = false;
+    // The row record n of the kind makes in a list of items (BuildItemRows); nullptr: none.
+    void (*ItemRow)(contentlist::ContentLister& lister, int32_t record, bool details) = nullptr;
+    // The detail of record n that makes the content list change its columns (a kind with
+    // KindTrait::ColumnsByDetail); no value when it cannot be read.
+    std::optional<int32_t> (*ColumnDetail)(TNetwork& network, int32_t n) = nullptr;
+    // The image of the tree node of record n, chosen from the record (0 when it cannot be
+    // read); nullptr: the kind's fixed image.
+    int32_t (*NodeImage)(Navigator& navigator, int32_t n) = nullptr;
+    // Place and Path read the panel tables: they are called only while PanelTablesOpen.
+    // Where record n's item is kept, read by number (the cursors not moved); nullptr: nowhere.
+    ItemPlace (*Place)(const TNetwork& network, int32_t n) = nullptr;
+    // The status-bar path of record n's item, read by number (the cursors not moved); no value
+    // when a record on its way cannot be read. nullptr: the kind leaves the path as it is.
+    std::optional<std::string> (*Path)(const ItemKeyKind& kind, TNetwork& network, int32_t n) = nullptr;
+};
+
+// The operations of a kind of the table; nullptr for a kind with none of its own (the rows of
+// the content list's own letters).
+const KindOperations* OperationsOf(const ItemKeyKind& kind);
+// The operations of the letter's kind of that source; nullptr for an unknown letter or a kind
+// without operations.
+const KindOperations* OperationsOf(char letter, KeySource source);
+
+// Whether the panel table is open with its loop, I/O module and panel I/O tables (every kind
+// kept in a panel's tables reads them).
+bool PanelTablesOpen(const TNetwork& network);
+// Positions the panel cursor on the panel record (the Select of the panel and of the items
+// numbered by their panel: its panel I/O folder, modem and dialer).
+bool SelectPanelRecord(TNetwork& network, int32_t panel);
+
+// The pieces of the status-bar paths: the site's ("Site\"), the cause-and-effect folder's
+// ("Site\C&E\"), a panel's ("Site\Panel\"), a loop's ("Site\Panel\Loop 2\", numbered
+// from its panel's first loop) and an entry's ("Site\C&E\Action\Name"). A panel or loop
+// path has no value when its record (or the loop's panel) cannot be read.
+std::string SitePath(const TNetwork& network);
+std::string CEPath(const TNetwork& network);
+std::optional<std::string> PanelPath(const TNetwork& network, int32_t panel);
+std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop);
+std::string EntryPath(const TNetwork& network, const ItemKeyKind& kind, const std::string& name);
+// The place of a panel's own item (the panel, its panel I/O folder, modem and dialer).
+ItemPlace PanelPlace(const TNetwork& network, int32_t panel);
+
+} // namespace corvex

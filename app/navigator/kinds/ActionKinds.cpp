@@ -1,0 +1,76 @@
+// An action 'G' and its Cause 'K' and Effect 'P' folders.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/FixedLabels.h"
+#include "model/VAction.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// The entry and its folders name the entry's record.
+bool selectAction(TNetwork& network, int32_t n)
+{
+    return network.Actions && network.Actions->Read(n);
+}
+
+// The Cause folder shows the action's operator; the Effect folder its ring pattern.
+int32_t actionCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto action = navigator.entryAt(navigator.Network().Actions.get(), n);
+    return action ? CauseFolderImage(action->GetOperator(), false) : 0;
+}
+
+int32_t actionEffectImage(Navigator& navigator, int32_t n)
+{
+    const auto action = navigator.entryAt(navigator.Network().Actions.get(), n);
+    if (!action)
+        return 0;
+    if (action->GetOutputType() == ContinuousRingCode())
+        return 19;
+    if (action->GetOutputType() == MarchRingCode())
+        return 48;
+    return 18;
+}
+
+// The entry's path, its record read by number.
+std::optional<std::string> actionPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<ActionRecord> entry = network.Actions ? network.Actions->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
+} // namespace
+
+extern const KindOperations ActionOperations;
+const KindOperations ActionOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectAction,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAction(n); },
+    .Path = actionPath,
+};
+
+extern const KindOperations ActionCauseOperations;
+const KindOperations ActionCauseOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectAction,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
+    .NodeImage = actionCauseImage,
+    .Path = actionPath,
+};
+
+extern const KindOperations ActionEffectOperations;
+const KindOperations ActionEffectOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectAction,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
+    .NodeImage = actionEffectImage,
+    .Path = actionPath,
+};
+
+} // namespace corvex

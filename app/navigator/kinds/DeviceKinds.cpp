@@ -1,0 +1,173 @@
+// A loop device 'D' and one of its sub-addresses 'E'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VSubDev.h"
+#include "widgets/NavigatorImages.h"
+
+namespace corvex {
+
+namespace {
+
+// A device and a sub-address offer the same commands; moving and copying take a whole device.
+void pointCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r, bool wholeDevice)
+{
+    r.newOff();
+    r.items(DeleteOfferedOn(kind, in), true, wholeDevice && in.SelectedListRows == 0, true);
+    r.printOn();
+    r.addToCE(true, true);
+    r.loopToolsOff(in.PanelProtocol);
+    if (wholeDevice) {
+        r.show("mnuMoveDevice", true);
+        r.show("mnuCopyDev", true);
+        r.show("mnuCopyDeviceNextAddress", true);
+    }
+    r.deviceOperations("Device Operations", 1);
+}
+
+bool selectDevice(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    return devices.Read(n) && loops.Read(devices.GetLoopRecord()) && nodes.Read(loops.GetNodeNumber())
+           && devices.GetFirstSubDevice() >= 0 && devices.SubDevices->Read(devices.GetFirstSubDevice());
+}
+
+bool selectSubDevice(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    return subDevices.Read(n) && devices.Read(subDevices.GetDeviceIndex()) && loops.Read(devices.GetLoopRecord())
+           && nodes.Read(loops.GetNodeNumber());
+}
+
+// The columns follow a device's catalog kind and a sub-address's point kind.
+std::optional<int32_t> deviceKind(TNetwork& network, int32_t n)
+{
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    if (!devices.Read(n))
+        return std::nullopt;
+    return GetDeviceTemplate(devices.GetCatalogType()).Kind;
+}
+
+std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
+{
+    TSubDevice& subDevices = *network.Nodes->Loops->Devices->SubDevices;
+    if (!subDevices.Read(n))
+        return std::nullopt;
+    return subDevices.GetKind();
+}
+
+// A device's picture by its catalog type; a device with a base sounder by whether the sounder
+// (at its address + 127) is a voice sounder.
+int32_t deviceImage(Navigator& navigator, int32_t n)
+{
+    TDevice& devices = *navigator.Network().Nodes->Loops->Devices;
+    if (!devices.Read(n))
+        return 0;
+    const int32_t type = devices.GetCatalogType();
+    if (!devices.GetHasBaseSounder()) {
+        int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
+        switch (type) {
+        case 16: image = 32; break;
+        case 114: image = 75; break;
+        case 76: case 77: image = 51; break;
+        case 18: image = 45; break;
+        case 26: image = 6; break;
+        case 99: image = 68; break;
+        case 81: image = 67; break;
+        case 101: image = 71; break;
+        case 127: image = 9; break;
+        case 132: image = 78; break;
+        case 133: image = 77; break;
+        case 134: image = 79; break;
+        case 128: image = 80; break;
+        default: break;
+        }
+        return image;
+    }
+    int32_t image = (type == 76 || type == 77) ? 58 : 11;
+    if (navigator.findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
+        const int32_t sounderType = devices.GetCatalogType();
+        if (sounderType == 113 || sounderType == 130)
+            image = 72;
+    }
+    devices.Read(n);
+    return image;
+}
+
+ItemPlace devicePlace(const TNetwork& network, int32_t n)
+{
+    const TLoop& loops = *network.Nodes->Loops;
+    const std::optional<DeviceRecord> device = loops.Devices->at(n);
+    const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
+    return loop ? PanelPlace(network, loop->GetNodeNumber()) : ItemPlace{};
+}
+
+ItemPlace subDevicePlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    return point ? devicePlace(network, point->GetDeviceIndex()) : ItemPlace{};
+}
+
+// "Site\\Panel\\Loop 1\\004" for a device, "...\\004.02" for its sub-address 2.
+std::optional<std::string> devicePath(TNetwork& network, int32_t n, const std::string& subAddress)
+{
+    const std::optional<DeviceRecord> device = network.Nodes->Loops->Devices->at(n);
+    const std::optional<std::string> loop = device ? LoopPath(network, device->GetLoopRecord()) : std::nullopt;
+    if (!loop)
+        return std::nullopt;
+    return *loop + contentlist::zeroPadded(device->GetAddress(), 3) + subAddress;
+}
+
+std::optional<std::string> subDevicePath(const ItemKeyKind&, TNetwork& network, int32_t n)
+{
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    if (!point)
+        return std::nullopt;
+    return devicePath(network, point->GetDeviceIndex(), "." + contentlist::zeroPadded(point->GetSubAddress(), 2));
+}
+
+} // namespace
+
+extern const KindOperations DeviceOperations;
+const KindOperations DeviceOperations = {
+    .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
+        pointCommands(kind, in, r, true);
+    },
+    .Select = selectDevice,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDevice(n); },
+    .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddDeviceRow(record); },
+    .ColumnDetail = deviceKind,
+    .NodeImage = deviceImage,
+    .Place = devicePlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return devicePath(network, n, ""); },
+};
+
+extern const KindOperations SubDeviceOperations;
+const KindOperations SubDeviceOperations = {
+    .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
+        pointCommands(kind, in, r, false);
+    },
+    .Select = selectSubDevice,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listSubAddress(n); },
+    .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddSubDeviceRow(record); },
+    .ColumnDetail = subDevicePointKind,
+    .Place = subDevicePlace,
+    .Path = subDevicePath,
+};
+
+} // namespace corvex

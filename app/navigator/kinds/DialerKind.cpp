@@ -1,0 +1,20 @@
+// A panel's dialer 'v'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+
+namespace corvex {
+
+extern const KindOperations DialerOperations;
+const KindOperations DialerOperations = {
+    .Commands = PanelAttachmentCommands,
+    .Select = SelectPanelRecord,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDialer(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const std::optional<std::string> panel = PanelPath(network, n);
+        return panel ? std::optional<std::string>(*panel + "Dialer\\") : std::nullopt;
+    },
+};
+
+} // namespace corvex

@@ -1,0 +1,62 @@
+// A disablement 'F' and its Cause 'U' and Effect 'Y' folders.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/VDisable.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// The entry and its folders name the entry's record.
+bool selectDisablement(TNetwork& network, int32_t n)
+{
+    return network.Disablements && network.Disablements->Read(n);
+}
+
+// The Cause folder shows the disablement's operator.
+int32_t disablementCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto disablement = navigator.entryAt(navigator.Network().Disablements.get(), n);
+    return disablement ? CauseFolderImage(disablement->GetOperator(), false) : 0;
+}
+
+// The entry's path, its record read by number.
+std::optional<std::string> disablementPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<DisableRecord> entry = network.Disablements ? network.Disablements->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
+} // namespace
+
+extern const KindOperations DisablementOperations;
+const KindOperations DisablementOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectDisablement,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablement(n); },
+    .Path = disablementPath,
+};
+
+extern const KindOperations DisablementCauseOperations;
+const KindOperations DisablementCauseOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectDisablement,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
+    .NodeImage = disablementCauseImage,
+    .Path = disablementPath,
+};
+
+extern const KindOperations DisablementEffectOperations;
+const KindOperations DisablementEffectOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectDisablement,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementEffect(n); },
+    .Path = disablementPath,
+};
+
+} // namespace corvex

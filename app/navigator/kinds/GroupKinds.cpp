@@ -1,0 +1,54 @@
+// A group 'y' and its inputs 'z'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/VGroup.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// The entry and its folders name the entry's record.
+bool selectGroup(TNetwork& network, int32_t n)
+{
+    return network.Groups && network.Groups->Read(n);
+}
+
+// The inputs folder shows the group's operator.
+int32_t groupInputsImage(Navigator& navigator, int32_t n)
+{
+    const auto group = navigator.entryAt(navigator.Network().Groups.get(), n);
+    return group ? CauseFolderImage(group->GetOperator(), true) : 0;
+}
+
+// The entry's path, its record read by number.
+std::optional<std::string> groupPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<GroupRecord> entry = network.Groups ? network.Groups->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
+} // namespace
+
+extern const KindOperations GroupOperations;
+const KindOperations GroupOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectGroup,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroup(n); },
+    .Path = groupPath,
+};
+
+extern const KindOperations GroupInputsOperations;
+const KindOperations GroupInputsOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectGroup,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroupInputs(n); },
+    .NodeImage = groupInputsImage,
+    .Path = groupPath,
+};
+
+} // namespace corvex

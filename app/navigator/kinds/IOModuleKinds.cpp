@@ -1,0 +1,126 @@
+// An I/O module 'H' and one of its channels 'I'.
+#include <utility>
+
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "model/IOPointTable.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// Module type 7 has no settings of its own to edit.
+inline constexpr int32_t ModuleTypeWithoutSettings = 7;
+
+void moduleCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
+{
+    r.newOff();
+    r.items(DeleteOfferedOn(kind, in), in.ModuleType != ModuleTypeWithoutSettings, false, true);
+    r.printOn();
+    r.addToCE(false, false);
+    r.loopToolsOff(in.PanelProtocol);
+}
+
+bool selectModule(TNetwork& network, int32_t ownNumber)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    return nodes.Modules->FindByNumber(ownNumber) && nodes.Read(nodes.Modules->GetNodeNumber());
+}
+
+bool selectChannel(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    TIOModule& modules = *nodes.Modules;
+    return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber())
+           && nodes.Read(modules.GetNodeNumber());
+}
+
+// The columns follow a channel's direction.
+std::optional<int32_t> channelDirection(TNetwork& network, int32_t n)
+{
+    TIOChannel& channels = *network.Nodes->Modules->Channels;
+    if (!channels.Read(n))
+        return std::nullopt;
+    return channels.GetDirection();
+}
+
+// A module's key and a channel's module are the module's own number: its record number and
+// value.
+std::optional<std::pair<int32_t, IOModuleRecord>> moduleNumbered(const TNetwork& network, int32_t ownNumber)
+{
+    const TIOModule& modules = *network.Nodes->Modules;
+    const std::optional<int32_t> record = modules.RecordOfNumber(ownNumber);
+    std::optional<IOModuleRecord> module = record ? modules.at(*record) : std::nullopt;
+    if (!module)
+        return std::nullopt;
+    return std::make_pair(*record, std::move(*module));
+}
+
+ItemPlace modulePlace(const TNetwork& network, int32_t ownNumber)
+{
+    const auto module = moduleNumbered(network, ownNumber);
+    if (!module)
+        return {};
+    ItemPlace place = PanelPlace(network, module->second.GetNodeNumber());
+    place.Module = module->first;
+    return place;
+}
+
+ItemPlace channelPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+    return channel ? modulePlace(network, channel->GetModuleNumber()) : ItemPlace{};
+}
+
+// "Site\\Panel\\Module\\", and the channel's number after it for a channel.
+std::optional<std::string> modulePath(TNetwork& network, int32_t ownNumber, const std::string& channel)
+{
+    const auto module = moduleNumbered(network, ownNumber);
+    const std::optional<std::string> panel = module ? PanelPath(network, module->second.GetNodeNumber()) : std::nullopt;
+    if (!panel)
+        return std::nullopt;
+    return *panel + module->second.GetModuleName() + "\\" + channel;
+}
+
+std::optional<std::string> channelPath(const ItemKeyKind&, TNetwork& network, int32_t n)
+{
+    const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+    if (!channel)
+        return std::nullopt;
+    return modulePath(network, channel->GetModuleNumber(), contentlist::zeroPadded(channel->GetChannelNumber(), 2));
+}
+
+} // namespace
+
+extern const KindOperations IOModuleOperations;
+const KindOperations IOModuleOperations = {
+    .Commands = moduleCommands,
+    .Select = selectModule,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOModule(n); },
+    .Place = modulePlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return modulePath(network, n, ""); },
+};
+
+extern const KindOperations IOChannelOperations;
+const KindOperations IOChannelOperations = {
+    .Commands = IOPointCommands,
+    .Select = selectChannel,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOChannel(n); },
+    .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
+        lister.AddIOChannelRow(record, details);
+    },
+    .ColumnDetail = channelDirection,
+    .Place = channelPlace,
+    .Path = channelPath,
+};
+
+} // namespace corvex

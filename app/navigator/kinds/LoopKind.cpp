@@ -1,0 +1,54 @@
+// A loop 'C'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+void loopCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
+{
+    r.newCommand(true, true, "&New Device...", "New|Add a new Device", 1, 8, NewTarget::NewDevice);
+    r.items(DeleteOfferedOn(kind, in), false, in.SelectedListRows > 0, true);
+    r.printOn();
+    r.addToCE(false, true);
+    r.enable("mnuCopyCE", false);
+    r.enable("cmdLoopMgr", true);
+    r.enable("mnuMoveLoopto", true);
+    r.enable("mnuCopyLoopDevices", true);
+    if (in.PanelProtocol == 'A')
+        r.show("mnuCreateLoopCalculation", true);
+    r.loopFilters(in);
+    r.show("mnuLoopOperations", true);
+}
+
+bool selectLoop(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    return nodes.Loops->Read(n) && nodes.Read(nodes.Loops->GetNodeNumber());
+}
+
+ItemPlace loopPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<LoopRecord> loop = network.Nodes->Loops->at(n);
+    return loop ? PanelPlace(network, loop->GetNodeNumber()) : ItemPlace{};
+}
+
+} // namespace
+
+extern const KindOperations LoopOperations;
+const KindOperations LoopOperations = {
+    .Commands = loopCommands,
+    .Select = selectLoop,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
+    .Place = loopPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },
+};
+
+} // namespace corvex

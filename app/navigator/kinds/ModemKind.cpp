@@ -1,0 +1,20 @@
+// A panel's modem 'q'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+
+namespace corvex {
+
+extern const KindOperations ModemOperations;
+const KindOperations ModemOperations = {
+    .Commands = PanelAttachmentCommands,
+    .Select = SelectPanelRecord,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModem(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const std::optional<std::string> panel = PanelPath(network, n);
+        return panel ? std::optional<std::string>(*panel + "Modem\\") : std::nullopt;
+    },
+};
+
+} // namespace corvex

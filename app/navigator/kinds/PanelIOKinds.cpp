@@ -1,0 +1,87 @@
+// A panel's own inputs and outputs: the panel I/O folder 'o' and one of its points 'p'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/ProjectKind.h"
+#include "model/VLocalIO.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
+{
+    r.newOff();
+    const bool edit = (!in.Lite || in.PanelSecondType) && !in.SinglePanel && in.PanelProtocol != '0';
+    r.items(DeleteOfferedOn(kind, in), edit, false, true);
+    r.printOn();
+    r.addToCE(false, false);
+    r.loopToolsOff(in.PanelProtocol);
+}
+
+bool selectPanelIOPoint(TNetwork& network, int32_t n)
+{
+    if (!PanelTablesOpen(network))
+        return false;
+    TNetNode& nodes = *network.Nodes;
+    return nodes.LocalIO->Read(n) && nodes.Read(nodes.LocalIO->GetNodeNumber());
+}
+
+// An output, an input, or one of the two channel types with a picture of their own.
+int32_t panelIOPointImage(Navigator& navigator, int32_t n)
+{
+    TLocalIO& points = *navigator.Network().Nodes->LocalIO;
+    if (!points.Read(n))
+        return 0;
+    if (points.GetDirection() != 0)
+        return 38;
+    const int32_t type = points.GetLioChannelType();
+    return (type == 8 || type == 9) ? 69 : 39;
+}
+
+ItemPlace panelIOPointPlace(const TNetwork& network, int32_t n)
+{
+    const std::optional<LocalIORecord> point = network.Nodes->LocalIO->at(n);
+    return point ? PanelPlace(network, point->GetNodeNumber()) : ItemPlace{};
+}
+
+// The folder and its points share the folder's path.
+std::optional<std::string> panelIOPath(const TNetwork& network, int32_t panel)
+{
+    const std::optional<std::string> path = PanelPath(network, panel);
+    if (!path)
+        return std::nullopt;
+    return *path + (NetworkType() == 1 ? "Local Outputs\\" : "Panel I/O\\");
+}
+
+} // namespace
+
+extern const KindOperations PanelIOFolderOperations;
+const KindOperations PanelIOFolderOperations = {
+    .Commands = panelIOFolderCommands,
+    .Select = SelectPanelRecord,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return panelIOPath(network, n); },
+};
+
+extern const KindOperations PanelIOPointOperations;
+const KindOperations PanelIOPointOperations = {
+    .Commands = IOPointCommands,
+    .Select = selectPanelIOPoint,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOPoint(n); },
+    .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
+        lister.AddLocalIORow(record, details);
+    },
+    .NodeImage = panelIOPointImage,
+    .Place = panelIOPointPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
+        const ItemPlace place = panelIOPointPlace(network, n);
+        return place.Panel ? panelIOPath(network, *place.Panel) : std::nullopt;
+    },
+};
+
+} // namespace corvex

@@ -1,0 +1,57 @@
+// A panel 'B'.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+
+namespace corvex {
+
+namespace {
+
+void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
+{
+    const bool deletable = DeleteOfferedOn(kind, in);
+    // A display-only panel (repeater or annunciator) has no loops and no modules to add.
+    if (in.PanelProtocol == 'L') {
+        r.editAndPrintOnly(deletable);
+        r.enable("cmdZones", true);
+        r.show("mnuPanelOperations", true);
+        return;
+    }
+    const bool room = in.PanelIOModuleCount <= MaxIOModulesBeforeNew;
+    if (in.SinglePanel)
+        r.newCommand(room, room, "New Repeater", "New|Add Repeater", 25, 19, NewTarget::NewRepeater);
+    else
+        r.newCommand(room, room, "&New I/O Module...", "New|Add a new I/O Module", 2, 9, NewTarget::NewIOModule);
+    r.show("New2", room);
+    if (room)
+        r.enable("mnuPopEditSettings", true);
+    if (in.Lite && in.PanelSecondType) {
+        r.enable("cmdNew", false);
+        r.show("New2", false);
+    }
+    r.enable("actNewCE", false);
+    r.items(deletable, true, false, true);
+    static const char* const On[] = {"cmdPrint", "cmdZones", "mnuPrint", "mnuPLEFile", "mnuCreateEmulator"};
+    r.enableAll(On, true);
+    r.addToCE(false, false);
+    r.enable("mnuCopyCE", false);
+    r.enable("cmdLoopMgr", in.SelectedListRows > 0);
+    if (in.PanelProtocol == 'A') {
+        r.show("mnuCreateLoopCalculation", true);
+        r.show("mnuCreateLoopCalculationFile", true);
+    }
+    r.show("mnuPanelOperations", true);
+}
+
+} // namespace
+
+extern const KindOperations PanelOperations;
+const KindOperations PanelOperations = {
+    .Commands = panelCommands,
+    .Select = SelectPanelRecord,
+    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listPanel(); },
+    .Place = PanelPlace,
+    .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },
+};
+
+} // namespace corvex

@@ -1,0 +1,71 @@
+// A test mode 'g' and its Cause 'h' and Effect 'l' folders.
+#include "app/navigator/CommandRules.h"
+#include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/VTest.h"
+#include "model/VNetwork.h"
+
+namespace corvex {
+
+namespace {
+
+// The entry and its folders name the entry's record.
+bool selectTestMode(TNetwork& network, int32_t n)
+{
+    return network.Tests && network.Tests->Read(n);
+}
+
+// The Cause folder shows the test mode's operator; the Effect folder whether it is audible.
+int32_t testCauseImage(Navigator& navigator, int32_t n)
+{
+    const auto test = navigator.entryAt(navigator.Network().Tests.get(), n);
+    return test ? CauseFolderImage(test->GetOperator(), false) : 0;
+}
+
+int32_t testEffectImage(Navigator& navigator, int32_t n)
+{
+    const auto test = navigator.entryAt(navigator.Network().Tests.get(), n);
+    if (!test)
+        return 0;
+    return test->GetAudible() == 1 ? 22 : 21;
+}
+
+// The entry's path, its record read by number.
+std::optional<std::string> testModePath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const std::optional<TestRecord> entry = network.Tests ? network.Tests->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
+
+} // namespace
+
+extern const KindOperations TestModeOperations;
+const KindOperations TestModeOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectTestMode,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestMode(n); },
+    .Path = testModePath,
+};
+
+extern const KindOperations TestCauseOperations;
+const KindOperations TestCauseOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectTestMode,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
+    .NodeImage = testCauseImage,
+    .Path = testModePath,
+};
+
+extern const KindOperations TestEffectOperations;
+const KindOperations TestEffectOperations = {
+    .Commands = CauseAndEffectCommands,
+    .Select = selectTestMode,
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
+    .NodeImage = testEffectImage,
+    .Path = testModePath,
+};
+
+} // namespace corvex
