@@ -531,6 +531,10 @@ struct RoundTripCase {
     std::function<void(RecordBuffer&)> inRange = [](RecordBuffer&) {};
 };
 
+// The fields added to the sub-device record since its 103-byte layout, besides the three
+// follows bytes: a conversion gives each 0. A field added to the current layout is added here.
+const std::vector<const RecordField*> SubDeviceFieldsAfter103 = {};
+
 void expectFollowsFromEvacuate(RecordBuffer& r, std::size_t evacuate, std::size_t alert, std::size_t tech,
                                std::size_t security)
 {
@@ -560,6 +564,8 @@ TEST_F(ImportTest, EveryOlderLayoutGivesBackEveryField)
          [](RecordBuffer& r) {
              expectFollowsFromEvacuate(r, SubDevField::FollowsEvacuate, SubDevField::FollowsAlert,
                                        SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity);
+             for (const RecordField* field : SubDeviceFieldsAfter103)
+                 WriteNumber(r, *field, 0);
          }},
         {"I/O module 23", 23, IOModRecordSize, OldIOModRecord, TIOModule::ConvertFrom23,
          [](RecordBuffer& r) { r.setInt16(IOModField::ModuleType, 1); }},
