@@ -810,6 +810,9 @@ void TfrmEdit::ResetControls()
     cmbLocation->setEnabled(true);
     speZone->setEnabled(true);
     bevLEDColour->hide();
+    // A bound field shows only where the point's edit shows it.
+    for (const BoundControl& bound : BoundControls)
+        bound.Box->hide();
 
     cmbDaySens->setCurrentIndex(-1);
     cmbNightSens->setCurrentIndex(-1);

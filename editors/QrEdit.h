@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "editors/BoundFields.h"
 #include "editors/DeviceEditRules.h"
 #include "model/USensorModes.h"
 
@@ -341,8 +342,13 @@ public:
     QComboBox* cmbLEDColour = nullptr;
     QLabel* LEDSh = nullptr;
     QLabel* lblLED = nullptr;
-    QGroupBox* bevSounderOff = nullptr;
-    QSpinBox* speSounderOff = nullptr;
+    // The boxes of DeviceEditorFields, in its order: each in a group box of its caption.
+    struct BoundControl {
+        const BoundField* Entry;
+        QGroupBox* Box;
+        QSpinBox* Spin;
+    };
+    std::vector<BoundControl> BoundControls;
     QGroupBox* grpPOMCurrent = nullptr;
     QComboBox* cmbPOMCurrentLimit = nullptr;
     QGroupBox* grpOutOn = nullptr;
@@ -418,7 +424,6 @@ private:
     bool pomWritesPending() const;
     void writePomSettings();
     void writeSharedZone();
-    void loadSounderOffTimeout();
     void setRelayNote();
     void copyOptionFlagsToExtinguishant();
     void copyExtinguishantToOptionFlags();

@@ -14,8 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
+#include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -184,16 +186,25 @@ QWidget* TfrmEdit::buildOutputPage()
     bevLEDColour->hide();
     grid->addWidget(bevLEDColour, 4, 1);
 
-    bevSounderOff = new QGroupBox(QStringLiteral("Sounder Off Timeout"), page);
-    auto* off = new QHBoxLayout(bevSounderOff);
-    speSounderOff = new QSpinBox(bevSounderOff);
-    speSounderOff->setObjectName(QStringLiteral("speSounderOff"));
-    speSounderOff->setRange(0, 60);
-    speSounderOff->setSingleStep(5);
-    off->addWidget(speSounderOff);
-    off->addWidget(new QLabel(QStringLiteral("Minutes"), bevSounderOff));
-    bevSounderOff->hide();
-    grid->addWidget(bevSounderOff, 5, 1);
+    // The bound number fields, from their descriptions, one row each.
+    int boundRow = 5;
+    for (const BoundField& bound : DeviceEditorFields()) {
+        if (bound.Page != BoundPage::Output)
+            continue;
+        const RecordField& field = *bound.Field;
+        auto* box = new QGroupBox(QString::fromLatin1(field.Caption), page);
+        auto* row = new QHBoxLayout(box);
+        auto* spin = new QSpinBox(box);
+        spin->setObjectName(QString::fromLatin1(bound.ObjectName));
+        spin->setRange(field.Range.Lo, field.Range.Hi);
+        spin->setSingleStep(bound.Step);
+        spin->setAccessibleName(QString::fromLatin1(field.Caption));
+        row->addWidget(spin);
+        row->addWidget(new QLabel(QString::fromLatin1(bound.Unit), box));
+        box->hide();
+        grid->addWidget(box, boundRow++, 1);
+        BoundControls.push_back({&bound, box, spin});
+    }
 
     grpPOMCurrent = new QGroupBox(QStringLiteral("POM Programmable Settings"), page);
     grpPOMCurrent->setObjectName(QStringLiteral("grpPOMCurrent"));
@@ -248,15 +259,17 @@ QWidget* TfrmEdit::buildOutputPage()
         note->setWordWrap(true);
         note->hide();
     }
-    grid->addWidget(lblRelay1, 6, 0, 1, 3);
-    grid->addWidget(lblRelay2, 7, 0, 1, 3);
-    grid->addWidget(lblduct, 8, 0, 1, 3);
+    // The notes span the page below the bound boxes.
+    int noteRow = std::max(boundRow, 6);
+    grid->addWidget(lblRelay1, noteRow++, 0, 1, 3);
+    grid->addWidget(lblRelay2, noteRow++, 0, 1, 3);
+    grid->addWidget(lblduct, noteRow++, 0, 1, 3);
     pnlnote = new QFrame(page);
     auto* note = new QHBoxLayout(pnlnote);
     lblnote = new QLabel(DefRingNote, pnlnote);
     lblnote->setWordWrap(true);
     note->addWidget(lblnote);
-    grid->addWidget(pnlnote, 9, 0, 1, 3);
+    grid->addWidget(pnlnote, noteRow, 0, 1, 3);
     return page;
 }
 
@@ -598,15 +611,6 @@ TSubDevice* editedSubDevices(TNetwork* network)
 }
 
 } // namespace
-
-void TfrmEdit::loadSounderOffTimeout()
-{
-    TSubDevice* sub = editedSubDevices(m_network);
-    if (!sub)
-        return;
-    speSounderOff->setValue(sub->Buffer().getInt16(ValueWord(0)));
-    bevSounderOff->show();
-}
 
 void TfrmEdit::loadPomSettings()
 {

@@ -20,6 +20,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
@@ -294,10 +295,14 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         qrPointEditSelectIndex(e.cmbModeA, modes.Day);
         qrPointEditSelectIndex(e.cmbModeB, modes.Night);
     }
-    // The sounder-off time shows as the editor will show it, so a value beyond its range is
-    // not taken for a change.
-    if (m_type == 114)
-        e.speSounderOff->setValue(b.getInt16(SubDevField::DaySensitivity));
+    // Each bound field shows where its point has it, as the editor will show it, so a value
+    // beyond its range is not taken for a change.
+    for (const TfrmEdit::BoundControl& bound : e.BoundControls) {
+        const bool shown = bound.Entry->Shown(m_type, m_kind);
+        bound.Box->setVisible(shown);
+        if (shown)
+            bound.Spin->setValue(ReadNumber(b, *bound.Entry->Field));
+    }
     m_shown = read();
     return PointEditStart::Ready;
 }
@@ -559,6 +564,9 @@ PointFields LoopPointEdit::read()
         v.int16(SubDevField::DaySensitivity, static_cast<int16_t>(words.DayValue));
         v.int16(SubDevField::NightSensitivity, static_cast<int16_t>(words.NightValue));
     }
+    for (const TfrmEdit::BoundControl& bound : e.BoundControls)
+        if (bound.Entry->Shown(m_type, m_kind))
+            v.number(*bound.Entry->Field, bound.Spin->value());
     return v;
 }
 
@@ -627,8 +635,6 @@ void LoopPointEdit::readOutputs(PointFields& v)
     readOutputBoxes(e, v, SubDeviceOutput);
     if (m_kind == 7 && m_type != 115)
         v.int16(SubDevField::DayMode, e.GetSounderVolume(false, m_type, m_panelProtocol));
-    if (m_type == 114)
-        v.int16(SubDevField::DaySensitivity, e.speSounderOff->value());
     if (qrPointEditInList(m_type, {19, 105, 71, 72}))
         v.int16(SubDevField::DayMode, e.cmbPattern->currentIndex() + 1);
 }

@@ -10,6 +10,7 @@
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -155,7 +156,7 @@ private:
                     points.line(pointIndexText(i));
                     points.boolean(devices->GetHasBaseSounder());
                     points.number(subDevices.GetZone());
-                    points.number(subDevices.Buffer().getInt16(SubDevField::InputAction));
+                    points.number(ReadNumber(subDevices.Buffer(), SubDevField::InputAction));
                     points.text(subDevices.GetLocationText());
                     ++pointCount;
                 }
