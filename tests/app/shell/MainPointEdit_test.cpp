@@ -240,12 +240,6 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
 }
 
-// A point that has each bound number field of the device editor (editors/BoundFields.h), by
-// the box's name: a field shown in the editor is a row here.
-const std::map<std::string, std::string> BoundFieldRoles = {
-    {"speSounderOff", "sounderOff"},
-};
-
 // A bound field's box is made from its description: it shows the stored number under the
 // field's caption where the point has the field, takes no key that would leave the field's
 // range, and OK stores what it shows in the field and nowhere else. A point without the field,
@@ -258,9 +252,25 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
     for (const TfrmEdit::BoundControl& bound : editor.BoundControls) {
         const std::string name = bound.Entry->ObjectName;
         SCOPED_TRACE(name);
-        ASSERT_TRUE(BoundFieldRoles.count(name)) << "no test point for the bound field";
         const RecordField& field = *bound.Entry->Field;
-        const std::string role = BoundFieldRoles.at(name);
+        // The first loop point of the site that has the field, or that has it not.
+        const auto firstPoint = [&](bool has) {
+            for (const char* candidate : EditedRoles) {
+                const std::string& itemKey = key(candidate);
+                if (itemKey.front() != 'D' && itemKey.front() != 'E')
+                    continue;
+                const RecordBuffer r = point(window, itemKey);
+                TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+                if (devices.Read(ReadNumber(r, SubDevField::DeviceIndex))
+                    && bound.Entry->Shown(devices.GetCatalogType(), ReadNumber(r, SubDevField::Kind)) == has)
+                    return std::string(candidate);
+            }
+            return std::string();
+        };
+        const std::string role = firstPoint(true);
+        const std::string without = firstPoint(false);
+        ASSERT_FALSE(without.empty());
+        ASSERT_FALSE(role.empty()) << "the site has no point with the field";
         const int32_t stored = std::min(field.Range.Hi, std::max(field.Range.Lo, 1));
         {
             RecordBuffer r = point(window, key(role));
@@ -295,7 +305,7 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
 
         // A point without the field, and a channel's output page after the edit: no box.
         const TableSnapshot unchanged = TakeTableSnapshot(window.GetNetwork());
-        for (const char* other : {"photo", "channelOut", "panelOut14"}) {
+        for (const std::string& other : {without, std::string("channelOut"), std::string("panelOut14")}) {
             EXPECT_TRUE(edit(window, key(other), [&](TfrmEdit&) { EXPECT_TRUE(bound.Box->isHidden()) << other; }));
         }
         EXPECT_EQ(SnapshotDifferences(unchanged, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
