@@ -20,7 +20,9 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -380,6 +382,44 @@ public:
         return true;
     }
 
+    // Live entry n by value, the cursor and buffer not moved; none when n is not a live entry.
+    std::optional<Record> at(int32_t n) const
+    {
+        if (n < 0 || n >= RecordCount())
+            return std::nullopt;
+        Record loaded;
+        if (!load(n, loaded) || loaded.GetDeleted())
+            return std::nullopt;
+        return loaded;
+    }
+
+    // Stores a staged entry whole as record n, which keeps its own number; the buffer follows
+    // when n is the record it holds. False on a file error or when n is not a record.
+    bool Write(int32_t n, const Record& record)
+    {
+        if (n < 0 || n >= RecordCount())
+            return false;
+        Record staged = record;
+        staged.setOwnNumber(static_cast<int16_t>(n));
+        if (!m_file.write(n, staged.m_bytes))
+            return false;
+        if (m_bufferRecord == n)
+            install(std::move(staged));
+        return true;
+    }
+
+    // The live entries' numbers in file order, the cursor not moved.
+    std::vector<int32_t> LiveEntries() const
+    {
+        std::vector<int32_t> live;
+        const int32_t count = RecordCount();
+        Record loaded;
+        for (int32_t n = 0; n < count; ++n)
+            if (load(n, loaded) && !loaded.GetDeleted())
+                live.push_back(n);
+        return live;
+    }
+
     // The first live record becomes current. False when there is none (the current number
     // is then the number of records read) or on a file error.
     bool First()
@@ -562,6 +602,17 @@ bool DeleteCEEntry(Table& table, int32_t& counter, int32_t n)
     if (counter > 0)
         --counter;
     return true;
+}
+
+// The stored name of live entry n of a cause-and-effect table, empty when the table is missing
+// or n is not a live entry; no cursor moves.
+template <class Table>
+std::string StoredEntryName(const Table* table, int32_t n)
+{
+    if (!table)
+        return std::string();
+    const auto entry = table->at(n);
+    return entry ? entry->GetName() : std::string();
 }
 
 } // namespace corvex

@@ -67,6 +67,47 @@ bool ChildRecordTable::WriteCurrent()
     return writeRecord(m_current, m_buffer);
 }
 
+bool ChildRecordTable::readAt(int32_t n, RecordBuffer& into) const
+{
+    if (n < 0 || n >= m_file->count())
+        return false;
+    RecordBuffer rec(m_recordSize);
+    if (!m_file->read(n, rec))
+        return false;
+    into = std::move(rec);
+    return true;
+}
+
+bool ChildRecordTable::writeAt(int32_t n, const RecordBuffer& rec)
+{
+    if (n < 0 || n >= m_file->count() || rec.size() != m_recordSize)
+        return false;
+    if (!writeRecord(n, rec))
+        return false;
+    if (n == m_current)
+        m_buffer = rec;
+    return true;
+}
+
+std::vector<int32_t> ChildRecordTable::OfParent(int32_t parent)
+{
+    std::vector<int32_t> found;
+    if (!FitsRecordNumber16(parent))
+        return found;
+    const int64_t n = m_file->count();
+    if (n <= 0)
+        return found;
+    if (n > MaxRecordNumber16 + 1) {
+        for (int64_t i = 0; i < n; ++i)
+            if (parentAt(i) == parent)
+                found.push_back(static_cast<int32_t>(i));
+        return found;
+    }
+    if (!m_byParent->Built())
+        m_byParent->Build(static_cast<int32_t>(n), [this](int32_t i) { return parentAt(i); });
+    return m_byParent->Of(parent);
+}
+
 int32_t ChildRecordTable::parentAt(int64_t n) const
 {
     RecordBuffer rec(m_recordSize);

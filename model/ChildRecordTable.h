@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/RecordBuffer.h"
 
@@ -37,6 +38,10 @@ public:
     // built again when next asked.
     void PutCursor(int32_t record, const RecordBuffer& buffer);
 
+    // Record numbers of the parent's records in file order, without moving the cursor (a walk
+    // reads each by number). Empty for a parent number a record cannot hold.
+    std::vector<int32_t> OfParent(int32_t parent);
+
     bool IsOpen() const;
     // Number of records, -1 when the file is not open.
     int64_t RecordCount() const;
@@ -57,6 +62,10 @@ protected:
     // records by parent current.
     bool writeRecord(int64_t n, const RecordBuffer& rec);
     bool truncateRecords(int64_t records);
+    // Record n's bytes without moving the cursor; false when n is not a record.
+    bool readAt(int32_t n, RecordBuffer& into) const;
+    // Writes a whole staged record n; the cursor's buffer follows when n is the current record.
+    bool writeAt(int32_t n, const RecordBuffer& rec);
 
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;

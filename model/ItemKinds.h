@@ -47,7 +47,6 @@ enum class EditBranch : uint8_t {
 enum class RecordSource : uint8_t {
     None,       // the branch needs no number (or finds its panel itself)
     OwnKey,     // the item's own key
-    NodeCursor, // the panel under the model's node cursor
     OwnerKey,   // the key of the tree node that stands for the item's owner
 };
 

@@ -22,6 +22,10 @@ public:
         return *this;
     }
 
+    // The bytes, for staging an edit that the table's Write(n, value) stores whole (field
+    // offsets in the record's layout header).
+    RecordBuffer& Edit() { return m_bytes; }
+
 private:
     RecordBuffer m_bytes;
 };

@@ -13,28 +13,12 @@ namespace corvex {
 
 std::vector<int32_t> LivePanelRecords(TNetNode& nodes)
 {
-    std::vector<int32_t> panels;
-    if (!nodes.IsOpen())
-        return panels;
-    int32_t last = -1;
-    for (bool live = nodes.First(); live; live = nodes.Next(nodes.CurrentRecord())) {
-        // Next always moves forward; the test only guards against a table that would not.
-        if (nodes.CurrentRecord() <= last)
-            break;
-        last = nodes.CurrentRecord();
-        panels.push_back(last);
-    }
-    return panels;
+    return nodes.IsOpen() ? nodes.LivePanels() : std::vector<int32_t>{};
 }
 
 std::vector<int32_t> LiveLoopRecords(TLoop& loops, int32_t node)
 {
-    std::vector<int32_t> records;
-    if (!loops.IsOpen())
-        return records;
-    for (bool live = loops.FindFirst(node); live; live = loops.FindNext(node))
-        records.push_back(loops.CurrentRecord());
-    return records;
+    return loops.IsOpen() ? loops.OfNode(node) : std::vector<int32_t>{};
 }
 
 std::vector<std::vector<int32_t>> LiveLoopsByPanel(TLoop& loops, int64_t panelRecords)

@@ -28,9 +28,9 @@ class TSubDevice;
 class TLocalIO;
 class TIOChannel;
 
-// Record numbers of the live panels, in table order.
+// Record numbers of the live panels, in table order (no cursor moves).
 std::vector<int32_t> LivePanelRecords(TNetNode& nodes);
-// Record numbers of the live loops of a panel, in table order.
+// Record numbers of the live loops of a panel, in table order (no cursor moves).
 std::vector<int32_t> LiveLoopRecords(TLoop& loops, int32_t node);
 // For every panel record below panelRecords, its live loops in table order (one pass over
 // the loop table).

@@ -41,7 +41,7 @@ bool fitsInt16(int32_t value)
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
-TDevice::TDevice() : m_byLoop(std::make_unique<OwnerIndex>()) {}
+TDevice::TDevice() : DeviceView(&m_buffer), m_byLoop(std::make_unique<OwnerIndex>()) {}
 
 TDevice::~TDevice() = default;
 
@@ -252,16 +252,39 @@ bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
 
 bool TDevice::WriteCurrent()
 {
-    if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != DeviceRecordSize)
+    return storeAt(m_current, m_buffer);
+}
+
+bool TDevice::storeAt(int32_t index, const RecordBuffer& record)
+{
+    if (!m_open || index < 0 || index >= m_count || record.size() != DeviceRecordSize)
         return false;
     uint8_t* table = m_table.changeable();
     if (!table)
         return false;
-    const int32_t listedBefore = m_current < m_byLoop->Covered() ? listedLoopAt(m_current) : -1;
-    std::memcpy(table + static_cast<std::size_t>(m_current) * DeviceRecordSize, m_buffer.data(), DeviceRecordSize);
-    m_byLoop->Written(m_current, listedBefore, listedLoopAt(m_current));
+    const int32_t listedBefore = index < m_byLoop->Covered() ? listedLoopAt(index) : -1;
+    std::memcpy(table + static_cast<std::size_t>(index) * DeviceRecordSize, record.data(), DeviceRecordSize);
+    m_byLoop->Written(index, listedBefore, listedLoopAt(index));
     m_modified = true;
     return true;
+}
+
+bool TDevice::Write(int32_t index, const DeviceRecord& record)
+{
+    if (!storeAt(index, record.Bytes()))
+        return false;
+    if (index == m_current)
+        m_buffer = record.Bytes();
+    return true;
+}
+
+std::optional<DeviceRecord> TDevice::at(int32_t index) const
+{
+    if (!m_open || index < 0 || index >= m_count || recordAt(index)[DeviceF::Deleted] != 0)
+        return std::nullopt;
+    RecordBuffer bytes(DeviceRecordSize);
+    std::memcpy(bytes.data(), recordAt(index), DeviceRecordSize);
+    return DeviceRecord(std::move(bytes));
 }
 
 bool TDevice::MarkDeleted()

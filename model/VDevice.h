@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordValue.h"
 #include "model/TableBytes.h"
 
 namespace corvex {
@@ -36,7 +38,32 @@ inline constexpr std::size_t Reserved = 16;        // 15 bytes, kept as they are
 
 static_assert(DeviceField::Reserved + 15 == DeviceRecordSize);
 
-class TDevice {
+// Fields of one device record read from bytes the view does not own: the table's current
+// record (the table is a view of its own buffer) or a record held by value.
+class DeviceView {
+public:
+    explicit DeviceView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    DeviceView(const DeviceView&) = delete;
+    DeviceView& operator=(const DeviceView&) = delete;
+
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+    uint16_t GetOwnNumber() const { return m_bytes->getUInt16(DeviceField::OwnNumber); }
+    uint16_t GetLoopRecord() const { return m_bytes->getUInt16(DeviceField::LoopRecord); }
+    int16_t GetCatalogType() const { return m_bytes->getInt16(DeviceField::CatalogType); }
+    int16_t GetAddress() const { return m_bytes->getInt16(DeviceField::Address); }
+    int32_t GetFirstSubDevice() const { return m_bytes->getInt32(DeviceField::FirstSubDevice); }
+    bool GetHasBaseSounder() const { return m_bytes->getByte(DeviceField::HasBaseSounder) != 0; }
+    uint16_t GetBaseSounderIndex() const { return m_bytes->getUInt16(DeviceField::BaseSounderIndex); }
+    bool IsDeleted() const { return m_bytes->getByte(DeviceField::Deleted) != 0; }
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// A device record held by value.
+using DeviceRecord = RecordValue<DeviceView>;
+
+class TDevice : public DeviceView {
 public:
     TDevice();
     ~TDevice();
@@ -96,20 +123,19 @@ public:
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Typed access to the buffer.
-    uint16_t GetOwnNumber() const { return m_buffer.getUInt16(DeviceField::OwnNumber); }
+    // Setters of the current record (its fields are read through DeviceView).
     void SetOwnNumber(uint16_t v) { m_buffer.setUInt16(DeviceField::OwnNumber, v); }
-    uint16_t GetLoopRecord() const { return m_buffer.getUInt16(DeviceField::LoopRecord); }
     void SetLoopRecord(uint16_t v) { m_buffer.setUInt16(DeviceField::LoopRecord, v); }
-    int16_t GetCatalogType() const { return m_buffer.getInt16(DeviceField::CatalogType); }
-    int16_t GetAddress() const { return m_buffer.getInt16(DeviceField::Address); }
     void SetAddress(int16_t v) { m_buffer.setInt16(DeviceField::Address, v); }
-    int32_t GetFirstSubDevice() const { return m_buffer.getInt32(DeviceField::FirstSubDevice); }
-    bool GetHasBaseSounder() const { return m_buffer.getByte(DeviceField::HasBaseSounder) != 0; }
     void SetHasBaseSounder(bool v) { m_buffer.setBool(DeviceField::HasBaseSounder, v); }
-    uint16_t GetBaseSounderIndex() const { return m_buffer.getUInt16(DeviceField::BaseSounderIndex); }
     void SetBaseSounderIndex(uint16_t v) { m_buffer.setUInt16(DeviceField::BaseSounderIndex, v); }
-    bool IsDeleted() const { return m_buffer.getByte(DeviceField::Deleted) != 0; }
+
+    // Live device record n by value, the cursor not moved; none when n is not a live device.
+    std::optional<DeviceRecord> at(int32_t index) const;
+    // Stores a staged device record whole as record n (the cursor's copy follows).
+    bool Write(int32_t index, const DeviceRecord& record);
+    // The loop's live devices in table order (a copy, so a walk may write as it goes).
+    std::vector<int32_t> onLoop(int32_t loopRecord) { return devicesOfLoop(loopRecord); }
 
     // True when every link stored in the records names an existing record: each device's
     // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each
@@ -143,6 +169,7 @@ private:
     const uint8_t* recordAt(int32_t index) const;
     int16_t addressAt(int32_t index) const;
     bool readRecord(int32_t index);
+    bool storeAt(int32_t index, const RecordBuffer& record);
     // The loop a record is listed under: its loop when live, -1 when deleted.
     int32_t listedLoopAt(int32_t index) const;
     // The live devices of a loop, in table order.

@@ -360,4 +360,12 @@ void TIOChannel::SetRepeaterFitted(uint8_t v)
     m_buffer.setByte(IOChanField::RepeaterFitted, v);
 }
 
+std::optional<IOChannelRecord> TIOChannel::at(int32_t n) const
+{
+    RecordBuffer bytes;
+    if (!readAt(n, bytes))
+        return std::nullopt;
+    return IOChannelRecord(std::move(bytes));
+}
+
 } // namespace corvex

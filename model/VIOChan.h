@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/IOPointTable.h"
@@ -76,6 +77,12 @@ public:
 
     // The current record by value, for a function that reads a channel.
     IOChannelRecord Record() const { return IOChannelRecord(m_buffer); }
+    // Channel record n by value, the cursor not moved; none when n is not a record.
+    std::optional<IOChannelRecord> at(int32_t n) const;
+    // Stores a staged channel record whole as record n (the cursor's copy follows).
+    bool Write(int32_t n, const IOChannelRecord& record) { return writeAt(n, record.Bytes()); }
+    // The module's channel records in file order, the cursor not moved.
+    std::vector<int32_t> OfModule(int32_t module) { return OfParent(module); }
 
     // Setters of the current record (its fields are read through IOChannelView).
     void SetZone(int16_t v);

@@ -78,7 +78,7 @@ const IOModuleTemplate& IOTemplateOf(int32_t moduleType)
     return Empty;
 }
 
-TIOModule::TIOModule() : m_file(std::make_unique<RecordFile>()), m_buffer(IOModRecordSize) {}
+TIOModule::TIOModule() : IOModuleView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(IOModRecordSize) {}
 TIOModule::~TIOModule() = default;
 
 bool TIOModule::IsOpen() const { return m_file->isOpen(); }
@@ -204,6 +204,39 @@ bool TIOModule::Find(int32_t node, int32_t ioAddress)
     return false;
 }
 
+std::optional<IOModuleRecord> TIOModule::at(int32_t n) const
+{
+    RecordBuffer record(IOModRecordSize);
+    if (n < 0 || n >= m_file->count() || !m_file->read(n, record))
+        return std::nullopt;
+    return IOModuleRecord(std::move(record));
+}
+
+bool TIOModule::Write(int32_t n, const IOModuleRecord& record)
+{
+    if (n < 0 || n >= m_file->count() || record.Bytes().size() != IOModRecordSize)
+        return false;
+    if (!m_file->write(n, record.Bytes()))
+        return false;
+    if (n == m_current)
+        m_buffer = record.Bytes();
+    return true;
+}
+
+std::vector<int32_t> TIOModule::OfNode(int32_t node) const
+{
+    std::vector<int32_t> modules;
+    if (!FitsRecordNumber16(node))
+        return modules;
+    const int64_t records = m_file->count();
+    RecordBuffer record(IOModRecordSize);
+    for (int64_t n = 0; n < records; ++n)
+        if (m_file->read(n, record) && record.getByte(IOModField::Deleted) == 0
+            && record.getUInt16(IOModField::NodeNumber) == node)
+            modules.push_back(static_cast<int32_t>(n));
+    return modules;
+}
+
 bool TIOModule::FindByNumber(int32_t ownNumber)
 {
     if (!FitsRecordNumber16(ownNumber))
@@ -253,19 +286,19 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TIOModule::GetOwnNumber() const
+uint16_t IOModuleView::GetOwnNumber() const
 {
-    return m_buffer.getUInt16(IOModField::OwnNumber);
+    return m_bytes->getUInt16(IOModField::OwnNumber);
 }
 
-uint16_t TIOModule::GetNodeNumber() const
+uint16_t IOModuleView::GetNodeNumber() const
 {
-    return m_buffer.getUInt16(IOModField::NodeNumber);
+    return m_bytes->getUInt16(IOModField::NodeNumber);
 }
 
-std::string TIOModule::GetModuleName() const
+std::string IOModuleView::GetModuleName() const
 {
-    return m_buffer.getString(IOModField::Name, IOModField::NameCapacity);
+    return m_bytes->getString(IOModField::Name, IOModField::NameCapacity);
 }
 
 void TIOModule::SetModuleName(const std::string& v)
@@ -273,9 +306,9 @@ void TIOModule::SetModuleName(const std::string& v)
     m_buffer.setString(IOModField::Name, IOModField::NameCapacity, v);
 }
 
-int16_t TIOModule::GetIOAddress() const
+int16_t IOModuleView::GetIOAddress() const
 {
-    return m_buffer.getInt16(IOModField::IOAddress);
+    return m_bytes->getInt16(IOModField::IOAddress);
 }
 
 void TIOModule::SetIOAddress(int16_t v)
@@ -283,9 +316,9 @@ void TIOModule::SetIOAddress(int16_t v)
     m_buffer.setInt16(IOModField::IOAddress, v);
 }
 
-int16_t TIOModule::GetModuleType() const
+int16_t IOModuleView::GetModuleType() const
 {
-    return m_buffer.getInt16(IOModField::ModuleType);
+    return m_bytes->getInt16(IOModField::ModuleType);
 }
 
 void TIOModule::SetModuleType(int16_t v)
@@ -293,9 +326,9 @@ void TIOModule::SetModuleType(int16_t v)
     m_buffer.setInt16(IOModField::ModuleType, v);
 }
 
-bool TIOModule::IsDeleted() const
+bool IOModuleView::IsDeleted() const
 {
-    return m_buffer.getByte(IOModField::Deleted) != 0;
+    return m_bytes->getByte(IOModField::Deleted) != 0;
 }
 
 } // namespace corvex

@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
@@ -40,7 +43,31 @@ extern const std::array<IOModuleTemplate, 10> IOTemplate;
 // The entry of a module type; an empty entry for a type without one.
 const IOModuleTemplate& IOTemplateOf(int32_t moduleType);
 
-class TIOModule {
+// Fields of one module record read from bytes the view does not own: the table's current
+// record (the table is a view of its own buffer) or a record held by value.
+class IOModuleView {
+public:
+    explicit IOModuleView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    IOModuleView(const IOModuleView&) = delete;
+    IOModuleView& operator=(const IOModuleView&) = delete;
+
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+    uint16_t GetOwnNumber() const;
+    uint16_t GetNodeNumber() const;
+    std::string GetModuleName() const;
+    int16_t GetIOAddress() const;
+    int16_t GetModuleType() const;
+    // A module is live while its deleted byte is 0.
+    bool IsDeleted() const;
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// A module record held by value.
+using IOModuleRecord = RecordValue<IOModuleView>;
+
+class TIOModule : public IOModuleView {
 public:
     TIOModule();
     ~TIOModule();
@@ -98,17 +125,18 @@ public:
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Fields of the current record.
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    std::string GetModuleName() const;
+    // Setters of the current record (its fields are read through IOModuleView).
     void SetModuleName(const std::string& v);
-    int16_t GetIOAddress() const;
     void SetIOAddress(int16_t v);
-    int16_t GetModuleType() const;
     void SetModuleType(int16_t v);
-    // A module is live while its deleted byte is 0.
-    bool IsDeleted() const;
+
+    // Module record n by value (deleted or not), the cursor not moved; none when n is not a
+    // record.
+    std::optional<IOModuleRecord> at(int32_t n) const;
+    // Stores a staged module record whole as record n (the cursor's copy follows).
+    bool Write(int32_t n, const IOModuleRecord& record);
+    // The panel's live modules' record numbers in file order, the cursor not moved.
+    std::vector<int32_t> OfNode(int32_t node) const;
 
     // The channels of the modules.
     std::unique_ptr<TIOChannel> Channels;

@@ -178,4 +178,12 @@ int16_t LocalIOView::GetOutputType() const
     return Bytes().getInt16(LIOField::OutputType);
 }
 
+std::optional<LocalIORecord> TLocalIO::at(int32_t n) const
+{
+    RecordBuffer bytes;
+    if (!readAt(n, bytes))
+        return std::nullopt;
+    return LocalIORecord(std::move(bytes));
+}
+
 } // namespace corvex

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/IOPointTable.h"
@@ -56,6 +57,12 @@ public:
 
     // The current record by value, for a function that reads a point.
     LocalIORecord Record() const { return LocalIORecord(m_buffer); }
+    // Local-I/O record n by value, the cursor not moved; none when n is not a record.
+    std::optional<LocalIORecord> at(int32_t n) const;
+    // Stores a staged record whole as record n (the cursor's copy follows).
+    bool Write(int32_t n, const LocalIORecord& record) { return writeAt(n, record.Bytes()); }
+    // The panel's local-I/O records in file order, the cursor not moved.
+    std::vector<int32_t> OfNode(int32_t node) { return OfParent(node); }
 
     // Setters of the current record (its fields are read through LocalIOView).
     void SetLioZone(int16_t v);

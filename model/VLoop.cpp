@@ -9,7 +9,7 @@
 
 namespace corvex {
 
-TLoop::TLoop() : m_file(std::make_unique<RecordFile>()), m_buffer(LoopRecordSize) {}
+TLoop::TLoop() : LoopView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(LoopRecordSize) {}
 TLoop::~TLoop() = default;
 
 bool TLoop::IsOpen() const { return m_file->isOpen(); }
@@ -189,6 +189,36 @@ bool TLoop::Read(int32_t n)
     return true;
 }
 
+std::optional<LoopRecord> TLoop::at(int32_t n) const
+{
+    RecordBuffer record(LoopRecordSize);
+    if (n < 0 || !m_file->read(n, record))
+        return std::nullopt;
+    return LoopRecord(std::move(record));
+}
+
+bool TLoop::Write(int32_t n, const LoopRecord& record)
+{
+    if (n < 0 || n >= m_file->count() || record.Bytes().size() != LoopRecordSize)
+        return false;
+    if (!m_file->write(n, record.Bytes()))
+        return false;
+    if (n == m_current)
+        m_buffer = record.Bytes();
+    return true;
+}
+
+std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
+{
+    std::vector<int32_t> loops;
+    const int64_t records = m_file->count();
+    RecordBuffer record(LoopRecordSize);
+    for (int64_t n = 0; n < records; ++n)
+        if (m_file->read(n, record) && isLiveOfNode(record, nodeRecord))
+            loops.push_back(static_cast<int32_t>(n));
+    return loops;
+}
+
 bool TLoop::WriteCurrent()
 {
     const int64_t records = m_file->count();
@@ -207,7 +237,7 @@ bool TLoop::MarkDeleted()
     return false;
 }
 
-int32_t TLoop::MaxAddress() const
+int32_t LoopView::MaxAddress() const
 {
     switch (GetProtocol()) {
     case 'A': return 126;
@@ -217,7 +247,7 @@ int32_t TLoop::MaxAddress() const
     }
 }
 
-int32_t TLoop::MaxDevices() const
+int32_t LoopView::MaxDevices() const
 {
     switch (GetProtocol()) {
     case 'A': return 252;
@@ -229,29 +259,29 @@ int32_t TLoop::MaxDevices() const
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TLoop::GetOwnNumber() const
+uint16_t LoopView::GetOwnNumber() const
 {
-    return m_buffer.getUInt16(LoopField::OwnNumber);
+    return m_bytes->getUInt16(LoopField::OwnNumber);
 }
 
-uint16_t TLoop::GetNodeNumber() const
+uint16_t LoopView::GetNodeNumber() const
 {
-    return m_buffer.getUInt16(LoopField::NodeRecord);
+    return m_bytes->getUInt16(LoopField::NodeRecord);
 }
 
-int16_t TLoop::GetLoopNumber() const
+int16_t LoopView::GetLoopNumber() const
 {
-    return m_buffer.getInt16(LoopField::LoopNumber);
+    return m_bytes->getInt16(LoopField::LoopNumber);
 }
 
-std::string TLoop::GetName() const
+std::string LoopView::GetName() const
 {
-    return m_buffer.getString(LoopField::Name, LoopField::NameCapacity);
+    return m_bytes->getString(LoopField::Name, LoopField::NameCapacity);
 }
 
-int16_t TLoop::GetDeviceCount() const
+int16_t LoopView::GetDeviceCount() const
 {
-    return m_buffer.getInt16(LoopField::DeviceCount);
+    return m_bytes->getInt16(LoopField::DeviceCount);
 }
 
 void TLoop::SetDeviceCount(int16_t v)
@@ -259,14 +289,14 @@ void TLoop::SetDeviceCount(int16_t v)
     m_buffer.setInt16(LoopField::DeviceCount, v);
 }
 
-char TLoop::GetProtocol() const
+char LoopView::GetProtocol() const
 {
-    return m_buffer.getChar(LoopField::Protocol);
+    return m_bytes->getChar(LoopField::Protocol);
 }
 
-float TLoop::GetSounderCurrent() const
+float LoopView::GetSounderCurrent() const
 {
-    return m_buffer.getSingle(LoopField::SounderCurrent);
+    return m_bytes->getSingle(LoopField::SounderCurrent);
 }
 
 void TLoop::SetSounderCurrent(float v)
@@ -274,9 +304,9 @@ void TLoop::SetSounderCurrent(float v)
     m_buffer.setSingle(LoopField::SounderCurrent, v);
 }
 
-bool TLoop::IsDeleted() const
+bool LoopView::IsDeleted() const
 {
-    return m_buffer.getByte(LoopField::Deleted) != 0;
+    return m_bytes->getByte(LoopField::Deleted) != 0;
 }
 
 } // namespace corvex

@@ -6,16 +6,48 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordValue.h"
 
 namespace corvex {
 
 class RecordFile;
 class TDevice;
 
-class TLoop {
+// Fields of one loop record read from bytes the view does not own: the table's current record
+// (the table is a view of its own buffer) or a record held by value (offsets in
+// model/LoopFields.h).
+class LoopView {
+public:
+    explicit LoopView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    LoopView(const LoopView&) = delete;
+    LoopView& operator=(const LoopView&) = delete;
+
+    const RecordBuffer& Bytes() const { return *m_bytes; }
+    uint16_t GetOwnNumber() const;
+    uint16_t GetNodeNumber() const;
+    int16_t GetLoopNumber() const;
+    std::string GetName() const;
+    int16_t GetDeviceCount() const;
+    char GetProtocol() const;
+    float GetSounderCurrent() const;
+    bool IsDeleted() const;
+    // Highest device address and most devices for the loop's protocol letter.
+    int32_t MaxAddress() const;
+    int32_t MaxDevices() const;
+
+private:
+    const RecordBuffer* m_bytes;
+};
+
+// A loop record held by value.
+using LoopRecord = RecordValue<LoopView>;
+
+class TLoop : public LoopView {
 public:
     TLoop();
     ~TLoop();
@@ -60,10 +92,6 @@ public:
     }
     bool MarkDeleted();
 
-    // Highest device address and most devices for the current loop's protocol letter.
-    int32_t MaxAddress() const;
-    int32_t MaxDevices() const;
-
     // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).
     static bool ConvertFrom51(const std::string& loopPath);
 
@@ -74,17 +102,17 @@ public:
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Typed access to the buffer (the offsets are in model/LoopFields.h).
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    int16_t GetLoopNumber() const;
-    std::string GetName() const;
-    int16_t GetDeviceCount() const;
+    // Setters of the current record (its fields are read through LoopView).
     void SetDeviceCount(int16_t v);
-    char GetProtocol() const;
-    float GetSounderCurrent() const;
     void SetSounderCurrent(float v);
-    bool IsDeleted() const;
+
+    // Loop record n by value (deleted or not, as Read), the cursor not moved; none when n is
+    // not a record.
+    std::optional<LoopRecord> at(int32_t n) const;
+    // Stores a staged loop record whole as record n (the cursor's copy follows).
+    bool Write(int32_t n, const LoopRecord& record);
+    // The panel's live loops' record numbers in file order, the cursor not moved.
+    std::vector<int32_t> OfNode(int32_t nodeRecord) const;
 
 private:
     bool isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const;

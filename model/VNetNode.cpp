@@ -236,6 +236,39 @@ bool TNetNode::Read(int32_t n)
     return true;
 }
 
+std::optional<NodeRecord> TNetNode::at(int32_t n) const
+{
+    RecordBuffer record(NodeRecordSize);
+    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+        return std::nullopt;
+    return NodeRecord(std::move(record));
+}
+
+bool TNetNode::Write(int32_t n, const NodeRecord& record)
+{
+    if (n < 0 || n >= m_file->count() || record.Bytes().size() != NodeRecordSize)
+        return false;
+    if (!m_file->write(n, record.Bytes()))
+        return false;
+    if (n == m_current)
+        m_buffer = record.Bytes();
+    return true;
+}
+
+std::vector<int32_t> TNetNode::LivePanels() const
+{
+    std::vector<int32_t> live;
+    // As First: a dial-up-only program reaches no panel through the table.
+    if (DialUpOnlyMode())
+        return live;
+    const int64_t count = m_file->count();
+    RecordBuffer record(NodeRecordSize);
+    for (int64_t n = 0; n < count && n <= MaxRecordNumber16; ++n)
+        if (readRecord(static_cast<int32_t>(n), record) && record.getByte(NodeField::Deleted) == 0)
+            live.push_back(static_cast<int32_t>(n));
+    return live;
+}
+
 bool TNetNode::WriteCurrent()
 {
     return m_file->write(m_current, m_buffer);
@@ -245,6 +278,15 @@ bool TNetNode::Touch()
 {
     m_buffer.setTime(NodeField::Modified, nowDayCount());
     return WriteCurrent();
+}
+
+bool TNetNode::Touch(int32_t n)
+{
+    std::optional<NodeRecord> record = at(n);
+    if (!record)
+        return false;
+    record->Edit().setTime(NodeField::Modified, nowDayCount());
+    return Write(n, *record);
 }
 
 bool TNetNode::MarkDeleted()
@@ -292,6 +334,12 @@ bool TNetNode::IsVireoPanel()
         m_buffer.setDouble(NodeField::VireoMarker, marker);
     }
     return marker == 0.1;
+}
+
+bool NodeView::IsVireoPanel() const
+{
+    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
+    return marker == 1.0 || marker == 0.1;
 }
 
 void TNetNode::MarkVireoPanel()
@@ -554,9 +602,9 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
 
 // ---- Typed access to the current record ----------------------------------------------
 
-uint16_t TNetNode::GetOwnNumber() const
+uint16_t NodeView::GetOwnNumber() const
 {
-    return m_buffer.getUInt16(NodeField::OwnNumber);
+    return m_bytes->getUInt16(NodeField::OwnNumber);
 }
 
 std::string NodeView::GetName() const
@@ -589,14 +637,14 @@ void TNetNode::SetNetworkAddress(int16_t v)
     m_buffer.setInt16(NodeField::NetworkAddress, v);
 }
 
-char TNetNode::GetProtocol() const
+char NodeView::GetProtocol() const
 {
-    return m_buffer.getChar(NodeField::Protocol);
+    return m_bytes->getChar(NodeField::Protocol);
 }
 
-int16_t TNetNode::GetDefaultVolume() const
+int16_t NodeView::GetDefaultVolume() const
 {
-    return m_buffer.getInt16(NodeField::DefaultVolume);
+    return m_bytes->getInt16(NodeField::DefaultVolume);
 }
 
 void TNetNode::SetDefaultVolume(int16_t v)
@@ -629,19 +677,19 @@ void TNetNode::SetPointsInUse(int16_t v)
     m_buffer.setInt16(NodeField::PointsInUse, v);
 }
 
-bool TNetNode::IsDeleted() const
+bool NodeView::IsDeleted() const
 {
-    return m_buffer.getByte(NodeField::Deleted) != 0;
+    return m_bytes->getByte(NodeField::Deleted) != 0;
 }
 
-double TNetNode::GetModified() const
+double NodeView::GetModified() const
 {
-    return m_buffer.getTime(NodeField::Modified);
+    return m_bytes->getTime(NodeField::Modified);
 }
 
-bool TNetNode::GetBatteryStale() const
+bool NodeView::GetBatteryStale() const
 {
-    return m_buffer.getByte(NodeField::BatteryStale) != 0;
+    return m_bytes->getByte(NodeField::BatteryStale) != 0;
 }
 
 } // namespace corvex

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     int16_t GetLoopCount() const;
     int16_t GetIOModuleCount() const;
     int16_t GetPointsInUse() const;
+    uint16_t GetOwnNumber() const;
+    char GetProtocol() const;
+    int16_t GetDefaultVolume() const;
+    bool IsDeleted() const;
+    double GetModified() const;
+    bool GetBatteryStale() const;
+    // Whether the record carries the second panel type's marker (either stored form).
+    bool IsVireoPanel() const;
 
 private:
     const RecordBuffer* m_bytes;
@@ -95,6 +104,9 @@ public:
         m_buffer = buffer;
     }
     bool Touch();
+    // Stamps panel record n's modified time and writes it, the cursor not moved (its copy
+    // follows when n is the current record). False when n is not a live panel or on a file error.
+    bool Touch(int32_t n);
     bool MarkDeleted();
     bool FindByAddress(int32_t address);
     int32_t NumberOfAddress(int32_t address);
@@ -153,21 +165,21 @@ public:
     const RecordBuffer& Buffer() const { return m_buffer; }
     // The current record by value, for a function that reads a panel.
     NodeRecord Record() const { return NodeRecord(m_buffer); }
+    // Live panel record n by value, the cursor not moved; none when n is not a live panel.
+    std::optional<NodeRecord> at(int32_t n) const;
+    // Stores a staged panel record whole as record n (the cursor's copy follows).
+    bool Write(int32_t n, const NodeRecord& record);
+    // The live panels' record numbers in file order, the cursor not moved.
+    std::vector<int32_t> LivePanels() const;
 
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.
-    uint16_t GetOwnNumber() const;
     void SetName(const std::string& v);
     void SetLocationText(const std::string& v);
     void SetNetworkAddress(int16_t v);
-    char GetProtocol() const;
-    int16_t GetDefaultVolume() const;
     void SetDefaultVolume(int16_t v);
     void SetLoopCountField(int16_t v);
     void SetPointsInUse(int16_t v);
-    bool IsDeleted() const;
-    double GetModified() const;
-    bool GetBatteryStale() const;
     uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
 
     std::unique_ptr<TLoop> Loops;

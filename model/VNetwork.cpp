@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "model/Edition.h"
-#include "model/CursorKeeper.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
@@ -71,12 +70,12 @@ bool openedSecondKind(TNetwork& network, bool byFileType)
         return false;
     bool second = false;
     bool first = false;
-    const KeptSiteCursors kept(network);
-    TNetNode& nodes = *network.Nodes;
-    for (const int32_t panel : LivePanelRecords(nodes)) {
-        if (!nodes.Read(panel))
+    const TNetNode& nodes = *network.Nodes;
+    for (const int32_t panel : nodes.LivePanels()) {
+        const std::optional<NodeRecord> record = nodes.at(panel);
+        if (!record)
             continue;
-        const char letter = nodes.GetProtocol();
+        const char letter = record->GetProtocol();
         second = second || letter == 'U';
         first = first || letter == 'H' || letter == 'A';
     }

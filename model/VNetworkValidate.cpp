@@ -1,6 +1,5 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
-#include "model/CursorKeeper.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
@@ -715,14 +714,7 @@ int32_t TNetwork::ValidateAndRepair(bool quick)
         || !Nodes->Modules->Channels || !Nodes->LocalIO)
         return ValidationPanelOrder;
     Validator validator(*this, quick);
-    int32_t result = 0;
-    {
-        // The check repairs as it walks: every cursor goes back to its record read afresh.
-        const KeptSiteCursors kept(*this, KeptSiteCursors::Restore::Positions);
-        result = validator.run();
-    }
-    // The first panel is the current one after a check, whatever the check looked at last.
-    Nodes->First();
+    const int32_t result = validator.run();
     if (!validator.removed().empty())
         m_host->showLines(RemovedDevicesMessage, validator.removed());
     return result;

@@ -49,8 +49,8 @@ TSubDevice::TSubDevice() : SubDeviceView(&m_buffer), m_buffer(SubDevRecordSize),
 
 TSubDevice::~TSubDevice() = default;
 
-int32_t TSubDevice::GetOwnIndex() const { return m_buffer.getInt32(SubDevF::OwnIndex); }
-int32_t TSubDevice::GetDeviceIndex() const { return m_buffer.getUInt16(SubDevF::DeviceIndex); }
+int32_t SubDeviceView::GetOwnIndex() const { return m_bytes->getInt32(SubDevF::OwnIndex); }
+int32_t SubDeviceView::GetDeviceIndex() const { return m_bytes->getUInt16(SubDevF::DeviceIndex); }
 int16_t SubDeviceView::GetZone() const { return m_bytes->getInt16(SubDevF::Zone); }
 void TSubDevice::SetZone(int16_t v) { m_buffer.setInt16(SubDevF::Zone, v); }
 int16_t SubDeviceView::GetSubAddress() const { return m_bytes->getInt16(SubDevF::SubAddress); }
@@ -64,7 +64,7 @@ void TSubDevice::SetLocationText(const std::string& v)
 }
 int16_t SubDeviceView::GetKind() const { return m_bytes->getInt16(SubDevF::Kind); }
 void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
-bool TSubDevice::IsDeleted() const { return m_buffer.getByte(SubDevF::Deleted) != 0; }
+bool SubDeviceView::IsDeleted() const { return m_bytes->getByte(SubDevF::Deleted) != 0; }
 
 void TSubDevice::reset()
 {
@@ -151,13 +151,44 @@ const uint8_t* TSubDevice::recordAt(int32_t index) const
 
 bool TSubDevice::storeBuffer()
 {
+    return storeAt(m_current, m_buffer);
+}
+
+bool TSubDevice::storeAt(int32_t index, const RecordBuffer& record)
+{
     uint8_t* table = m_table.changeable();
     if (!table)
         return false;
-    const int32_t deviceBefore = m_current < m_byDevice->Covered() ? DeviceIndexAt(m_current) : -1;
-    std::memcpy(table + static_cast<std::size_t>(m_current) * SubDevRecordSize, m_buffer.data(), SubDevRecordSize);
-    m_byDevice->Written(m_current, deviceBefore, DeviceIndexAt(m_current));
+    const int32_t deviceBefore = index < m_byDevice->Covered() ? DeviceIndexAt(index) : -1;
+    std::memcpy(table + static_cast<std::size_t>(index) * SubDevRecordSize, record.data(), SubDevRecordSize);
+    m_byDevice->Written(index, deviceBefore, DeviceIndexAt(index));
     m_modified = true;
+    return true;
+}
+
+std::optional<SubDeviceRecord> TSubDevice::at(int32_t index) const
+{
+    if (!m_open || index < 0 || index >= m_count)
+        return std::nullopt;
+    RecordBuffer bytes(SubDevRecordSize);
+    std::memcpy(bytes.data(), recordAt(index), SubDevRecordSize);
+    return SubDeviceRecord(std::move(bytes));
+}
+
+std::optional<SubDeviceRecord> TSubDevice::point(int32_t deviceIndex, int32_t subAddress) const
+{
+    const int32_t index = findIndex(deviceIndex, subAddress);
+    return index >= 0 ? at(index) : std::nullopt;
+}
+
+bool TSubDevice::Write(int32_t index, const SubDeviceRecord& record)
+{
+    if (!m_open || index < 0 || index >= m_count || record.Bytes().size() != SubDevRecordSize)
+        return false;
+    if (!storeAt(index, record.Bytes()))
+        return false;
+    if (index == m_current)
+        m_buffer = record.Bytes();
     return true;
 }
 

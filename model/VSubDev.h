@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     int16_t GetSubAddress() const;
     std::string GetLocationText() const;
     int16_t GetKind() const;
+    int32_t GetOwnIndex() const;
+    int32_t GetDeviceIndex() const;
+    bool IsDeleted() const;
 
 private:
     const RecordBuffer* m_bytes;
@@ -100,15 +104,21 @@ public:
     const RecordBuffer& Buffer() const { return m_buffer; }
     // The current record by value, for a function that reads a point.
     SubDeviceRecord Record() const { return SubDeviceRecord(m_buffer); }
+    // Record n by value (deleted or not, as Read), the cursor not moved; none when n is not a
+    // record.
+    std::optional<SubDeviceRecord> at(int32_t index) const;
+    // The device's live record with that sub-address, the cursor not moved.
+    std::optional<SubDeviceRecord> point(int32_t deviceIndex, int32_t subAddress) const;
+    // Its record number, -1 when there is none.
+    int32_t IndexOf(int32_t deviceIndex, int32_t subAddress) const { return findIndex(deviceIndex, subAddress); }
+    // Stores a staged record whole as record n (the cursor's copy follows).
+    bool Write(int32_t index, const SubDeviceRecord& record);
 
-    // Typed access to the buffer (GetZone, GetSubAddress, GetLocationText and GetKind are
-    // SubDeviceView's); every other field through Buffer() and SubDevField.
-    int32_t GetOwnIndex() const;
-    int32_t GetDeviceIndex() const;
+    // Setters of the current record (its fields are read through SubDeviceView; every other
+    // field through Buffer() and SubDevField).
     void SetZone(int16_t v);
     void SetLocationText(const std::string& v);
     void SetKind(int16_t v);
-    bool IsDeleted() const;
 
     // Number of consecutive records from `first` that belong to the device as its
     // sub-addresses 0, 1, 2 ... (0 when `first` is not its sub-address 0).
@@ -144,6 +154,7 @@ private:
     int32_t findIndex(int32_t deviceIndex, int32_t subAddress) const;
     const uint8_t* recordAt(int32_t index) const;
     bool storeBuffer();
+    bool storeAt(int32_t index, const RecordBuffer& record);
     // Appends a fresh record from the buffer (device index and zone kept) and makes it current.
     // The table must have room reserved (reserveFor) so that appending cannot fail.
     void appendFreshRecord(int16_t subAddress);

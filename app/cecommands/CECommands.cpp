@@ -216,7 +216,7 @@ void CECommands::NewAction(bool refresh)
         return network().GetActionCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
-    entry.WrittenName = [this] { return network().Actions ? network().Actions->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Actions.get(), record); };
     runNewEntry(entry, refresh);
 }
 
@@ -239,7 +239,7 @@ void CECommands::NewDisablement(bool refresh)
         return network().GetDisablementCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
-    entry.WrittenName = [this] { return network().Disablements ? network().Disablements->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Disablements.get(), record); };
     runNewEntry(entry, refresh);
 }
 
@@ -259,7 +259,7 @@ void CECommands::NewTestMode(bool refresh)
     };
     entry.AtLimit = [this] { return network().GetTestCount() >= CEEntryLimit; };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };
-    entry.WrittenName = [this] { return network().Tests ? network().Tests->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Tests.get(), record); };
     runNewEntry(entry, refresh);
 }
 
@@ -283,8 +283,7 @@ void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
         (void)network().TouchAllNodes();
         entry.AddNode(record);
         m_window.CETree().Sort();
-        // The node builder read the record: its name is in the table's buffer.
-        const std::string name = entry.WrittenName();
+        const std::string name = entry.WrittenName(record);
         m_window.CERefreshContentView();
         network().AddRecentString(name);
         m_window.CESetModified();

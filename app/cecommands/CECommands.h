@@ -125,7 +125,7 @@ private:
         std::function<bool()> Prepare;
         std::function<bool()> AtLimit;                // true refuses the new entry
         std::function<void(int32_t record)> AddNode;  // the entry's navigator node
-        std::function<std::string()> WrittenName;     // the name in the table's buffer
+        std::function<std::string(int32_t record)> WrittenName; // the entry's stored name
     };
     // One existing entry as the edit flow drives its wizard.
     struct CEEditEntry {
@@ -138,7 +138,7 @@ private:
         std::function<void(int32_t record, bool subDeviceRow)> Prepare;
         std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
         std::function<void(int32_t record)> AddNode;
-        std::function<std::string()> WrittenName;
+        std::function<std::string(int32_t record)> WrittenName;
     };
 
     TNetwork& network() { return *m_window.CENetwork(); }

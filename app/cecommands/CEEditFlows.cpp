@@ -94,8 +94,7 @@ void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
     if (entry.AddNode)
         entry.AddNode(record);
     tree.Sort();
-    // The node builder read the record: its name is in the table's buffer.
-    const std::string name = entry.WrittenName ? entry.WrittenName() : std::string();
+    const std::string name = entry.WrittenName ? entry.WrittenName(record) : std::string();
     m_window.CERefreshContentView();
     if (!name.empty())
         network().AddRecentString(name);
@@ -123,7 +122,7 @@ CECommands::CEEditEntry CECommands::actionEditEntry()
             wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
-    entry.WrittenName = [this] { return network().Actions ? network().Actions->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Actions.get(), record); };
     return entry;
 }
 
@@ -142,7 +141,7 @@ CECommands::CEEditEntry CECommands::disablementEditEntry()
             wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
-    entry.WrittenName = [this] { return network().Disablements ? network().Disablements->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Disablements.get(), record); };
     return entry;
 }
 
@@ -161,7 +160,7 @@ CECommands::CEEditEntry CECommands::testModeEditEntry()
             wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };
-    entry.WrittenName = [this] { return network().Tests ? network().Tests->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Tests.get(), record); };
     return entry;
 }
 
@@ -183,7 +182,7 @@ CECommands::CEEditEntry CECommands::groupEditEntry()
         wizard.FillGroupNumbers(network(), network().Groups->GetGroupNumber());
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddGroupNode(record); };
-    entry.WrittenName = [this] { return network().Groups ? network().Groups->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Groups.get(), record); };
     return entry;
 }
 
@@ -202,7 +201,7 @@ CECommands::CEEditEntry CECommands::areaEditEntry()
         wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddAreaNode(record); };
-    entry.WrittenName = [this] { return network().Areas ? network().Areas->GetName() : std::string(); };
+    entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Areas.get(), record); };
     return entry;
 }
 
@@ -221,8 +220,10 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
         wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t header) { m_window.CENavigator().AddModeChangeNode(header); };
-    entry.WrittenName = [this] {
-        return network().ModeChanges ? network().ModeChanges->HeaderBuffer.GetName() : std::string();
+    entry.WrittenName = [this](int32_t header) {
+        return network().ModeChanges && network().ModeChanges->FindHeader(header)
+                   ? network().ModeChanges->HeaderBuffer.GetName()
+                   : std::string();
     };
     return entry;
 }

@@ -14,6 +14,7 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "editors/QrNode.h"
+#include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -45,17 +46,6 @@ TNetNode* openPanels(TNetwork* network)
     if (!nodes || !nodes->IsOpen() || !nodes->LocalIO || !nodes->LocalIO->IsOpen())
         return nullptr;
     return nodes;
-}
-
-// Reads the panel under the node cursor afresh; false when it cannot be read.
-bool rereadCurrentPanel(TNetNode& nodes)
-{
-    return nodes.Read(nodes.CurrentRecord());
-}
-
-std::string modemPhoneOf(const TNetNode& nodes)
-{
-    return nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
 }
 
 } // namespace
@@ -121,12 +111,6 @@ void EditCommands::EditItem(const std::string& key, const std::string& ownerKey)
     TNetwork* network = m_window.EditNetwork();
     if (!target.Runnable || !network)
         return;
-    if (target.Source == RecordSource::NodeCursor) {
-        const TNetNode* nodes = openPanels(network);
-        if (!nodes)
-            return;
-        target.Record = nodes->CurrentRecord();
-    }
     m_window.EditDispatched(key, target.Branch, target.Record);
     switch (target.Branch) {
     case EditBranch::None:
@@ -138,10 +122,10 @@ void EditCommands::EditItem(const std::string& key, const std::string& ownerKey)
         EditPanel(key, target.Record, ownerKey);
         return;
     case EditBranch::PanelIO:
-        EditPanelIO();
+        EditPanelIO(target.Record);
         return;
     case EditBranch::Modem:
-        EditModem();
+        EditModem(target.Record);
         return;
     case EditBranch::Repeater:
         EditRepeater(key, ownerKey);
@@ -202,67 +186,93 @@ void EditCommands::EditSite()
 
 // ---- Panel I/O folder ----------------------------------------------------------------------
 
-void EditCommands::EditPanelIO()
+void EditCommands::EditPanelIO(int32_t panel)
 {
     TNetNode* nodes = openPanels(m_window.EditNetwork());
-    if (!nodes || NetworkType() == 1 || m_window.EditLiteProject() || !rereadCurrentPanel(*nodes) ||
-        nodes->GetProtocol() == '0')
+    if (!nodes || NetworkType() == 1 || m_window.EditLiteProject())
         return;
-    const int32_t panel = nodes->CurrentRecord();
+    const std::optional<NodeRecord> record = nodes->at(panel);
+    if (!record || record->GetProtocol() == '0')
+        return;
     TLocalIO& io = *nodes->LocalIO;
-    auto forEachChannel = [&io, panel](const std::function<void(bool output, int row)>& visit) {
-        for (bool found = io.FindFirst(panel); found; found = io.FindNext(panel)) {
-            const int16_t type = io.GetLioChannelType();
-            if (type < 0 || type > LastLocalIOChannel)
-                continue;
-            const bool output = type >= FirstOutputChannel;
-            visit(output, output ? type - FirstOutputChannel : type);
-        }
+    // The panel's channels in table order, each read by number; only shown types take a row.
+    struct Channel {
+        int32_t Record;
+        bool Output;
+        int Row;
     };
+    std::vector<Channel> channels;
+    for (const int32_t n : io.OfNode(panel)) {
+        const std::optional<LocalIORecord> point = io.at(n);
+        if (!point)
+            continue;
+        const int16_t type = point->GetLioChannelType();
+        if (type < 0 || type > LastLocalIOChannel)
+            continue;
+        const bool output = type >= FirstOutputChannel;
+        channels.push_back({n, output, output ? type - FirstOutputChannel : type});
+    }
 
     TfrmEditLIO& window = *m_frmEditLIO;
-    window.PrepareGrids(nodes->IsVireoPanel());
-    forEachChannel([&window, &io](bool output, int row) {
-        if (output)
-            window.SetOutputRow(row, io.GetLioZone(), io.GetLioText());
+    window.PrepareGrids(record->IsVireoPanel());
+    for (const Channel& channel : channels) {
+        const LocalIORecord point = *io.at(channel.Record);
+        if (channel.Output)
+            window.SetOutputRow(channel.Row, point.GetLioZone(), point.GetLioText());
         else
-            window.SetInputRow(row, io.GetLioZone(), io.GetLioText());
-    });
-    window.lblName->setText(storedToQString(nodes->GetName()));
-    if (ShowModal(window) == QDialog::Accepted) {
-        bool written = true;
-        forEachChannel([&window, &io, &written](bool output, int row) {
-            const std::string text = window.LocationText(output, row);
-            const std::optional<int16_t> zone = window.Zone(output, row);
-            // Only what changed is set, so untouched records keep every byte.
-            if (text != io.GetLioText())
-                io.SetLioText(text);
-            if (zone && *zone != io.GetLioZone())
-                io.SetLioZone(*zone);
-            written = io.WriteCurrent() && written;
-        });
-        written = nodes->Touch() && written;
-        m_window.EditSetModified();
-        if (!written)
-            Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
+            window.SetInputRow(channel.Row, point.GetLioZone(), point.GetLioText());
     }
+    window.lblName->setText(storedToQString(record->GetName()));
+    if (ShowModal(window) != QDialog::Accepted) {
+        m_window.EditRefreshContentView();
+        return;
+    }
+    bool written = true;
+    for (const Channel& channel : channels) {
+        std::optional<LocalIORecord> point = io.at(channel.Record);
+        if (!point) {
+            written = false;
+            continue;
+        }
+        const std::string text = window.LocationText(channel.Output, channel.Row);
+        const std::optional<int16_t> zone = window.Zone(channel.Output, channel.Row);
+        // Only what changed is set, so untouched records keep every byte.
+        if (text != point->GetLioText())
+            point->Edit().setString(LIOField::Text, LIOField::TextCapacity, text);
+        if (zone && *zone != point->GetLioZone())
+            point->Edit().setInt16(LIOField::Zone, *zone);
+        written = io.Write(channel.Record, *point) && written;
+    }
+    written = nodes->Touch(panel) && written;
+    m_window.EditSetModified();
+    if (!written)
+        Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
     m_window.EditRefreshContentView();
 }
 
 // ---- Modem ---------------------------------------------------------------------------------
 
-void EditCommands::EditModem()
+void EditCommands::EditModem(int32_t panel)
 {
     TNetNode* nodes = openPanels(m_window.EditNetwork());
-    if (!nodes || !rereadCurrentPanel(*nodes))
+    if (!nodes)
+        return;
+    std::optional<NodeRecord> record = nodes->at(panel);
+    if (!record)
         return;
     m_frmModem->txtPhone->clear();
-    m_frmModem->txtPhone->setText(storedToQString(modemPhoneOf(*nodes)));
+    m_frmModem->txtPhone->setText(
+        storedToQString(record->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity)));
     if (ShowModal(*m_frmModem) != QDialog::Accepted)
         return;
     const std::string phone = CutStoredText(qStringToStored(m_frmModem->txtPhone->text()), NodeField::PhoneCapacity);
-    nodes->Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, phone);
-    const bool written = nodes->Touch();
+    // The record is read again: the dialog's wait may have let another change reach the panel.
+    record = nodes->at(panel);
+    bool written = false;
+    if (record) {
+        record->Edit().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, phone);
+        written = nodes->Write(panel, *record) && nodes->Touch(panel);
+    }
     m_window.EditRefreshContentView();
     m_window.EditSetModified();
     if (!written)

@@ -127,8 +127,8 @@ public:
     bool IsSecondTypePanel() const { return m_secondTypePanel; }
     // The branches built with the dispatcher.
     void EditSite();
-    void EditPanelIO();
-    void EditModem();
+    void EditPanelIO(int32_t panel);
+    void EditModem(int32_t panel);
     // Entry points of the branches that come with their editors. key is the item's key,
     // record the number the dispatcher took from it (or from ownerKey, as the letter table
     // says), ownerKey as for EditItem.

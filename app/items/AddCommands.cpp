@@ -668,7 +668,7 @@ void AddCommands::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer,
 
 void AddCommands::FillWirelessPalette()
 {
-    showEntries(corvex::FillWirelessPalette(network().Nodes->GetProtocol()));
+    showEntries(corvex::FillWirelessPalette(PanelLetterOfSelection(network(), m_items.ItemSelectedKey())));
 }
 
 void AddCommands::FilterClick(QToolButton* button)

@@ -65,7 +65,7 @@ std::string threeDigits(int32_t value)
 bool isXPlorerLow(int32_t type) { return type >= 65 && type <= 67; }
 bool isXPlorerHigh(int32_t type) { return type >= 68 && type <= 70; }
 
-// Live modules of a panel: their addresses and types; the module cursor is put back.
+// Live modules of a panel: their addresses and types.
 struct PanelModules {
     std::set<int32_t> addresses;
     int32_t count = 0;
@@ -73,19 +73,20 @@ struct PanelModules {
     bool hasMimic8 = false;
 };
 
-PanelModules panelModules(TIOModule& modules, int32_t panel)
+PanelModules panelModules(const TIOModule& modules, int32_t panel)
 {
     PanelModules found;
-    const int32_t remembered = modules.CurrentRecord();
-    for (bool more = modules.FindFirst(panel); more; more = modules.FindNext(panel)) {
+    for (const int32_t n : modules.OfNode(panel)) {
+        const std::optional<IOModuleRecord> module = modules.at(n);
+        if (!module)
+            continue;
         ++found.count;
-        found.addresses.insert(modules.GetIOAddress());
-        if (modules.GetModuleType() == 6)
+        found.addresses.insert(module->GetIOAddress());
+        if (module->GetModuleType() == 6)
             ++found.caddel;
-        if (modules.GetModuleType() == 8)
+        if (module->GetModuleType() == 8)
             found.hasMimic8 = true;
     }
-    modules.FindByNumber(remembered);
     return found;
 }
 
@@ -106,16 +107,15 @@ int32_t MaxLoopAddress(char letter)
 std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop)
 {
     std::vector<std::string> free;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    if (!loops.Read(loop) || loops.IsDeleted())
+    TDevice& devices = *nodes.Loops->Devices;
+    const std::optional<LoopRecord> record = nodes.Loops->at(loop);
+    if (!record || record->IsDeleted())
         return free;
-    const int32_t remembered = devices.CurrentRecord();
     std::set<int32_t> used;
-    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
-        used.insert(devices.GetAddress());
-    devices.Goto(remembered);
-    for (int32_t address = 1; address <= loops.MaxAddress(); ++address)
+    for (const int32_t n : devices.onLoop(loop))
+        if (const std::optional<DeviceRecord> device = devices.at(n))
+            used.insert(device->GetAddress());
+    for (int32_t address = 1; address <= record->MaxAddress(); ++address)
         if (!used.count(address))
             free.push_back(std::to_string(address));
     return free;
@@ -380,17 +380,17 @@ bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
 
 // ---- Devices ------------------------------------------------------------------------------
 
-bool ItemAdder::readLoop(int32_t loop, int32_t& panel, char& letter)
+std::optional<ItemAdder::LoopPlace> ItemAdder::readLoop(int32_t loop) const
 {
-    TNetNode& nodes = *m_network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    if (!loops.Read(loop) || loops.IsDeleted())
-        return false;
-    panel = loops.GetNodeNumber();
-    if (!nodes.Read(panel) || nodes.IsDeleted())
-        return false;
-    letter = nodes.GetProtocol();
-    return loops.Read(loop);
+    const TNetNode& nodes = *m_network.Nodes;
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+    if (!loopRecord || loopRecord->IsDeleted())
+        return std::nullopt;
+    const int32_t panel = loopRecord->GetNodeNumber();
+    const std::optional<NodeRecord> node = nodes.at(panel);
+    if (!node)
+        return std::nullopt;
+    return LoopPlace{panel, node->GetProtocol(), *loopRecord, *node};
 }
 
 bool ItemAdder::tonesRefuse(int32_t panel, int32_t type)
@@ -435,13 +435,12 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
 bool ItemAdder::addressFree(int32_t loop, int32_t address)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    const int32_t remembered = devices.CurrentRecord();
-    bool free = true;
-    for (bool more = devices.FindFirst(loop); more && free; more = devices.FindNext(loop))
-        if (devices.GetAddress() == address)
-            free = false;
-    devices.Goto(remembered);
-    return free;
+    for (const int32_t n : devices.onLoop(loop)) {
+        const std::optional<DeviceRecord> device = devices.at(n);
+        if (device && device->GetAddress() == address)
+            return false;
+    }
+    return true;
 }
 
 int32_t ItemAdder::lowestFreeAddress(int32_t loop, int32_t from, int32_t to)
@@ -456,11 +455,10 @@ int32_t ItemAdder::lowestFreeAddress(int32_t loop, int32_t from, int32_t to)
     return 0;
 }
 
-bool ItemAdder::IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address)
+bool ItemAdder::IsBaseSounderAddressFree(int32_t loop, int32_t panelNumber, int32_t loopNumber, int32_t address)
 {
     if (!ZephraMode())
         return true;
-    const int32_t loop = m_network.Nodes->Loops->CurrentRecord();
     if (!addressFree(loop, address))
         return false;
     return std::none_of(m_deviceItems.begin(), m_deviceItems.end(), [&](const TDeviceItem& item) {
@@ -511,12 +509,13 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     if (!devices.Read(host) || devices.IsDeleted())
         return false;
     const int32_t loop = devices.GetLoopRecord();
-    int32_t panel = 0;
-    char letter = '\0';
-    if (!readLoop(loop, panel, letter))
+    const std::optional<LoopPlace> place = readLoop(loop);
+    if (!place)
         return false;
+    const int32_t panel = place->Panel;
+    const char letter = place->Letter;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+    if (std::max<int32_t>(place->Node.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
         m_host.showMessage(MessageKind::Information, "There are Not enough free Sub Addresses on this Loop");
         return false;
     }
@@ -531,7 +530,7 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
         m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  240)");
         return false;
     }
-    if (address > loops.MaxAddress() + sounderOffset(letter) || !addressFree(loop, address)) {
+    if (address > place->Loop.MaxAddress() + sounderOffset(letter) || !addressFree(loop, address)) {
         m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
         return false;
     }
@@ -564,10 +563,11 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
 {
     SounderOverload = false;
     const std::optional<DeviceKey> parsed = ParseDeviceKey(key);
-    int32_t panel = 0;
-    char letter = '\0';
-    if (!parsed || !readLoop(loop, panel, letter))
+    const std::optional<LoopPlace> place = parsed ? readLoop(loop) : std::nullopt;
+    if (!place)
         return false;
+    const int32_t panel = place->Panel;
+    const char letter = place->Letter;
     TNetNode& nodes = *m_network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
@@ -578,8 +578,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (IsBaseSounderAux(type, false)) {
         if (!hosts)
             return false;
-        readLoop(loop, panel, letter);
-        if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop)) {
+        if (place->Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
             m_host.showMessage(MessageKind::Information, NoSensorsText);
             return false;
         }
@@ -592,17 +591,18 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
         if (!hosts->Execute())
             return false;
         for (const int32_t host : hosts->GetCheckedHosts()) {
-            if (!readLoop(loop, panel, letter) || !devices.Read(host) || devices.GetLoopRecord() != loop
-                || devices.IsDeleted())
+            const std::optional<LoopPlace> now = readLoop(loop);
+            const std::optional<DeviceRecord> hostRecord = devices.at(host);
+            if (!now || !hostRecord || hostRecord->GetLoopRecord() != loop)
                 continue;
-            const int32_t hostAddress = devices.GetAddress();
-            if (devices.GetCatalogType() == 83 && hostAddress > 120) {
+            const int32_t hostAddress = hostRecord->GetAddress();
+            if (hostRecord->GetCatalogType() == 83 && hostAddress > 120) {
                 m_host.showMessage(MessageKind::Plain, HostTooHighText);
                 continue;
             }
-            const int32_t panelNumber = nodes.GetNetworkAddress();
-            const int32_t loopNumber = loops.GetLoopNumber() + 1;
-            if (letter == 'U' && !IsBaseSounderAddressFree(panelNumber, loopNumber, hostAddress + 120)) {
+            const int32_t panelNumber = now->Node.GetNetworkAddress();
+            const int32_t loopNumber = now->Loop.GetLoopNumber() + 1;
+            if (letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
                 m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
                 continue;
             }
@@ -617,15 +617,15 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
                          || (entry == 'H' && letter == 'A' && ZephraMode()) || (entry == 'A' && letter == 'U');
     if (!allowed || droppedOnDevice)
         return false;
-    const int32_t highest = std::min(MaxLoopAddress(letter), loops.MaxAddress());
+    const int32_t highest = std::min(MaxLoopAddress(letter), place->Loop.MaxAddress());
     int32_t address = lowestFreeAddress(loop, 1, highest);
     if (address == 0) {
         m_host.showMessage(MessageKind::Information, "There are No Free Addresses on this Loop");
         return false;
     }
-    nodes.Read(panel);
+    const std::optional<NodeRecord> panelRecord = nodes.at(panel);
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+    if (!panelRecord || std::max<int32_t>(panelRecord->GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
         m_host.showMessage(MessageKind::Information,
                            "There are Not enough Free Sub Addresses on this Loop to add that Device");
         return false;
@@ -681,17 +681,21 @@ int32_t ItemAdder::PlaceDevices(int32_t loop, const std::string& key, NavigatorN
 
 bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts)
 {
-    int32_t panel = 0;
-    char letter = '\0';
-    if (!readLoop(loop, panel, letter))
+    const std::optional<LoopPlace> place = readLoop(loop);
+    if (!place)
         return false;
+    const int32_t panel = place->Panel;
+    const char letter = place->Letter;
     TNetNode& nodes = *m_network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t maxDevices = loops.MaxDevices();
-    auto loopFull = [&]() { return loops.Read(loop) && loops.GetDeviceCount() >= maxDevices; };
-    if (loops.GetDeviceCount() >= maxDevices) {
+    const int32_t maxDevices = place->Loop.MaxDevices();
+    auto loopFull = [&]() {
+        const std::optional<LoopRecord> now = loops.at(loop);
+        return now && now->GetDeviceCount() >= maxDevices;
+    };
+    if (place->Loop.GetDeviceCount() >= maxDevices) {
         m_host.showMessage(MessageKind::Information,
                            "Can not add device. The maximum number of addresses are in use for this loop");
         return false;
@@ -708,8 +712,8 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     dialog.SetQuantityList(quantities);
     if (!dialog.Execute())
         return false;
-    readLoop(loop, panel, letter);
-    nodes.Touch();
+    // A stamp that cannot be written here is stamped again, and reported, by the Save.
+    (void)nodes.Touch(panel);
     Modified = true;
     const int32_t type = dialog.GetSelectedDeviceType();
     if (!HasDeviceTemplate(type))
@@ -724,8 +728,8 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     };
     std::vector<Placement> run;
     if (baseSounder) {
-        readLoop(loop, panel, letter);
-        if (loops.GetDeviceCount() <= 0 || !devices.FindFirst(loop)) {
+        const std::optional<LoopPlace> now = readLoop(loop);
+        if (!now || now->Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
             m_host.showMessage(MessageKind::Information, NoSensorsText);
             return false;
         }
@@ -738,10 +742,12 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
             return false;
         if (!hosts.Execute())
             return false;
-        readLoop(loop, panel, letter);
-        nodes.Touch();
-        const int32_t panelNumber = nodes.GetNetworkAddress();
-        const int32_t loopNumber = loops.GetLoopNumber() + 1;
+        const std::optional<LoopPlace> chosen = readLoop(loop);
+        if (!chosen)
+            return false;
+        (void)nodes.Touch(panel);
+        const int32_t panelNumber = chosen->Node.GetNetworkAddress();
+        const int32_t loopNumber = chosen->Loop.GetLoopNumber() + 1;
         for (const int32_t host : hosts.GetCheckedHosts()) {
             if (!devices.Read(host) || devices.IsDeleted() || devices.GetLoopRecord() != loop
                 || devices.GetHasBaseSounder())
@@ -751,7 +757,7 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
                 m_host.showMessage(MessageKind::Plain, HostTooHighText);
                 continue;
             }
-            if (letter == 'U' && !IsBaseSounderAddressFree(panelNumber, loopNumber, hostAddress + 120)) {
+            if (letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
                 m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
                 continue;
             }
@@ -774,8 +780,12 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
     bool refused = false;
     for (const Placement& place : run) {
-        readLoop(loop, panel, letter);
-        const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+        const std::optional<NodeRecord> panelNow = nodes.at(panel);
+        if (!panelNow) {
+            refused = true;
+            break;
+        }
+        const int32_t used = std::max<int32_t>(panelNow->GetPointsInUse(), 0);
         if (used + tmpl.Points > limit) {
             m_host.showMessage(MessageKind::Information,
                                "Can not add Device.\rThe device you have selected requires " + std::to_string(tmpl.Points)

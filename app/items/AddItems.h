@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "editors/PanelNumbers.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
 
 namespace corvex {
 
@@ -154,11 +156,20 @@ public:
     bool AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts);
     // New Device: turns until a turn says no more; then the loop's sounder current warning.
     void NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts);
-    bool IsBaseSounderAddressFree(int32_t panelNumber, int32_t loopNumber, int32_t address);
+    // Whether a base sounder may take the address on the loop (record number): no device
+    // there, and none placed there by this adder (panel and loop numbers as shown).
+    bool IsBaseSounderAddressFree(int32_t loop, int32_t panelNumber, int32_t loopNumber, int32_t address);
 
 private:
     void memoryError();
-    bool readLoop(int32_t loop, int32_t& panel, char& letter);
+    // A live loop and the live panel it stands on, read by number.
+    struct LoopPlace {
+        int32_t Panel;
+        char Letter;
+        LoopRecord Loop;
+        NodeRecord Node;
+    };
+    std::optional<LoopPlace> readLoop(int32_t loop) const;
     bool tonesRefuse(int32_t panel, int32_t type);
     // Hosts of the loop that can carry the sounder type, offered to the dialog; their count.
     int32_t offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts);

@@ -13,6 +13,7 @@
 #include "model/ZephraMode.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 
 namespace corvex {
@@ -40,27 +41,10 @@ bool isWirelessCode(int32_t code)
     return code == 32 || code == 33 || (code >= 37 && code <= 41) || code == 43 || code == 44;
 }
 
-// Restores the panel, loop and device cursors when the offer is done.
-struct CursorGuard {
-    TNetNode& nodes;
-    int32_t node, loop, device;
-    explicit CursorGuard(TNetNode& n)
-        : nodes(n), node(n.CurrentRecord()), loop(n.Loops->CurrentRecord()),
-          device(n.Loops->Devices->CurrentRecord())
-    {
-    }
-    ~CursorGuard()
-    {
-        nodes.Read(node);
-        nodes.Loops->Read(loop);
-        nodes.Loops->Devices->Goto(device);
-    }
-};
-
-void offerSite(TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
+void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
 {
     const bool single = NetworkType() == 1;
-    const bool hasPanel = nodes.First();
+    const bool hasPanel = !nodes.LivePanels().empty();
     if (single) {
         if (!hasPanel) {
             out.push_back({"Apollo Panel", 69, "!BA1"});
@@ -85,19 +69,17 @@ void offerSite(TNetNode& nodes, const PaletteState& state, std::vector<PaletteEn
 
 void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::vector<PaletteEntry>& out)
 {
-    if (!nodes.Read(panel) || nodes.IsDeleted())
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
     if (NetworkType() == 1) {
         out.push_back({"Repeater", 58, "!r"});
         return;
     }
-    if (nodes.GetProtocol() == 'L')
+    if (record->GetProtocol() == 'L')
         return;
-    const bool liteVireo = state.Lite && nodes.IsVireoPanel();
-    int32_t modules = 0;
-    TIOModule& table = *nodes.Modules;
-    for (bool more = table.FindFirst(panel); more && modules < 32; more = table.FindNext(panel))
-        ++modules;
+    const bool liteVireo = state.Lite && record->IsVireoPanel();
+    const std::size_t modules = std::min<std::size_t>(nodes.Modules->OfNode(panel).size(), 32);
     if (!liteVireo && modules < 32) {
         out.push_back({"I/O Module", 59, "!H1"});
         out.push_back({"I/O Sounder Board", 67, "!H3"});
@@ -106,22 +88,30 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
         out.push_back({"Mimic 08 Zone", 66, "!H8"});
         out.push_back({"Mimic 16 Zone", 66, "!H9"});
     }
-    nodes.Read(panel);
-    if (nodes.Buffer().getByte(NodeField::ModemFitted) == 0)
+    if (record->Bytes().getByte(NodeField::ModemFitted) == 0)
         out.push_back({"Modem", 60, "!q"});
 }
 
-void offerLoop(TNetNode& nodes, int32_t loop, const PaletteState& state, PaletteOffer& offer)
+// The live panel a live loop stands on.
+std::optional<NodeRecord> panelOfLoop(const TNetNode& nodes, int32_t loop)
 {
-    TLoop& loops = *nodes.Loops;
-    if (!loops.Read(loop) || loops.IsDeleted() || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> record = nodes.Loops->at(loop);
+    if (!record || record->IsDeleted())
+        return std::nullopt;
+    return nodes.at(record->GetNodeNumber());
+}
+
+void offerLoop(const TNetNode& nodes, int32_t loop, const PaletteState& state, PaletteOffer& offer)
+{
+    const std::optional<NodeRecord> panel = panelOfLoop(nodes, loop);
+    if (!panel)
         return;
     offer.ShowRepeatItems = true;
-    const char letter = nodes.GetProtocol();
+    const char letter = panel->GetProtocol();
     const bool single = NetworkType() == 1;
     switch (letter) {
     case 'H': {
-        const bool trimmed = single || (state.Lite && !nodes.IsVireoPanel());
+        const bool trimmed = single || (state.Lite && !panel->IsVireoPanel());
         for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
             if (tmpl.Protocol != 'H' || tmpl.OtherMarket != 0)
@@ -149,7 +139,7 @@ void offerLoop(TNetNode& nodes, int32_t loop, const PaletteState& state, Palette
     case 'A': {
         offer.ShowFilterPanel = true;
         offer.StartSlide = !state.SlideIn;
-        const bool excludeXPander = single || (state.Lite && !nodes.IsVireoPanel());
+        const bool excludeXPander = single || (state.Lite && !panel->IsVireoPanel());
         offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
         break;
     }
@@ -159,16 +149,16 @@ void offerLoop(TNetNode& nodes, int32_t loop, const PaletteState& state, Palette
     }
 }
 
-void offerDevice(TNetNode& nodes, int32_t device, std::vector<PaletteEntry>& out)
+void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry>& out)
 {
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    if (!devices.Read(device) || devices.IsDeleted() || devices.GetHasBaseSounder())
+    const std::optional<DeviceRecord> record = nodes.Loops->Devices->at(device);
+    if (!record || record->GetHasBaseSounder())
         return;
-    const int32_t type = devices.GetCatalogType();
-    if (!loops.Read(devices.GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+    const int32_t type = record->GetCatalogType();
+    const std::optional<NodeRecord> panel = panelOfLoop(nodes, record->GetLoopRecord());
+    if (!panel)
         return;
-    switch (nodes.GetProtocol()) {
+    switch (panel->GetProtocol()) {
     case 'A': {
         const int32_t sounder = GetDeviceTemplate(type).Family == 4 ? 78 : 74;
         if (CanCarryBaseSounder(sounder, type))
@@ -225,6 +215,28 @@ std::vector<PaletteEntry> FillPalette(PaletteFilters filters, bool excludeXPande
     return entries;
 }
 
+char PanelLetterOfSelection(const TNetwork& network, const std::string& selectedKey)
+{
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return '\0';
+    const TNetNode& nodes = *network.Nodes;
+    const int64_t record = ItemKeyRecord(selectedKey);
+    if (record < 0 || record > INT32_MAX)
+        return '\0';
+    const auto n = static_cast<int32_t>(record);
+    std::optional<NodeRecord> panel;
+    switch (ItemKeyLetter(selectedKey)) {
+    case 'B': panel = nodes.at(n); break;
+    case 'C': panel = panelOfLoop(nodes, n); break;
+    case 'D':
+        if (const std::optional<DeviceRecord> device = nodes.Loops->Devices->at(n))
+            panel = panelOfLoop(nodes, device->GetLoopRecord());
+        break;
+    default: break;
+    }
+    return panel ? panel->GetProtocol() : '\0';
+}
+
 std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
 {
     std::vector<PaletteEntry> entries;
@@ -255,7 +267,6 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
     if (!network.Nodes || !network.Nodes->IsOpen())
         return offer;
     TNetNode& nodes = *network.Nodes;
-    CursorGuard guard(nodes);
     const int64_t record = ItemKeyRecord(selectedKey);
     const bool validRecord = record >= 0 && record <= INT32_MAX;
     switch (letter) {
@@ -275,7 +286,7 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
             offerDevice(nodes, static_cast<int32_t>(record), offer.Entries);
         break;
     case 'J':
-        if (nodes.First()) {
+        if (!nodes.LivePanels().empty()) {
             offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
             offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
             if (NetworkType() != 1)

@@ -204,6 +204,9 @@ public:
     void TreeViewChange(QTreeWidgetItem* item);
     void TreeViewClick();
     void TreeViewDblClick();
+    // Whether the item of the key stands on a repeater panel (such items open on a double click
+    // whatever their kind).
+    bool OnRepeaterPanel(const std::string& key) const;
     void TreeViewContextPopup(const QPoint& at);
     // The selection handler of the content list.
     void ListViewChange();

@@ -3,6 +3,7 @@
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
 #include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"
@@ -132,12 +133,23 @@ void TfrmMain::TreeViewClick()
         UpdateCommandState();
 }
 
+bool TfrmMain::OnRepeaterPanel(const std::string& key) const
+{
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+        return false;
+    const int64_t record = ItemKeyRecord(key);
+    if (record < 0 || record > INT32_MAX)
+        return false;
+    const std::optional<ItemOwners> owners = OwnersOfItem(*Network->Nodes, ItemKeyLetter(key), static_cast<int32_t>(record));
+    const std::optional<NodeRecord> panel = owners ? Network->Nodes->at(owners->Panel) : std::nullopt;
+    return panel && panel->GetProtocol() == 'L';
+}
+
 void TfrmMain::TreeViewDblClick()
 {
     if (m_tree.NodeCount() == 0 || !TreeView->currentItem())
         return;
-    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
-    if (repeaterPanel || IsTreeEditLetter(ItemKeyLetter(m_selectedKey)))
+    if (OnRepeaterPanel(m_selectedKey) || IsTreeEditLetter(ItemKeyLetter(m_selectedKey)))
         EditTreeItem();
 }
 
@@ -288,8 +300,7 @@ void TfrmMain::ListViewDblClick()
     }
     if (m_tree.NodeCount() == 0)
         return;
-    const bool repeaterPanel = Network->Nodes && Network->Nodes->IsOpen() && Network->Nodes->GetProtocol() == 'L';
-    if (repeaterPanel || IsListEditLetter(key.front())) {
+    if (OnRepeaterPanel(key) || IsListEditLetter(key.front())) {
         EditListItem();
         return;
     }

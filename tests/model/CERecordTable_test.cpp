@@ -622,3 +622,34 @@ TEST(CECounters, AddedNamesAreUniqueAmongLiveEntries)
     ASSERT_TRUE(AddCEEntry(table, count, "Plant Room"));
     EXPECT_EQ(table.GetName(), "Plant Room");
 }
+
+// An entry is reached by number without moving the cursor and a staged entry is stored
+// whole, keeping its own number.
+TEST(CECursor, EntriesByNumberLeaveTheCursorWhereItWas)
+{
+    CERecordTableTempFolder folder;
+    TVAction actions;
+    ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(actions.Append());
+    ASSERT_TRUE(actions.Read(1));
+    ASSERT_TRUE(actions.DeleteCurrent());
+    ASSERT_TRUE(actions.Read(0));
+    const RecordBuffer before = actions.Bytes();
+
+    EXPECT_EQ(actions.LiveEntries(), (std::vector<int32_t>{0, 2}));
+    EXPECT_FALSE(actions.at(1)) << "deleted";
+    EXPECT_FALSE(actions.at(3));
+    auto staged = actions.at(2);
+    ASSERT_TRUE(staged);
+    staged->SetName("Stair pressurisation");
+    ASSERT_TRUE(actions.Write(2, *staged));
+    EXPECT_EQ(actions.at(2)->GetName(), "Stair pressurisation");
+    EXPECT_EQ(actions.at(2)->GetNumber(), 2);
+    EXPECT_EQ(actions.CurrentRecord(), 0);
+    EXPECT_EQ(actions.Bytes(), before);
+    ASSERT_TRUE(actions.Write(0, *staged));
+    EXPECT_EQ(actions.GetName(), "Stair pressurisation") << "the buffer holding record 0 follows";
+    EXPECT_EQ(actions.GetNumber(), 0) << "a record keeps its own number";
+    EXPECT_FALSE(actions.Write(3, *staged));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ItemOwners.h"
 #include "model/LoopRules.h"
 #include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
@@ -486,4 +487,151 @@ TEST_F(NodeTables, DamagedPanelFileIsRefused)
     EXPECT_FALSE(nodes.OpenFiles(path(0), path(1), path(2), path(3), path(4), path(5), path(6)));
     corvex::testing::WriteFileBytes(path(0), bytes);
     EXPECT_TRUE(reopen());
+}
+
+// Every table reaches a record by number without moving its cursor, and stores a staged
+// record whole; a walk by numbers leaves every cursor where it was.
+TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
+{
+    ASSERT_TRUE(create());
+    const int32_t first = addPanel("North", "H", 2, 1);
+    const int32_t second = addPanel("South", "H", 1, 2);
+    const int32_t loop = loopOf(first, 0);
+    for (const int32_t type : {11, 9, 4})
+        ASSERT_TRUE(nodes.AddDevice(first, loop, type, type, 3, "Stair " + std::to_string(type)));
+    ASSERT_TRUE(nodes.Read(first));
+    ASSERT_TRUE(nodes.AddIOModule(first, "Module", false, 1, 1));
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    TSubDevice& points = *devices.SubDevices;
+    TIOModule& modules = *nodes.Modules;
+    TIOChannel& channels = *modules.Channels;
+    TLocalIO& lio = *nodes.LocalIO;
+
+    // Put every cursor on a record the walk below does not ask for.
+    ASSERT_TRUE(nodes.Read(second));
+    ASSERT_TRUE(loops.Read(loopOf(second, 0)));
+    ASSERT_TRUE(devices.Read(0));
+    ASSERT_TRUE(points.Read(0));
+    ASSERT_TRUE(modules.FindFirst(first));
+    ASSERT_TRUE(channels.Read(0));
+    ASSERT_TRUE(lio.FindFirst(second));
+    const auto cursors = [&] {
+        return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
+                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord(),
+                                    lio.CurrentRecord()};
+    };
+    const auto buffers = [&] {
+        return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer(),
+                                         modules.Buffer(), channels.Buffer(), lio.Buffer()};
+    };
+    const auto cursorsBefore = cursors();
+    const auto buffersBefore = buffers();
+
+    EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{first, second}));
+    ASSERT_TRUE(nodes.at(first));
+    EXPECT_EQ(nodes.at(first)->GetName(), "North");
+    EXPECT_EQ(loops.OfNode(first).size(), 2u);
+    ASSERT_TRUE(loops.at(loop));
+    EXPECT_EQ(loops.at(loop)->GetNodeNumber(), first);
+    const std::vector<int32_t> onLoop = devices.onLoop(loop);
+    ASSERT_EQ(onLoop.size(), 3u);
+    std::vector<int16_t> types;
+    for (const int32_t d : onLoop)
+        types.push_back(devices.at(d)->GetCatalogType());
+    EXPECT_EQ(types, (std::vector<int16_t>{11, 9, 4}));
+    const DeviceRecord nine = *devices.at(onLoop[1]);
+    const auto point = points.point(onLoop[1], 2);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetSubAddress(), 2);
+    EXPECT_EQ(point->GetDeviceIndex(), onLoop[1]);
+    EXPECT_EQ(points.IndexOf(onLoop[1], 2), nine.GetFirstSubDevice() + 2);
+    EXPECT_FALSE(points.point(onLoop[1], 17)) << "type 9 has sub-addresses 0..2";
+    ASSERT_EQ(modules.OfNode(first).size(), 1u);
+    const int32_t module = modules.OfNode(first).front();
+    EXPECT_EQ(modules.at(module)->GetModuleType(), 1);
+    EXPECT_EQ(channels.OfModule(module).size(), 16u);
+    EXPECT_EQ(channels.at(channels.OfModule(module)[3])->GetChannelNumber(), 4);
+    EXPECT_FALSE(lio.OfNode(first).empty());
+    EXPECT_EQ(lio.at(lio.OfNode(first).front())->GetNodeNumber(), first);
+    EXPECT_EQ(cursors(), cursorsBefore);
+    EXPECT_EQ(buffers(), buffersBefore);
+
+    // A staged edit is stored whole and read back by number; the cursor's copy follows only
+    // when the record written is the current one.
+    SubDeviceRecord staged = *point;
+    staged.Edit().setInt16(SubDevField::Zone, 42);
+    ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
+    EXPECT_EQ(points.point(onLoop[1], 2)->GetZone(), 42);
+    EXPECT_EQ(points.Buffer(), buffersBefore[3]);
+    NodeRecord renamed = *nodes.at(second);
+    renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");
+    ASSERT_TRUE(nodes.Write(second, renamed));
+    EXPECT_EQ(nodes.GetName(), "East") << "the current panel's copy follows the write";
+    EXPECT_EQ(nodes.at(second)->GetName(), "East");
+    EXPECT_EQ(cursors(), cursorsBefore);
+
+    // Nothing is read past the end, and a deleted panel or device is not live.
+    EXPECT_FALSE(nodes.at(99));
+    EXPECT_FALSE(loops.at(-1));
+    EXPECT_FALSE(devices.at(devices.RecordCount()));
+    EXPECT_FALSE(channels.at(static_cast<int32_t>(channels.RecordCount())));
+    EXPECT_FALSE(nodes.Write(99, renamed));
+    ASSERT_TRUE(nodes.Read(second));
+    ASSERT_TRUE(nodes.MarkDeleted());
+    EXPECT_FALSE(nodes.at(second));
+    EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{first}));
+}
+
+// The records an item stands under, for every kind of the panel family, by number alone.
+TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
+{
+    ASSERT_TRUE(create());
+    addPanel("North", "H", 1, 1);
+    const int32_t panel = addPanel("South", "H", 2, 2);
+    const int32_t loop = loopOf(panel, 1);
+    ASSERT_TRUE(nodes.AddDevice(panel, loop, 9, 5, 3, "Hall"));
+    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.AddIOModule(panel, "Module", false, 1, 1));
+    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t channel = nodes.Modules->Channels->OfModule(module).at(2);
+    const int32_t point = nodes.Loops->Devices->SubDevices->IndexOf(device, 1);
+    const int32_t lio = nodes.LocalIO->OfNode(panel).at(0);
+    const int32_t firstSub = nodes.Loops->Devices->at(device)->GetFirstSubDevice();
+    // Every cursor somewhere else: the answer must not come from them.
+    ASSERT_TRUE(nodes.Read(0));
+    ASSERT_TRUE(nodes.Loops->Read(loopOf(0, 0)));
+
+    struct Case {
+        char letter;
+        int32_t n;
+        ItemOwners want;
+    } const cases[] = {
+        {'B', panel, {.Panel = panel}},
+        {'o', panel, {.Panel = panel}},
+        {'q', panel, {.Panel = panel}},
+        {'C', loop, {.Panel = panel, .Loop = loop}},
+        {'D', device, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = firstSub}},
+        {'E', point, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = point}},
+        {'H', module, {.Panel = panel, .Module = module}},
+        {'I', channel, {.Panel = panel, .Module = module, .Channel = channel}},
+        {'p', lio, {.Panel = panel, .LocalIO = lio}},
+    };
+    const auto fields = [](const ItemOwners& o) {
+        return std::vector<int32_t>{o.Panel, o.Loop, o.Device, o.SubDevice, o.Module, o.Channel, o.LocalIO};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        const std::optional<ItemOwners> owners = OwnersOfItem(nodes, c.letter, c.n);
+        ASSERT_TRUE(owners);
+        EXPECT_EQ(fields(*owners), fields(c.want));
+    }
+    EXPECT_EQ(nodes.CurrentRecord(), 0);
+    EXPECT_FALSE(OwnersOfItem(nodes, 'G', 0)) << "not of the panel family";
+    EXPECT_FALSE(OwnersOfItem(nodes, 'D', 999));
+    EXPECT_FALSE(OwnersOfItem(nodes, 'C', -1));
+    ASSERT_TRUE(nodes.Read(panel));
+    ASSERT_TRUE(nodes.MarkDeleted());
+    EXPECT_FALSE(OwnersOfItem(nodes, 'E', point)) << "its panel is deleted";
 }

@@ -543,8 +543,7 @@ TEST_F(AddItemsTest, PaletteBaseSoundersAndTheirAddressList)
     EXPECT_EQ(adder.DeviceItems()[0].LoopNumber, 1);
     EXPECT_EQ(adder.DeviceItems()[0].Address, 125);
     EXPECT_EQ(adder.DeviceItems()[1].Address, 126);
-    network.Nodes->Loops->Read(loop);
-    EXPECT_FALSE(adder.IsBaseSounderAddressFree(3, 1, 125));
+    EXPECT_FALSE(adder.IsBaseSounderAddressFree(loop, 3, 1, 125));
 
     // Both hosts carry one now: nothing to offer.
     host.messages.clear();

@@ -18,7 +18,7 @@ const std::map<char, EditRoute>& expectedRoutes()
 {
     static const std::map<char, EditRoute> Routes = {
         {'A', {B::Site, S::None}},          {'B', {B::Panel, S::OwnKey}},
-        {'o', {B::PanelIO, S::NodeCursor}}, {'q', {B::Modem, S::NodeCursor}},
+        {'o', {B::PanelIO, S::OwnKey}},     {'q', {B::Modem, S::OwnKey}},
         {'r', {B::Repeater, S::None}},      {'H', {B::IOModule, S::OwnKey}},
         {'I', {B::IOChannel, S::OwnKey}},   {'p', {B::PanelIOPoint, S::OwnKey}},
         {'D', {B::LoopDevice, S::OwnKey}},  {'E', {B::SubDevice, S::OwnKey}},

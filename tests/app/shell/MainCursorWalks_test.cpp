@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -23,6 +24,7 @@
 #include "causeeffect/CESummary.h"
 #include "editors/QrDevice.h"
 #include "editors/QrEdit.h"
+#include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
 #include "model/QrGlob.h"
@@ -207,6 +209,26 @@ const Command Commands[] = {
          script.then<TfrmNode>([](TfrmNode& f) {
              f.txtPanelName->selectAll();
              QTest::keyClicks(f.txtPanelName, QStringLiteral("Head Office"));
+             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+         });
+         window.actEdit->trigger();
+     }},
+    {"Edit panel IO",
+     [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('o', n.Nodes->CurrentRecord()) : ""; },
+     [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
+         script.then<TfrmEditLIO>([](TfrmEditLIO& f) {
+             // The window is the same one each round: a double click opens the cell's editor
+             // whichever cell the last round left current.
+             QTableWidget* grid = f.stg1;
+             const QRect cell = grid->visualRect(grid->model()->index(0, TfrmEditLIO::TextColumn));
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+             QApplication::processEvents();
+             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+             ASSERT_NE(editor, nullptr);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("Lobby"));
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();
              QTest::mouseClick(f.cmdOK, Qt::LeftButton);
          });
          window.actEdit->trigger();

@@ -1,0 +1,108 @@
+#include "model/ItemOwners.h"
+
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VSubDev.h"
+
+namespace corvex {
+
+namespace {
+
+// A module is named by its own number, which is its place in the table unless a damaged file
+// says otherwise: the place is tried first, then the table is searched.
+std::optional<IOModuleRecord> moduleByNumber(const TIOModule& modules, int32_t number)
+{
+    if (std::optional<IOModuleRecord> module = modules.at(number); module && module->GetOwnNumber() == number)
+        return module;
+    const int64_t count = modules.RecordCount();
+    for (int64_t i = 0; i < count; ++i)
+        if (std::optional<IOModuleRecord> module = modules.at(static_cast<int32_t>(i));
+            module && module->GetOwnNumber() == number)
+            return module;
+    return std::nullopt;
+}
+
+// Fills the loop's and its panel's numbers; false when either cannot be read.
+bool ownersOfLoop(const TNetNode& nodes, int32_t loop, ItemOwners& owners)
+{
+    const std::optional<LoopRecord> record = nodes.Loops->at(loop);
+    if (!record || !nodes.at(record->GetNodeNumber()))
+        return false;
+    owners.Loop = loop;
+    owners.Panel = record->GetNodeNumber();
+    return true;
+}
+
+bool ownersOfModule(const TNetNode& nodes, int32_t module, ItemOwners& owners)
+{
+    const std::optional<IOModuleRecord> record = moduleByNumber(*nodes.Modules, module);
+    if (!record || !nodes.at(record->GetNodeNumber()))
+        return false;
+    owners.Module = module;
+    owners.Panel = record->GetNodeNumber();
+    return true;
+}
+
+} // namespace
+
+std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32_t n)
+{
+    if (!nodes.IsOpen() || !nodes.Loops || !nodes.Modules || !nodes.LocalIO || n < 0)
+        return std::nullopt;
+    const TDevice& devices = *nodes.Loops->Devices;
+    const TSubDevice& subDevices = *devices.SubDevices;
+    ItemOwners owners;
+    bool found = false;
+    switch (letter) {
+    case 'B': case 'o': case 'q': case 'v':
+        found = nodes.at(n).has_value();
+        owners.Panel = n;
+        break;
+    case 'C':
+        found = ownersOfLoop(nodes, n, owners);
+        break;
+    case 'D':
+        if (const std::optional<DeviceRecord> device = devices.at(n)) {
+            owners.Device = n;
+            owners.SubDevice = device->GetFirstSubDevice();
+            found = owners.SubDevice >= 0 && subDevices.at(owners.SubDevice)
+                    && ownersOfLoop(nodes, device->GetLoopRecord(), owners);
+        }
+        break;
+    case 'E':
+        if (const std::optional<SubDeviceRecord> point = subDevices.at(n)) {
+            owners.SubDevice = n;
+            owners.Device = point->GetDeviceIndex();
+            const std::optional<DeviceRecord> device = devices.at(owners.Device);
+            found = device && ownersOfLoop(nodes, device->GetLoopRecord(), owners);
+        }
+        break;
+    case 'H':
+        found = ownersOfModule(nodes, n, owners);
+        break;
+    case 'I': case 'r':
+        if (const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->at(n)) {
+            owners.Channel = n;
+            found = ownersOfModule(nodes, channel->GetModuleNumber(), owners);
+        }
+        break;
+    case 'p':
+        if (const std::optional<LocalIORecord> point = nodes.LocalIO->at(n)) {
+            owners.LocalIO = n;
+            owners.Panel = point->GetNodeNumber();
+            found = nodes.at(owners.Panel).has_value();
+        }
+        break;
+    default:
+        break;
+    }
+    if (!found)
+        return std::nullopt;
+    return owners;
+}
+
+} // namespace corvex
