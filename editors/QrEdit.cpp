@@ -931,12 +931,18 @@ int32_t TfrmEdit::currentIOModuleType() const
     return modules.RecordCount() > 0 ? modules.GetModuleType() : -1;
 }
 
-int32_t TfrmEdit::currentSubAddress() const
+std::optional<SubDeviceRecord> TfrmEdit::editedPoint() const
 {
     if (EditDeviceType < 0 || !m_network || !m_network->Nodes || !m_network->Nodes->Loops
         || !m_network->Nodes->Loops->Devices || !m_network->Nodes->Loops->Devices->SubDevices)
-        return -1;
-    return m_network->Nodes->Loops->Devices->SubDevices->GetSubAddress();
+        return std::nullopt;
+    return m_network->Nodes->Loops->Devices->SubDevices->at(EditSubDevice);
+}
+
+int32_t TfrmEdit::currentSubAddress() const
+{
+    const std::optional<SubDeviceRecord> point = editedPoint();
+    return point ? point->GetSubAddress() : -1;
 }
 
 char TfrmEdit::panelProtocol() const

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ class QVBoxLayout;
 class QWidget;
 
 namespace corvex {
+
+template <typename View>
+class RecordValue;
+class SubDeviceView;
 
 class RadioGroup;
 class SpinEdit;
@@ -64,6 +69,8 @@ public:
     // ---- State the caller writes and reads ----------------------------------------------
     // Catalog type of the device being edited; -1 for I/O channels and panel I/O points.
     int32_t EditDeviceType = -1;
+    // Record number of the sub-device being edited; -1 for I/O channels and panel I/O points.
+    int32_t EditSubDevice = -1;
     // Relay-note selector: 1 for channel 1 of an I/O module used as output, 2 for other
     // channels and panel I/O points, 0 otherwise.
     int32_t EditContext = 0;
@@ -414,6 +421,8 @@ private:
     bool singlePanel() const;
     bool liteProject() const;
     int32_t currentIOModuleType() const;
+    // The sub-device being edited (EditSubDevice) by value; none for other points.
+    std::optional<RecordValue<SubDeviceView>> editedPoint() const;
     int32_t currentSubAddress() const;
     char panelProtocol() const;
     void resetNeutralControls();
