@@ -303,9 +303,11 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
             EXPECT_TRUE(offset >= field.Offset && offset < field.End()) << changed.front();
         }
 
-        // A point without the field, and a channel's output page after the edit: no box.
+        // Right after the point with the field: a point without it, a channel's and a panel
+        // output's page show no box.
         const TableSnapshot unchanged = TakeTableSnapshot(window.GetNetwork());
         for (const std::string& other : {without, std::string("channelOut"), std::string("panelOut14")}) {
+            EXPECT_TRUE(edit(window, key(role), [&](TfrmEdit&) { EXPECT_FALSE(bound.Box->isHidden()); }));
             EXPECT_TRUE(edit(window, key(other), [&](TfrmEdit&) { EXPECT_TRUE(bound.Box->isHidden()) << other; }));
         }
         EXPECT_EQ(SnapshotDifferences(unchanged, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
