@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "comms/PanelCommands.h"
 #include "comms/ProjectStage.h"
@@ -45,24 +46,39 @@ constexpr int32_t CEProgressIndex = 35;
 constexpr const char* NoData = "No data sent from panel";
 constexpr const char* InvalidData = "Invalid data from panel";
 
-// What of a sub-address the project could not hold, in words for the transfer's list; empty
-// when it holds every value.
 // A value a panel answered that the project cannot hold, in words for the transfer's list.
 std::string outside(const char* what, int32_t value)
 {
     return std::string(what) + " " + std::to_string(value) + " is outside what the project can hold";
 }
 
+// The fields of a sub-address the read-back checks: its kind, then those the open's full
+// check puts back, in the open's order, so that what a transfer stores always opens again.
+constexpr const RecordField* ReadBackChecked[] = {&SubDevField::Kind, &SubDevField::InputAction,
+                                                  &SubDevField::ActionMessage, &SubDevField::InputDelay};
+constexpr bool readBackChecksWhatTheOpenChecks()
+{
+    if (std::size(ReadBackChecked) != 1 + std::size(SubDevField::PutBackOnOpen))
+        return false;
+    for (std::size_t i = 0; i < std::size(SubDevField::PutBackOnOpen); ++i)
+        if (ReadBackChecked[i + 1] != SubDevField::PutBackOnOpen[i])
+            return false;
+    return true;
+}
+static_assert(readBackChecksWhatTheOpenChecks());
+
+// What of a sub-address the project could not hold, in words for the transfer's list; empty
+// when it holds every value.
 std::string valueOutOfRange(const SubAddressFields& f, bool delayCase)
 {
-    if (!SubDeviceKindRange.Holds(f.IOType))
-        return outside("the sub type", f.IOType);
-    if (!SubAddressInputActionRange.Holds(f.InputFunction))
-        return outside("the input action", f.InputFunction);
-    if (!SubAddressActionMessageRange.Holds(f.ActionMessage))
-        return outside("the action message", f.ActionMessage);
-    if (!delayCase && !SubAddressInputDelayRange.Holds(f.V))
-        return outside("the input delay", f.V);
+    // What the panel answered for each field of ReadBackChecked; the stage delays stand where
+    // the input delay would (delayCase).
+    const std::optional<int32_t> answered[] = {f.IOType, f.InputFunction, f.ActionMessage,
+                                               delayCase ? std::nullopt : std::optional<int32_t>(f.V)};
+    static_assert(std::size(answered) == std::size(ReadBackChecked));
+    for (std::size_t i = 0; i < std::size(answered); ++i)
+        if (answered[i] && !ReadBackChecked[i]->Range.Holds(*answered[i]))
+            return outside(FieldInWords(*ReadBackChecked[i]).c_str(), *answered[i]);
     return {};
 }
 

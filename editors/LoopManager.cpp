@@ -46,9 +46,9 @@ bool HasNoAlertOutput(int32_t catalogType)
     return false;
 }
 
-LoopAttributes ReadLoopPoint(const TSubDevice& point)
+LoopAttributes ReadLoopPoint(const SubDeviceView& point)
 {
-    const RecordBuffer& b = point.Buffer();
+    const RecordBuffer& b = point.Bytes();
     LoopAttributes a;
     a.ByPass = b.getByte(SubDevField::BypassOrDelayed) != 0;
     a.Poll = b.getByte(SubDevField::LedFlash) != 0;
@@ -65,10 +65,13 @@ LoopAttributes ReadLoopPoint(const TSubDevice& point)
     return a;
 }
 
-bool WriteLoopPoint(TSubDevice& point, int32_t catalogType, const LoopAttributes& a)
+bool WriteLoopPoint(TSubDevice& points, int32_t record, int32_t catalogType, const LoopAttributes& a)
 {
-    RecordBuffer& b = point.Buffer();
-    switch (PointClassOf(point.GetKind())) {
+    std::optional<SubDeviceRecord> point = points.at(record);
+    if (!point)
+        return false;
+    RecordBuffer& b = point->Edit();
+    switch (PointClassOf(point->GetKind())) {
     case PointClass::Common:
         return false;
     case PointClass::Input:
@@ -91,7 +94,7 @@ bool WriteLoopPoint(TSubDevice& point, int32_t catalogType, const LoopAttributes
             b.setSingle(SubDevField::SecondStageDelay, static_cast<float>(a.StageTwo) * 0.5f);
         break;
     }
-    return point.WriteCurrent();
+    return points.Write(record, *point);
 }
 
 std::vector<LoopManagerRow> LoopManagerRows(TNetwork& network, int32_t loopRecord)

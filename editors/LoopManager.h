@@ -10,6 +10,7 @@
 namespace corvex {
 
 class TNetwork;
+class SubDeviceView;
 class TSubDevice;
 
 enum class PointClass { Common, Input, Output };
@@ -36,12 +37,13 @@ struct LoopAttributes {
     int32_t StageTwo = 0;
 };
 
-// The attributes of the current sub-device.
-LoopAttributes ReadLoopPoint(const TSubDevice& point);
-// Writes the attributes the point's class takes into the current sub-device and stores it;
-// false (nothing written) for a common point. Alert output is written cleared for the Apollo
-// types that have none.
-bool WriteLoopPoint(TSubDevice& point, int32_t catalogType, const LoopAttributes& attributes);
+// The attributes of a sub-device record.
+LoopAttributes ReadLoopPoint(const SubDeviceView& point);
+// Writes the attributes the point's class takes into sub-device record `record`, staged in a
+// value and stored whole; no cursor is read or moved. False (nothing written) for a common
+// point or a record that is not there. Alert output is written cleared for the types that
+// have none.
+bool WriteLoopPoint(TSubDevice& points, int32_t record, int32_t catalogType, const LoopAttributes& attributes);
 bool HasNoAlertOutput(int32_t catalogType);
 
 struct LoopManagerRow {

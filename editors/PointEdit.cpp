@@ -6,6 +6,7 @@
 
 #include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VProto.h"
@@ -65,6 +66,16 @@ void PointFields::single(std::size_t offset, float value)
     v.Width = PointFieldWidth::Single;
     v.Real = value;
     put(std::move(v));
+}
+
+void PointFields::number(const RecordField& field, int32_t value)
+{
+    switch (field.Type) {
+    case FieldType::Byte: byte(field.Offset, value); break;
+    case FieldType::Int16: int16(field.Offset, value); break;
+    case FieldType::Single: single(field.Offset, static_cast<float>(value)); break;
+    default: break;
+    }
 }
 
 void PointFields::text(std::size_t offset, std::size_t capacity, const std::string& value)

@@ -19,6 +19,7 @@
 namespace corvex {
 
 class RecordBuffer;
+struct RecordField;
 
 enum class PointFieldWidth { Byte, Int16, Single, Text };
 
@@ -41,6 +42,8 @@ public:
     void flag(std::size_t offset, bool value) { byte(offset, value ? 1 : 0); }
     void int16(std::size_t offset, int32_t value);
     void single(std::size_t offset, float value);
+    // The value of a byte, int16 or single field, as its description stores it.
+    void number(const RecordField& field, int32_t value);
     // The text is cut to capacity bytes.
     void text(std::size_t offset, std::size_t capacity, const std::string& value);
 

@@ -229,19 +229,24 @@ void TfrmDevice::SetLocationList(const std::vector<std::string>& texts)
     cmbLocation->setEditText(typed);
 }
 
-void TfrmDevice::LoadDevice(TDevice& devices)
+void TfrmDevice::LoadDevice(const TDevice& devices, int32_t device)
 {
-    // The zone and text are those of the device's sub-address 0, read here: the sub-device
-    // cursor may stand anywhere another command or walk left it.
-    if (devices.SubDevices
-        && SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(), devices.GetFirstSubDevice(), 0)) {
-        cmbLocation->setEditText(storedToQString(devices.SubDevices->GetLocationText()));
-        setZoneText(std::to_string(devices.SubDevices->GetZone()));
+    // The zone and text are those of the device's sub-address 0.
+    const std::optional<SubDeviceRecord> point =
+        devices.SubDevices ? devices.SubDevices->point(device, 0) : std::nullopt;
+    if (point) {
+        cmbLocation->setEditText(storedToQString(point->GetLocationText()));
+        setZoneText(std::to_string(point->GetZone()));
     } else {
         cmbLocation->setEditText(QString());
         setZoneText("0");
     }
-    const int32_t address = devices.GetAddress();
+    const std::optional<DeviceRecord> record = devices.at(device);
+    if (!record) {
+        RefreshOkButton();
+        return;
+    }
+    const int32_t address = record->GetAddress();
     int at = cmbAddress->count();
     for (int i = 0; i < cmbAddress->count(); ++i) {
         const std::optional<int32_t> item = ParseDecimalInt32(cmbAddress->itemText(i).toStdString());
@@ -255,7 +260,7 @@ void TfrmDevice::LoadDevice(TDevice& devices)
         cmbAddress->insertItem(at, QString::number(address));
         cmbAddress->setCurrentIndex(at);
     }
-    m_presetType = devices.GetCatalogType();
+    m_presetType = record->GetCatalogType();
     selectPreset();
     RefreshOkButton();
 }

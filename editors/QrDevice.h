@@ -42,9 +42,10 @@ public:
     void SetProtocol(char letter);
     void SetAddressList(const std::vector<std::string>& addresses);
     void SetLocationList(const std::vector<std::string>& texts);
-    // Change mode: presets location, zone, address and type from the device table's current
-    // device and its sub-address 0, which it reads itself (none found: no text, zone 0).
-    void LoadDevice(TDevice& devices);
+    // Change mode: presets location, zone, address and type from device record `device` and
+    // its sub-address 0, read by number (no sub-address 0: no text, zone 0; no such device:
+    // nothing but those).
+    void LoadDevice(const TDevice& devices, int32_t device);
     int32_t GetSelectedDeviceType() const;
     // The zone, -1 when it is negative or not a number.
     int32_t GetZone() const;

@@ -811,6 +811,9 @@ void TfrmEdit::ResetControls()
     cmbLocation->setEnabled(true);
     speZone->setEnabled(true);
     bevLEDColour->hide();
+    // A bound field shows only where the point's edit shows it.
+    for (const BoundControl& bound : BoundControls)
+        bound.Box->hide();
 
     cmbDaySens->setCurrentIndex(-1);
     cmbNightSens->setCurrentIndex(-1);
@@ -936,12 +939,18 @@ int32_t TfrmEdit::currentIOModuleType() const
     return module ? module->GetModuleType() : -1;
 }
 
-int32_t TfrmEdit::currentSubAddress() const
+std::optional<SubDeviceRecord> TfrmEdit::editedPoint() const
 {
     if (EditDeviceType < 0 || !m_network || !m_network->Nodes || !m_network->Nodes->Loops
         || !m_network->Nodes->Loops->Devices || !m_network->Nodes->Loops->Devices->SubDevices)
-        return -1;
-    return m_network->Nodes->Loops->Devices->SubDevices->GetSubAddress();
+        return std::nullopt;
+    return m_network->Nodes->Loops->Devices->SubDevices->at(EditSubDevice);
+}
+
+int32_t TfrmEdit::currentSubAddress() const
+{
+    const std::optional<SubDeviceRecord> point = editedPoint();
+    return point ? point->GetSubAddress() : -1;
 }
 
 char TfrmEdit::panelProtocol() const

@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editors/BoundFields.h"
 #include "editors/DeviceEditRules.h"
 #include "model/USensorModes.h"
 
@@ -35,6 +37,10 @@ class QVBoxLayout;
 class QWidget;
 
 namespace corvex {
+
+template <typename View>
+class RecordValue;
+class SubDeviceView;
 
 class RadioGroup;
 class SpinEdit;
@@ -63,6 +69,8 @@ public:
     // ---- State the caller writes and reads ----------------------------------------------
     // Catalog type of the device being edited; -1 for I/O channels and panel I/O points.
     int32_t EditDeviceType = -1;
+    // Record number of the sub-device being edited; -1 for I/O channels and panel I/O points.
+    int32_t EditSubDevice = -1;
     // Relay-note selector: 1 for channel 1 of an I/O module used as output, 2 for other
     // channels and panel I/O points, 0 otherwise.
     int32_t EditContext = 0;
@@ -345,8 +353,13 @@ public:
     QComboBox* cmbLEDColour = nullptr;
     QLabel* LEDSh = nullptr;
     QLabel* lblLED = nullptr;
-    QGroupBox* bevSounderOff = nullptr;
-    QSpinBox* speSounderOff = nullptr;
+    // The boxes of DeviceEditorFields, in its order: each in a group box of its caption.
+    struct BoundControl {
+        const BoundField* Entry;
+        QGroupBox* Box;
+        QSpinBox* Spin;
+    };
+    std::vector<BoundControl> BoundControls;
     QGroupBox* grpPOMCurrent = nullptr;
     QComboBox* cmbPOMCurrentLimit = nullptr;
     QGroupBox* grpOutOn = nullptr;
@@ -412,6 +425,8 @@ private:
     bool singlePanel() const;
     bool liteProject() const;
     int32_t currentIOModuleType() const;
+    // The sub-device being edited (EditSubDevice) by value; none for other points.
+    std::optional<RecordValue<SubDeviceView>> editedPoint() const;
     int32_t currentSubAddress() const;
     char panelProtocol() const;
     void resetNeutralControls();
@@ -422,7 +437,6 @@ private:
     bool pomWritesPending() const;
     void writePomSettings();
     void writeSharedZone();
-    void loadSounderOffTimeout();
     void setRelayNote();
     void copyOptionFlagsToExtinguishant();
     void copyExtinguishantToOptionFlags();

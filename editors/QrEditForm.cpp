@@ -76,15 +76,12 @@ void TfrmEdit::FormShow()
     if ((letter == 'H' && !qrEditFormInList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
         chbCPLedFlash->hide();
         grbLedFlashDev->hide();
-        bevSounderOff->hide();
     }
     if (ZephraMode() && qrEditFormInList(type, {86, 87, 89})) {
         chbCPLedFlash->show();
         grbLedFlashDev->show();
     }
-    // 2. and 3.
-    if (type == 114)
-        loadSounderOffTimeout();
+    // 2. and 3. (the sounder-off time is a bound field: the point's edit shows and loads it)
     setRelayNote();
     // 4. Completion of the location text follows the program's setting.
     const bool autoComplete = AutoComplete ? AutoComplete() : true;

@@ -14,9 +14,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -185,16 +187,25 @@ QWidget* TfrmEdit::buildOutputPage()
     bevLEDColour->hide();
     grid->addWidget(bevLEDColour, 4, 1);
 
-    bevSounderOff = new QGroupBox(QStringLiteral("Sounder Off Timeout"), page);
-    auto* off = new QHBoxLayout(bevSounderOff);
-    speSounderOff = new QSpinBox(bevSounderOff);
-    speSounderOff->setObjectName(QStringLiteral("speSounderOff"));
-    speSounderOff->setRange(0, 60);
-    speSounderOff->setSingleStep(5);
-    off->addWidget(speSounderOff);
-    off->addWidget(new QLabel(QStringLiteral("Minutes"), bevSounderOff));
-    bevSounderOff->hide();
-    grid->addWidget(bevSounderOff, 5, 1);
+    // The bound number fields, from their descriptions, one row each.
+    int boundRow = 5;
+    for (const BoundField& bound : DeviceEditorFields()) {
+        if (bound.Page != BoundPage::Output)
+            continue;
+        const RecordField& field = *bound.Field;
+        auto* box = new QGroupBox(QString::fromLatin1(field.Caption), page);
+        auto* row = new QHBoxLayout(box);
+        auto* spin = new QSpinBox(box);
+        spin->setObjectName(QString::fromLatin1(bound.ObjectName));
+        spin->setRange(field.Range.Lo, field.Range.Hi);
+        spin->setSingleStep(bound.Step);
+        spin->setAccessibleName(QString::fromLatin1(field.Caption));
+        row->addWidget(spin);
+        row->addWidget(new QLabel(QString::fromLatin1(bound.Unit), box));
+        box->hide();
+        grid->addWidget(box, boundRow++, 1);
+        BoundControls.push_back({&bound, box, spin});
+    }
 
     grpPOMCurrent = new QGroupBox(QStringLiteral("POM Programmable Settings"), page);
     grpPOMCurrent->setObjectName(QStringLiteral("grpPOMCurrent"));
@@ -249,15 +260,17 @@ QWidget* TfrmEdit::buildOutputPage()
         note->setWordWrap(true);
         note->hide();
     }
-    grid->addWidget(lblRelay1, 6, 0, 1, 3);
-    grid->addWidget(lblRelay2, 7, 0, 1, 3);
-    grid->addWidget(lblduct, 8, 0, 1, 3);
+    // The notes span the page below the bound boxes.
+    int noteRow = std::max(boundRow, 6);
+    grid->addWidget(lblRelay1, noteRow++, 0, 1, 3);
+    grid->addWidget(lblRelay2, noteRow++, 0, 1, 3);
+    grid->addWidget(lblduct, noteRow++, 0, 1, 3);
     pnlnote = new QFrame(page);
     auto* note = new QHBoxLayout(pnlnote);
     lblnote = new QLabel(DefRingNote, pnlnote);
     lblnote->setWordWrap(true);
     note->addWidget(lblnote);
-    grid->addWidget(pnlnote, 9, 0, 1, 3);
+    grid->addWidget(pnlnote, noteRow, 0, 1, 3);
     return page;
 }
 
@@ -598,43 +611,45 @@ TSubDevice* editedSubDevices(TNetwork* network)
     return sub && sub->IsOpen() && sub->RecordCount() > 0 ? sub : nullptr;
 }
 
-} // namespace
-
-void TfrmEdit::loadSounderOffTimeout()
+// Stages the device's point `subAddress`, lets `edit` change it and stores it whole.
+template <typename Edit>
+void editPoint(TSubDevice& sub, int32_t device, int32_t subAddress, Edit edit)
 {
-    TSubDevice* sub = editedSubDevices(m_network);
-    if (!sub)
+    const int32_t record = sub.IndexOf(device, subAddress);
+    std::optional<SubDeviceRecord> point = sub.at(record);
+    if (!point)
         return;
-    speSounderOff->setValue(sub->Buffer().getInt16(ValueWord(0)));
-    bevSounderOff->show();
+    edit(point->Edit());
+    sub.Write(record, *point);
 }
+
+} // namespace
 
 void TfrmEdit::loadPomSettings()
 {
     m_pomSubAddress = -1;
-    TSubDevice* sub = editedSubDevices(m_network);
-    const int32_t subAddress = currentSubAddress();
+    const TSubDevice* sub = editedSubDevices(m_network);
+    const std::optional<SubDeviceRecord> edited = editedPoint();
+    const int32_t subAddress = edited ? edited->GetSubAddress() : -1;
     if (EditDeviceType != 115 || !sub || subAddress <= 0) {
         grpPOMCurrent->hide();
         return;
     }
     grpPOMCurrent->show();
     m_pomSubAddress = subAddress;
-    const int32_t device = sub->GetDeviceIndex();
-    if (sub->Find(device, 0)) {
-        const int16_t limit = sub->Buffer().getInt16(ValueWord(0));
+    if (const std::optional<SubDeviceRecord> first = sub->point(edited->GetDeviceIndex(), 0)) {
+        const int16_t limit = first->Bytes().getInt16(ValueWord(0));
         cmbPOMCurrentLimit->setCurrentIndex(limit >= 0 && limit < cmbPOMCurrentLimit->count() ? limit : -1);
-        const int16_t flags = sub->Buffer().getInt16(ValueWord(1));
+        const int16_t flags = first->Bytes().getInt16(ValueWord(1));
         const QSignalBlocker block(cbIOMonitor);
         cbIOMonitor->setChecked((flags & 1) != 0);
         chbPomReset->setChecked((flags & 2) != 0);
         chbPomReset->setEnabled(cbIOMonitor->isChecked());
     }
-    sub->Find(device, subAddress);
     PomDurationWords words;
-    words.First = sub->Buffer().getInt16(ValueWord(0));
-    words.Second = sub->Buffer().getInt16(ValueWord(1));
-    words.Third = sub->Buffer().getInt16(ValueWord(2));
+    words.First = edited->Bytes().getInt16(ValueWord(0));
+    words.Second = edited->Bytes().getInt16(ValueWord(1));
+    words.Third = edited->Bytes().getInt16(ValueWord(2));
     {
         const QSignalBlocker block(cbSingleShot);
         cbSingleShot->setChecked(words.Third == 1);
@@ -651,41 +666,38 @@ bool TfrmEdit::pomWritesPending() const
 void TfrmEdit::writePomSettings()
 {
     TSubDevice* sub = editedSubDevices(m_network);
-    if (!sub || !pomWritesPending())
+    const std::optional<SubDeviceRecord> edited = editedPoint();
+    if (!sub || !edited || !pomWritesPending())
         return;
-    const int32_t device = sub->GetDeviceIndex();
-    if (!sub->Find(device, m_pomSubAddress))
+    const int32_t device = edited->GetDeviceIndex();
+    if (sub->IndexOf(device, m_pomSubAddress) < 0)
         return;
     // A stored value that no list entry shows stays as it is rather than becoming entry 0.
     if (cmbShutDown->currentIndex() >= 0) {
         const PomDurationWords words = PomDurationToWords(cbSingleShot->isChecked(), cmbShutDown->currentIndex());
-        sub->Buffer().setInt16(ValueWord(0), words.First);
-        sub->Buffer().setInt16(ValueWord(1), words.Second);
-        sub->Buffer().setInt16(ValueWord(2), words.Third);
-        sub->WriteCurrent();
+        editPoint(*sub, device, m_pomSubAddress, [&](RecordBuffer& b) {
+            b.setInt16(ValueWord(0), words.First);
+            b.setInt16(ValueWord(1), words.Second);
+            b.setInt16(ValueWord(2), words.Third);
+        });
     }
-    if (sub->Find(device, 0)) {
+    editPoint(*sub, device, 0, [&](RecordBuffer& b) {
         if (cmbPOMCurrentLimit->currentIndex() >= 0)
-            sub->Buffer().setInt16(ValueWord(0), static_cast<int16_t>(cmbPOMCurrentLimit->currentIndex()));
-        sub->Buffer().setInt16(ValueWord(1), PomOutputFlags(cbIOMonitor->isChecked(), chbPomReset->isChecked()));
-        sub->WriteCurrent();
-    }
-    sub->Find(device, m_pomSubAddress);
+            b.setInt16(ValueWord(0), static_cast<int16_t>(cmbPOMCurrentLimit->currentIndex()));
+        b.setInt16(ValueWord(1), PomOutputFlags(cbIOMonitor->isChecked(), chbPomReset->isChecked()));
+    });
 }
 
 void TfrmEdit::writeSharedZone()
 {
     TSubDevice* sub = editedSubDevices(m_network);
-    if (!sub)
+    const std::optional<SubDeviceRecord> edited = editedPoint();
+    if (!sub || !edited)
         return;
-    const int32_t device = sub->GetDeviceIndex();
-    const int32_t edited = sub->GetSubAddress();
-    const int32_t other = edited > 0 ? 0 : 1;
-    if (sub->Find(device, other)) {
-        sub->SetZone(static_cast<int16_t>(std::max(GetZone(), 0)));
-        sub->WriteCurrent();
-    }
-    sub->Find(device, edited);
+    const int32_t other = edited->GetSubAddress() > 0 ? 0 : 1;
+    editPoint(*sub, edited->GetDeviceIndex(), other, [&](RecordBuffer& b) {
+        b.setInt16(SubDevField::Zone, static_cast<int16_t>(std::max(GetZone(), 0)));
+    });
 }
 
 // Which option flag stores each extinguishant box.

@@ -257,11 +257,12 @@ void TfrmLoops::TreeListCanNodeSelected(QTreeWidgetItem* row)
 {
     if (!row || !m_network)
         return;
-    TSubDevice& subDevices = *m_network->Nodes->Loops->Devices->SubDevices;
-    if (!subDevices.Read(row->data(0, SubDeviceRole).toInt()))
+    const TSubDevice& subDevices = *m_network->Nodes->Loops->Devices->SubDevices;
+    const std::optional<SubDeviceRecord> point = subDevices.at(row->data(0, SubDeviceRole).toInt());
+    if (!point)
         return; // an unreadable point is skipped
-    const LoopAttributes a = ReadLoopPoint(subDevices);
-    const int32_t kind = subDevices.GetKind();
+    const LoopAttributes a = ReadLoopPoint(*point);
+    const int32_t kind = point->GetKind();
     chbPoll->setEnabled(false);
     chbPoll->setChecked(false);
     const PointClass pointClass = PointClassOf(kind);
@@ -382,9 +383,7 @@ LoopAttributes TfrmLoops::shownAttributes() const
 void TfrmLoops::writeRowPoint(QTreeWidgetItem* row, const LoopAttributes& attributes)
 {
     TSubDevice& subDevices = *m_network->Nodes->Loops->Devices->SubDevices;
-    if (!subDevices.Read(row->data(0, SubDeviceRole).toInt()))
-        return;
-    WriteLoopPoint(subDevices, row->data(0, TypeRole).toInt(), attributes);
+    WriteLoopPoint(subDevices, row->data(0, SubDeviceRole).toInt(), row->data(0, TypeRole).toInt(), attributes);
 }
 
 void TfrmLoops::cmdSetAttribsClick()

@@ -20,6 +20,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
@@ -179,6 +180,7 @@ void PointEditBase::rememberTypedText()
 
 void PointEditBase::startPanelPoint(int32_t zone, const std::string& name)
 {
+    m_editor.EditSubDevice = -1;
     m_editor.ResetControls();
     m_editor.SetNoProtocolSensor();
     m_editor.SetZone(zone);
@@ -194,68 +196,81 @@ void PointEditBase::rememberName()
 
 // ==== Loop devices and their sub-addresses ==================================================
 
-bool LoopPointEdit::readRecords(char letter, int32_t record)
+struct LoopPointEdit::Records {
+    corvex::SubDeviceRecord Point;
+    corvex::DeviceRecord Device;
+    LoopRecord Loop;
+    NodeRecord Node;
+};
+
+std::optional<LoopPointEdit::Records> LoopPointEdit::readRecords(char letter, int32_t record)
 {
     TNetNode* nodes = m_network.Nodes.get();
     if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Loops->Devices->SubDevices)
-        return false;
+        return std::nullopt;
     TLoop& loops = *nodes->Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subs = *devices.SubDevices;
     if (letter == 'D') {
-        if (!devices.Read(record))
-            return false;
+        const std::optional<corvex::DeviceRecord> device = devices.at(record);
+        if (!device)
+            return std::nullopt;
         m_device = record;
-        m_subDevice = devices.GetFirstSubDevice();
+        m_subDevice = device->GetFirstSubDevice();
         // A first sub-device that is not this device's record is a link that points nowhere.
-        if (subs.DeviceIndexAt(m_subDevice) != m_device || !subs.Read(m_subDevice))
-            return false;
+        if (subs.DeviceIndexAt(m_subDevice) != m_device)
+            return std::nullopt;
     } else {
-        if (!subs.Read(record))
-            return false;
         m_subDevice = record;
-        m_device = subs.GetDeviceIndex();
-        if (!devices.Read(m_device))
-            return false;
+        m_device = subs.DeviceIndexAt(record);
     }
-    if (!loops.Read(devices.GetLoopRecord()) || !nodes->Read(loops.GetNodeNumber()))
-        return false;
-    return true;
+    std::optional<corvex::SubDeviceRecord> point = subs.at(m_subDevice);
+    std::optional<corvex::DeviceRecord> device = devices.at(m_device);
+    if (!point || !device)
+        return std::nullopt;
+    std::optional<LoopRecord> loop = loops.at(device->GetLoopRecord());
+    std::optional<NodeRecord> node = loop ? nodes->at(loop->GetNodeNumber()) : std::nullopt;
+    if (!loop || !node)
+        return std::nullopt;
+    return Records{std::move(*point), std::move(*device), std::move(*loop), std::move(*node)};
 }
 
 PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
 {
-    if (!readRecords(letter, record))
+    std::optional<Records> records = readRecords(letter, record);
+    if (!records)
         return PointEditStart::Nothing;
-    TNetNode& nodes = *m_network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    TSubDevice& subs = *devices.SubDevices;
-    const RecordBuffer& b = subs.Buffer();
-    m_type = devices.GetCatalogType();
+    corvex::SubDeviceRecord& point = records->Point;
+    const corvex::DeviceRecord& device = records->Device;
+    const NodeRecord& node = records->Node;
+    const RecordBuffer& b = point.Bytes();
+    m_type = device.GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_type);
-    m_kind = subs.GetKind();
-    m_subAddress = subs.GetSubAddress();
+    m_kind = point.GetKind();
+    m_subAddress = point.GetSubAddress();
     m_deviceCode = tmpl.DeviceCode;
-    m_panelProtocol = nodes.GetProtocol();
+    m_panelProtocol = node.GetProtocol();
     m_single = NetworkType() == 1;
-    m_graphicsModeZero = nodes.Buffer().getByte(NodeField::GraphicsFitted) == 0;
+    m_graphicsModeZero = node.Bytes().getByte(NodeField::GraphicsFitted) == 0;
     m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
     m_sensorPage = m_kind == 2 || m_contactMonitor;
     m_sensitivityShown = m_sensorPage;
+    const char loopProtocol = records->Loop.GetProtocol();
 
     TfrmEdit& e = m_editor;
-    e.SetEditedRecords(nodes.CurrentRecord(), -1, -1);
+    e.SetEditedRecords(records->Loop.GetNodeNumber(), -1, -1);
     e.EditDeviceType = m_type;
     e.ResetControls();
     e.SetLocationTexts(m_network.RecentTexts);
-    e.SetProtocol(nodes.Loops->GetProtocol());
+    e.EditSubDevice = m_subDevice;
+    e.SetProtocol(loopProtocol);
     e.cmdChange->show();
-    e.lblDescription->setText(storedToQString(LoopPointDescription(tmpl.Name, devices.GetAddress(), m_subAddress)));
-    e.SetZone(subs.GetZone());
-    e.SetLocationText(subs.GetLocationText());
+    e.lblDescription->setText(storedToQString(LoopPointDescription(tmpl.Name, device.GetAddress(), m_subAddress)));
+    e.SetZone(point.GetZone());
+    e.SetLocationText(point.GetLocationText());
     // A loop of the protocol without typed sensitivities keeps its boxes disabled.
     for (QComboBox* box : {e.cmbDaySens, e.cmbNightSens}) {
-        box->setEnabled(nodes.Loops->GetProtocol() != 'U');
+        box->setEnabled(loopProtocol != 'U');
         box->show();
     }
     e.lblDay->show();
@@ -263,26 +278,27 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
 
     if (m_kind > 7) {
         m_network.Host().showMessage(MessageKind::Error, "The device is invalid, it will be repaired");
-        subs.SetKind(static_cast<int16_t>(tmpl.Kind));
-        subs.WriteCurrent();
-        devices.WriteCurrent();
+        point.Edit().setInt16(SubDevField::Kind, static_cast<int16_t>(tmpl.Kind));
+        TDevice& devices = *m_network.Nodes->Loops->Devices;
+        devices.SubDevices->Write(m_subDevice, point);
+        devices.Write(m_device, device);
         return PointEditStart::Repaired;
     }
     e.chkPrimoDayNight->setChecked(false);
 
     if (m_kind == 1) {
-        e.ShowCommonPage(m_single, static_cast<uint32_t>(std::max<int32_t>(subs.GetZone(), 0)));
+        e.ShowCommonPage(m_single, static_cast<uint32_t>(std::max<int32_t>(point.GetZone(), 0)));
     } else if (m_kind >= 2 && m_kind <= 5) {
         e.lblInputSeconds->show();
         if (qrPointEditInList(m_type, {22, 23, 24, 25, 135}))
             e.cmbInputDelay->setEnabled(false);
         if (m_kind == 2)
-            prepareSensor();
+            prepareSensor(point, device);
         else
-            prepareOtherInput();
-        prepareAllInputs();
+            prepareOtherInput(point);
+        prepareAllInputs(point);
     } else if (m_kind == 6 || m_kind == 7) {
-        prepareOutput();
+        prepareOutput(point, node);
     }
 
     if (m_type == 79 && m_subAddress > 0)
@@ -295,19 +311,22 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         qrPointEditSelectIndex(e.cmbModeA, modes.Day);
         qrPointEditSelectIndex(e.cmbModeB, modes.Night);
     }
-    // The sounder-off time shows as the editor will show it, so a value beyond its range is
-    // not taken for a change.
-    if (m_type == 114)
-        e.speSounderOff->setValue(b.getInt16(SubDevField::DaySensitivity));
+    // Each bound field shows where its point has it, as the editor will show it, so a value
+    // beyond its range is not taken for a change.
+    for (const TfrmEdit::BoundControl& bound : e.BoundControls) {
+        const bool shown = bound.Entry->Shown(m_type, m_kind);
+        bound.Box->setVisible(shown);
+        if (shown)
+            bound.Spin->setValue(ReadNumber(b, *bound.Entry->Field));
+    }
     m_shown = read();
     return PointEditStart::Ready;
 }
 
-void LoopPointEdit::prepareSensor()
+void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& device)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
-    const TDevice& devices = *m_network.Nodes->Loops->Devices;
+    const RecordBuffer& b = point.Bytes();
     const int32_t dayMode = b.getInt16(SubDevField::DayMode);
     const int32_t nightMode = b.getInt16(SubDevField::NightMode);
     const int32_t daySens = b.getInt16(SubDevField::DaySensitivity);
@@ -317,7 +336,7 @@ void LoopPointEdit::prepareSensor()
     e.grpMinMax->show();
     e.LockInputAction();
     e.chbPreAlarm->setChecked(b.getByte(SubDevField::ShowPreAlarm) != 0);
-    e.SetLoopSounderFitted(devices.GetHasBaseSounder());
+    e.SetLoopSounderFitted(device.GetHasBaseSounder());
     // Each side's range follows its own mode (the multi-sensor's heat mode has its own range).
     e.SetSensitivityRanges(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, dayMode),
                            SensitivityLimit(t, true, nightMode), SensitivityLimit(t, false, nightMode));
@@ -394,11 +413,10 @@ void LoopPointEdit::prepareSensor()
         e.SetSinglePanelDayNight(b.getByte(SubDevField::DayNightSwitching) != 0);
 }
 
-void LoopPointEdit::prepareOtherInput()
+void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
 {
     TfrmEdit& e = m_editor;
-    TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
-    const RecordBuffer& b = subs.Buffer();
+    const RecordBuffer& b = point.Bytes();
     if (m_kind == 3 || m_kind == 4)
         e.radLatch->setEnabled(false);
     if (m_kind == 3) {
@@ -428,8 +446,8 @@ void LoopPointEdit::prepareOtherInput()
         const int16_t option = b.getInt16(SubDevField::ExtraOption);
         if (option < 0 || option > ContactMonitorTypeMax) {
             // Repaired at once, also when the edit is then cancelled.
-            subs.Buffer().setInt16(SubDevField::ExtraOption, 0);
-            subs.WriteCurrent();
+            point.Edit().setInt16(SubDevField::ExtraOption, 0);
+            m_network.Nodes->Loops->Devices->SubDevices->Write(m_subDevice, point);
         }
         qrPointEditSelectIndex(e.cmbplnwk, b.getInt16(SubDevField::ExtraOption));
         e.SetSensitivityRange(24, 3);
@@ -454,10 +472,10 @@ void LoopPointEdit::prepareOtherInput()
     }
 }
 
-void LoopPointEdit::prepareAllInputs()
+void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
+    const RecordBuffer& b = point.Bytes();
     if (ZephraMode() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
@@ -483,11 +501,10 @@ void LoopPointEdit::prepareAllInputs()
     }
 }
 
-void LoopPointEdit::prepareOutput()
+void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& node)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = m_network.Nodes->Loops->Devices->SubDevices->Buffer();
-    const TNetNode& nodes = *m_network.Nodes;
+    const RecordBuffer& b = point.Bytes();
     const int32_t t = m_type;
     if (m_single) {
         e.pnlVol->hide();
@@ -501,7 +518,7 @@ void LoopPointEdit::prepareOutput()
         e.chbPrimoSil->setChecked(b.getByte(SubDevField::Silenceable) != 0);
         e.chkPrimoEvac->setChecked(b.getByte(SubDevField::FollowsEvacuate) != 0);
         e.chkPrimoDefRM->setChecked(b.getByte(SubDevField::FollowsFire) != 0);
-        e.FillSinglePanelDelays(nodes.Buffer().getInt16(NodeField::SoundersDelayed));
+        e.FillSinglePanelDelays(node.Bytes().getInt16(NodeField::SoundersDelayed));
         qrPointEditSelectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
         e.chkPrimoPulse->setChecked(b.getByte(SubDevField::Pulsed) != 0);
         e.chkprimoReset->setChecked(b.getByte(SubDevField::Resettable) != 0);
@@ -528,7 +545,7 @@ void LoopPointEdit::prepareOutput()
     if (m_kind == 6 && qrPointEditInList(t, {49, 56, 127}))
         e.chkPrimoPulse->hide();
     if (m_kind == 7) {
-        e.SetSounderVolume(b.getInt16(SubDevField::DayMode), nodes.GetDefaultVolume(), t, m_single, m_panelProtocol);
+        e.SetSounderVolume(b.getInt16(SubDevField::DayMode), node.GetDefaultVolume(), t, m_single, m_panelProtocol);
         if (t == 16 || t == 81) {
             e.cmbVolume->hide();
             e.pnlVol->hide();
@@ -560,6 +577,9 @@ PointFields LoopPointEdit::read()
         v.int16(SubDevField::DaySensitivity, static_cast<int16_t>(words.DayValue));
         v.int16(SubDevField::NightSensitivity, static_cast<int16_t>(words.NightValue));
     }
+    for (const TfrmEdit::BoundControl& bound : e.BoundControls)
+        if (bound.Entry->Shown(m_type, m_kind))
+            v.number(*bound.Entry->Field, bound.Spin->value());
     return v;
 }
 
@@ -628,8 +648,6 @@ void LoopPointEdit::readOutputs(PointFields& v)
     readOutputBoxes(e, v, SubDeviceOutput);
     if (m_kind == 7 && m_type != 115)
         v.int16(SubDevField::DayMode, e.GetSounderVolume(false, m_type, m_panelProtocol));
-    if (m_type == 114)
-        v.int16(SubDevField::DaySensitivity, e.speSounderOff->value());
     if (qrPointEditInList(m_type, {19, 105, 71, 72}))
         v.int16(SubDevField::DayMode, e.cmbPattern->currentIndex() + 1);
 }

@@ -14,9 +14,12 @@
 #include <string>
 
 #include "editors/PointEdit.h"
+#include "model/VSubDev.h"
 
 namespace corvex {
 
+class DeviceView;
+class NodeView;
 class TfrmEdit;
 class TNetwork;
 
@@ -60,11 +63,14 @@ public:
     int32_t SubDeviceRecord() const { return m_subDevice; }
 
 private:
-    bool readRecords(char letter, int32_t record);
-    void prepareSensor();
-    void prepareOtherInput();
-    void prepareAllInputs();
-    void prepareOutput();
+    // The edited point and the records it stands under, by value; the cursors are left on them.
+    struct Records;
+    std::optional<Records> readRecords(char letter, int32_t record);
+    void prepareSensor(const SubDeviceView& point, const DeviceView& device);
+    // Repairs a contact monitor's type out of range in `point` and in its record.
+    void prepareOtherInput(corvex::SubDeviceRecord& point);
+    void prepareAllInputs(const SubDeviceView& point);
+    void prepareOutput(const SubDeviceView& point, const NodeView& node);
     PointFields read();
     void readInputs(PointFields& v);
     void readOutputs(PointFields& v);

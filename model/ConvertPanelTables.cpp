@@ -3,6 +3,7 @@
 // order and each new record starts zero-filled, so fields an older layout lacks are 0 unless
 // set here.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -39,14 +40,10 @@ constexpr int32_t DefaultStandbyHours = 24;
 static_assert(NodeField::EventMasks == ON::EventMasks && NodeField::SounderPattern == ON::SounderPattern);
 static_assert(NodeField::DialerFitted == OldFields::Node838::SharedBytes);
 static_assert(NodeField::DialerFormats == OldFields::Node1102::SharedBytes);
-// Each run a device or sub-device converter copies lands on the current fields of the same
+// Each run the device converter copies lands on the current fields of the same
 // names and no further: a field added among them fails the build here, not a conversion.
 static_assert(DeviceField::FirstSubDevice == OldFields::Device29::SharedBytes &&
               DeviceField::HasBaseSounder + OldFields::Device29::TailBytes == DeviceRecordSize);
-static_assert(SubDevField::FollowsAlert == OldFields::SubDev103::SharedBytes &&
-              SubDevField::FollowsEvacuate == OldFields::SubDev103::FollowsEvacuate);
-static_assert(SubDevField::Deleted + 1 - SubDevField::Pulsed == OldFields::SubDev103::PulsedToDeletedBytes);
-static_assert(SubDevField::Reserved + OldFields::SubDev103::ReservedBytes <= SubDevField::LinkFlag);
 
 // Sub-device own indexes are int32.
 constexpr int64_t MaxSubDeviceRecords = int64_t{std::numeric_limits<int32_t>::max()} + 1;
@@ -285,25 +282,35 @@ bool TDevice::ConvertSubDevices(const std::string& devicePath, const std::string
     return TSubDevice::ConvertFrom103(subDevPath);
 }
 
+namespace {
+
+// Copies an older record's field into its current field. A field of the same size is copied
+// whole; a different size refuses the conversion (the layouts no longer agree), except for the
+// reserved bytes: a field added to the current layout takes them from the front, so their tail
+// keeps its place before the fields that follow.
+bool copyOldField(RecordBuffer& out, const RecordBuffer& old, const OldFields::OldField& field)
+{
+    const RecordField& now = *field.Now;
+    if (now.Type != FieldType::Bytes)
+        return field.Size == now.Size && copyRecordBytes(out, now.Offset, old, field.Offset, field.Size);
+    const std::size_t kept = std::min(field.Size, now.Size);
+    return copyRecordBytes(out, now.End() - kept, old, field.Offset + field.Size - kept, kept);
+}
+
+} // namespace
+
 bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
 {
     return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::SubDev103;
-                                 // Index, device, zone, sub-address, text, kind, input settings
-                                 // and the nine flag bytes up to follows Fault; pulsed output to
-                                 // the deleted byte, after the three newer follows bytes; then
-                                 // field by field, so that a field added to the current layout
-                                 // moves none of them onto another.
-                                 if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
-                                     !copyRecordBytes(out, SubDevField::Pulsed, old, O::Pulsed, O::PulsedToDeletedBytes) ||
-                                     !copyRecordBytes(out, SubDevField::OutputType, old, O::OutputType, 2) ||
-                                     !copyRecordBytes(out, SubDevField::DeviceVariant, old, O::DeviceVariant, 2) ||
-                                     !copyRecordBytes(out, SubDevField::Reserved, old, O::Reserved, O::ReservedBytes) ||
-                                     !copyRecordBytes(out, SubDevField::LinkFlag, old, O::LinkFlag, 1) ||
-                                     !copyRecordBytes(out, SubDevField::DayNightSwitching, old, O::DayNightSwitching, 1) ||
-                                     !copyRecordBytes(out, SubDevField::Resettable, old, O::Resettable, 1) ||
-                                     !old.fits(O::FollowsEvacuate, 1))
+                                 // Field by field, each to its own place, so that a field added
+                                 // to the current layout moves none of them onto another; the
+                                 // fields the older layout lacks stay 0.
+                                 for (const OldFields::OldField& field : O::Fields)
+                                     if (!copyOldField(out, old, field))
+                                         return false;
+                                 if (!old.fits(O::FollowsEvacuate, 1))
                                      return false;
                                  // An output that followed Evacuate follows Alert too.
                                  out.setByte(SubDevField::FollowsAlert, old.getByte(O::FollowsEvacuate));

@@ -8,6 +8,8 @@
 #include <cstddef>
 
 #include "model/ConvertRecords.h"
+#include "model/RecordField.h"
+#include "model/SubDevFields.h"
 
 namespace corvex::OldFields {
 
@@ -90,21 +92,45 @@ inline constexpr std::size_t TailBytes = 19;
 static_assert(HasBaseSounder + TailBytes == OldLayout::Device29);
 } // namespace Device29
 
-// 103 bytes: no follows Alert, technical alarm or security bytes.
+// A field of an older layout: the current field it holds, at the older layout's own offset
+// and size.
+struct OldField {
+    const RecordField* Now;
+    std::size_t Offset;
+    std::size_t Size;
+};
+
+// 103 bytes: no follows Alert, technical alarm or security bytes. Every field it has, in its
+// order; a field of the current layout not listed here is one this layout lacks.
 namespace SubDev103 {
-inline constexpr std::size_t SharedBytes = 68;       // own index .. follows Fault
+namespace F = SubDevField;
 inline constexpr std::size_t FollowsEvacuate = 63;   // byte
-inline constexpr std::size_t Pulsed = 68;            // byte, then pulse time .. deleted byte
-inline constexpr std::size_t PulsedToDeletedBytes = 22;
-inline constexpr std::size_t OutputType = 90;        // int16
-inline constexpr std::size_t DeviceVariant = 92;     // int16
-inline constexpr std::size_t Reserved = 94;          // 3 x int16
-inline constexpr std::size_t ReservedBytes = 6;
-inline constexpr std::size_t LinkFlag = 100;         // byte
-inline constexpr std::size_t DayNightSwitching = 101; // byte
-inline constexpr std::size_t Resettable = 102;       // byte
-static_assert(Pulsed + PulsedToDeletedBytes == OutputType && Reserved + ReservedBytes == LinkFlag);
-static_assert(Resettable + 1 == OldLayout::SubDev103);
+inline constexpr OldField Fields[] = {
+    {&F::OwnIndex, 0, 4},          {&F::DeviceIndex, 4, 2},       {&F::Zone, 6, 2},
+    {&F::SubAddress, 8, 2},        {&F::LocationText, 10, 41},    {&F::Kind, 51, 2},
+    {&F::InputAction, 53, 2},      {&F::ActionMessage, 55, 2},    {&F::InputDelay, 57, 2},
+    {&F::LedFlash, 59, 1},         {&F::Latching, 60, 1},         {&F::BypassOrDelayed, 61, 1},
+    {&F::ShowPreAlarm, 62, 1},     {&F::FollowsEvacuate, FollowsEvacuate, 1}, {&F::FollowsFire, 64, 1},
+    {&F::Silenceable, 65, 1},      {&F::FollowsPreAlarm, 66, 1},  {&F::FollowsFault, 67, 1},
+    {&F::Pulsed, 68, 1},           {&F::PulseTime, 69, 2},        {&F::FirstStageDelay, 71, 4},
+    {&F::SecondStageDelay, 75, 4}, {&F::DaySensitivity, 79, 2},   {&F::NightSensitivity, 81, 2},
+    {&F::DayMode, 83, 2},          {&F::NightMode, 85, 2},        {&F::ExtraOption, 87, 2},
+    {&F::Deleted, 89, 1},          {&F::OutputType, 90, 2},       {&F::DeviceVariant, 92, 2},
+    {&F::Reserved, 94, 6},         {&F::LinkFlag, 100, 1},        {&F::DayNightSwitching, 101, 1},
+    {&F::Resettable, 102, 1},
+};
+// The fields cover the older record end to end.
+constexpr bool Packed()
+{
+    std::size_t at = 0;
+    for (const OldField& field : Fields) {
+        if (field.Offset != at)
+            return false;
+        at += field.Size;
+    }
+    return at == OldLayout::SubDev103;
+}
+static_assert(Packed());
 } // namespace SubDev103
 
 // 23 bytes: no module type.

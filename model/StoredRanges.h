@@ -1,10 +1,11 @@
 #pragma once
 // The ranges a value taken from outside must lie in for the project to hold it. The open's
-// full check (TNetwork::ValidateAndRepair) refuses a project with a value outside the first
-// two and puts back the default of the others; the read-back from a panel and Get Loop check
-// what a panel answers against the same entries, and leave out what falls outside, so that
-// what a transfer stores always opens again.
+// full check (TNetwork::ValidateAndRepair) refuses a project with a device type or a
+// sub-address kind outside its range and puts back the default of the others; the read-back
+// from a panel and Get Loop check what a panel answers against the same entries, and leave
+// out what falls outside, so that what a transfer stores always opens again.
 
+#include "model/RecordField.h"
 #include "model/VProto.h"
 
 #include <cstdint>
@@ -12,21 +13,9 @@
 
 namespace corvex {
 
-struct StoredRange {
-    int32_t Lo;
-    int32_t Hi;
-    constexpr bool Holds(int32_t value) const { return value >= Lo && value <= Hi; }
-};
-
 // A device's catalog type (check code 7, "Device Type Invalid").
 inline constexpr StoredRange DeviceTypeRange{0, DeviceTemplateCount - 1};
-// A sub-address's kind (check code 13, "Sub Type Invalid").
-inline constexpr StoredRange SubDeviceKindRange{0, SubDeviceKindCount - 1};
-// A sub-address's input action, action message and input delay (seconds): the check sets a
-// value above its range back to its default.
-inline constexpr StoredRange SubAddressInputActionRange{std::numeric_limits<int16_t>::min(), 25};
-inline constexpr StoredRange SubAddressActionMessageRange{std::numeric_limits<int16_t>::min(), 25};
-inline constexpr StoredRange SubAddressInputDelayRange{std::numeric_limits<int16_t>::min(), 120};
+// A sub-address's ranges are its fields' (model/SubDevFields.h: Kind, PutBackOnOpen).
 
 // An I/O channel's input action and action message: the check sets a value above its range
 // back to its default.

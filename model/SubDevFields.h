@@ -1,9 +1,16 @@
 #pragma once
-// The layout of a sub-device record: its size and the byte offset of every field. Apart from the
-// sub-device table (model/VSubDev.h) so that adding a field rebuilds only the files that read
-// sub-device fields by offset.
+// The sub-device record described once: every field's offset, type, range and caption. Apart
+// from the sub-device table (model/VSubDev.h) so that adding a field rebuilds only the files
+// that read sub-device fields. The accessor is the field's entry (ReadNumber(record,
+// SubDevField::InputDelay)); the device editor's bound controls, the network report's field
+// columns, the open's full check and the read-back's leave-out take what they need from here.
+// A field added takes its bytes from the front of Reserved, so the record keeps its size and
+// every older layout (model/OldRecordFields.h) converts as before.
 
 #include <cstddef>
+#include <limits>
+
+#include "model/RecordField.h"
 
 namespace corvex {
 
@@ -11,47 +18,84 @@ namespace corvex {
 inline constexpr std::size_t SubDevRecordSize = 106;
 
 namespace SubDevField {
-inline constexpr std::size_t OwnIndex = 0;          // int32, own index in the table
-inline constexpr std::size_t DeviceIndex = 4;       // uint16, index of the owning device
-inline constexpr std::size_t Zone = 6;              // int16
-inline constexpr std::size_t SubAddress = 8;        // int16, 0..16
-inline constexpr std::size_t LocationText = 10;     // string[40], length byte first
-inline constexpr std::size_t Kind = 51;             // int16, 0 none .. 7 sounder
-inline constexpr std::size_t InputAction = 53;      // int16, 1-based input function
-inline constexpr std::size_t ActionMessage = 55;    // int16, action, or action + 7 above 12
-inline constexpr std::size_t InputDelay = 57;       // int16, seconds
-inline constexpr std::size_t LedFlash = 59;         // byte
-inline constexpr std::size_t Latching = 60;         // byte
-inline constexpr std::size_t BypassOrDelayed = 61;  // byte: inputs bypass delays, outputs delayed
-inline constexpr std::size_t ShowPreAlarm = 62;     // byte
-inline constexpr std::size_t FollowsEvacuate = 63;  // byte
-inline constexpr std::size_t FollowsFire = 64;      // byte
-inline constexpr std::size_t Silenceable = 65;      // byte
-inline constexpr std::size_t FollowsPreAlarm = 66;  // byte
-inline constexpr std::size_t FollowsFault = 67;     // byte
-inline constexpr std::size_t FollowsAlert = 68;     // byte
-inline constexpr std::size_t FollowsTechAlarm = 69; // byte
-inline constexpr std::size_t FollowsSecurity = 70;  // byte
-inline constexpr std::size_t Pulsed = 71;           // byte
-inline constexpr std::size_t PulseTime = 72;        // int16, seconds
-inline constexpr std::size_t FirstStageDelay = 74;  // single, minutes
-inline constexpr std::size_t SecondStageDelay = 78; // single, minutes
-inline constexpr std::size_t DaySensitivity = 82;   // int16
-inline constexpr std::size_t NightSensitivity = 84; // int16
-inline constexpr std::size_t DayMode = 86;          // int16: sensors day mode; sounders volume
-inline constexpr std::size_t NightMode = 88;        // int16
-inline constexpr std::size_t ExtraOption = 90;      // int16, 0..16
-inline constexpr std::size_t Deleted = 92;          // byte
-inline constexpr std::size_t DeviceVariant = 93;    // int16, 0..2
-inline constexpr std::size_t OutputType = 95;       // int16
-inline constexpr std::size_t Reserved = 97;         // 3 x int16
-inline constexpr std::size_t LinkFlag = 103;        // byte
-inline constexpr std::size_t DayNightSwitching = 104; // byte
-inline constexpr std::size_t Resettable = 105;      // byte
-inline constexpr std::size_t LocationTextCapacity = 40;
+using T = FieldType;
+inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
+
+inline constexpr RecordField OwnIndex{0, T::Int32, "Own Index"};
+inline constexpr RecordField DeviceIndex{4, T::UInt16, "Device"};
+inline constexpr RecordField Zone{6, T::Int16, "Zone"};
+inline constexpr RecordField SubAddress{8, T::Int16, {0, 16}, 0, "Sub-Address"};
+inline constexpr RecordField LocationText{10, T::Text, 41, "Text"};
+// 0 none .. 7 sounder; a kind outside the range refuses the open (code 13, "Sub Type Invalid").
+inline constexpr RecordField Kind{51, T::Int16, {0, 7}, 0, "Sub Type"};
+// The full check sets a value above the range of these three back to the default.
+inline constexpr RecordField InputAction{53, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // 1-based
+inline constexpr RecordField ActionMessage{55, T::Int16, {Int16Min, 25}, 1, "Action Message"}; // +7 above 12
+inline constexpr RecordField InputDelay{57, T::Int16, {Int16Min, 120}, 0, "Input Delay"};  // seconds
+inline constexpr RecordField LedFlash{59, T::Byte, "LED Flash"};
+inline constexpr RecordField Latching{60, T::Byte, "Latching"};
+// Inputs bypass the output delays; outputs are delayed.
+inline constexpr RecordField BypassOrDelayed{61, T::Byte, "Bypass or Delayed"};
+inline constexpr RecordField ShowPreAlarm{62, T::Byte, "Pre-Alarm"};
+inline constexpr RecordField FollowsEvacuate{63, T::Byte, "Evacuate"};
+inline constexpr RecordField FollowsFire{64, T::Byte, "Fire"};
+inline constexpr RecordField Silenceable{65, T::Byte, "Silenceable"};
+inline constexpr RecordField FollowsPreAlarm{66, T::Byte, "Pre-Alarm Output"};
+inline constexpr RecordField FollowsFault{67, T::Byte, "Fault"};
+inline constexpr RecordField FollowsAlert{68, T::Byte, "Alert"};
+inline constexpr RecordField FollowsTechAlarm{69, T::Byte, "Technical Alarm"};
+inline constexpr RecordField FollowsSecurity{70, T::Byte, "Security"};
+inline constexpr RecordField Pulsed{71, T::Byte, "Pulsed"};
+inline constexpr RecordField PulseTime{72, T::Int16, "Pulse Time"};         // seconds
+inline constexpr RecordField FirstStageDelay{74, T::Single, "1st Delay"};   // minutes
+inline constexpr RecordField SecondStageDelay{78, T::Single, "2nd Delay"};  // minutes
+inline constexpr RecordField DaySensitivity{82, T::Int16, "Day Sensitivity"};
+inline constexpr RecordField NightSensitivity{84, T::Int16, "Night Sensitivity"};
+// Sensors: the day mode; sounders: the volume.
+inline constexpr RecordField DayMode{86, T::Int16, "Day Mode"};
+inline constexpr RecordField NightMode{88, T::Int16, "Night Mode"};
+inline constexpr RecordField ExtraOption{90, T::Int16, {0, 16}, 0, "Option"};
+inline constexpr RecordField Deleted{92, T::Byte, "Deleted"};
+inline constexpr RecordField DeviceVariant{93, T::Int16, {0, 2}, 0, "Variant"};
+inline constexpr RecordField OutputType{95, T::Int16, "Output Type"};
+inline constexpr RecordField Reserved{97, T::Bytes, 6, "Reserved"};
+inline constexpr RecordField LinkFlag{103, T::Byte, "Link"};
+inline constexpr RecordField DayNightSwitching{104, T::Byte, "Day/Night Switching"};
+inline constexpr RecordField Resettable{105, T::Byte, "Resettable"};
+
+// The sounder-off time of the catalog-114 sounder, which keeps it in the day sensitivity word.
+inline constexpr RecordField SounderOffTimeout{DaySensitivity.Offset, T::Int16, {0, 60}, 0, "Sounder Off Timeout"};
+
+inline constexpr std::size_t LocationTextCapacity = LocationText.TextCapacity();
+
+// Every field of the record once, in record order (the sounder-off time shares its word).
+inline constexpr const RecordField* All[] = {
+    &OwnIndex,        &DeviceIndex,      &Zone,           &SubAddress,     &LocationText,     &Kind,
+    &InputAction,     &ActionMessage,    &InputDelay,     &LedFlash,       &Latching,         &BypassOrDelayed,
+    &ShowPreAlarm,    &FollowsEvacuate,  &FollowsFire,    &Silenceable,    &FollowsPreAlarm,  &FollowsFault,
+    &FollowsAlert,    &FollowsTechAlarm, &FollowsSecurity, &Pulsed,        &PulseTime,        &FirstStageDelay,
+    &SecondStageDelay, &DaySensitivity,  &NightSensitivity, &DayMode,      &NightMode,        &ExtraOption,
+    &Deleted,         &DeviceVariant,    &OutputType,     &Reserved,       &LinkFlag,         &DayNightSwitching,
+    &Resettable,
+};
+
+// The values of a sub-address taken from outside that the open's full check puts back to
+// their default when outside their range (a kind outside, Kind.Range, refuses the open). The
+// read-back leaves out a sub-address with its kind or any of these outside.
+inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
 } // namespace SubDevField
 
-static_assert(SubDevField::Resettable + 1 == SubDevRecordSize);
-static_assert(SubDevField::LocationText + SubDevField::LocationTextCapacity + 1 == SubDevField::Kind);
+// The fields cover the record end to end, each once, in order.
+constexpr bool SubDevFieldsPacked()
+{
+    std::size_t at = 0;
+    for (const RecordField* field : SubDevField::All) {
+        if (field->Offset != at || field->Size == 0)
+            return false;
+        at = field->End();
+    }
+    return at == SubDevRecordSize;
+}
+static_assert(SubDevFieldsPacked(), "the sub-device fields must cover the record end to end");
 
 } // namespace corvex

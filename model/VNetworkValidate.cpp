@@ -31,6 +31,9 @@
 
 namespace corvex {
 
+// A sub-address kind the catalog names is one the project holds.
+static_assert(SubDevField::Kind.Range.Lo == 0 && SubDevField::Kind.Range.Hi == SubDeviceKindCount - 1);
+
 namespace {
 
 
@@ -446,12 +449,9 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
         }
     }
 
-    if (!SubAddressInputActionRange.Holds(point.getInt16(F::InputAction)))
-        point.setInt16(F::InputAction, 1);
-    if (!SubAddressActionMessageRange.Holds(point.getInt16(F::ActionMessage)))
-        point.setInt16(F::ActionMessage, 1);
-    if (!SubAddressInputDelayRange.Holds(point.getInt16(F::InputDelay)))
-        point.setInt16(F::InputDelay, 0);
+    for (const RecordField* field : F::PutBackOnOpen)
+        if (!field->Range.Holds(ReadNumber(point, *field)))
+            WriteNumber(point, *field, field->Default);
     if (!(point == before))
         m_subDevices.WriteCurrent();
 }
@@ -474,7 +474,7 @@ int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
         }
         repairSubAddress(type, s);
         const int16_t kind = m_subDevices.GetKind();
-        if (!SubDeviceKindRange.Holds(kind)) {
+        if (!SubDevField::Kind.Range.Holds(kind)) {
             m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
             return ValidationSubDeviceKind;
         }

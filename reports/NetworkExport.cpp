@@ -10,6 +10,7 @@
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -164,7 +165,7 @@ private:
                     points.line(pointIndexText(i));
                     points.boolean(record->GetHasBaseSounder());
                     points.number(point->GetZone());
-                    points.number(point->Bytes().getInt16(SubDevField::InputAction));
+                    points.number(ReadNumber(point->Bytes(), SubDevField::InputAction));
                     points.text(point->GetLocationText());
                     ++pointCount;
                 }

@@ -28,6 +28,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "reports/ReportColumns.h"
 
 namespace corvex {
 
@@ -683,11 +684,13 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
     const bool net = network();
     const auto flag = [&r](std::size_t offset) { return r.getByte(offset) != 0; };
 
-    std::string row = cell(format("%.03d.%.02d", address, subAddress));
-    row += cell(padded(tmpl.ShortName, 10));
+    // The cells the writer makes itself, in the order of their columns; the field columns
+    // are put in from the column table.
+    std::vector<std::string> own;
+    own.push_back(cell(format("%.03d.%.02d", address, subAddress)));
+    own.push_back(cell(padded(tmpl.ShortName, 10)));
     const int32_t kind = r.getInt16(F::Kind);
-    row += cell(padded(SubDeviceKindName(kind), 15));
-    row += cell(format("%.02d", r.getInt16(F::Zone)));
+    own.push_back(cell(padded(SubDeviceKindName(kind), 15)));
     std::string flags;
     if (flag(F::FollowsEvacuate))
         flags += 'E';
@@ -712,7 +715,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         flags += 'H';
     if (!net && flag(F::Resettable))
         flags += 'R';
-    row += cell(padded(flags, 5));
+    own.push_back(cell(padded(flags, 5)));
 
     const int32_t daySensitivity = r.getInt16(F::DaySensitivity);
     const int32_t nightSensitivity = r.getInt16(F::NightSensitivity);
@@ -722,13 +725,13 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
     const std::string delay1 = twoDecimals(r.getSingle(F::FirstStageDelay));
     const std::string delay2 = twoDecimals(r.getSingle(F::SecondStageDelay));
     const auto actionAndSetting = [&](const std::string& action, const std::string& setting) {
-        row += cell(action);
-        row += cell(setting);
+        own.push_back(cell(action));
+        own.push_back(cell(setting));
     };
     const auto delays = [&](const std::string& first, const std::string& second) {
         if (net) {
-            row += cell(first);
-            row += cell(second);
+            own.push_back(cell(first));
+            own.push_back(cell(second));
         }
     };
     switch (kind) {
@@ -748,7 +751,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
                 setting = twoDecimals(daySensitivity / 100.0) + " ";
             }
             actionAndSetting("Fire", setting);
-            row += '\t';
+            own.back() += '\t';
         } else if (protocol == 'A') {
             std::string setting;
             if (tmpl.Family == 1)
@@ -757,7 +760,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
                 setting = net ? format("D%.01d N%.01d", daySensitivity / 100, nightSensitivity / 100)
                               : format("%.01d", daySensitivity / 100);
             actionAndSetting("Fire", setting);
-            row += '\t';
+            own.back() += '\t';
         } else {
             actionAndSetting({}, {});
         }
@@ -803,7 +806,17 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         delays({}, {});
         break;
     }
-    row += cell(point->GetLocationText());
+    own.push_back(cell(point->GetLocationText()));
+    std::string row;
+    std::size_t next = 0;
+    for (const ReportColumn& column : LoopReportColumns) {
+        if ((net ? column.Network : column.SinglePanel) == nullptr)
+            continue;
+        if (column.Field)
+            row += cell(format("%.*d", column.Digits, ReadNumber(r, *column.Field)));
+        else if (next < own.size())
+            row += own[next++];
+    }
     m_sink.Write(row);
 }
 

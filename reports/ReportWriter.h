@@ -72,45 +72,7 @@ inline constexpr const char* NoPanelCaption = "~~~~";
 using TPanelCaptions = std::array<std::string, 65>;
 TPanelCaptions EmptyPanelCaptions();
 
-// The columns of the report's row tables: the caption of a column in a network project's
-// report and in a single-panel project's (nullptr: that report leaves the column out). The
-// header rows are made from these tables, and every data row has one cell a column.
-struct ReportColumn {
-    const char* Network;
-    const char* SinglePanel;
-};
-inline constexpr ReportColumn LoopReportColumns[] = {
-    {"Address", "Address"}, {"Name", "Device"},     {"Type", "Type"},           {"Zone", "Zone"},
-    {"Flags", "Flags"},     {"Action", "Action"},   {"Setting", "Setting"},     {"1st Delay", nullptr},
-    {"2nd Delay", nullptr}, {"Text", "Text"},
-};
-inline constexpr ReportColumn LocalIOReportColumns[] = {
-    {"I/O", "I/O"},       {"Type", "Type"},           {"Zone", "Zone"},           {"Flags", "Flags"},
-    {"Action", nullptr},  {"1st Delay", nullptr},     {"2nd Delay", nullptr},     {"Text", "Text"},
-};
-inline constexpr ReportColumn ChannelReportColumns[] = {
-    {"Channel ", "Channel "}, {"Type", "Type"},           {"Zone", "Zone"},           {"Flags", "Flags"},
-    {"Action", "Action"},     {"1st Delay", "1st Delay"}, {"2nd Delay", "2nd Delay"}, {"Text", "Text"},
-};
-// The number of columns a table has in a network project's report or a single-panel one's.
-constexpr int32_t ReportColumnCount(std::span<const ReportColumn> columns, bool network)
-{
-    int32_t count = 0;
-    for (const ReportColumn& column : columns)
-        count += (network ? column.Network : column.SinglePanel) != nullptr ? 1 : 0;
-    return count;
-}
-// The widest row table of any report.
-constexpr int32_t ReportMaxRowColumns()
-{
-    int32_t widest = 0;
-    for (const std::span<const ReportColumn> table :
-         {std::span<const ReportColumn>(LoopReportColumns), std::span<const ReportColumn>(LocalIOReportColumns),
-          std::span<const ReportColumn>(ChannelReportColumns)})
-        for (const bool network : {true, false})
-            widest = std::max(widest, ReportColumnCount(table, network));
-    return widest;
-}
+// The columns of the report's row tables are in reports/ReportColumns.h.
 
 // One entry of the report's checklist.
 struct TReportEntry {

@@ -238,8 +238,7 @@ void LoopCommands::ChangeDeviceType()
     dialog.SetLocationList(network().RecentTexts);
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));
     dialog.SetProtocol(nodes.GetProtocol());
-    devices.Read(device);
-    dialog.LoadDevice(devices);
+    dialog.LoadDevice(devices, device);
     if (ShowModal(dialog) != QDialog::Accepted)
         return;
     TLoopRules rules(nodes, m_window.ItemModelHost());

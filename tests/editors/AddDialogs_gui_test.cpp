@@ -243,8 +243,9 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
     ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 34, 5, 3, "Hall"));
     TDevice& devices = *nodes.Loops->Devices;
     const int32_t device = devices.CurrentRecord();
-    ASSERT_TRUE(devices.Read(device));
-    ASSERT_TRUE(devices.SubDevices->Find(device, 0));
+    // The dialog reads the device it is given by number: the cursors stand on another one.
+    ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 34, 9, 4, "Stairs"));
+    ASSERT_NE(devices.CurrentRecord(), device);
 
     TfrmDevice dialog;
     dialog.cmbQty->setEnabled(false);
@@ -252,7 +253,7 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
     dialog.SetLocationList({"Ground", "Hall"});
     dialog.SetAddressList({"1", "7"});
     dialog.SetProtocol('A');
-    dialog.LoadDevice(devices);
+    dialog.LoadDevice(devices, device);
     dialog.SetAddMode(false);
     EXPECT_EQ(dialog.cmbAddress->count(), 3);
     EXPECT_EQ(dialog.cmbAddress->currentText(), "5");

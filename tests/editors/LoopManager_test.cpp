@@ -88,20 +88,29 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     set.Silencable = true;
     set.StageOne = LoopDelayIndex(7.5f);
     set.StageTwo = -1; // shown as no entry: kept
-    EXPECT_TRUE(WriteLoopPoint(point(output, 1), 50, set));
-    const LoopAttributes back = ReadLoopPoint(point(output, 1));
+    // The point is written by its number wherever the cursor stands, and the cursor's record,
+    // with an edit not yet stored, stays as it was.
+    TSubDevice& points = point(output, 0);
+    const int32_t secondRecord = points.IndexOf(output, 1);
+    points.SetZone(42);
+    EXPECT_TRUE(WriteLoopPoint(points, secondRecord, 50, set));
+    EXPECT_EQ(points.CurrentRecord(), points.IndexOf(output, 0));
+    EXPECT_EQ(points.GetZone(), 42);
+    EXPECT_NE(points.at(points.CurrentRecord())->GetZone(), 42);
+    const LoopAttributes back = ReadLoopPoint(*points.at(secondRecord));
     EXPECT_FALSE(back.AlertOutput); // this type has no alert output
     EXPECT_TRUE(back.Silencable);
-    EXPECT_EQ(point(output, 1).Buffer().getSingle(SubDevField::FirstStageDelay), 7.5f);
-    EXPECT_EQ(point(output, 1).Buffer().getSingle(SubDevField::SecondStageDelay), 1.2f);
+    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(SubDevField::FirstStageDelay), 7.5f);
+    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(SubDevField::SecondStageDelay), 1.2f);
 
-    // A common point is never written.
+    // A common point is never written, nor a record that is not there.
     TSubDevice& first = point(output, 0);
     first.SetKind(1);
     first.WriteCurrent();
     const auto before = point(output, 0).Buffer();
-    EXPECT_FALSE(WriteLoopPoint(point(output, 0), 50, set));
+    EXPECT_FALSE(WriteLoopPoint(points, points.IndexOf(output, 0), 50, set));
     EXPECT_TRUE(point(output, 0).Buffer() == before);
+    EXPECT_FALSE(WriteLoopPoint(points, points.RecordCount(), 50, set));
 }
 
 } // namespace

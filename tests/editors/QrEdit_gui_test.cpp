@@ -519,6 +519,7 @@ TEST_F(EditorSiteTest, RefusedOkThenCancelLeavesTheSubDevicesUntouched)
     for (const int32_t type : {19, 115}) {
         const int32_t device = addDevice(type, 40 + type % 10);
         ASSERT_TRUE(subDevices().Find(device, 1));
+        editor.EditSubDevice = subDevices().CurrentRecord();
         const std::vector<uint8_t> before = subDeviceBytes();
 
         fillInput(editor, type, 1, true);
@@ -549,6 +550,7 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 {
     const int32_t unit = addDevice(19, 50);
     ASSERT_TRUE(subDevices().Find(unit, 1));
+    editor.EditSubDevice = subDevices().CurrentRecord();
     fillInput(editor, 19, 1, false);
     editor.SetZone(12);
     EXPECT_EQ(show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); }), QDialog::Accepted);
@@ -558,6 +560,7 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 
     const int32_t pom = addDevice(115, 51);
     ASSERT_TRUE(subDevices().Find(pom, 2));
+    editor.EditSubDevice = subDevices().CurrentRecord();
     editor.EditDeviceType = 115;
     editor.ResetControls();
     editor.SetProtocol('H');

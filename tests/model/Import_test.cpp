@@ -379,6 +379,22 @@ struct Move {
     std::size_t from, to, count;
 };
 
+// The fields added to the sub-device record since its 103-byte layout, besides the three
+// follows bytes: a conversion gives each 0. A field added to the current layout is added here.
+const std::vector<const RecordField*> SubDeviceFieldsAfter103 = {};
+
+// The bytes of the sub-device fields added since the 103-byte layout, each 0 after a conversion,
+// with the three follows bytes that are not set from follows Evacuate.
+std::vector<std::pair<std::size_t, int>> subDeviceBytesAfter103()
+{
+    std::vector<std::pair<std::size_t, int>> bytes = {{SubDevField::FollowsTechAlarm, 0},
+                                                      {SubDevField::FollowsSecurity, 0}};
+    for (const RecordField* field : SubDeviceFieldsAfter103)
+        for (std::size_t at = field->Offset; at < field->End(); ++at)
+            bytes.emplace_back(at, 0);
+    return bytes;
+}
+
 struct TableCase {
     const char* name;
     std::size_t oldSize, newSize;
@@ -401,8 +417,16 @@ TEST_F(ImportTest, OtherPanelTablesMoveEveryField)
          103,
          SubDevRecordSize,
          TSubDevice::ConvertFrom103,
-         {{0, 0, 68}, {68, 71, 22}, {90, 95, 2}, {92, 93, 2}, {94, 97, 9}},
-         {{SubDevField::FollowsTechAlarm, 0}, {SubDevField::FollowsSecurity, 0}}},
+         // The reserved bytes a field added since has not taken are the tail of the older six.
+         {{0, 0, 68},
+          {68, SubDevField::Pulsed, 22},
+          {90, SubDevField::OutputType, 2},
+          {92, SubDevField::DeviceVariant, 2},
+          {100 - SubDevField::Reserved.Size, SubDevField::Reserved, SubDevField::Reserved.Size},
+          {100, SubDevField::LinkFlag, 1},
+          {101, SubDevField::DayNightSwitching, 1},
+          {102, SubDevField::Resettable, 1}},
+         subDeviceBytesAfter103()},
         {"I/O module", 23, IOModRecordSize, TIOModule::ConvertFrom23, {{0, 0, 22}, {22, 24, 1}},
          {{IOModField::ModuleType, 1}, {IOModField::ModuleType + 1, 0}}},
         {"I/O channel",
@@ -560,6 +584,8 @@ TEST_F(ImportTest, EveryOlderLayoutGivesBackEveryField)
          [](RecordBuffer& r) {
              expectFollowsFromEvacuate(r, SubDevField::FollowsEvacuate, SubDevField::FollowsAlert,
                                        SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity);
+             for (const RecordField* field : SubDeviceFieldsAfter103)
+                 WriteNumber(r, *field, 0);
          }},
         {"I/O module 23", 23, IOModRecordSize, OldIOModRecord, TIOModule::ConvertFrom23,
          [](RecordBuffer& r) { r.setInt16(IOModField::ModuleType, 1); }},

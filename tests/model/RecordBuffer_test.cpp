@@ -2,6 +2,7 @@
 
 #include "model/DayTime.h"
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 #include "model/RecordFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/PrivateMemory.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,55 @@ TEST(RecordBuffer, StringLengthByteIsClampedToCapacity)
     EXPECT_EQ(r.getString(0, 5), "ab");
     EXPECT_EQ(r.data()[3], 0);
     EXPECT_EQ(r.data()[6], 'X') << "bytes after the field are untouched";
+}
+
+// A field's entry reads and writes exactly its own bytes as its type stores them: the bytes
+// around it stay as they were, and the value read back is what was written.
+TEST(RecordField, TypedAccessTouchesOnlyTheFieldsBytes)
+{
+    struct Case {
+        RecordField field;
+        int32_t written;
+        int32_t read;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {{3, FieldType::Byte, "b"}, 255, 255, {0xFF}},
+        {{3, FieldType::Int16, "i"}, -2, -2, {0xFE, 0xFF}},
+        {{3, FieldType::UInt16, "u"}, 65535, 65535, {0xFF, 0xFF}},
+        {{3, FieldType::Int32, "l"}, -70000, -70000, {0x90, 0xEE, 0xFE, 0xFF}},
+        {{3, FieldType::Single, "s"}, 12, 12, {0x00, 0x00, 0x40, 0x41}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.Caption);
+        RecordBuffer r(10);
+        for (std::size_t at = 0; at < r.size(); ++at)
+            r.setByte(at, 0xA5);
+        WriteNumber(r, c.field, c.written);
+        EXPECT_EQ(ReadNumber(r, c.field), c.read);
+        EXPECT_EQ(c.field.Size, c.bytes.size());
+        EXPECT_EQ(r.getBytes(3, c.bytes.size()), c.bytes);
+        for (std::size_t at = 0; at < r.size(); ++at) {
+            if (at < 3 || at >= c.field.End()) {
+                EXPECT_EQ(r.getByte(at), 0xA5) << at;
+            }
+        }
+    }
+    // A single keeps its fraction for ReadSingle; a number read of a damaged one is 0.
+    RecordBuffer r(8);
+    const RecordField delay{0, FieldType::Single, "Delay"};
+    r.setSingle(0, 2.5f);
+    EXPECT_EQ(ReadSingle(r, delay), 2.5f);
+    EXPECT_EQ(ReadNumber(r, delay), 2);
+    r.setSingle(0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(ReadNumber(r, delay), 0);
+    r.setSingle(0, 1e20f);
+    EXPECT_EQ(ReadNumber(r, delay), 0);
+    // A text field holds its size less the length byte.
+    const RecordField text{1, FieldType::Text, 5, "Name"};
+    WriteText(r, text, "abcdefgh");
+    EXPECT_EQ(ReadText(r, text), "abcd");
+    EXPECT_EQ(FieldInWords(RecordField{0, FieldType::Int16, "Input Delay"}), "the input delay");
 }
 
 TEST(DayTime, KnownDatesAgainstDayCounts)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <regex>
 
@@ -21,6 +22,7 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "reports/LoopToolFile.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportWriter.h"
 #include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
@@ -36,6 +38,11 @@ constexpr std::size_t NetworkLoopColumns = ReportColumnCount(LoopReportColumns, 
 constexpr std::size_t SinglePanelLoopColumns = ReportColumnCount(LoopReportColumns, false);
 constexpr std::size_t NetworkLocalIOColumns = ReportColumnCount(LocalIOReportColumns, true);
 constexpr std::size_t ChannelColumns = ReportColumnCount(ChannelReportColumns, false);
+// Where a network project's loop rows have each column.
+constexpr std::size_t loopColumn(std::string_view caption)
+{
+    return static_cast<std::size_t>(ReportColumnIndex(LoopReportColumns, caption, true));
+}
 
 int reportWriterCount(const std::string& text, const std::string& part)
 {
@@ -378,7 +385,31 @@ TEST_F(ReportLoopTest, WalksAddressesInOrderAndStopsAtTheCount)
     EXPECT_EQ(row[3], "01");
     EXPECT_EQ(row[5], "Fire");
     EXPECT_EQ(row[7], " 00");
-    EXPECT_EQ(row[9], "First");
+    EXPECT_EQ(row[loopColumn("Text")], "First");
+}
+
+// A field column shows its own field's number, zero-padded as the column says, in its place.
+TEST_F(ReportLoopTest, FieldColumnsShowTheirFieldsNumber)
+{
+    build();
+    const int32_t device = add(11, 1, "Hall");
+    // Each field gets a value of its own, so a cell taken from another field or place shows.
+    int32_t value = 3;
+    std::vector<std::pair<std::size_t, std::string>> expected;
+    for (const ReportColumn& column : LoopReportColumns) {
+        if (!column.Field || !column.Network)
+            continue;
+        const int32_t v = value++;
+        editPoint(device, 0, [&](RecordBuffer& r) { WriteNumber(r, *column.Field, v); });
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*d", static_cast<int>(column.Digits), v);
+        expected.emplace_back(loopColumn(column.Network), text);
+    }
+    ASSERT_FALSE(expected.empty());
+    const auto row = cells(lineWith(loop(), ">001.00<"));
+    ASSERT_EQ(row.size(), NetworkLoopColumns);
+    for (const auto& [at, text] : expected)
+        EXPECT_EQ(row[at], text) << at;
 }
 
 TEST_F(ReportLoopTest, DeviceRowsByKind)
@@ -764,8 +795,8 @@ TEST_F(ReportLoopTest, ProtocolASensorSettings)
     const std::string text = loop();
     const auto first = cells(lineWith(text, ">001.00<"));
     const auto second = cells(lineWith(text, ">002.00<"));
-    ASSERT_EQ(first.size(), 10u);
-    ASSERT_EQ(second.size(), 10u);
+    ASSERT_EQ(first.size(), NetworkLoopColumns);
+    ASSERT_EQ(second.size(), NetworkLoopColumns);
     EXPECT_EQ(first[5], "Fire");
     EXPECT_EQ(first[6], "DM3 NM2");
     EXPECT_EQ(second[6], "D5 N3");
@@ -796,11 +827,11 @@ TEST_F(ReportLoopTest, DamagedValuesPrintAsNumbersOrEmptyNames)
 
     const std::string text = loop();
     const auto first = cells(lineWith(text, ">001.00<"));
-    ASSERT_EQ(first.size(), 10u);
+    ASSERT_EQ(first.size(), NetworkLoopColumns);
     EXPECT_EQ(first[2], std::string(15, ' '));
     EXPECT_EQ(first[3], "-07");
     const auto second = cells(lineWith(text, ">002.00<"));
-    ASSERT_EQ(second.size(), 10u);
+    ASSERT_EQ(second.size(), NetworkLoopColumns);
     EXPECT_EQ(second[5], "");
     EXPECT_FALSE(contains(text, "Unknown"));
     EXPECT_TRUE(contains(text, "(3 Devices)"));

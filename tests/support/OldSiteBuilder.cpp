@@ -170,7 +170,9 @@ RecordBuffer OldSubDevRecord(const RecordBuffer& cur)
     copy(old, 90, cur, SubDevField::OutputType, 2);
     copy(old, 92, cur, SubDevField::DeviceVariant, 2);
     // Field by field: the older offsets stay where they are whatever the current layout adds.
-    copy(old, 94, cur, SubDevField::Reserved, 6);
+    // A field added takes the front of the reserved bytes, so what stays reserved is the tail of
+    // the older record's six.
+    copy(old, 100 - SubDevField::Reserved.Size, cur, SubDevField::Reserved, SubDevField::Reserved.Size);
     old.setByte(100, cur.getByte(SubDevField::LinkFlag));
     old.setByte(101, cur.getByte(SubDevField::DayNightSwitching));
     old.setByte(102, cur.getByte(SubDevField::Resettable));

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -28,6 +30,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -235,6 +238,80 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     // The LED colour of a panel output with an LED.
     ASSERT_TRUE(edit(window, key("panelOut22"), [](TfrmEdit& f) { f.cmbLEDColour->setCurrentIndex(0); }));
     EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
+}
+
+// A bound field's box is made from its description: it shows the stored number under the
+// field's caption where the point has the field, takes no key that would leave the field's
+// range, and OK stores what it shows in the field and nowhere else. A point without the field,
+// and every channel after it, shows no box, and OK leaves the field alone.
+TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
+{
+    TfrmMain& window = open();
+    TfrmEdit& editor = window.Editing().DeviceEditor();
+    ASSERT_FALSE(editor.BoundControls.empty());
+    for (const TfrmEdit::BoundControl& bound : editor.BoundControls) {
+        const std::string name = bound.Entry->ObjectName;
+        SCOPED_TRACE(name);
+        const RecordField& field = *bound.Entry->Field;
+        // The first loop point of the site that has the field, or that has it not.
+        const auto firstPoint = [&](bool has) {
+            for (const char* candidate : EditedRoles) {
+                const std::string& itemKey = key(candidate);
+                if (itemKey.front() != 'D' && itemKey.front() != 'E')
+                    continue;
+                const RecordBuffer r = point(window, itemKey);
+                TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+                if (devices.Read(ReadNumber(r, SubDevField::DeviceIndex))
+                    && bound.Entry->Shown(devices.GetCatalogType(), ReadNumber(r, SubDevField::Kind)) == has)
+                    return std::string(candidate);
+            }
+            return std::string();
+        };
+        const std::string role = firstPoint(true);
+        const std::string without = firstPoint(false);
+        ASSERT_FALSE(without.empty());
+        ASSERT_FALSE(role.empty()) << "the site has no point with the field";
+        const int32_t stored = std::min(field.Range.Hi, std::max(field.Range.Lo, 1));
+        {
+            RecordBuffer r = point(window, key(role));
+            WriteNumber(r, field, stored);
+            subs(window).Buffer() = r;
+            ASSERT_TRUE(subs(window).WriteCurrent());
+        }
+        const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+        ASSERT_TRUE(edit(window, key(role), [&](TfrmEdit& f) {
+            QSpinBox* spin = f.findChild<QSpinBox*>(QString::fromLatin1(bound.Entry->ObjectName));
+            ASSERT_EQ(spin, bound.Spin);
+            EXPECT_FALSE(bound.Box->isHidden());
+            EXPECT_EQ(bound.Box->title(), QString::fromLatin1(field.Caption));
+            EXPECT_EQ(spin->accessibleName(), QString::fromLatin1(field.Caption));
+            EXPECT_EQ(spin->minimum(), field.Range.Lo);
+            EXPECT_EQ(spin->maximum(), field.Range.Hi);
+            EXPECT_EQ(spin->value(), stored);
+            // The highest value, then one more digit: the digit is refused.
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QString::number(field.Range.Hi) + "9");
+            EXPECT_EQ(spin->value(), field.Range.Hi);
+        }));
+        EXPECT_EQ(ReadNumber(point(window, key(role)), field), field.Range.Hi);
+        const std::vector<std::string> changed = SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork()));
+        ASSERT_EQ(changed.size(), 1u);
+        ASSERT_NE(changed.front().find(" @"), std::string::npos);
+        for (std::size_t at = changed.front().find(" @"); at != std::string::npos; at = changed.front().find(" @", at + 1)) {
+            const std::size_t offset = std::stoul(changed.front().substr(at + 2));
+            EXPECT_TRUE(offset >= field.Offset && offset < field.End()) << changed.front();
+        }
+
+        // Right after the point with the field: a point without it, a channel's and a panel
+        // output's page show no box.
+        const TableSnapshot unchanged = TakeTableSnapshot(window.GetNetwork());
+        for (const std::string& other : {without, std::string("channelOut"), std::string("panelOut14")}) {
+            EXPECT_TRUE(edit(window, key(role), [&](TfrmEdit&) { EXPECT_FALSE(bound.Box->isHidden()); }));
+            EXPECT_TRUE(edit(window, key(other), [&](TfrmEdit&) { EXPECT_TRUE(bound.Box->isHidden()) << other; }));
+        }
+        EXPECT_EQ(SnapshotDifferences(unchanged, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
+    }
 }
 
 // What a box takes is what is stored: a `U` sensor keeps no typed sensitivity, so its boxes

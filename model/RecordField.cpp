@@ -1,0 +1,66 @@
+#include "model/RecordField.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace corvex {
+
+int32_t ReadNumber(const RecordBuffer& record, const RecordField& field)
+{
+    switch (field.Type) {
+    case FieldType::Byte: return record.getByte(field.Offset);
+    case FieldType::Int16: return record.getInt16(field.Offset);
+    case FieldType::UInt16: return record.getUInt16(field.Offset);
+    case FieldType::Int32: return record.getInt32(field.Offset);
+    case FieldType::Single: {
+        const float value = record.getSingle(field.Offset);
+        if (!std::isfinite(value) || value < static_cast<float>(std::numeric_limits<int32_t>::min())
+            || value >= static_cast<float>(std::numeric_limits<int32_t>::max()))
+            return 0;
+        return static_cast<int32_t>(value);
+    }
+    case FieldType::Text:
+    case FieldType::Bytes: break;
+    }
+    return 0;
+}
+
+void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value)
+{
+    switch (field.Type) {
+    case FieldType::Byte: record.setByte(field.Offset, static_cast<uint8_t>(value)); break;
+    case FieldType::Int16: record.setInt16(field.Offset, static_cast<int16_t>(value)); break;
+    case FieldType::UInt16: record.setUInt16(field.Offset, static_cast<uint16_t>(value)); break;
+    case FieldType::Int32: record.setInt32(field.Offset, value); break;
+    case FieldType::Single: record.setSingle(field.Offset, static_cast<float>(value)); break;
+    case FieldType::Text:
+    case FieldType::Bytes: break;
+    }
+}
+
+float ReadSingle(const RecordBuffer& record, const RecordField& field)
+{
+    return field.Type == FieldType::Single ? record.getSingle(field.Offset)
+                                           : static_cast<float>(ReadNumber(record, field));
+}
+
+std::string ReadText(const RecordBuffer& record, const RecordField& field)
+{
+    return field.Type == FieldType::Text ? record.getString(field.Offset, field.TextCapacity()) : std::string();
+}
+
+void WriteText(RecordBuffer& record, const RecordField& field, const std::string& value)
+{
+    if (field.Type == FieldType::Text)
+        record.setString(field.Offset, field.TextCapacity(), value);
+}
+
+std::string FieldInWords(const RecordField& field)
+{
+    std::string words = "the ";
+    for (const char* c = field.Caption; *c; ++c)
+        words += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return words;
+}
+
+} // namespace corvex

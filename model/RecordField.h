@@ -1,0 +1,108 @@
+#pragma once
+// One field of a fixed record, described once: where it sits, how it is stored, the values
+// the project can hold in it, the value the full check puts back, and its caption. The
+// accessors, the editors' bound controls, the report's columns and the range checks of the
+// open and the read-back all follow from the description. A field converts to its offset, so
+// code that reads raw bytes at a field (RecordBuffer::getInt16(SubDevField::Zone)) keeps
+// reading it where the description says.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "model/RecordBuffer.h"
+
+namespace corvex {
+
+// The values a field can hold for the project to keep them: a value taken from outside
+// (a file, a panel) outside its range is refused or put back by the checks that read it.
+struct StoredRange {
+    int32_t Lo;
+    int32_t Hi;
+    constexpr bool Holds(int32_t value) const { return value >= Lo && value <= Hi; }
+};
+
+enum class FieldType : uint8_t {
+    Byte,   // 0..255; a flag is a byte read as 0 or not
+    Int16,
+    UInt16,
+    Int32,
+    Single, // 4-byte float
+    Text,   // length byte, then Size - 1 bytes of stored text
+    Bytes,  // bytes no value names (reserved), kept as they are
+};
+
+constexpr std::size_t FieldTypeSize(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte: return 1;
+    case FieldType::Int16:
+    case FieldType::UInt16: return 2;
+    case FieldType::Int32:
+    case FieldType::Single: return 4;
+    case FieldType::Text:
+    case FieldType::Bytes: return 0;
+    }
+    return 0;
+}
+
+constexpr StoredRange FieldTypeRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte: return {0, 255};
+    case FieldType::Int16: return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+    case FieldType::UInt16: return {0, std::numeric_limits<uint16_t>::max()};
+    case FieldType::Int32:
+    case FieldType::Single:
+    case FieldType::Text:
+    case FieldType::Bytes: break;
+    }
+    return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+}
+
+struct RecordField {
+    std::size_t Offset;
+    FieldType Type;
+    std::size_t Size;
+    StoredRange Range;
+    int32_t Default;
+    const char* Caption;
+
+    // A number field whose range is the whole of its type.
+    constexpr RecordField(std::size_t offset, FieldType type, const char* caption)
+        : RecordField(offset, type, FieldTypeRange(type), 0, caption)
+    {
+    }
+    // A number field that holds only `range`; the full check puts back `fallback`.
+    constexpr RecordField(std::size_t offset, FieldType type, StoredRange range, int32_t fallback,
+                          const char* caption)
+        : Offset(offset), Type(type), Size(FieldTypeSize(type)), Range(range), Default(fallback), Caption(caption)
+    {
+    }
+    // A text or reserved field of `size` bytes.
+    constexpr RecordField(std::size_t offset, FieldType type, std::size_t size, const char* caption)
+        : Offset(offset), Type(type), Size(size), Range(FieldTypeRange(type)), Default(0), Caption(caption)
+    {
+    }
+
+    constexpr operator std::size_t() const { return Offset; }
+    constexpr std::size_t End() const { return Offset + Size; }
+    constexpr bool IsNumber() const { return Type != FieldType::Text && Type != FieldType::Bytes; }
+    // Characters a text field holds after its length byte.
+    constexpr std::size_t TextCapacity() const { return Size - 1; }
+};
+
+// Typed reads and writes of a record value by the field's entry. A number reads as what the
+// field stores (a single as its value cut to a whole number: use ReadSingle for its fraction);
+// a write stores the number as the field's type holds it, the caller having checked the range.
+int32_t ReadNumber(const RecordBuffer& record, const RecordField& field);
+void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value);
+float ReadSingle(const RecordBuffer& record, const RecordField& field);
+std::string ReadText(const RecordBuffer& record, const RecordField& field);
+void WriteText(RecordBuffer& record, const RecordField& field, const std::string& value);
+
+// A field's caption in running text: "the input delay".
+std::string FieldInWords(const RecordField& field);
+
+} // namespace corvex
