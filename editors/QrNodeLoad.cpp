@@ -628,7 +628,7 @@ bool TfrmNode::CheckLoopSounderTones()
         mSounderTones->hide();
         return false;
     }
-    const bool restricted = PanelHasRestrictedSounders(*Network->Nodes, Network->Nodes->CurrentRecord());
+    const bool restricted = LoadedRecord >= 0 && PanelHasRestrictedSounders(*Network->Nodes, LoadedRecord);
     mSounderTones->show();
     if (restricted) {
         mSounderTones->setText(QStringLiteral("QSX-BS / WS devices detected on this panel.\nExtended Sounder Tones are "

@@ -86,7 +86,7 @@ public:
     void listLocalIOPoint(int32_t point);
     void listModem(int32_t panel);
     void listDialer(int32_t panel);
-    void listRepeater();
+    void listRepeater(int32_t channel);
     void AddIOChannelRow(int32_t channel, bool allColumns);
     void AddLocalIORow(int32_t point, bool allColumns);
     // Cause-and-effect kinds (ContentListCE.cpp): each branch lists entry n of its table (a

@@ -331,11 +331,11 @@ void ContentLister::listDialer(int32_t panel)
     AddDialerRow(panel);
 }
 
-void ContentLister::listRepeater()
+void ContentLister::listRepeater(int32_t channel)
 {
     if (m_rebuild)
         setColumns(kindColumns('r'));
-    AddRepeaterRow(m_nodes.Modules->Channels->CurrentRecord());
+    AddRepeaterRow(channel);
 }
 
 void ContentLister::AddModemRow(int32_t panel)

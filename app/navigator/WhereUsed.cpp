@@ -6,7 +6,7 @@
 
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
-#include "model/CursorKeeper.h"
+#include "model/ItemOwners.h"
 #include "model/IOChanFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -162,11 +162,9 @@ void searchDevice(TNetwork& network, int32_t device, Searcher& searcher)
     searcher.searchSensorRanges(panel->GetNetworkAddress(), loop->GetLoopNumber(), address);
 }
 
-void searchModule(TNetwork& network, Searcher& searcher)
+void searchModule(TNetwork& network, int32_t module, Searcher& searcher)
 {
-    TIOModule& modules = *network.Nodes->Modules;
-    TIOChannel& channels = *modules.Channels;
-    const int32_t module = modules.CurrentRecord();
+    TIOChannel& channels = *network.Nodes->Modules->Channels;
     for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
         if (!channels.Find(module, channel))
             continue;
@@ -185,9 +183,10 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
     const char letter = ItemKeyLetter(key);
     if (!HasTrait(letter, KeySource::Navigator, KindTrait::WhereUsed))
         return report;
-    // The search stands on the item and walks the site; every cursor goes back as it was.
-    const KeptSiteCursors kept(network);
-    if (!SelectItemRecord(network, key))
+    // The item must be there; the search reads it and the site by number.
+    const int64_t record = ItemKeyRecord(key);
+    if (!network.Nodes || record < 0 || record > INT32_MAX
+        || !OwnersOfItem(*network.Nodes, letter, static_cast<int32_t>(record)))
         return report;
     report.Letter = letter;
     Searcher searcher(network, report);
@@ -198,7 +197,8 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
         break;
     case 'H':
         report.Header = WhereUsedModuleHeaderText;
-        searchModule(network, searcher);
+        searchModule(network, network.Nodes->Modules->RecordOfNumber(static_cast<int32_t>(ItemKeyRecord(key))).value_or(-1),
+                     searcher);
         break;
     default:
         report.Header = WhereUsedHeaderText;

@@ -50,8 +50,8 @@ struct WhereUsedReport {
 // - 'H': channels 1 to 16 of the module ("I" + record) as for a device, lines "Channel " +
 //   "%.2d" + the kind part + name.
 // An entry is listed once per searched key however many of its lists hold it. Keys shorter
-// than two characters, other letters and keys that name nothing find nothing. Every cursor
-// is put back as it was (KeptSiteCursors).
+// than two characters, other letters and keys that name nothing find nothing. The item and
+// the site are read by number.
 WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key);
 
 // What the where-used command needs of the main window.

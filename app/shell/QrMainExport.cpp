@@ -4,6 +4,8 @@
 #include "app/shell/QrMainInternal.h"
 
 #include "app/navigator/Navigator.h"
+#include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/ExportCommands.h"
@@ -111,8 +113,13 @@ void TfrmMain::ExportKavirFile(bool version1)
 
 void TfrmMain::CreateLoopEmulatorFile(bool calculator)
 {
-    // The panel of the selected item: selecting an item puts the panel cursor on its panel.
-    const int32_t panel = Network && Network->Nodes ? Network->Nodes->CurrentRecord() : -1;
+    // The panel the selected item stands on.
+    int32_t panel = -1;
+    const int64_t record = ItemKeyRecord(m_selectedKey);
+    if (Network && Network->Nodes && record >= 0 && record <= INT32_MAX)
+        if (const std::optional<ItemOwners> owners =
+                OwnersOfItem(*Network->Nodes, ItemKeyLetter(m_selectedKey), static_cast<int32_t>(record)))
+            panel = owners->Panel;
     Exports().CreateLoopEmulatorFile(panel, calculator);
 }
 

@@ -16,13 +16,13 @@ void repeaterCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandR
     r.editAndPrintOnly(DeleteOfferedOn(kind, in));
 }
 
-// The repeater channels hang from the current panel's first module.
+// A repeater is a channel of its panel's first module: the channel names its module.
 bool selectRepeater(TNetwork& network, int32_t n)
 {
     if (!PanelTablesOpen(network))
         return false;
-    TNetNode& nodes = *network.Nodes;
-    return nodes.Modules->FindFirst(nodes.CurrentRecord()) && nodes.Modules->Channels->Read(n);
+    TIOModule& modules = *network.Nodes->Modules;
+    return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber());
 }
 
 } // namespace
@@ -31,7 +31,7 @@ extern const KindOperations RepeaterOperations;
 const KindOperations RepeaterOperations = {
     .Commands = repeaterCommands,
     .Select = selectRepeater,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listRepeater(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listRepeater(n); },
 };
 
 } // namespace corvex
