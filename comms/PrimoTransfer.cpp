@@ -87,12 +87,11 @@ bool PrimoSender::SendBaseSounder(int32_t zone, int32_t flags, int32_t versionFl
                 "S");
 }
 
-bool PrimoSender::SendSubDevice(int32_t address, int32_t k, int32_t versionFlag)
+bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int32_t versionFlag)
 {
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    const int32_t device = devices.CurrentRecord();
     if (!devices.Read(device) || !nodes.Read(m_node))
         return false;
     const char protocol = nodes.GetProtocol();
@@ -134,7 +133,7 @@ bool PrimoSender::SendSubDevice(int32_t address, int32_t k, int32_t versionFlag)
         level = tmpl.Family == 1 ? dayMode : dayLevel / 100;
     if (dayLevel > 0 && divisor > 0)
         level = dayLevel / divisor;
-    int32_t function = EncodeInputFunction(m_network, k);
+    int32_t function = EncodeInputFunction(m_network, device, k);
     if (catalog == 6 || catalog == 7)
         function = FieldNumber(SounderVolumeToCode(dayMode, nodeDefault)).value_or(10);
     if (tmpl.Kind == 2) {
@@ -271,7 +270,7 @@ bool PrimoSender::SendConfiguration()
         if (!SendDevice(address, catalog == 64 ? 253 : tmpl.DeviceCode))
             return false;
         for (int32_t k = 0; k < tmpl.Points; ++k) {
-            if (!devices.Read(record) || !SendSubDevice(address, k, version))
+            if (!devices.Read(record) || !SendSubDevice(record, address, k, version))
                 return false;
         }
     }

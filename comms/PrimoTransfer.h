@@ -104,7 +104,7 @@ public:
     // Sends "D" + address + "~" + code and expects "D".
     bool SendDevice(int32_t address, int32_t code);
     // The "S" line of sub-address k of the current device.
-    bool SendSubDevice(int32_t address, int32_t subAddress, int32_t versionFlag);
+    bool SendSubDevice(int32_t device, int32_t address, int32_t subAddress, int32_t versionFlag);
     bool SendBaseSounder(int32_t zone, int32_t flags, int32_t versionFlag, const std::string& text, int32_t volumeCode);
 
     // Gauge steps of the send (+10 each) and the end (100).

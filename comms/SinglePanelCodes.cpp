@@ -152,13 +152,12 @@ int32_t PanelActionOfInputFunction(int32_t function)
 
 // ---- Conversions on the tables -----------------------------------------------------------
 
-int32_t EncodeInputFunction(TNetwork& network, int32_t subAddress)
+int32_t EncodeInputFunction(const TNetwork& network, int32_t device, int32_t subAddress)
 {
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    if (!subDevices.Find(devices.CurrentRecord(), subAddress))
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
+    if (!point)
         return 0;
-    const RecordBuffer& b = subDevices.Buffer();
+    const RecordBuffer& b = point->Bytes();
     return PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) +
            (b.getByte(SubDevField::LedFlash) != 0 ? 128 : 0);
 }

@@ -63,9 +63,9 @@ struct SinglePanelPlace {
     int32_t Loop = -1;
 };
 
-// The panel action number of the current device's sub-address (0 when there is none),
+// The panel action number of the device's sub-address (0 when there is none),
 // plus 128 when its polling LED flashes.
-int32_t EncodeInputFunction(TNetwork& network, int32_t subAddress);
+int32_t EncodeInputFunction(const TNetwork& network, int32_t device, int32_t subAddress);
 
 // The catalog index of a device line's panel device code on a panel of that protocol
 // letter: whole, the line is the code; otherwise its second field, where the first "~" must

@@ -203,8 +203,7 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
     EXPECT_EQ(b.getByte(SubDevField::LedFlash), 1);
     EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
     EXPECT_EQ(b.getInt16(SubDevField::NightMode), 3);
-    ASSERT_TRUE(devices.Read(input));
-    EXPECT_EQ(EncodeInputFunction(network, 0), PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) + 128);
+    EXPECT_EQ(EncodeInputFunction(network, input, 0), PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) + 128);
 
     // Lines in error change nothing.
     for (const char* line : {"x~0~3~Door#", "2~x~3~Door#", "2~0~y~Door#", "501~0~3~Door#", "2~0~3~Door#"}) {
