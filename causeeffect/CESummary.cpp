@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <unordered_set>
 
-#include "model/CursorKeeper.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -70,19 +69,6 @@ void addRows(Table* table, const char* type, char letter, int32_t image, bool co
 }
 
 template <class Table>
-int32_t bufferNumber(const std::unique_ptr<Table>& table)
-{
-    return usable(table) ? table->GetNumber() : -1;
-}
-
-template <class Table>
-void restore(const std::unique_ptr<Table>& table, int32_t number)
-{
-    if (usable(table) && number >= 0)
-        table->Read(number);
-}
-
-template <class Table>
 int32_t countReferencing(Table* table, const std::string& key)
 {
     if (!table || !table->IsOpen())
@@ -130,13 +116,6 @@ void collectTable(Table* table, std::initializer_list<CEListField> loop, std::in
 
 CESummaryData ComputeCESummary(TNetwork& network)
 {
-    const KeptSiteCursors kept(network);
-    const int32_t action = bufferNumber(network.Actions);
-    const int32_t disablement = bufferNumber(network.Disablements);
-    const int32_t test = bufferNumber(network.Tests);
-    const int32_t group = bufferNumber(network.Groups);
-    const int32_t area = bufferNumber(network.Areas);
-    const int32_t header = usable(network.ModeChanges) ? network.ModeChanges->HeaderBuffer.GetNumber() : -1;
 
     CESummaryData data;
     const bool single = NetworkType() == 1;
@@ -166,15 +145,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
         }
         data.ModeChanges = static_cast<int32_t>(headers.size());
     }
-    data.HasPanel = network.Nodes && network.Nodes->IsOpen() && network.Nodes->First();
-
-    restore(network.Actions, action);
-    restore(network.Disablements, disablement);
-    restore(network.Tests, test);
-    restore(network.Groups, group);
-    restore(network.Areas, area);
-    if (usable(network.ModeChanges) && header >= 0)
-        network.ModeChanges->FindHeader(header);
+    data.HasPanel = network.Nodes && network.Nodes->IsOpen() && !network.Nodes->LivePanels().empty();
     data.Actions = network.GetActionCount();
     data.Disablements = network.GetDisablementCount();
     data.Tests = network.GetTestCount();
@@ -185,7 +156,6 @@ CESummaryData ComputeCESummary(TNetwork& network)
 
 int32_t CountItemUses(TNetwork& network, const std::string& key)
 {
-    const KeptSiteCursors kept(network);
     int32_t count = countReferencing(network.Actions.get(), key);
     count += countReferencing(network.Disablements.get(), key);
     count += countReferencing(network.Tests.get(), key);
@@ -240,7 +210,6 @@ int32_t CEItemUseCounts::Of(const std::string& key) const
 
 CEItemUseCounts CountAllItemUses(TNetwork& network)
 {
-    const KeptSiteCursors kept(network);
     CEItemUseCounts uses;
     std::vector<int64_t> scratch;
     collectTable(network.Actions.get(), {ActionField::InLoopPoints, ActionField::OutLoopPoints},

@@ -39,7 +39,8 @@ struct CESummaryData {
 
 // Every live entry in the order actions, disablements, test modes, groups, areas, mode
 // changes, with the totals (single-panel projects count the inputs and outputs of actions and
-// disablements together as inputs). Every table is put back on the record it stood on.
+// disablements together as inputs). It walks the tables itself; no caller may rely on where
+// their cursors stand afterwards.
 CESummaryData ComputeCESummary(TNetwork& network);
 
 // The number of entries (actions, disablements, test modes, groups, mode changes; not areas)

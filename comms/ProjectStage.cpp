@@ -43,8 +43,7 @@ TDevice* devicesOf(TNetwork& network)
     return network.Nodes->Loops->Devices.get();
 }
 
-// Calls f(table, index) for each cursor table the network has open (index into the cursor
-// list of the stage).
+// Calls f(table, index) for each panel-family table the network has open.
 template <class F>
 void forEachCursorTable(TNetwork& network, F f)
 {
@@ -120,11 +119,6 @@ bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const Cre
     m_liteProject = commands.LiteProject;
     m_liteNetworkCreated = commands.LiteNetworkCreated;
     m_created = created;
-    forEachCursorTable(network, [&](auto& table, int i) {
-        m_cursors[i] = {table.CurrentRecord(), table.Buffer()};
-    });
-    forEachCETable(network, [&](auto& table, int i) { m_ceCurrent[i] = table.CurrentRecord(); });
-    m_ceCurrent[5] = network.ModeChanges ? network.ModeChanges->CurrentHeader() : 0;
     return true;
 }
 
@@ -155,12 +149,12 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
     m_commands->LiteProject = m_liteProject;
     m_commands->LiteNetworkCreated = m_liteNetworkCreated;
     created = m_created;
-    // The tables answer from the files put back; their cursors go back where they stood, so
-    // that a buffer of the broken read is never written later.
-    forEachCursorTable(network, [&](auto& table, int i) { table.PutCursor(m_cursors[i].record, m_cursors[i].buffer); });
-    forEachCETable(network, [&](auto& table, int i) { table.Read(m_ceCurrent[i]); });
+    // The tables answer from the files put back: each buffer is read again from its file, so
+    // that a record of the broken read is never written later.
+    forEachCursorTable(network, [](auto& table, int) { table.Reload(); });
+    forEachCETable(network, [](auto& table, int) { table.Reload(); });
     if (network.ModeChanges)
-        network.ModeChanges->FindHeader(m_ceCurrent[5]);
+        network.ModeChanges->FindHeader(network.ModeChanges->CurrentHeader());
     return ok;
 }
 

@@ -3,9 +3,9 @@
 // the read and put back when it stops, so that a broken read-back leaves the project byte
 // for byte as it was: every table file and the header file, the devices and sub-devices
 // held in memory, the header's counters and action messages, the project path, the second
-// file type and the session's lite flags and created-record lists, and where each table's
-// cursor stood (its current record and buffer), so that no record of the broken read is
-// left in a buffer for a later write to store. Plain C++.
+// file type and the session's lite flags and created-record lists. Once they are back, every
+// table reads its buffer again from its file, so that no record of the broken read is left in
+// a buffer for a later write to store. Plain C++.
 
 #include <cstdint>
 #include <map>
@@ -41,15 +41,6 @@ private:
     bool m_liteProject = false;
     bool m_liteNetworkCreated = false;
     CreatedRecordLists m_created;
-    struct Cursor {
-        int32_t record = 0;
-        RecordBuffer buffer;
-    };
-    // Nodes, loops, I/O modules, I/O channels, local I/O.
-    Cursor m_cursors[5];
-    // The cause-and-effect tables' current records (actions, disablements, tests, groups,
-    // areas, mode-change headers): read again from the files put back.
-    int32_t m_ceCurrent[6] = {};
 };
 
 } // namespace corvex

@@ -382,6 +382,20 @@ public:
         return true;
     }
 
+    // After the file was rewritten underneath (a read-back that is undone): the record the
+    // buffer holds is read again from the file, or the buffer is emptied when the file no longer
+    // has it, so that no buffer keeps bytes the file no longer holds.
+    void Reload()
+    {
+        Record loaded;
+        if (m_bufferRecord != NoRecord && m_bufferRecord < RecordCount() && load(m_bufferRecord, loaded)) {
+            install(std::move(loaded));
+            return;
+        }
+        install(Record());
+        m_bufferRecord = NoRecord;
+    }
+
     // Live entry n by value, the cursor and buffer not moved; none when n is not a live entry.
     std::optional<Record> at(int32_t n) const
     {

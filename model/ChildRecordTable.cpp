@@ -18,11 +18,11 @@ ChildRecordTable::~ChildRecordTable() = default;
 bool ChildRecordTable::IsOpen() const { return m_file->isOpen(); }
 int64_t ChildRecordTable::RecordCount() const { return m_file->count(); }
 
-void ChildRecordTable::PutCursor(int32_t record, const RecordBuffer& buffer)
+void ChildRecordTable::Reload()
 {
-    m_current = record;
-    m_buffer = buffer;
     m_byParent->Drop();
+    if (!readAt(m_current, m_buffer))
+        m_buffer.clear();
 }
 
 bool ChildRecordTable::CreateFile(const std::string& path)

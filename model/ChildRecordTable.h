@@ -33,10 +33,10 @@ public:
     bool Read(int32_t n);
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
-    // Puts the cursor back where a caller found it, record and buffer both, after the file
-    // was rewritten underneath (a transfer that is undone): the index of records by parent is
-    // built again when next asked.
-    void PutCursor(int32_t record, const RecordBuffer& buffer);
+    // After the file was rewritten underneath (a read-back that is undone): the index of records
+    // by parent is built again when next asked, and the current record is read again from the
+    // file, so that no buffer keeps bytes the file no longer holds.
+    void Reload();
 
     // Record numbers of the parent's records in file order, without moving the cursor (a walk
     // reads each by number). Empty for a parent number a record cannot hold.

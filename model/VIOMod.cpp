@@ -261,6 +261,15 @@ bool TIOModule::FindByNumber(int32_t ownNumber)
     });
 }
 
+void TIOModule::Reload()
+{
+    RecordBuffer record(IOModRecordSize);
+    if (m_current >= 0 && m_file->read(m_current, record))
+        m_buffer = record;
+    else
+        m_buffer.clear();
+}
+
 bool TIOModule::WriteCurrent()
 {
     if (m_current < 0 || m_current >= m_file->count())

@@ -94,13 +94,9 @@ public:
     bool FindByNumber(int32_t ownNumber);
     // Writes the buffer over the current record. False when there is no current record.
     bool WriteCurrent();
-    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
-    // is undone leaves the table as it found it).
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-    }
+    // After the file was rewritten underneath (a read-back that is undone): the current record
+    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
+    void Reload();
     // Sets the deleted byte of the current record and writes it.
     bool MarkDeleted();
 

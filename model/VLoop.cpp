@@ -219,6 +219,15 @@ std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
     return loops;
 }
 
+void TLoop::Reload()
+{
+    RecordBuffer record(LoopRecordSize);
+    if (m_current >= 0 && m_file->read(m_current, record))
+        m_buffer = record;
+    else
+        m_buffer.clear();
+}
+
 bool TLoop::WriteCurrent()
 {
     const int64_t records = m_file->count();

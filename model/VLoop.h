@@ -83,13 +83,9 @@ public:
     // Any record, deleted or not.
     bool Read(int32_t n);
     bool WriteCurrent();
-    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
-    // is undone leaves the table as it found it).
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-    }
+    // After the file was rewritten underneath (a read-back that is undone): the current record
+    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
+    void Reload();
     bool MarkDeleted();
 
     // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).

@@ -269,6 +269,15 @@ std::vector<int32_t> TNetNode::LivePanels() const
     return live;
 }
 
+void TNetNode::Reload()
+{
+    RecordBuffer record(NodeRecordSize);
+    if (m_current >= 0 && m_file->read(m_current, record))
+        m_buffer = record;
+    else
+        m_buffer.clear();
+}
+
 bool TNetNode::WriteCurrent()
 {
     return m_file->write(m_current, m_buffer);

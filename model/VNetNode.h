@@ -96,13 +96,9 @@ public:
     bool Next(int32_t ownNumber);
     bool Read(int32_t n);
     bool WriteCurrent();
-    // Puts the cursor back where a caller found it, record and buffer both (a transfer that
-    // is undone leaves the table as it found it).
-    void PutCursor(int32_t record, const RecordBuffer& buffer)
-    {
-        m_current = record;
-        m_buffer = buffer;
-    }
+    // After the file was rewritten underneath (a read-back that is undone): the current record
+    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
+    void Reload();
     bool Touch();
     // Stamps panel record n's modified time and writes it, the cursor not moved (its copy
     // follows when n is the current record). False when n is not a live panel or on a file error.
