@@ -3,6 +3,9 @@
 
 #include "editors/BulkEditCommands.h"
 
+#include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -61,11 +64,16 @@ void BulkEditCommands::RunLoopManager()
     if (!projectOpen())
         return;
     TNetwork& network = *m_window.BulkNetwork();
-    m_window.ReselectItemRecord();
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
-    const int32_t loop = loops.CurrentRecord();
-    if (!loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
+    // The loop the selected item stands on.
+    const std::string key = m_window.BulkSelectedKey();
+    const int64_t record = ItemKeyRecord(key);
+    const std::optional<ItemOwners> owners =
+        record >= 0 && record <= INT32_MAX ? OwnersOfItem(nodes, ItemKeyLetter(key), static_cast<int32_t>(record))
+                                           : std::nullopt;
+    const int32_t loop = owners ? owners->Loop : -1;
+    if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
         return;
     const int32_t node = loops.GetNodeNumber();
     if (!nodes.Read(node))

@@ -87,9 +87,7 @@ void EditCommands::RefreshLoopCaptions()
     TNetwork* network = m_window.EditNetwork();
     if (!network || !network->Nodes)
         return;
-    const int32_t remembered = network->Nodes->CurrentRecord();
     m_window.EditRebuildNavigator();
-    network->Nodes->Read(remembered);
 }
 
 void EditCommands::EditPanel(const std::string& key, int32_t record, const std::string& ownerKey)

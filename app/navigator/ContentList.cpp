@@ -310,11 +310,13 @@ void ContentLister::listSite()
 
 // ---- Panel ---------------------------------------------------------------------------------
 
-void ContentLister::listPanel()
+void ContentLister::listPanel(int32_t panel)
 {
-    const int32_t panel = m_nodes.CurrentRecord();
-    const char letter = m_nodes.GetProtocol();
-    const bool secondType = m_nodes.IsVireoPanel();
+    const std::optional<NodeRecord> record = m_nodes.at(panel);
+    if (!record)
+        return;
+    const char letter = record->GetProtocol();
+    const bool secondType = record->IsVireoPanel();
     if (letter == 'L') {
         setColumns({{"LCD Name", 150}, {"LCD Address", 80}, {"LCD Location Text", 300}});
     } else {
@@ -329,17 +331,16 @@ void ContentLister::listPanel()
     }
 
     if (letter == 'L') {
-        ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
-        row.Cells = {zeroPadded(m_nodes.GetNetworkAddress(), 2), m_nodes.GetLocationText()};
+        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, secondType), 25);
+        row.Cells = {zeroPadded(record->GetNetworkAddress(), 2), record->GetLocationText()};
     }
 
-    const int32_t loopCount = m_nodes.GetLoopCount();
-    const int32_t firstLoop = m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    const int32_t loopCount = record->GetLoopCount();
+    const int32_t firstLoop = record->Bytes().getInt16(NodeField::FirstLoopNumber);
     int32_t position = 0;
     for (const int32_t loop : LiveLoopRecords(m_loops, panel)) {
         if (loopCount > 0 && position >= loopCount)
             break;
-        m_nodes.Read(panel);
         if (!m_loops.Read(loop))
             continue;
         const int32_t devices = m_loops.GetDeviceCount();
@@ -361,11 +362,9 @@ void ContentLister::listPanel()
         }
         ++position;
     }
-    m_nodes.Read(panel);
-
-    if (m_nodes.Buffer().getByte(NodeField::ModemFitted) == 1)
+    if (record->Bytes().getByte(NodeField::ModemFitted) == 1)
         AddModemRow(panel);
-    if (m_nodes.Buffer().getByte(NodeField::DialerFitted) == 1)
+    if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
         AddDialerRow(panel);
 
     if (letter != 'L' && m_nodes.LocalIO->FindFirst(panel))

@@ -72,7 +72,7 @@ public:
     // ---- The branches of the kinds: the list of a selected node, the row of one item.
     // Network kinds (ContentList.cpp)
     void listSite();
-    void listPanel();
+    void listPanel(int32_t panel);
     void listLoop(int32_t loop);
     void AddDeviceRow(int32_t device);
     void listDevice(int32_t device);

@@ -49,7 +49,7 @@ extern const KindOperations PanelOperations;
 const KindOperations PanelOperations = {
     .Commands = panelCommands,
     .Select = SelectPanelRecord,
-    .List = [](contentlist::ContentLister& lister, int32_t) { lister.listPanel(); },
+    .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listPanel(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },
 };
