@@ -587,8 +587,12 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
         return;
     subs.SetZone(static_cast<int16_t>(values.Zone));
     subs.WriteCurrent();
-    ParseDeviceLine({m_network, nodes.CurrentRecord(), devices.GetLoopRecord()}, std::to_string(values.Flags), k,
-                    FieldMode::Line);
+    // The panel the device's loop stands on.
+    const int32_t loop = devices.GetLoopRecord();
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+    if (!loopRecord)
+        return;
+    ParseDeviceLine({m_network, loopRecord->GetNodeNumber(), loop}, std::to_string(values.Flags), k, FieldMode::Line);
     if (!devices.Read(device) || !subs.Find(device, k))
         return;
     int32_t catalog = devices.GetCatalogType();
