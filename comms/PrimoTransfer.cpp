@@ -592,7 +592,8 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
     if (!loopRecord)
         return;
-    ParseDeviceLine({m_network, loopRecord->GetNodeNumber(), loop}, std::to_string(values.Flags), k, FieldMode::Line);
+    const int32_t panel = loopRecord->GetNodeNumber();
+    ParseDeviceLine({m_network, panel, loop}, std::to_string(values.Flags), k, FieldMode::Line);
     if (!devices.Read(device) || !subs.Find(device, k))
         return;
     int32_t catalog = devices.GetCatalogType();
@@ -633,7 +634,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
             for (const auto& [from, to] : Changes)
                 if (catalog == from) {
                     const RecordBuffer kept = b;
-                    nodes.ChangeDeviceType(nodes.CurrentRecord(), devices.GetLoopRecord(), device, to);
+                    nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), device, to);
                     if (!devices.Read(device) || !subs.Find(device, k))
                         return;
                     subs.Buffer() = kept;
@@ -641,7 +642,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
                     tmpl = GetDeviceTemplate(catalog);
                     if (tmpl.Family == 4 && devices.GetHasBaseSounder()) {
                         const int32_t attached = devices.GetBaseSounderIndex();
-                        nodes.ChangeDeviceType(nodes.CurrentRecord(), devices.GetLoopRecord(), attached, 78);
+                        nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), attached, 78);
                         if (!devices.Read(device) || !subs.Find(device, k))
                             return;
                         subs.Buffer() = kept;
