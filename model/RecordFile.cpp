@@ -420,4 +420,22 @@ bool replaceFileAtomically(const std::string& tempPath, const std::string& path)
     return true;
 }
 
+bool RecordFile::writeStaged(int64_t n, const RecordBuffer& record, int64_t current, RecordBuffer& copy)
+{
+    if (n < 0 || n >= count() || record.size() != m_recordSize || !write(n, record))
+        return false;
+    if (n == current)
+        copy = record;
+    return true;
+}
+
+void RecordFile::reload(int64_t current, RecordBuffer& copy) const
+{
+    RecordBuffer record(m_recordSize);
+    if (current >= 0 && read(current, record))
+        copy = std::move(record);
+    else
+        copy.clear();
+}
+
 } // namespace corvex

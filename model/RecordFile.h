@@ -45,6 +45,13 @@ public:
     bool read(int64_t n, RecordBuffer& buffer) const;
     // Writes record n; n may equal count() to append. The buffer must be one record long.
     bool write(int64_t n, const RecordBuffer& buffer);
+    // Writes a staged record whole over existing record n (never appends); `copy`, a table's
+    // copy of its current record `current`, follows when n is that record. False on a record
+    // of another size or a file error.
+    bool writeStaged(int64_t n, const RecordBuffer& record, int64_t current, RecordBuffer& copy);
+    // Reads record `current` again into `copy` (after the file was rewritten underneath), or
+    // clears `copy` when there is no such record.
+    void reload(int64_t current, RecordBuffer& copy) const;
     // Appends one record and answers its number, or -1.
     int64_t append(const RecordBuffer& buffer);
     // Cuts the file to its first `records` records.

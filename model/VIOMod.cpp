@@ -214,13 +214,7 @@ std::optional<IOModuleRecord> TIOModule::at(int32_t n) const
 
 bool TIOModule::Write(int32_t n, const IOModuleRecord& record)
 {
-    if (n < 0 || n >= m_file->count() || record.Bytes().size() != IOModRecordSize)
-        return false;
-    if (!m_file->write(n, record.Bytes()))
-        return false;
-    if (n == m_current)
-        m_buffer = record.Bytes();
-    return true;
+    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
 }
 
 std::vector<int32_t> TIOModule::OfNode(int32_t node) const
@@ -263,11 +257,7 @@ bool TIOModule::FindByNumber(int32_t ownNumber)
 
 void TIOModule::Reload()
 {
-    RecordBuffer record(IOModRecordSize);
-    if (m_current >= 0 && m_file->read(m_current, record))
-        m_buffer = record;
-    else
-        m_buffer.clear();
+    m_file->reload(m_current, m_buffer);
 }
 
 bool TIOModule::WriteCurrent()

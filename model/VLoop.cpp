@@ -199,13 +199,7 @@ std::optional<LoopRecord> TLoop::at(int32_t n) const
 
 bool TLoop::Write(int32_t n, const LoopRecord& record)
 {
-    if (n < 0 || n >= m_file->count() || record.Bytes().size() != LoopRecordSize)
-        return false;
-    if (!m_file->write(n, record.Bytes()))
-        return false;
-    if (n == m_current)
-        m_buffer = record.Bytes();
-    return true;
+    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
 }
 
 std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
@@ -221,11 +215,7 @@ std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
 
 void TLoop::Reload()
 {
-    RecordBuffer record(LoopRecordSize);
-    if (m_current >= 0 && m_file->read(m_current, record))
-        m_buffer = record;
-    else
-        m_buffer.clear();
+    m_file->reload(m_current, m_buffer);
 }
 
 bool TLoop::WriteCurrent()

@@ -246,13 +246,7 @@ std::optional<NodeRecord> TNetNode::at(int32_t n) const
 
 bool TNetNode::Write(int32_t n, const NodeRecord& record)
 {
-    if (n < 0 || n >= m_file->count() || record.Bytes().size() != NodeRecordSize)
-        return false;
-    if (!m_file->write(n, record.Bytes()))
-        return false;
-    if (n == m_current)
-        m_buffer = record.Bytes();
-    return true;
+    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
 }
 
 std::vector<int32_t> TNetNode::LivePanels() const
@@ -271,11 +265,7 @@ std::vector<int32_t> TNetNode::LivePanels() const
 
 void TNetNode::Reload()
 {
-    RecordBuffer record(NodeRecordSize);
-    if (m_current >= 0 && m_file->read(m_current, record))
-        m_buffer = record;
-    else
-        m_buffer.clear();
+    m_file->reload(m_current, m_buffer);
 }
 
 bool TNetNode::WriteCurrent()
