@@ -1,6 +1,7 @@
 #include "app/items/Palette.h"
 
 #include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -219,21 +220,12 @@ char PanelLetterOfSelection(const TNetwork& network, const std::string& selected
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
         return '\0';
-    const TNetNode& nodes = *network.Nodes;
     const int64_t record = ItemKeyRecord(selectedKey);
     if (record < 0 || record > INT32_MAX)
         return '\0';
-    const auto n = static_cast<int32_t>(record);
-    std::optional<NodeRecord> panel;
-    switch (ItemKeyLetter(selectedKey)) {
-    case 'B': panel = nodes.at(n); break;
-    case 'C': panel = panelOfLoop(nodes, n); break;
-    case 'D':
-        if (const std::optional<DeviceRecord> device = nodes.Loops->Devices->at(n))
-            panel = panelOfLoop(nodes, device->GetLoopRecord());
-        break;
-    default: break;
-    }
+    const std::optional<ItemOwners> owners =
+        OwnersOfItem(*network.Nodes, ItemKeyLetter(selectedKey), static_cast<int32_t>(record));
+    const std::optional<NodeRecord> panel = owners ? network.Nodes->at(owners->Panel) : std::nullopt;
     return panel ? panel->GetProtocol() : '\0';
 }
 

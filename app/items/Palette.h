@@ -57,8 +57,8 @@ struct PaletteOffer {
 // The offer for the selected navigator key. The cause-and-effect entries are part of it;
 // the window leaves them out while no wizard can add them. No cursor moves.
 PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey, const PaletteState& state);
-// The protocol letter of the panel a selected panel, loop or device stands on; '\0' for any
-// other key or an item that cannot be read.
+// The protocol letter of the panel the selected item stands on; '\0' for an item of no panel
+// or one that cannot be read.
 char PanelLetterOfSelection(const TNetwork& network, const std::string& selectedKey);
 
 // " " + caption + CR + the type lines + CR; empty for an entry without key.

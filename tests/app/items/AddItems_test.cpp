@@ -527,6 +527,28 @@ TEST_F(AddItemsTest, PaletteDevicesTakeTheLowestFreeAddressAndTheProtocolRule)
     EXPECT_EQ(model(), full);
 }
 
+// The wireless palette goes by the panel the selected item stands on, whichever panel the
+// cursor was left on.
+TEST_F(AddItemsTest, ThePanelLetterOfTheSelectionIsItsOwnPanels)
+{
+    create(true);
+    const int32_t u = AddPanel(network, "U", "U", 1, 3);
+    const int32_t loop = loopOf(u);
+    addDevices(u, loop, 83, {5});
+    const int32_t a = AddPanel(network, "A", "A", 1, 4);
+    ASSERT_TRUE(network.Nodes->Read(a));
+    const int32_t device = network.Nodes->Loops->Devices->onLoop(loop).at(0);
+    const struct {
+        std::string key;
+        char letter;
+    } cases[] = {
+        {MakeItemKey('B', u), 'U'}, {MakeItemKey('C', loop), 'U'}, {MakeItemKey('D', device), 'U'},
+        {MakeItemKey('B', a), 'A'}, {MakeItemKey('D', 999), '\0'}, {"G0", '\0'}, {"", '\0'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PanelLetterOfSelection(network, c.key), c.letter) << c.key;
+}
+
 TEST_F(AddItemsTest, PaletteBaseSoundersAndTheirAddressList)
 {
     create(true);
