@@ -254,14 +254,7 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
         c.position(network);
         if (::testing::Test::HasFatalFailure())
             return;
-        TNetNode& nodes = *network.Nodes;
-        ScribbleBuffer(nodes.Buffer());
-        ScribbleBuffer(nodes.Loops->Buffer());
-        ScribbleBuffer(nodes.Loops->Devices->Buffer());
-        ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
-        ScribbleBuffer(nodes.LocalIO->Buffer());
-        ScribbleBuffer(nodes.Modules->Buffer());
-        ScribbleBuffer(nodes.Modules->Channels->Buffer());
+        ScribblePanelBuffers(network);
         const auto before = PanelCursorsOf(network);
 
         for (const bool version1 : {true, false}) {

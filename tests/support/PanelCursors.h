@@ -53,6 +53,19 @@ inline void ScribbleBuffer(RecordBuffer& buffer)
         buffer.setByte(at, static_cast<uint8_t>(buffer.getByte(at) ^ 0x5A));
 }
 
+// An unwritten edit in the buffer of every panel table.
+inline void ScribblePanelBuffers(TNetwork& network)
+{
+    TNetNode& nodes = *network.Nodes;
+    ScribbleBuffer(nodes.Buffer());
+    ScribbleBuffer(nodes.Loops->Buffer());
+    ScribbleBuffer(nodes.Loops->Devices->Buffer());
+    ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
+    ScribbleBuffer(nodes.LocalIO->Buffer());
+    ScribbleBuffer(nodes.Modules->Buffer());
+    ScribbleBuffer(nodes.Modules->Channels->Buffer());
+}
+
 // On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
 // the first panel's second loop and second module, a device's later point), each buffer
 // holding an unwritten edit.
@@ -69,13 +82,7 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->Channels->Read(site.channels.at(1)));
-    ScribbleBuffer(nodes.Buffer());
-    ScribbleBuffer(nodes.Loops->Buffer());
-    ScribbleBuffer(nodes.Loops->Devices->Buffer());
-    ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
-    ScribbleBuffer(nodes.LocalIO->Buffer());
-    ScribbleBuffer(nodes.Modules->Buffer());
-    ScribbleBuffer(nodes.Modules->Channels->Buffer());
+    ScribblePanelBuffers(network);
 }
 
 // Expects the cursors as they were, record and buffer.
