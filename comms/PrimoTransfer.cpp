@@ -593,7 +593,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     if (!loopRecord)
         return;
     const int32_t panel = loopRecord->GetNodeNumber();
-    ParseDeviceLine({m_network, panel, loop}, std::to_string(values.Flags), k, FieldMode::Line);
+    ParseDeviceLine({m_network, panel, loop}, device, k, std::to_string(values.Flags), FieldMode::Line);
     if (!devices.Read(device) || !subs.Find(device, k))
         return;
     int32_t catalog = devices.GetCatalogType();
@@ -751,7 +751,7 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
                 continue; // the point limit refused it: its values were read and are dropped
             const int32_t sounder = devices.CurrentRecord();
             recordOf[device.Address] = sounder;
-            ParseDeviceLine({m_network, node, loop}, std::to_string(device.Subs[0].Flags), 0, FieldMode::Line);
+            ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
             if (devices.Read(sounder) && devices.SubDevices->Find(sounder, 0)) {
                 devices.SubDevices->Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
                 devices.SubDevices->WriteCurrent();

@@ -177,15 +177,14 @@ std::optional<int32_t> ParseDeviceCode(const std::string& line, bool whole, char
     return FindTemplateByPanelCode(*number, protocol);
 }
 
-DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, const std::string& line, int32_t subAddress,
+DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, int32_t point, const std::string& line,
                                  FieldMode mode)
 {
     DeviceLineResult result;
     TNetNode& nodes = *place.Network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t device = devices.CurrentRecord();
-    if (!devices.Read(device))
+    if (!devices.Read(device) || !subDevices.Find(device, point))
         return result;
 
     // Every number of the line is checked before anything is written.
@@ -194,8 +193,6 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, const std::strin
     std::optional<int32_t> third;
     std::string text;
     if (mode == FieldMode::File) {
-        if (subAddress < 1 || !subDevices.Find(device, subAddress - 1))
-            return result;
         zone = FieldNumber(FirstField(line));
         flags = FieldNumber(SecondField(line));
         const std::size_t last = line.rfind('~');
@@ -211,8 +208,6 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, const std::strin
                 return result;
         }
     } else {
-        if (!subDevices.Read(subDevices.CurrentRecord()))
-            return result;
         flags = FieldNumber(line);
     }
     if (!flags || *flags < 0 || *flags > 255)

@@ -80,10 +80,10 @@ struct DeviceLineResult {
     int32_t AddedBaseSounder = -1; // device record of the base sounder the flags asked for
 };
 
-// Applies a sub-address line to sub-address `subAddress` of the current device (mode 0)
-// or the flag byte to the current sub-address (mode 1). A base sounder the point limit
-// refuses leaves the sensor without one.
-DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, const std::string& line, int32_t subAddress,
+// Applies a sub-address line (mode 0) or a flag byte (mode 1) to sub-address `point`
+// (0-based) of device record `device`. A base sounder the point limit refuses leaves the
+// sensor without one.
+DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, int32_t point, const std::string& line,
                                  FieldMode mode);
 
 // The flag byte of a device's sub-address (0 when either is missing).

@@ -289,7 +289,7 @@ private:
         }
         for (int32_t n = 1; n <= points; ++n) {
             const std::string subLine = m_lines.next();
-            if (!devices.Read(device) || !ParseDeviceLine(place(), subLine, n, FieldMode::File).Ok)
+            if (!ParseDeviceLine(place(), device, n - 1, subLine, FieldMode::File).Ok)
                 throw ImportError{"the sub-address line is not valid"};
         }
     }

@@ -112,8 +112,7 @@ protected:
     // Applies a flag byte the way the line protocol does: on the device's first point.
     DeviceLineResult applyFlags(int32_t device, int32_t flags)
     {
-        sub(device);
-        return ParseDeviceLine({network, node, loop}, std::to_string(flags), 0, FieldMode::Line);
+        return ParseDeviceLine({network, node, loop}, device, 0, std::to_string(flags), FieldMode::Line);
     }
 
     TempDir dir;
@@ -144,7 +143,38 @@ TEST_F(SinglePanelRecords, OutputFlagBytesSetAndEncodeTheirOptions)
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 8 + 64 + 2 + 1 + 128);
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 20), 0) << "a sub-address the device does not have";
     EXPECT_FALSE(applyFlags(sounder, 256).Ok);
-    EXPECT_FALSE(ParseDeviceLine({network, node, loop}, "x", 0, FieldMode::Line).Ok);
+    EXPECT_FALSE(ParseDeviceLine({network, node, loop}, sounder, 0, "x", FieldMode::Line).Ok);
+}
+
+TEST_F(SinglePanelRecords, ALineGoesToThePointItNamesWhereverTheCursorsStand)
+{
+    // A device of this panel's protocol with more than one point.
+    int32_t type = -1;
+    for (int32_t index = 0; index < DeviceTemplateCount && type < 0; ++index) {
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+        if (tmpl.Protocol == 'A' && tmpl.Points >= 2 && tmpl.OtherMarket == 0)
+            type = index;
+    }
+    ASSERT_GE(type, 0);
+    const int32_t multi = addDevice(type, 20);
+    const int32_t other = addDevice(27, 30); // added last: both cursors stand on it
+    const RecordBuffer first = sub(multi, 0);
+    const RecordBuffer untouched = sub(other);
+
+    for (const FieldMode mode : {FieldMode::Line, FieldMode::File}) {
+        SCOPED_TRACE(mode == FieldMode::Line ? "flag byte" : "file line");
+        sub(other); // the device and point cursors on another device
+        const std::string line = mode == FieldMode::Line ? "48" : "7~48~0~Second#";
+        ASSERT_TRUE(ParseDeviceLine({network, node, loop}, multi, 1, line, mode).Ok);
+        const RecordBuffer second = sub(multi, 1);
+        EXPECT_EQ(second.getByte(SubDevField::ShowPreAlarm), 1);
+        EXPECT_EQ(second.getByte(SubDevField::DayNightSwitching), 1);
+        EXPECT_EQ(sub(multi, 0), first) << "the device's other point";
+        EXPECT_EQ(sub(other), untouched) << "the device the cursors stood on";
+    }
+    EXPECT_EQ(sub(multi, 1).getInt16(SubDevField::Zone), 7);
+    EXPECT_EQ(sub(multi, 1).getString(SubDevField::LocationText, 40), "Second");
+    EXPECT_FALSE(ParseDeviceLine({network, node, loop}, multi, 40, "48", FieldMode::Line).Ok) << "no such point";
 }
 
 TEST_F(SinglePanelRecords, Bit7OnASensorOfTheSecondProtocolAddsItsBaseSounder)
@@ -186,7 +216,7 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
     const int32_t sensor = addDevice(29, 4);
     TDevice& devices = *network.Nodes->Loops->Devices;
     ASSERT_TRUE(devices.Read(sensor));
-    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "3~48~35~Hall#", 1, FieldMode::File).Ok);
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, sensor, 0, "3~48~35~Hall#", FieldMode::File).Ok);
     RecordBuffer b = sub(sensor);
     EXPECT_EQ(b.getInt16(SubDevField::Zone), 3);
     EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 350);
@@ -195,10 +225,10 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
 
     const int32_t input = addDevice(27, 6);
     ASSERT_TRUE(devices.Read(input));
-    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "2~0~3~Door#", 1, FieldMode::File).Ok);
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~3~Door#", FieldMode::File).Ok);
     EXPECT_EQ(sub(input).getInt16(SubDevField::InputAction), TransparentFunctionCode);
     ASSERT_TRUE(devices.Read(input));
-    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, "2~0~131~Door#", 1, FieldMode::File).Ok);
+    ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~131~Door#", FieldMode::File).Ok);
     b = sub(input);
     EXPECT_EQ(b.getByte(SubDevField::LedFlash), 1);
     EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
@@ -210,7 +240,7 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
         SCOPED_TRACE(line);
         ASSERT_TRUE(devices.Read(input));
         const bool valid = std::string(line) == "2~0~3~Door#";
-        EXPECT_EQ(ParseDeviceLine({network, node, loop}, line, valid ? 20 : 1, FieldMode::File).Ok, false);
+        EXPECT_EQ(ParseDeviceLine({network, node, loop}, input, valid ? 19 : 0, line, FieldMode::File).Ok, false);
         EXPECT_EQ(sub(input), b);
     }
 }
