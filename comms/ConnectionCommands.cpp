@@ -21,6 +21,8 @@
 #include "comms/QrPrimo.h"
 #include "editors/QrNode.h"
 #include "model/AssignedPanels.h"
+#include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
@@ -199,7 +201,6 @@ void ConnectionCommands::RunConnection()
             m_window.RefreshLoopCaptions();
     }
     showChangeReport();
-    m_window.SelectCurrentTreeItem();
 }
 
 void ConnectionCommands::showChangeReport()
@@ -442,13 +443,19 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
             Prompts().message(MessageKind::Information, QString::fromLatin1(CauseEffectPresentText));
             return;
         }
-        m_window.ReselectItemRecord();
-        TNetNode& nodes = *network.Nodes;
-        TLoop& loops = *nodes.Loops;
-        if (!loops.Read(loops.CurrentRecord()) || loops.IsDeleted())
+        // The loop the selected item stands on.
+        const std::string selected = m_window.LinkSelectedKey();
+        const std::optional<ItemOwners> owners =
+            OwnersOfItem(*network.Nodes, ItemKeyLetter(selected), static_cast<int32_t>(std::clamp<int64_t>(
+                                                                       ItemKeyRecord(selected), -1, INT32_MAX)));
+        const std::optional<LoopRecord> loop =
+            owners && owners->Loop >= 0 ? network.Nodes->Loops->at(owners->Loop) : std::nullopt;
+        if (!loop) {
+            Prompts().message(MessageKind::Information, QString::fromLatin1(SelectLoopFirstText));
             return;
-        const int32_t node = loops.GetNodeNumber();
-        const int32_t loopNumber = loops.GetLoopNumber();
+        }
+        const int32_t node = loop->GetNodeNumber();
+        const int32_t loopNumber = loop->GetLoopNumber();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         restore.cursor = true;
         frmPC->frmNetFnd->StopRequested = false;

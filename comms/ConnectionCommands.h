@@ -58,9 +58,8 @@ public:
     virtual void UpdateNavigatorCaption() = 0;
     // The selection handler run again on the navigator's current item.
     virtual void RefreshSelection() = 0;
-    // The tables' cursors on the navigator's current item, and on the selected item.
-    virtual void SelectCurrentTreeItem() = 0;
-    virtual void ReselectItemRecord() = 0;
+    // The key of the selected item (the content list's selected row, else the navigator's).
+    virtual std::string LinkSelectedKey() const = 0;
     virtual bool NavigatorHasNodes() const = 0;
     // A lite project cannot dial up.
     virtual void DisableDialUp() = 0;

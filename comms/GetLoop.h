@@ -22,6 +22,8 @@ inline constexpr const char* NoPanelDetectedText =
 inline constexpr const char* CauseEffectPresentText =
     "The Network has Cause and Effects present. Use the connect screen to retrieve the panel data.";
 inline constexpr const char* ProtocolDiffersText = "The panel has a different protocol than the selected node.";
+// The selection stands on no loop (a panel, an I/O module, a cause-and-effect entry ...).
+inline constexpr const char* SelectLoopFirstText = "Select the loop to read from the panel, or a device on it.";
 
 // Whether a node of that protocol letter may take a loop from a panel whose detection
 // reported that loop protocol code (1 'H', 0 'A').

@@ -722,10 +722,10 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         }
     }
     for (int32_t n = 1; n <= 23; ++n) {
+        ParseLocalIOLine({m_network, node, loop}, n, std::to_string(data.Points[n - 1].Flags), FieldMode::Line);
         if (!nodes.LocalIO->Find(node, n - 1))
             continue;
         nodes.LocalIO->SetLioZone(static_cast<int16_t>(data.Points[n - 1].Zone));
-        ParseLocalIOLine({m_network, node, loop}, n, std::to_string(data.Points[n - 1].Flags), FieldMode::Line);
         nodes.LocalIO->SetLioText(data.Points[n - 1].Text);
         nodes.LocalIO->WriteCurrent();
     }

@@ -329,9 +329,9 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
     std::optional<int32_t> zone;
     std::optional<int32_t> flags;
     std::string text;
+    if (!points.Find(place.Node, point - 1))
+        return false;
     if (mode == FieldMode::File) {
-        if (!points.Find(place.Node, point - 1))
-            return false;
         zone = FieldNumber(FirstField(line));
         flags = FieldNumber(SecondField(line));
         if (!zone || *zone < 0 || *zone > IOChannelZoneMax)
@@ -348,9 +348,8 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
     points.SetDirection(1);
     for (const auto& [field, n] : LocalIOFlagBits)
         b.setByte(field, bit(*flags, n) ? 1 : 0);
-    if (mode == FieldMode::Line)
-        return true;
-    points.SetLioText(text.substr(0, LIOField::TextCapacity));
+    if (mode == FieldMode::File)
+        points.SetLioText(text.substr(0, LIOField::TextCapacity));
     return points.WriteCurrent();
 }
 

@@ -89,9 +89,9 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
 // The flag byte of a device's sub-address (0 when either is missing).
 uint8_t EncodeDeviceFlags(TNetwork& network, int32_t deviceRecord, int32_t subAddress);
 
-// Applies a panel I/O line: mode 0 selects the node's point of channel type point - 1 and
-// sets its zone, flags and text; mode 1 applies the flag byte to the current record and
-// leaves storing to the caller. False when the line is in error (nothing written).
+// Applies a panel I/O line to the node's point of channel type point - 1 and stores it: mode
+// 0 sets its zone, flags and text, mode 1 the flag byte. False when the line is in error or
+// the node has no such point (nothing written).
 bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::string& line, FieldMode mode);
 
 // The flag byte of the panel I/O record with that number (0 when it cannot be read).

@@ -138,11 +138,6 @@ public:
 private:
     SinglePanelPlace place() { return {m_network, m_node, m_loop}; }
 
-    void writeNode()
-    {
-        if (!m_nodes.WriteCurrent())
-            throw ImportError{"the panel could not be written"};
-    }
     void readNode()
     {
         if (!m_nodes.Read(m_node))
@@ -174,7 +169,8 @@ private:
         m_nodes.SetLocationText(name.substr(0, NodeField::TextCapacity));
         m_nodes.SetLoopCountField(1);
         m_nodes.Buffer().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
-        writeNode();
+        if (!m_nodes.WriteCurrent())
+            throw ImportError{"the panel could not be written"};
         if (!m_nodes.Loops->Add(m_node, "Loop", 0, letter) || !m_nodes.Loops->WriteCurrent())
             throw ImportError{"the loop could not be added"};
         m_loop = m_nodes.Loops->CurrentRecord();
@@ -238,7 +234,8 @@ private:
             readDisablement(header);
         }
         readNode();
-        writeNode();
+        if (!m_nodes.WriteCurrent())
+            throw ImportError{"the panel could not be written"};
     }
 
     void readDevice()

@@ -104,7 +104,6 @@ void BulkEditCommands::RunSensitivityManager()
     TNetwork& network = *m_window.BulkNetwork();
     frmSens->SetNetwork(&network);
     ShowModal(*frmSens);
-    m_window.ReselectItemRecord();
     m_window.SetBulkModified(true);
 }
 
@@ -125,7 +124,6 @@ void BulkEditCommands::RunZoneManager()
     frmZone->FillPanelList();
     ShowModal(*frmZone);
     m_window.SetBulkModified(true);
-    m_window.ReselectItemRecord();
     m_window.RefreshContentList();
 }
 
@@ -272,7 +270,6 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
             devices.Read(host);
         }
     }
-    m_window.ReselectItemRecord();
     m_window.RefreshContentList();
 }
 

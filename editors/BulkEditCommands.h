@@ -28,8 +28,7 @@ public:
     virtual TNetwork* BulkNetwork() = 0;
     virtual bool BulkLiteProject() const = 0;
     virtual void SetBulkModified(bool modified) = 0;
-    // The tables' cursors back on the selected item, and the content list refilled.
-    virtual void ReselectItemRecord() = 0;
+    // The content list refilled.
     virtual void RefreshContentList() = 0;
     // The panel a command works on (the selection's, the only one, or the user's pick).
     virtual std::optional<int32_t> ChooseBulkPanel(bool includeLite) = 0;

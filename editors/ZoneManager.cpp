@@ -385,7 +385,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     // Synchronise compares stamps: the panel whose item moved is stamped.
     const int32_t node = nodes.NumberOfAddress(view);
     if (moved && node >= 0)
-        nodes.Touch();
+        nodes.Touch(node);
     return moved;
 }
 

@@ -237,28 +237,26 @@ bool writeChange(TNetwork& network, CEEntryKind kind, int32_t record, const Reco
     return false;
 }
 
-// The current record's bytes of the kind's table; false when that table holds none.
-bool currentBytes(TNetwork& network, CEEntryKind kind, RecordBuffer& bytes, int32_t& record)
+// The bytes of live entry `record` of the kind's table, read by number; false when there is
+// none.
+template <class Table>
+bool liveBytes(const Table* table, int32_t record, RecordBuffer& bytes)
+{
+    if (!table)
+        return false;
+    const auto entry = table->at(record);
+    if (!entry)
+        return false;
+    bytes = entry->Bytes();
+    return true;
+}
+
+bool entryBytes(const TNetwork& network, CEEntryKind kind, int32_t record, RecordBuffer& bytes)
 {
     switch (kind) {
-    case K::Action:
-        if (!network.Actions || !network.Actions->Read(network.Actions->CurrentRecord()))
-            return false;
-        bytes = network.Actions->Bytes();
-        record = network.Actions->CurrentRecord();
-        return true;
-    case K::Disablement:
-        if (!network.Disablements || !network.Disablements->Read(network.Disablements->CurrentRecord()))
-            return false;
-        bytes = network.Disablements->Bytes();
-        record = network.Disablements->CurrentRecord();
-        return true;
-    case K::Test:
-        if (!network.Tests || !network.Tests->Read(network.Tests->CurrentRecord()))
-            return false;
-        bytes = network.Tests->Bytes();
-        record = network.Tests->CurrentRecord();
-        return true;
+    case K::Action: return liveBytes(network.Actions.get(), record, bytes);
+    case K::Disablement: return liveBytes(network.Disablements.get(), record, bytes);
+    case K::Test: return liveBytes(network.Tests.get(), record, bytes);
     case K::ModeChange: return false;
     }
     return false;
@@ -274,14 +272,13 @@ const CELetterList* CEListOfLetter(char letter)
     return nullptr;
 }
 
-CERemoveResult RemoveCEListEntry(TNetwork& network, char letter, int64_t value)
+CERemoveResult RemoveCEListEntry(TNetwork& network, int32_t record, char letter, int64_t value)
 {
     const CELetterList* row = CEListOfLetter(letter);
     if (!row || value < 0)
         return CERemoveResult::NotFound;
     RecordBuffer bytes(1);
-    int32_t record = 0;
-    if (!currentBytes(network, row->Kind, bytes, record))
+    if (!entryBytes(network, row->Kind, record, bytes))
         return CERemoveResult::NotFound;
     RecordBuffer after = bytes;
     int32_t removed = 0;

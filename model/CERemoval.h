@@ -41,9 +41,9 @@ enum class CERemoveResult : uint8_t {
     WriteFailed, // the record could not be written: nothing changed
 };
 
-// Removes the value from the list that the letter names, in the record that is current in
-// that kind's table. A zone list's value is a row number (slot + 1): that slot is cleared.
-CERemoveResult RemoveCEListEntry(TNetwork& network, char letter, int64_t value);
+// Removes the value from the list that the letter names, in entry `record` of that kind's
+// table. A zone list's value is a row number (slot + 1): that slot is cleared.
+CERemoveResult RemoveCEListEntry(TNetwork& network, int32_t record, char letter, int64_t value);
 
 // The items a deletion takes away: sub-device records (loop points) and I/O channel records.
 struct CEItemSet {

@@ -226,6 +226,16 @@ bool TCEMode::FindHeader(int32_t header)
     return true;
 }
 
+std::optional<ModeHeaderRecord> TCEMode::HeaderAt(int32_t header) const
+{
+    if (header < 0 || header >= HeaderRecordCount())
+        return std::nullopt;
+    ModeHeaderRecord loaded;
+    if (!loadHeader(header, loaded) || loaded.GetDeleted())
+        return std::nullopt;
+    return loaded;
+}
+
 bool TCEMode::WriteCurrent(int32_t which)
 {
     if (which == 0) {

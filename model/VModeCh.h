@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -151,6 +152,8 @@ public:
     // The live header with that number becomes current; false (nothing changed) when there
     // is none.
     bool FindHeader(int32_t header);
+    // The live header of that number, read without moving a cursor; none when there is none.
+    std::optional<ModeHeaderRecord> HeaderAt(int32_t header) const;
 
     // Writes the header buffer (which 0) or the range buffer (which 1) over its current
     // record. False when that buffer does not hold its current record, for any other

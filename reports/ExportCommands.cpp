@@ -85,7 +85,6 @@ void ExportCommands::CreateLoopEmulatorFile(int32_t node, bool calculator)
     SystemExportClock systemClock;
     ExportClock& clock = m_clock ? *m_clock : static_cast<ExportClock&>(systemClock);
     const std::string bytes = BuildLoopToolFile(network, node, kind, clock);
-    m_window.ReselectAfterExport();
     writeExportFile(*chosen, bytes);
 }
 

@@ -23,9 +23,6 @@ public:
     virtual std::string ExportFolder() const = 0;
     // The please-wait window while the network export is built and written.
     virtual void ShowExportBusy(bool on) = 0;
-    // Afterwards the cursors go back on the selected item (the writers themselves leave every
-    // cursor as they found it).
-    virtual void ReselectAfterExport() = 0;
     // The information list of addresses left out of a version 1 export.
     virtual void ShowExportLines(const std::string& header, const std::vector<std::string>& lines) = 0;
 };

@@ -65,12 +65,6 @@ bool warnWithoutCauses(Wizard& wizard, TNetwork& network, const char* emptyWarni
 
 CECommands::CECommands(CEWindow& window) : m_window(window) {}
 
-void CECommands::reselect()
-{
-    if (TNetwork* network = m_window.CENetwork())
-        SelectItemRecord(*network, m_window.CESelectedKey());
-}
-
 // ---- Windows ---------------------------------------------------------------------------------
 
 void CECommands::registerWizard(TfrmCEWizard* wizard)
@@ -185,7 +179,6 @@ void CECommands::NewCE()
         ShowSummary();
         m_window.CEBuildAddToMenus();
     }
-    reselect();
 }
 
 bool CECommands::RunNewEntryCommand(char letter, bool refresh)
@@ -267,14 +260,11 @@ void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
 {
     if (!m_window.CENetwork() || !entry.Wizard)
         return;
-    if (!entry.Prepare()) {
-        reselect();
+    if (!entry.Prepare())
         return;
-    }
     FillCESummary();
     if (entry.AtLimit()) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
-        reselect();
         return;
     }
     if (ShowModal(*entry.Wizard) == QDialog::Accepted) {
@@ -291,9 +281,6 @@ void CECommands::runNewEntry(const NewCEEntry& entry, bool refresh)
     m_window.CEBuildAddToMenus();
     if (refresh)
         FillCESummary();
-    // The fill and the node builders walked the tables; the commands that follow expect the
-    // cursors on the selected item.
-    reselect();
 }
 
 // ---- Summary ---------------------------------------------------------------------------------
@@ -342,7 +329,6 @@ void CECommands::ShowSummary()
     }
     summary.SetNetwork(network, m_window.CELiteProject());
     ShowModal(summary);
-    reselect();
 }
 
 // ---- Action messages -------------------------------------------------------------------------

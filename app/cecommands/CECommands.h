@@ -142,8 +142,6 @@ private:
     };
 
     TNetwork& network() { return *m_window.CENetwork(); }
-    // Puts the tables' cursors back on the selected item.
-    void reselect();
     void registerWizard(TfrmCEWizard* wizard);
     // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
     // wizard's fill progress, pointed at the progress window for the fill.

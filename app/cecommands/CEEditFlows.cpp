@@ -55,11 +55,6 @@ void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
     if (!m_window.CENetwork() || !entry.Wizard || !entry.Read || !entry.Prepare || place.Wizard == EditBranch::None)
         return;
     const std::string selected = m_window.CESelectedKey();
-    // Whatever happens, the commands that follow expect the cursors on the selected item.
-    struct Reposition {
-        CECommands& commands;
-        ~Reposition() { commands.reselect(); }
-    } reposition{*this};
 
     if (!entry.Read(record))
         return;

@@ -132,10 +132,6 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
 {
     if (!m_window.CENetwork() || !menuItem)
         return;
-    struct Reposition {
-        CECommands& commands;
-        ~Reposition() { commands.reselect(); }
-    } reposition{*this};
     TNetwork& net = network();
     const std::string entryKey = qStringToStored(menuItem->data().toString());
     const int64_t entry = ItemKeyRecord(entryKey);
@@ -222,7 +218,6 @@ void CECommands::finishCopy(char letter, int32_t copy, const std::function<void(
     CESummaryWindow().SelectEntry(MakeItemKey(letter, copy));
     // The content list shows the new entry at once (a folder of entries may be selected).
     m_window.CERefreshContentView();
-    reselect();
 }
 
 void CECommands::CopyAction(int32_t record)
@@ -354,7 +349,6 @@ void CECommands::CopySelected()
         copyByLetter(letter, static_cast<int32_t>(record));
         m_window.CESetModified();
     }
-    reselect();
 }
 
 void CECommands::CopyFromSummary(const std::string& key)
@@ -367,7 +361,6 @@ void CECommands::CopyFromSummary(const std::string& key)
         return;
     copyByLetter(letter, static_cast<int32_t>(record));
     m_window.CESetModified();
-    reselect();
 }
 
 } // namespace corvex

@@ -210,7 +210,6 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         RenumberNetworkLoops();
         RefreshLoopCaptions();
     }
-    SelectItemRecord(*network, key);
 }
 
 void EditCommands::rebuildRepeaterNodes()

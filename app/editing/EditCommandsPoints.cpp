@@ -8,6 +8,7 @@
 
 #include "app/navigator/ContentList.h"
 #include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
 #include "editors/QrEdit.h"
@@ -34,8 +35,13 @@ bool runPointEdit(EditWindow& window, TfrmEdit& editor, Edit& edit, PointEditSta
     if (start != PointEditStart::Ready || ShowModal(editor) != QDialog::Accepted)
         return false;
     TNetwork& network = *window.EditNetwork();
-    SelectItemRecord(network, key);
-    bool written = network.Nodes->Touch();
+    // The panel the edited point stands on is stamped.
+    const int64_t record = ItemKeyRecord(key);
+    const std::optional<ItemOwners> owners =
+        record >= 0 && record <= INT32_MAX
+            ? OwnersOfItem(*network.Nodes, ItemKeyLetter(key), static_cast<int32_t>(record))
+            : std::nullopt;
+    bool written = owners && network.Nodes->Touch(owners->Panel);
     window.EditSetModified();
     written = edit.WriteBack() && written;
     if (!written)

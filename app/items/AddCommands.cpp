@@ -371,7 +371,6 @@ void AddCommands::endDeviceAdd()
         m_items.ItemSetModified();
     m_window.AddSortListRows();
     m_items.ItemTree().Sort();
-    SelectItemRecord(network(), m_items.ItemSelectedKey());
     m_items.ItemUpdateCommandState();
 }
 
@@ -409,7 +408,6 @@ void AddCommands::NewIOModule()
     if (added)
         m_window.AddRefreshContentView(true);
     m_items.ItemTree().Sort();
-    SelectItemRecord(network(), m_items.ItemSelectedKey());
     m_items.ItemUpdateCommandState();
 }
 

@@ -122,9 +122,8 @@ void DeleteCommands::DeleteSelectedItem()
     case DeleteRoute::RepeaterChannel: clearRepeaterChannel(id); break;
     case DeleteRoute::UsingEntry: removeUsingEntry(letter, id); break;
     case DeleteRoute::ListRow:
-        // The entry whose list the content list shows becomes current first.
-        SelectItemRecord(network(), pending.HolderKey);
-        RemoveCEEntry(pending.Key);
+        // A row of the list of the entry the content list shows.
+        RemoveCEEntry(ItemKeyRecord(pending.HolderKey), pending.Key);
         break;
     case DeleteRoute::None: break;
     }
@@ -601,9 +600,9 @@ void DeleteCommands::DeleteSelectedIOModule()
 
 // ---- Items in cause-and-effect lists -----------------------------------------------------------
 
-void DeleteCommands::RemoveCEEntry(const std::string& key)
+void DeleteCommands::RemoveCEEntry(int64_t entry, const std::string& key)
 {
-    if (!m_window.ItemNetwork() || key.empty())
+    if (!m_window.ItemNetwork() || key.empty() || entry < 0 || entry > INT32_MAX)
         return;
     const char letter = key.front();
     char* end = nullptr;
@@ -611,7 +610,7 @@ void DeleteCommands::RemoveCEEntry(const std::string& key)
     const long long value = std::strtoll(digits.c_str(), &end, 10);
     if (digits.empty() || end == digits.c_str() || *end != '\0')
         return;
-    const CERemoveResult result = RemoveCEListEntry(network(), letter, value);
+    const CERemoveResult result = RemoveCEListEntry(network(), static_cast<int32_t>(entry), letter, value);
     if (result == CERemoveResult::Refused) {
         say(MessageKind::Warning, "You Cannot Delete the Last entry in a Cause and Effect");
         return;
@@ -672,7 +671,7 @@ void DeleteCommands::removeUsingEntry(char rowLetter, int32_t record)
     }
     const char list = UsingEntryListLetter(rowLetter, selected, input, disablementCause);
     if (list != '\0')
-        RemoveCEEntry(std::string(1, list) + std::to_string(point));
+        RemoveCEEntry(record, std::string(1, list) + std::to_string(point));
     m_window.ItemRefreshContentView();
 }
 

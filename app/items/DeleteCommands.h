@@ -26,9 +26,9 @@ public:
     void DeleteSelectedIOModule();
     // The summary's Delete: the entry of that key ("G3", "x0", ...).
     void DeleteCEByKey(const std::string& key);
-    // Removes one content-list row's item from the current entry's list named by the key's
-    // letter.
-    void RemoveCEEntry(const std::string& key);
+    // Removes one content-list row's item from the list named by the key's letter in entry
+    // record `entry` (of the table that letter's list belongs to).
+    void RemoveCEEntry(int64_t entry, const std::string& key);
     // Removes the pending device's points (or the pending module's channels) from every entry:
     // all of them, or, when an entry would lose its last input or output, none (the proceed
     // flag then stops the deletion). True when no entry used the item.

@@ -50,8 +50,6 @@ TNetwork& LoopCommands::network()
 void LoopCommands::reselectKey(const std::string& key)
 {
     m_window.ItemSelectNode(key);
-    if (m_window.ItemNetwork())
-        SelectItemRecord(network(), m_window.ItemSelectedKey());
 }
 
 void LoopCommands::rebuildPanelOfLoop(int32_t loop, const std::string& reselect)

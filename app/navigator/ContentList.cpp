@@ -180,14 +180,13 @@ ContentLister::ContentLister(TNetwork& network, const std::string& key, bool reb
 
 void ContentLister::run()
 {
-    const bool positioned = SelectItemRecord(m_network, m_key);
+    const bool found = ItemRecordExists(m_network, m_key);
     const KindOperations* operations = OperationsOf(ItemKeyLetter(m_key), KeySource::Navigator);
-    if (!operations || !operations->List || (!positioned && !operations->ListWithoutRecord))
+    if (!operations || !operations->List || (!found && !operations->ListWithoutRecord))
         return;
-    // A positioned key holds a record number in range; a kind listed without a record takes
-    // none.
+    // A found key holds a record number in range; a kind listed without a record takes none.
     const int64_t number = ParseItemKey(m_key);
-    operations->List(*this, positioned ? static_cast<int32_t>(number) : -1);
+    operations->List(*this, found ? static_cast<int32_t>(number) : -1);
 }
 
 void ContentLister::addItemRows(const std::string& itemKey, bool details)
@@ -516,12 +515,6 @@ char ContentLister::panelProtocolOfLoop(int32_t loop) const
     return panel ? panel->GetProtocol() : '\0';
 }
 
-void ContentLister::storeSubDevice()
-{
-    m_subDevices.WriteCurrent();
-    m_view.RecordsRepaired = true;
-}
-
 void ContentLister::AddSubDeviceRow(int32_t subDevice)
 {
     const bool network = !singlePanel();
@@ -553,8 +546,10 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     auto clampActionMessage = [&]() {
         bool clamped = false;
         std::string text = actionMessageText(b, SubDevField::ActionMessage, clamped);
-        if (clamped)
-            storeSubDevice();
+        if (clamped) {
+            m_subDevices.WriteCurrent();
+            m_view.RecordsRepaired = true;
+        }
         return text;
     };
     const std::string delay = std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds";
@@ -620,8 +615,10 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
             b.setInt16(SubDevField::InputDelay, 0);
             repaired = true;
         }
-        if (repaired)
-            storeSubDevice();
+        if (repaired) {
+            m_subDevices.WriteCurrent();
+            m_view.RecordsRepaired = true;
+        }
         cells.push_back(inputFunctionText(b.getInt16(SubDevField::InputAction)));
         const std::string message = clampActionMessage();
         if (network) {
@@ -765,7 +762,6 @@ ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const
     if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
         return view;
     contentlist::ContentLister(network, listedKey, false, options, view).addItemRows(itemKey, details);
-    SelectItemRecord(network, itemKey);
     return view;
 }
 

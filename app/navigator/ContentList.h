@@ -83,9 +83,8 @@ inline constexpr const char* InvalidCEEntryText =
     "Warning! This Cause and Effect Entry is invalid, Consider ReWriting it.";
 
 // Rebuilds the list for the selected item key. The columns are replaced when rebuildColumns
-// is set and, for a panel, an I/O module and a panel I/O point, always. The model's cursors
-// are positioned on the item first (SelectItemRecord) and end on the last row's item; the
-// cursor of a cause-and-effect entry being listed stays on it. A loop point of an entry
+// is set and, for a panel, an I/O module and a panel I/O point, always. The item's record
+// must exist (ItemRecordExists); the rows are read by number. A loop point of an entry
 // whose device is gone shows the host's warning "Warning! This Cause and Effect Entry is
 // invalid, Consider ReWriting it." once per refresh. Letters without a list and keys that
 // name nothing list nothing.

@@ -121,7 +121,6 @@ private:
     const std::string& navigatorKey() const;
 
     // ---- Network kinds (ContentList.cpp)
-    void storeSubDevice();
     // The loop-protocol letter of the panel the loop hangs from, read by number; '\0' when
     // the loop or its panel cannot be read.
     char panelProtocolOfLoop(int32_t loop) const;

@@ -5,6 +5,7 @@
 #include "model/NodeFields.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/ItemOwners.h"
 #include "model/VNetwork.h"
 
 namespace corvex {
@@ -105,9 +106,9 @@ bool PanelTablesOpen(const TNetwork& network)
     return nodes && nodes->IsOpen() && nodes->Loops && nodes->Modules && nodes->LocalIO;
 }
 
-bool SelectPanelRecord(TNetwork& network, int32_t panel)
+bool PanelItemExists(const TNetwork& network, char letter, int32_t n)
 {
-    return PanelTablesOpen(network) && network.Nodes->Read(panel);
+    return PanelTablesOpen(network) && OwnersOfItem(*network.Nodes, letter, n).has_value();
 }
 
 std::string SitePath(const TNetwork& network)

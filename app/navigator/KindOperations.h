@@ -39,11 +39,11 @@ struct KindOperations {
     // What the selection of a node of the kind offers, over the general rules; nullptr: the
     // general rules alone.
     void (*Commands)(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& rules) = nullptr;
-    // Positions the model's cursors on record n of the kind and on its owners (SelectItemRecord);
-    // false when one on the way cannot be read. nullptr: the key positions nothing.
-    bool (*Select)(TNetwork& network, int32_t n) = nullptr;
-    // The content list of a selected node of the kind, record n. Called once Select has
-    // positioned the key's records, unless ListWithoutRecord (a node with no record of its own).
+    // Whether record n of the kind and every record it stands under can be read
+    // (ItemRecordExists); no cursor moves. nullptr: the key names no record.
+    bool (*Exists)(const TNetwork& network, int32_t n) = nullptr;
+    // The content list of a selected node of the kind, record n. Called once Exists has
+    // found the key's record, unless ListWithoutRecord (a node with no record of its own).
     void (*List)(contentlist::ContentLister& lister, int32_t n) = nullptr;
     bool ListWithoutRecord = false;
     // The row record n of the kind makes in a list of items (BuildItemRows); nullptr: none.
@@ -72,9 +72,20 @@ const KindOperations* OperationsOf(char letter, KeySource source);
 // Whether the panel table is open with its loop, I/O module and panel I/O tables (every kind
 // kept in a panel's tables reads them).
 bool PanelTablesOpen(const TNetwork& network);
-// Positions the panel cursor on the panel record (the Select of the panel and of the items
-// numbered by their panel: its panel I/O folder, modem and dialer).
-bool SelectPanelRecord(TNetwork& network, int32_t panel);
+// Whether the item of a panel-family kind (letter) numbered n and the records it stands under
+// can be read (model/ItemOwners.h), while the panel tables are open: the Exists of those kinds.
+bool PanelItemExists(const TNetwork& network, char letter, int32_t n);
+template <char Letter>
+bool PanelItemExistsOf(const TNetwork& network, int32_t n)
+{
+    return PanelItemExists(network, Letter, n);
+}
+// The Exists of a cause-and-effect kind kept in one of the network's entry tables.
+template <auto Table>
+bool CEEntryExists(const TNetwork& network, int32_t n)
+{
+    return (network.*Table) && (network.*Table)->at(n).has_value();
+}
 
 // The pieces of the status-bar paths: the site's ("Site\"), the cause-and-effect folder's
 // ("Site\C&E\"), a panel's ("Site\Panel\"), a loop's ("Site\Panel\Loop 2\", numbered

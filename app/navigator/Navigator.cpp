@@ -1028,14 +1028,14 @@ bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b)
     return sortsBefore(sortKeyOf(a, 0), sortKeyOf(b, 0));
 }
 
-bool SelectItemRecord(TNetwork& network, const std::string& key)
+bool ItemRecordExists(const TNetwork& network, const std::string& key)
 {
     const char letter = ItemKeyLetter(key);
     const int64_t number = ParseItemKey(key);
     if (letter == '\0' || number < 0 || number > INT32_MAX)
         return false;
     const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
-    return operations && operations->Select && operations->Select(network, static_cast<int32_t>(number));
+    return operations && operations->Exists && operations->Exists(network, static_cast<int32_t>(number));
 }
 
 std::optional<std::string> ShowItemPath(TNetwork& network, const std::string& key)
@@ -1064,21 +1064,16 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
     }
     result.SelectedKey = node->Key;
     result.SelectedRecord = std::max<int64_t>(node->Record(), 0);
-    SelectItemRecord(network, node->Key);
     result.StatusPath = ShowItemPath(network, node->Key);
     result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows,
                                                            context.Lite, context.SecondFileType));
 
     const SelectionKind previous = remembered;
-    if (node->Letter() == 'C') {
+    if (node->Letter() == 'C')
         result.LoopLoaded = navigator.LoadLoop(*node);
-        SelectItemRecord(network, node->Key);
-    }
     remembered = SelectionKindOf(network, node->Key);
     result.ColumnsRebuilt = ColumnsNeedRebuild(previous, remembered);
 
-    if (TNetNode* nodes = network.Nodes.get(); nodes && nodes->LocalIO && nodes->LocalIO->IsOpen())
-        nodes->LocalIO->WriteCurrent();
     result.Content = RefreshContentView(network, node->Key, result.ColumnsRebuilt, context.ListOptions);
     return result;
 }

@@ -4,9 +4,9 @@
 // with its item key, caption and image index, built from the model's tables. The main window
 // shows this tree in its tree view; a NavigatorObserver tells it what changed.
 //
-// Also the plain operations the window runs for a selection: positioning the model's
-// cursors on an item (SelectItemRecord), the item's status-bar path (ShowItemPath) and the
-// sibling order (TreeViewCompare).
+// Also the plain operations the window runs for a selection: whether the item's record
+// exists (ItemRecordExists), the item's status-bar path (ShowItemPath) and the sibling order
+// (TreeViewCompare).
 
 #include <cstdint>
 #include <functional>
@@ -318,10 +318,9 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
 // then the record number. Sorts are stable.
 bool TreeViewCompare(const NavigatorNode& a, const NavigatorNode& b);
 
-// Positions the model's table cursors on the item the key names (and on its owners). False
-// when the key names nothing or a record on the way cannot be read; the cursors reached so
-// far stay where they are.
-bool SelectItemRecord(TNetwork& network, const std::string& key);
+// Whether the item the key names and the records it stands under can be read. No cursor
+// moves: a command reaches the selected item's records by number from its key.
+bool ItemRecordExists(const TNetwork& network, const std::string& key);
 
 // The status-bar path of the item, its records read by number (no cursor moved); no value for
 // a letter that leaves the path unchanged and for a record that cannot be read.

@@ -36,8 +36,7 @@ struct WhereUsedReport {
     bool Found() const { return !Lines.empty(); }
 };
 
-// Searches the entries that refer to the item the key names, after positioning the model's
-// cursors on it (SelectItemRecord):
+// Searches the entries that refer to the item the key names:
 // - 'E', 'I', 'p': the key in the actions, groups, areas, disablements, test modes and mode
 //   changes, in that order; lines "Action - " + name, "Group - ", "Area - ", "Disablement - ",
 //   "Test Mode - ", "Mode - ".

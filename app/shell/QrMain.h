@@ -195,9 +195,9 @@ public:
     QString StatusText(int panel) const;
     // Refills the content list for the selected item (columns kept unless asked for).
     void RefreshContentView(bool rebuildColumns);
-    // Puts the tables' cursors back on the selected item (a content-list row before the
-    // navigator's item) after a command walked every table.
-    void reselectItemRecord();
+    // The key of the item a command acts on: the selected content-list row, else the
+    // navigator's selected item.
+    std::string commandItemKey() const;
 
     // ---- Navigator and content list --------------------------------------------------
     // The selection handler of the navigator (the tree's current item changed).

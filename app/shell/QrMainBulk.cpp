@@ -19,7 +19,6 @@ public:
     TNetwork* BulkNetwork() override { return m_window.Network.get(); }
     bool BulkLiteProject() const override { return m_window.GetLiteProject(); }
     void SetBulkModified(bool modified) override { m_window.SetModified(modified); }
-    void ReselectItemRecord() override { m_window.reselectItemRecord(); }
     void RefreshContentList() override { m_window.RefreshContentView(false); }
     std::optional<int32_t> ChooseBulkPanel(bool includeLite) override { return m_window.ChoosePanel(includeLite); }
     std::string BulkSelectedKey() const override { return m_window.SelectedKey(); }

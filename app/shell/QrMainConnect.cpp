@@ -60,15 +60,7 @@ public:
     void UpdateCommandState() override { m_window.UpdateCommandState(); }
     void UpdateNavigatorCaption() override { m_window.UpdateNavigatorCaption(); }
     void RefreshSelection() override { m_window.TreeViewChange(m_window.TreeView->currentItem()); }
-    void SelectCurrentTreeItem() override
-    {
-        if (const QTreeWidgetItem* current = m_window.TreeView->currentItem()) {
-            const std::string key = qStringToStored(current->data(0, TfrmMain::ItemKeyRole).toString());
-            if (!key.empty())
-                SelectItemRecord(*m_window.Network, key);
-        }
-    }
-    void ReselectItemRecord() override { m_window.reselectItemRecord(); }
+    std::string LinkSelectedKey() const override { return m_window.commandItemKey(); }
     bool NavigatorHasNodes() const override { return m_window.Tree().NodeCount() > 0; }
     void DisableDialUp() override { m_window.cmdDialUp->setEnabled(false); }
     bool LinkWindowMinimized() const override { return m_window.isMinimized(); }

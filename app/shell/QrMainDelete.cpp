@@ -195,7 +195,6 @@ void TfrmMain::mnuPopTreeViewPopup()
             entry->setProperty("HelpContext", panel);
             entry->setIcon(m_images.image(32));
         }
-    SelectItemRecord(*Network, m_selectedKey);
 }
 
 void TfrmMain::mnuMoveLooptoClick()

@@ -79,7 +79,6 @@ public:
         else
             m_window.frmLoad->hide();
     }
-    void ReselectAfterExport() override { m_window.reselectItemRecord(); }
     void ShowExportLines(const std::string& header, const std::vector<std::string>& lines) override
     {
         m_window.showLines(header, lines);
@@ -91,10 +90,10 @@ private:
 
 } // namespace
 
-void TfrmMain::reselectItemRecord()
+std::string TfrmMain::commandItemKey() const
 {
     const std::string row = SelectedListKey();
-    SelectItemRecord(*Network, row.empty() || m_tree.NodeCount() == 0 ? m_selectedKey : row);
+    return row.empty() || m_tree.NodeCount() == 0 ? m_selectedKey : row;
 }
 
 ExportCommands& TfrmMain::Exports()

@@ -272,7 +272,6 @@ void TfrmMain::ListViewChange()
         }
     if (!first) {
         // No row any more: the commands act on the navigator's item again.
-        SelectItemRecord(*Network, m_selectedKey);
         UpdateCommandState();
         return;
     }
@@ -281,11 +280,9 @@ void TfrmMain::ListViewChange()
         ListView->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
     }
     const std::string key = keyOf(first);
-    if (!key.empty()) {
-        SelectItemRecord(*Network, key);
+    if (!key.empty())
         if (const std::optional<std::string> path = ShowItemPath(*Network, key))
             SetStatusPath(storedToQString(*path));
-    }
     UpdateCommandState();
 }
 

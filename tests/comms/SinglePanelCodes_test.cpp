@@ -262,6 +262,20 @@ TEST_F(SinglePanelRecords, PanelIOLinesAndTheirFlagByte)
     EXPECT_FALSE(ParseLocalIOLine(place, 3, "4~300~Door.", FieldMode::File));
     EXPECT_FALSE(ParseLocalIOLine(place, 40, "4~3~Door.", FieldMode::File)) << "no such point";
     EXPECT_EQ(EncodeLocalIOFlags(network, record), 203);
+
+    // The flag byte alone goes to the point it names and is stored, wherever the cursor stood;
+    // zone and text stay.
+    ASSERT_TRUE(points.Find(node, 5));
+    const RecordBuffer other = points.Buffer();
+    ASSERT_TRUE(ParseLocalIOLine(place, 3, "6", FieldMode::Line));
+    EXPECT_EQ(EncodeLocalIOFlags(network, record), 6);
+    ASSERT_TRUE(points.Find(node, 2));
+    EXPECT_EQ(points.GetLioZone(), 4);
+    EXPECT_EQ(points.GetLioText(), "Door.");
+    ASSERT_TRUE(points.Find(node, 5));
+    EXPECT_EQ(points.Buffer(), other) << "the point the cursor stood on";
+    EXPECT_FALSE(ParseLocalIOLine(place, 3, "256", FieldMode::Line));
+    EXPECT_EQ(EncodeLocalIOFlags(network, record), 6);
 }
 
 } // namespace

@@ -105,21 +105,22 @@ TEST_F(CERemovalTest, APointInTwoSlotsOfOneListGoesWholeOrNotAtAll)
     const int32_t p = site.point(h.Host, 0);
     const int32_t q = site.point(h.Unit, 0);
     const int32_t twice = site.addAction("Twice", {{ActionField::InLoopPoints, {p, p}}, {ActionField::OutZones, {5}}}, 2, 1);
-    ASSERT_TRUE(network().Actions->Read(twice));
     const auto before = site.snapshot();
-    EXPECT_EQ(RemoveCEListEntry(network(), 'L', p), CERemoveResult::Refused);
+    EXPECT_EQ(RemoveCEListEntry(network(), twice, 'L', p), CERemoveResult::Refused);
     EXPECT_EQ(site.snapshot(), before);
 
     const int32_t three =
         site.addAction("Three", {{ActionField::InLoopPoints, {p, q, p}}, {ActionField::OutZones, {5}}}, 3, 1);
-    ASSERT_TRUE(network().Actions->Read(three));
-    EXPECT_EQ(RemoveCEListEntry(network(), 'L', p), CERemoveResult::Removed);
+    ASSERT_TRUE(network().Actions->Read(twice)); // the cursor elsewhere: the entry is named
+    EXPECT_EQ(RemoveCEListEntry(network(), three, 'L', p), CERemoveResult::Removed);
     const RecordBuffer a = action(three);
     EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 3), (std::vector<int64_t>{-1, q, -1}));
     EXPECT_EQ(a.getInt16(ActionField::InputCount), 1);
     // A letter without a list, or a value the list does not hold, changes nothing.
-    EXPECT_EQ(RemoveCEListEntry(network(), 'n', q), CERemoveResult::NotFound);
-    EXPECT_EQ(RemoveCEListEntry(network(), 'L', 9999), CERemoveResult::NotFound);
+    EXPECT_EQ(RemoveCEListEntry(network(), three, 'n', q), CERemoveResult::NotFound);
+    EXPECT_EQ(RemoveCEListEntry(network(), three, 'L', 9999), CERemoveResult::NotFound);
+    EXPECT_EQ(RemoveCEListEntry(network(), 9999, 'L', q), CERemoveResult::NotFound) << "no such entry";
+    EXPECT_EQ(ListValues(action(twice), ActionField::InLoopPoints, 2), (std::vector<int64_t>{p, p}));
 }
 
 TEST_F(CERemovalTest, AZoneRowClearsTheSlotItNamesNotASlotHoldingThatNumber)
@@ -127,18 +128,15 @@ TEST_F(CERemovalTest, AZoneRowClearsTheSlotItNamesNotASlotHoldingThatNumber)
     // Row 2 names slot 1, which holds zone code 5; slot 0 holds the value 2.
     const int32_t record =
         site.addAction("Zones", {{ActionField::InZones, {2, 5}}, {ActionField::OutZones, {7}}}, 2, 1);
-    ASSERT_TRUE(network().Actions->Read(record));
-    EXPECT_EQ(RemoveCEListEntry(network(), 'N', 2), CERemoveResult::Removed);
+    EXPECT_EQ(RemoveCEListEntry(network(), record, 'N', 2), CERemoveResult::Removed);
     EXPECT_EQ(ListValues(action(record), ActionField::InZones, 2), (std::vector<int64_t>{2, -1}));
     // The output zone is the last output.
-    ASSERT_TRUE(network().Actions->Read(record));
-    EXPECT_EQ(RemoveCEListEntry(network(), 'S', 1), CERemoveResult::Refused);
+    EXPECT_EQ(RemoveCEListEntry(network(), record, 'S', 1), CERemoveResult::Refused);
     // Disablement zone lists hold doubles.
     const int32_t dis = site.addDisablement("Dis", {{DisableField::InLoopPoints, {site.point(site.panel('H').Host, 0)}},
                                                     {DisableField::DisZones, {3, 4}}},
                                             1, 2);
-    ASSERT_TRUE(network().Disablements->Read(dis));
-    EXPECT_EQ(RemoveCEListEntry(network(), 'e', 1), CERemoveResult::Removed);
+    EXPECT_EQ(RemoveCEListEntry(network(), dis, 'e', 1), CERemoveResult::Removed);
     EXPECT_EQ(ListValues(disablement(dis), DisableField::DisZones, 2), (std::vector<int64_t>{-1, 4}));
 }
 

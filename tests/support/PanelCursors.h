@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "model/RecordBuffer.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -83,6 +86,25 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->Channels->Read(site.channels.at(1)));
     ScribblePanelBuffers(network);
+}
+
+// The panel tables' cursors on the item a key names and on the records it stands under, as a
+// command that positions and reads would leave them: for tests that show a later command does
+// not depend on where they stand.
+inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
+{
+    const int64_t n = ItemKeyRecord(key);
+    ASSERT_TRUE(n >= 0 && n <= INT32_MAX) << key;
+    TNetNode& nodes = *network.Nodes;
+    const std::optional<ItemOwners> owners = OwnersOfItem(nodes, ItemKeyLetter(key), static_cast<int32_t>(n));
+    ASSERT_TRUE(owners.has_value()) << key;
+    ASSERT_TRUE(owners->Panel < 0 || nodes.Read(owners->Panel)) << key;
+    ASSERT_TRUE(owners->Loop < 0 || nodes.Loops->Read(owners->Loop)) << key;
+    ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
+    ASSERT_TRUE(owners->SubDevice < 0 || nodes.Loops->Devices->SubDevices->Read(owners->SubDevice)) << key;
+    ASSERT_TRUE(owners->Module < 0 || nodes.Modules->FindByNumber(owners->Module)) << key;
+    ASSERT_TRUE(owners->Channel < 0 || nodes.Modules->Channels->Read(owners->Channel)) << key;
+    ASSERT_TRUE(owners->LocalIO < 0 || nodes.LocalIO->Read(owners->LocalIO)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

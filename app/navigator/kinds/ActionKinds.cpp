@@ -12,10 +12,6 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectAction(TNetwork& network, int32_t n)
-{
-    return network.Actions && network.Actions->Read(n);
-}
 
 // The Cause folder shows the action's operator; the Effect folder its ring pattern.
 int32_t actionCauseImage(Navigator& navigator, int32_t n)
@@ -50,7 +46,7 @@ std::optional<std::string> actionPath(const ItemKeyKind& kind, TNetwork& network
 extern const KindOperations ActionOperations;
 const KindOperations ActionOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectAction,
+    .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAction(n); },
     .Path = actionPath,
 };
@@ -58,7 +54,7 @@ const KindOperations ActionOperations = {
 extern const KindOperations ActionCauseOperations;
 const KindOperations ActionCauseOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectAction,
+    .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
     .NodeImage = actionCauseImage,
     .Path = actionPath,
@@ -67,7 +63,7 @@ const KindOperations ActionCauseOperations = {
 extern const KindOperations ActionEffectOperations;
 const KindOperations ActionEffectOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectAction,
+    .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
     .NodeImage = actionEffectImage,
     .Path = actionPath,

@@ -10,10 +10,6 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectArea(TNetwork& network, int32_t n)
-{
-    return network.Areas && network.Areas->Read(n);
-}
 
 // The entry's path, its record read by number.
 std::optional<std::string> areaPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
@@ -29,7 +25,7 @@ std::optional<std::string> areaPath(const ItemKeyKind& kind, TNetwork& network, 
 extern const KindOperations AreaOperations;
 const KindOperations AreaOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectArea,
+    .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listArea(n); },
     .Path = areaPath,
 };
@@ -37,7 +33,7 @@ const KindOperations AreaOperations = {
 extern const KindOperations AreaInputsOperations;
 const KindOperations AreaInputsOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectArea,
+    .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaInputs(n); },
     .Path = areaPath,
 };
@@ -45,7 +41,7 @@ const KindOperations AreaInputsOperations = {
 extern const KindOperations AreaOutputsOperations;
 const KindOperations AreaOutputsOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectArea,
+    .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaOutputs(n); },
     .Path = areaPath,
 };

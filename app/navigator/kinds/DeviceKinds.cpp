@@ -31,28 +31,7 @@ void pointCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
     r.deviceOperations("Device Operations", 1);
 }
 
-bool selectDevice(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    return devices.Read(n) && loops.Read(devices.GetLoopRecord()) && nodes.Read(loops.GetNodeNumber())
-           && devices.GetFirstSubDevice() >= 0 && devices.SubDevices->Read(devices.GetFirstSubDevice());
-}
 
-bool selectSubDevice(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    return subDevices.Read(n) && devices.Read(subDevices.GetDeviceIndex()) && loops.Read(devices.GetLoopRecord())
-           && nodes.Read(loops.GetNodeNumber());
-}
 
 // The columns follow a device's catalog kind and a sub-address's point kind.
 std::optional<int32_t> deviceKind(TNetwork& network, int32_t n)
@@ -148,7 +127,7 @@ const KindOperations DeviceOperations = {
     .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
         pointCommands(kind, in, r, true);
     },
-    .Select = selectDevice,
+    .Exists = PanelItemExistsOf<'D'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDevice(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddDeviceRow(record); },
     .ColumnDetail = deviceKind,
@@ -162,7 +141,7 @@ const KindOperations SubDeviceOperations = {
     .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
         pointCommands(kind, in, r, false);
     },
-    .Select = selectSubDevice,
+    .Exists = PanelItemExistsOf<'E'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listSubAddress(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddSubDeviceRow(record); },
     .ColumnDetail = subDevicePointKind,

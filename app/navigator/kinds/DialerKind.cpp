@@ -8,7 +8,7 @@ namespace corvex {
 extern const KindOperations DialerOperations;
 const KindOperations DialerOperations = {
     .Commands = PanelAttachmentCommands,
-    .Select = SelectPanelRecord,
+    .Exists = PanelItemExistsOf<'v'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDialer(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {

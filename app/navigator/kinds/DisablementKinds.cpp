@@ -11,10 +11,6 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectDisablement(TNetwork& network, int32_t n)
-{
-    return network.Disablements && network.Disablements->Read(n);
-}
 
 // The Cause folder shows the disablement's operator.
 int32_t disablementCauseImage(Navigator& navigator, int32_t n)
@@ -37,7 +33,7 @@ std::optional<std::string> disablementPath(const ItemKeyKind& kind, TNetwork& ne
 extern const KindOperations DisablementOperations;
 const KindOperations DisablementOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectDisablement,
+    .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablement(n); },
     .Path = disablementPath,
 };
@@ -45,7 +41,7 @@ const KindOperations DisablementOperations = {
 extern const KindOperations DisablementCauseOperations;
 const KindOperations DisablementCauseOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectDisablement,
+    .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
     .NodeImage = disablementCauseImage,
     .Path = disablementPath,
@@ -54,7 +50,7 @@ const KindOperations DisablementCauseOperations = {
 extern const KindOperations DisablementEffectOperations;
 const KindOperations DisablementEffectOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectDisablement,
+    .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementEffect(n); },
     .Path = disablementPath,
 };

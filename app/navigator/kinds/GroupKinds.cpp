@@ -11,10 +11,6 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectGroup(TNetwork& network, int32_t n)
-{
-    return network.Groups && network.Groups->Read(n);
-}
 
 // The inputs folder shows the group's operator.
 int32_t groupInputsImage(Navigator& navigator, int32_t n)
@@ -37,7 +33,7 @@ std::optional<std::string> groupPath(const ItemKeyKind& kind, TNetwork& network,
 extern const KindOperations GroupOperations;
 const KindOperations GroupOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectGroup,
+    .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroup(n); },
     .Path = groupPath,
 };
@@ -45,7 +41,7 @@ const KindOperations GroupOperations = {
 extern const KindOperations GroupInputsOperations;
 const KindOperations GroupInputsOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectGroup,
+    .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroupInputs(n); },
     .NodeImage = groupInputsImage,
     .Path = groupPath,

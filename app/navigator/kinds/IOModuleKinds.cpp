@@ -26,23 +26,7 @@ void moduleCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRul
     r.loopToolsOff(in.PanelProtocol);
 }
 
-bool selectModule(TNetwork& network, int32_t ownNumber)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    return nodes.Modules->FindByNumber(ownNumber) && nodes.Read(nodes.Modules->GetNodeNumber());
-}
 
-bool selectChannel(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    TIOModule& modules = *nodes.Modules;
-    return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber())
-           && nodes.Read(modules.GetNodeNumber());
-}
 
 // The columns follow a channel's direction.
 std::optional<int32_t> channelDirection(TNetwork& network, int32_t n)
@@ -104,7 +88,7 @@ std::optional<std::string> channelPath(const ItemKeyKind&, TNetwork& network, in
 extern const KindOperations IOModuleOperations;
 const KindOperations IOModuleOperations = {
     .Commands = moduleCommands,
-    .Select = selectModule,
+    .Exists = PanelItemExistsOf<'H'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOModule(n); },
     .Place = modulePlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return modulePath(network, n, ""); },
@@ -113,7 +97,7 @@ const KindOperations IOModuleOperations = {
 extern const KindOperations IOChannelOperations;
 const KindOperations IOChannelOperations = {
     .Commands = IOPointCommands,
-    .Select = selectChannel,
+    .Exists = PanelItemExistsOf<'I'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOChannel(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
         lister.AddIOChannelRow(record, details);

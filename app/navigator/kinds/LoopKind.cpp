@@ -26,13 +26,6 @@ void loopCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules
     r.show("mnuLoopOperations", true);
 }
 
-bool selectLoop(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    return nodes.Loops->Read(n) && nodes.Read(nodes.Loops->GetNodeNumber());
-}
 
 ItemPlace loopPlace(const TNetwork& network, int32_t n)
 {
@@ -45,7 +38,7 @@ ItemPlace loopPlace(const TNetwork& network, int32_t n)
 extern const KindOperations LoopOperations;
 const KindOperations LoopOperations = {
     .Commands = loopCommands,
-    .Select = selectLoop,
+    .Exists = PanelItemExistsOf<'C'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
     .Place = loopPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },

@@ -11,9 +11,9 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectModeChange(TNetwork& network, int32_t n)
+bool modeChangeExists(const TNetwork& network, int32_t n)
 {
-    return network.ModeChanges && network.ModeChanges->FindHeader(n);
+    return network.ModeChanges && network.ModeChanges->HeaderAt(n).has_value();
 }
 
 // The Cause folder shows the mode change's operator; 60 when its header cannot be found.
@@ -24,13 +24,13 @@ int32_t modeChangeCauseImage(Navigator& navigator, int32_t n)
                : 60;
 }
 
-// The mode change's path; the header is found here (a header has no by-number read).
+// The mode change's path.
 std::optional<std::string> modeChangePath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
 {
-    TCEMode* modes = network.ModeChanges.get();
-    if (!modes || !modes->FindHeader(n))
+    const std::optional<ModeHeaderRecord> header = network.ModeChanges ? network.ModeChanges->HeaderAt(n) : std::nullopt;
+    if (!header)
         return std::nullopt;
-    return EntryPath(network, kind, modes->HeaderBuffer.GetName());
+    return EntryPath(network, kind, header->GetName());
 }
 
 } // namespace
@@ -38,7 +38,7 @@ std::optional<std::string> modeChangePath(const ItemKeyKind& kind, TNetwork& net
 extern const KindOperations ModeChangeOperations;
 const KindOperations ModeChangeOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectModeChange,
+    .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChange(n); },
     .Path = modeChangePath,
 };
@@ -46,7 +46,7 @@ const KindOperations ModeChangeOperations = {
 extern const KindOperations ModeChangeCauseOperations;
 const KindOperations ModeChangeCauseOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectModeChange,
+    .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeCause(n); },
     .NodeImage = modeChangeCauseImage,
     .Path = modeChangePath,
@@ -55,7 +55,7 @@ const KindOperations ModeChangeCauseOperations = {
 extern const KindOperations ModeChangeEffectOperations;
 const KindOperations ModeChangeEffectOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectModeChange,
+    .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeEffect(n); },
     .Path = modeChangePath,
 };

@@ -8,7 +8,7 @@ namespace corvex {
 extern const KindOperations ModemOperations;
 const KindOperations ModemOperations = {
     .Commands = PanelAttachmentCommands,
-    .Select = SelectPanelRecord,
+    .Exists = PanelItemExistsOf<'q'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModem(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {

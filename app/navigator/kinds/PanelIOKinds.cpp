@@ -22,13 +22,6 @@ void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, Com
     r.loopToolsOff(in.PanelProtocol);
 }
 
-bool selectPanelIOPoint(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TNetNode& nodes = *network.Nodes;
-    return nodes.LocalIO->Read(n) && nodes.Read(nodes.LocalIO->GetNodeNumber());
-}
 
 // An output, an input, or one of the two channel types with a picture of their own.
 int32_t panelIOPointImage(Navigator& navigator, int32_t n)
@@ -62,7 +55,7 @@ std::optional<std::string> panelIOPath(const TNetwork& network, int32_t panel)
 extern const KindOperations PanelIOFolderOperations;
 const KindOperations PanelIOFolderOperations = {
     .Commands = panelIOFolderCommands,
-    .Select = SelectPanelRecord,
+    .Exists = PanelItemExistsOf<'o'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return panelIOPath(network, n); },
@@ -71,7 +64,7 @@ const KindOperations PanelIOFolderOperations = {
 extern const KindOperations PanelIOPointOperations;
 const KindOperations PanelIOPointOperations = {
     .Commands = IOPointCommands,
-    .Select = selectPanelIOPoint,
+    .Exists = PanelItemExistsOf<'p'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOPoint(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
         lister.AddLocalIORow(record, details);

@@ -48,7 +48,7 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
 extern const KindOperations PanelOperations;
 const KindOperations PanelOperations = {
     .Commands = panelCommands,
-    .Select = SelectPanelRecord,
+    .Exists = PanelItemExistsOf<'B'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listPanel(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },

@@ -17,20 +17,13 @@ void repeaterCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandR
 }
 
 // A repeater is a channel of its panel's first module: the channel names its module.
-bool selectRepeater(TNetwork& network, int32_t n)
-{
-    if (!PanelTablesOpen(network))
-        return false;
-    TIOModule& modules = *network.Nodes->Modules;
-    return modules.Channels->Read(n) && modules.FindByNumber(modules.Channels->GetModuleNumber());
-}
 
 } // namespace
 
 extern const KindOperations RepeaterOperations;
 const KindOperations RepeaterOperations = {
     .Commands = repeaterCommands,
-    .Select = selectRepeater,
+    .Exists = PanelItemExistsOf<'r'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listRepeater(n); },
 };
 

@@ -11,10 +11,6 @@ namespace corvex {
 namespace {
 
 // The entry and its folders name the entry's record.
-bool selectTestMode(TNetwork& network, int32_t n)
-{
-    return network.Tests && network.Tests->Read(n);
-}
 
 // The Cause folder shows the test mode's operator; the Effect folder whether it is audible.
 int32_t testCauseImage(Navigator& navigator, int32_t n)
@@ -45,7 +41,7 @@ std::optional<std::string> testModePath(const ItemKeyKind& kind, TNetwork& netwo
 extern const KindOperations TestModeOperations;
 const KindOperations TestModeOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectTestMode,
+    .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestMode(n); },
     .Path = testModePath,
 };
@@ -53,7 +49,7 @@ const KindOperations TestModeOperations = {
 extern const KindOperations TestCauseOperations;
 const KindOperations TestCauseOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectTestMode,
+    .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
     .NodeImage = testCauseImage,
     .Path = testModePath,
@@ -62,7 +58,7 @@ const KindOperations TestCauseOperations = {
 extern const KindOperations TestEffectOperations;
 const KindOperations TestEffectOperations = {
     .Commands = CauseAndEffectCommands,
-    .Select = selectTestMode,
+    .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
     .NodeImage = testEffectImage,
     .Path = testModePath,

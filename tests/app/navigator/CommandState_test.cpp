@@ -228,7 +228,6 @@ TEST(CommandStateTest, InputsComeFromTheSelectedRecords)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     BuildNavigatorSite(network);
 
-    ASSERT_TRUE(SelectItemRecord(network, "H2"));
     CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
     EXPECT_EQ(in.PanelProtocol, 'H');
     EXPECT_EQ(in.PanelIOModuleCount, 3);
@@ -236,12 +235,11 @@ TEST(CommandStateTest, InputsComeFromTheSelectedRecords)
     EXPECT_TRUE(in.NetworkHasPanel);
     EXPECT_FALSE(in.SinglePanel);
 
-    // Looking for a panel leaves the selected panel current.
-    ASSERT_TRUE(SelectItemRecord(network, "B2"));
+    // Looking for a panel leaves the panel cursor where it stood.
+    ASSERT_TRUE(network.Nodes->Read(0));
     in = CommandInputsFrom(network, 12, "B2", 0, false, false);
     EXPECT_EQ(in.PanelProtocol, 'U');
-    EXPECT_EQ(network.Nodes->CurrentRecord(), 2);
-    EXPECT_EQ(network.Nodes->GetName(), "Store");
+    EXPECT_EQ(network.Nodes->CurrentRecord(), 0);
 
     EXPECT_EQ(CommandInputsFrom(network, 0, "", 0, false, false).SelectedKey, "0");
     network.CloseAll();

@@ -20,6 +20,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/NavigatorSite.h"
+#include "support/PanelCursors.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -51,7 +52,7 @@ TEST(KindOperationsTest, EveryTreeKindHasOperationsAndNoListRowKindHas)
     EXPECT_EQ(OperationsOf('L', KeySource::Navigator), nullptr);
 }
 
-// The content list runs a kind's list only once Select has positioned its records (or for a
+// The content list runs a kind's list only once Exists has found its record (or for a
 // kind listed without a record), and a kind whose columns follow its record's detail must say
 // what that detail is; a missing piece would silently list nothing or keep stale columns.
 TEST(KindOperationsTest, EachListAndColumnRuleCanBeReached)
@@ -61,17 +62,17 @@ TEST(KindOperationsTest, EachListAndColumnRuleCanBeReached)
         if (!operations)
             continue;
         if (operations->List && !operations->ListWithoutRecord) {
-            EXPECT_NE(operations->Select, nullptr) << nameOf(kind);
+            EXPECT_NE(operations->Exists, nullptr) << nameOf(kind);
         }
         if (operations->ListWithoutRecord) {
-            EXPECT_EQ(operations->Select, nullptr) << nameOf(kind) << " is listed without a record it positions";
+            EXPECT_EQ(operations->Exists, nullptr) << nameOf(kind) << " is listed without a record it names";
         }
         const bool byDetail = (kind.Traits & KindTrait::ColumnsByDetail) != 0;
         EXPECT_EQ(operations->ColumnDetail != nullptr, byDetail) << nameOf(kind);
     }
 }
 
-// On a project with no tables open every Select answers false, no item has a path but the
+// On a project with no tables open every Exists answers false, no item has a path but the
 // site's and the cause-and-effect folder's, and the command inputs name no panel, rather
 // than anything reading a table that is not there.
 TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
@@ -81,9 +82,9 @@ TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
     EXPECT_FALSE(PanelTablesOpen(network));
     for (const ItemKeyKind& kind : ItemKeyKinds()) {
         const KindOperations* operations = OperationsOf(kind);
-        if (operations && operations->Select) {
-            EXPECT_FALSE(operations->Select(network, 0)) << nameOf(kind);
-            EXPECT_FALSE(operations->Select(network, 1)) << nameOf(kind);
+        if (operations && operations->Exists) {
+            EXPECT_FALSE(operations->Exists(network, 0)) << nameOf(kind);
+            EXPECT_FALSE(operations->Exists(network, 1)) << nameOf(kind);
         }
         const std::string key = MakeItemKey(kind.Letter, 0);
         const std::optional<std::string> path = ShowItemPath(network, key);
@@ -136,14 +137,14 @@ TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecordsWhereverTheCursor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        ASSERT_TRUE(SelectItemRecord(network, c.elsewhere));
+        StandPanelCursorsOn(network, c.elsewhere);
         const std::array<int32_t, 7> before = panelCursors(network);
         EXPECT_EQ(ShowItemPath(network, c.key), std::optional<std::string>(c.path));
         EXPECT_EQ(panelCursors(network), before);
     }
 
     // A module of the first panel while the cursors stand on the third panel (a 'U' panel).
-    ASSERT_TRUE(SelectItemRecord(network, "B2"));
+    StandPanelCursorsOn(network, "B2");
     const std::array<int32_t, 7> before = panelCursors(network);
     const CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
     EXPECT_EQ(in.PanelProtocol, 'H');

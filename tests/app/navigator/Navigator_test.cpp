@@ -25,6 +25,7 @@
 #include "support/ContentRows.h"
 #include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
+#include "support/PanelCursors.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
 
@@ -337,9 +338,8 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         EXPECT_EQ(n->ImageIndex, c.image);
         EXPECT_EQ(n->Caption.substr(n->Caption.size() - 5), " Lite");
     }
-    // The second type's key still selects its record.
-    ASSERT_TRUE(SelectItemRecord(network, "B6N"));
-    EXPECT_EQ(network.Nodes->CurrentRecord(), 6);
+    // The second type's key still names its record.
+    EXPECT_TRUE(ItemRecordExists(network, "B6N"));
     // The old panel was given a letter and a loop count, and stored.
     const NavigatorNode* repaired = tree.FindByKey("B" + std::to_string(old));
     ASSERT_NE(repaired, nullptr);
@@ -384,8 +384,10 @@ TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
         else
             EXPECT_NE(child->Letter(), 'H'); // modules are not shown in a single-panel project
     EXPECT_EQ(repeaters, (std::vector<std::string>{"02 - Lobby 2/25", "05 - Lobby 5/25"}));
-    ASSERT_TRUE(SelectItemRecord(network, p.Children.back()->Key));
-    EXPECT_EQ(network.Nodes->Modules->CurrentRecord(), module);
+    const std::optional<ItemOwners> owners =
+        OwnersOfItem(*network.Nodes, 'r', static_cast<int32_t>(ItemKeyRecord(p.Children.back()->Key)));
+    ASSERT_TRUE(owners.has_value());
+    EXPECT_EQ(network.Nodes->Modules->RecordOfNumber(owners->Module), std::optional<int32_t>(module));
     EXPECT_EQ(ShowItemPath(network, "o" + std::to_string(panel)), "Site\\Primo\\Local Outputs\\");
 }
 
@@ -662,96 +664,35 @@ TEST(TreeViewCompareTest, FollowsTheNavigatorsOrder)
 
 // ---- Positioning and path ------------------------------------------------------------------
 
-TEST_F(NavigatorTest, SelectItemRecordPositionsTheCursorsOfEveryLetter)
+TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
 {
     ASSERT_TRUE(create());
     BuildNavigatorSite(network);
-    TNetNode& nodes = *network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    TSubDevice& subs = *devices.SubDevices;
-    TIOModule& modules = *nodes.Modules;
-    TIOChannel& channels = *modules.Channels;
-    TLocalIO& points = *nodes.LocalIO;
+    // Every cursor somewhere, every panel buffer with an unwritten edit.
+    StandPanelCursorsOn(network, "I0");
+    StandPanelCursorsOn(network, "D6");
+    StandPanelCursorsOn(network, "p74");
+    ASSERT_TRUE(network.Actions->Read(1));
+    ASSERT_TRUE(network.Tests->Read(1));
+    ASSERT_TRUE(network.ModeChanges->FindHeader(0));
+    ScribblePanelBuffers(network);
+    const auto panelCursors = PanelCursorsOf(network);
+    const std::vector<int32_t> entryCursors = {network.Actions->CurrentRecord(), network.Tests->CurrentRecord(),
+                                               network.ModeChanges->CurrentHeader()};
 
-    // Expected current records after selecting the key; -1 where the key says nothing.
-    struct Case {
-        const char* key;
-        int32_t panel, loop, device, sub, module, channel, point, entry;
-    } cases[] = {
-        {"B2", 2, -1, -1, -1, -1, -1, -1, -1},
-        {"o1", 1, -1, -1, -1, -1, -1, -1, -1},
-        {"q0", 0, -1, -1, -1, -1, -1, -1, -1},
-        {"v1", 1, -1, -1, -1, -1, -1, -1, -1},
-        {"C3", 1, 3, -1, -1, -1, -1, -1, -1},
-        {"D3", 0, 0, 3, 51, -1, -1, -1, -1},
-        {"D6", 2, 5, 6, -1, -1, -1, -1, -1},
-        {"E53", 0, 0, 3, 53, -1, -1, -1, -1},
-        {"H1", 0, -1, -1, -1, 1, -1, -1, -1},
-        {"I40", 0, -1, -1, -1, 2, 40, -1, -1},
-        {"p30", 1, -1, -1, -1, -1, -1, 30, -1},
-        {"G1", -1, -1, -1, -1, -1, -1, -1, 1},
-        {"K0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"P1", -1, -1, -1, -1, -1, -1, -1, 1},
-        {"F0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"U0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"Y0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"g1", -1, -1, -1, -1, -1, -1, -1, 1},
-        {"h0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"l1", -1, -1, -1, -1, -1, -1, -1, 1},
-        {"y0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"z0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"x0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"*0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"^0", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"10", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"20", -1, -1, -1, -1, -1, -1, -1, 0},
-        {"30", -1, -1, -1, -1, -1, -1, -1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        // Put every cursor elsewhere first.
-        ASSERT_TRUE(SelectItemRecord(network, "D6"));
-        ASSERT_TRUE(SelectItemRecord(network, "I0"));
-        ASSERT_TRUE(SelectItemRecord(network, "p74"));
-        ASSERT_TRUE(SelectItemRecord(network, "B3"));
-        const int32_t other = c.entry == 0 ? 1 : 0;
-        ASSERT_TRUE(network.Actions->Read(other));
-        ASSERT_TRUE(network.Tests->Read(other));
-
-        ASSERT_TRUE(SelectItemRecord(network, c.key));
-        auto check = [](int32_t expected, int32_t actual, const char* what) {
-            if (expected >= 0) {
-                EXPECT_EQ(actual, expected) << what;
-            }
-        };
-        check(c.panel, nodes.CurrentRecord(), "panel");
-        check(c.loop, loops.CurrentRecord(), "loop");
-        check(c.device, devices.CurrentRecord(), "device");
-        check(c.sub, subs.CurrentRecord(), "sub-device");
-        check(c.module, modules.CurrentRecord(), "module");
-        check(c.channel, channels.CurrentRecord(), "channel");
-        check(c.point, points.CurrentRecord(), "panel I/O point");
-        switch (c.key[0]) {
-        case 'G': case 'K': case 'P': check(c.entry, network.Actions->CurrentRecord(), "action"); break;
-        case 'F': case 'U': case 'Y': check(c.entry, network.Disablements->CurrentRecord(), "disablement"); break;
-        case 'g': case 'h': case 'l': check(c.entry, network.Tests->CurrentRecord(), "test"); break;
-        case 'y': case 'z': check(c.entry, network.Groups->CurrentRecord(), "group"); break;
-        case 'x': case '*': case '^': check(c.entry, network.Areas->CurrentRecord(), "area"); break;
-        case '1': case '2': case '3': check(c.entry, network.ModeChanges->CurrentHeader(), "mode change"); break;
-        default: break;
-        }
+    for (const char* key : {"B2", "o1", "q0", "v1", "C3", "D3", "D6", "E53", "H1", "I40", "p30", "r5", "G1", "K0",
+                            "P1", "F0", "U0", "Y0", "g1", "h0", "l1", "y0", "z0", "x0", "*0", "^0", "10", "20", "30"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(ItemRecordExists(network, key));
     }
-    // A repeater channel is found through the current panel's first module.
-    ASSERT_TRUE(SelectItemRecord(network, "B0"));
-    ASSERT_TRUE(SelectItemRecord(network, "r5"));
-    EXPECT_EQ(modules.CurrentRecord(), 0);
-    EXPECT_EQ(channels.CurrentRecord(), 5);
-
     for (const char* bad : {"", "0", "D", "D99999", "E-1", "Bx", "Q4", "J0", "A0", "G7"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(SelectItemRecord(network, bad));
+        EXPECT_FALSE(ItemRecordExists(network, bad));
     }
+    ExpectCursorsAsBefore(panelCursors, PanelCursorsOf(network));
+    EXPECT_EQ((std::vector<int32_t>{network.Actions->CurrentRecord(), network.Tests->CurrentRecord(),
+                                    network.ModeChanges->CurrentHeader()}),
+              entryCursors);
 }
 
 TEST_F(NavigatorTest, ShowItemPathTexts)
@@ -780,7 +721,6 @@ TEST_F(NavigatorTest, ShowItemPathTexts)
     };
     for (const auto& [key, path] : cases) {
         SCOPED_TRACE(key);
-        SelectItemRecord(network, key);
         EXPECT_EQ(ShowItemPath(network, key), std::optional<std::string>(path));
     }
     EXPECT_EQ(ShowItemPath(network, "r3"), std::nullopt);

@@ -79,7 +79,6 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
     SelectTreeKey(window, "B0");
-    const int32_t panel = network.Nodes->CurrentRecord();
     window.SetModified(false);
     const int32_t before = network.GetActionCount();
     std::string summaryTotal;
@@ -111,9 +110,7 @@ TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
     EXPECT_TRUE(window.Project().IsModified());
     // The summary was filled again with the new entry.
     EXPECT_EQ(summaryTotal, std::to_string(window.CauseAndEffect().CESummaryWindow().lstvwce->topLevelItemCount()) + " / 500");
-    // The cursors stand on the selected panel again.
     EXPECT_EQ(window.SelectedKey(), "J0");
-    EXPECT_EQ(network.Nodes->CurrentRecord(), panel);
     EXPECT_FALSE(Opened(window.mnuAddtoCEInput)->actions().isEmpty());
 }
 

@@ -150,7 +150,6 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
     for (const auto& [key, parent] : nodes) {
         reached.clear();
         devicePoints += std::string("DEIp").find(key.front()) != std::string::npos;
-        SelectItemRecord(window.GetNetwork(), key);
         window.Editing().EditItem(key, parent);
         const EditBranch branch = EditRouteOf(key.front()).Branch;
         if (branch == EditBranch::None) {
@@ -434,9 +433,10 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     TfrmMain& window = open();
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ModalScript script;
-    // The cursor stands on a panel that is gone by the time the edit starts: nothing opens.
+    // The selected item's panel is gone by the time the edit starts: nothing opens.
     select(window, "q0");
     const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
+    ASSERT_TRUE(nodes.Read(0));
     nodes.Buffer().setByte(NodeField::Deleted, 1);
     nodes.WriteCurrent();
     window.Editing().EditItem("q0", "B0");
@@ -641,7 +641,6 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
     ModalScript script;
     auto edit = [&window](int32_t panel) {
         const std::string panelKey = MakeItemKey('B', panel);
-        ASSERT_TRUE(SelectItemRecord(window.GetNetwork(), panelKey));
         window.Editing().EditItem(MakeItemKey('o', panel), panelKey);
     };
     edit(repeater);

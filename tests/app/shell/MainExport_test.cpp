@@ -182,8 +182,7 @@ TEST_F(MainExportTest, TheThreeExportCommandsWriteTheFileTheWriterBuilds)
         EXPECT_EQ(window.PanelControlExport, c.control);
         EXPECT_TRUE(window.frmLoad->isHidden());
         EXPECT_EQ(window.frmLoad->lblload->text(), QStringLiteral("Saving Project, Please Wait..."));
-        // The cursors stand on the selected panel as they did, every table's record and buffer.
-        EXPECT_EQ(window.GetNetwork().Nodes->CurrentRecord(), site.a);
+        // The cursors stand where they did, every table's record and buffer.
         EXPECT_TRUE(cursorsOf(window.GetNetwork()) == before);
 
         const std::string bytes = ReadFileBytes(target(c.file));
@@ -244,6 +243,7 @@ TEST_F(MainExportTest, LoopFilesForTheSelectedPanel)
         const bool refused = std::string(c.file).empty();
         if (!refused)
             bench.prompts.files.push_back(target(c.file));
+        const CursorStates before = cursorsOf(window.GetNetwork());
         c.item->trigger();
         ASSERT_EQ(bench.prompts.shown.size(), 1u);
         if (refused) {
@@ -260,7 +260,7 @@ TEST_F(MainExportTest, LoopFilesForTheSelectedPanel)
         EXPECT_NE(bytes.find(c.panel == site.a ? "\r\n[Loop1]\r\nDevice1=27,0\r\n" : "\r\n[Loop1]\r\nAddress1="),
                   std::string::npos)
             << bytes;
-        EXPECT_EQ(window.GetNetwork().Nodes->CurrentRecord(), c.panel);
+        EXPECT_TRUE(cursorsOf(window.GetNetwork()) == before) << "the export moves no cursor";
     }
 }
 

@@ -75,7 +75,6 @@ protected:
     bool edit(TfrmMain& window, const std::string& itemKey, const std::function<void(TfrmEdit&)>& change = {},
               bool ok = true)
     {
-        SelectItemRecord(window.GetNetwork(), itemKey);
         bool accepted = false;
         ModalScript script;
         script.then<TfrmEdit>([&](TfrmEdit& f) {

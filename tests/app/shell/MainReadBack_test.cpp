@@ -21,6 +21,7 @@
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
+#include "model/ItemKinds.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
@@ -267,6 +268,45 @@ TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
     EXPECT_EQ(script.unscripted, 0);
+}
+
+// The loop read is the one the selected item stands on, wherever an earlier command left the
+// loop cursor; a selection on no loop reads nothing and says what to select.
+TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
+{
+    TfrmMain& window = openLoopSite();
+    TNetwork& network = window.GetNetwork();
+    const int32_t node = nodeRecordOf(window, 1);
+    TLoop& loops = *network.Nodes->Loops;
+    ASSERT_TRUE(loops.Find(node, 0));
+    const int32_t first = loops.CurrentRecord();
+    ASSERT_TRUE(loops.Devices->FindAndRead(first, 1));
+    const std::string deviceKey = MakeItemKey('D', loops.Devices->CurrentRecord());
+
+    // A panel selected: nothing is asked of the panel, nothing changes.
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('B', node)));
+    ASSERT_TRUE(loops.Read(first));
+    const int before = panels.CountRequests(17);
+    window.mnuGetLoopFromPanel->trigger();
+    EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(SelectLoopFirstText)}));
+    EXPECT_EQ(panels.CountRequests(17), before);
+    EXPECT_TRUE(loops.Devices->FindAndRead(first, 9));
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+
+    // A device of the first loop selected, the loop cursor on the second loop.
+    bench.prompts.clear();
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('C', first))); // loads its devices
+    window.TreeView->setCurrentItem(window.TreeItemOfKey(deviceKey));
+    ASSERT_NE(window.TreeView->currentItem(), nullptr);
+    ASSERT_TRUE(loops.Find(node, 1));
+    ModalScript script;
+    script.then<TfrmStrings>([](TfrmStrings& list) { list.accept(); });
+    window.mnuGetLoopFromPanel->trigger();
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    EXPECT_FALSE(loops.Devices->FindAndRead(first, 9)) << "the device the panel lacks left the selected loop";
+    EXPECT_TRUE(loops.Devices->FindAndRead(first, 1));
 }
 
 TEST_F(GetLoopTest, ASensorModeChangeIsCauseAndEffectEnough)

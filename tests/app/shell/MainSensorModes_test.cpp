@@ -90,7 +90,6 @@ protected:
     Shown edit(TfrmMain& window, int32_t address, const std::function<void(TfrmEdit&)>& act = {})
     {
         const std::string key = deviceKey(window, address);
-        SelectItemRecord(window.GetNetwork(), key);
         Shown shown;
         ModalScript script;
         script.then<TfrmEdit>([&](TfrmEdit& f) {
@@ -259,7 +258,6 @@ TEST_F(MainSensorModesTest, TheSensorPageKeepsItsRowsAtTheTop)
     SetZephraMode(true);
     for (const int32_t address : {OpticalAddress, MultiAddress}) {
         const std::string key = deviceKey(window, address);
-        SelectItemRecord(window.GetNetwork(), key);
         ModalScript script;
         script.then<TfrmEdit>([&](TfrmEdit& f) {
             f.pgcEdit->setCurrentWidget(f.tabSensor);
