@@ -507,7 +507,10 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         for (std::size_t i = 0; i < s->DayNightTimes.size(); ++i)
             r.setInt16(NodeField::OldDayNightTimes + 2 * i, static_cast<int16_t>(s->DayNightTimes[i]));
     }
-    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(s->CalibrationHour));
+    // A calibration hour the record cannot hold (an unreadable field reads -1) takes the value
+    // the open's check would put back, not a number the window and the send cannot show.
+    const RecordField& hour = NodeField::CalibrationHour;
+    WriteNumber(r, hour, hour.Range.Holds(s->CalibrationHour) ? s->CalibrationHour : hour.Default);
     r.setInt16(NodeField::CalibrationMinute, 0);
     r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
     r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));

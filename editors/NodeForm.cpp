@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editors/NodeBoundFields.h"
 #include "model/IOChanFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -28,7 +29,7 @@ std::size_t dayOffset(int32_t day, int32_t field)
 
 std::size_t toneOffset(int32_t tone)
 {
-    return tone == 0 ? NodeField::FireTone : NodeField::OtherTones + static_cast<std::size_t>(tone - 1) * 2;
+    return NodeField::ToneAt(static_cast<std::size_t>(tone));
 }
 
 std::size_t maskOffset(int32_t group, int32_t address)
@@ -90,6 +91,8 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
     for (std::size_t i = 0; i < 7; ++i)
         f.Tones[i] = std::min(tones[i], toneCount);
     f.ZoneButton = 0;
+    for (const NodeBoundField& bound : NodeWindowFields())
+        f.Numbers[bound.Field->Offset] = bound.Field->Default;
     // The day/night hours a new panel record starts with: day mode from 08:00 to 17:00.
     for (std::size_t d = 0; d < 7; ++d) {
         f.Hours[3 * d] = 0x80;
@@ -157,8 +160,10 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
         t.EndHour = ClampTime(r.getInt16(dayOffset(d, 2)), 23);
         t.EndMinute = ClampTime(r.getInt16(dayOffset(d, 3)), 59);
     }
-    f.CalibrationHour = ClampTime(r.getInt16(NodeField::CalibrationHour), 23);
     f.CalibrationMinute = 0;
+    // A bound number shows as it is stored: only what the user types is held to its range.
+    for (const NodeBoundField& bound : NodeWindowFields())
+        f.Numbers[bound.Field->Offset] = ReadNumber(r, *bound.Field);
     for (std::size_t i = 0; i < HourlyTableSize; ++i)
         f.Hours[i] = r.getByte(NodeField::DayNightHours + i);
     f.ClassBFirst = r.getInt32(NodeField::ClassBFirst);
@@ -168,9 +173,6 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
         if (tone >= 1)
             f.Tones[static_cast<std::size_t>(i)] = tone;
     }
-    f.StandbyHours = r.getInt32(NodeField::StandbyHours);
-    f.QuiescentAuxLoad = r.getInt32(NodeField::QuiescentAuxLoad);
-    f.AlarmAuxLoad = r.getInt32(NodeField::AlarmAuxLoad);
 
     f.PrimoText = f.PanelText;
     f.PrimoCode = digitsOfItems(AccessCodeItems(level3, codes.SinglePanelLevel3, 0, 9), 0);
@@ -305,8 +307,14 @@ void writeDays(RecordBuffer& r, const NodeForm& f)
         r.setInt16(dayOffset(d, 2), static_cast<int16_t>(t.EndHour));
         r.setInt16(dayOffset(d, 3), static_cast<int16_t>(t.EndMinute));
     }
-    r.setInt16(NodeField::CalibrationHour, static_cast<int16_t>(f.CalibrationHour));
     r.setInt16(NodeField::CalibrationMinute, static_cast<int16_t>(f.CalibrationMinute));
+}
+
+void writeNumbers(RecordBuffer& r, const NodeForm& f)
+{
+    for (const NodeBoundField& bound : NodeWindowFields())
+        if (const auto value = f.Numbers.find(bound.Field->Offset); value != f.Numbers.end())
+            WriteNumber(r, *bound.Field, value->second);
 }
 
 // The form's panel settings into a staged panel record (the second-type mark is the caller's).
@@ -349,9 +357,7 @@ void writePanel(RecordBuffer& r, const NodeForm& f, const NodeOkContext& c, int3
             r.setInt16(NodeField::FireTone, *f.PrimoDelay);
         r.setInt16(NodeField::SoundersDelayed, f.PrimoSoundersDelayed ? 1 : 0);
     }
-    r.setInt32(NodeField::StandbyHours, f.StandbyHours);
-    r.setInt32(NodeField::QuiescentAuxLoad, f.QuiescentAuxLoad);
-    r.setInt32(NodeField::AlarmAuxLoad, f.AlarmAuxLoad);
+    writeNumbers(r, f);
     r.setInt16(NodeField::LoopCount, static_cast<int16_t>(loopCount));
     if (!c.SinglePanel && f.RingMode)
         r.setInt16(NodeField::RingingMode, *f.RingMode);
@@ -386,6 +392,7 @@ void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address)
     r.setInt16(NodeField::LoopCount, 0);
     NodeForm defaults;
     writeDays(r, defaults);
+    WriteNumber(r, NodeField::CalibrationHour, NodeField::CalibrationHour.Default);
     r.setInt16(NodeField::DefaultVolume, 85);
     r.setInt16(NodeField::SoundersDelayed, 1);
     for (int32_t i = 0; i < 7; ++i)

@@ -5,8 +5,9 @@
 // show is empty (std::nullopt) and OK keeps the stored one.
 
 #include <array>
-#include <functional>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,7 +50,6 @@ struct NodeForm {
     std::optional<int32_t> LcdAddress;
     // Times page.
     std::array<DayTimes, 7> Days{};
-    int32_t CalibrationHour = 7;
     int32_t CalibrationMinute = 0;
     HourlyTable Hours{};
     // Network Interface page: the open-ended ends as network addresses (0 off), and one row
@@ -59,10 +59,9 @@ struct NodeForm {
     std::map<int32_t, EventCells> Matrix;
     // Loop Sounder Options page.
     std::array<std::optional<int16_t>, 7> Tones{};
-    // Battery inputs.
-    int32_t StandbyHours = 24;
-    int32_t QuiescentAuxLoad = 0;
-    int32_t AlarmAuxLoad = 0;
+    // The window's bound number fields (NodeWindowFields), by the field's offset: the
+    // calibration hour and the battery inputs. A field missing here is left as stored.
+    std::map<std::size_t, int32_t> Numbers;
     // Single-panel pages.
     std::string PrimoText;
     std::array<int32_t, 4> PrimoCode{-1, -1, -1, -1};

@@ -1,5 +1,7 @@
 #include "editors/QrNode.h"
 
+#include "model/NodeFields.h"
+#include "model/RecordField.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
@@ -450,7 +452,9 @@ QWidget* TfrmNode::buildTimesPage()
     (new QHBoxLayout(grpCalibration))->addWidget(calibrationRow);
     auto* calibration = new QHBoxLayout(calibrationRow);
     calibration->setContentsMargins(0, 0, 0, 0);
-    updCalHr = timeBox(calibrationRow, 23);
+    for (const NodeBoundField& bound : NodeWindowFields())
+        if (bound.Place == NodeBoxPlace::CalibrationTime)
+            updCalHr = addBoundBox(bound, calibrationRow, tabDayNight);
     // The panels calibrate on the hour (the minute is sent as "00" whatever the record holds),
     // so the minute is shown fixed: read-only, no stop of Tab, telling why, where it was a box
     // of the range 0 to 0 that refused every key.
@@ -459,8 +463,7 @@ QWidget* TfrmNode::buildTimesPage()
     updCalMin->setFocusPolicy(Qt::NoFocus);
     updCalMin->setAccessibleDescription(QStringLiteral("Always 00: the panel calibrates its sensors on the hour"));
     updCalMin->setToolTip(updCalMin->accessibleDescription());
-    updCalHr->setAccessibleName(QStringLiteral("Calibration Hour"));
-    updCalMin->setAccessibleName(QStringLiteral("Calibration Minute"));
+    updCalMin->setAccessibleName(QString::fromLatin1(NodeField::CalibrationMinute.Caption));
     calibration->addWidget(updCalHr);
     calibration->addWidget(new QLabel(QStringLiteral(":"), calibrationRow));
     calibration->addWidget(updCalMin);
@@ -582,16 +585,26 @@ QWidget* TfrmNode::buildBatteryPage()
 {
     tabBatt = new QWidget;
     auto* form = new QFormLayout(tabBatt);
-    cmbStandb = new SpinEdit(tabBatt);
-    cmbStandb->setRange(6, 72);
-    cmbAux = new SpinEdit(tabBatt);
-    cmbAux->setRange(0, 10000);
-    cmdAuxFire = new SpinEdit(tabBatt);
-    cmdAuxFire->setRange(0, 10000);
-    form->addRow(QStringLiteral("Standby Period"), cmbStandb);
-    form->addRow(QStringLiteral("Quiescent Auxiliary Load"), cmbAux);
-    form->addRow(QStringLiteral("Alarm Auxiliary Load"), cmdAuxFire);
+    for (const NodeBoundField& bound : NodeWindowFields())
+        if (bound.Place == NodeBoxPlace::Battery)
+            form->addRow(QString::fromLatin1(bound.Field->Caption), addBoundBox(bound, tabBatt, tabBatt));
     return tabBatt;
+}
+
+SpinEdit* TfrmNode::addBoundBox(const NodeBoundField& bound, QWidget* parent, QWidget* page)
+{
+    const RecordField& field = *bound.Field;
+    SpinEdit* box = nullptr;
+    if (bound.Place == NodeBoxPlace::CalibrationTime) {
+        box = timeBox(parent, field.Range.Hi);
+    } else {
+        box = new SpinEdit(parent);
+        box->setRange(field.Range.Lo, field.Range.Hi);
+    }
+    box->setObjectName(QString::fromLatin1(bound.ObjectName));
+    box->setAccessibleName(QString::fromLatin1(field.Caption));
+    BoundBoxes.push_back({&bound, box, page});
+    return box;
 }
 
 void TfrmNode::connectHandlers()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/NodeBoundFields.h"
 #include "editors/NodeForm.h"
 #include "editors/NodeRules.h"
 
@@ -84,8 +85,9 @@ public:
     void FormatChar2(SpinEdit* box);
     // The 30 hour and minute boxes of the Times page.
     std::vector<SpinEdit*> timeBoxes() const;
-    // False, after naming the box and its range, when a time box the user typed into holds no
-    // number of its range (an emptied hour): it is never stored as the value it had.
+    // False, after naming the box and its range, when a time box or a bound box of a shown page
+    // that the user typed into holds no number of its range (an emptied hour, a standby period
+    // of 5): it is never stored as the value it had, nor as a value the panel cannot take.
     bool checkTypedRanges();
     // A check cell of the network-interface tree set to text ("True"/"False").
     void dxcEventColToggleClick(QTreeWidgetItem* item, int column, const std::string& text);
@@ -210,10 +212,14 @@ public:
     // Loop sounder options, in the order of the stored tones.
     std::array<QComboBox*, 7> cmbTone{};
     QLabel* mSounderTones = nullptr;
-    // Battery inputs.
-    SpinEdit* cmbStandb = nullptr;
-    SpinEdit* cmbAux = nullptr;
-    SpinEdit* cmdAuxFire = nullptr;
+    // The boxes of NodeWindowFields (the calibration hour's is updCalHr too), each with the
+    // page it stands on.
+    struct BoundBox {
+        const NodeBoundField* Entry;
+        SpinEdit* Box;
+        QWidget* Page;
+    };
+    std::vector<BoundBox> BoundBoxes;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -233,6 +239,8 @@ private:
     QWidget* buildNetworkPage();
     QWidget* buildTonesPage();
     QWidget* buildBatteryPage();
+    // The box of a bound field, made from its entry: named, captioned and ranged by it.
+    SpinEdit* addBoundBox(const NodeBoundField& bound, QWidget* parent, QWidget* page);
     void buildNetInterfaceMenu();
     void connectHandlers();
     void showForm(const NodeForm& form);

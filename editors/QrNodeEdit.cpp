@@ -5,6 +5,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
+#include "model/RecordField.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
@@ -23,6 +24,10 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace corvex {
 
@@ -304,8 +309,6 @@ NodeForm TfrmNode::ReadForm() const
             if (const auto v = updDayTimes[d][k]->value())
                 *fields[k] = ClampTime(*v, k % 2 ? 59 : 23);
     }
-    if (const auto v = updCalHr->value())
-        f.CalibrationHour = ClampTime(*v, 23);
     if (const auto v = updCalMin->value())
         f.CalibrationMinute = ClampTime(*v, 0);
     HourlyGrid grid;
@@ -335,12 +338,11 @@ NodeForm TfrmNode::ReadForm() const
     for (std::size_t i = 0; i < 7; ++i)
         if (cmbTone[i]->currentIndex() >= 0)
             f.Tones[i] = static_cast<int16_t>(cmbTone[i]->currentIndex() + 1);
-    if (const auto v = cmbStandb->value())
-        f.StandbyHours = *v;
-    if (const auto v = cmbAux->value())
-        f.QuiescentAuxLoad = *v;
-    if (const auto v = cmdAuxFire->value())
-        f.AlarmAuxLoad = *v;
+    // A bound box stores the number it shows; checkTypedRanges has named one typed outside its
+    // range, and one the user left alone holds the stored value.
+    for (const BoundBox& bound : BoundBoxes)
+        if (const auto v = bound.Box->value())
+            f.Numbers[bound.Entry->Field->Offset] = *v;
     f.PrimoText = qStringToStored(txtPrimoName->text());
     if (radPrimoDefRingMode->itemIndex() >= 0)
         f.PrimoRingMode = static_cast<int16_t>(radPrimoDefRingMode->itemIndex());
@@ -381,18 +383,25 @@ NodeOkContext TfrmNode::OkContext()
 
 bool TfrmNode::checkTypedRanges()
 {
-    if (!PageShown(tabDayNight))
-        return true;
+    // Every box the user can type into, with its page: the time boxes, then the bound boxes
+    // that are not among them.
+    std::vector<std::pair<SpinEdit*, QWidget*>> boxes;
+    for (SpinEdit* box : timeBoxes())
+        boxes.emplace_back(box, tabDayNight);
+    for (const BoundBox& bound : BoundBoxes)
+        if (std::none_of(boxes.begin(), boxes.end(), [&](const auto& shown) { return shown.first == bound.Box; }))
+            boxes.emplace_back(bound.Box, bound.Page);
     // A value loaded from the record is kept as it stands: only what the user typed is held
-    // to the range (the keys past it were refused; an emptied box is left).
-    for (SpinEdit* box : timeBoxes()) {
-        if (!box->Edited())
+    // to the range (the keys past it were refused; an emptied box or a number short of the
+    // range is named here).
+    for (const auto& [box, page] : boxes) {
+        if (!box->Edited() || !PageShown(page))
             continue;
         const QString message = box->RangeMessage(box->accessibleName());
         if (message.isEmpty())
             continue;
         Prompts().message(MessageKind::Error, message);
-        pgcPanelSettings->setCurrentWidget(tabDayNight);
+        pgcPanelSettings->setCurrentWidget(page);
         box->setFocus();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "editors/PanelNumbers.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/RecordField.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -215,9 +216,8 @@ void TfrmNode::SetNewPanelDefaults(char letter)
 void TfrmNode::InitNewPanel()
 {
     IsNewPanel = true;
-    cmbStandb->setValue(24);
-    cmbAux->setValue(0);
-    cmdAuxFire->setValue(0);
+    for (const BoundBox& bound : BoundBoxes)
+        bound.Box->setValue(bound.Entry->Field->Default);
     ClearNetInterface();
     for (int32_t address = 1; address <= 64; ++address)
         AddNetInterfaceRow(address);
@@ -484,7 +484,9 @@ void TfrmNode::showForm(const NodeForm& f)
         for (std::size_t k = 0; k < 4; ++k)
             updDayTimes[d][k]->setValue(values[k]);
     }
-    updCalHr->setValue(f.CalibrationHour);
+    for (const BoundBox& bound : BoundBoxes)
+        if (const auto value = f.Numbers.find(bound.Entry->Field->Offset); value != f.Numbers.end())
+            bound.Box->setValue(value->second);
     updCalMin->setValue(f.CalibrationMinute);
     for (SpinEdit* box : timeBoxes())
         FormatChar2(box);
@@ -494,9 +496,6 @@ void TfrmNode::showForm(const NodeForm& f)
             SetCheckCell(lstNewTimes->topLevelItem(d), c + 1, grid[static_cast<std::size_t>(d)][static_cast<std::size_t>(c)]);
     for (std::size_t i = 0; i < 7; ++i)
         selectItem(cmbTone[i], f.Tones[i] ? ToneItem(*f.Tones[i], cmbTone[i]->count()) : -1);
-    cmbStandb->setValue(f.StandbyHours);
-    cmbAux->setValue(f.QuiescentAuxLoad);
-    cmdAuxFire->setValue(f.AlarmAuxLoad);
     txtPrimoName->setText(storedToQString(f.PrimoText));
     radPrimoDefRingMode->setItemIndex(f.PrimoRingMode ? *f.PrimoRingMode : -1);
     selectNumber(cmbPrimoDefaultDb, f.PrimoVolume);

@@ -1,83 +1,133 @@
 #pragma once
-// The layout of a panel ("node") record: its size and the byte offset of every field. Apart
-// from the panel table (model/VNetNode.h) so that adding a field rebuilds only the files that
-// read fields by offset: the table itself, the record encoders and decoders, the exports and
-// the tests that build records.
+// The panel ("node") record described once: every field's offset, type, size and caption,
+// and, where the project holds one, the range it keeps and the value the open's full check
+// puts back. Apart from the panel table (model/VNetNode.h) so that adding a field rebuilds
+// only the files that read panel fields. A field converts to its offset, so code that reads
+// raw bytes at a field (getInt16(NodeField::CalibrationHour)) keeps reading it where the
+// description says; the panel window's bound boxes (editors/NodeBoundFields.cpp), the open's
+// full check and the read-back take the range and caption from here.
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "model/RecordField.h"
 
 namespace corvex {
 
+// Panel record, 1155 bytes, little-endian, fields packed end to end.
 inline constexpr std::size_t NodeRecordSize = 1155;
 
-// Byte offsets of the Node record.
 namespace NodeField {
-inline constexpr std::size_t OwnNumber = 0;            // uint16
-inline constexpr std::size_t Name = 2;                 // string[15]
-inline constexpr std::size_t NameCapacity = 15;
-inline constexpr std::size_t LocationText = 18;        // string[40]
-inline constexpr std::size_t TextCapacity = 40;
-inline constexpr std::size_t NetworkAddress = 59;      // int16
-inline constexpr std::size_t Protocol = 61;            // char
-inline constexpr std::size_t Modified = 62;            // double day count
-inline constexpr std::size_t OldDayNightTimes = 70;    // 7 x 4 int16
-inline constexpr std::size_t CalibrationHour = 126;    // int16
-inline constexpr std::size_t CalibrationMinute = 128;  // int16
-inline constexpr std::size_t DefaultVolume = 130;      // int16
-inline constexpr std::size_t SoundersDelayed = 132;    // int16
-inline constexpr std::size_t RingingMode = 134;        // int16
-inline constexpr std::size_t Level2Code = 136;         // string[4]
-inline constexpr std::size_t Level3Code = 141;         // string[4]
-inline constexpr std::size_t CodeCapacity = 4;
-inline constexpr std::size_t IntrinsicallySafe = 146;  // byte
-inline constexpr std::size_t SounderPattern = 147;     // int16
-inline constexpr std::size_t LoopCount = 149;          // int16
-inline constexpr std::size_t IOModuleCount = 151;      // int16
-inline constexpr std::size_t PointsInUse = 153;        // int16
-inline constexpr std::size_t EventMasks = 155;         // 5 x 64 uint16
-inline constexpr std::size_t FireTone = 795;           // int16
-inline constexpr std::size_t OtherTones = 797;         // 6 x int16
-inline constexpr std::size_t Deleted = 809;            // byte
-inline constexpr std::size_t ModemNumber = 810;        // string[16]
-inline constexpr std::size_t PhoneCapacity = 16;
-inline constexpr std::size_t FirstZoneLed = 827;       // uint16
-inline constexpr std::size_t ZoneIndicatorSetting = 829; // uint16
-inline constexpr std::size_t FirstLoopNumber = 831;    // int16
-inline constexpr std::size_t AlarmVerification = 833;  // int16
-inline constexpr std::size_t ModemFitted = 835;        // byte
-inline constexpr std::size_t DialerFitted = 836;       // byte
-inline constexpr std::size_t GraphicsFitted = 837;     // byte
-inline constexpr std::size_t LoopsOffset = 838;        // byte
-inline constexpr std::size_t DialerPhones = 839;       // 4 x string[24]
+using T = FieldType;
+inline constexpr int32_t Int16Max = std::numeric_limits<int16_t>::max();
+
+inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
+inline constexpr RecordField Name{2, T::Text, 16, "Name"};                  // string[15]
+inline constexpr RecordField LocationText{18, T::Text, 41, "Panel Text"};   // string[40]
+inline constexpr RecordField NetworkAddress{59, T::Int16, "Address"};       // 1..64 when valid
+inline constexpr RecordField Protocol{61, T::Byte, "Loop Protocol"};        // the type letter
+inline constexpr RecordField Modified{62, T::Bytes, 8, "Modified"};         // double: day count
+// 7 days (Sunday first) x 4 int16: day start hour, start minute, end hour, end minute.
+inline constexpr RecordField OldDayNightTimes{70, T::Bytes, 56, "Panel Day/Night Times"};
+inline constexpr RecordField CalibrationHour{126, T::Int16, {0, 23}, 7, "Calibration Hour"};
+// The panels calibrate on the hour (the send writes "00"); older files hold up to 30.
+inline constexpr RecordField CalibrationMinute{128, T::Int16, {0, 30}, 0, "Calibration Minute"};
+inline constexpr RecordField DefaultVolume{130, T::Int16, {50, 98}, 85, "Default db(A)"};
+inline constexpr RecordField SoundersDelayed{132, T::Int16, {1, Int16Max}, 1, "Panel Sounders Delayed"};
+inline constexpr RecordField RingingMode{134, T::Int16, {0, 3}, 0, "Default Ringing Mode"};
+inline constexpr RecordField Level2Code{136, T::Text, 5, "Access Level 2 Code"}; // string[4]
+inline constexpr RecordField Level3Code{141, T::Text, 5, "Access Level 3 Code"}; // string[4]
+inline constexpr RecordField IntrinsicallySafe{146, T::Byte, "Intrinsically Safe"};
+inline constexpr RecordField SounderPattern{147, T::Int16, "Sounder Pattern"};
+inline constexpr RecordField LoopCount{149, T::Int16, "Number Of Loops"};
+inline constexpr RecordField IOModuleCount{151, T::Int16, "I/O Modules"};
+inline constexpr RecordField PointsInUse{153, T::Int16, "Total Devices"};
+// 5 response groups x 64 uint16, one per panel address (address 1 first); a group is 128 bytes.
+inline constexpr RecordField EventMasks{155, T::Bytes, 640, "Network Interface"};
+// The fire tone, then six more (OtherTones), each a tone number from 1; ToneAt reads any.
+inline constexpr RecordField FireTone{795, T::Int16, {1, Int16Max}, 1, "Fire (Def. Ring)"};
+// 6 x int16: Evacuate, Alert, Pre Alarm, Technical Alarm, Fault, Security.
+inline constexpr RecordField OtherTones{797, T::Bytes, 12, "Loop Sounder Tones"};
+inline constexpr RecordField Deleted{809, T::Byte, "Deleted"};
+inline constexpr RecordField ModemNumber{810, T::Text, 17, "Phone Number"}; // string[16]
+inline constexpr RecordField FirstZoneLed{827, T::UInt16, "Zone of first LED indicator"};
+inline constexpr RecordField ZoneIndicatorSetting{829, T::UInt16, "Zone Indicators"};
+inline constexpr RecordField FirstLoopNumber{831, T::Int16, "First Loop Number"};
+// A new panel's 1 is kept as it is; any other value outside the range is put back.
+inline constexpr RecordField AlarmVerification{833, T::Int16, {5, 60}, 5, "Alarm Verification"};
+inline constexpr RecordField ModemFitted{835, T::Byte, "Panel Modem"};
+inline constexpr RecordField DialerFitted{836, T::Byte, "Dialer"};
+inline constexpr RecordField GraphicsFitted{837, T::Byte, "Graphics System"};
+inline constexpr RecordField LoopsOffset{838, T::Byte, "Loops are Offset"};
+// 4 x string[24] (25 bytes each).
+inline constexpr RecordField DialerPhones{839, T::Bytes, 100, "Dialer Phone Numbers"};
+inline constexpr RecordField DialerLineMonitoring{939, T::Bytes, 2, "Dialer Line Monitoring"};
+// 4 x string[6] (7 bytes each).
+inline constexpr RecordField DialerAccounts{941, T::Bytes, 28, "Dialer Accounts"};
+inline constexpr RecordField DialerFormats{969, T::Bytes, 4, "Dialer Formats"}; // a byte per account
+inline constexpr RecordField OemVirtualNode{973, T::Byte, "OEM Virtual Node"};
+inline constexpr RecordField DelaysActiveOnInit{974, T::Byte, "Delays active on Initialisation"};
+inline constexpr RecordField HideDelayDisablement{975, T::Byte, "Hide Disablement Event for active delays"};
+inline constexpr RecordField Reserved17{976, T::Bytes, 17, "Reserved"};
+inline constexpr RecordField VirtualNodeHost{993, T::Int32, "Virtual Node Host"};
+inline constexpr RecordField ClassBFirst{997, T::Int32, "First Node"};
+inline constexpr RecordField ClassBLast{1001, T::Int32, "Last Node"};
+inline constexpr RecordField AnyTwoBypassDelays{1005, T::Byte, "Any 2 devices to bypass OP delays"};
+inline constexpr RecordField DisplayInvert{1006, T::Byte, "Display Invert"};
+inline constexpr RecordField ResoundAlarm{1007, T::Byte, "Resound alarm if fire in zone"};
+inline constexpr RecordField DialerBackup{1008, T::Byte, "Dialer Backup"};
+inline constexpr RecordField Reserved64{1009, T::Bytes, 65, "Reserved"}; // string[64]
+inline constexpr RecordField Reserved16{1074, T::Bytes, 17, "Reserved"}; // string[16]
+inline constexpr RecordField AcFailDelay{1091, T::UInt16, "AC Fail Delay"};
+inline constexpr RecordField VireoMarker{1093, T::Bytes, 8, "Second Type"}; // double, not 0: second type
+// 7 days x 3 bytes: a bit per hour of day mode, hour 0 the lowest bit of the first byte.
+inline constexpr RecordField DayNightHours{1101, T::Bytes, 21, "Panel Day/Night Hours"};
+inline constexpr RecordField StandbyHours{1122, T::Int32, {6, 72}, 24, "Standby Period"};
+inline constexpr RecordField QuiescentAuxLoad{1126, T::Int32, {0, 10000}, 0, "Quiescent Auxiliary Load"};
+inline constexpr RecordField AlarmAuxLoad{1130, T::Int32, {0, 10000}, 0, "Alarm Auxiliary Load"};
+inline constexpr RecordField DialerTestHours{1134, T::Int32, "Dialer Test Hours"};
+inline constexpr RecordField DialerTestMinutes{1138, T::Int32, "Dialer Test Minutes"};
+inline constexpr RecordField DialerMode{1142, T::Int32, "Dialer Mode"};
+inline constexpr RecordField BatteryStale{1146, T::Byte, "Battery Stale"};
+inline constexpr RecordField CachedQuiescent{1147, T::Single, "Quiescent Current"};
+inline constexpr RecordField CachedAlarm{1151, T::Single, "Alarm Current"};
+
+// Characters the text fields hold after their length byte.
+inline constexpr std::size_t NameCapacity = Name.TextCapacity();
+inline constexpr std::size_t TextCapacity = LocationText.TextCapacity();
+inline constexpr std::size_t CodeCapacity = Level2Code.TextCapacity();
+inline constexpr std::size_t PhoneCapacity = ModemNumber.TextCapacity();
 inline constexpr std::size_t DialerPhoneCapacity = 24;
-inline constexpr std::size_t DialerLineMonitoring = 939; // 2 bytes
-inline constexpr std::size_t DialerAccounts = 941;     // 4 x string[6]
 inline constexpr std::size_t DialerAccountCapacity = 6;
-inline constexpr std::size_t DialerFormats = 969;      // 4 bytes
-inline constexpr std::size_t OemVirtualNode = 973;     // byte
-inline constexpr std::size_t DelaysActiveOnInit = 974; // byte
-inline constexpr std::size_t HideDelayDisablement = 975; // byte
-inline constexpr std::size_t VirtualNodeHost = 993;    // int32
-inline constexpr std::size_t ClassBFirst = 997;        // int32
-inline constexpr std::size_t ClassBLast = 1001;        // int32
-inline constexpr std::size_t AnyTwoBypassDelays = 1005; // byte
-inline constexpr std::size_t DisplayInvert = 1006;     // byte
-inline constexpr std::size_t ResoundAlarm = 1007;      // byte
-inline constexpr std::size_t DialerBackup = 1008;      // byte
-inline constexpr std::size_t Reserved64 = 1009;        // string[64]
-inline constexpr std::size_t Reserved16 = 1074;        // string[16]
-inline constexpr std::size_t AcFailDelay = 1091;       // uint16
-inline constexpr std::size_t VireoMarker = 1093;       // double
-inline constexpr std::size_t DayNightHours = 1101;     // 7 x 3 bytes
-inline constexpr std::size_t StandbyHours = 1122;      // int32
-inline constexpr std::size_t QuiescentAuxLoad = 1126;  // int32
-inline constexpr std::size_t AlarmAuxLoad = 1130;      // int32
-inline constexpr std::size_t DialerTestHours = 1134;   // int32
-inline constexpr std::size_t DialerTestMinutes = 1138; // int32
-inline constexpr std::size_t DialerMode = 1142;        // int32
-inline constexpr std::size_t BatteryStale = 1146;      // byte
-inline constexpr std::size_t CachedQuiescent = 1147;   // single
-inline constexpr std::size_t CachedAlarm = 1151;       // single
+static_assert(DialerPhones.Size == 4 * (DialerPhoneCapacity + 1));
+static_assert(DialerAccounts.Size == 4 * (DialerAccountCapacity + 1));
+
+// Tone `tone` of the seven (0 the fire tone, 1..6 OtherTones in order), held as the fire tone is.
+constexpr RecordField ToneAt(std::size_t tone)
+{
+    return {FireTone.Offset + 2 * tone, T::Int16, FireTone.Range, FireTone.Default, FireTone.Caption};
+}
+static_assert(ToneAt(1).Offset == OtherTones.Offset && ToneAt(6).End() == OtherTones.End());
+
+// Every field of the record once, in record order.
+inline constexpr const RecordField* All[] = {
+    &OwnNumber,          &Name,              &LocationText,    &NetworkAddress,     &Protocol,
+    &Modified,           &OldDayNightTimes,  &CalibrationHour, &CalibrationMinute,  &DefaultVolume,
+    &SoundersDelayed,    &RingingMode,       &Level2Code,      &Level3Code,         &IntrinsicallySafe,
+    &SounderPattern,     &LoopCount,         &IOModuleCount,   &PointsInUse,        &EventMasks,
+    &FireTone,           &OtherTones,        &Deleted,         &ModemNumber,        &FirstZoneLed,
+    &ZoneIndicatorSetting, &FirstLoopNumber, &AlarmVerification, &ModemFitted,      &DialerFitted,
+    &GraphicsFitted,     &LoopsOffset,       &DialerPhones,    &DialerLineMonitoring, &DialerAccounts,
+    &DialerFormats,      &OemVirtualNode,    &DelaysActiveOnInit, &HideDelayDisablement, &Reserved17,
+    &VirtualNodeHost,    &ClassBFirst,       &ClassBLast,      &AnyTwoBypassDelays, &DisplayInvert,
+    &ResoundAlarm,       &DialerBackup,      &Reserved64,      &Reserved16,         &AcFailDelay,
+    &VireoMarker,        &DayNightHours,     &StandbyHours,    &QuiescentAuxLoad,   &AlarmAuxLoad,
+    &DialerTestHours,    &DialerTestMinutes, &DialerMode,      &BatteryStale,       &CachedQuiescent,
+    &CachedAlarm,
+};
 } // namespace NodeField
+
+static_assert(FieldsPacked(NodeField::All, NodeRecordSize), "the panel fields must cover the record end to end");
 
 } // namespace corvex

@@ -262,14 +262,11 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
     }
 }
 
-// Sets an int16 field outside lo..hi to `value`; answers whether it did.
-bool clampField(RecordBuffer& record, std::size_t at, int32_t lo, int32_t hi, int16_t value)
+// Puts a number field outside its entry's range back to the entry's default.
+void putBack(RecordBuffer& record, const RecordField& field)
 {
-    const int16_t current = record.getInt16(at);
-    if (current >= lo && current <= hi)
-        return false;
-    record.setInt16(at, value);
-    return true;
+    if (!field.Range.Holds(ReadNumber(record, field)))
+        WriteNumber(record, field, field.Default);
 }
 
 void Validator::repairPanel(int32_t panel)
@@ -278,9 +275,9 @@ void Validator::repairPanel(int32_t panel)
     RecordBuffer& record = m_nodes.Buffer();
     const RecordBuffer before = record;
 
-    clampField(record, F::CalibrationHour, 0, 23, 7);
-    clampField(record, F::CalibrationMinute, 0, 30, 0);
-    clampField(record, F::RingingMode, 0, 3, 0);
+    putBack(record, F::CalibrationHour);
+    putBack(record, F::CalibrationMinute);
+    putBack(record, F::RingingMode);
 
     // Access codes are four digits 1 to 4; any other character takes the default code's.
     const PanelAccessCodes& defaults = DefaultPanelAccessCodes();
@@ -302,19 +299,15 @@ void Validator::repairPanel(int32_t panel)
         && (m_nodes.GetLoopCount() < 2 || m_nodes.GetLoopCount() > MaxPanelLoops))
         m_nodes.SetLoopCountField(MaxPanelLoops);
     if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
-        clampField(record, F::AlarmVerification, 5, 60, 5);
+        putBack(record, F::AlarmVerification);
 
     repairLoops(panel, record);
 
-    clampField(record, F::DefaultVolume, 50, 98, 85);
-    if (record.getInt16(F::SoundersDelayed) < 1)
-        record.setInt16(F::SoundersDelayed, 1);
-    const int32_t standby = record.getInt32(F::StandbyHours);
-    if (standby < 6 || standby > 72)
-        record.setInt32(F::StandbyHours, 24);
-    for (int tone = 0; tone < 7; ++tone)
-        if (record.getInt16(F::FireTone + static_cast<std::size_t>(tone) * 2) < 1)
-            record.setInt16(F::FireTone + static_cast<std::size_t>(tone) * 2, 1);
+    putBack(record, F::DefaultVolume);
+    putBack(record, F::SoundersDelayed);
+    putBack(record, F::StandbyHours);
+    for (std::size_t tone = 0; tone < 7; ++tone)
+        putBack(record, F::ToneAt(tone));
 
     if (!(record == before))
         m_nodes.WriteCurrent();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
@@ -241,6 +242,19 @@ TEST_F(UploadFixture, NoCauseAndEffectQueryWhenThePanelHasNone)
     ASSERT_TRUE(upload.UploadNode(7));
     EXPECT_EQ(panels.CountRequests(36), 0);
     EXPECT_EQ(network.ActionCount, 0);
+}
+
+// A calibration hour the panel sends that the record cannot hold is stored as the open's check
+// would put it back, never as the number sent (which the window and the send could not show).
+TEST_F(UploadFixture, ACalibrationHourPastTheDayIsPutBackAsTheOpenWould)
+{
+    for (const auto& [sent, stored] : {std::pair{99, 7}, std::pair{24, 7}, std::pair{23, 23}, std::pair{0, 0}}) {
+        SCOPED_TRACE(sent);
+        panel().Config.Settings.CalibrationHour = sent;
+        ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+        ASSERT_TRUE(network.Nodes->FindByAddress(7));
+        EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::CalibrationHour), stored);
+    }
 }
 
 TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)

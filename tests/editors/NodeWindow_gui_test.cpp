@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -598,7 +599,7 @@ TEST_F(NodeWindow, TimesAreTypedWholeShownWithTwoDigitsAndStepRound)
     EXPECT_EQ(stored.Days[1].StartMinute, 5);
     EXPECT_EQ(stored.Days[1].EndHour, 23);
     EXPECT_EQ(stored.Days[1].EndMinute, 59);
-    EXPECT_EQ(stored.CalibrationHour, 0);
+    EXPECT_EQ(stored.Numbers.at(NodeField::CalibrationHour), 0);
 }
 
 // The Panel Data page as a person sees it on a 1366x768 screen: the window at its own size fits
@@ -708,4 +709,105 @@ TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
     QLineEdit* line = window.cmbLocation->lineEdit();
     EXPECT_EQ(line->text().toStdString(), text);
     EXPECT_EQ(line->cursorPosition(), 0);
+}
+
+// The number boxes bound through their fields' entries, met as a person and a screen reader
+// meet them: each is heard by its entry's caption with its entry's range, a key that would take
+// it past the range is refused, and OK stores the number shown into that field's bytes and no
+// other byte of the record. The battery page is shown for no panel today; it is shown here as
+// a panel that offered it would show it.
+TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
+{
+    struct Case {
+        const RecordField* field;
+        const char* keys;
+        const char* shown;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {&NodeField::CalibrationHour, "29", "02", 2},       // 29 is past 23
+        {&NodeField::StandbyHours, "480", "48", 48},        // 480 is past 72
+        {&NodeField::QuiescentAuxLoad, "12345", "1234", 1234}, // 12345 is past 10000
+        {&NodeField::AlarmAuxLoad, "-70", "70", 70},        // nothing is below 0
+    };
+    const PanelKind kind{"H", 2, false};
+    for (const NodeBoundField& bound : NodeWindowFields()) {
+        const RecordField& field = *bound.Field;
+        SCOPED_TRACE(field.Caption);
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return k.field == &field; });
+        ASSERT_NE(c, std::end(cases)) << "no keys to type into the box of " << field.Caption;
+        const int32_t n = AddPanel(network(), field.Caption, "H", 2, 1);
+        ASSERT_GE(n, 0);
+        edit(n);
+        auto* box = window.findChild<SpinEdit*>(QString::fromLatin1(bound.ObjectName));
+        ASSERT_NE(box, nullptr);
+        const auto shown = std::find_if(window.BoundBoxes.begin(), window.BoundBoxes.end(),
+                                        [&](const TfrmNode::BoundBox& b) { return b.Box == box; });
+        ASSERT_NE(shown, window.BoundBoxes.end());
+        QWidget* page = shown->Page;
+        window.SetPageShown(page, true);
+        window.pgcPanelSettings->setCurrentWidget(page);
+        window.activateWindow();
+        QApplication::processEvents();
+
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(HeardName(*face), QString::fromLatin1(field.Caption));
+        ASSERT_NE(face->valueInterface(), nullptr);
+        EXPECT_EQ(face->valueInterface()->minimumValue().toInt(), field.Range.Lo);
+        EXPECT_EQ(face->valueInterface()->maximumValue().toInt(), field.Range.Hi);
+        EXPECT_EQ(box->value(), ReadNumber(network().Nodes->at(n)->Bytes(), field)) << "loaded as stored";
+        if (auto* rows = qobject_cast<QFormLayout*>(page->layout())) {
+            auto* label = qobject_cast<QLabel*>(rows->labelForField(box));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text().remove(QLatin1Char('&')), QString::fromLatin1(field.Caption)); // less its access key
+        }
+
+        const std::vector<uint8_t> before = RecordBytes(network(), n);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(c->keys));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->rawText(), QString::fromLatin1(c->shown));
+        ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+
+        const std::vector<uint8_t> after = RecordBytes(network(), n);
+        std::vector<Span> changed = FieldsEveryOkSets(kind);
+        changed.push_back({field.Offset, field.Size});
+        ExpectSameExcept(before, after, changed, field.Caption);
+        ASSERT_TRUE(network().Nodes->Read(n));
+        EXPECT_EQ(ReadNumber(network().Nodes->Buffer(), field), c->stored);
+    }
+}
+
+// A number the user leaves short of a bound box's range (a standby period of 5 hours) is named
+// with the range at OK, which stays open on the box and writes nothing; the number typed
+// right is stored.
+TEST_F(NodeWindow, ABoundNumberShortOfItsRangeIsNamedAtOkNeverStored)
+{
+    const int32_t n = AddPanel(network(), "Battery", "H", 2, 1);
+    edit(n);
+    SpinEdit* standby = window.findChild<SpinEdit*>(QStringLiteral("cmbStandb"));
+    ASSERT_NE(standby, nullptr);
+    window.SetPageShown(window.tabBatt, true);
+    window.pgcPanelSettings->setCurrentWidget(window.tabBatt);
+    window.activateWindow();
+    QApplication::processEvents();
+    const std::vector<uint8_t> before = RecordBytes(network(), n);
+    standby->setFocus();
+    QTest::keyClick(standby, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(standby, "5");
+    window.pgcPanelSettings->setCurrentIndex(0);
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabBatt);
+    EXPECT_EQ(window.focusWidget(), standby);
+    EXPECT_EQ(prompts.messages(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Standby Period must be a number from 6 to 72")});
+    EXPECT_EQ(RecordBytes(network(), n), before);
+
+    QTest::keyClicks(standby, "0");
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    ASSERT_TRUE(network().Nodes->Read(n));
+    EXPECT_EQ(network().Nodes->Buffer().getInt32(NodeField::StandbyHours), 50);
 }
