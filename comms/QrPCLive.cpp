@@ -822,8 +822,10 @@ void TfrmPC::FetchEventLog()
     }
     context.ZephraProject = ZephraMode();
     TNetwork* network = Commands.Network;
+    // The panel-output names of the fetched panel's own type.
     if (network && network->Nodes && network->Nodes->IsOpen())
-        context.SecondPanelType = network->Nodes->IsVireoPanel();
+        if (const std::optional<NodeRecord> panel = network->Nodes->at(network->Nodes->PanelOfAddress(node)))
+            context.SecondPanelType = panel->IsVireoPanel();
     EventProgress progress(*frmTrans);
     EventFetchResult result = FetchEvents(Commands, node, context, IsDialUp(), &progress);
     m_eventRows = std::move(result.Rows);

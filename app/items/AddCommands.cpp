@@ -652,8 +652,11 @@ void AddCommands::showEntries(const std::vector<PaletteEntry>& entries)
 
 void AddCommands::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer, bool status, bool xpander)
 {
-    TNetNode& nodes = *network().Nodes;
-    const bool excludeXPander = NetworkType() == 1 || (m_items.ItemLiteProject() && !nodes.IsVireoPanel());
+    // The panel the selected item stands on; none (the site, cause and effect) counts as the
+    // first type.
+    const std::optional<NodeRecord> panel = PanelOfSelection(network(), m_items.ItemSelectedKey());
+    const bool excludeXPander =
+        NetworkType() == 1 || (m_items.ItemLiteProject() && !(panel && panel->IsVireoPanel()));
     bool pressDiscovery = false;
     const std::vector<PaletteEntry> entries =
         corvex::FillPalette({discovery, xp95, s90, xplorer, status, xpander}, excludeXPander, &pressDiscovery);

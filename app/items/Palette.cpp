@@ -216,16 +216,21 @@ std::vector<PaletteEntry> FillPalette(PaletteFilters filters, bool excludeXPande
     return entries;
 }
 
-char PanelLetterOfSelection(const TNetwork& network, const std::string& selectedKey)
+std::optional<NodeRecord> PanelOfSelection(const TNetwork& network, const std::string& selectedKey)
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
-        return '\0';
+        return std::nullopt;
     const int64_t record = ItemKeyRecord(selectedKey);
     if (record < 0 || record > INT32_MAX)
-        return '\0';
+        return std::nullopt;
     const std::optional<ItemOwners> owners =
         OwnersOfItem(*network.Nodes, ItemKeyLetter(selectedKey), static_cast<int32_t>(record));
-    const std::optional<NodeRecord> panel = owners ? network.Nodes->at(owners->Panel) : std::nullopt;
+    return owners ? network.Nodes->at(owners->Panel) : std::nullopt;
+}
+
+char PanelLetterOfSelection(const TNetwork& network, const std::string& selectedKey)
+{
+    const std::optional<NodeRecord> panel = PanelOfSelection(network, selectedKey);
     return panel ? panel->GetProtocol() : '\0';
 }
 

@@ -3,8 +3,11 @@
 // device filters, the info tips and which drops the navigator and the content list accept.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/VNetNode.h"
 
 namespace corvex {
 
@@ -57,8 +60,10 @@ struct PaletteOffer {
 // The offer for the selected navigator key. The cause-and-effect entries are part of it;
 // the window leaves them out while no wizard can add them. No cursor moves.
 PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey, const PaletteState& state);
-// The protocol letter of the panel the selected item stands on; '\0' for an item of no panel
-// or one that cannot be read.
+// The panel record the selected item stands on; none for an item of no panel or one that
+// cannot be read. No cursor moves.
+std::optional<NodeRecord> PanelOfSelection(const TNetwork& network, const std::string& selectedKey);
+// The protocol letter of that panel; '\0' when there is none.
 char PanelLetterOfSelection(const TNetwork& network, const std::string& selectedKey);
 
 // " " + caption + CR + the type lines + CR; empty for an entry without key.

@@ -272,7 +272,10 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
         return;
     const bool network = !singlePanel();
     const int32_t type = points.GetLioChannelType();
-    ContentRow& row = addRow(localIOCaption(type, m_nodes.IsVireoPanel()), MakeItemKey('p', point), -1);
+    // The channel names of the point's own panel's type.
+    const std::optional<NodeRecord> panel = m_nodes.at(points.GetNodeNumber());
+    ContentRow& row =
+        addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey('p', point), -1);
     RecordBuffer& b = points.Buffer();
     std::vector<std::string> cells = {points.GetLioText()};
     if (points.GetDirection() != 0) {

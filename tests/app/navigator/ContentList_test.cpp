@@ -106,6 +106,34 @@ TEST_F(ContentListTest, SinglePanelSiteRow)
                                                     "J0 | Cause & Effect | 12 |"}));
 }
 
+// A panel I/O point is named by its own panel's type, wherever the panel cursor stands.
+TEST_F(ContentListTest, APanelIOPointIsNamedByItsOwnPanelsType)
+{
+    buildSite();
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(network.AddNode("Second", "A", NetworkType(), true, false));
+    const std::vector<int32_t> panels = nodes.LivePanels();
+    const int32_t second = panels.back();
+    ASSERT_TRUE(nodes.at(second)->IsVireoPanel());
+    ASSERT_FALSE(nodes.at(0)->IsVireoPanel());
+    auto pointOfType8 = [&](int32_t panel) {
+        for (const int32_t point : nodes.LocalIO->OfNode(panel))
+            if (nodes.LocalIO->at(point)->GetLioChannelType() == 8)
+                return point;
+        return -1;
+    };
+    const std::pair<int32_t, const char*> cases[] = {{second, "Evacuate"}, {0, "Function 1"}};
+    for (const auto& [panel, caption] : cases) {
+        SCOPED_TRACE(caption);
+        const int32_t point = pointOfType8(panel);
+        ASSERT_GE(point, 0);
+        ASSERT_TRUE(nodes.Read(panel == 0 ? second : 0)); // the cursor on the other panel
+        const ContentView view = RefreshContentView(network, MakeItemKey('p', point), true);
+        ASSERT_EQ(view.Rows.size(), 1u);
+        EXPECT_EQ(view.Rows[0].Caption, caption);
+    }
+}
+
 TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
 {
     buildSite();
