@@ -8,11 +8,13 @@
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "support/PointEditSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
@@ -104,6 +106,30 @@ protected:
     SilentModelHost host;
     TNetwork network;
     BuiltSite site;
+};
+
+// The editor over the site of the device editor's branches (support/PointEditSite.h).
+class PointEditSiteTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        network.SetHost(&host);
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        site = BuildPointEditSite(network);
+        editor.SetNetwork(&network);
+    }
+    void TearDown() override
+    {
+        network.CloseAll();
+        EditorTest::TearDown();
+    }
+    int32_t record(const std::string& role) { return static_cast<int32_t>(ParseItemKey(site.keys.at(role))); }
+
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    PointEditSite site;
 };
 
 } // namespace corvex::testing
