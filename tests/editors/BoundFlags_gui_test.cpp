@@ -46,13 +46,13 @@ struct EditedPoint {
 class BoundFlagsTest : public PointEditSiteTest {
 protected:
     // The panel I/O output of type 14 of the `A` panel, whose single-panel outputs pulse.
-    int32_t pulsingPanelOutput() { return LocalIORecordNumber(network, site.site.panels.at(1), 14); }
+    int32_t pulsingPanelOutput() { return LocalIORecordNumber(network, site.panels.at(1), 14); }
 
     EditedPoint point(const std::string& role)
     {
         if (role == "panelOutA")
             return {EditedRecord::LocalIO, pulsingPanelOutput(), "LocalIO"};
-        const std::string& key = site.keys.at(role);
+        const std::string& key = points.keys.at(role);
         const int32_t n = record(role);
         switch (key.front()) {
         case 'D': return {EditedRecord::SubDevice, network.Nodes->Loops->Devices->at(n)->GetFirstSubDevice(), "SubDevice"};

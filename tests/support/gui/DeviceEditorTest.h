@@ -71,9 +71,11 @@ protected:
         EditorTest::SetUp();
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildSmallSite(network);
+        buildSite();
         editor.SetNetwork(&network);
     }
+    // The site in the open configuration.
+    virtual void buildSite() { site = BuildSmallSite(network); }
     void TearDown() override
     {
         network.CloseAll();
@@ -109,27 +111,16 @@ protected:
 };
 
 // The editor over the site of the device editor's branches (support/PointEditSite.h).
-class PointEditSiteTest : public EditorTest {
+class PointEditSiteTest : public EditorSiteTest {
 protected:
-    void SetUp() override
+    void buildSite() override
     {
-        EditorTest::SetUp();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildPointEditSite(network);
-        editor.SetNetwork(&network);
+        points = BuildPointEditSite(network);
+        site = points.site;
     }
-    void TearDown() override
-    {
-        network.CloseAll();
-        EditorTest::TearDown();
-    }
-    int32_t record(const std::string& role) { return static_cast<int32_t>(ParseItemKey(site.keys.at(role))); }
+    int32_t record(const std::string& role) { return static_cast<int32_t>(ParseItemKey(points.keys.at(role))); }
 
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    PointEditSite site;
+    PointEditSite points;
 };
 
 } // namespace corvex::testing
