@@ -166,8 +166,9 @@ TEST_F(BoundFlagsTest, EachBoxShowsItsByteAndAClickStoresThatByteAlone)
             f.pgcEdit->setCurrentWidget(pageOf(f, box));
             ASSERT_TRUE(offered(f, box));
             for (const BoundFlag& other : DeviceEditorFlags())
-                if (other.Set == flag->Set && other.Targets.OffsetIn(p.Record))
+                if (other.Set == flag->Set && other.Targets.OffsetIn(p.Record)) {
                     EXPECT_EQ(f.BoundBox(other)->isChecked(), &other == flag) << other.ObjectName;
+                }
             // On its square, as a person clicks it (the box is wider than its text).
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
             EXPECT_FALSE(box->isChecked());
@@ -214,8 +215,9 @@ TEST_F(BoundFlagsTest, APointOffersTheBoxesOfItsFieldsOnly)
                 if (offered(f, f.BoundBox(flag)))
                     shown.insert(flag.ObjectName);
                 // A box the point's kind of record has no byte for is never offered.
-                if (!flag.Targets.OffsetIn(kind))
+                if (!flag.Targets.OffsetIn(kind)) {
                     EXPECT_FALSE(offered(f, f.BoundBox(flag))) << flag.ObjectName;
+                }
             }
             EXPECT_EQ(shown, c.offered);
             f.reject();
@@ -236,8 +238,9 @@ TEST_F(BoundFlagsTest, AScreenReaderHearsEachBoxByItsText)
         EXPECT_EQ(face->role(), QAccessible::CheckBox);
         EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(flag.Text));
         // A flag is a byte in every record it is kept in.
-        if (flag.Targets.SubDevice)
+        if (flag.Targets.SubDevice) {
             EXPECT_EQ(flag.Targets.SubDevice->Type, FieldType::Byte);
+        }
     }
 }
 
