@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "model/RecordBuffer.h"
@@ -92,6 +93,20 @@ struct RecordField {
     // Characters a text field holds after its length byte.
     constexpr std::size_t TextCapacity() const { return Size - 1; }
 };
+
+// True when `fields`, in order, cover a record of `recordSize` bytes end to end, every byte
+// by exactly one field. Each record's list of every field passes this at compile time, so a
+// field added over another's bytes, or one that leaves a gap, does not build.
+constexpr bool FieldsCoverRecord(std::span<const RecordField* const> fields, std::size_t recordSize)
+{
+    std::size_t at = 0;
+    for (const RecordField* field : fields) {
+        if (field->Offset != at || field->Size == 0)
+            return false;
+        at = field->End();
+    }
+    return at == recordSize;
+}
 
 // Typed reads and writes of a record value by the field's entry. A number reads as what the
 // field stores (a single as its value cut to a whole number: use ReadSingle for its fraction);
