@@ -6,22 +6,20 @@
 
 namespace corvex {
 
-std::optional<std::size_t> BoundTargets::OffsetIn(EditedRecord record) const
+const RecordField* BoundTargets::In(EditedRecord record) const
 {
     switch (record) {
-    case EditedRecord::SubDevice:
-        if (SubDevice)
-            return SubDevice->Offset;
-        break;
-    case EditedRecord::Channel:
-        if (Channel != NotBound)
-            return Channel;
-        break;
-    case EditedRecord::LocalIO:
-        if (LocalIO != NotBound)
-            return LocalIO;
-        break;
+    case EditedRecord::SubDevice: return SubDevice;
+    case EditedRecord::Channel: return Channel;
+    case EditedRecord::LocalIO: return LocalIO;
     }
+    return nullptr;
+}
+
+std::optional<std::size_t> BoundTargets::OffsetIn(EditedRecord record) const
+{
+    if (const RecordField* field = In(record))
+        return field->Offset;
     return std::nullopt;
 }
 
@@ -47,30 +45,34 @@ static_assert(boundFieldsAreSpinBoxNumbers());
 namespace S = SubDevField;
 namespace C = IOChanField;
 namespace L = LIOField;
+using enum FlagSet;
 
 constexpr BoundFlag Flags[] = {
     // The network output page's options, for every record kind. The alert output clears and
     // locks the pre-alarm, fault, technical alarm and security outputs when it loads ticked.
-    {"chbEvacuatable", "Evacuate Output", FlagSet::OutputOptions, {&S::FollowsEvacuate, C::FollowsEvacuate, L::FollowsEvacuate}},
-    {"chbPreAlarmOutput", "Pre Alarm Output", FlagSet::OutputOptions, {&S::FollowsPreAlarm, C::FollowsPreAlarm, L::FollowsPreAlarm}},
-    {"chbFaultOutput", "Fault Output", FlagSet::OutputOptions, {&S::FollowsFault, C::FollowsFault, L::FollowsFault}},
-    {"chbDefRing", "Def. Ring Mode (Fire)", FlagSet::OutputOptions, {&S::FollowsFire, C::FollowsFire, L::FollowsFire}},
-    {"chbAlertOutput", "Alert Output", FlagSet::OutputOptions, {&S::FollowsAlert, C::FollowsAlert, L::FollowsAlert}},
-    {"chbTechAlarmOutput", "Tech. Alarm Output", FlagSet::OutputOptions, {&S::FollowsTechAlarm, C::FollowsTechAlarm, L::FollowsTechAlarm}},
-    {"chbSecurity", "Security Output", FlagSet::OutputOptions, {&S::FollowsSecurity, C::FollowsSecurity, L::FollowsSecurity}},
-    {"chbSilencable", "Silenceable", FlagSet::OutputOptions, {&S::Silenceable, C::Silenceable, L::Silenceable}},
+    {"chbEvacuatable", "Evacuate Output", OutputOptions, 
+     {&S::FollowsEvacuate, &C::FollowsEvacuate, &L::FollowsEvacuate}},
+    {"chbPreAlarmOutput", "Pre Alarm Output", OutputOptions, 
+     {&S::FollowsPreAlarm, &C::FollowsPreAlarm, &L::FollowsPreAlarm}},
+    {"chbFaultOutput", "Fault Output", OutputOptions, {&S::FollowsFault, &C::FollowsFault, &L::FollowsFault}},
+    {"chbDefRing", "Def. Ring Mode (Fire)", OutputOptions, {&S::FollowsFire, &C::FollowsFire, &L::FollowsFire}},
+    {"chbAlertOutput", "Alert Output", OutputOptions, {&S::FollowsAlert, &C::FollowsAlert, &L::FollowsAlert}},
+    {"chbTechAlarmOutput", "Tech. Alarm Output", OutputOptions, 
+     {&S::FollowsTechAlarm, &C::FollowsTechAlarm, &L::FollowsTechAlarm}},
+    {"chbSecurity", "Security Output", OutputOptions, {&S::FollowsSecurity, &C::FollowsSecurity, &L::FollowsSecurity}},
+    {"chbSilencable", "Silenceable", OutputOptions, {&S::Silenceable, &C::Silenceable, &L::Silenceable}},
 
-    {"chbBypassOutDelay", "Bypass", FlagSet::InputBypass, {&S::BypassOrDelayed, C::BypassOutputDelays, L::BypassOutputDelays}},
-    {"chbPreAlarm", "Indicate Pre Alarm", FlagSet::SensorPreAlarm, {&S::ShowPreAlarm}},
+    {"chbBypassOutDelay", "Bypass", InputBypass, {&S::BypassOrDelayed, &C::BypassOutputDelays, &L::BypassOutputDelays}},
+    {"chbPreAlarm", "Indicate Pre Alarm", SensorPreAlarm, {&S::ShowPreAlarm}},
 
     // A single panel's outputs: the channels of I/O modules have none. A panel I/O output
     // keeps its pulse in the pre-alarm byte.
-    {"chbPrimoSil", "Silenceable", FlagSet::SinglePanelOutput, {&S::Silenceable, NotBound, L::Silenceable}},
-    {"chkPrimoEvac", "Evacuatable", FlagSet::SinglePanelOutput, {&S::FollowsEvacuate, NotBound, L::FollowsEvacuate}},
-    {"chkPrimoDefRM", "Def. Ring Mode", FlagSet::SinglePanelOutput, {&S::FollowsFire, NotBound, L::FollowsFire}},
-    {"chkPrimoPulse", "Pulsed Output", FlagSet::SinglePanelOutput, {&S::Pulsed, NotBound, L::FollowsPreAlarm}},
-    {"chkprimoReset", "Resettable", FlagSet::SinglePanelOutput, {&S::Resettable, NotBound, L::Resettable}},
-    {"chkPrimoDayNight", "Day / Night Mode", FlagSet::SinglePanelSensor, {&S::DayNightSwitching}},
+    {"chbPrimoSil", "Silenceable", SinglePanelOutput, {&S::Silenceable, nullptr, &L::Silenceable}},
+    {"chkPrimoEvac", "Evacuatable", SinglePanelOutput, {&S::FollowsEvacuate, nullptr, &L::FollowsEvacuate}},
+    {"chkPrimoDefRM", "Def. Ring Mode", SinglePanelOutput, {&S::FollowsFire, nullptr, &L::FollowsFire}},
+    {"chkPrimoPulse", "Pulsed Output", SinglePanelOutput, {&S::Pulsed, nullptr, &L::FollowsPreAlarm}},
+    {"chkprimoReset", "Resettable", SinglePanelOutput, {&S::Resettable, nullptr, &L::Resettable}},
+    {"chkPrimoDayNight", "Day / Night Mode", SinglePanelSensor, {&S::DayNightSwitching}},
 };
 
 

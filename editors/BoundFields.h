@@ -25,15 +25,14 @@ struct RecordField;
 // The kinds of record the device editor edits.
 enum class EditedRecord : uint8_t { SubDevice, Channel, LocalIO };
 
-// Where a bound control's value sits in each kind of record it edits. The sub-device side is
-// the field's entry; the channel and panel I/O sides are the byte offsets of their layouts.
-// NotBound: the control does not edit that kind of record.
-inline constexpr std::size_t NotBound = static_cast<std::size_t>(-1);
+// Where a bound control's value sits in each kind of record it edits: the field's entry in
+// that record's description; none where the control does not edit that kind of record.
 struct BoundTargets {
     const RecordField* SubDevice = nullptr;
-    std::size_t Channel = NotBound;
-    std::size_t LocalIO = NotBound;
+    const RecordField* Channel = nullptr;
+    const RecordField* LocalIO = nullptr;
 
+    const RecordField* In(EditedRecord record) const;
     // The offset of the field in the record kind; none where the control does not edit it.
     std::optional<std::size_t> OffsetIn(EditedRecord record) const;
 };

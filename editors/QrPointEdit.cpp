@@ -90,10 +90,10 @@ void fillFlags(TfrmEdit& e, const RecordBuffer& b, EditedRecord record, FlagSet 
 {
     for (const BoundFlag& flag : DeviceEditorFlags())
         if (flag.Set == set)
-            if (const std::optional<std::size_t> at = flag.Targets.OffsetIn(record)) {
+            if (const RecordField* field = flag.Targets.In(record)) {
                 QCheckBox* box = e.BoundBox(flag);
                 const QSignalBlocker block(quiet ? box : nullptr);
-                box->setChecked(b.getByte(*at) != 0);
+                box->setChecked(ReadNumber(b, *field) != 0);
             }
 }
 
@@ -109,8 +109,8 @@ void readFlags(const TfrmEdit& e, PointFields& v, EditedRecord record, FlagSet s
 {
     for (const BoundFlag& flag : DeviceEditorFlags())
         if (flag.Set == set)
-            if (const std::optional<std::size_t> at = flag.Targets.OffsetIn(record))
-                v.flag(*at, e.BoundBox(flag)->isChecked());
+            if (const RecordField* field = flag.Targets.In(record))
+                v.number(*field, e.BoundBox(flag)->isChecked() ? 1 : 0);
 }
 
 // The output type and the two delays of an output, shared by every record kind; its option

@@ -238,9 +238,10 @@ TEST_F(BoundFlagsTest, AScreenReaderHearsEachBoxByItsText)
         EXPECT_EQ(face->role(), QAccessible::CheckBox);
         EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(flag.Text));
         // A flag is a byte in every record it is kept in.
-        if (flag.Targets.SubDevice) {
-            EXPECT_EQ(flag.Targets.SubDevice->Type, FieldType::Byte);
-        }
+        for (const EditedRecord kind : {EditedRecord::SubDevice, EditedRecord::Channel, EditedRecord::LocalIO})
+            if (const RecordField* field = flag.Targets.In(kind)) {
+                EXPECT_EQ(field->Type, FieldType::Byte) << field->Caption;
+            }
     }
 }
 
