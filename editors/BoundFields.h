@@ -6,7 +6,7 @@
 // shows is one the entry is for. A flag shown in a check box is a BoundFlag: the editor creates
 // the box from the entry (its text, which is also its accessible name), loads it from the
 // byte the edited record keeps it in, and saves the box's state into that byte. A control
-// shown in the editor is one entry here.
+// bound so is one entry here; the editor's other controls are still loaded and saved by hand.
 //
 // The editor edits three kinds of record (a loop device's sub-address, an I/O channel, a panel
 // I/O point), and one control often edits the same setting in each: a binding names the
