@@ -15,7 +15,6 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
-#include "model/StoredRanges.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -52,6 +51,17 @@ std::string outside(const char* what, int32_t value)
     return std::string(what) + " " + std::to_string(value) + " is outside what the project can hold";
 }
 
+// The first of `fields` whose answered value (none: not answered) the project could not hold,
+// in words for the transfer's list; empty when it holds every value.
+template <std::size_t N>
+std::string firstOutOfRange(const RecordField* const (&fields)[N], const std::optional<int32_t> (&answered)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (answered[i] && !fields[i]->Range.Holds(*answered[i]))
+            return outside(FieldInWords(*fields[i]).c_str(), *answered[i]);
+    return {};
+}
+
 // The fields of a sub-address the read-back checks: its kind, then those the open's full
 // check puts back, in the open's order, so that what a transfer stores always opens again.
 constexpr const RecordField* ReadBackChecked[] = {&SubDevField::Kind, &SubDevField::InputAction,
@@ -75,11 +85,7 @@ std::string valueOutOfRange(const SubAddressFields& f, bool delayCase)
     // the input delay would (delayCase).
     const std::optional<int32_t> answered[] = {f.IOType, f.InputFunction, f.ActionMessage,
                                                delayCase ? std::nullopt : std::optional<int32_t>(f.V)};
-    static_assert(std::size(answered) == std::size(ReadBackChecked));
-    for (std::size_t i = 0; i < std::size(answered); ++i)
-        if (answered[i] && !ReadBackChecked[i]->Range.Holds(*answered[i]))
-            return outside(FieldInWords(*ReadBackChecked[i]).c_str(), *answered[i]);
-    return {};
+    return firstOutOfRange(ReadBackChecked, answered);
 }
 
 std::string str(int32_t v)
@@ -1026,12 +1032,9 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         line(what + " " + InvalidData);
         return;
     }
-    const std::string refused = !LocalInputActionRange.Holds(f->InputFunction)
-                                    ? outside("the input action", f->InputFunction)
-                                : !LocalInputActionMessageRange.Holds(f->ActionMessage)
-                                    ? outside("the action message", f->ActionMessage)
-                                : !LocalInputDelayRange.Holds(f->InputDelay) ? outside("the input delay", f->InputDelay)
-                                                                             : std::string();
+    // What the panel answered for each field of LIOField::PutBackOnOpen, in its order.
+    const std::optional<int32_t> answered[] = {f->InputFunction, f->ActionMessage, f->InputDelay};
+    const std::string refused = firstOutOfRange(LIOField::PutBackOnOpen, answered);
     if (!refused.empty()) {
         line(what + " left out: " + refused);
         return;
@@ -1154,16 +1157,14 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             return;
         }
         const std::optional<IOChannelFields> ch = DecodeIOChannel(channelText, protocol);
-        if (!ch || ch->Zone > IOChannelZoneMax) {
+        if (!ch || ch->Zone > IOChanField::Zone.Range.Hi) {
             m_commands.EndTransferUi();
             line(where + "Channel " + " " + str(c) + InvalidData);
             return;
         }
-        const std::string refused = !ChannelInputActionRange.Holds(ch->InputFunction)
-                                        ? outside("the input action", ch->InputFunction)
-                                    : !ChannelActionMessageRange.Holds(ch->ActionMessage)
-                                        ? outside("the action message", ch->ActionMessage)
-                                        : std::string();
+        // What the panel answered for each field of IOChanField::PutBackOnOpen, in its order.
+        const std::optional<int32_t> answered[] = {ch->InputFunction, ch->ActionMessage};
+        const std::string refused = firstOutOfRange(IOChanField::PutBackOnOpen, answered);
         if (!refused.empty()) {
             line(where + " Channel " + str(c) + " left out: " + refused);
             continue;

@@ -334,7 +334,7 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
     if (mode == FieldMode::File) {
         zone = FieldNumber(FirstField(line));
         flags = FieldNumber(SecondField(line));
-        if (!zone || *zone < 0 || *zone > IOChannelZoneMax)
+        if (!zone || !LIOField::Zone.Range.Holds(*zone))
             return false;
         text = ThirdField(line);
     } else {

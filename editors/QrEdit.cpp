@@ -189,6 +189,27 @@ void TfrmEdit::fillInputActions()
                          QStringLiteral("Low pressure switch"), QStringLiteral("Manual mode switch")});
 }
 
+QCheckBox* TfrmEdit::boundCheck(const char* objectName, QWidget* parent)
+{
+    const BoundFlag* entry = FindBoundFlag(objectName);
+    if (!entry)
+        qFatal("TfrmEdit: the check box %s has no bound flag", objectName);
+    const QString text = QString::fromLatin1(entry->Text);
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(entry->ObjectName));
+    box->setAccessibleName(text);
+    BoundChecks.push_back({entry, box});
+    return box;
+}
+
+QCheckBox* TfrmEdit::BoundBox(const BoundFlag& flag) const
+{
+    for (const BoundCheck& bound : BoundChecks)
+        if (bound.Entry == &flag)
+            return bound.Box;
+    qFatal("TfrmEdit: the bound flag %s has no check box", flag.ObjectName);
+}
+
 QWidget* TfrmEdit::buildInputPage()
 {
     auto* page = new QWidget;
@@ -227,8 +248,7 @@ QWidget* TfrmEdit::buildInputPage()
 
     auto* bypassGroup = group(QStringLiteral("Output Delay"), page);
     auto* bypassLayout = new QHBoxLayout(bypassGroup);
-    chbBypassOutDelay = new QCheckBox(QStringLiteral("Bypass"), bypassGroup);
-    chbBypassOutDelay->setObjectName(QStringLiteral("chbBypassOutDelay"));
+    chbBypassOutDelay = boundCheck("chbBypassOutDelay", bypassGroup);
     chbBypassOutDelay->setToolTip(
         QStringLiteral("Output Delay Bypass will bypass any output delays on devices set to respond to this input"));
     bypassLayout->addWidget(chbBypassOutDelay);
@@ -337,19 +357,19 @@ QWidget* TfrmEdit::buildPrimoPage()
 
     radSilReset = group(QStringLiteral("Output"), page);
     auto* silLayout = new QVBoxLayout(radSilReset);
-    chbPrimoSil = new QCheckBox(QStringLiteral("Silenceable"), radSilReset);
-    chkprimoReset = new QCheckBox(QStringLiteral("Resettable"), radSilReset);
+    chbPrimoSil = boundCheck("chbPrimoSil", radSilReset);
+    chkprimoReset = boundCheck("chkprimoReset", radSilReset);
     silLayout->addWidget(chbPrimoSil);
     silLayout->addWidget(chkprimoReset);
     grid->addWidget(radSilReset, 0, 1);
 
     grpPrimoOutput = group(QStringLiteral("Output Options"), page);
     auto* optLayout = new QGridLayout(grpPrimoOutput);
-    chkPrimoEvac = new QCheckBox(QStringLiteral("Evacuatable"), grpPrimoOutput);
-    chkPrimoDefRM = new QCheckBox(QStringLiteral("Def. Ring Mode"), grpPrimoOutput);
+    chkPrimoEvac = boundCheck("chkPrimoEvac", grpPrimoOutput);
+    chkPrimoDefRM = boundCheck("chkPrimoDefRM", grpPrimoOutput);
     cmbDelay = new QComboBox(grpPrimoOutput);
     cmbDelay->setObjectName(QStringLiteral("cmbDelay"));
-    chkPrimoPulse = new QCheckBox(QStringLiteral("Pulsed Output"), grpPrimoOutput);
+    chkPrimoPulse = boundCheck("chkPrimoPulse", grpPrimoOutput);
     optLayout->addWidget(chkPrimoEvac, 0, 0, 1, 2);
     optLayout->addWidget(chkPrimoDefRM, 1, 0, 1, 2);
     optLayout->addWidget(new QLabel(QStringLiteral("Output Delay"), grpPrimoOutput), 2, 0);
@@ -508,6 +528,8 @@ void TfrmEdit::ShowSinglePanelInputPage(bool sensor, bool locked)
     ShowPage(PagePrimo);
     radInputAct->show();
     radSilReset->hide();
+    // An input has no output options: the boxes of the output's flags are not offered.
+    grpPrimoOutput->hide();
     grbZone->hide();
     radInputAct->setEnabled(!sensor && !locked);
 }
@@ -533,6 +555,7 @@ void TfrmEdit::ShowSinglePanelOutputPage(bool withVolume)
     grbZone->hide();
     radInputAct->hide();
     radSilReset->show();
+    grpPrimoOutput->show();
     pnlVol->setVisible(withVolume);
     setHeading(lblmsgoutput);
     cmbDelay->setEnabled(true);

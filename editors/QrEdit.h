@@ -140,7 +140,8 @@ public:
     void SetRorezModes(int32_t catalogType, int32_t dayMode, int32_t nightMode, int32_t daySensitivity,
                        int32_t nightSensitivity);
     void UpdateHeatModeSensitivity();
-    void SetSinglePanelDayNight(bool on);
+    // Shows the single-panel day/night box; the point's edit loads it.
+    void ShowSinglePanelDayNight();
     // The `U` mode lists (and the multi type's sensor lists) as the shared encoding takes them.
     USensorModes GetUSensorModes(int32_t catalogType) const;
     int32_t GetDaySensitivity(int32_t catalogType);
@@ -360,6 +361,14 @@ public:
         QSpinBox* Spin;
     };
     std::vector<BoundControl> BoundControls;
+    // The check boxes of DeviceEditorFlags, in the order they were built.
+    struct BoundCheck {
+        const BoundFlag* Entry;
+        QCheckBox* Box;
+    };
+    std::vector<BoundCheck> BoundChecks;
+    // The check box built for the entry.
+    QCheckBox* BoundBox(const BoundFlag& flag) const;
     QGroupBox* grpPOMCurrent = nullptr;
     QComboBox* cmbPOMCurrentLimit = nullptr;
     QGroupBox* grpOutOn = nullptr;
@@ -406,6 +415,8 @@ protected:
 
 private:
     void buildUi();
+    // The check box of the bound flag of that object name, made from its entry.
+    QCheckBox* boundCheck(const char* objectName, QWidget* parent);
     QWidget* buildInputPage();
     QWidget* buildCommonPage();
     QWidget* buildNacPage();

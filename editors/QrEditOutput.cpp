@@ -75,14 +75,14 @@ QWidget* TfrmEdit::buildOutputPage()
     bevOptions = new QGroupBox(QStringLiteral("Options"), page);
     bevOptions->setObjectName(QStringLiteral("bevOptions"));
     auto* options = new QVBoxLayout(bevOptions);
-    chbDefRing = new QCheckBox(QStringLiteral("Def. Ring Mode (Fire)"), bevOptions);
-    chbEvacuatable = new QCheckBox(QStringLiteral("Evacuate Output"), bevOptions);
+    chbDefRing = boundCheck("chbDefRing", bevOptions);
+    chbEvacuatable = boundCheck("chbEvacuatable", bevOptions);
     chbEvacuatable->setToolTip(QStringLiteral("Output responds to Evacuate requests"));
-    chbAlertOutput = new QCheckBox(QStringLiteral("Alert Output"), bevOptions);
-    chbPreAlarmOutput = new QCheckBox(QStringLiteral("Pre Alarm Output"), bevOptions);
-    chbTechAlarmOutput = new QCheckBox(QStringLiteral("Tech. Alarm Output"), bevOptions);
-    chbFaultOutput = new QCheckBox(QStringLiteral("Fault Output"), bevOptions);
-    chbSecurity = new QCheckBox(QStringLiteral("Security Output"), bevOptions);
+    chbAlertOutput = boundCheck("chbAlertOutput", bevOptions);
+    chbPreAlarmOutput = boundCheck("chbPreAlarmOutput", bevOptions);
+    chbTechAlarmOutput = boundCheck("chbTechAlarmOutput", bevOptions);
+    chbFaultOutput = boundCheck("chbFaultOutput", bevOptions);
+    chbSecurity = boundCheck("chbSecurity", bevOptions);
     for (QCheckBox* box : {chbDefRing, chbEvacuatable, chbAlertOutput, chbPreAlarmOutput, chbTechAlarmOutput,
                            chbFaultOutput, chbSecurity})
         options->addWidget(box);
@@ -131,8 +131,7 @@ QWidget* TfrmEdit::buildOutputPage()
 
     bevAckAlarm = new QGroupBox(QStringLiteral("Acknowledge Alarm"), page);
     auto* ack = new QHBoxLayout(bevAckAlarm);
-    chbSilencable = new QCheckBox(QStringLiteral("Silenceable"), bevAckAlarm);
-    chbSilencable->setObjectName(QStringLiteral("chbSilencable"));
+    chbSilencable = boundCheck("chbSilencable", bevAckAlarm);
     ack->addWidget(chbSilencable);
     grid->addWidget(bevAckAlarm, 0, 1);
 

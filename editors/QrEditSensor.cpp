@@ -97,8 +97,7 @@ QWidget* TfrmEdit::buildSensorPage()
 
     pnlPrimoSens = new QFrame(bevSensitivity);
     auto* primo = new QHBoxLayout(pnlPrimoSens);
-    chkPrimoDayNight = new QCheckBox(QStringLiteral("Day / Night Mode"), pnlPrimoSens);
-    chkPrimoDayNight->setObjectName(QStringLiteral("chkPrimoDayNight"));
+    chkPrimoDayNight = boundCheck("chkPrimoDayNight", pnlPrimoSens);
     primo->addWidget(chkPrimoDayNight);
     sens->addWidget(pnlPrimoSens, 3, 0, 1, 3);
     pnlPrimoSens->hide();
@@ -160,8 +159,7 @@ QWidget* TfrmEdit::buildSensorPage()
 
     bevPreAlarm = new QGroupBox(QStringLiteral("Pre Alarm"), page);
     auto* pre = new QHBoxLayout(bevPreAlarm);
-    chbPreAlarm = new QCheckBox(QStringLiteral("Indicate Pre Alarm"), bevPreAlarm);
-    chbPreAlarm->setObjectName(QStringLiteral("chbPreAlarm"));
+    chbPreAlarm = boundCheck("chbPreAlarm", bevPreAlarm);
     pre->addWidget(chbPreAlarm);
     grid->addWidget(bevPreAlarm, 2, 0);
 
@@ -407,11 +405,10 @@ void TfrmEdit::UpdateHeatModeSensitivity()
     cmbNightSens->setEnabled(typed && (cmbRQU_N->currentIndex() == 0 || cmbRQU_N->currentIndex() == 1));
 }
 
-void TfrmEdit::SetSinglePanelDayNight(bool on)
+void TfrmEdit::ShowSinglePanelDayNight()
 {
     pnlPrimoSens->show();
     pnlPrimoSens->raise();
-    chkPrimoDayNight->setChecked(on);
 }
 
 // ---- Getters -----------------------------------------------------------------------------

@@ -83,40 +83,54 @@ std::optional<int32_t> tenthsOf(const QString& text)
     return static_cast<int32_t>(std::nearbyint(*value * 10.0));
 }
 
-// The eight option boxes and the two delays of an output, shared by every record kind.
+// The bound check boxes of the set, in the order of their entries: each loaded from the
+// byte the kind of record keeps it in. Quiet: the boxes' handlers do not run, so each box
+// shows its byte whatever the boxes loaded before it.
+void fillFlags(TfrmEdit& e, const RecordBuffer& b, EditedRecord record, FlagSet set, bool quiet = false)
+{
+    for (const BoundFlag& flag : DeviceEditorFlags())
+        if (flag.Set == set)
+            if (const RecordField* field = flag.Targets.In(record)) {
+                QCheckBox* box = e.BoundBox(flag);
+                const QSignalBlocker block(quiet ? box : nullptr);
+                box->setChecked(ReadNumber(b, *field) != 0);
+            }
+}
+
+// A single panel's output: its rule between resettable and silenceable answers the user's
+// clicks. Run on the load, it ticked a box the record does not hold (silenceable beside an
+// evacuate output with neither stored), which an OK then left unstored.
+void fillSinglePanelOutput(TfrmEdit& e, const RecordBuffer& b, EditedRecord record)
+{
+    fillFlags(e, b, record, FlagSet::SinglePanelOutput, true);
+}
+
+void readFlags(const TfrmEdit& e, PointFields& v, EditedRecord record, FlagSet set)
+{
+    for (const BoundFlag& flag : DeviceEditorFlags())
+        if (flag.Set == set)
+            if (const RecordField* field = flag.Targets.In(record))
+                v.number(*field, e.BoundBox(flag)->isChecked() ? 1 : 0);
+}
+
+// The output type and the two delays of an output, shared by every record kind; its option
+// boxes are bound flags.
 struct OutputFields {
-    std::size_t Evacuate, DefaultRing, Silenceable, PreAlarm, Fault, Alert, TechAlarm, Security, FirstDelay,
-        SecondDelay, OutputType;
+    EditedRecord Record;
+    std::size_t FirstDelay, SecondDelay, OutputType;
 };
 
-constexpr OutputFields SubDeviceOutput{SubDevField::FollowsEvacuate,  SubDevField::FollowsFire,
-                                       SubDevField::Silenceable,      SubDevField::FollowsPreAlarm,
-                                       SubDevField::FollowsFault,     SubDevField::FollowsAlert,
-                                       SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity,
-                                       SubDevField::FirstStageDelay,  SubDevField::SecondStageDelay,
-                                       SubDevField::OutputType};
-constexpr OutputFields ChannelOutput{IOChanField::FollowsEvacuate,  IOChanField::FollowsFire,
-                                     IOChanField::Silenceable,      IOChanField::FollowsPreAlarm,
-                                     IOChanField::FollowsFault,     IOChanField::FollowsAlert,
-                                     IOChanField::FollowsTechAlarm, IOChanField::FollowsSecurity,
-                                     IOChanField::FirstStageDelay,  IOChanField::SecondStageDelay,
-                                     IOChanField::OutputType};
-constexpr OutputFields LocalIOOutput{LIOField::FollowsEvacuate,  LIOField::FollowsFire,      LIOField::Silenceable,
-                                     LIOField::FollowsPreAlarm,  LIOField::FollowsFault,     LIOField::FollowsAlert,
-                                     LIOField::FollowsTechAlarm, LIOField::FollowsSecurity,  LIOField::FirstStageDelay,
-                                     LIOField::SecondStageDelay, LIOField::OutputType};
+constexpr OutputFields SubDeviceOutput{EditedRecord::SubDevice, SubDevField::FirstStageDelay,
+                                       SubDevField::SecondStageDelay, SubDevField::OutputType};
+constexpr OutputFields ChannelOutput{EditedRecord::Channel, IOChanField::FirstStageDelay,
+                                     IOChanField::SecondStageDelay, IOChanField::OutputType};
+constexpr OutputFields LocalIOOutput{EditedRecord::LocalIO, LIOField::FirstStageDelay, LIOField::SecondStageDelay,
+                                     LIOField::OutputType};
 
 void fillOutputBoxes(TfrmEdit& e, const RecordBuffer& b, const OutputFields& f)
 {
     e.radouttype->setItemIndex(b.getInt16(f.OutputType));
-    e.chbEvacuatable->setChecked(b.getByte(f.Evacuate) != 0);
-    e.chbPreAlarmOutput->setChecked(b.getByte(f.PreAlarm) != 0);
-    e.chbFaultOutput->setChecked(b.getByte(f.Fault) != 0);
-    e.chbDefRing->setChecked(b.getByte(f.DefaultRing) != 0);
-    e.chbAlertOutput->setChecked(b.getByte(f.Alert) != 0);
-    e.chbTechAlarmOutput->setChecked(b.getByte(f.TechAlarm) != 0);
-    e.chbSecurity->setChecked(b.getByte(f.Security) != 0);
-    e.chbSilencable->setChecked(b.getByte(f.Silenceable) != 0);
+    fillFlags(e, b, f.Record, FlagSet::OutputOptions);
 }
 
 void fillOutputDelays(TfrmEdit& e, const RecordBuffer& b, const OutputFields& f)
@@ -128,28 +142,23 @@ void fillOutputDelays(TfrmEdit& e, const RecordBuffer& b, const OutputFields& f)
 void readOutputBoxes(TfrmEdit& e, PointFields& v, const OutputFields& f)
 {
     v.int16(f.OutputType, e.radouttype->itemIndex());
-    v.flag(f.Evacuate, e.chbEvacuatable->isChecked());
-    v.flag(f.PreAlarm, e.chbPreAlarmOutput->isChecked());
-    v.flag(f.Fault, e.chbFaultOutput->isChecked());
-    v.flag(f.DefaultRing, e.chbDefRing->isChecked());
-    v.flag(f.Alert, e.chbAlertOutput->isChecked());
-    v.flag(f.TechAlarm, e.chbTechAlarmOutput->isChecked());
-    v.flag(f.Security, e.chbSecurity->isChecked());
-    v.flag(f.Silenceable, e.chbSilencable->isChecked());
+    readFlags(e, v, f.Record, FlagSet::OutputOptions);
     v.single(f.FirstDelay, e.GetOutputDelay(1));
     v.single(f.SecondDelay, e.GetOutputDelay(2));
 }
 
-// The input settings of a network input: action, message, delay, latch and bypass.
+// The input settings of a network input: action, message, delay and latch; the bypass box
+// is a bound flag.
 struct InputFields {
-    std::size_t Action, Message, Delay, Latching, Bypass;
+    EditedRecord Record;
+    std::size_t Action, Message, Delay, Latching;
 };
-constexpr InputFields SubDeviceInput{SubDevField::InputAction, SubDevField::ActionMessage, SubDevField::InputDelay,
-                                     SubDevField::Latching, SubDevField::BypassOrDelayed};
-constexpr InputFields ChannelInput{IOChanField::InputAction, IOChanField::ActionMessage, IOChanField::InputDelay,
-                                   IOChanField::Latching, IOChanField::BypassOutputDelays};
-constexpr InputFields LocalIOInput{LIOField::InputAction, LIOField::ActionMessage, LIOField::InputDelay,
-                                   LIOField::Latching, LIOField::BypassOutputDelays};
+constexpr InputFields SubDeviceInput{EditedRecord::SubDevice, SubDevField::InputAction, SubDevField::ActionMessage,
+                                     SubDevField::InputDelay, SubDevField::Latching};
+constexpr InputFields ChannelInput{EditedRecord::Channel, IOChanField::InputAction, IOChanField::ActionMessage,
+                                   IOChanField::InputDelay, IOChanField::Latching};
+constexpr InputFields LocalIOInput{EditedRecord::LocalIO, LIOField::InputAction, LIOField::ActionMessage,
+                                   LIOField::InputDelay, LIOField::Latching};
 
 void fillInput(TfrmEdit& e, const TNetwork& network, const RecordBuffer& b, const InputFields& f)
 {
@@ -157,7 +166,7 @@ void fillInput(TfrmEdit& e, const TNetwork& network, const RecordBuffer& b, cons
     e.SetInputAction(b.getInt16(f.Action), b.getInt16(f.Message));
     e.SetInputDelay(b.getInt16(f.Delay));
     e.SetInputLatch(b.getByte(f.Latching) != 0);
-    e.SetBypassOutputDelay(b.getByte(f.Bypass) != 0);
+    fillFlags(e, b, f.Record, FlagSet::InputBypass);
 }
 
 void readInput(TfrmEdit& e, PointFields& v, const InputFields& f)
@@ -166,7 +175,7 @@ void readInput(TfrmEdit& e, PointFields& v, const InputFields& f)
     v.int16(f.Message, e.GetActionMessage());
     v.int16(f.Delay, e.GetInputDelay());
     v.flag(f.Latching, e.GetInputLatch());
-    v.flag(f.Bypass, e.GetBypassOutputDelay());
+    readFlags(e, v, f.Record, FlagSet::InputBypass);
 }
 
 } // namespace
@@ -335,7 +344,7 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
 
     e.grpMinMax->show();
     e.LockInputAction();
-    e.chbPreAlarm->setChecked(b.getByte(SubDevField::ShowPreAlarm) != 0);
+    fillFlags(e, b, EditedRecord::SubDevice, FlagSet::SensorPreAlarm);
     e.SetLoopSounderFitted(device.GetHasBaseSounder());
     // Each side's range follows its own mode (the multi-sensor's heat mode has its own range).
     e.SetSensitivityRanges(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, dayMode),
@@ -409,8 +418,10 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
         e.lblMaxValue->setText(QStringLiteral("70"));
         e.lblMinValue->setText(QStringLiteral("25"));
     }
-    if (m_single && m_graphicsModeZero)
-        e.SetSinglePanelDayNight(b.getByte(SubDevField::DayNightSwitching) != 0);
+    if (m_single && m_graphicsModeZero) {
+        e.ShowSinglePanelDayNight();
+        fillFlags(e, b, EditedRecord::SubDevice, FlagSet::SinglePanelSensor);
+    }
 }
 
 void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
@@ -515,13 +526,9 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
         if (m_panelProtocol == 'A' && m_kind != 7)
             e.chkPrimoPulse->show();
         e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
-        e.chbPrimoSil->setChecked(b.getByte(SubDevField::Silenceable) != 0);
-        e.chkPrimoEvac->setChecked(b.getByte(SubDevField::FollowsEvacuate) != 0);
-        e.chkPrimoDefRM->setChecked(b.getByte(SubDevField::FollowsFire) != 0);
+        fillSinglePanelOutput(e, b, EditedRecord::SubDevice);
         e.FillSinglePanelDelays(node.Bytes().getInt16(NodeField::SoundersDelayed));
         qrPointEditSelectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
-        e.chkPrimoPulse->setChecked(b.getByte(SubDevField::Pulsed) != 0);
-        e.chkprimoReset->setChecked(b.getByte(SubDevField::Resettable) != 0);
     } else {
         e.ShowOutputPage();
         fillOutputBoxes(e, b, SubDeviceOutput);
@@ -599,7 +606,7 @@ void LoopPointEdit::readInputs(PointFields& v)
             v.int16(SubDevField::DayMode, static_cast<int16_t>(words.DayMode));
             v.int16(SubDevField::NightMode, static_cast<int16_t>(words.NightMode));
         }
-        v.flag(SubDevField::ShowPreAlarm, e.chbPreAlarm->isChecked());
+        readFlags(e, v, EditedRecord::SubDevice, FlagSet::SensorPreAlarm);
         if (m_panelProtocol != 'U') {
             v.int16(SubDevField::DayMode, e.GetDayMode());
             v.int16(SubDevField::NightMode, e.GetNightMode());
@@ -608,7 +615,7 @@ void LoopPointEdit::readInputs(PointFields& v)
         if (m_pollingLed)
             v.flag(SubDevField::LedFlash, e.GetPollLedFlash());
         if (m_single && m_graphicsModeZero)
-            v.flag(SubDevField::DayNightSwitching, e.chkPrimoDayNight->isChecked());
+            readFlags(e, v, EditedRecord::SubDevice, FlagSet::SinglePanelSensor);
     } else if (m_contactMonitor) {
         v.int16(SubDevField::ExtraOption, e.cmbplnwk->currentIndex());
         if (const auto day = tenthsOf(e.cmbDaySens->currentText()))
@@ -634,13 +641,9 @@ void LoopPointEdit::readOutputs(PointFields& v)
 {
     TfrmEdit& e = m_editor;
     if (m_single) {
-        v.flag(SubDevField::FollowsEvacuate, e.chkPrimoEvac->isChecked());
-        v.flag(SubDevField::FollowsFire, e.chkPrimoDefRM->isChecked());
-        v.flag(SubDevField::Silenceable, e.chbPrimoSil->isChecked());
+        readFlags(e, v, EditedRecord::SubDevice, FlagSet::SinglePanelOutput);
         v.int16(SubDevField::Zone, e.radZone->itemIndex() + 1);
         v.flag(SubDevField::BypassOrDelayed, e.cmbDelay->currentIndex() != 0);
-        v.flag(SubDevField::Pulsed, e.chkPrimoPulse->isChecked());
-        v.flag(SubDevField::Resettable, e.chkprimoReset->isChecked());
         if (m_kind == 7)
             v.int16(SubDevField::DayMode, e.GetSounderVolume(true, 0, m_panelProtocol));
         return;
@@ -847,18 +850,13 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
         if (m_single) {
             e.FillSinglePanelDelays(nodes->Buffer().getInt16(NodeField::SoundersDelayed));
             e.ShowSinglePanelOutputPage(false);
-            e.chkPrimoEvac->setChecked(b.getByte(LIOField::FollowsEvacuate) != 0);
-            e.chkPrimoDefRM->setChecked(b.getByte(LIOField::FollowsFire) != 0);
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();
-            e.chbPrimoSil->setChecked(b.getByte(LIOField::Silenceable) != 0);
+            fillSinglePanelOutput(e, b, EditedRecord::LocalIO);
             qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
-            e.chkprimoReset->setChecked(b.getByte(LIOField::Resettable) != 0);
             e.radZone->setItemIndex(points.GetLioZone() - 1);
-            if (nodes->GetProtocol() == 'A') {
-                e.chkPrimoPulse->setChecked(b.getByte(LIOField::FollowsPreAlarm) != 0);
+            if (nodes->GetProtocol() == 'A')
                 e.chkPrimoPulse->show();
-            }
         } else {
             fillOutputBoxes(e, b, LocalIOOutput);
             fillOutputDelays(e, b, LocalIOOutput);
@@ -894,12 +892,8 @@ PointFields PanelIOPointEdit::read()
     if (!m_output) {
         readInput(e, v, LocalIOInput);
     } else if (m_single) {
-        v.flag(LIOField::FollowsEvacuate, e.chkPrimoEvac->isChecked());
-        v.flag(LIOField::FollowsFire, e.chkPrimoDefRM->isChecked());
-        v.flag(LIOField::Silenceable, e.chbPrimoSil->isChecked());
+        readFlags(e, v, EditedRecord::LocalIO, FlagSet::SinglePanelOutput);
         v.flag(LIOField::BypassOutputDelays, e.cmbDelay->currentIndex() != 0);
-        v.flag(LIOField::Resettable, e.chkprimoReset->isChecked());
-        v.flag(LIOField::FollowsPreAlarm, e.chkPrimoPulse->isChecked());
         v.int16(LIOField::Zone, e.radZone->itemIndex() + 1);
     } else {
         readOutputBoxes(e, v, LocalIOOutput);

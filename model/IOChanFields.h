@@ -1,50 +1,69 @@
 #pragma once
-// The layout of an I/O channel record: its size, the channels a module has and the byte offset
-// of every field. Apart from the channel table (model/VIOChan.h) so that adding a field
-// rebuilds only the files that read channel fields by offset.
+// The I/O channel record described once: its size, the channels a module has and every field's
+// offset, type, range and caption. Apart from the channel table (model/VIOChan.h) so that adding
+// a field rebuilds only the files that read channel fields. The open's full check and the
+// read-back take the ranges they apply from here (PutBackOnOpen).
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#include "model/IOPointFields.h"
+#include "model/RecordField.h"
 
 namespace corvex {
 
 inline constexpr std::size_t IOChanRecordSize = 91;
 inline constexpr int32_t IOChannelsPerModule = 16;
-inline constexpr int32_t IOChannelZoneMax = 500;
 
 // Byte layout of an I/O channel record (little-endian, fields packed end to end).
 namespace IOChanField {
-inline constexpr std::size_t OwnNumber = 0;           // uint16
-inline constexpr std::size_t ModuleNumber = 2;        // uint16
-inline constexpr std::size_t Zone = 4;                // int16, 0..500
-inline constexpr std::size_t Name = 6;                // string[40]: length byte + 40
-inline constexpr std::size_t NameCapacity = 40;
-inline constexpr std::size_t ChannelNumber = 47;      // int16, 1..16
-inline constexpr std::size_t Direction = 49;          // byte: 0 input, 1 output
-inline constexpr std::size_t InputAction = 50;        // int16, input function number
-inline constexpr std::size_t ActionMessage = 52;      // int16
-inline constexpr std::size_t InputDelay = 54;         // int16, seconds
-inline constexpr std::size_t Latching = 56;           // byte
-inline constexpr std::size_t BypassOutputDelays = 57; // byte
-inline constexpr std::size_t FollowsEvacuate = 58;    // byte
-inline constexpr std::size_t FollowsFire = 59;        // byte (default ringing mode)
-inline constexpr std::size_t Silenceable = 60;        // byte
-inline constexpr std::size_t FollowsPreAlarm = 61;    // byte
-inline constexpr std::size_t FollowsFault = 62;       // byte
-inline constexpr std::size_t FollowsAlert = 63;       // byte
-inline constexpr std::size_t FollowsTechAlarm = 64;   // byte
-inline constexpr std::size_t FollowsSecurity = 65;    // byte
-inline constexpr std::size_t FirstStageDelay = 69;    // single, minutes
-// Second stage delay in minutes; on channel 1 of a 16-zone mimic module (type 9) the
-// common mimic address instead.
-inline constexpr std::size_t SecondStageDelay = 73;   // single
-inline constexpr std::size_t MimicLedMode = 78;       // int16, 1-based choice, 0 not set
-inline constexpr std::size_t OutputType = 80;         // int16
-inline constexpr std::size_t NotFitted = 88;          // byte
-inline constexpr std::size_t RepeaterFitted = 89;     // byte
+using T = FieldType;
+// The shared point settings (Direction, Latching .. FollowsSecurity, the stage delays) are the
+// entries of IOPointField; the input action, action message and input delay are this record's.
+using namespace IOPointField;
+inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
+
+inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
+inline constexpr RecordField ModuleNumber{2, T::UInt16, "Module"};
+inline constexpr RecordField Zone{4, T::Int16, {0, 500}, 0, "Zone"};
+inline constexpr RecordField Name{6, T::Text, 41, "Location Text"};
+inline constexpr std::size_t NameCapacity = Name.TextCapacity();
+inline constexpr RecordField ChannelNumber{47, T::Int16, "Channel"}; // 1..16
+// The full check sets a value above the range of these two back to the default.
+inline constexpr RecordField InputAction{50, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // input function number
+inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
+inline constexpr RecordField InputDelay{54, T::Int16, "Input Delay"}; // seconds
+// On channel 1 of a 16-zone mimic module (type 9) the second stage delay holds the common
+// mimic address.
+inline constexpr RecordField Reserved77{77, T::Bytes, 1, "Reserved"};
+inline constexpr RecordField MimicLedMode{78, T::Int16, "Mimic LED Mode"}; // 1-based choice, 0 not set
+inline constexpr RecordField OutputType{80, T::Int16, "Output Type"};
+inline constexpr RecordField Reserved82{82, T::Bytes, 6, "Reserved"};
+inline constexpr RecordField NotFitted{88, T::Byte, "Not Fitted"};
+inline constexpr RecordField RepeaterFitted{89, T::Byte, "Repeater Fitted"};
+inline constexpr RecordField Reserved90{90, T::Bytes, 1, "Reserved"};
+
+// Every field of the record once, in record order.
+inline constexpr const RecordField* All[] = {
+    &OwnNumber,       &ModuleNumber,  &Zone,            &Name,             &ChannelNumber, &Direction,
+    &InputAction,     &ActionMessage, &InputDelay,      &Latching,         &BypassOutputDelays,
+    &FollowsEvacuate, &FollowsFire,   &Silenceable,     &FollowsPreAlarm,  &FollowsFault,  &FollowsAlert,
+    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,   &FirstStageDelay,  &SecondStageDelay,
+    &Reserved77,      &MimicLedMode,  &OutputType,      &Reserved82,       &NotFitted,     &RepeaterFitted,
+    &Reserved90,
+};
+
+// The values of a channel taken from outside that the open's full check puts back to their
+// default when outside their range; the read-back leaves out a channel with any of these
+// outside, so that what a transfer stores always opens again.
+inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage};
 } // namespace IOChanField
 
-static_assert(IOChanField::RepeaterFitted + 2 == IOChanRecordSize);
-static_assert(IOChanField::Name + IOChanField::NameCapacity + 1 == IOChanField::ChannelNumber);
+static_assert(FieldsCoverRecord(IOChanField::All, IOChanRecordSize),
+              "the I/O channel fields must cover the record end to end");
+
+// The highest zone a point of a panel takes (the channel's zone holds it).
+inline constexpr int32_t IOChannelZoneMax = IOChanField::Zone.Range.Hi;
 
 } // namespace corvex

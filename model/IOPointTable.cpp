@@ -5,43 +5,24 @@
 
 namespace corvex {
 
-// Both layouts keep the shared block where this table reads it.
-static_assert(IOChanField::Direction == IOPointField::Direction);
-static_assert(LIOField::Direction == IOPointField::Direction);
-static_assert(IOChanField::InputAction == IOPointField::InputAction);
-static_assert(LIOField::InputAction == IOPointField::InputAction);
-static_assert(IOChanField::ActionMessage == IOPointField::ActionMessage);
-static_assert(LIOField::ActionMessage == IOPointField::ActionMessage);
-static_assert(IOChanField::InputDelay == IOPointField::InputDelay);
-static_assert(LIOField::InputDelay == IOPointField::InputDelay);
-static_assert(IOChanField::Latching == IOPointField::Latching);
-static_assert(LIOField::Latching == IOPointField::Latching);
-static_assert(IOChanField::BypassOutputDelays == IOPointField::BypassOutputDelays);
-static_assert(LIOField::BypassOutputDelays == IOPointField::BypassOutputDelays);
-static_assert(IOChanField::FollowsEvacuate == IOPointField::FollowsEvacuate);
-static_assert(LIOField::FollowsEvacuate == IOPointField::FollowsEvacuate);
-static_assert(IOChanField::FollowsFire == IOPointField::FollowsFire);
-static_assert(LIOField::FollowsFire == IOPointField::FollowsFire);
-static_assert(IOChanField::Silenceable == IOPointField::Silenceable);
-static_assert(LIOField::Silenceable == IOPointField::Silenceable);
-static_assert(IOChanField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
-static_assert(LIOField::FollowsPreAlarm == IOPointField::FollowsPreAlarm);
-static_assert(IOChanField::FollowsFault == IOPointField::FollowsFault);
-static_assert(LIOField::FollowsFault == IOPointField::FollowsFault);
-static_assert(IOChanField::FollowsAlert == IOPointField::FollowsAlert);
-static_assert(LIOField::FollowsAlert == IOPointField::FollowsAlert);
-static_assert(IOChanField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
-static_assert(LIOField::FollowsTechAlarm == IOPointField::FollowsTechAlarm);
-static_assert(IOChanField::FollowsSecurity == IOPointField::FollowsSecurity);
-static_assert(LIOField::FollowsSecurity == IOPointField::FollowsSecurity);
-static_assert(IOChanField::FirstStageDelay == IOPointField::FirstStageDelay);
-static_assert(LIOField::FirstStageDelay == IOPointField::FirstStageDelay);
-static_assert(IOChanField::SecondStageDelay == IOPointField::SecondStageDelay);
-static_assert(LIOField::SecondStageDelay == IOPointField::SecondStageDelay);
+// The input action, action message and input delay each record holds with its own range are
+// where, and as, the shared view reads them.
+namespace {
+constexpr bool samePlace(const RecordField& own, const RecordField& shared)
+{
+    return own.Offset == shared.Offset && own.Type == shared.Type;
+}
+} // namespace
+static_assert(samePlace(IOChanField::InputAction, IOPointField::InputAction));
+static_assert(samePlace(LIOField::InputAction, IOPointField::InputAction));
+static_assert(samePlace(IOChanField::ActionMessage, IOPointField::ActionMessage));
+static_assert(samePlace(LIOField::ActionMessage, IOPointField::ActionMessage));
+static_assert(samePlace(IOChanField::InputDelay, IOPointField::InputDelay));
+static_assert(samePlace(LIOField::InputDelay, IOPointField::InputDelay));
 
 uint8_t IOPointView::GetDirection() const
 {
-    return m_bytes->getByte(IOPointField::Direction);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::Direction));
 }
 
 void IOPointTable::SetDirection(uint8_t v)
@@ -51,7 +32,7 @@ void IOPointTable::SetDirection(uint8_t v)
 
 int16_t IOPointView::GetInputAction() const
 {
-    return m_bytes->getInt16(IOPointField::InputAction);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::InputAction));
 }
 
 void IOPointTable::SetInputAction(int16_t v)
@@ -61,7 +42,7 @@ void IOPointTable::SetInputAction(int16_t v)
 
 int16_t IOPointView::GetActionMessage() const
 {
-    return m_bytes->getInt16(IOPointField::ActionMessage);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::ActionMessage));
 }
 
 void IOPointTable::SetActionMessage(int16_t v)
@@ -71,7 +52,7 @@ void IOPointTable::SetActionMessage(int16_t v)
 
 int16_t IOPointView::GetInputDelay() const
 {
-    return m_bytes->getInt16(IOPointField::InputDelay);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::InputDelay));
 }
 
 void IOPointTable::SetInputDelay(int16_t v)
@@ -81,7 +62,7 @@ void IOPointTable::SetInputDelay(int16_t v)
 
 uint8_t IOPointView::GetLatching() const
 {
-    return m_bytes->getByte(IOPointField::Latching);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::Latching));
 }
 
 void IOPointTable::SetLatching(uint8_t v)
@@ -91,7 +72,7 @@ void IOPointTable::SetLatching(uint8_t v)
 
 uint8_t IOPointView::GetBypassOutputDelays() const
 {
-    return m_bytes->getByte(IOPointField::BypassOutputDelays);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::BypassOutputDelays));
 }
 
 void IOPointTable::SetBypassOutputDelays(uint8_t v)
@@ -101,47 +82,47 @@ void IOPointTable::SetBypassOutputDelays(uint8_t v)
 
 uint8_t IOPointView::GetFollowsEvacuate() const
 {
-    return m_bytes->getByte(IOPointField::FollowsEvacuate);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsEvacuate));
 }
 
 uint8_t IOPointView::GetFollowsFire() const
 {
-    return m_bytes->getByte(IOPointField::FollowsFire);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsFire));
 }
 
 uint8_t IOPointView::GetSilenceable() const
 {
-    return m_bytes->getByte(IOPointField::Silenceable);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::Silenceable));
 }
 
 uint8_t IOPointView::GetFollowsPreAlarm() const
 {
-    return m_bytes->getByte(IOPointField::FollowsPreAlarm);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsPreAlarm));
 }
 
 uint8_t IOPointView::GetFollowsFault() const
 {
-    return m_bytes->getByte(IOPointField::FollowsFault);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsFault));
 }
 
 uint8_t IOPointView::GetFollowsAlert() const
 {
-    return m_bytes->getByte(IOPointField::FollowsAlert);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsAlert));
 }
 
 uint8_t IOPointView::GetFollowsTechAlarm() const
 {
-    return m_bytes->getByte(IOPointField::FollowsTechAlarm);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsTechAlarm));
 }
 
 uint8_t IOPointView::GetFollowsSecurity() const
 {
-    return m_bytes->getByte(IOPointField::FollowsSecurity);
+    return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::FollowsSecurity));
 }
 
 float IOPointView::GetFirstStageDelay() const
 {
-    return m_bytes->getSingle(IOPointField::FirstStageDelay);
+    return ReadSingle(*m_bytes, IOPointField::FirstStageDelay);
 }
 
 void IOPointTable::SetFirstStageDelay(float v)
@@ -151,7 +132,7 @@ void IOPointTable::SetFirstStageDelay(float v)
 
 float IOPointView::GetSecondStageDelay() const
 {
-    return m_bytes->getSingle(IOPointField::SecondStageDelay);
+    return ReadSingle(*m_bytes, IOPointField::SecondStageDelay);
 }
 
 void IOPointTable::SetSecondStageDelay(float v)

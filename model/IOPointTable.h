@@ -7,29 +7,10 @@
 #include <cstdint>
 
 #include "model/ChildRecordTable.h"
+#include "model/IOPointFields.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {
-
-// Offsets of the shared block (both record layouts hold these fields at these offsets).
-namespace IOPointField {
-inline constexpr std::size_t Direction = 49;
-inline constexpr std::size_t InputAction = 50;
-inline constexpr std::size_t ActionMessage = 52;
-inline constexpr std::size_t InputDelay = 54;
-inline constexpr std::size_t Latching = 56;
-inline constexpr std::size_t BypassOutputDelays = 57;
-inline constexpr std::size_t FollowsEvacuate = 58;
-inline constexpr std::size_t FollowsFire = 59;
-inline constexpr std::size_t Silenceable = 60;
-inline constexpr std::size_t FollowsPreAlarm = 61;
-inline constexpr std::size_t FollowsFault = 62;
-inline constexpr std::size_t FollowsAlert = 63;
-inline constexpr std::size_t FollowsTechAlarm = 64;
-inline constexpr std::size_t FollowsSecurity = 65;
-inline constexpr std::size_t FirstStageDelay = 69;
-inline constexpr std::size_t SecondStageDelay = 73;
-} // namespace IOPointField
 
 // The point settings of one I/O point record, read from bytes the view does not own: the
 // table's current record (the tables are views of their own buffer) or a record held by value

@@ -1,10 +1,16 @@
 #pragma once
-// The layout of a local I/O record (a panel's own inputs and outputs): its size and the byte
-// offset of every field. Apart from the local I/O table (model/VLocalIO.h) so that adding a
-// field rebuilds only the files that read local I/O fields by offset.
+// The local I/O record (a panel's own inputs and outputs) described once: its size and every
+// field's offset, type, range and caption. Apart from the local I/O table (model/VLocalIO.h)
+// so that adding a field rebuilds only the files that read local I/O fields. The open's full
+// check and the read-back take the ranges they apply from here (PutBackOnOpen).
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#include "model/IOChanFields.h"
+#include "model/IOPointFields.h"
+#include "model/RecordField.h"
 
 namespace corvex {
 
@@ -15,37 +21,50 @@ inline constexpr int32_t LIOFirstOutputType = 10;
 
 // Byte layout of a local-I/O record (little-endian, fields packed end to end).
 namespace LIOField {
-inline constexpr std::size_t OwnNumber = 0;           // uint16
-inline constexpr std::size_t NodeNumber = 2;          // uint16
-inline constexpr std::size_t Zone = 4;                // int16
-inline constexpr std::size_t Text = 6;                // string[40]: length byte + 40
-inline constexpr std::size_t TextCapacity = 40;
-inline constexpr std::size_t ChannelType = 47;        // int16, 0..24
-inline constexpr std::size_t Direction = 49;          // byte: 0 input, 1 output
-inline constexpr std::size_t InputAction = 50;        // int16, input function number
-inline constexpr std::size_t ActionMessage = 52;      // int16
-inline constexpr std::size_t InputDelay = 54;         // int16, seconds
-inline constexpr std::size_t Latching = 56;           // byte
-inline constexpr std::size_t BypassOutputDelays = 57; // byte
-inline constexpr std::size_t FollowsEvacuate = 58;    // byte
-inline constexpr std::size_t FollowsFire = 59;        // byte (default ringing mode)
-inline constexpr std::size_t Silenceable = 60;        // byte
-inline constexpr std::size_t FollowsPreAlarm = 61;    // byte (pulse on a single panel)
-inline constexpr std::size_t FollowsFault = 62;       // byte
-inline constexpr std::size_t FollowsAlert = 63;       // byte
-inline constexpr std::size_t FollowsTechAlarm = 64;   // byte
-inline constexpr std::size_t FollowsSecurity = 65;    // byte
-inline constexpr std::size_t FirstStageDelay = 69;    // single, minutes
-inline constexpr std::size_t SecondStageDelay = 73;   // single, minutes
-inline constexpr std::size_t OutputMode = 77;         // int16 (1 for LED outputs)
-inline constexpr std::size_t OutputType = 82;         // int16: 0 Normal, 1 Extinguishant
-inline constexpr std::size_t ZoneIndicator = 86;      // int16
-inline constexpr std::size_t ZoneIndicator2 = 88;     // int16
-inline constexpr std::size_t AcFailureReport = 90;    // byte
-inline constexpr std::size_t Resettable = 92;         // byte
+using T = FieldType;
+// The shared point settings (Direction, Latching .. FollowsSecurity, the stage delays) are the
+// entries of IOPointField; the input action, action message and input delay are this record's.
+using namespace IOPointField;
+inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
+
+inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
+inline constexpr RecordField NodeNumber{2, T::UInt16, "Panel"};
+// A panel's own points take the zones its modules' channels take.
+inline constexpr RecordField Zone{4, T::Int16, IOChanField::Zone.Range, IOChanField::Zone.Default, "Zone"};
+inline constexpr RecordField Text{6, T::Text, 41, "Location Text"};
+inline constexpr std::size_t TextCapacity = Text.TextCapacity();
+inline constexpr RecordField ChannelType{47, T::Int16, {0, LIOChannelTypeCount - 1}, 0, "Channel Type"};
+// The full check sets a value outside the range of these three back to the default: for the
+// input action and the action message, the input type's own default action.
+inline constexpr RecordField InputAction{50, T::Int16, {1, 25}, 1, "Input Action"}; // input function number
+inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
+inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"}; // seconds
+inline constexpr RecordField OutputMode{77, T::Int16, "Output Mode"};       // 1 for LED outputs
+inline constexpr RecordField Reserved79{79, T::Bytes, 3, "Reserved"};
+inline constexpr RecordField OutputType{82, T::Int16, "Output Type"}; // 0 Normal, 1 Extinguishant
+inline constexpr RecordField Reserved84{84, T::Bytes, 2, "Reserved"};
+inline constexpr RecordField ZoneIndicator{86, T::Int16, "Zone Indicator"};
+inline constexpr RecordField ZoneIndicator2{88, T::Int16, "Zone Indicator 2"};
+inline constexpr RecordField AcFailureReport{90, T::Byte, "AC Failure Report"};
+inline constexpr RecordField Reserved91{91, T::Bytes, 1, "Reserved"};
+inline constexpr RecordField Resettable{92, T::Byte, "Resettable"};
+
+// Every field of the record once, in record order.
+inline constexpr const RecordField* All[] = {
+    &OwnNumber,        &NodeNumber,      &Zone,          &Text,             &ChannelType,   &Direction,
+    &InputAction,      &ActionMessage,   &InputDelay,    &Latching,         &BypassOutputDelays,
+    &FollowsEvacuate,  &FollowsFire,     &Silenceable,   &FollowsPreAlarm,  &FollowsFault,  &FollowsAlert,
+    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,    &FirstStageDelay,  &SecondStageDelay,
+    &OutputMode,       &Reserved79,      &OutputType,    &Reserved84,       &ZoneIndicator, &ZoneIndicator2,
+    &AcFailureReport,  &Reserved91,      &Resettable,
+};
+
+// The values of a local input taken from outside that the open's full check puts back when
+// outside their range; the read-back leaves out a local input with any of these outside, so
+// that what a transfer stores always opens again.
+inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
 } // namespace LIOField
 
-static_assert(LIOField::Resettable + 1 == LIORecordSize);
-static_assert(LIOField::Text + LIOField::TextCapacity + 1 == LIOField::ChannelType);
+static_assert(FieldsCoverRecord(LIOField::All, LIORecordSize), "the local I/O fields must cover the record end to end");
 
 } // namespace corvex

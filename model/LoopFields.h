@@ -1,10 +1,12 @@
 #pragma once
-// The layout of a loop record: its size and the byte offset of every field. Apart from the loop
-// table (model/VLoop.h) so that adding a field rebuilds only the files that read loop fields by
-// offset.
+// The loop record described once: its size and every field's offset, type and caption. Apart
+// from the loop table (model/VLoop.h) so that adding a field rebuilds only the files that read
+// loop fields.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "model/RecordField.h"
 
 namespace corvex {
 
@@ -14,19 +16,24 @@ inline constexpr std::size_t LoopRecordSize = 60;
 inline constexpr int64_t MaxLoopRecords = 65535;
 
 namespace LoopField {
-inline constexpr std::size_t OwnNumber = 0;      // uint16, equals the record's position
-inline constexpr std::size_t NodeRecord = 2;     // uint16, record number of the panel
-inline constexpr std::size_t LoopNumber = 4;     // int16, 0-based within the panel
-inline constexpr std::size_t Name = 6;           // string[40], length byte first
-inline constexpr std::size_t DeviceCount = 47;   // int16, live devices on the loop
-inline constexpr std::size_t Protocol = 49;      // char, 'H', 'A' or 'U'
-inline constexpr std::size_t Deleted = 50;       // byte
-inline constexpr std::size_t SounderCurrent = 51; // single, cached loop-sounder mA (0: not computed)
-inline constexpr std::size_t Reserved = 55;      // 5 bytes
-inline constexpr std::size_t NameCapacity = 40;
+using T = FieldType;
+inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the record's position
+inline constexpr RecordField NodeRecord{2, T::UInt16, "Panel"};     // record number of the panel
+inline constexpr RecordField LoopNumber{4, T::Int16, "Loop"};       // 0-based within the panel
+inline constexpr RecordField Name{6, T::Text, 41, "Name"};
+inline constexpr RecordField DeviceCount{47, T::Int16, "Devices"}; // live devices on the loop
+inline constexpr RecordField Protocol{49, T::Byte, "Protocol"};    // a character: 'H', 'A' or 'U'
+inline constexpr RecordField Deleted{50, T::Byte, "Deleted"};
+// The cached loop-sounder current in mA (0: not computed).
+inline constexpr RecordField SounderCurrent{51, T::Single, "Sounder Current"};
+inline constexpr RecordField Reserved{55, T::Bytes, 5, "Reserved"};
+inline constexpr std::size_t NameCapacity = Name.TextCapacity();
+
+// Every field of the record once, in record order.
+inline constexpr const RecordField* All[] = {&OwnNumber, &NodeRecord, &LoopNumber,     &Name,    &DeviceCount,
+                                             &Protocol,  &Deleted,    &SounderCurrent, &Reserved};
 } // namespace LoopField
 
-static_assert(LoopField::Reserved + 5 == LoopRecordSize);
-static_assert(LoopField::Name + LoopField::NameCapacity + 1 == LoopField::DeviceCount);
+static_assert(FieldsCoverRecord(LoopField::All, LoopRecordSize), "the loop fields must cover the record end to end");
 
 } // namespace corvex

@@ -128,6 +128,6 @@ inline constexpr const RecordField* All[] = {
 };
 } // namespace NodeField
 
-static_assert(FieldsPacked(NodeField::All, NodeRecordSize), "the panel fields must cover the record end to end");
+static_assert(FieldsCoverRecord(NodeField::All, NodeRecordSize), "the panel fields must cover the record end to end");
 
 } // namespace corvex

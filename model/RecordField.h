@@ -94,10 +94,10 @@ struct RecordField {
     constexpr std::size_t TextCapacity() const { return Size - 1; }
 };
 
-// Whether the fields, in the order given, cover a record of `recordSize` bytes end to end,
-// each once and none empty: a record's `All` list is checked with it at compile time, so an
-// entry added, moved or resized without its neighbours fails the build.
-constexpr bool FieldsPacked(std::span<const RecordField* const> fields, std::size_t recordSize)
+// True when `fields`, in order, cover a record of `recordSize` bytes end to end, every byte
+// by exactly one field. Each record's list of every field passes this at compile time, so a
+// field added over another's bytes, or one that leaves a gap, does not build.
+constexpr bool FieldsCoverRecord(std::span<const RecordField* const> fields, std::size_t recordSize)
 {
     std::size_t at = 0;
     for (const RecordField* field : fields) {

@@ -85,17 +85,7 @@ inline constexpr const RecordField* All[] = {
 inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
 } // namespace SubDevField
 
-// The fields cover the record end to end, each once, in order.
-constexpr bool SubDevFieldsPacked()
-{
-    std::size_t at = 0;
-    for (const RecordField* field : SubDevField::All) {
-        if (field->Offset != at || field->Size == 0)
-            return false;
-        at = field->End();
-    }
-    return at == SubDevRecordSize;
-}
-static_assert(SubDevFieldsPacked(), "the sub-device fields must cover the record end to end");
+static_assert(FieldsCoverRecord(SubDevField::All, SubDevRecordSize),
+              "the sub-device fields must cover the record end to end");
 
 } // namespace corvex

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 #include "model/RecordValue.h"
 #include "model/TableBytes.h"
+#include "model/VProto.h"
 
 namespace corvex {
 
@@ -25,18 +27,26 @@ inline constexpr std::size_t DeviceRecordSize = 31;
 inline constexpr int32_t MaxDeviceCount = 65535;
 
 namespace DeviceField {
-inline constexpr std::size_t OwnNumber = 0;        // uint16, equals the index in the table
-inline constexpr std::size_t LoopRecord = 2;       // uint16, record number of the loop
-inline constexpr std::size_t CatalogType = 4;      // int16, 0..135
-inline constexpr std::size_t Address = 6;          // int16, loop address
-inline constexpr std::size_t FirstSubDevice = 8;   // int32, index of sub-address 0's record
-inline constexpr std::size_t HasBaseSounder = 12;  // byte, 1: carries a base sounder
-inline constexpr std::size_t BaseSounderIndex = 13; // uint16, index of the base-sounder device
-inline constexpr std::size_t Deleted = 15;         // byte
-inline constexpr std::size_t Reserved = 16;        // 15 bytes, kept as they are
+using T = FieldType;
+inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the index in the table
+inline constexpr RecordField LoopRecord{2, T::UInt16, "Loop"};      // record number of the loop
+// A type outside the catalog refuses the open (code 7, "Device Type Invalid").
+inline constexpr RecordField CatalogType{4, T::Int16, {0, DeviceTemplateCount - 1}, 0, "Device Type"};
+inline constexpr RecordField Address{6, T::Int16, "Address"};                  // loop address
+inline constexpr RecordField FirstSubDevice{8, T::Int32, "First Sub-Address"}; // index of sub-address 0's record
+inline constexpr RecordField HasBaseSounder{12, T::Byte, "Base Sounder"};      // 1: carries a base sounder
+inline constexpr RecordField BaseSounderIndex{13, T::UInt16, "Base Sounder Device"}; // index of the base-sounder device
+inline constexpr RecordField Deleted{15, T::Byte, "Deleted"};
+inline constexpr RecordField Reserved{16, T::Bytes, 15, "Reserved"};
+
+// Every field of the record once, in record order.
+inline constexpr const RecordField* All[] = {&OwnNumber,      &LoopRecord,     &CatalogType,
+                                             &Address,        &FirstSubDevice, &HasBaseSounder,
+                                             &BaseSounderIndex, &Deleted,      &Reserved};
 } // namespace DeviceField
 
-static_assert(DeviceField::Reserved + 15 == DeviceRecordSize);
+static_assert(FieldsCoverRecord(DeviceField::All, DeviceRecordSize),
+              "the device fields must cover the record end to end");
 
 // Fields of one device record read from bytes the view does not own: the table's current
 // record (the table is a view of its own buffer) or a record held by value.
@@ -47,14 +57,17 @@ public:
     DeviceView& operator=(const DeviceView&) = delete;
 
     const RecordBuffer& Bytes() const { return *m_bytes; }
-    uint16_t GetOwnNumber() const { return m_bytes->getUInt16(DeviceField::OwnNumber); }
-    uint16_t GetLoopRecord() const { return m_bytes->getUInt16(DeviceField::LoopRecord); }
-    int16_t GetCatalogType() const { return m_bytes->getInt16(DeviceField::CatalogType); }
-    int16_t GetAddress() const { return m_bytes->getInt16(DeviceField::Address); }
-    int32_t GetFirstSubDevice() const { return m_bytes->getInt32(DeviceField::FirstSubDevice); }
-    bool GetHasBaseSounder() const { return m_bytes->getByte(DeviceField::HasBaseSounder) != 0; }
-    uint16_t GetBaseSounderIndex() const { return m_bytes->getUInt16(DeviceField::BaseSounderIndex); }
-    bool IsDeleted() const { return m_bytes->getByte(DeviceField::Deleted) != 0; }
+    uint16_t GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::OwnNumber)); }
+    uint16_t GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::LoopRecord)); }
+    int16_t GetCatalogType() const { return static_cast<int16_t>(ReadNumber(*m_bytes, DeviceField::CatalogType)); }
+    int16_t GetAddress() const { return static_cast<int16_t>(ReadNumber(*m_bytes, DeviceField::Address)); }
+    int32_t GetFirstSubDevice() const { return ReadNumber(*m_bytes, DeviceField::FirstSubDevice); }
+    bool GetHasBaseSounder() const { return ReadNumber(*m_bytes, DeviceField::HasBaseSounder) != 0; }
+    uint16_t GetBaseSounderIndex() const
+    {
+        return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::BaseSounderIndex));
+    }
+    bool IsDeleted() const { return ReadNumber(*m_bytes, DeviceField::Deleted) != 0; }
 
 private:
     const RecordBuffer* m_bytes;

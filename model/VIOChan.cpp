@@ -278,7 +278,7 @@ bool TIOChannel::SetNameAndZone(int32_t module, int32_t channel, int32_t zone, c
     if (!Find(module, channel))
         return false;
     SetChannelName(name);
-    m_buffer.setInt16(IOChanField::Zone, zone < 0 || zone > IOChannelZoneMax ? 0 : static_cast<int16_t>(zone));
+    WriteNumber(m_buffer, IOChanField::Zone, IOChanField::Zone.Range.Holds(zone) ? zone : IOChanField::Zone.Default);
     return WriteCurrent();
 }
 
@@ -302,12 +302,12 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
 
 uint16_t IOChannelView::GetModuleNumber() const
 {
-    return Bytes().getUInt16(IOChanField::ModuleNumber);
+    return static_cast<uint16_t>(ReadNumber(Bytes(), IOChanField::ModuleNumber));
 }
 
 int16_t IOChannelView::GetZone() const
 {
-    return Bytes().getInt16(IOChanField::Zone);
+    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::Zone));
 }
 
 void TIOChannel::SetZone(int16_t v)
@@ -317,7 +317,7 @@ void TIOChannel::SetZone(int16_t v)
 
 std::string IOChannelView::GetChannelName() const
 {
-    return Bytes().getString(IOChanField::Name, IOChanField::NameCapacity);
+    return ReadText(Bytes(), IOChanField::Name);
 }
 
 void TIOChannel::SetChannelName(RecordBuffer& bytes, const std::string& v)
@@ -327,12 +327,12 @@ void TIOChannel::SetChannelName(RecordBuffer& bytes, const std::string& v)
 
 int16_t IOChannelView::GetChannelNumber() const
 {
-    return Bytes().getInt16(IOChanField::ChannelNumber);
+    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::ChannelNumber));
 }
 
 int16_t IOChannelView::GetMimicLedMode() const
 {
-    return Bytes().getInt16(IOChanField::MimicLedMode);
+    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::MimicLedMode));
 }
 
 void TIOChannel::SetMimicLedMode(int16_t v)
@@ -342,17 +342,17 @@ void TIOChannel::SetMimicLedMode(int16_t v)
 
 int16_t IOChannelView::GetOutputType() const
 {
-    return Bytes().getInt16(IOChanField::OutputType);
+    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::OutputType));
 }
 
 uint8_t IOChannelView::GetNotFitted() const
 {
-    return Bytes().getByte(IOChanField::NotFitted);
+    return static_cast<uint8_t>(ReadNumber(Bytes(), IOChanField::NotFitted));
 }
 
 uint8_t IOChannelView::GetRepeaterFitted() const
 {
-    return Bytes().getByte(IOChanField::RepeaterFitted);
+    return static_cast<uint8_t>(ReadNumber(Bytes(), IOChanField::RepeaterFitted));
 }
 
 void TIOChannel::SetRepeaterFitted(uint8_t v)

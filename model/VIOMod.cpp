@@ -302,17 +302,17 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
 
 uint16_t IOModuleView::GetOwnNumber() const
 {
-    return m_bytes->getUInt16(IOModField::OwnNumber);
+    return static_cast<uint16_t>(ReadNumber(*m_bytes, IOModField::OwnNumber));
 }
 
 uint16_t IOModuleView::GetNodeNumber() const
 {
-    return m_bytes->getUInt16(IOModField::NodeNumber);
+    return static_cast<uint16_t>(ReadNumber(*m_bytes, IOModField::NodeNumber));
 }
 
 std::string IOModuleView::GetModuleName() const
 {
-    return m_bytes->getString(IOModField::Name, IOModField::NameCapacity);
+    return ReadText(*m_bytes, IOModField::Name);
 }
 
 void TIOModule::SetModuleName(const std::string& v)
@@ -322,7 +322,7 @@ void TIOModule::SetModuleName(const std::string& v)
 
 int16_t IOModuleView::GetIOAddress() const
 {
-    return m_bytes->getInt16(IOModField::IOAddress);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::IOAddress));
 }
 
 void TIOModule::SetIOAddress(int16_t v)
@@ -332,7 +332,7 @@ void TIOModule::SetIOAddress(int16_t v)
 
 int16_t IOModuleView::GetModuleType() const
 {
-    return m_bytes->getInt16(IOModField::ModuleType);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::ModuleType));
 }
 
 void TIOModule::SetModuleType(int16_t v)

@@ -130,17 +130,17 @@ bool TLocalIO::Find(int32_t node, int32_t channelType)
 
 uint16_t LocalIOView::GetOwnNumber() const
 {
-    return Bytes().getUInt16(LIOField::OwnNumber);
+    return static_cast<uint16_t>(ReadNumber(Bytes(), LIOField::OwnNumber));
 }
 
 uint16_t LocalIOView::GetNodeNumber() const
 {
-    return Bytes().getUInt16(LIOField::NodeNumber);
+    return static_cast<uint16_t>(ReadNumber(Bytes(), LIOField::NodeNumber));
 }
 
 int16_t LocalIOView::GetLioZone() const
 {
-    return Bytes().getInt16(LIOField::Zone);
+    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::Zone));
 }
 
 void TLocalIO::SetLioZone(int16_t v)
@@ -150,7 +150,7 @@ void TLocalIO::SetLioZone(int16_t v)
 
 std::string LocalIOView::GetLioText() const
 {
-    return Bytes().getString(LIOField::Text, LIOField::TextCapacity);
+    return ReadText(Bytes(), LIOField::Text);
 }
 
 void TLocalIO::SetLioText(RecordBuffer& bytes, const std::string& v)
@@ -160,12 +160,12 @@ void TLocalIO::SetLioText(RecordBuffer& bytes, const std::string& v)
 
 int16_t LocalIOView::GetLioChannelType() const
 {
-    return Bytes().getInt16(LIOField::ChannelType);
+    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::ChannelType));
 }
 
 int16_t LocalIOView::GetOutputMode() const
 {
-    return Bytes().getInt16(LIOField::OutputMode);
+    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputMode));
 }
 
 void TLocalIO::SetOutputMode(int16_t v)
@@ -175,7 +175,7 @@ void TLocalIO::SetOutputMode(int16_t v)
 
 int16_t LocalIOView::GetOutputType() const
 {
-    return Bytes().getInt16(LIOField::OutputType);
+    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputType));
 }
 
 std::optional<LocalIORecord> TLocalIO::at(int32_t n) const

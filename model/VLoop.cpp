@@ -260,27 +260,27 @@ int32_t LoopView::MaxDevices() const
 
 uint16_t LoopView::GetOwnNumber() const
 {
-    return m_bytes->getUInt16(LoopField::OwnNumber);
+    return static_cast<uint16_t>(ReadNumber(*m_bytes, LoopField::OwnNumber));
 }
 
 uint16_t LoopView::GetNodeNumber() const
 {
-    return m_bytes->getUInt16(LoopField::NodeRecord);
+    return static_cast<uint16_t>(ReadNumber(*m_bytes, LoopField::NodeRecord));
 }
 
 int16_t LoopView::GetLoopNumber() const
 {
-    return m_bytes->getInt16(LoopField::LoopNumber);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::LoopNumber));
 }
 
 std::string LoopView::GetName() const
 {
-    return m_bytes->getString(LoopField::Name, LoopField::NameCapacity);
+    return ReadText(*m_bytes, LoopField::Name);
 }
 
 int16_t LoopView::GetDeviceCount() const
 {
-    return m_bytes->getInt16(LoopField::DeviceCount);
+    return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::DeviceCount));
 }
 
 void TLoop::SetDeviceCount(int16_t v)
@@ -290,12 +290,12 @@ void TLoop::SetDeviceCount(int16_t v)
 
 char LoopView::GetProtocol() const
 {
-    return m_bytes->getChar(LoopField::Protocol);
+    return static_cast<char>(ReadNumber(*m_bytes, LoopField::Protocol));
 }
 
 float LoopView::GetSounderCurrent() const
 {
-    return m_bytes->getSingle(LoopField::SounderCurrent);
+    return ReadSingle(*m_bytes, LoopField::SounderCurrent);
 }
 
 void TLoop::SetSounderCurrent(RecordBuffer& bytes, float v)

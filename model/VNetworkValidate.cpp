@@ -18,7 +18,6 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
-#include "model/StoredRanges.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -494,7 +493,7 @@ int32_t Validator::checkDevices(int32_t panel)
             if (!m_devices.Read(device))
                 continue;
             type = m_devices.GetCatalogType();
-            if (!DeviceTypeRange.Holds(type))
+            if (!DeviceField::CatalogType.Range.Holds(type))
                 return ValidationDeviceType;
             if (!m_subDevices.Read(m_devices.GetFirstSubDevice()))
                 return ValidationFirstSubDevice;
@@ -537,13 +536,11 @@ void Validator::repairModules(int32_t panel)
                 channels.SetZone(0);
                 changed = true;
             }
-            if (!ChannelInputActionRange.Holds(channels.GetInputAction())) {
-                channels.SetInputAction(1);
-                changed = true;
-            }
-            if (!ChannelActionMessageRange.Holds(channels.GetActionMessage())) {
-                channels.SetActionMessage(1);
-                changed = true;
+            for (const RecordField* field : IOChanField::PutBackOnOpen) {
+                if (!field->Range.Holds(ReadNumber(channels.Buffer(), *field))) {
+                    WriteNumber(channels.Buffer(), *field, field->Default);
+                    changed = true;
+                }
             }
             if (changed)
                 channels.WriteCurrent();
@@ -564,13 +561,13 @@ void Validator::repairLocalIO(int32_t panel)
         const int32_t type = points.GetLioChannelType();
         if (type >= 0 && type < LIOFirstOutputType) {
             static constexpr int16_t DefaultAction[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
-            const int16_t fallback = DefaultAction[type];
-            if (!LocalInputActionRange.Holds(points.GetInputAction()))
-                points.SetInputAction(fallback);
-            if (!LocalInputActionMessageRange.Holds(points.GetActionMessage()))
-                points.SetActionMessage(fallback);
-            if (!LocalInputDelayRange.Holds(points.GetInputDelay()))
-                points.SetInputDelay(0);
+            RecordBuffer& r = points.Buffer();
+            for (const RecordField* field : LIOField::PutBackOnOpen) {
+                // The input action and its message go back to the input type's own default.
+                const bool action = field == &LIOField::InputAction || field == &LIOField::ActionMessage;
+                if (!field->Range.Holds(ReadNumber(r, *field)))
+                    WriteNumber(r, *field, action ? DefaultAction[type] : field->Default);
+            }
         } else if (type >= LIOFirstOutputType) {
             // A delay that is not a number is damage as much as a negative one.
             if (!(points.GetFirstStageDelay() >= 0.0f))
@@ -580,8 +577,8 @@ void Validator::repairLocalIO(int32_t panel)
             if (points.GetOutputMode() < 0 || points.GetOutputMode() > 3)
                 points.SetOutputMode(type < 22 ? 0 : 1);
         }
-        if (points.GetLioZone() > IOChannelZoneMax)
-            points.SetLioZone(0);
+        if (points.GetLioZone() > LIOField::Zone.Range.Hi)
+            points.SetLioZone(static_cast<int16_t>(LIOField::Zone.Default));
         if (!(points.Buffer() == before))
             points.WriteCurrent();
     }

@@ -1,13 +1,15 @@
 #pragma once
-// The columns of the report's row tables. A loop table's column may be a sub-device field
-// (model/SubDevFields.h): its header and cells follow from the table, so a field shown in the
-// network report is one row here.
+// The columns of the report's row tables. A column may be a field of the table's record
+// (model/SubDevFields.h, LIOFields.h, IOChanFields.h): its header and cells follow from the
+// table, so a field shown in the network report is one row here.
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/RecordField.h"
 #include "model/SubDevFields.h"
 
@@ -36,12 +38,16 @@ inline constexpr ReportColumn LoopReportColumns[] = {
     {"2nd Delay", nullptr},
     {"Text", "Text"},
 };
+// The zone columns of the local I/O and channel tables: their rows are made by the row
+// writers, which take the zone cell from these.
+inline constexpr ReportColumn LocalIOZoneColumn{"Zone", "Zone", &LIOField::Zone, 2};
+inline constexpr ReportColumn ChannelZoneColumn{"Zone", "Zone", &IOChanField::Zone, 2};
 inline constexpr ReportColumn LocalIOReportColumns[] = {
-    {"I/O", "I/O"},       {"Type", "Type"},           {"Zone", "Zone"},           {"Flags", "Flags"},
-    {"Action", nullptr},  {"1st Delay", nullptr},     {"2nd Delay", nullptr},     {"Text", "Text"},
+    {"I/O", "I/O"},      {"Type", "Type"},       LocalIOZoneColumn,      {"Flags", "Flags"},
+    {"Action", nullptr}, {"1st Delay", nullptr}, {"2nd Delay", nullptr}, {"Text", "Text"},
 };
 inline constexpr ReportColumn ChannelReportColumns[] = {
-    {"Channel ", "Channel "}, {"Type", "Type"},           {"Zone", "Zone"},           {"Flags", "Flags"},
+    {"Channel ", "Channel "}, {"Type", "Type"},           ChannelZoneColumn,          {"Flags", "Flags"},
     {"Action", "Action"},     {"1st Delay", "1st Delay"}, {"2nd Delay", "2nd Delay"}, {"Text", "Text"},
 };
 // The number of columns a table has in a network project's report or a single-panel one's.

@@ -72,6 +72,12 @@ std::string shortestNumber(double value)
     return std::string(buffer, result.ptr);
 }
 
+// A field column's cell text: the field's number with at least the column's digits.
+std::string fieldText(const ReportColumn& column, const RecordBuffer& record)
+{
+    return format("%.*d", column.Digits, ReadNumber(record, *column.Field));
+}
+
 std::string padded(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -813,7 +819,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         if ((net ? column.Network : column.SinglePanel) == nullptr)
             continue;
         if (column.Field)
-            row += cell(format("%.*d", column.Digits, ReadNumber(r, *column.Field)));
+            row += cell(fieldText(column, r));
         else if (next < own.size())
             row += own[next++];
     }
@@ -859,7 +865,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& 
         return;
     const std::string name = localIOChannelName(type, panel.SecondType);
     std::string row = "<tr>" + cell(padded(name, 19));
-    const std::string zone = format("%.02d", point.GetLioZone());
+    const std::string zone = fieldText(LocalIOZoneColumn, point.Bytes());
     std::string flags;
     if (point.GetDirection() != 0) {
         flags = outputFlags(point, false);
@@ -886,7 +892,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& 
 std::string TReportWriter::outputCells(const IOChannelView& c, int32_t moduleType, int32_t channel) const
 {
     const std::string flags = outputFlags(c, true);
-    std::string out = cell("Output") + cell(format("%.02d", c.GetZone())) + cell(flags) + cell({}) +
+    std::string out = cell("Output") + cell(fieldText(ChannelZoneColumn, c.Bytes())) + cell(flags) + cell({}) +
                       cell(twoDecimals(c.GetFirstStageDelay()));
     if (moduleType == 9) {
         // The mimic keeps the common 8-zone mimic's address in its first channel.
@@ -904,7 +910,7 @@ std::string TReportWriter::inputCells(const IOChannelView& c, int32_t moduleType
         flags += 'L';
     if (c.GetBypassOutputDelays())
         flags += 'B';
-    std::string out = cell("Input") + cell(format("%.02d", c.GetZone())) + cell(flags) +
+    std::string out = cell("Input") + cell(fieldText(ChannelZoneColumn, c.Bytes())) + cell(flags) +
                       cell(padded(InputFunctionName(c.GetInputAction()), 15)) + cell(format(" %.02d", c.GetInputDelay()));
     if (moduleType != 8)
         out += cell({});
@@ -972,8 +978,9 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
         if (channel < 9 || channel > 12)
             return;
         const std::string flags = outputFlags(c, false);
-        line("<tr>" + cell(format("Output %.02d", channel - 8)) + cell("Output") + cell(format("%.02d", c.GetZone())) +
-             cell(flags) + cell({}) + cell(twoDecimals(c.GetFirstStageDelay())) +
+        line("<tr>" + cell(format("Output %.02d", channel - 8)) + cell("Output") +
+             cell(fieldText(ChannelZoneColumn, c.Bytes())) + cell(flags) + cell({}) +
+             cell(twoDecimals(c.GetFirstStageDelay())) +
              cell(twoDecimals(c.GetSecondStageDelay())) + name + "</tr>");
         break;
     }

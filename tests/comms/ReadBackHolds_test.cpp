@@ -49,6 +49,19 @@ const std::vector<Answers>& answerCases()
          "Local Input 3 left out: the input delay 150"},
         {"a channel's action message of 21", [](sim::SimConfig& c) { c.Modules[1].Channels[2].ActionMessage = 21; },
          "Channel 2 left out: the action message 21"},
+        {"a channel's input action of 26", [](sim::SimConfig& c) { c.Modules[1].Channels[2].InputAction = 26; },
+         "Channel 2 left out: the input action 26"},
+        {"a local input's action message of 21", [](sim::SimConfig& c) { c.LocalInputs[1].ActionMessage = 21; },
+         "Local Input 2 left out: the action message 21"},
+        {"the highest values a local input and a channel hold",
+         [](sim::SimConfig& c) {
+             c.LocalInputs[0].InputAction = 25;
+             c.LocalInputs[0].ActionMessage = 20;
+             c.LocalInputs[0].InputDelay = 120;
+             c.Modules[1].Channels[2].InputAction = 25;
+             c.Modules[1].Channels[2].ActionMessage = 20;
+         },
+         ""},
     };
     return cases;
 }

@@ -21,28 +21,7 @@ namespace {
 
 const QString DefaultNote = QStringLiteral("Note : Default action is 0.5 second pulse on every fresh fire event");
 
-class EditedRecords : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        network.SetHost(&host);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildPointEditSite(network);
-        editor.SetNetwork(&network);
-    }
-    void TearDown() override
-    {
-        network.CloseAll();
-        EditorTest::TearDown();
-    }
-    int32_t record(const std::string& role) { return static_cast<int32_t>(ParseItemKey(site.keys.at(role))); }
-
-    TempDir dir;
-    SilentModelHost host;
-    TNetwork network;
-    PointEditSite site;
-};
+using EditedRecords = PointEditSiteTest;
 
 TEST_F(EditedRecords, TheRelayNoteIsThatOfTheEditedItem)
 {

@@ -14,7 +14,7 @@
 namespace corvex {
 namespace {
 
-TEST(FieldsPacked, OnlyFieldsThatCoverTheRecordEndToEndOnceEachPass)
+TEST(FieldsCoverRecord, OnlyFieldsThatCoverTheRecordEndToEndOnceEachPass)
 {
     using T = FieldType;
     const RecordField number{0, T::Int16, "Number"};
@@ -41,10 +41,10 @@ TEST(FieldsPacked, OnlyFieldsThatCoverTheRecordEndToEndOnceEachPass)
         {"no field of a record", {}, 8, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FieldsPacked(c.fields, c.size), c.packed) << c.what;
+        EXPECT_EQ(FieldsCoverRecord(c.fields, c.size), c.packed) << c.what;
     // The panel's own list passes; without its last field it is short of the record.
-    EXPECT_TRUE(FieldsPacked(NodeField::All, NodeRecordSize));
-    EXPECT_FALSE(FieldsPacked(std::span(NodeField::All).first(std::size(NodeField::All) - 1), NodeRecordSize));
+    EXPECT_TRUE(FieldsCoverRecord(NodeField::All, NodeRecordSize));
+    EXPECT_FALSE(FieldsCoverRecord(std::span(NodeField::All).first(std::size(NodeField::All) - 1), NodeRecordSize));
 }
 
 // A default outside its own range would be put back by the open on every open, and a range

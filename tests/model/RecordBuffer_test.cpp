@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "model/DayTime.h"
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/RecordFile.h"
+#include "model/SubDevFields.h"
+#include "model/VDevice.h"
 #include "support/FileSizeLimit.h"
 #include "support/PrivateMemory.h"
 
@@ -13,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +125,87 @@ TEST(RecordField, TypedAccessTouchesOnlyTheFieldsBytes)
     WriteText(r, text, "abcdefgh");
     EXPECT_EQ(ReadText(r, text), "abcd");
     EXPECT_EQ(FieldInWords(RecordField{0, FieldType::Int16, "Input Delay"}), "the input delay");
+}
+
+// Every record described field by field, with the size its files hold.
+struct DescribedRecord {
+    const char* name;
+    std::span<const RecordField* const> fields;
+    std::size_t size;
+};
+const DescribedRecord DescribedRecords[] = {
+    {"sub-device", SubDevField::All, SubDevRecordSize}, {"device", DeviceField::All, DeviceRecordSize},
+    {"loop", LoopField::All, LoopRecordSize},           {"I/O module", IOModField::All, IOModRecordSize},
+    {"I/O channel", IOChanField::All, IOChanRecordSize}, {"local I/O", LIOField::All, LIORecordSize},
+};
+
+// Each record's entries read back what is written through them and leave every other byte of
+// the record as it was; each range is one its type can store and holds the default put back.
+TEST(RecordField, EveryRecordsEntriesTouchOnlyTheirOwnBytes)
+{
+    for (const DescribedRecord& record : DescribedRecords) {
+        for (const RecordField* field : record.fields) {
+            SCOPED_TRACE(std::string(record.name) + " " + field->Caption);
+            RecordBuffer r(record.size);
+            for (std::size_t at = 0; at < r.size(); ++at)
+                r.setByte(at, 0xA5);
+            if (field->IsNumber()) {
+                const StoredRange type = FieldTypeRange(field->Type);
+                EXPECT_TRUE(type.Holds(field->Range.Lo) && type.Holds(field->Range.Hi));
+                EXPECT_TRUE(field->Range.Holds(field->Default));
+                // A value only a field of the right type and width gives back whole.
+                const int32_t value = field->Type == FieldType::Byte     ? 200
+                                      : field->Type == FieldType::Int16  ? -300
+                                      : field->Type == FieldType::UInt16 ? 60000
+                                      : field->Type == FieldType::Int32  ? -70000
+                                                                         : 12;
+                WriteNumber(r, *field, value);
+                EXPECT_EQ(ReadNumber(r, *field), value);
+            } else if (field->Type == FieldType::Text) {
+                WriteText(r, *field, std::string(field->Size + 5, 'x'));
+                EXPECT_EQ(ReadText(r, *field), std::string(field->TextCapacity(), 'x'));
+            } else {
+                continue; // reserved bytes are kept as they are: nothing writes them
+            }
+            for (std::size_t at = 0; at < r.size(); ++at) {
+                if (at < field->Offset || at >= field->End()) {
+                    EXPECT_EQ(r.getByte(at), 0xA5) << at;
+                }
+            }
+        }
+    }
+}
+
+// The check every record's list passes at compile time refuses a field laid over another's
+// bytes, a gap, fields out of order and a list longer or shorter than the record.
+TEST(RecordField, CoverCheckRefusesOverlapsGapsAndDisorder)
+{
+    for (const DescribedRecord& record : DescribedRecords) {
+        SCOPED_TRACE(record.name);
+        const std::vector<const RecordField*> all(record.fields.begin(), record.fields.end());
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_TRUE(FieldsCoverRecord(all, record.size));
+        EXPECT_FALSE(FieldsCoverRecord(all, record.size + 1));
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            SCOPED_TRACE(all[i]->Caption);
+            // The field one byte further back, over the end of the one before it.
+            const RecordField& f = *all[i];
+            const RecordField overlapping = f.IsNumber()
+                                                ? RecordField{f.Offset - 1, f.Type, f.Range, f.Default, f.Caption}
+                                                : RecordField{f.Offset - 1, f.Type, f.Size, f.Caption};
+            std::vector<const RecordField*> changed = all;
+            changed[i] = &overlapping;
+            EXPECT_FALSE(FieldsCoverRecord(changed, record.size));
+            // Left out: a gap, or the record's end uncovered.
+            changed = all;
+            changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
+            EXPECT_FALSE(FieldsCoverRecord(changed, record.size));
+            // Out of order.
+            changed = all;
+            std::swap(changed[i - 1], changed[i]);
+            EXPECT_FALSE(FieldsCoverRecord(changed, record.size));
+        }
+    }
 }
 
 TEST(DayTime, KnownDatesAgainstDayCounts)

@@ -8,11 +8,13 @@
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "support/PointEditSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
@@ -69,9 +71,11 @@ protected:
         EditorTest::SetUp();
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
-        site = BuildSmallSite(network);
+        buildSite();
         editor.SetNetwork(&network);
     }
+    // The site in the open configuration.
+    virtual void buildSite() { site = BuildSmallSite(network); }
     void TearDown() override
     {
         network.CloseAll();
@@ -104,6 +108,19 @@ protected:
     SilentModelHost host;
     TNetwork network;
     BuiltSite site;
+};
+
+// The editor over the site of the device editor's branches (support/PointEditSite.h).
+class PointEditSiteTest : public EditorSiteTest {
+protected:
+    void buildSite() override
+    {
+        points = BuildPointEditSite(network);
+        site = points.site;
+    }
+    int32_t record(const std::string& role) { return static_cast<int32_t>(ParseItemKey(points.keys.at(role))); }
+
+    PointEditSite points;
 };
 
 } // namespace corvex::testing
