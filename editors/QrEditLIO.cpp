@@ -91,7 +91,8 @@ QWidget* TfrmEditLIO::buildPage(bool output, QTableWidget*& table, int rows)
     const QString kind = output ? QStringLiteral("Output") : QStringLiteral("Input");
     auto* page = new QWidget(pgc);
     table = new QTableWidget(rows, 3, page);
-    table->setHorizontalHeaderLabels({kind, QStringLiteral("Location Text"), QStringLiteral("Zone")});
+    table->setHorizontalHeaderLabels(
+        {kind, QString::fromLatin1(LIOField::Text.Caption), QString::fromLatin1(LIOField::Zone.Caption)});
     table->verticalHeader()->hide();
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

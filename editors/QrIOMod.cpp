@@ -146,8 +146,8 @@ void TfrmIOModule::buildUi()
     auto gridPage = [this](QTableWidget*& grid, QPushButton*& clear, const QString& caption) {
         auto* page = new QWidget;
         grid = new QTableWidget(RowsPerGrid, 3, page);
-        grid->setHorizontalHeaderLabels({QStringLiteral("Channel"), QStringLiteral("Location Text"),
-                                         QStringLiteral("Zone")});
+        grid->setHorizontalHeaderLabels({QStringLiteral("Channel"), QString::fromLatin1(IOChanField::Name.Caption),
+                                         QString::fromLatin1(IOChanField::Zone.Caption)});
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionResizeMode(LocationColumn, QHeaderView::Stretch);
         grid->setItemDelegate(

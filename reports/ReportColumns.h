@@ -46,9 +46,13 @@ inline constexpr ReportColumn LocalIOReportColumns[] = {
     {"I/O", "I/O"},      {"Type", "Type"},       LocalIOZoneColumn,      {"Flags", "Flags"},
     {"Action", nullptr}, {"1st Delay", nullptr}, {"2nd Delay", nullptr}, {"Text", "Text"},
 };
+// The channel table's second delay column: a 16-zone mimic module (type 9) shows there the
+// mimic it is connected to, an 8-way mimic module (type 8) has no such column.
+inline constexpr ReportColumn ChannelSecondDelayColumn{"2nd Delay", "2nd Delay"};
+inline constexpr const char* ChannelConnectedToCaption = "Connected to";
 inline constexpr ReportColumn ChannelReportColumns[] = {
     {"Channel ", "Channel "}, {"Type", "Type"},           ChannelZoneColumn,          {"Flags", "Flags"},
-    {"Action", "Action"},     {"1st Delay", "1st Delay"}, {"2nd Delay", "2nd Delay"}, {"Text", "Text"},
+    {"Action", "Action"},     {"1st Delay", "1st Delay"}, ChannelSecondDelayColumn,   {"Text", "Text"},
 };
 // The number of columns a table has in a network project's report or a single-panel one's.
 constexpr int32_t ReportColumnCount(std::span<const ReportColumn> columns, bool network)

@@ -344,7 +344,6 @@ void TReportWriter::BuildHeaderRows()
         row({"Panel", "Fire", "Evac", "Alert", "Pre Al", "Security", "Fault", "Disab.", "Tech.", "Test", "Status"});
     m_localIOHeader = columns(LocalIOReportColumns);
     m_loopHeader = columns(LoopReportColumns);
-    m_channelHeader = columns(ChannelReportColumns);
 }
 
 // ---- Cached panel and loop facts ----------------------------------------------------------
@@ -1013,16 +1012,22 @@ void TReportWriter::WriteIOModule(int32_t module)
         line("</table>");
         return;
     }
+    // The header follows the column table; the second delay column depends on the module.
+    const bool net = network();
     std::string header;
-    for (const char* caption : {"Channel ", "Type", "Zone", "Flags", "Action", "1st Delay"})
+    for (const ReportColumn& column : ChannelReportColumns) {
+        const char* caption = net ? column.Network : column.SinglePanel;
+        if (caption == nullptr)
+            continue;
+        if (std::string_view(caption) == (net ? ChannelSecondDelayColumn.Network : ChannelSecondDelayColumn.SinglePanel)) {
+            if (type == 8)
+                continue;
+            if (type == 9)
+                caption = ChannelConnectedToCaption;
+        }
         header += headerCell(caption);
-    if (type == 9)
-        header += headerCell("Connected to");
-    else if (type != 8)
-        header += headerCell("2nd Delay");
-    header += headerCell("Text");
-    m_channelHeader = header;
-    line("<tr>" + m_channelHeader + "</tr>");
+    }
+    line("<tr>" + header + "</tr>");
     status("I/O Module");
     for (const int32_t record : records)
         if (const std::optional<IOChannelRecord> channel = channels.at(record))

@@ -177,7 +177,6 @@ private:
     std::string m_matrixHeader;
     std::string m_localIOHeader;
     std::string m_loopHeader;
-    std::string m_channelHeader;
     std::unordered_map<int32_t, std::optional<NodeInfo>> m_nodes;
     std::unordered_map<int32_t, std::optional<LoopInfo>> m_loops;
     // Item texts of the file-backed tables, read once per page: entries name the same panel

@@ -533,6 +533,13 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
     EXPECT_EQ(reportWriterCount(nac, ">Output 0"), 4);
     EXPECT_EQ(cells(lineWith(nac, ">Output 01<")).size(), ChannelColumns);
     EXPECT_FALSE(contains(nac, "\t"));
+    EXPECT_TRUE(contains(nac, ">2nd Delay</font></th>"));
+
+    // An 8-way mimic has no second delay column.
+    const std::string eightWay = moduleSection(module(8, 6));
+    EXPECT_TRUE(contains(eightWay, ">1st Delay</font></th>"));
+    EXPECT_FALSE(contains(eightWay, ">2nd Delay</font></th>"));
+    EXPECT_FALSE(contains(eightWay, ">Connected to</font></th>"));
     EXPECT_EQ(moduleSection(999), "");
 }
 
