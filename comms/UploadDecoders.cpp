@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "model/TextHelpers.h"
+#include "model/VProto.h"
 
 namespace corvex {
 
@@ -400,19 +401,16 @@ std::optional<ScaledSubAddressValues> ScaleSubAddressValues(int32_t catalogType,
         a *= fields.Word86 == 2 ? 100 : 10;
         b *= fields.Word88 == 2 ? 100 : 10;
         break;
-    case 6:
-    case 7:
-    case 112:
-    case 113:
-    case 129:
-    case 130:
-        out.WriteValues = false;
-        out.Word86 = PanelVolumeToPc(fields.Word86, catalogType, sounderToneCheck);
-        break;
     case 114:
         out.Word86 = PanelVolumeToPc(fields.Word86, catalogType, sounderToneCheck);
         break;
     default:
+        // A loop sounder's volume comes back as a panel volume; its other values are not
+        // taken.
+        if (InTypeSet(TypeSet::LoopSounder, catalogType)) {
+            out.WriteValues = false;
+            out.Word86 = PanelVolumeToPc(fields.Word86, catalogType, sounderToneCheck);
+        }
         break;
     }
     if (a > Int16Max || b > Int16Max)

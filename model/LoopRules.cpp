@@ -37,16 +37,6 @@ float volumeCurrent(int32_t code, bool singlePanel)
     return 0.0f;
 }
 
-bool isLoopSounder(int32_t type)
-{
-    switch (type) {
-    case 6: case 7: case 112: case 113: case 129: case 130:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The volume of the device's first point.
 int32_t subAddressVolume(const TSubDevice& subDevices, int32_t device)
 {
@@ -99,7 +89,7 @@ float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
         if (!device)
             continue;
         const int32_t type = device->GetCatalogType();
-        if (isLoopSounder(type)) {
+        if (InTypeSet(TypeSet::LoopSounder, type)) {
             const int32_t volume = subAddressVolume(*devices.SubDevices, n);
             if (volume >= 0)
                 sum += SounderCurrent(panel, volume);

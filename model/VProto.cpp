@@ -434,6 +434,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::BaseSounder, 101, 101},   {TypeSet::BaseSounder, 112, 113},
     {TypeSet::AuxBaseSounder, 71, 71},
     {TypeSet::ModeChangeSensor, 14, 14}, {TypeSet::ModeChangeSensor, 28, 31}, {TypeSet::ModeChangeSensor, 63, 63},
+    {TypeSet::LoopSounder, 6, 7},       {TypeSet::LoopSounder, 112, 113},    {TypeSet::LoopSounder, 129, 130},
 };
 
 } // namespace

@@ -86,6 +86,8 @@ enum class TypeSet {
     BaseSounder,     // base sounders without the aux-powered one: 7, 74, 78, 101, 112, 113
     AuxBaseSounder,  // the aux-powered base sounder: 71
     ModeChangeSensor, // sensors a sensor-mode-change entry can switch: 14, 28..31, 63
+    LoopSounder,     // sounders whose volume draws loop sounder current and is read back as a
+                     // panel volume: 6, 7, 112, 113, 129, 130
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.

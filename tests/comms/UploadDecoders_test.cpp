@@ -240,12 +240,24 @@ TEST(UploadDecoders, SubAddressFieldsAndScaling)
         EXPECT_EQ(v->Value82, c.a) << c.type;
         EXPECT_EQ(v->Value84, c.b) << c.type;
     }
-    // Sounders keep their values and convert their volume.
+    // Loop sounders keep their values and convert their volume; the 114 sounder converts its
+    // volume and takes its values; another output keeps the word as it came.
     s.Word86 = 1;
-    const auto sounder = ScaleSubAddressValues(112, s, false);
-    ASSERT_TRUE(sounder);
-    EXPECT_FALSE(sounder->WriteValues);
-    EXPECT_EQ(sounder->Word86, 50);
+    for (const int32_t type : {6, 7, 112, 113, 129, 130}) {
+        const auto sounder = ScaleSubAddressValues(type, s, false);
+        ASSERT_TRUE(sounder) << type;
+        EXPECT_FALSE(sounder->WriteValues) << type;
+        EXPECT_EQ(sounder->Word86, PanelVolumeToPc(1, type, false)) << type;
+    }
+    EXPECT_EQ(ScaleSubAddressValues(112, s, false)->Word86, 50);
+    const auto timed = ScaleSubAddressValues(114, s, false);
+    ASSERT_TRUE(timed);
+    EXPECT_TRUE(timed->WriteValues);
+    EXPECT_EQ(timed->Word86, PanelVolumeToPc(1, 114, false));
+    const auto other = ScaleSubAddressValues(49, s, false);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->WriteValues);
+    EXPECT_EQ(other->Word86, 1);
     // A scaled value that does not fit 16 bits is refused.
     s.A = 999;
     EXPECT_FALSE(ScaleSubAddressValues(12, s, false));
