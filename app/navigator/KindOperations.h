@@ -96,6 +96,16 @@ std::string CEPath(const TNetwork& network);
 std::optional<std::string> PanelPath(const TNetwork& network, int32_t panel);
 std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop);
 std::string EntryPath(const TNetwork& network, const ItemKeyKind& kind, const std::string& name);
+// The Path of a cause-and-effect kind kept in one of the network's entry tables: the entry's
+// path, its record read by number.
+template <auto Table>
+std::optional<std::string> CEEntryPathOf(const ItemKeyKind& kind, TNetwork& network, int32_t n)
+{
+    const auto entry = (network.*Table) ? (network.*Table)->at(n) : std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    return EntryPath(network, kind, entry->GetName());
+}
 // The place of a panel's own item (the panel, its panel I/O folder, modem and dialer).
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel);
 

@@ -32,15 +32,6 @@ int32_t actionEffectImage(Navigator& navigator, int32_t n)
     return 18;
 }
 
-// The entry's path, its record read by number.
-std::optional<std::string> actionPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
-{
-    const std::optional<ActionRecord> entry = network.Actions ? network.Actions->at(n) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    return EntryPath(network, kind, entry->GetName());
-}
-
 } // namespace
 
 extern const KindOperations ActionOperations;
@@ -48,7 +39,7 @@ const KindOperations ActionOperations = {
     .Commands = CauseAndEffectCommands,
     .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAction(n); },
-    .Path = actionPath,
+    .Path = CEEntryPathOf<&TNetwork::Actions>,
 };
 
 extern const KindOperations ActionCauseOperations;
@@ -57,7 +48,7 @@ const KindOperations ActionCauseOperations = {
     .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
     .NodeImage = actionCauseImage,
-    .Path = actionPath,
+    .Path = CEEntryPathOf<&TNetwork::Actions>,
 };
 
 extern const KindOperations ActionEffectOperations;
@@ -66,7 +57,7 @@ const KindOperations ActionEffectOperations = {
     .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
     .NodeImage = actionEffectImage,
-    .Path = actionPath,
+    .Path = CEEntryPathOf<&TNetwork::Actions>,
 };
 
 } // namespace corvex

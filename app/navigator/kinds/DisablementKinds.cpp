@@ -19,15 +19,6 @@ int32_t disablementCauseImage(Navigator& navigator, int32_t n)
     return disablement ? CauseFolderImage(disablement->GetOperator(), false) : 0;
 }
 
-// The entry's path, its record read by number.
-std::optional<std::string> disablementPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
-{
-    const std::optional<DisableRecord> entry = network.Disablements ? network.Disablements->at(n) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    return EntryPath(network, kind, entry->GetName());
-}
-
 } // namespace
 
 extern const KindOperations DisablementOperations;
@@ -35,7 +26,7 @@ const KindOperations DisablementOperations = {
     .Commands = CauseAndEffectCommands,
     .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablement(n); },
-    .Path = disablementPath,
+    .Path = CEEntryPathOf<&TNetwork::Disablements>,
 };
 
 extern const KindOperations DisablementCauseOperations;
@@ -44,7 +35,7 @@ const KindOperations DisablementCauseOperations = {
     .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
     .NodeImage = disablementCauseImage,
-    .Path = disablementPath,
+    .Path = CEEntryPathOf<&TNetwork::Disablements>,
 };
 
 extern const KindOperations DisablementEffectOperations;
@@ -52,7 +43,7 @@ const KindOperations DisablementEffectOperations = {
     .Commands = CauseAndEffectCommands,
     .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementEffect(n); },
-    .Path = disablementPath,
+    .Path = CEEntryPathOf<&TNetwork::Disablements>,
 };
 
 } // namespace corvex

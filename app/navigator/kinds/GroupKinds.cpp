@@ -19,15 +19,6 @@ int32_t groupInputsImage(Navigator& navigator, int32_t n)
     return group ? CauseFolderImage(group->GetOperator(), true) : 0;
 }
 
-// The entry's path, its record read by number.
-std::optional<std::string> groupPath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
-{
-    const std::optional<GroupRecord> entry = network.Groups ? network.Groups->at(n) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    return EntryPath(network, kind, entry->GetName());
-}
-
 } // namespace
 
 extern const KindOperations GroupOperations;
@@ -35,7 +26,7 @@ const KindOperations GroupOperations = {
     .Commands = CauseAndEffectCommands,
     .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroup(n); },
-    .Path = groupPath,
+    .Path = CEEntryPathOf<&TNetwork::Groups>,
 };
 
 extern const KindOperations GroupInputsOperations;
@@ -44,7 +35,7 @@ const KindOperations GroupInputsOperations = {
     .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroupInputs(n); },
     .NodeImage = groupInputsImage,
-    .Path = groupPath,
+    .Path = CEEntryPathOf<&TNetwork::Groups>,
 };
 
 } // namespace corvex

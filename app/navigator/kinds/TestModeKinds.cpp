@@ -27,15 +27,6 @@ int32_t testEffectImage(Navigator& navigator, int32_t n)
     return test->GetAudible() == 1 ? 22 : 21;
 }
 
-// The entry's path, its record read by number.
-std::optional<std::string> testModePath(const ItemKeyKind& kind, TNetwork& network, int32_t n)
-{
-    const std::optional<TestRecord> entry = network.Tests ? network.Tests->at(n) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    return EntryPath(network, kind, entry->GetName());
-}
-
 } // namespace
 
 extern const KindOperations TestModeOperations;
@@ -43,7 +34,7 @@ const KindOperations TestModeOperations = {
     .Commands = CauseAndEffectCommands,
     .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestMode(n); },
-    .Path = testModePath,
+    .Path = CEEntryPathOf<&TNetwork::Tests>,
 };
 
 extern const KindOperations TestCauseOperations;
@@ -52,7 +43,7 @@ const KindOperations TestCauseOperations = {
     .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
     .NodeImage = testCauseImage,
-    .Path = testModePath,
+    .Path = CEEntryPathOf<&TNetwork::Tests>,
 };
 
 extern const KindOperations TestEffectOperations;
@@ -61,7 +52,7 @@ const KindOperations TestEffectOperations = {
     .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
     .NodeImage = testEffectImage,
-    .Path = testModePath,
+    .Path = CEEntryPathOf<&TNetwork::Tests>,
 };
 
 } // namespace corvex
