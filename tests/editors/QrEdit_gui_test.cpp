@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAccessible>
 #include <QTabBar>
 #include <functional>
 #include <QCheckBox>

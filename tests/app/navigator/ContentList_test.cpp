@@ -9,6 +9,7 @@
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
+#include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
