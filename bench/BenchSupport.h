@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,21 @@
 #include "platform/SerialPort.h"
 
 namespace corvex::bench {
+
+// The test command runs every benchmark once at its smallest size, to show that it still
+// measures (CORVEX_BENCH_SMALLEST set in the environment): a site of N panels is then one of
+// N / 16 (16, 32 and 64 panels become 1, 2 and 4), and its entries shrink with it. Figures
+// are measured without it.
+inline bool Smallest()
+{
+    static const bool smallest = std::getenv("CORVEX_BENCH_SMALLEST") != nullptr;
+    return smallest;
+}
+inline int32_t SitePanels(int32_t panels) { return Smallest() ? std::max<int32_t>(1, panels / 16) : panels; }
+inline int32_t SiteEntries(int32_t entries) { return Smallest() ? std::max<int32_t>(1, entries / 16) : entries; }
+// The simulated panels' pace at that size: sixteen times the line's, so that a transfer paced on
+// the real clock takes seconds; the program's port keeps the line's own rate.
+inline int32_t PacedBaud(int32_t baud) { return Smallest() ? 16 * baud : baud; }
 
 // Hands everything on to another port; a benchmark's port overrides what it watches.
 class ForwardingPort : public SerialPort {

@@ -89,7 +89,7 @@ WindowSite& fourLoops()
 WindowSite& largest()
 {
     if (!g_largest)
-        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, bench::SitePanels(64), bench::SiteEntries(500)); });
     return *g_largest;
 }
 

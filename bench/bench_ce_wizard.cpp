@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "causeeffect/CESummary.h"
 #include "causeeffect/QrCEAction.h"
 #include "model/ModelHost.h"
@@ -44,7 +45,7 @@ OpenSite& largestSite()
         SetMemorySize(2);
         site->network.SetHost(&site->host);
         site->network.CreateConfiguration(site->dir.file("Site.vqr"), site->dir.file("Site.qsn"), "", false);
-        corvex::testing::BuildLargestSite(site->network, 64, 500);
+        corvex::testing::BuildLargestSite(site->network, bench::SitePanels(64), bench::SiteEntries(500));
     }
     return *site;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
@@ -31,8 +32,8 @@ using namespace corvex;
 
 namespace {
 
-constexpr int32_t Panels = 60;
-constexpr int32_t EntriesPerKind = 500;
+const int32_t Panels = bench::SitePanels(60);
+const int32_t EntriesPerKind = bench::SiteEntries(500);
 constexpr int32_t SlotsPerEntry = 40; // points of the cleared loop each entry names
 
 struct Site {

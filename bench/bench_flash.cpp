@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     constexpr int32_t Baud = 115200;
-    sim::PanelSim panel({}, Baud);
+    sim::PanelSim panel({}, bench::PacedBaud(Baud));
     auto monitor = std::make_shared<sim::SimBootMonitor>();
     panel.BootMonitor = monitor;
     sim::PtyTransport transport(panel);
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the flash failed: %s\n", result.Message.c_str());
         return 1;
     }
-    const double lineTime = static_cast<double>(port.Sent + port.Received) * 10.0 / Baud;
+    const double lineTime = static_cast<double>(port.Sent + port.Received) * 10.0 / bench::PacedBaud(Baud);
     std::printf("flash of 2048 records (half erased): %.2f s, line time %.2f s (%lld bytes out, %lld in): %.3f times "
                 "(target 1.05)\n",
                 elapsed, lineTime, static_cast<long long>(port.Sent), static_cast<long long>(port.Received),

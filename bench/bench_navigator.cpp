@@ -58,7 +58,7 @@ std::unique_ptr<WindowSite> g_oneLoop;
 void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
 {
     if (!g_largest)
-        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, bench::SitePanels(64), bench::SiteEntries(500)); });
     TfrmMain& window = *g_largest->window;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -106,7 +106,7 @@ int64_t readEveryRecord(TNetwork& network)
 void BM_PlainWalkOfTheSameRecords(benchmark::State& state)
 {
     if (!g_largest)
-        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, 64, 500); });
+        g_largest = std::make_unique<WindowSite>([](TNetwork& network) { corvex::testing::BuildLargestSite(network, bench::SitePanels(64), bench::SiteEntries(500)); });
     TNetwork& network = g_largest->window->GetNetwork();
     int64_t records = 0;
     const auto start = std::chrono::steady_clock::now();

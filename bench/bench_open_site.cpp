@@ -259,7 +259,7 @@ void BM_UnzipAndZipTheSameFile(benchmark::State& state, SiteKind kind, int32_t p
 void registerBenchmarks()
 {
     for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
-        for (const int32_t panels : {16, 64}) {
+        for (const int32_t panels : {bench::SitePanels(16), bench::SitePanels(64)}) {
             const std::string name = std::string("/") + kindName(kind) + "/" + std::to_string(panels);
             for (const auto& [title, run] : {std::pair{"BM_OpenIntoTheWindow", &BM_OpenIntoTheWindow},
                                              std::pair{"BM_DecompressAlone", &BM_DecompressAlone},
@@ -283,8 +283,8 @@ void printFigures()
     }
     std::printf("target: each open within 2x its decompression\n");
     for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
-        const auto small = g_figures.find({kind, 16});
-        const auto large = g_figures.find({kind, 64});
+        const auto small = g_figures.find({kind, bench::SitePanels(16)});
+        const auto large = g_figures.find({kind, bench::SitePanels(64)});
         if (small != g_figures.end() && large != g_figures.end() && small->second.OpenMs > 0)
             std::printf("%s: open of 64 panels %.2fx that of 16 (decompression %.2fx; target at most 4.6x)\n",
                         kindName(kind), large->second.OpenMs / small->second.OpenMs,

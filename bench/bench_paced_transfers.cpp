@@ -20,6 +20,7 @@
 // simulator's own share, the least any program could take here.
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -85,7 +86,7 @@ double loadAverage()
 
 void printRatio(const char* what, double elapsedS, int64_t sent, int64_t received, int32_t baud, const char* extra)
 {
-    const double wire = static_cast<double>(sent + received) * 10.0 / baud;
+    const double wire = static_cast<double>(sent + received) * 10.0 / bench::PacedBaud(baud);
     std::printf("%s at %d baud: %.2f s, wire time %.2f s (%lld bytes out, %lld in): %.3f times (target 1.05), "
                 "load %.1f%s\n",
                 what, baud, elapsedS, wire, static_cast<long long>(sent), static_cast<long long>(received),
@@ -144,7 +145,7 @@ int runConnectionWindow(const Options& options)
     const testing::LargestSite built = testing::BuildLargestSite(network, options.panels, options.entries);
     bench::GiveEntriesTheirSettings(network);
 
-    sim::PanelSim panels(pacedNetwork(options.panels), options.baud);
+    sim::PanelSim panels(pacedNetwork(options.panels), bench::PacedBaud(options.baud));
     sim::PtyTransport transport(panels);
     std::vector<sim::PtyTraceEvent> simEvents;
     if (options.trace || options.floor)
@@ -173,6 +174,9 @@ int runConnectionWindow(const Options& options)
                 return static_cast<int>(QDialog::Accepted);
             }
             dialog.show();
+            // The window starts its session (the opening scan) past its show, in its own event
+            // loop: that runs first, as exec() would run it, so Synchronize is offered.
+            QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
             // A read-back needs the panels sent first: until then they hold nothing to read.
             for (const bool send : {true, false}) {
                 const bool shown = options.runs.count(send ? "send" : "readback") > 0;
@@ -248,7 +252,7 @@ int runFlash()
     constexpr int32_t FlashBaud = 115200;
     testing::TempDir dir;
     testing::ScriptedPrompts prompts;
-    sim::PanelSim panel({}, FlashBaud);
+    sim::PanelSim panel({}, bench::PacedBaud(FlashBaud));
     auto monitor = std::make_shared<sim::SimBootMonitor>();
     panel.BootMonitor = monitor;
     sim::PtyTransport transport(panel);
@@ -343,7 +347,7 @@ int main(int argc, char** argv)
         status |= runConnectionWindow(options);
     // The panels' own rate: the read-back of one panel at 19,200 baud is printed too, whatever
     // line and site the run above had (its panel is sent first, unprinted).
-    if (options.runs.count("readback") && (options.baud != PanelsBaud || options.panels != 1)) {
+    if (options.runs.count("readback") && (options.baud != PanelsBaud || options.panels != 1) && !bench::Smallest()) {
         Options panelsRate = options;
         panelsRate.runs = {"readback"};
         panelsRate.baud = PanelsBaud;

@@ -36,7 +36,7 @@ using namespace corvex;
 
 namespace {
 
-constexpr int32_t Baud = 19200;
+const int32_t Baud = bench::PacedBaud(19200);
 constexpr int32_t Panel = 1;
 constexpr int32_t Loop = 1;
 constexpr int32_t PointsPerDevice = 1;

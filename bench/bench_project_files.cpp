@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -41,7 +42,7 @@ Project& largestProject()
         const std::string work = p.dir.folder() + "work/";
         fs::create_directories(work);
         network.CreateConfiguration(work + "Site.vqr", p.dir.file("Site.qsn"), work + "Notes.txt", false);
-        for (int panel = 0; panel < 64; ++panel) {
+        for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
             const int32_t node = corvex::testing::AddPanel(network, "Panel " + std::to_string(panel + 1), "H", 4,
                                                            static_cast<int16_t>(panel + 1));
             for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {

@@ -60,7 +60,7 @@ OpenSite& largestSite(bool grown = false)
         site->network.SetHost(&site->host);
         const std::string header = site->dir.file("Site.vqr");
         site->network.CreateConfiguration(header, site->dir.file("Site.qsn"), "", false);
-        corvex::testing::BuildLargestSite(site->network, 64, 500);
+        corvex::testing::BuildLargestSite(site->network, bench::SitePanels(64), bench::SiteEntries(500));
         if (grown) {
             site->network.WriteHeader(false);
             site->network.Flush();

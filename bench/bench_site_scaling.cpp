@@ -49,7 +49,7 @@ struct OpenSite {
     std::string lastDeviceKey;
 };
 
-const int32_t Sizes[] = {16, 32, 64};
+const int32_t Sizes[] = {bench::SitePanels(16), bench::SitePanels(32), bench::SitePanels(64)};
 
 // Sites are built once per size: building the largest takes far longer than walking it.
 OpenSite& siteOf(int32_t panels)
@@ -73,7 +73,7 @@ OpenSite& siteOf(int32_t panels)
     return *site;
 }
 
-constexpr double MinSeconds = 0.5;
+const double MinSeconds = bench::Smallest() ? 0.05 : 0.5;
 // Rounds of the three sizes per operation: at least MinRounds, more while RoundSeconds have not
 // passed, at most MaxRounds. The report of every entry takes seconds a run: SlowRounds of it.
 constexpr int MinRounds = 5;
@@ -261,20 +261,20 @@ int main(int argc, char** argv)
     for (const auto& [name, ms] : medians) {
         if (ms.size() != 3)
             continue;
-        const double step1 = ms.at(32) / ms.at(16);
-        const double step2 = ms.at(64) / ms.at(32);
+        const double step1 = ms.at(Sizes[1]) / ms.at(Sizes[0]);
+        const double step2 = ms.at(Sizes[2]) / ms.at(Sizes[1]);
         scaled = scaled && step2 <= 2.3;
-        std::printf("%-24s %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.c_str(), ms.at(16), ms.at(32), ms.at(64), step1, step2);
+        std::printf("%-24s %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.c_str(), ms.at(Sizes[0]), ms.at(Sizes[1]), ms.at(Sizes[2]), step1, step2);
     }
     std::printf("every operation within 2.3x from 32 to 64 panels: %s\n", scaled ? "yes" : "NO");
     for (const bool version1 : {true, false}) {
         const char* name = version1 ? "network export v1" : "network export v2";
-        if (medians.count(name) == 0 || medians.at(name).count(64) == 0)
+        if (medians.count(name) == 0 || medians.at(name).count(Sizes[2]) == 0)
             continue;
-        OpenSite& largest = siteOf(64);
+        OpenSite& largest = siteOf(Sizes[2]);
         const std::string bytes = BuildNetworkExport(largest.network, version1, false).Bytes;
         const double write = msToWrite(bytes, largest.dir.file("Plain.txt"));
-        const double ms = medians.at(name).at(64);
+        const double ms = medians.at(name).at(Sizes[2]);
         std::printf("%s of 64 panels: %.1f ms for %.2f MB, %.1fx writing its bytes (%.2f ms; target 20x)\n", name, ms,
                     static_cast<double>(bytes.size()) / 1e6, ms / write, write);
     }

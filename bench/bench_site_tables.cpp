@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -34,7 +35,7 @@ void buildFullSite(Site& site)
     TNetNode& nodes = site.nodes;
     nodes.CreateFiles(site.path("Node.vdb"), site.path("Loop.vdb"), site.path("Device.vdb"), site.path("SubDev.vdb"),
                       site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));
-    for (int panel = 0; panel < 64; ++panel) {
+    for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
         nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false);
         const int32_t node = nodes.CurrentRecord();
         nodes.SetNetworkAddress(static_cast<int16_t>(panel + 1));

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"
@@ -63,4 +64,4 @@ void BM_FullValidation(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FullValidation)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_FullValidation)->Arg(bench::SitePanels(16))->Arg(bench::SitePanels(32))->Arg(bench::SitePanels(64))->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
