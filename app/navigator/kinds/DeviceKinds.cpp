@@ -36,18 +36,18 @@ void pointCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
 // The columns follow a device's catalog kind and a sub-address's point kind.
 std::optional<int32_t> deviceKind(TNetwork& network, int32_t n)
 {
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    if (!devices.Read(n))
+    const std::optional<DeviceRecord> device = network.Nodes->Loops->Devices->at(n);
+    if (!device)
         return std::nullopt;
-    return GetDeviceTemplate(devices.GetCatalogType()).Kind;
+    return GetDeviceTemplate(device->GetCatalogType()).Kind;
 }
 
 std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
 {
-    TSubDevice& subDevices = *network.Nodes->Loops->Devices->SubDevices;
-    if (!subDevices.Read(n))
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    if (!point)
         return std::nullopt;
-    return subDevices.GetKind();
+    return point->GetKind();
 }
 
 // A device's picture by its catalog type; a device with a base sounder by whether the sounder

@@ -31,10 +31,10 @@ void moduleCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRul
 // The columns follow a channel's direction.
 std::optional<int32_t> channelDirection(TNetwork& network, int32_t n)
 {
-    TIOChannel& channels = *network.Nodes->Modules->Channels;
-    if (!channels.Read(n))
+    const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+    if (!channel)
         return std::nullopt;
-    return channels.GetDirection();
+    return channel->GetDirection();
 }
 
 // A module's key and a channel's module are the module's own number: its record number and

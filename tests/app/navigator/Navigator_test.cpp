@@ -689,6 +689,9 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ItemRecordExists(network, bad));
     }
+    // What the content list asks of a selection to choose its columns reads by number too.
+    for (const char* key : {"D3", "E53", "I40", "D99999"})
+        SelectionKindOf(network, key);
     ExpectCursorsAsBefore(panelCursors, PanelCursorsOf(network));
     EXPECT_EQ((std::vector<int32_t>{network.Actions->CurrentRecord(), network.Tests->CurrentRecord(),
                                     network.ModeChanges->CurrentHeader()}),
