@@ -189,6 +189,21 @@ SubAddressSetting CreatedRecordSetting()
     return setting;
 }
 
+MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity)
+{
+    constexpr int16_t ModeCount = 3;
+    constexpr int16_t HeatMode = 2;
+    constexpr int16_t HeatSensitivity = 6000;
+    if (mode >= 0 && mode < ModeCount)
+        return {mode, sensitivity};
+    if (mode >= ModeCount && mode < 2 * ModeCount) {
+        const auto current = static_cast<int16_t>(mode - ModeCount);
+        return {current, current == HeatMode ? HeatSensitivity : sensitivity};
+    }
+    const SubAddressSetting& created = table()[static_cast<std::size_t>(MultiSensorCatalogType)].settings.front();
+    return {created.dayMode, created.daySensitivity};
+}
+
 void ApplySubAddressSetting(const SubAddressSetting& setting, int32_t catalogType, RecordBuffer& record)
 {
     namespace F = SubDevField;

@@ -64,4 +64,18 @@ void ApplySubAddressSetting(const SubAddressSetting& setting, int32_t catalogTyp
 // The setting that gives a freshly created record of the type.
 SubAddressSetting CreatedRecordSetting();
 
+// The multi-sensor (catalog type 14) keeps one of three modes in each of its day and night
+// mode words: 0 multi, 1 optical, 2 heat. Files of older versions hold these three higher
+// (3 to 5); such a mode is lowered by 3, and the heat mode reached so takes the heat
+// sensitivity 6000. Any other mode is no setting at all and takes the new device's mode and
+// sensitivity. A mode of 0 to 2 is left as it is, so the rule changes a record once: a
+// project it has passed opens unchanged.
+struct MultiSensorSetting {
+    int16_t mode = 0;
+    int16_t sensitivity = 0;
+};
+// The setting the rule makes of a stored mode and its sensitivity (the same when it holds).
+MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity);
+inline constexpr int32_t MultiSensorCatalogType = 14;
+
 } // namespace corvex

@@ -43,7 +43,6 @@ constexpr int32_t MaxLiveLoopRecords = 5;
 constexpr int16_t VNetworkValidateKindSensor = 2;
 constexpr int16_t KindCallPoint = 3;
 constexpr int16_t VNetworkValidateKindInput = 5;
-constexpr int32_t MultiSensorType = 14;
 constexpr int32_t RetiredSensorType = 32;
 constexpr int32_t StatusUnitType = 79;
 constexpr int32_t AncillaryBaseSounderType = 74;
@@ -227,16 +226,16 @@ void Validator::singlePanel(int32_t panel)
 
 void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
 {
-    // Older versions kept the multi-sensor's modes three higher; mode 2 (heat) takes the
-    // heat sensitivity.
+    // Each mode word with its own sensitivity; the rule leaves what it made alone, so a
+    // second open changes nothing.
     const auto convert = [](RecordBuffer& point, std::size_t modeAt, std::size_t valueAt) {
-        int16_t mode = point.getInt16(modeAt);
-        if (mode <= 2)
+        const int16_t mode = point.getInt16(modeAt);
+        const int16_t value = point.getInt16(valueAt);
+        const MultiSensorSetting current = CurrentMultiSensorSetting(mode, value);
+        if (current.mode == mode && current.sensitivity == value)
             return false;
-        mode = static_cast<int16_t>(mode - 3);
-        point.setInt16(modeAt, mode);
-        if (mode == 2)
-            point.setInt16(valueAt, 6000);
+        point.setInt16(modeAt, current.mode);
+        point.setInt16(valueAt, current.sensitivity);
         return true;
     };
     for (const int32_t panel : panels) {
@@ -244,7 +243,7 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
             if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
                 continue;
             for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
-                if (!m_devices.Read(device) || m_devices.GetCatalogType() != MultiSensorType)
+                if (!m_devices.Read(device) || m_devices.GetCatalogType() != MultiSensorCatalogType)
                     continue;
                 // Only the device's own sub-address 0: a broken link must not change another
                 // device's record (the full check reports the link).

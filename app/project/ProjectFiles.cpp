@@ -26,6 +26,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <filesystem>
@@ -260,6 +261,30 @@ void ProjectFiles::AddRecentFile(const std::string& fileName)
 
 // ---- New ---------------------------------------------------------------------------------
 
+std::string WithProjectExtension(const std::string& path, const std::string& ext)
+{
+    const std::string own = "." + ext;
+    const std::string found = LowerFileExt(path);
+    const bool network = own == ".qsn" || own == ".qsv";
+    const bool ofTheType = found == own || (network && (found == ".qsn" || found == ".qsv"));
+    // A name that is nothing but the extension has no name before it.
+    if (ofTheType && fileNameOf(path).size() > found.size())
+        return path;
+    return path + own;
+}
+
+std::optional<std::string> ProjectFileToWrite(const std::string& chosen, const std::string& ext)
+{
+    const std::string file = WithProjectExtension(chosen, ext);
+    if (file == chosen || !std::filesystem::exists(std::filesystem::path(file)))
+        return file;
+    const QString question = joinLines({pathText(file) + QStringLiteral(" already exists."),
+                                        QStringLiteral("Do you want to replace it?")});
+    if (Prompts().ask(MessageKind::Warning, question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return std::nullopt;
+    return file;
+}
+
 bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
 {
     if (liteChoice == 1)
@@ -366,6 +391,8 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     m_workFolder = *folder;
     m_currentPath = fileName;
 
+    // Taken before the bytes are read: a change made while they are unpacked counts as a change.
+    rememberOnDisk(fileName);
     const ZipExtractResult unpacked = ZipArchive::extractFlat(fileName, m_workFolder);
     std::string headerPath;
     std::string notesPath;
@@ -608,7 +635,10 @@ bool ProjectFiles::RepackProject(const std::string& fileName, bool compact)
     if (!flushed || !collected)
         return false;
     m_currentPath = fileName;
-    return m_writeArchive(fileName, files, true, error);
+    const bool written = m_writeArchive(fileName, files, true, error);
+    if (written)
+        rememberOnDisk(fileName);
+    return written;
 }
 
 bool ProjectFiles::RepairDeviceChain(const std::string& fileName)
@@ -661,6 +691,48 @@ bool ProjectFiles::collectArchiveFiles(std::vector<ZipSourceFile>& files, std::s
     return true;
 }
 
+std::optional<ProjectFiles::DiskStamp> ProjectFiles::stampOf(const std::string& path)
+{
+    QFile file(pathText(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return DiskStamp{path, static_cast<std::uintmax_t>(file.size()), hash.result()};
+}
+
+void ProjectFiles::rememberOnDisk(const std::string& path)
+{
+    m_onDisk = stampOf(path);
+}
+
+bool ProjectFiles::changedOnDisk(const std::string& path) const
+{
+    if (!m_onDisk || m_onDisk->Path != path || !isRegularFile(path))
+        return false;
+    const std::optional<DiskStamp> now = stampOf(path);
+    // A file that can no longer be read is not known to be unchanged.
+    return !now || now->Size != m_onDisk->Size || now->Hash != m_onDisk->Hash;
+}
+
+bool ProjectFiles::mayReplaceChangedFile()
+{
+    const std::string& path = m_network.ProjectPath;
+    if (!changedOnDisk(path))
+        return true;
+    const QString question =
+        joinLines({QStringLiteral("The project file"), pathText(path),
+                   QStringLiteral("was changed on disk after this project was opened or last saved (by another copy "
+                                  "of the program or another user)."),
+                   QStringLiteral("Saving replaces those changes with this project. Do you want to replace the file?")});
+    if (Prompts().ask(MessageKind::Warning, question, PromptButtons::YesNo) == PromptAnswer::Yes)
+        return true;
+    // The file stays as the other save left it; this project stays open and modified.
+    SetModified(true);
+    return false;
+}
+
 SaveOutcome ProjectFiles::Save()
 {
     if (!m_modified)
@@ -672,6 +744,8 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
 {
     if (!m_view.TaskbarPresent())
         return SaveOutcome::NotNeeded;
+    if (!mayReplaceChangedFile())
+        return SaveOutcome::Declined;
     m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
     m_view.showBusyBar(true);
 
@@ -700,6 +774,8 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
         if (collectArchiveFiles(files, error)) {
             m_network.CloseAll();
             written = m_writeArchive(m_network.ProjectPath, files, kind == ArchiveKind::KeepOtherEntries, error);
+            if (written)
+                rememberOnDisk(m_network.ProjectPath);
             int32_t result = OpenBadHeader;
             try {
                 result = m_openConfiguration(m_network, m_network.HeaderPath, m_network.ProjectPath,
@@ -761,7 +837,8 @@ bool ProjectFiles::SaveAsCommand()
     const std::optional<std::string> chosen = Prompts().saveFileName(request);
     if (!chosen || chosen->empty())
         return false;
-    return SaveAs(*chosen);
+    const std::optional<std::string> file = ProjectFileToWrite(*chosen, request.DefaultExt.toStdString());
+    return file && SaveAs(*file);
 }
 
 bool ProjectFiles::SaveAs(const std::string& fileName)
@@ -776,7 +853,7 @@ bool ProjectFiles::SaveAs(const std::string& fileName)
     const SaveOutcome outcome = saveProject(ArchiveKind::Fresh);
     if (outcome != SaveOutcome::Saved) {
         m_network.SetProjectFileName(previous);
-        if (outcome == SaveOutcome::NotNeeded)
+        if (outcome == SaveOutcome::NotNeeded || outcome == SaveOutcome::Declined)
             SetModified(wasModified);
         return false;
     }
@@ -791,6 +868,7 @@ bool ProjectFiles::SaveAs(const std::string& fileName)
 
 void ProjectFiles::discardWorkingCopy()
 {
+    m_onDisk.reset();
     m_network.CloseAll();
     if (!m_workFolder.empty())
         m_folders.removeWorkFolder(m_workFolder);
@@ -819,8 +897,10 @@ bool ProjectFiles::QuerySaveProject()
     const QString question = QStringLiteral("Do you want to save the current project\r") +
                              pathText(m_network.ProjectPath) + QStringLiteral("?");
     switch (Prompts().ask(MessageKind::Warning, question, PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Yes:
-        return Save() != SaveOutcome::Failed;
+    case PromptAnswer::Yes: {
+        const SaveOutcome outcome = Save();
+        return outcome != SaveOutcome::Failed && outcome != SaveOutcome::Declined;
+    }
     case PromptAnswer::No:
         return true;
     default:
@@ -841,8 +921,14 @@ void ProjectFiles::AutoSaveTick()
 {
     if (!m_view.TaskbarPresent() || ModalDialogOpen() || m_view.autoSaveBlocked())
         return;
-    if (m_open && m_modified)
-        Save();
+    if (!m_open || !m_modified)
+        return;
+    // A timer never replaces what someone else saved: the user decides that at the next Save.
+    if (changedOnDisk(m_network.ProjectPath)) {
+        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath));
+        return;
+    }
+    Save();
 }
 
 } // namespace corvex

@@ -11,6 +11,7 @@
 // old file, the working copy and the modified state, and the close or quit that asked for
 // the save is cancelled.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -67,9 +68,27 @@ public:
     virtual void applyAutoSaveInterval() {}
     // Windows that must not see a save under them (the flash and panel connection windows).
     virtual bool autoSaveBlocked() { return false; }
+    // An auto-save did not write: the project file was changed on disk by someone else since
+    // this project opened or last saved it (the next Save asks).
+    virtual void autoSaveHeldBack(const QString& path) {}
 };
 
-enum class SaveOutcome { NotNeeded, Saved, Failed };
+// Declined: the project file was changed on disk since it was opened or last saved here and
+// the user chose not to replace it; the file and the project stay as they were.
+enum class SaveOutcome { NotNeeded, Saved, Failed, Declined };
+
+// The project file New and Save As write for a project whose type has the extension `ext`
+// ("qsn" or "qsv" for a network, "prm" for a single panel): the name as typed, with "." and
+// the extension added unless the name already ends in an extension of that type (either
+// network file type for a network; letter case aside). Every character typed is kept: in
+// "..site", "a.b" or "x.prm" for a network the part after the last dot is no project
+// extension, so the file is "..site.qsn", and it is offered by Reopen, the start page and
+// the Open dialog and opens as the type it was made.
+std::string WithProjectExtension(const std::string& path, const std::string& ext);
+// The file to write for a name chosen in a New or Save As dialog: WithProjectExtension,
+// asking before a file of the completed name is replaced when the extension was added (the
+// dialog asked only about the name typed). Nothing when the user declines.
+std::optional<std::string> ProjectFileToWrite(const std::string& chosen, const std::string& ext);
 
 // The largest notes file a project opens (and the largest file the notes page imports).
 inline constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
@@ -93,7 +112,9 @@ public:
     void OpenProject(const std::string& fileName, bool quickLoad);
     void FinishOpen(bool upgraded);
 
-    // The Save command: only when the project is modified and the desktop is there.
+    // The Save command: only when the project is modified and the desktop is there. When the
+    // project file was changed on disk since this project opened or last saved it (another
+    // copy of the program, another engineer), the user is asked before it is replaced.
     SaveOutcome Save();
     // Save As with the file dialog; SaveAs once the file is chosen. False when the project
     // was not saved under the new name (then everything stays as it was).
@@ -154,6 +175,20 @@ public:
 
 private:
     enum class ArchiveKind { KeepOtherEntries, Fresh };
+    // What the project file held when this project last read or wrote it: its size and a
+    // hash of its bytes. The time alone is not compared: shared folders keep it coarsely
+    // (two saves in one second look alike) and a file touched but not changed loses nothing.
+    struct DiskStamp {
+        std::string Path;
+        std::uintmax_t Size = 0;
+        QByteArray Hash;
+    };
+    static std::optional<DiskStamp> stampOf(const std::string& path);
+    void rememberOnDisk(const std::string& path);
+    // True when the file is the one last read or written here and its bytes differ now (a
+    // file since removed is not: writing it loses nothing).
+    bool changedOnDisk(const std::string& path) const;
+    bool mayReplaceChangedFile();
     SaveOutcome saveProject(ArchiveKind kind);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
     bool tablesOpen() const;
@@ -188,6 +223,7 @@ private:
     bool m_notesHeldBack = false;
     std::string m_defaultFolder;
     std::string m_lastBackup;
+    std::optional<DiskStamp> m_onDisk;
 };
 
 } // namespace corvex

@@ -1,5 +1,6 @@
 #include "app/project/QrNew.h"
 
+#include "app/project/ProjectFiles.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrSearch.h"
 #include "app/project/RecentFiles.h"
@@ -425,8 +426,11 @@ void TfrmNew::cmdOKClick()
         request.DefaultExt = QStringLiteral("qsv");
         request.FileName = QStringLiteral("New Site");
         request.ConfirmOverwrite = true;
-        const std::optional<std::string> file = Prompts().saveFileName(request);
-        if (!file || file->empty())
+        const std::optional<std::string> chosen = Prompts().saveFileName(request);
+        if (!chosen || chosen->empty())
+            return;
+        const std::optional<std::string> file = ProjectFileToWrite(*chosen, request.DefaultExt.toStdString());
+        if (!file)
             return;
         FileName = *file;
         dlgSave.FileName = *file;

@@ -456,6 +456,7 @@ public:
     {
         w.actSave->setEnabled(modified);
         w.StatusPanels[2]->setText(ModifiedStatusText(modified, w.tmrSave->interval() > 0 && w.tmrSave->isActive()));
+        w.StatusPanels[2]->setToolTip(QString());
     }
     void updateCommandState() override { w.UpdateCommandState(); }
     void showStartPage() override { w.ShowStartPage(); }
@@ -468,6 +469,12 @@ public:
     void notesHeldBack(const std::string& path) override { w.m_units->notes->WarnHeldBack(path); }
     void notesToSave() override { w.m_units->notes->Save(); }
     void applyAutoSaveInterval() override { w.ApplyAutoSaveInterval(); }
+    void autoSaveHeldBack(const QString& path) override
+    {
+        w.StatusPanels[2]->setText(QStringLiteral("Modified - Not Auto-Saved"));
+        w.StatusPanels[2]->setToolTip(path + QStringLiteral(" was changed on disk by someone else: Save asks "
+                                                              "before replacing it."));
+    }
 
 private:
     TfrmMain& w;

@@ -329,7 +329,10 @@ void TfrmTaskPane::NewProject(bool lite, bool singlePanel)
         dlgSave.DefaultExt = QStringLiteral("qsn");
         dlgSave.FileName = QStringLiteral("New Site.qsn");
     }
-    const std::optional<std::string> file = Prompts().saveFileName(dlgSave);
+    const std::optional<std::string> chosen = Prompts().saveFileName(dlgSave);
+    if (!chosen || chosen->empty())
+        return;
+    const std::optional<std::string> file = ProjectFileToWrite(*chosen, dlgSave.DefaultExt.toStdString());
     if (!file)
         return;
     if (m_main.frmNew)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+
 #include <functional>
 #include <optional>
 #include <string>

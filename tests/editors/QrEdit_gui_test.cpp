@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QTabBar>
 #include <functional>
 #include <QCheckBox>

@@ -17,6 +17,10 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/ExportSite.h"
+#include "support/NavigatorSite.h"
+#include "support/OldSiteBuilder.h"
+#include "support/PointEditSite.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -220,26 +224,52 @@ TEST_F(ValidateTest, EmptyAndOutOfOrderPanelTables)
 
 // ---- Devices and sub-addresses ----------------------------------------------------------------
 
-TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConverted)
+TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConvertedOnceAndDamagedOnesPutBack)
 {
+    struct Case {
+        int16_t mode, sensitivity;
+        int16_t wantMode, wantSensitivity;
+    };
+    const Case cases[] = {
+        {0, 400, 0, 400},   {1, 350, 1, 350},    {2, 5700, 2, 5700},  // the current modes stay
+        {3, 450, 0, 450},   {4, 300, 1, 300},    {5, 400, 2, 6000},   // older versions' modes, once
+        {138, 250, 0, 400}, {6, 6000, 0, 400},   {-1, 400, 0, 400},   // no mode at all: a new device's
+        {32767, 1, 0, 400}, {-32768, 5, 0, 400},
+    };
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
-    const int32_t device = AddLoopDevice(network, node, loops[0], 14, 1);
-    const int32_t point = PointOf(network, device, 0);
-    EditPoint(network, point, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DayMode, 5);
-        b.setInt16(SubDevField::NightMode, 4);
-        b.setInt16(SubDevField::DaySensitivity, 400);
-        b.setInt16(SubDevField::NightSensitivity, 400);
-    });
+    std::vector<int32_t> points;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int32_t device = AddLoopDevice(network, node, loops[0], 14, static_cast<int32_t>(i) + 1);
+        points.push_back(PointOf(network, device, 0));
+        // The day and night words are converted each on its own: the night word holds the
+        // next case's values.
+        const Case& night = cases[(i + 1) % std::size(cases)];
+        EditPoint(network, points.back(), [&](RecordBuffer& b) {
+            b.setInt16(SubDevField::DayMode, c.mode);
+            b.setInt16(SubDevField::DaySensitivity, c.sensitivity);
+            b.setInt16(SubDevField::NightMode, night.mode);
+            b.setInt16(SubDevField::NightSensitivity, night.sensitivity);
+        });
+    }
     EXPECT_EQ(network.ValidateAndRepair(true), 0);
-    RecordBuffer b = pointBytes(point);
-    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 2);
-    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 6000);
-    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 1);
-    EXPECT_EQ(b.getInt16(SubDevField::NightSensitivity), 400);
-    EXPECT_EQ(network.ValidateAndRepair(true), 0);
-    EXPECT_EQ(pointBytes(point).getInt16(SubDevField::DayMode), 2) << "converted once";
+    std::vector<RecordBuffer> once;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Case& night = cases[(i + 1) % std::size(cases)];
+        once.push_back(pointBytes(points[i]));
+        EXPECT_EQ(once.back().getInt16(SubDevField::DayMode), c.wantMode) << c.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevField::DaySensitivity), c.wantSensitivity) << c.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevField::NightMode), night.wantMode) << night.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevField::NightSensitivity), night.wantSensitivity) << night.mode;
+    }
+    // A damaged 138 used to become 135, then 132, 129 ... one step each open.
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(network.ValidateAndRepair(true), 0);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_TRUE(pointBytes(points[i]) == once[i]) << "mode " << cases[i].mode << ", pass " << pass;
+    }
 }
 
 TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
@@ -600,6 +630,75 @@ TEST_F(ValidateTest, AHealthySiteOpensCleanAndStaysUnchanged)
     network.CloseAll();
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(ReadFileBytes(dir.file(name)), bytes) << name;
+}
+
+// Every site the tests build, and one carrying a damaged multi-sensor: the first open with
+// the full check may repair, a second one changes no byte of any table.
+TEST_F(ValidateTest, ASecondFullCheckOfEachSampleSiteChangesNothing)
+{
+    const auto damagedMultiSensor = [](TNetwork& net) {
+        BuildSmallSite(net);
+        std::vector<int32_t> loops;
+        const int32_t node = AddPanel(net, "Multi", "H", 2, 9, &loops);
+        const int32_t device = AddLoopDevice(net, node, loops[0], 14, 1);
+        EditPoint(net, PointOf(net, device, 0), [](RecordBuffer& b) {
+            b.setInt16(SubDevField::DayMode, 138);
+            b.setInt16(SubDevField::NightMode, 5);
+        });
+    };
+    const auto built = [this](const std::function<void(TNetwork&)>& build) {
+        return [this, build] {
+            ASSERT_TRUE(create());
+            build(network);
+            ASSERT_TRUE(SaveSequence(network));
+        };
+    };
+    // Projects of older versions, converted as their open converts them.
+    const auto imported = [this](const char* version) {
+        return [this, version] {
+            const OldSite site = BuildOldSite(dir.folder(), version);
+            ASSERT_TRUE(network.ImportOldVersion(site.header));
+        };
+    };
+    const std::pair<const char*, std::function<void()>> sites[] = {
+        {"small", built([](TNetwork& net) { BuildSmallSite(net); })},
+        {"export", built([](TNetwork& net) { BuildExportSite(net); })},
+        {"navigator", built([](TNetwork& net) { BuildNavigatorSite(net); })},
+        // Its devices are set up record by record, so the panels' point counts are made once.
+        {"point edit", built([](TNetwork& net) {
+             BuildPointEditSite(net);
+             net.RecountPoints();
+         })},
+        {"damaged multi-sensor", built(damagedMultiSensor)},
+        {"version 1.15", imported("1.15")},
+        {"version 3.00", imported("3.00")},
+    };
+    SetMemorySize(2);
+    for (const auto& [name, prepare] : sites) {
+        SCOPED_TRACE(name);
+        network.CloseAll();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(entry.path());
+        prepare();
+        network.CloseAll();
+        const auto tables = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+            return files;
+        };
+        ASSERT_EQ(reopen(false), 0);
+        ASSERT_TRUE(network.Flush());
+        network.CloseAll();
+        const std::map<std::string, std::string> checked = tables();
+        ASSERT_EQ(reopen(false), 0);
+        ASSERT_TRUE(network.Flush());
+        network.CloseAll();
+        const std::map<std::string, std::string> again = tables();
+        ASSERT_EQ(again.size(), checked.size());
+        for (const auto& [file, bytes] : checked)
+            EXPECT_TRUE(again.at(file) == bytes) << file << " changed on the second open";
+    }
 }
 
 } // namespace

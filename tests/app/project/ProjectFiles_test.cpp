@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/project/ProjectFiles.h"
+#include "app/project/RecentFiles.h"
+#include "model/ProjectKind.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -909,5 +911,128 @@ TEST_F(ProjectFilesTest, ANewProjectUnderAnyNameItCanBeStoredUnderOpensAgainAndO
         EXPECT_TRUE(prompts.last().contains(QString::fromLatin1(r.reason))) << prompts.last().toStdString();
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(bench.workFolderCount(), 0);
+    }
+}
+
+// Two copies of the program (two engineers on a shared folder) have one project open; each
+// save notices what the other wrote since this copy opened or last saved the file.
+TEST_F(ProjectFilesTest, ASaveOverAFileChangedOnDiskAsksFirstAndNoKeepsBoth)
+{
+    ProjectBench other;
+    openAndChange(base);
+    other.project.OpenProject(base, false);
+    ASSERT_TRUE(other.project.IsOpen()) << prompts.last().toStdString();
+    ASSERT_TRUE(other.renameFirstPanel("Other"));
+    other.project.SetModified(true);
+
+    // The first save finds the file as it opened it.
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.shown.empty());
+    const std::string firstSave = ReadFileBytes(base);
+
+    // The second one asks, naming the file; No leaves the file and the project as they were,
+    // and a close that asked for the save is cancelled.
+    prompts.answers = {PromptAnswer::No, PromptAnswer::Yes, PromptAnswer::No};
+    EXPECT_EQ(other.project.Save(), SaveOutcome::Declined);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, ScriptedPrompts::Kind::Question);
+    EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(prompts.shown[0].text.contains(q(base))) << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(ReadFileBytes(base), firstSave);
+    EXPECT_TRUE(other.project.IsModified());
+    EXPECT_EQ(other.firstPanelName(), "Other");
+    EXPECT_FALSE(other.project.QuerySaveProject()) << "Yes to saving, then No to replacing";
+    EXPECT_EQ(ReadFileBytes(base), firstSave);
+    EXPECT_TRUE(other.project.IsModified());
+    EXPECT_TRUE(other.project.IsOpen());
+
+    // Auto-save never replaces it either: it holds back and says so, and asks nothing.
+    prompts.clear();
+    other.project.AutoSaveTick();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(ReadFileBytes(base), firstSave);
+    EXPECT_TRUE(other.project.IsModified());
+
+    // Yes replaces it; the copy's own save is then what it knows, so its next save asks
+    // nothing, while the first copy's next save asks in turn.
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_EQ(other.project.Save(), SaveOutcome::Saved);
+    EXPECT_FALSE(other.project.IsModified());
+    const std::string secondSave = ReadFileBytes(base);
+    EXPECT_NE(secondSave, firstSave);
+    ASSERT_TRUE(other.renameFirstPanel("Other again"));
+    other.project.SetModified(true);
+    prompts.clear();
+    EXPECT_EQ(other.project.Save(), SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    ASSERT_TRUE(bench.renameFirstPanel("Changed again"));
+    bench.project.SetModified(true);
+    prompts.answers = {PromptAnswer::No};
+    const std::string otherSaved = ReadFileBytes(base);
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Declined);
+    EXPECT_EQ(ReadFileBytes(base), otherSaved);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(ProjectFilesTest, AFileTouchedButNotChangedOrRemovedIsSavedWithoutAQuestion)
+{
+    openAndChange(base);
+    // The same bytes written again (a copy back, a backup tool): nothing to lose.
+    const std::string bytes = ReadFileBytes(base);
+    fs::remove(base);
+    WriteFileBytes(base, bytes);
+    fs::last_write_time(base, fs::last_write_time(base) + std::chrono::hours(1));
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A file removed since: the save writes it again.
+    ASSERT_TRUE(bench.renameFirstPanel("Changed again"));
+    bench.project.SetModified(true);
+    fs::remove(base);
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(fs::exists(base));
+
+    // Save As onto the file it came from after someone changed it asks too; No keeps both.
+    ASSERT_TRUE(bench.renameFirstPanel("Third"));
+    bench.project.SetModified(true);
+    std::string changed = ReadFileBytes(base);
+    changed.back() = static_cast<char>(changed.back() ^ 1);
+    WriteFileBytes(base, changed);
+    prompts.files = {base};
+    prompts.answers = {PromptAnswer::No};
+    EXPECT_FALSE(bench.project.SaveAsCommand());
+    EXPECT_EQ(ReadFileBytes(base), changed);
+    EXPECT_TRUE(bench.project.IsModified());
+    EXPECT_EQ(bench.firstPanelName(), "Third");
+}
+
+// Save As keeps the name typed and adds the project's extension where the name does not end
+// in one of its type's; what it wrote is listed for Reopen and opens again as a network.
+TEST_F(ProjectFilesTest, SaveAsKeepsTheNameTypedAndAddsTheProjectsExtension)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"..site", "..site.qsn"}, {"a.b", "a.b.qsn"}, {"name.", "name..qsn"},
+        {"x.prm", "x.prm.qsn"},   {"y.qsn", "y.qsn"},  {"Z.QSN", "Z.QSN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bench.project.OpenProject(base, false);
+        ASSERT_TRUE(bench.project.IsOpen());
+        const std::string written = bench.projectPath(c.written);
+        prompts.files = {bench.projectPath(c.typed)};
+        ASSERT_TRUE(bench.project.SaveAsCommand()) << prompts.last().toStdString();
+        EXPECT_EQ(prompts.shown.back().request.DefaultExt, QStringLiteral("qsn"));
+        ASSERT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
+        EXPECT_EQ(bench.network.ProjectPath, written);
+        EXPECT_TRUE(IsReopenListed(written));
+        EXPECT_EQ(NetworkType(), 0);
+        bench.project.CloseProject();
+        prompts.clear();
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/project/ProgramStart.h"
+#include "app/project/RecentFiles.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"
 #include "app/project/QrSearch.h"
@@ -15,6 +16,7 @@
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/DesktopOpen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -31,6 +34,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace corvex;
@@ -145,6 +149,96 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     QApplication::sendEvent(&window, &activate);
     EXPECT_FALSE(window.NewProjectCreated());
     EXPECT_TRUE(window.mnuClose->isEnabled());
+}
+
+// File > New > Config..., a blank network project under each kind of name: the file is the
+// name typed with the dialog's extension added where the name does not end in one of the
+// type's, and it is offered by Reopen, the start page and the Open dialog, and opens again as
+// the type it was made.
+TEST(TfrmNew, ANewProjectKeepsTheNameTypedAndGetsItsTypesExtension)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"..site", "..site.qsv"}, {"a.b", "a.b.qsv"},         {"name.", "name..qsv"},
+        {"Other.prm", "Other.prm.qsv"}, {"Right.qsv", "Right.qsv"}, {"Upper.QSV", "Upper.QSV"},
+    };
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    window.show();
+    const auto newFromStartDialog = [&](const std::string& typed) {
+        bench.prompts.files = {typed};
+        ModalScript script;
+        script.then<TfrmNew>([](TfrmNew& start) {
+            start.radBlankConfig->setChecked(true);
+            start.cmdOK->click();
+            if (!start.isHidden())
+                start.cmdCancel->click();
+        });
+        window.mnuNewConfig->trigger();
+    };
+    QStringList openPatterns;
+    const QStringList filter = ProjectOpenFilter().split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < filter.size(); i += 2)
+        openPatterns << filter[i].split(QLatin1Char(';'));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = bench.projectPath(c.typed);
+        const std::string written = bench.projectPath(c.written);
+        newFromStartDialog(typed);
+        ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+        EXPECT_EQ(window.GetNetwork().ProjectPath, written);
+        EXPECT_TRUE(fs::is_regular_file(written));
+        if (typed != written) {
+            EXPECT_FALSE(fs::exists(typed));
+        }
+        const std::string stem = std::string(c.written).substr(0, std::strlen(c.written) - 4);
+        EXPECT_EQ(window.GetNetwork().SiteName, stem);
+        EXPECT_TRUE(ZephraMode());
+        window.mnuClose->trigger();
+        ASSERT_FALSE(window.Project().IsOpen());
+
+        QAction* item = nullptr;
+        for (QAction* action : window.mnuReopen->actions()) {
+            if (action->data().toByteArray().toStdString() == written)
+                item = action;
+        }
+        EXPECT_NE(item, nullptr) << "Reopen";
+        bool onStartPage = false;
+        for (int row = 0; row < window.ListView->topLevelItemCount(); ++row)
+            onStartPage = onStartPage || window.ListView->topLevelItem(row)->text(0) == startDialogQ(written);
+        EXPECT_TRUE(onStartPage) << "start page";
+        EXPECT_TRUE(QDir::match(openPatterns, QString::fromLatin1(c.written))) << "Open's filter";
+
+        // The last project was of the other file type; the reopened one is of its own.
+        SetZephraMode(false);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+        EXPECT_EQ(window.GetNetwork().ProjectPath, written);
+        EXPECT_EQ(window.GetNetwork().SiteName, stem);
+        EXPECT_TRUE(ZephraMode());
+        window.mnuClose->trigger();
+    }
+
+    // The dialog asked about the name typed; a file of the completed name is not replaced
+    // without a question of its own, and No keeps it and the dialog open.
+    const std::string taken = bench.projectPath("Taken.qsv");
+    WriteFileBytes(taken, "someone's file");
+    bench.prompts.clear();
+    bench.prompts.answers = {PromptAnswer::No};
+    newFromStartDialog(bench.projectPath("Taken"));
+    EXPECT_FALSE(window.Project().IsOpen());
+    EXPECT_EQ(ReadFileBytes(taken), "someone's file");
+    ASSERT_EQ(bench.prompts.shown.size(), 2u);
+    EXPECT_TRUE(bench.prompts.shown[1].text.contains(startDialogQ(taken))) << bench.prompts.shown[1].text.toStdString();
+    bench.prompts.answers = {PromptAnswer::Yes};
+    newFromStartDialog(bench.projectPath("Taken"));
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_NE(ReadFileBytes(taken), "someone's file");
 }
 
 TEST(TfrmNew, ANewProjectOpensAgainWithItsNotes)

@@ -7,6 +7,7 @@
 #include "comms/QrFlash.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace corvex;
@@ -378,6 +380,41 @@ TEST(TfrmTaskPane, ACancelledNewProjectChangesNothing)
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_FALSE(window.NewProjectCreated());
     EXPECT_TRUE(window.frmNew->dlgSave.FileName.empty());
+}
+
+// The task pane's New links keep the name typed and add the extension of the kind they make,
+// so the project opens again as that kind.
+TEST(TfrmTaskPane, ANewProjectKeepsTheNameTypedAndGetsItsKindsExtension)
+{
+    struct Case {
+        bool singlePanel;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {false, "..site", "..site.qsn"}, {false, "x.prm", "x.prm.qsn"}, {false, "n.qsn", "n.qsn"},
+        {true, "..solo", "..solo.prm"},  {true, "y.qsn", "y.qsn.prm"},  {true, "s.prm", "s.prm"},
+    };
+    MainWindowBench bench;
+    TfrmMain& window = shown(bench);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string written = bench.projectPath(c.written);
+        bench.prompts.files = {bench.projectPath(c.typed)};
+        // The single-panel link is not shown in this edition; its handler still makes one.
+        if (c.singlePanel)
+            window.frmTask->lblnewprmClick();
+        else
+            window.frmTask->lblnewqsn->click();
+        ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+        EXPECT_EQ(window.GetNetwork().ProjectPath, written);
+        EXPECT_TRUE(std::filesystem::is_regular_file(written));
+        window.mnuClose->trigger();
+        window.OpenProject(written, false);
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(NetworkType(), c.singlePanel ? 1 : 0);
+        window.mnuClose->trigger();
+    }
 }
 
 TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)

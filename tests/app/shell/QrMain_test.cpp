@@ -390,6 +390,48 @@ TEST(TfrmMain, AutoSaveDoesNotFireBehindAModalDialog)
     EXPECT_NE(ReadFileBytes(project), before);
 }
 
+// Two windows (two copies of the program) on one project file: neither replaces what the
+// other saved without asking, the auto-save of either not at all.
+TEST(TfrmMain, TwoWindowsOnOneFileAskBeforeSavingOverEachOther)
+{
+    MainWindowBench first;
+    const std::string project = first.makeProject("Shared.qsn");
+    TfrmMain& one = first.window();
+    one.OpenProject(project, false);
+    MainWindowBench second;
+    TfrmMain& other = second.window();
+    other.OpenProject(project, false);
+    ASSERT_TRUE(one.Project().IsOpen());
+    ASSERT_TRUE(other.Project().IsOpen());
+
+    one.SetModified(true);
+    one.actSave->trigger();
+    EXPECT_FALSE(one.Project().IsModified());
+    const std::string saved = ReadFileBytes(project);
+    second.prompts.clear();
+
+    other.SetModified(true);
+    other.tmrSaveTimer();
+    EXPECT_TRUE(other.Project().IsModified());
+    EXPECT_EQ(ReadFileBytes(project), saved);
+    EXPECT_EQ(other.StatusText(2), QStringLiteral("Modified - Not Auto-Saved"));
+    EXPECT_TRUE(second.prompts.shown.empty());
+
+    second.prompts.answers = {PromptAnswer::No};
+    other.actSave->trigger();
+    ASSERT_EQ(second.prompts.shown.size(), 1u);
+    EXPECT_TRUE(second.prompts.shown[0].text.contains(qrMainQ(project)));
+    EXPECT_EQ(ReadFileBytes(project), saved);
+    EXPECT_TRUE(other.Project().IsModified());
+    EXPECT_TRUE(other.actSave->isEnabled());
+    EXPECT_EQ(other.StatusText(2), QStringLiteral("Modified"));
+
+    second.prompts.answers = {PromptAnswer::Yes};
+    other.actSave->trigger();
+    EXPECT_FALSE(other.Project().IsModified());
+    EXPECT_NE(ReadFileBytes(project), saved);
+}
+
 TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
 {
     MainWindowBench bench;
