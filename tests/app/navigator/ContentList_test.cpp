@@ -8,6 +8,7 @@
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
+#include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <deque>
