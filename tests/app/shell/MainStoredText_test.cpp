@@ -28,6 +28,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "reports/LoopToolFile.h"
 #include "reports/NetworkExport.h"
 #include "reports/QrPrint.h"
 #include "support/ListSite.h"
@@ -349,6 +350,9 @@ TEST_F(MainStoredTextTest, EachKindOfBoxKeepsWhatItCanHoldAndRefusesTheRestWhere
         EXPECT_NE(exported.find(StoredKept), std::string::npos) << version1;
         EXPECT_EQ(exported.find("\xc3"), std::string::npos) << "no UTF-8 in an export";
     }
+    SystemExportClock clock;
+    const std::string loopFile = BuildLoopToolFile(network, panel, LoopFileKind::ApolloCalculator, clock);
+    EXPECT_NE(loopFile.find("SiteName=\"" + StoredKept + "\""), std::string::npos);
 
     // Saved and opened again, every text is what was typed.
     window.actSaveExecute();
