@@ -1,4 +1,5 @@
 #include "causeeffect/QrActMsg.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -50,6 +51,7 @@ void TfrmActMsg::buildUi()
     txtEditMsg = new QLineEdit(editGroup);
     txtEditMsg->setFont(fixed);
     txtEditMsg->setMaxLength(ActionMessageCapacity);
+    GuardStoredText(txtEditMsg, QStringLiteral("Action Message"));
     cmdSaveMsg = new QPushButton(QStringLiteral("Save"), editGroup);
     auto* editLayout = new QHBoxLayout(editGroup);
     editLayout->addWidget(txtEditMsg, 1);

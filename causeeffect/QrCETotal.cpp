@@ -190,7 +190,7 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
     // A few pictures serve thousands of rows: each is drawn once, the rows share it.
     NavigatorImageList images;
     for (const CESummaryRow& entry : data.Rows) {
-        auto* row = new QTreeWidgetItem({storedToQString(entry.Name), QString::fromLatin1(entry.Type.c_str()),
+        auto* row = new QTreeWidgetItem({storedToQString(entry.Name), storedToQString(entry.Type),
                                          QString::number(entry.Inputs), QString::number(entry.Outputs),
                                          QString::number(entry.Absent)});
         row->setData(0, Qt::UserRole, storedToQString(entry.Key));
@@ -378,7 +378,7 @@ void TfrmCETotal::RefreshSummary(TNetwork& network)
     options.LocalIO = usedPage ? chkUsed_Local->isChecked() : chkNotUsed_Local->isChecked();
     options.IOModules = usedPage ? chkUsed_IOm->isChecked() : chkNotUsed_IOm->isChecked();
     options.Lite = m_lite;
-    options.PanelStarted = [this](const std::string& text) { lblrefresh->setText(QString::fromLatin1(text.c_str())); };
+    options.PanelStarted = [this](const std::string& text) { lblrefresh->setText(storedToQString(text)); };
     bool stopped = false;
     options.KeepGoing = [this, &stopped] {
         AppPump().pumpIfDue();
@@ -403,7 +403,7 @@ void TfrmCETotal::RefreshSummary(TNetwork& network)
         QList<QTreeWidgetItem*> used;
         QList<QTreeWidgetItem*> notUsed;
         for (const CEItemUse& item : items) {
-            QStringList cells{QString::fromLatin1(item.Type.c_str()), QString::fromLatin1(item.Panel.c_str()),
+            QStringList cells{storedToQString(item.Type), storedToQString(item.Panel),
                               storedToQString(item.Address)};
             cells.append(QString::number(item.Uses));
             if (item.Uses > 0 && wanted(item, true))

@@ -1,4 +1,5 @@
 #include "causeeffect/QrCEWizard.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -324,6 +325,7 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbLocation->lineEdit()->setMaxLength(static_cast<int>(CENameCapacity));
+    GuardStoredText(cmbLocation, QStringLiteral("Cause and Effect Name"));
 
     connect(cmdNext, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdNextClick", [this] { cmdNextClick(); }));
     connect(cmdBack, &QPushButton::clicked, this, Guarded("TfrmCEWizard::cmdBackClick", [this] { cmdBackClick(); }));

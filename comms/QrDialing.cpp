@@ -1,4 +1,5 @@
 #include "comms/QrDialing.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -75,6 +76,7 @@ void TfrmDialer::buildUi()
     txtNewnum = new QLineEdit(group);
     txtNewnum->setObjectName(QStringLiteral("txtNewnum"));
     txtNewnum->setMaxLength(NumberLength);
+    GuardStoredText(txtNewnum, QStringLiteral("Phone Number to Dial"));
     txtNewnum->installEventFilter(this);
     numberRow->addWidget(txtNewnum);
     cmdSave = new QPushButton(QStringLiteral("Save"), group);
@@ -380,7 +382,7 @@ void TfrmDialer::cmdSaveClick()
         return;
     }
     const std::optional<QString> name =
-        Prompts().inputText(QStringLiteral("Enter Panel Name"), QStringLiteral("Panel Name"), QString());
+        InputStoredText(QStringLiteral("Enter Panel Name"), QStringLiteral("Panel Name"), QString());
     PhoneBook.push_back({number, qStringToStored(trimmed(name.value_or(QString())))});
     SavePhoneBook();
     ShowPhoneBook();

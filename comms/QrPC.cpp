@@ -188,7 +188,7 @@ public:
     explicit ReadBackProgress(TfrmPC& window) : m_window(window) {}
     void ProgressCaption(const std::string& caption) override
     {
-        m_window.frmTrans->setWindowTitle(QString::fromLatin1(caption.c_str()));
+        m_window.frmTrans->setWindowTitle(storedToQString(caption));
     }
     void ProgressShow(int32_t address) override
     {

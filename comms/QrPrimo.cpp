@@ -25,6 +25,7 @@
 #include "platform/QtRtf.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
@@ -369,7 +370,7 @@ void TfrmPrimo::TimerMonitorTimer()
     }
     txtcom->append(QString());
     txtcom->moveCursor(QTextCursor::End);
-    txtcom->insertPlainText(QString::fromLatin1(bytes));
+    txtcom->insertPlainText(storedToQString(bytes.toStdString()));
     txtcom->verticalScrollBar()->setValue(txtcom->verticalScrollBar()->maximum());
 }
 

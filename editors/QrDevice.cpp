@@ -13,6 +13,7 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -127,6 +128,7 @@ void TfrmDevice::buildUi()
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbLocation->lineEdit()->setMaxLength(LocationCapacity);
+    GuardStoredText(cmbLocation, QStringLiteral("Location Text"));
     auto* fields = new QGridLayout;
     fields->addWidget(boxed(QStringLiteral("Address"), cmbAddress), 0, 0);
     fields->addWidget(boxed(QStringLiteral("Zone"), speZone), 0, 1);

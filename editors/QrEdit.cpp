@@ -1,4 +1,5 @@
 #include "editors/QrEdit.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,7 @@ void TfrmEdit::buildUi()
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbLocation->lineEdit()->setMaxLength(static_cast<int>(SubDevField::LocationTextCapacity));
+    GuardStoredText(cmbLocation, QStringLiteral("Location Text"));
     locLayout->addWidget(cmbLocation, 1);
     location->addWidget(grbLocationText, 1);
     grbZone = group(QString(), this);

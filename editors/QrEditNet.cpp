@@ -5,6 +5,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,6 +31,7 @@ void TfrmEditSite::buildUi()
 
     txtName = new QLineEdit(this);
     txtName->setMaxLength(static_cast<int>(SiteNameCapacity));
+    GuardStoredText(txtName, QStringLiteral("Site Name"));
     auto* nameRow = new QFormLayout;
     nameRow->addRow(QStringLiteral("Site Name:"), txtName);
 

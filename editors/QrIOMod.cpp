@@ -16,6 +16,7 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/TabPages.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -80,6 +81,7 @@ void TfrmIOModule::buildUi()
     bevName = nameGroup;
     txtName = new QLineEdit(nameGroup);
     txtName->setMaxLength(NameCapacity);
+    GuardStoredText(txtName, QStringLiteral("I/O Module Name"));
     cmbAddress = new QComboBox(nameGroup);
     auto* nameLayout = new QGridLayout(nameGroup);
     nameLayout->addWidget(new QLabel(QStringLiteral("Name"), nameGroup), 0, 0);

@@ -11,6 +11,7 @@
 #include "widgets/DeviceImages.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <optional>
 
@@ -66,6 +67,7 @@ void TfrmNAC::buildUi()
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
     txtName = new QLineEdit(options);
     txtName->setMaxLength(QrIONACNameCapacity);
+    GuardStoredText(txtName, QStringLiteral("I/O Module Name"));
     cmbAddress = new QComboBox(options);
     auto* form = new QFormLayout(options);
     form->addRow(QStringLiteral("Name"), txtName);

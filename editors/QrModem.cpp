@@ -10,6 +10,7 @@
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <algorithm>
 #include <QGroupBox>
@@ -36,6 +37,7 @@ void TfrmModem::buildUi()
     txtPhone = new QLineEdit(grpPhone);
     // The panel keeps 16 characters; a longer number cannot be typed, so none is cut.
     txtPhone->setMaxLength(static_cast<int>(NodeField::PhoneCapacity));
+    GuardStoredText(txtPhone, QStringLiteral("Site Phone Number"));
     auto* phoneLayout = new QVBoxLayout(grpPhone);
     phoneLayout->addWidget(txtPhone);
 

@@ -11,6 +11,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 #include "widgets/TriStateCheck.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,6 +218,7 @@ QWidget* TfrmNode::buildPanelDataPage()
     auto* detailsLayout = new QFormLayout(details);
     txtPanelName = new QLineEdit(details);
     txtPanelName->setMaxLength(15);
+    GuardStoredText(txtPanelName, QStringLiteral("Panel Name"));
     cmbNodeAddress = new QComboBox(details);
     detailsLayout->addRow(QStringLiteral("Name"), txtPanelName);
     detailsLayout->addRow(QStringLiteral("Address"), cmbNodeAddress);
@@ -228,6 +230,7 @@ QWidget* TfrmNode::buildPanelDataPage()
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbLocation->lineEdit()->setMaxLength(40);
+    GuardStoredText(cmbLocation, QStringLiteral("Panel Text"));
     textLayout->addWidget(cmbLocation);
     grid->addWidget(text, 0, 1);
 
@@ -369,11 +372,13 @@ QWidget* TfrmNode::buildLcdPage()
     auto* form = new QFormLayout(tabLCD);
     txtLCDName = new QLineEdit(tabLCD);
     txtLCDName->setMaxLength(15);
+    GuardStoredText(txtLCDName, QStringLiteral("Repeater Name"));
     cmbLCDAdd = new QComboBox(tabLCD);
     cmbLCDLocation = new QComboBox(tabLCD);
     cmbLCDLocation->setEditable(true);
     cmbLCDLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbLCDLocation->lineEdit()->setMaxLength(40);
+    GuardStoredText(cmbLCDLocation, QStringLiteral("Repeater Text"));
     form->addRow(QStringLiteral("Name"), txtLCDName);
     form->addRow(QStringLiteral("Address"), cmbLCDAdd);
     form->addRow(QStringLiteral("Text"), cmbLCDLocation);
@@ -394,6 +399,7 @@ QWidget* TfrmNode::buildPrimoPage()
     grid->addWidget(cmbPrimoDefaultDb, 1, 1);
     txtPrimoName = new QLineEdit(tabPrimo);
     txtPrimoName->setMaxLength(40);
+    GuardStoredText(txtPrimoName, QStringLiteral("Panel Text"));
     auto* nameLabel = new QLabel(QStringLiteral("Panel Text"), tabPrimo);
     nameLabel->setBuddy(txtPrimoName);
     grid->addWidget(nameLabel, 2, 0);
@@ -503,6 +509,7 @@ QWidget* TfrmNode::buildRepeatersPage()
         chkRep[static_cast<std::size_t>(n)] = new QCheckBox(tabPrimoRepeaters);
         txtRep[static_cast<std::size_t>(n)] = new QLineEdit(tabPrimoRepeaters);
         txtRep[static_cast<std::size_t>(n)]->setMaxLength(40);
+        GuardStoredText(txtRep[static_cast<std::size_t>(n)], QStringLiteral("Repeater %1 Location Text").arg(n + 1));
         grid->addWidget(chkRep[static_cast<std::size_t>(n)], n + 1, 1);
         grid->addWidget(txtRep[static_cast<std::size_t>(n)], n + 1, 2);
     }

@@ -11,6 +11,7 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/TabPages.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -298,6 +299,8 @@ TfrmQConfReplace::TfrmQConfReplace(QWidget* parent) : QDialog(parent)
     setMinimumWidth(TitleBarWidth(*this));
     txtFind = new QLineEdit(this);
     txtReplace = new QLineEdit(this);
+    GuardStoredText(txtFind, QStringLiteral("Find What"));
+    GuardStoredText(txtReplace, QStringLiteral("Replace With"));
     cmdFindNext = new QPushButton(QStringLiteral("Find Next"), this);
     cmdReplace = new QPushButton(QStringLiteral("Replace"), this);
     cmdReplaceAll = new QPushButton(QStringLiteral("Replace All"), this);

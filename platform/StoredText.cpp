@@ -29,6 +29,32 @@ QString storedToQString(const std::string& stored)
     return text;
 }
 
+namespace {
+
+bool storable(char16_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return true;
+    for (int i = 0; i < 32; ++i)
+        if ((HighControls[i] != 0 ? HighControls[i] : static_cast<char16_t>(0x80 + i)) == code)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<char32_t> firstUnstorable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(ch, text.at(i + 1));
+        if (!storable(ch.unicode()))
+            return ch.unicode();
+    }
+    return std::nullopt;
+}
+
 std::string qStringToStored(const QString& text)
 {
     std::string stored;

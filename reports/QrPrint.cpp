@@ -399,6 +399,29 @@ bool TfrmPrint::writeReportFile(TReportSettings settings, TReportParts& parts, s
     return ok;
 }
 
+namespace {
+
+// The page is Windows-1252 and the file name the file system's bytes (UTF-8): each character
+// of the name the page's code page holds is written as its byte, any other as an HTML
+// character reference, so the header shows the name exactly.
+std::string projectFileHtml(const std::string& path)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    std::string html;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const qsizetype length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString character = name.mid(i, length);
+        i += length - 1;
+        if (const std::optional<char32_t> code = firstUnstorable(character))
+            html += "&#" + std::to_string(static_cast<uint32_t>(*code)) + ";";
+        else
+            html += HtmlEscape(qStringToStored(character));
+    }
+    return html;
+}
+
+} // namespace
+
 bool TfrmPrint::BuildReport()
 {
     if (!m_network)
@@ -411,6 +434,7 @@ bool TfrmPrint::BuildReport()
     settings.Captions = m_captions;
     settings.Now = m_clock;
     settings.Status = [this](const std::string& text) { ShowStatus(storedToQString(text)); };
+    settings.ProjectFileHtml = projectFileHtml(m_network->GetProjectFileName());
 
     m_pages->setCurrentWidget(lblWait);
     m_pages->repaint();

@@ -405,7 +405,8 @@ void TReportWriter::Write()
     line("<tr>" + CellStart() + "<H2>");
     line(title);
     line("</H2></font></td></tr>");
-    line("<tr>" + CellStart() + HtmlEscape(m_network.GetProjectFileName()));
+    line("<tr>" + CellStart() +
+         (m_settings.ProjectFileHtml.empty() ? HtmlEscape(m_network.GetProjectFileName()) : m_settings.ProjectFileHtml));
     line("</font></td></tr>");
     line("<tr>" + CellStart());
     line(format("%02d/%02d/%04d %02d:%02d", now.day, now.month, now.year, now.hour, now.minute));

@@ -99,6 +99,9 @@ struct TReportSettings {
     TPanelCaptions Captions = EmptyPanelCaptions();
     std::function<CalendarTime()> Now;                    // the clock of the date line
     std::function<void(const std::string&)> Status;       // progress texts; "" clears
+    // The project file's name for the page's header, as HTML in the page's code page; the
+    // window makes it from the file system's name (not stored text). Empty: the name as it is.
+    std::string ProjectFileHtml;
     // Told, before anything of it is written, where each ticked entry's section begins (its
     // key) and where the closing part (flag legend, end tags) begins (""). Writes nothing.
     std::function<void(const std::string& key)> SectionStart;

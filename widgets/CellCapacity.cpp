@@ -1,5 +1,7 @@
 #include "widgets/CellCapacity.h"
 
+#include "widgets/StoredTextGuard.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
@@ -25,6 +27,9 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         QString name = column.isEmpty() ? QStringLiteral("Cell") : column;
         name += QStringLiteral(", row ") + (row.isEmpty() ? QString::number(index.row() + 1) : row);
         editor->setAccessibleName(name);
+        // Every text a grid edits is stored text.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            GuardStoredText(line, column);
     }
     return editor;
 }

@@ -26,6 +26,7 @@
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QAction>
 
@@ -120,7 +121,7 @@ QString addToEntry(Table& table, int32_t record, const CEAddDecision& decision, 
 std::string askedName()
 {
     const std::optional<QString> typed =
-        Prompts().inputText(QString::fromLatin1(CEUniqueNameText), QStringLiteral("Name"), QString());
+        InputStoredText(QString::fromLatin1(CEUniqueNameText), QStringLiteral("Name"), QString());
     return typed ? qStringToStored(*typed) : std::string();
 }
 

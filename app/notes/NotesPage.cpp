@@ -20,7 +20,9 @@
 #include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/PromptService.h"
+#include "widgets/StoredTextGuard.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
 
@@ -454,7 +456,12 @@ bool NotesPage::KeyEvent(QEvent* event)
 
 std::string NotesPage::StartDrag(const QString& selection)
 {
-    return "|" + qStringToStored(NotesDragText(selection));
+    // A record's text holds only what the stored encoding can; a selection with any other
+    // character is refused where it lands, never stored with a stand-in.
+    const QString text = NotesDragText(selection);
+    const std::optional<char32_t> refused = firstUnstorable(text);
+    m_dragRefusal = refused ? UnstorableCharacterText(*refused, QStringLiteral("the text of an item")) : QString();
+    return "|" + qStringToStored(text);
 }
 
 void NotesPage::MouseDown(Qt::MouseButton button)
@@ -495,6 +502,10 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
     TNetwork* network = m_window.NotesNetwork();
     if (!network || !network->Nodes || !network->Nodes->IsOpen() || payload.empty() || targetKey.empty())
         return;
+    if (!m_dragRefusal.isEmpty()) {
+        MessageAfterCurrentEvent(txtnotes, MessageKind::Warning, m_dragRefusal);
+        return;
+    }
     TNetwork& site = *network;
     std::string text = payload.substr(1);
     if (text.size() > DroppedTextCapacity)

@@ -135,6 +135,8 @@ private:
 
     NotesWindow& m_window;
     bool m_edited = false;
+    // Why the text being dragged out of the notes cannot be dropped on an item; empty when it can.
+    QString m_dragRefusal;
 };
 
 } // namespace corvex

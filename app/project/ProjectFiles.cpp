@@ -98,6 +98,23 @@ std::string storedNameProblem(const std::string& bareName)
     return TableNamesProblem(headerName);
 }
 
+// A new site is named after its file. The file name is the file system's bytes (UTF-8), the
+// site name stored text, so the name the model took from the file is converted here, once. A
+// character the stored text cannot hold becomes "?" and the user is told: the file name was
+// typed in a file dialog, which cannot refuse it.
+std::string storedSiteName(const std::string& fromFile, QString& unstorable)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(fromFile));
+    unstorable.clear();
+    for (QString rest = name; const std::optional<char32_t> code = firstUnstorable(rest);) {
+        const QString character = QString::fromUcs4(&*code, 1);
+        if (!unstorable.contains(character))
+            unstorable += character;
+        rest = rest.mid(rest.indexOf(character) + character.size());
+    }
+    return qStringToStored(name);
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat st {};
@@ -312,6 +329,9 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
             created = m_network.CreateConfiguration(headerPath, fileName, notesPath, lite());
         }
     }
+    QString unstorable;
+    if (created)
+        m_network.SiteName = storedSiteName(m_network.SiteName, unstorable);
     m_notes.clear();
     m_notesChanged = true;
     if (!problem.empty()) {
@@ -326,6 +346,11 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
         // The project file is written at once, whole: a file of that name is replaced.
         if (saveProject(ArchiveKind::Fresh) == SaveOutcome::Saved)
             SetModified(false);
+        if (!unstorable.isEmpty())
+            Prompts().message(MessageKind::Information,
+                              QStringLiteral("The site is named \"%1\": the panels cannot show \"%2\" of the file name, "
+                                             "so each became \"?\". Site Details changes the name.")
+                                  .arg(storedToQString(m_network.SiteName), unstorable));
     } else {
         Prompts().message(MessageKind::Error, MemoryErrorText());
     }

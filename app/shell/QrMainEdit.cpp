@@ -8,8 +8,10 @@
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
+#include "app/navigator/Navigator.h"
 #include "app/editing/IOModuleEditEntry.h"
 #include "model/ItemKinds.h"
+#include "platform/StoredText.h"
 #include "widgets/QrStrings.h"
 
 namespace corvex {
@@ -153,6 +155,10 @@ void TfrmMain::EditTreeItem()
 void TfrmMain::mnuSiteDetailsClick()
 {
     Editing().EditSiteDetails();
+    // Every item's path in the status bar starts with the site's name: it follows a rename.
+    if (Network && !m_selectedKey.empty())
+        if (const std::optional<std::string> path = ShowItemPath(*Network, m_selectedKey))
+            SetStatusPath(storedToQString(*path));
 }
 
 // ---- The device editor's part of the where-used search -------------------------------------

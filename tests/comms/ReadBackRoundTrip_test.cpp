@@ -107,8 +107,9 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         const int32_t module = sentNodes.Modules->CurrentRecord();
         const int32_t type = sentNodes.Modules->GetModuleType();
         TIOChannel& ch = *sentNodes.Modules->Channels;
+        // The names carry letters beyond ASCII (é, ü, €): they travel as their stored bytes.
         for (int32_t c = 1; c <= 16 && type == 5; ++c)
-            ASSERT_TRUE(ch.SetNameAndZone(module, c, 20 + c, "Zone board " + std::to_string(c)));
+            ASSERT_TRUE(ch.SetNameAndZone(module, c, 20 + c, "Zone \xfc\xe9\x80 board " + std::to_string(c)));
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             ASSERT_TRUE(ch.Find(module, c));
             const uint8_t on = c == 10 || c == 11 || c == 14 ? 1 : 0;
@@ -120,6 +121,21 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         }
         sentNodes.Modules->FindByNumber(module);
     }
+    // The panel's texts, a location text, an entry's name and a user message beyond ASCII.
+    ASSERT_TRUE(sentNodes.FindByAddress(1));
+    sentNodes.SetName("Caf\xe9 \xfc\x80");
+    sentNodes.SetLocationText("Bay \xfc\xe9\x80\xff\xa0x");
+    ASSERT_TRUE(sentNodes.WriteCurrent());
+    TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
+    for (const int32_t point : sent.site.subDevices)
+        if (auto value = sentPoints.at(point)) {
+            TSubDevice::SetLocationText(value->Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
+            ASSERT_TRUE(sentPoints.Write(point, *value));
+        }
+    ASSERT_TRUE(sent.network.Actions->Read(0));
+    sent.network.Actions->SetName("Alarm \xe9\xfc\x80");
+    ASSERT_TRUE(sent.network.Actions->WriteCurrent());
+    sent.network.ActionMessages.at(10) = "Msg \xe9\xfc\x80";
     commands.Network = &sent.network;
     DownloadProgress progress;
     PanelDownload download{commands, progress};

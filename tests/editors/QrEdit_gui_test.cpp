@@ -78,11 +78,20 @@ TEST_F(EditorTest, LocationTextIsStoredAsAtMostFortyBytes)
     editor.SetLocationText("Caf\xe9");
     EXPECT_EQ(editor.cmbLocation->currentText(), QString::fromUtf8("Caf\u00e9"));
     EXPECT_EQ(editor.GetLocationText(), "Caf\xe9");
-    // A character the stored code page cannot hold becomes '?'; the text keeps 40 bytes.
-    editor.cmbLocation->setEditText(QString::fromUtf8("\u0141\u00f3d\u017a ") + QString(50, QLatin1Char('x')));
+    // The text keeps 40 bytes, one a character.
+    editor.cmbLocation->setEditText(QString::fromUtf8("\u00f3d\u20ac ") + QString(50, QLatin1Char('x')));
     const std::string stored = editor.GetLocationText();
     EXPECT_EQ(stored.size(), 40u);
-    EXPECT_EQ(stored.substr(0, 5), "?\xf3" "d? ");
+    EXPECT_EQ(stored.substr(0, 4), "\xf3" "d\x80 ");
+    // A character the stored code page cannot hold is refused as it is typed, and a message
+    // past the key names it and the field; nothing stands in for it.
+    editor.cmbLocation->setEditText(QStringLiteral("Lodz"));
+    QTest::sendKeyEvent(QTest::Click, editor.cmbLocation->lineEdit(), Qt::Key_unknown, QString::fromUtf8("\u0141"),
+                        Qt::NoModifier);
+    EXPECT_EQ(editor.GetLocationText(), "Lodz");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(prompts.messages(MessageKind::Warning).size(), 1u);
+    EXPECT_TRUE(prompts.messages(MessageKind::Warning)[0].contains(QStringLiteral("Location Text")));
 }
 
 TEST_F(EditorTest, StoredValuesOffTheListsNeverReachPastThem)
