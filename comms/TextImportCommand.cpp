@@ -3,7 +3,6 @@
 #include "comms/TextConfigImport.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/OpenCodes.h"
 #include "model/VNetwork.h"
 #include "model/ProjectKind.h"
 #include "widgets/PromptService.h"
@@ -62,16 +61,7 @@ bool ImportTextConfigFile(const std::string& fileName, TextImportProject& projec
         restore();
         return false;
     }
-    TextImportResult result = ImportTextConfigLines(project.ImportNetwork(), in);
-    // What the file held passes the open's full check before it is kept.
-    TNetwork::GateResult gate;
-    if (result.Ok) {
-        gate = project.ImportNetwork().PassEntryGate();
-        if (!gate.Passed()) {
-            result.Ok = false;
-            result.Reason = std::string("the configuration would not open: ") + OpenCodeOf(gate.Code).Text;
-        }
-    }
+    const TextImportResult result = ImportTextConfigLines(project.ImportNetwork(), in);
     if (!result.Ok) {
         // Nothing half-read is left behind: the project and the file it made go.
         project.DiscardProject();
@@ -86,8 +76,8 @@ bool ImportTextConfigFile(const std::string& fileName, TextImportProject& projec
         fs::remove(keptCopy, ec);
     // The imported configuration is written into the project file straight away.
     project.KeepProject();
-    if (!gate.Lines.empty())
-        project.ImportNetwork().Host().showLines(TNetwork::GateHeading, gate.Lines);
+    if (!result.Checked.empty())
+        project.ImportNetwork().Host().showLines(TNetwork::GateHeading, result.Checked);
     return true;
 }
 

@@ -706,10 +706,43 @@ bool TNetwork::GateResult::Passed() const
     return Code == ValidationOk || Code == ValidationEmpty;
 }
 
+namespace {
+
+// The host of the gate: what the check would show goes into the gate's lines, so that no
+// window opens in the middle of a transfer; the rest is the program's own host.
+class GateHost final : public ModelHost {
+public:
+    GateHost(ModelHost& host, std::vector<std::string>& lines) : m_host(host), m_lines(lines) {}
+    bool GetLiteProject() const override { return m_host.GetLiteProject(); }
+    void SetLiteProject(bool lite) override { m_host.SetLiteProject(lite); }
+    void showMessage(MessageKind, const std::string& text) override { m_lines.push_back(text); }
+    bool confirm(const std::string& text) override { return m_host.confirm(text); }
+    void showLines(const std::string& message, const std::vector<std::string>& lines) override
+    {
+        for (const std::string& line : lines)
+            m_lines.push_back(message + " " + line);
+    }
+
+private:
+    ModelHost& m_host;
+    std::vector<std::string>& m_lines;
+};
+
+} // namespace
+
 TNetwork::GateResult TNetwork::PassEntryGate()
 {
     GateResult gate;
     const ProjectSnapshot before(*this);
+    ModelHost& own = *m_host;
+    GateHost host(own, gate.Lines);
+    // The program's host comes back however the check ends.
+    struct PutBack {
+        ModelHost*& slot;
+        ModelHost* was;
+        ~PutBack() { slot = was; }
+    } putBack{m_host, &own};
+    m_host = &host;
     gate.Code = runCheck(*this, false, gate.Lines);
     // A check that took damage out answers the code of what it found (an orphan base sounder);
     // what it left then passes a second run.
