@@ -3,6 +3,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
+#include "model/OpenCodes.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -64,6 +65,18 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
             return GetLoopResult::Stopped;
         }
     }
+    // The loop read passes the open's full check before it is kept.
+    const TNetwork::GateResult gate = network->PassEntryGate();
+    const std::string loopText = "Loop " + std::to_string(loopNumber + 1) + " ";
+    if (!gate.Passed()) {
+        stage.Restore(upload.Created);
+        if (commands.ErrorList)
+            commands.ErrorList->resize(linesBefore);
+        commands.AddSyncError(loopText + GateRefusedText + OpenCodeOf(gate.Code).Text);
+        return GetLoopResult::Stopped;
+    }
+    for (const std::string& text : gate.Lines)
+        commands.AddSyncError(loopText + text);
     return GetLoopResult::Read;
 }
 

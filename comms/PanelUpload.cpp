@@ -14,6 +14,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
+#include "model/OpenCodes.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
@@ -204,6 +205,19 @@ bool PanelUpload::UploadNode(int32_t address)
         stage.Restore(Created);
         return false;
     }
+    // What the panel sent passes the open's full check before it is kept: what the check put
+    // back is listed, and what would not open is not kept at all.
+    const TNetwork::GateResult gate = network->PassEntryGate();
+    if (!gate.Passed()) {
+        m_commands.NoteList.resize(notesBefore);
+        if (m_commands.ErrorList)
+            m_commands.ErrorList->resize(linesBefore);
+        line("Node " + str(address) + " " + GateRefusedText + OpenCodeOf(gate.Code).Text);
+        stage.Restore(Created);
+        return false;
+    }
+    for (const std::string& text : gate.Lines)
+        line("Node " + str(address) + " " + text);
     // What the windows around follow is told only once the panel was read whole.
     if (m_pendingSecondType)
         m_host.SecondFileTypeChanged(*m_pendingSecondType);
@@ -516,6 +530,9 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     // A calibration hour the record cannot hold (an unreadable field reads -1) takes the value
     // the open's check would put back, not a number the window and the send cannot show.
     const RecordField& hour = NodeField::CalibrationHour;
+    if (!hour.Range.Holds(s->CalibrationHour))
+        line("Node " + str(address) + " " + hour.Caption + " " + str(s->CalibrationHour) + " put back to " +
+             str(hour.Default));
     WriteNumber(r, hour, hour.Range.Holds(s->CalibrationHour) ? s->CalibrationHour : hour.Default);
     r.setInt16(NodeField::CalibrationMinute, 0);
     r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
@@ -1156,11 +1173,19 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(where + " " + "Channel " + " " + str(c) + " " + NoData);
             return;
         }
-        const std::optional<IOChannelFields> ch = DecodeIOChannel(channelText, protocol);
-        if (!ch || ch->Zone > IOChanField::Zone.Range.Hi) {
+        std::optional<IOChannelFields> ch = DecodeIOChannel(channelText, protocol);
+        if (!ch) {
             m_commands.EndTransferUi();
             line(where + "Channel " + " " + str(c) + InvalidData);
             return;
+        }
+        // A zone the project cannot hold is a number out of range, not unreadable data: that
+        // one value is put back, with a line, and the rest of the module is read.
+        const RecordField& zone = IOChanField::Zone;
+        if (!zone.Range.Holds(ch->Zone)) {
+            line(where + " Channel " + str(c) + " " + zone.Caption + " " + str(ch->Zone) + " put back to " +
+                 str(zone.Default));
+            ch->Zone = zone.Default;
         }
         // What the panel answered for each field of IOChanField::PutBackOnOpen, in its order.
         const std::optional<int32_t> answered[] = {ch->InputFunction, ch->ActionMessage};

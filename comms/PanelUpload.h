@@ -51,6 +51,8 @@ inline constexpr const char* LiteRuleLine =
     "Only Standard panels with a network can be downloaded to when using Lite Panels.";
 inline constexpr const char* LinkLostText = "Communications with the panel were lost. Nothing of it was read.";
 inline constexpr const char* CancelledText = "The read was cancelled. Nothing of the panel was read.";
+// What a panel sent that the project's check would not open is not kept; the check's reason follows.
+inline constexpr const char* GateRefusedText = "What the panel sent would not open. Nothing of it was kept: ";
 inline constexpr const char* NodeLimitText = "Unable to add Panel. The maximum number of panels are already in use";
 
 class PanelUpload {

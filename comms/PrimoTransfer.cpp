@@ -887,6 +887,11 @@ bool PrimoRetriever::RetrieveConfiguration()
     m_error = RetrieveTransferText;
     if (!ApplyToProject(data))
         return false;
+    // What the panel sent passes the open's full check; what it put back is listed.
+    const TNetwork::GateResult gate = m_network.PassEntryGate();
+    if (!gate.Passed())
+        return false;
+    m_checkLines = gate.Lines;
     if (Progress)
         Progress(100);
     m_error.clear();

@@ -73,6 +73,8 @@ public:
 
     bool RetrieveConfiguration();
     const std::string& ErrorText() const { return m_error; }
+    // What the project's check put back in what the retrieve read, one line a value.
+    const std::vector<std::string>& CheckLines() const { return m_checkLines; }
     std::function<void(int32_t)> Progress;
 
     // The two phases, callable on their own.
@@ -89,6 +91,7 @@ private:
     TNetwork& m_network;
     PrimoLine& m_line;
     std::string m_error;
+    std::vector<std::string> m_checkLines;
     int32_t m_gauge = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "comms/PrimoLine.h"
 #include "comms/PrimoTransfer.h"
 #include "model/MessageKind.h"
+#include "model/ModelHost.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"
@@ -243,6 +244,8 @@ bool TfrmPrimo::RetrieveConfiguration()
     const bool done = retriever.RetrieveConfiguration();
     m_error = retriever.ErrorText();
     m_corruption = line.CorruptionSeen;
+    if (done && !retriever.CheckLines().empty())
+        m_network->Host().showLines(TNetwork::GateHeading, retriever.CheckLines());
     return done;
 }
 

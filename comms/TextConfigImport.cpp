@@ -3,6 +3,7 @@
 #include "comms/SinglePanelCodes.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
+#include "model/OpenCodes.h"
 #include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -507,7 +508,18 @@ TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)
 {
     if (!network.Nodes || !network.Nodes->IsOpen() || !network.Actions || !network.Disablements)
         return {false, 0, "no project is open"};
-    return Importer(network, in).run();
+    TextImportResult result = Importer(network, in).run();
+    if (!result.Ok)
+        return result;
+    // What the file held passes the open's full check before it is kept.
+    TNetwork::GateResult gate = network.PassEntryGate();
+    if (!gate.Passed()) {
+        result.Ok = false;
+        result.Reason = std::string("the configuration would not open: ") + OpenCodeOf(gate.Code).Text;
+        return result;
+    }
+    result.Checked = std::move(gate.Lines);
+    return result;
 }
 
 } // namespace corvex

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "model/VNetNode.h"
 
@@ -17,6 +18,8 @@ struct TextImportResult {
     bool Ok = false;
     int32_t Line = 0;       // the line the import stopped at (1-based) when it failed
     std::string Reason;     // why, in a few words
+    // What the project's check put back in what was read, one line a value.
+    std::vector<std::string> Checked;
 };
 
 // The longest line a record of the file can make; a longer one is not a configuration file.

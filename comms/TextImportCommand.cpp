@@ -2,6 +2,8 @@
 
 #include "comms/TextConfigImport.h"
 #include "model/MessageKind.h"
+#include "model/ModelHost.h"
+#include "model/VNetwork.h"
 #include "model/ProjectKind.h"
 #include "widgets/PromptService.h"
 
@@ -74,6 +76,8 @@ bool ImportTextConfigFile(const std::string& fileName, TextImportProject& projec
         fs::remove(keptCopy, ec);
     // The imported configuration is written into the project file straight away.
     project.KeepProject();
+    if (!result.Checked.empty())
+        project.ImportNetwork().Host().showLines(TNetwork::GateHeading, result.Checked);
     return true;
 }
 

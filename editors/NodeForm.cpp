@@ -81,8 +81,8 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
 {
     NodeForm f;
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
-    f.Level2 = digitsOfItems(AccessCodeItems(codes.Level2, "4312", 1, 4), 1);
-    f.Level3 = digitsOfItems(AccessCodeItems(codes.Level3, "2314", 1, 4), 1);
+    f.Level2 = digitsOfItems(AccessCodeItems(codes.Level2, "4312", NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
+    f.Level3 = digitsOfItems(AccessCodeItems(codes.Level3, "2314", NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
     f.LoopChoice = 0;
     f.RingMode = 0;
     f.DefaultVolume = 70;
@@ -121,8 +121,8 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
     f.LcdAddress = f.Address;
     const std::string level2 = r.getString(NodeField::Level2Code, NodeField::CodeCapacity);
     const std::string level3 = r.getString(NodeField::Level3Code, NodeField::CodeCapacity);
-    f.Level2 = digitsOfItems(AccessCodeItems(level2, codes.Level2, 1, 4), 1);
-    f.Level3 = digitsOfItems(AccessCodeItems(level3, codes.Level3, 1, 4), 1);
+    f.Level2 = digitsOfItems(AccessCodeItems(level2, codes.Level2, NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
+    f.Level3 = digitsOfItems(AccessCodeItems(level3, codes.Level3, NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
 
     const int32_t loops = r.getInt16(NodeField::LoopCount);
     f.LoopChoiceEnabled = loops != 0;

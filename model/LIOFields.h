@@ -39,7 +39,9 @@ inline constexpr RecordField ChannelType{47, T::Int16, {0, LIOChannelTypeCount -
 inline constexpr RecordField InputAction{50, T::Int16, {1, 25}, 1, "Input Action"}; // input function number
 inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
 inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"}; // seconds
-inline constexpr RecordField OutputMode{77, T::Int16, "Output Mode"};       // 1 for LED outputs
+// An output's mode (its LED colour where it has one); the full check puts a mode outside the
+// range back to the output type's own (LIOOutputModeDefault).
+inline constexpr RecordField OutputMode{77, T::Int16, {0, 3}, 0, "Output Mode"};
 inline constexpr RecordField Reserved79{79, T::Bytes, 3, "Reserved"};
 inline constexpr RecordField OutputType{82, T::Int16, "Output Type"}; // 0 Normal, 1 Extinguishant
 inline constexpr RecordField Reserved84{84, T::Bytes, 2, "Reserved"};
@@ -66,5 +68,12 @@ inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMess
 } // namespace LIOField
 
 static_assert(FieldsCoverRecord(LIOField::All, LIORecordSize), "the local I/O fields must cover the record end to end");
+
+// The output mode an output of channel type `type` takes when its own is outside the range: the
+// LED outputs (types from 22) take 1.
+constexpr int16_t LIOOutputModeDefault(int32_t type)
+{
+    return type < 22 ? 0 : 1;
+}
 
 } // namespace corvex

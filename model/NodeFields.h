@@ -38,6 +38,8 @@ inline constexpr RecordField SoundersDelayed{132, T::Int16, {1, Int16Max}, 1, "P
 inline constexpr RecordField RingingMode{134, T::Int16, {0, 3}, 0, "Default Ringing Mode"};
 inline constexpr RecordField Level2Code{136, T::Text, 5, "Access Level 2 Code"}; // string[4]
 inline constexpr RecordField Level3Code{141, T::Text, 5, "Access Level 3 Code"}; // string[4]
+// Each character of the two access codes is a digit of this range (the panel's keys).
+inline constexpr StoredRange AccessCodeDigit{1, 4};
 inline constexpr RecordField IntrinsicallySafe{146, T::Byte, "Intrinsically Safe"};
 inline constexpr RecordField SounderPattern{147, T::Int16, "Sounder Pattern"};
 inline constexpr RecordField LoopCount{149, T::Int16, "Number Of Loops"};

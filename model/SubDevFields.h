@@ -79,6 +79,15 @@ inline constexpr const RecordField* All[] = {
     &Resettable,
 };
 
+// Sub-address 0 of a sensor, and of a call point or an input that has no action, raises a fire:
+// its input action and action message are the fire's (FireAction) whatever came in.
+inline constexpr int16_t FireAction = 1;
+constexpr bool TakesFireAction(int32_t subAddress, int16_t kind, int16_t inputAction)
+{
+    constexpr int16_t sensor = 2, callPoint = 3, input = 5;
+    return subAddress == 0 && (kind == sensor || ((kind == callPoint || kind == input) && inputAction == 0));
+}
+
 // The values of a sub-address taken from outside that the open's full check puts back to
 // their default when outside their range (a kind outside, Kind.Range, refuses the open). The
 // read-back leaves out a sub-address with its kind or any of these outside.

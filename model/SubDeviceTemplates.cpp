@@ -1,6 +1,7 @@
 #include "model/SubDeviceTemplates.h"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 
 #include "model/SubDevFields.h"
@@ -229,6 +230,34 @@ void ApplySubAddressSetting(const SubAddressSetting& setting, int32_t catalogTyp
     record.setInt16(F::DayMode, setting.dayMode);
     record.setInt16(F::NightMode, setting.nightMode);
     record.setBool(F::Resettable, setting.resettable);
+}
+
+std::optional<SensitivityWindow> StoredSensitivityWindow(int32_t catalogType, int32_t dayMode, int32_t nightMode)
+{
+    const auto same = [](int32_t lo, int32_t hi, int16_t value) {
+        return SensitivityWindow{lo, hi, lo, hi, value, value};
+    };
+    if (catalogType == 11 || catalogType == 125)
+        return same(100, 550, 300);
+    if (catalogType == 13)
+        return same(10, 45, 28);
+    if (catalogType == 12)
+        return same(0, 8800, 6000);
+    if (catalogType < 28)
+        return std::nullopt;
+    if (GetDeviceTemplate(catalogType).Protocol == 'A')
+        return same(2500, 7000, 5500);
+    // The other families have their own ranges by mode; a type without a known range, or
+    // without a setting to put back, is held to none.
+    const auto scaled = [](double limit) { return static_cast<int32_t>(std::lround(limit * 100.0)); };
+    const int32_t dayHi = scaled(SensitivityLimit(catalogType, true, dayMode));
+    const int32_t nightHi = scaled(SensitivityLimit(catalogType, true, nightMode));
+    const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(catalogType);
+    if (dayHi <= 0 || nightHi <= 0 || !tmpl || tmpl->settings.empty())
+        return std::nullopt;
+    return SensitivityWindow{scaled(SensitivityLimit(catalogType, false, dayMode)), dayHi,
+                             scaled(SensitivityLimit(catalogType, false, nightMode)), nightHi,
+                             tmpl->settings.front().daySensitivity, tmpl->settings.front().nightSensitivity};
 }
 
 } // namespace corvex

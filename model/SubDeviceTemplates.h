@@ -4,6 +4,7 @@
 // sub-device records the device owns (one, or all seventeen).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/RecordBuffer.h"
@@ -77,5 +78,22 @@ struct MultiSensorSetting {
 // The setting the rule makes of a stored mode and its sensitivity (the same when it holds).
 MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity);
 inline constexpr int32_t MultiSensorCatalogType = 14;
+
+// The window a sensor's stored day and night sensitivities (hundredths as stored) are kept in,
+// and the values put back when either is outside it: the rule the open's full check, and with
+// it every transfer into the project, holds a sensor to. None for a type held to no window.
+struct SensitivityWindow {
+    int32_t DayLo;
+    int32_t DayHi;
+    int32_t NightLo;
+    int32_t NightHi;
+    int16_t Day;
+    int16_t Night;
+    bool Holds(int32_t day, int32_t night) const
+    {
+        return day >= DayLo && day <= DayHi && night >= NightLo && night <= NightHi;
+    }
+};
+std::optional<SensitivityWindow> StoredSensitivityWindow(int32_t catalogType, int32_t dayMode, int32_t nightMode);
 
 } // namespace corvex

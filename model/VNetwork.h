@@ -94,6 +94,23 @@ public:
     // ---- Validation and repair (VNetworkValidate.cpp) ------------------------------------
     // Checks and repairs an opened configuration; 0 or a result code (2, 7 to 16, 19).
     int32_t ValidateAndRepair(bool quick);
+    // The open's full check as the one gate of whatever enters a project from outside (a
+    // read-back, Get Loop, a single panel's retrieve, a text import, an older layout's
+    // conversion), run on what is about to be stored: its code, and one line for each value
+    // it put back and each record it made or took out, naming where, the field's caption and
+    // both values. A code other than 0 means what entered would not open: the caller puts
+    // the project back. What passed the gate opens again unchanged.
+    struct GateResult {
+        int32_t Code = 0;
+        std::vector<std::string> Lines;
+        // Passed: what entered opens (an empty site included).
+        bool Passed() const;
+    };
+    GateResult PassEntryGate();
+    // The heading of the gate's lines where a window lists them.
+    static constexpr const char* GateHeading = "The following values were put back while the configuration was checked:";
+    // While set, the open's full check shows what it changed (the open of a converted file).
+    bool ListCheckChanges = false;
 
     // ---- Name and reference maintenance (VNetworkMaintain.cpp) ----------------------------
     void MakeCENamesUnique();

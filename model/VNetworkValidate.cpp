@@ -1,5 +1,6 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/CheckChanges.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
@@ -35,14 +36,12 @@ static_assert(SubDevField::Kind.Range.Lo == 0 && SubDevField::Kind.Range.Hi == S
 
 namespace {
 
-
 constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
 constexpr int32_t MaxPanelLoops = 4;
 constexpr int32_t MaxLiveLoopRecords = 5;
 constexpr int16_t VNetworkValidateKindSensor = 2;
 constexpr int16_t KindCallPoint = 3;
-constexpr int16_t VNetworkValidateKindInput = 5;
 constexpr int32_t RetiredSensorType = 32;
 constexpr int32_t StatusUnitType = 79;
 constexpr int32_t AncillaryBaseSounderType = 74;
@@ -277,14 +276,16 @@ void Validator::repairPanel(int32_t panel)
     putBack(record, F::CalibrationMinute);
     putBack(record, F::RingingMode);
 
-    // Access codes are four digits 1 to 4; any other character takes the default code's.
+    // Each character of an access code is a digit of the keys' range; any other character
+    // takes the default code's.
     const PanelAccessCodes& defaults = DefaultPanelAccessCodes();
+    const auto digit = [](char c) { return F::AccessCodeDigit.Holds(c - '0'); };
     for (const auto& [at, fallback] : {std::pair{F::Level2Code, defaults.Level2}, std::pair{F::Level3Code, defaults.Level3}}) {
         const std::string code = record.getString(at, F::CodeCapacity);
         std::string repaired(F::CodeCapacity, '1');
         for (std::size_t i = 0; i < F::CodeCapacity; ++i) {
             const char c = i < code.size() ? code[i] : '\0';
-            repaired[i] = (c >= '1' && c <= '4') ? c : (i < fallback.size() ? fallback[i] : '1');
+            repaired[i] = digit(c) ? c : (i < fallback.size() ? fallback[i] : '1');
         }
         if (repaired != code)
             record.setString(at, F::CodeCapacity, repaired);
@@ -392,11 +393,9 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
     const RecordBuffer before = point;
     const int16_t kind = point.getInt16(F::Kind);
 
-    if (subAddress == 0) {
-        if (kind == VNetworkValidateKindSensor || ((kind == KindCallPoint || kind == VNetworkValidateKindInput) && point.getInt16(F::InputAction) == 0)) {
-            point.setInt16(F::InputAction, 1);
-            point.setInt16(F::ActionMessage, 1);
-        }
+    if (F::TakesFireAction(subAddress, kind, point.getInt16(F::InputAction))) {
+        point.setInt16(F::InputAction, F::FireAction);
+        point.setInt16(F::ActionMessage, F::FireAction);
     }
     if (type == StatusUnitType && subAddress == 2)
         point.setByte(F::Latching, 0);
@@ -404,39 +403,11 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
         point.setByte(F::Latching, 1);
 
     if (kind == VNetworkValidateKindSensor) {
-        const int32_t day = point.getInt16(F::DaySensitivity);
-        const int32_t night = point.getInt16(F::NightSensitivity);
-        const auto window = [&](int32_t lo, int32_t hi, int16_t value) {
-            if (day < lo || day > hi || night < lo || night > hi) {
-                point.setInt16(F::DaySensitivity, value);
-                point.setInt16(F::NightSensitivity, value);
-            }
-        };
-        const char protocol = GetDeviceTemplate(type).Protocol;
-        if (type == 11 || type == 125) {
-            window(100, 550, 300);
-        } else if (type == 13) {
-            window(10, 45, 28);
-        } else if (type == 12) {
-            window(0, 8800, 6000);
-        } else if (type >= 28 && protocol == 'A') {
-            window(2500, 7000, 5500);
-        } else if (type >= 28) {
-            // The other families have their own ranges (stored as hundredths); a type without
-            // a known range is left alone, and a value out of range takes the type's default.
-            const auto scaled = [](double limit) { return static_cast<int32_t>(std::lround(limit * 100.0)); };
-            const int32_t dayMode = point.getInt16(F::DayMode);
-            const int32_t nightMode = point.getInt16(F::NightMode);
-            const int32_t dayHi = scaled(SensitivityLimit(type, true, dayMode));
-            const int32_t nightHi = scaled(SensitivityLimit(type, true, nightMode));
-            const int32_t dayLo = scaled(SensitivityLimit(type, false, dayMode));
-            const int32_t nightLo = scaled(SensitivityLimit(type, false, nightMode));
-            const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
-            if (dayHi > 0 && nightHi > 0 && tmpl && !tmpl->settings.empty()
-                && (day < dayLo || day > dayHi || night < nightLo || night > nightHi)) {
-                point.setInt16(F::DaySensitivity, tmpl->settings.front().daySensitivity);
-                point.setInt16(F::NightSensitivity, tmpl->settings.front().nightSensitivity);
-            }
+        const std::optional<SensitivityWindow> window =
+            StoredSensitivityWindow(type, point.getInt16(F::DayMode), point.getInt16(F::NightMode));
+        if (window && !window->Holds(point.getInt16(F::DaySensitivity), point.getInt16(F::NightSensitivity))) {
+            point.setInt16(F::DaySensitivity, window->Day);
+            point.setInt16(F::NightSensitivity, window->Night);
         }
     }
 
@@ -573,8 +544,8 @@ void Validator::repairLocalIO(int32_t panel)
                 points.SetFirstStageDelay(0.0f);
             if (!(points.GetSecondStageDelay() >= 0.0f))
                 points.SetSecondStageDelay(0.0f);
-            if (points.GetOutputMode() < 0 || points.GetOutputMode() > 3)
-                points.SetOutputMode(type < 22 ? 0 : 1);
+            if (!LIOField::OutputMode.Range.Holds(points.GetOutputMode()))
+                points.SetOutputMode(LIOOutputModeDefault(type));
         }
         if (points.GetLioZone() > LIOField::Zone.Range.Hi)
             points.SetLioZone(static_cast<int16_t>(LIOField::Zone.Default));
@@ -695,18 +666,89 @@ int32_t Validator::run()
 
 } // namespace
 
+namespace {
+
+// The check with what it took out collected in `removed`.
+int32_t runCheck(TNetwork& network, bool quick, std::vector<std::string>& removed)
+{
+    if (!network.Nodes || !network.Nodes->IsOpen())
+        return ValidationEmpty;
+    if (!network.Nodes->Loops || !network.Nodes->Loops->Devices || !network.Nodes->Loops->Devices->SubDevices
+        || !network.Nodes->Modules || !network.Nodes->Modules->Channels || !network.Nodes->LocalIO)
+        return ValidationPanelOrder;
+    Validator validator(network, quick);
+    const int32_t result = validator.run();
+    removed.insert(removed.end(), validator.removed().begin(), validator.removed().end());
+    return result;
+}
+
+} // namespace
+
 int32_t TNetwork::ValidateAndRepair(bool quick)
 {
-    if (!Nodes || !Nodes->IsOpen())
-        return ValidationEmpty;
-    if (!Nodes->Loops || !Nodes->Loops->Devices || !Nodes->Loops->Devices->SubDevices || !Nodes->Modules
-        || !Nodes->Modules->Channels || !Nodes->LocalIO)
-        return ValidationPanelOrder;
-    Validator validator(*this, quick);
-    const int32_t result = validator.run();
-    if (!validator.removed().empty())
-        m_host->showLines(RemovedDevicesMessage, validator.removed());
+    std::vector<std::string> removed;
+    if (ListCheckChanges && !quick) {
+        const GateResult gate = PassEntryGate();
+        if (!gate.Lines.empty())
+            m_host->showLines(GateHeading, gate.Lines);
+        return gate.Code;
+    }
+    const int32_t result = runCheck(*this, quick, removed);
+    if (!removed.empty())
+        m_host->showLines(RemovedDevicesMessage, removed);
     return result;
+}
+
+bool TNetwork::GateResult::Passed() const
+{
+    return Code == ValidationOk || Code == ValidationEmpty;
+}
+
+namespace {
+
+// The host of the gate: what the check would show goes into the gate's lines, so that no
+// window opens in the middle of a transfer; the rest is the program's own host.
+class GateHost final : public ModelHost {
+public:
+    GateHost(ModelHost& host, std::vector<std::string>& lines) : m_host(host), m_lines(lines) {}
+    bool GetLiteProject() const override { return m_host.GetLiteProject(); }
+    void SetLiteProject(bool lite) override { m_host.SetLiteProject(lite); }
+    void showMessage(MessageKind, const std::string& text) override { m_lines.push_back(text); }
+    bool confirm(const std::string& text) override { return m_host.confirm(text); }
+    void showLines(const std::string& message, const std::vector<std::string>& lines) override
+    {
+        for (const std::string& line : lines)
+            m_lines.push_back(message + " " + line);
+    }
+
+private:
+    ModelHost& m_host;
+    std::vector<std::string>& m_lines;
+};
+
+} // namespace
+
+TNetwork::GateResult TNetwork::PassEntryGate()
+{
+    GateResult gate;
+    const ProjectSnapshot before(*this);
+    ModelHost& own = *m_host;
+    GateHost host(own, gate.Lines);
+    // The program's host comes back however the check ends.
+    struct PutBack {
+        ModelHost*& slot;
+        ModelHost* was;
+        ~PutBack() { slot = was; }
+    } putBack{m_host, &own};
+    m_host = &host;
+    gate.Code = runCheck(*this, false, gate.Lines);
+    // A check that took damage out answers the code of what it found (an orphan base sounder);
+    // what it left then passes a second run.
+    if (gate.Code != ValidationOk && gate.Code != ValidationEmpty && !gate.Lines.empty())
+        gate.Code = runCheck(*this, false, gate.Lines);
+    const std::vector<std::string> changes = before.ChangesSince(*this);
+    gate.Lines.insert(gate.Lines.end(), changes.begin(), changes.end());
+    return gate;
 }
 
 } // namespace corvex

@@ -459,8 +459,14 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     }
 
     try {
-        return m_openConfiguration(m_network, headerPath, fileName, notesPath, quickLoad);
+        // A converted file enters the project from outside: it takes the full check whatever
+        // the quick-load setting, and the check lists what it put back.
+        m_network.ListCheckChanges = upgraded;
+        const auto result = m_openConfiguration(m_network, headerPath, fileName, notesPath, quickLoad && !upgraded);
+        m_network.ListCheckChanges = false;
+        return result;
     } catch (...) {
+        m_network.ListCheckChanges = false;
         // An open that breaks down ends quietly; the caller closes what it left open.
         return std::nullopt;
     }

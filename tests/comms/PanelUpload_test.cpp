@@ -146,7 +146,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     const RecordBuffer& r = nodes.Buffer();
     EXPECT_EQ(r.getByte(NodeField::DayNightHours + 2), 0x03);
     EXPECT_EQ(r.getInt16(NodeField::RingingMode), 2);
-    EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1357");
+    EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1342");
     EXPECT_EQ(r.getInt16(NodeField::OtherTones + 10), 7);
     EXPECT_EQ(r.getByte(NodeField::ModemFitted), 1);
     EXPECT_EQ(r.getByte(NodeField::DelaysActiveOnInit), 1);
@@ -185,7 +185,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_TRUE(subs.Find(devices.CurrentRecord(), 0));
     EXPECT_EQ(subs.GetLocationText(), "Kitchen heat");
     EXPECT_EQ(subs.GetZone(), 2);
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::DaySensitivity), 70);
+    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
     ASSERT_TRUE(modules.Find(node, 1));
@@ -1037,10 +1037,9 @@ TEST_F(OrphanSounder, GetLoopRunsTheSameRuleAndRemovesAStoredOrphan)
     lines().clear();
     commands.LoopBlockStale = true;
     EXPECT_EQ(ReadLoopFromPanel(commands, upload, 7, 1, node, 0, {}), GetLoopResult::Read);
-    // The action's only loop-point effect was that sounder.
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Node 7 Action Sound Alarm has no output left after Loop 1 Address "
-                                                 "130 was removed: edit it before sending",
-                                                 orphanLine}));
+    // The action's only loop-point effect was that sounder; its panel output is left, so no
+    // warning says it has no output (the read that stored it counted its effects).
+    EXPECT_EQ(lines(), (std::vector<std::string>{orphanLine}));
     EXPECT_EQ(deviceType(node, 0, 3), -1);
     EXPECT_EQ(deviceType(node, 0, 130), -1);
 }

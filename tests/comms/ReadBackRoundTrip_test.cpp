@@ -142,6 +142,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     download.DownloadNode(1);
     ASSERT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
 
+    // The panel keeps its own alarm verification time, which the send does not set.
+    panels.Network.Panels.front().Config.Settings.AlarmVerification = 5;
     testing::ReadBackProject read(false);
     ASSERT_TRUE(read.created);
     commands.Network = &read.network;

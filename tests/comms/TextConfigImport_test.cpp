@@ -556,3 +556,46 @@ TEST(TextImportLines, DelayCodes)
 }
 
 } // namespace
+
+namespace {
+
+// Saved and opened again with the full check: what the tables hold then.
+std::vector<std::vector<uint8_t>> savedAndOpened(TNetwork& network, const std::string& header, const std::string& project)
+{
+    EXPECT_TRUE(network.WriteHeader(false));
+    EXPECT_TRUE(network.Flush());
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header, project, "", false), 0);
+    std::vector<std::vector<uint8_t>> records;
+    const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+    for (int32_t i = 0; i < points.RecordCount(); ++i)
+        records.push_back(points.at(i)->Bytes().getBytes(0, SubDevRecordSize));
+    for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
+        records.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeRecordSize));
+    return records;
+}
+
+} // namespace
+
+TEST_F(TextImport, WhatTheFileHoldsPassesTheFullCheckBeforeItIsKeptAndTheImportListsWhatItPutBack)
+{
+    // A sensor of the second protocol at another sensitivity than the single panel's one.
+    const Lines devices = {"1", "12~165~9", "1~0~20~Lobby#"};
+    const TextImportResult result =
+        import(join(settings("1") + repeatersAndPanelIO() + devices + Lines{"0", "0"}, "\n"));
+    ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
+    const std::vector<std::string> expected = {"loop 1, address 12, sub-address 0: Day Sensitivity 200 put back to 5500"};
+    bool listed = false;
+    for (const std::string& line : result.Checked)
+        listed = listed || line.find(expected.front()) != std::string::npos;
+    EXPECT_TRUE(listed) << ::testing::PrintToString(result.Checked);
+    EXPECT_EQ(point(12).getInt16(SubDevField::DaySensitivity), 5500);
+    // Saved and opened with the full check, the records are those the import kept.
+    std::vector<std::vector<uint8_t>> kept;
+    const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+    for (int32_t i = 0; i < points.RecordCount(); ++i)
+        kept.push_back(points.at(i)->Bytes().getBytes(0, SubDevRecordSize));
+    for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
+        kept.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeRecordSize));
+    EXPECT_EQ(savedAndOpened(network, dir.file("Site.vqr"), dir.file("Site.prm")), kept);
+}

@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1166,4 +1167,38 @@ TEST_F(ImportTest, Version115TestFileIsKeptAndTheProjectOpens)
     ASSERT_TRUE(network.ImportOldVersion(without.header));
     EXPECT_EQ(ReadFileBytes(other.file(without.names[8])), "");
     EXPECT_EQ(network.OpenConfiguration(without.header, "", "", false), 0);
+}
+
+// A converted project enters the project from outside: its open lists each value the full
+// check put back, and the next open changes nothing.
+TEST_F(ImportTest, AConvertedProjectsOpenListsWhatTheCheckPutBackAndTheNextOpenChangesNothing)
+{
+    const OldSite site = BuildOldSite(dir.folder(), "3.00");
+    ASSERT_TRUE(network.ImportOldVersion(site.header));
+    // A ringing mode no panel holds, as a damaged older file may carry it.
+    {
+        std::fstream nodes(dir.file(site.names[0]), std::ios::in | std::ios::out | std::ios::binary);
+        nodes.seekp(static_cast<std::streamoff>(NodeField::RingingMode.Offset));
+        const char seven[2] = {7, 0};
+        nodes.write(seven, 2);
+        ASSERT_TRUE(nodes.good());
+    }
+    network.ListCheckChanges = true;
+    ASSERT_EQ(network.OpenConfiguration(site.header, "", "", false), 0);
+    network.ListCheckChanges = false;
+    ASSERT_EQ(host.lists.size(), 1u);
+    EXPECT_EQ(host.lists.front().message, TNetwork::GateHeading);
+    bool listed = false;
+    for (const std::string& line : host.lists.front().lines)
+        listed = listed || line.find(": Default Ringing Mode 7 put back to 0") != std::string::npos;
+    EXPECT_TRUE(listed) << ::testing::PrintToString(host.lists.front().lines);
+
+    ASSERT_TRUE(network.Flush());
+    const std::string opened = ReadFileBytes(dir.file(site.names[0])) + ReadFileBytes(dir.file(site.names[3]));
+    network.CloseAll();
+    host.lists.clear();
+    ASSERT_EQ(network.OpenConfiguration(site.header, "", "", false), 0);
+    EXPECT_TRUE(host.lists.empty());
+    ASSERT_TRUE(network.Flush());
+    EXPECT_EQ(ReadFileBytes(dir.file(site.names[0])) + ReadFileBytes(dir.file(site.names[3])), opened);
 }

@@ -166,8 +166,8 @@ sim::SimPanel ReadableSimPanel(int32_t address, const std::string& protocolVersi
     s.LoopCount = 2;
     s.ModuleCount = 1;
     s.PointsInUse = 5;
-    s.AccessCode2 = "1357";
-    s.AccessCode3 = "2468";
+    s.AccessCode2 = "1342";
+    s.AccessCode3 = "2413";
     s.Tones = {1, 2, 3, 4, 5, 6, 7};
     s.ModemFitted = 1;
     s.GraphicsSystem = 0;
@@ -178,6 +178,7 @@ sim::SimPanel ReadableSimPanel(int32_t address, const std::string& protocolVersi
     s.LoopOffset = 0;
     s.ClassBFirst = 3;
     s.ClassBLast = 4;
+    s.AlarmVerification = 5;
     c.Peers[1] = {1, {11, 12, 13, 14, 15}};
     c.Peers[2] = {1, {21, 22, 23, 24, 25}};
     for (int i = 0; i < 10; ++i)
@@ -232,6 +233,8 @@ sim::SimPanel ReadableSimPanel(int32_t address, const std::string& protocolVersi
     sim::SimConfigLoop first;
     first.Devices[1].Code = HMultiSensorCode;
     first.Devices[1].Points[0] = SimPointOf(1, 2, "Office sensor", 55, 60);
+    // A sensor's sub-address 0 raises a fire.
+    first.Devices[1].Points[0].ActionMessage = 1;
     first.Devices[3].Code = HBaseCode;
     first.Devices[3].Points[0] = SimPointOf(1, 4, "Store base");
     first.Devices[130].Code = HWallSounderCode;
@@ -240,7 +243,8 @@ sim::SimPanel ReadableSimPanel(int32_t address, const std::string& protocolVersi
     c.Loops[0] = first;
     sim::SimConfigLoop second;
     second.Devices[5].Code = HPhotoSensorCode;
-    second.Devices[5].Points[0] = SimPointOf(2, 2, "Kitchen heat", 7, 8);
+    second.Devices[5].Points[0] = SimPointOf(2, 2, "Kitchen heat", 30, 40);
+    second.Devices[5].Points[0].ActionMessage = 1;
     c.Loops[1] = second;
 
     sim::SimCERecord group;

@@ -61,6 +61,9 @@ struct SimSettings {
     // Wiring class (11).
     int32_t ClassBFirst = -1;
     int32_t ClassBLast = -1;
+    // The alarm verification time the wiring-class reply (10) carries after the two nodes:
+    // the panel's own setting, which no set command carries, so it has a value from the start.
+    int32_t AlarmVerification = 5;
 };
 
 // Network interface towards one peer (43): what the peer is and five event-bit words.

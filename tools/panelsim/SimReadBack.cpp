@@ -220,7 +220,8 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
     case 10:
         return SimReply{address, 10,
                         Bytes{static_cast<uint8_t>(std::max(c.Settings.ClassBFirst, 0)),
-                              static_cast<uint8_t>(std::max(c.Settings.ClassBLast, 0)), 0}};
+                              static_cast<uint8_t>(std::max(c.Settings.ClassBLast, 0)),
+                              static_cast<uint8_t>(std::max(c.Settings.AlarmVerification, 0))}};
     case 16: {
         const auto it = c.LocalOutputs.find(b(0));
         return it == c.LocalOutputs.end() ? refused : text(address, 16, localOutputText(it->second, protocol));

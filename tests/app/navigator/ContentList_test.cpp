@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/VLocalIO.h"
+
 #include "app/navigator/ContentList.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"

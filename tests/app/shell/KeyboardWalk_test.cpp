@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolBar>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>

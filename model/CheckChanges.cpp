@@ -1,0 +1,292 @@
+#include "model/CheckChanges.h"
+
+#include <cstdio>
+#include <optional>
+#include <span>
+
+#include "model/IOChanFields.h"
+#include "model/IOModFields.h"
+#include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
+#include "model/SubDevFields.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "model/VTest.h"
+
+namespace corvex {
+
+namespace {
+
+template <class Table>
+std::vector<RecordBuffer> recordsOf(const Table* table)
+{
+    std::vector<RecordBuffer> records;
+    if (!table || !table->IsOpen())
+        return records;
+    const int64_t count = table->RecordCount();
+    for (int64_t n = 0; n < count; ++n) {
+        const auto record = table->at(static_cast<int32_t>(n));
+        records.push_back(record ? record->Bytes() : RecordBuffer());
+    }
+    return records;
+}
+
+// The tables of a network by the snapshot's order; null where the network has none open.
+struct Tables {
+    explicit Tables(const TNetwork& network)
+    {
+        nodes = network.Nodes.get();
+        if (!nodes)
+            return;
+        loops = nodes->Loops.get();
+        devices = loops ? loops->Devices.get() : nullptr;
+        subDevices = devices ? devices->SubDevices.get() : nullptr;
+        modules = nodes->Modules.get();
+        channels = modules ? modules->Channels.get() : nullptr;
+        localIO = nodes->LocalIO.get();
+    }
+    const TNetNode* nodes = nullptr;
+    const TLoop* loops = nullptr;
+    const TDevice* devices = nullptr;
+    const TSubDevice* subDevices = nullptr;
+    const TIOModule* modules = nullptr;
+    const TIOChannel* channels = nullptr;
+    const TLocalIO* localIO = nullptr;
+};
+
+std::string numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A field's value in words: a number as it reads, a text in quotes.
+std::optional<std::string> valueText(const RecordBuffer& record, const RecordField& field)
+{
+    if (!record.fits(field.Offset, field.Size))
+        return std::nullopt;
+    switch (field.Type) {
+    case FieldType::Text: return "\"" + ReadText(record, field) + "\"";
+    case FieldType::Single: return numberText(ReadSingle(record, field));
+    case FieldType::Bytes: return std::nullopt;
+    default: return std::to_string(ReadNumber(record, field));
+    }
+}
+
+bool sameBytes(const RecordBuffer& a, const RecordBuffer& b, const RecordField& field)
+{
+    if (!a.fits(field.Offset, field.Size) || !b.fits(field.Offset, field.Size))
+        return a.size() == b.size();
+    return a.getBytes(field.Offset, field.Size) == b.getBytes(field.Offset, field.Size);
+}
+
+bool isDeleted(const RecordBuffer& record, const RecordField& deleted)
+{
+    return record.fits(deleted.Offset, 1) && record.getByte(deleted.Offset) != 0;
+}
+
+// Where a record sits, in words, read from the tables as they are after the check.
+class Places {
+public:
+    explicit Places(const TNetwork& network) : m_t(network) {}
+
+    std::string panel(int32_t record) const
+    {
+        const std::optional<NodeRecord> node = m_t.nodes ? m_t.nodes->at(record) : std::nullopt;
+        if (!node)
+            return "Panel record " + std::to_string(record);
+        return "Panel " + std::to_string(node->GetNetworkAddress()) + " (" + node->GetName() + ")";
+    }
+    std::string loop(int32_t record) const
+    {
+        const std::optional<LoopRecord> loop = m_t.loops ? m_t.loops->at(record) : std::nullopt;
+        if (!loop)
+            return "Loop record " + std::to_string(record);
+        return panel(ReadNumber(loop->Bytes(), LoopField::NodeRecord)) + ", loop " +
+               std::to_string(loop->GetLoopNumber() + 1);
+    }
+    std::string device(int32_t record) const
+    {
+        const std::optional<DeviceRecord> device = m_t.devices ? m_t.devices->at(record) : std::nullopt;
+        if (!device)
+            return "Device record " + std::to_string(record);
+        return loop(device->GetLoopRecord()) + ", address " + std::to_string(device->GetAddress());
+    }
+    std::string subDevice(const RecordBuffer& record) const
+    {
+        return device(ReadNumber(record, SubDevField::DeviceIndex)) + ", sub-address " +
+               std::to_string(ReadNumber(record, SubDevField::SubAddress));
+    }
+    std::string module(int32_t record) const
+    {
+        const std::optional<IOModuleRecord> module = m_t.modules ? m_t.modules->at(record) : std::nullopt;
+        if (!module)
+            return "I/O module record " + std::to_string(record);
+        return panel(ReadNumber(module->Bytes(), IOModField::NodeNumber)) + ", I/O module " +
+               std::to_string(module->GetIOAddress());
+    }
+    std::string channel(const RecordBuffer& record) const
+    {
+        return module(ReadNumber(record, IOChanField::ModuleNumber)) + ", channel " +
+               std::to_string(ReadNumber(record, IOChanField::ChannelNumber));
+    }
+    std::string panelIO(const RecordBuffer& record, int32_t n) const
+    {
+        return panel(ReadNumber(record, LIOField::NodeNumber)) + ", panel I/O record " + std::to_string(n);
+    }
+
+private:
+    Tables m_t;
+};
+
+struct TableWords {
+    std::span<const RecordField* const> fields;
+    const RecordField* deleted; // null: the table marks no record deleted
+    bool listTakenOut;          // false where the check's own removal lines name them
+};
+
+void fieldLines(const RecordBuffer& before, const RecordBuffer& after, std::span<const RecordField* const> fields,
+                const std::string& where, std::vector<std::string>& lines)
+{
+    for (const RecordField* field : fields) {
+        if (field == &NodeField::Modified || sameBytes(before, after, *field))
+            continue;
+        if (field == &NodeField::OtherTones) {
+            for (std::size_t tone = 1; tone < 7; ++tone) {
+                const RecordField at = NodeField::ToneAt(tone);
+                if (!sameBytes(before, after, at))
+                    lines.push_back(where + ": " + at.Caption + " " + std::to_string(tone + 1) + " " +
+                                    *valueText(before, at) + " put back to " + *valueText(after, at));
+            }
+            continue;
+        }
+        const std::optional<std::string> old = valueText(before, *field);
+        const std::optional<std::string> now = valueText(after, *field);
+        if (old && now)
+            lines.push_back(where + ": " + field->Caption + " " + *old + " put back to " + *now);
+        else
+            lines.push_back(where + ": " + field->Caption + " changed");
+    }
+}
+
+template <class Describe>
+void tableLines(const std::vector<RecordBuffer>& before, const std::vector<RecordBuffer>& after,
+                const TableWords& words, Describe describe, std::vector<std::string>& lines)
+{
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        const RecordBuffer& now = after[n];
+        const bool deletedNow = words.deleted && isDeleted(now, *words.deleted);
+        if (n >= before.size()) {
+            if (!deletedNow && words.listTakenOut)
+                lines.push_back(describe(now, static_cast<int32_t>(n)) + ": made by the check");
+            continue;
+        }
+        const RecordBuffer& old = before[n];
+        if (old == now)
+            continue;
+        const bool deletedBefore = words.deleted && isDeleted(old, *words.deleted);
+        if (deletedNow) {
+            if (!deletedBefore && words.listTakenOut)
+                lines.push_back(describe(now, static_cast<int32_t>(n)) + ": taken out by the check");
+            continue;
+        }
+        fieldLines(old, now, words.fields, describe(now, static_cast<int32_t>(n)), lines);
+    }
+}
+
+// The entry's input and output counts, which the check works out from its lists.
+struct CECounts {
+    std::size_t inputs;
+    std::size_t outputs;
+};
+
+RecordBuffer withoutCounts(RecordBuffer bytes, CECounts counts)
+{
+    if (bytes.fits(counts.inputs, 2) && bytes.fits(counts.outputs, 2)) {
+        bytes.setInt16(counts.inputs, 0);
+        bytes.setInt16(counts.outputs, 0);
+    }
+    return bytes;
+}
+
+// A cause-and-effect entry the check changed: its name made unique, or what its lists named
+// that the project does not hold taken out. The counts it works out again are not listed.
+template <class Table>
+void ceLines(const std::vector<RecordBuffer>& before, const Table* table, const char* kind, CECounts counts,
+             std::vector<std::string>& lines)
+{
+    if (!table || !table->IsOpen())
+        return;
+    for (std::size_t n = 0; n < before.size() && n < static_cast<std::size_t>(table->RecordCount()); ++n) {
+        const auto now = table->at(static_cast<int32_t>(n));
+        if (!now || withoutCounts(now->Bytes(), counts) == withoutCounts(before[n], counts))
+            continue;
+        const std::string oldName = before[n].getString(CEEntryRecord::NameOffset, CENameCapacity);
+        const std::string where = std::string(kind) + " \"" + oldName + "\"";
+        if (oldName != now->GetName())
+            lines.push_back(where + ": Name \"" + oldName + "\" put back to \"" + now->GetName() + "\"");
+        else
+            lines.push_back(where + ": what it named that the project does not hold was taken out");
+    }
+}
+
+} // namespace
+
+ProjectSnapshot::ProjectSnapshot(const TNetwork& network)
+{
+    const Tables t(network);
+    m_tables[Panels] = recordsOf(t.nodes);
+    m_tables[Loops] = recordsOf(t.loops);
+    m_tables[Devices] = recordsOf(t.devices);
+    m_tables[SubDevices] = recordsOf(t.subDevices);
+    m_tables[Modules] = recordsOf(t.modules);
+    m_tables[Channels] = recordsOf(t.channels);
+    m_tables[PanelIO] = recordsOf(t.localIO);
+    m_tables[Actions] = recordsOf(network.Actions.get());
+    m_tables[Disablements] = recordsOf(network.Disablements.get());
+    m_tables[Tests] = recordsOf(network.Tests.get());
+    m_tables[Groups] = recordsOf(network.Groups.get());
+    m_tables[Areas] = recordsOf(network.Areas.get());
+}
+
+std::vector<std::string> ProjectSnapshot::ChangesSince(const TNetwork& network) const
+{
+    const Tables t(network);
+    const Places places(network);
+    std::vector<std::string> lines;
+    tableLines(m_tables[Panels], recordsOf(t.nodes), {NodeField::All, &NodeField::Deleted, true},
+               [&](const RecordBuffer&, int32_t n) { return places.panel(n); }, lines);
+    tableLines(m_tables[Loops], recordsOf(t.loops), {LoopField::All, &LoopField::Deleted, true},
+               [&](const RecordBuffer&, int32_t n) { return places.loop(n); }, lines);
+    tableLines(m_tables[Devices], recordsOf(t.devices), {DeviceField::All, &DeviceField::Deleted, false},
+               [&](const RecordBuffer&, int32_t n) { return places.device(n); }, lines);
+    tableLines(m_tables[SubDevices], recordsOf(t.subDevices), {SubDevField::All, &SubDevField::Deleted, false},
+               [&](const RecordBuffer& r, int32_t) { return places.subDevice(r); }, lines);
+    tableLines(m_tables[Modules], recordsOf(t.modules), {IOModField::All, &IOModField::Deleted, true},
+               [&](const RecordBuffer&, int32_t n) { return places.module(n); }, lines);
+    tableLines(m_tables[Channels], recordsOf(t.channels), {IOChanField::All, nullptr, true},
+               [&](const RecordBuffer& r, int32_t) { return places.channel(r); }, lines);
+    tableLines(m_tables[PanelIO], recordsOf(t.localIO), {LIOField::All, nullptr, true},
+               [&](const RecordBuffer& r, int32_t n) { return places.panelIO(r, n); }, lines);
+    ceLines(m_tables[Actions], network.Actions.get(), "Action", {ActionField::InputCount, ActionField::OutputCount}, lines);
+    ceLines(m_tables[Disablements], network.Disablements.get(), "Disablement",
+            {DisableField::InputCount, DisableField::OutputCount}, lines);
+    ceLines(m_tables[Tests], network.Tests.get(), "Test mode", {TestField::InputCount, TestField::OutputCount}, lines);
+    ceLines(m_tables[Groups], network.Groups.get(), "Group", {GroupField::InputCount, GroupField::OutputCount}, lines);
+    ceLines(m_tables[Areas], network.Areas.get(), "Area", {AreaField::InputCount, AreaField::OutputCount}, lines);
+    return lines;
+}
+
+} // namespace corvex
