@@ -1,6 +1,7 @@
 #include "causeeffect/QrCEWizard.h"
 #include "widgets/StoredTextGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QShowEvent>
@@ -132,6 +133,26 @@ void CECheckList::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
+}
+
+void CECheckList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive() || !m_checkBoxes || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.parent() != topLeft.parent() || current.row() < topLeft.row() ||
+        current.row() > bottomRight.row() || topLeft.column() > 0)
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
+    if (!cell)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CECheckList::fitColumns()

@@ -20,6 +20,7 @@
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
@@ -89,6 +90,9 @@ QWidget* TfrmEdit::buildSensorPage()
     cmbMultiModeDay->setObjectName(QStringLiteral("cmbMultiModeDay"));
     cmbMultiModeNight = new QComboBox(pnlMove);
     cmbMultiModeNight->setObjectName(QStringLiteral("cmbMultiModeNight"));
+    // One "Mode" title stands over both boxes: each is heard by its own caption.
+    NameChoiceBox(*cmbMultiModeDay, QStringLiteral("Day Mode"));
+    NameChoiceBox(*cmbMultiModeNight, QStringLiteral("Night Mode"));
     move->addWidget(lblMode);
     move->addWidget(cmbMultiModeDay);
     move->addWidget(cmbMultiModeNight);

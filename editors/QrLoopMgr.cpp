@@ -8,6 +8,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
@@ -54,6 +55,8 @@ void TfrmLoops::buildUi()
 {
     setWindowTitle(QStringLiteral("Loop Manager"));
     cmdLoops = new QComboBox(this);
+    // No label stands beside the box: it is heard by a caption of its own, its loop its value.
+    NameChoiceBox(*cmdLoops, QStringLiteral("Loop"));
     cmdLoops->setObjectName(QStringLiteral("cmdLoops"));
     TreeList = new QTreeWidget(this);
     TreeList->setObjectName(QStringLiteral("TreeList"));

@@ -568,13 +568,14 @@ public:
     }
 };
 
-// A choice box with a caption of its own (NameChoiceBox). On this desktop a choice box is
-// named by its choice, and a reader says the label that labels it for what the box is: the
-// label beside it, or its group's title, so boxes under one title (the digits of a code) were
-// heard alike. Such a box is labelled by its own caption alone (an object of its own that only
-// a reader meets), and keeps the rest of the toolkit's box: its choice as its name and value,
-// the list as its child (and the edit box of an editable one, which has the focus), opened by
-// its action.
+// A choice box. A reader says a box's name for what the box is and its value for what is
+// chosen, and once a label labels the box it says the label in place of the name: a box named
+// by its choice (the toolkit's way on this desktop) was heard without its choice. So every box is
+// named by its caption (the label beside it, its group's title, or a caption of its own) and
+// tells its choice as its value. A box given a caption of its own (NameChoiceBox: the digits of
+// a code under one title) is labelled by that caption alone (an object of its own that only a
+// reader meets). The rest is the toolkit's box: the list as its child (and the edit box of an
+// editable one, which has the focus), opened by its action.
 constexpr const char* ChoiceNameProperty = "corvexChoiceName";
 
 class ChoiceCaption : public QAccessibleInterface {
@@ -624,26 +625,45 @@ private:
     QPointer<QComboBox> m_box;
 };
 
-class NamedChoiceAccessible : public QAccessibleWidget {
+class ChoiceBoxAccessible : public QAccessibleWidget {
 public:
-    explicit NamedChoiceAccessible(QComboBox* box)
+    explicit ChoiceBoxAccessible(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox),
-          m_caption(QAccessible::registerAccessibleInterface(new ChoiceCaption(box)))
+          m_caption(box->property(ChoiceNameProperty).isValid()
+                        ? QAccessible::registerAccessibleInterface(new ChoiceCaption(box))
+                        : QAccessible::Id(0))
     {
     }
-    ~NamedChoiceAccessible() override { QAccessible::deleteAccessibleInterface(m_caption); }
+    ~ChoiceBoxAccessible() override
+    {
+        if (m_caption)
+            QAccessible::deleteAccessibleInterface(m_caption);
+    }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name && t != QAccessible::Value)
+        if (t == QAccessible::Value)
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
-        const QString chosen = box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
-        return chosen.isEmpty() && t == QAccessible::Name ? QString() : chosen;
+        if (m_caption)
+            return box()->property(ChoiceNameProperty).toString();
+        if (QString name = QAccessibleWidget::text(t).trimmed(); !name.isEmpty())
+            return name;
+        // A label that labels the box from elsewhere than beside it in the same parent.
+        for (const auto& [label, relation] : QAccessibleWidget::relations(QAccessible::Label))
+            if (label)
+                if (QString name = WithoutMnemonic(label->text(QAccessible::Name)).trimmed(); !name.isEmpty())
+                    return name;
+        return {};
     }
-    // Labelled by its own caption only: no label beside it or group title stands for it.
+    // Labelled by its own caption only, when it has one: no label beside it or group title
+    // stands for it.
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels = QAccessibleWidget::relations(match);
+        if (!m_caption)
+            return rels;
         rels.removeIf([](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
             return r.second & QAccessible::Label;
         });
@@ -702,8 +722,8 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
     if (object && object == QCoreApplication::instance())
         return new ProgramAccessible;
     if (className == QLatin1String("QComboBox"))
-        if (auto* box = qobject_cast<QComboBox*>(object); box && box->property(ChoiceNameProperty).isValid())
-            return new NamedChoiceAccessible(box);
+        if (auto* box = qobject_cast<QComboBox*>(object))
+            return new ChoiceBoxAccessible(box);
     if (className == QLatin1String("QStackedWidget"))
         if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
             return new QAccessibleWidget(stack, QAccessible::Client);

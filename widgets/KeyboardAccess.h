@@ -40,9 +40,9 @@ void ApplyKeyboardAccess(QWidget& window);
 
 // Gives a choice box a caption of its own for a screen reader, where no label stands beside it
 // alone (the four digits of a code under one title, a device box beside its port): the box is
-// labelled by that caption only, and is named by the item chosen, its value, as every choice
-// box on this desktop is. Call before anything asks for its accessible interface (before the
-// window is first shown).
+// labelled and named by that caption only, and tells the item chosen as its value, as every
+// choice box does. Call before anything asks for its accessible interface (before the window is
+// first shown).
 void NameChoiceBox(QComboBox& box, const QString& name);
 
 // Mnemonics for a menu's items (and, with its submenus, recursively) or a menu bar's menus.

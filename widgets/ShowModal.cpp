@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -91,9 +92,41 @@ bool FocusFirstInput(QWidget& scope)
     return false;
 }
 
+namespace {
+
+// The focus goes back to the control that opened the dialog, however the dialog closed: a
+// window left with no focus strands the keyboard and leaves a reader silent. A control the
+// dialog's own work put the focus on in that window (a node it made) keeps it; when the opener
+// went away or can no longer take the focus, the window's first input takes it. A dialog opened
+// while nothing had the focus changes nothing.
+bool canTakeFocusBack(const QWidget* widget, const QDialog& dialog)
+{
+    return widget && widget->window() != &dialog && widget->isVisible() && widget->isEnabled();
+}
+
+void giveFocusBack(const QPointer<QWidget>& opener, const QPointer<QWidget>& openerWindow, QDialog& dialog)
+{
+    if (!dialog.isHidden() || !openerWindow)
+        return;
+    QWidget* window = openerWindow.data();
+    if (window == &dialog || !window->isVisible())
+        return;
+    QWidget* now = window->focusWidget();
+    if (now && now != window && now != opener && canTakeFocusBack(now, dialog))
+        now->setFocus(Qt::OtherFocusReason);
+    else if (canTakeFocusBack(opener, dialog))
+        opener->setFocus(Qt::OtherFocusReason);
+    else
+        FocusFirstInput(*window);
+}
+
+} // namespace
+
 int ShowModal(QDialog& dialog)
 {
     const ModalScope scope;
+    const QPointer<QWidget> opener = QApplication::focusWidget();
+    const QPointer<QWidget> openerWindow = opener ? opener->window() : nullptr;
     CentreOnParentOrScreen(dialog);
     focusFirstInput(dialog);
     int result = 0;
@@ -105,6 +138,7 @@ int ShowModal(QDialog& dialog)
     // its first input, or where its caller puts the focus before showing it.
     if (QWidget* focus = dialog.focusWidget(); focus && dialog.isHidden())
         focus->clearFocus();
+    giveFocusBack(opener, openerWindow, dialog);
     return result;
 }
 

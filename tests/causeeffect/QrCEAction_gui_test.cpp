@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +33,7 @@
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "support/gui/WizardBar.h"
 #include "widgets/ClientAreaDrag.h"
@@ -409,9 +411,9 @@ TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
     wizard->close();
 }
 
-// A screen reader hears each row of a wizard list as a box to tick, ticked or not. The
-// desktop's bus passes "checked" on but not "checkable", so the row's description says what
-// it is; a list whose boxes a range replaces says nothing of boxes.
+// A screen reader hears each row of a wizard list as a box to tick, ticked or not, and hears
+// Space change it. The desktop's bus passes "checked" on but not "checkable", so the row's
+// description says what it is; a list whose boxes a range replaces says nothing of boxes.
 TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
 {
     open();
@@ -432,6 +434,28 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
         QAccessibleInterface* type = table->cellAt(row, 1);
         ASSERT_NE(type, nullptr) << row;
         EXPECT_TRUE(type->text(QAccessible::Description).isEmpty()) << "row " << row;
+    }
+    // Space on the row the reader is on ticks or unticks it, and the reader is told the row's
+    // new state (the view alone tells it only that the cell's data changed).
+    {
+        ScreenReaderListener reader;
+        QApplication::setActiveWindow(wizard.get());
+        list.setFocus();
+        list.setCurrentItem(list.topLevelItem(1));
+        for (const bool ticked : {true, false}) {
+            reader.Clear();
+            QTest::keyClick(&list, Qt::Key_Space);
+            EXPECT_EQ(list.topLevelItem(1)->checkState(0) == Qt::Checked, ticked);
+            QAccessibleInterface* second = table->cellAt(1, 0);
+            ASSERT_NE(second, nullptr);
+            EXPECT_TRUE(second->state().checkable);
+            EXPECT_EQ(second->state().checked, ticked);
+            const auto told = std::count_if(reader.Heard().begin(), reader.Heard().end(), [&](const HeardUpdate& u) {
+                return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Row == 1 && u.Column == 0;
+            });
+            EXPECT_EQ(told, 1) << "the reader is not told the row is " << (ticked ? "ticked" : "unticked");
+        }
+        EXPECT_EQ(list.topLevelItem(0)->checkState(0), Qt::Checked);
     }
     // The zone outputs, whose boxes a range replaces.
     wizard->ShowPage(1);

@@ -225,8 +225,9 @@ TEST_F(NodeWindow, EachDigitOfAnAccessCodeIsHeardByItsOwnName)
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(HeardName(*face), QStringLiteral("%1 digit %2").arg(QLatin1String(code.name)).arg(i + 1));
             EXPECT_EQ(face->role(), QAccessible::ComboBox);
-            // As every choice box on this desktop: named by its choice, its value.
-            EXPECT_EQ(face->text(QAccessible::Name), code.boxes[i]->currentText());
+            // Named by its caption (a reader says the caption in place of the name), its digit
+            // its value.
+            EXPECT_EQ(face->text(QAccessible::Name), HeardName(*face));
             EXPECT_EQ(face->text(QAccessible::Value), code.boxes[i]->currentText());
             EXPECT_FALSE(code.boxes[i]->currentText().isEmpty());
         }
@@ -240,6 +241,44 @@ TEST_F(NodeWindow, EachDigitOfAnAccessCodeIsHeardByItsOwnName)
     ASSERT_NE(second->currentText(), before);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(second)->text(QAccessible::Value), second->currentText());
     EXPECT_FALSE(reader.Of(second, QAccessible::ValueChanged).empty());
+    window.hide();
+}
+
+// A reader says a choice box's label in place of its name, so a box named by its choice was
+// heard without it: the address, a digit of a code and a tone box are each named by their
+// caption, and tell their choice, and each new choice made from the keyboard, as their value.
+TEST_F(NodeWindow, EveryChoiceBoxIsNamedByItsCaptionAndTellsItsChoice)
+{
+    for (int16_t a = 1; a <= 2; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
+    edit(0);
+    window.activateWindow();
+    const struct {
+        QComboBox* box;
+        QString caption;
+    } boxes[] = {
+        {window.cmbNodeAddress, QStringLiteral("Address")},
+        {window.cmbA3Char[2], QStringLiteral("Access Level 3 Code digit 3")},
+        {window.cmbTone[5], QStringLiteral("Fault")},
+    };
+    for (const auto& [box, caption] : boxes) {
+        SCOPED_TRACE(caption.toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        ASSERT_GE(box->count(), 2);
+        box->setCurrentIndex(0);
+        EXPECT_TRUE(face->text(QAccessible::Name).startsWith(caption)) << face->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(HeardName(*face).startsWith(face->text(QAccessible::Name))) << HeardName(*face).toStdString();
+        EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
+        const QString name = face->text(QAccessible::Name);
+        box->setFocus();
+        ScreenReaderListener reader;
+        QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentIndex(), 1);
+        EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
+        EXPECT_EQ(face->text(QAccessible::Name), name);
+        EXPECT_FALSE(reader.Of(box, QAccessible::ValueChanged).empty()) << "the new choice is not told";
+    }
     window.hide();
 }
 

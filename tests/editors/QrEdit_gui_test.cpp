@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <functional>
+#include <utility>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include "support/TempDir.h"
 #include "support/gui/DeviceEditorTest.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
@@ -166,6 +168,22 @@ TEST_F(EditorTest, OutputDelaysAndVolumes)
     EXPECT_EQ(editor.GetSounderVolume(true, 6, 'H'), 81);
     editor.SetSounderVolume(77, 60, 114, false, 'H');
     EXPECT_EQ(editor.GetSounderVolume(false, 114, 'H'), 3);
+}
+
+// One "Mode" title stands over the day's and the night's mode boxes: each is named by its own
+// caption, which a reader says in place of the name, and tells its mode as its value.
+TEST_F(EditorTest, TheDayAndNightModeBoxesAreNamedByTheirOwnCaptions)
+{
+    for (const auto& [box, caption] : {std::pair{editor.cmbMultiModeDay, QStringLiteral("Day Mode")},
+                                       std::pair{editor.cmbMultiModeNight, QStringLiteral("Night Mode")}}) {
+        box->addItems({QStringLiteral("Mode 1"), QStringLiteral("Mode 2")});
+        box->setCurrentIndex(1);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), caption);
+        EXPECT_EQ(HeardName(*face), caption);
+        EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Mode 2"));
+    }
 }
 
 // The editor opens on the first control of its page, where a reader of the window starts, not

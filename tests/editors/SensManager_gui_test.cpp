@@ -68,7 +68,8 @@ protected:
 };
 
 // The day's and the night's boxes stand under one title: each is heard by its own name, for
-// every sensor type (each shows other boxes), and a choice box tells its choice as its value.
+// every sensor type (each shows other boxes), and a choice box is named by its caption and
+// tells its choice as its value.
 TEST_F(SensWindowTest, EachDayAndNightBoxIsHeardByItsOwnName)
 {
     const std::pair<QWidget*, QString> boxes[] = {
@@ -92,11 +93,18 @@ TEST_F(SensWindowTest, EachDayAndNightBoxIsHeardByItsOwnName)
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(HeardName(*face), name);
             if (auto* choice = qobject_cast<QComboBox*>(box)) {
+                // Named by its caption: a reader says the caption in place of the name.
+                EXPECT_EQ(face->text(QAccessible::Name), name);
                 EXPECT_EQ(face->text(QAccessible::Value), choice->currentText()) << name.toStdString();
             }
             heard.push_back(HeardName(*face));
         }
         shownTogether = std::max(shownTogether, static_cast<int>(heard.size()));
+        // The type box too is named by what labels it, its type its value.
+        QAccessibleInterface* typeFace = QAccessible::queryAccessibleInterface(window.cmbType);
+        EXPECT_FALSE(typeFace->text(QAccessible::Name).isEmpty());
+        EXPECT_EQ(typeFace->text(QAccessible::Name), HeardName(*typeFace));
+        EXPECT_EQ(typeFace->text(QAccessible::Value), window.cmbType->currentText());
     }
     EXPECT_GE(shownTogether, 4) << "no sensor type shows two boxes a row";
 }

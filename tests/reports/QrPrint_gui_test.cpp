@@ -246,6 +246,8 @@ TEST_F(PrintWindowTest, AScreenReaderHearsTheFontSizeAndItsChange)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(size);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(HeardName(*face), QStringLiteral("Font Size"));
+    // Named by its caption, not by its size: a reader says the label in place of the name.
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Font Size"));
     EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Normal"));
 
     ScreenReaderListener reader;
@@ -254,10 +256,9 @@ TEST_F(PrintWindowTest, AScreenReaderHearsTheFontSizeAndItsChange)
     QTest::keyClick(size, Qt::Key_Down);
     EXPECT_EQ(window.BuildCount(), builds + 1);
     EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Medium"));
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Font Size"));
     EXPECT_EQ(HeardName(*face), QStringLiteral("Font Size"));
-    const bool told = !reader.Of(size, QAccessible::ValueChanged).empty() ||
-                      !reader.Of(size, QAccessible::NameChanged).empty();
-    EXPECT_TRUE(told) << "the size chosen is not told";
+    EXPECT_FALSE(reader.Of(size, QAccessible::ValueChanged).empty()) << "the size chosen is not told";
     EXPECT_EQ(window.focusWidget(), size) << "the build takes the focus away";
     window.hide();
 }

@@ -33,11 +33,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTreeWidget>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <jpeglib.h>
@@ -260,6 +262,39 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     EXPECT_EQ(bench.setting("Settings/AutoSaveInterval").toInt(), 4);
     EXPECT_EQ(bench.setting("Settings/CommPort").toInt(), 2);
     EXPECT_EQ(bench.setting("Settings/ComDevice3").toString(), QStringLiteral("/dev/pts/4"));
+}
+
+// However Options closes (OK, Cancel, Escape), the focus is back on the control that opened
+// it, so the arrows go on moving in the tree and a reader speaks where the user is.
+TEST(TfrmOptions, TheFocusComesBackToTheTreeHoweverOptionsCloses)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.openShown("Site.qsn");
+    QApplication::setActiveWindow(&window);
+    const struct {
+        const char* how;
+        std::function<void(TfrmOptions&)> close;
+    } closings[] = {
+        {"OK", [](TfrmOptions& options) { QTest::mouseClick(options.cmdOK, Qt::LeftButton); }},
+        {"Cancel", [](TfrmOptions& options) { QTest::mouseClick(options.cmdCancel, Qt::LeftButton); }},
+        {"Escape", [](TfrmOptions& options) { QTest::keyClick(options.focusWidget(), Qt::Key_Escape); }},
+    };
+    for (const auto& c : closings) {
+        window.TreeView->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), window.TreeView) << c.how;
+        ModalScript script;
+        script.then<TfrmOptions>([&](TfrmOptions& options) {
+            QApplication::setActiveWindow(&options);
+            EXPECT_TRUE(options.isAncestorOf(QApplication::focusWidget())) << c.how;
+            c.close(options);
+            EXPECT_TRUE(options.isHidden()) << c.how;
+        });
+        window.mnuOptions->trigger();
+        QApplication::setActiveWindow(&window);
+        EXPECT_EQ(window.focusWidget(), window.TreeView) << c.how;
+        EXPECT_EQ(QApplication::focusWidget(), window.TreeView) << c.how;
+        EXPECT_TRUE(bench.prompts.shown.empty()) << c.how;
+    }
 }
 
 // Every COM box offers the devices the system lists and those the settings name, read again

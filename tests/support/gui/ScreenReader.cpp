@@ -64,6 +64,14 @@ void ScreenReaderListener::record(QAccessibleEvent* event)
     if (event->child() >= 0)
         if (QAccessibleInterface* face = event->accessibleInterface())
             heard.ChildName = face->text(QAccessible::Name);
+    if (event->type() == QAccessible::StateChanged) {
+        heard.Changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        if (QAccessibleInterface* face = event->accessibleInterface())
+            if (QAccessibleTableCellInterface* cell = face->tableCellInterface()) {
+                heard.Row = cell->rowIndex();
+                heard.Column = cell->columnIndex();
+            }
+    }
     g_listener->m_heard.push_back(heard);
 }
 

@@ -23,6 +23,9 @@ struct HeardUpdate {
     int Child;        // the child the update is about (-1: the object itself)
     int Caret;        // a caret move's offset (-1 for other updates)
     QString ChildName; // the name of that child as it was when the update was sent
+    QAccessible::State Changed = {}; // a state change's changed states
+    int Row = -1;                    // a state change of a list's cell (which has no object):
+    int Column = -1;                 // the cell's row and column
 };
 
 // Listens as a screen reader does while it lives, keeping every update the program lets
