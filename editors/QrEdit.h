@@ -444,6 +444,11 @@ private:
     void fillInputActions();
     void setModeHandlerRanges(bool night);
     bool checkSensitivities();
+    // Whether OK would take text in the day (or night) box as it stands.
+    bool sensitivityInRange(const QString& text, bool night) const;
+    // A stored value outside the range OK takes is shown as stored and named as the editor
+    // opens, so that OK never refuses a value the user did not type without saying why first.
+    void nameStoredSensitivitiesOutOfRange();
     void loadPomSettings();
     bool pomWritesPending() const;
     void writePomSettings();

@@ -100,7 +100,9 @@ void TfrmEdit::FormShow()
     if (single) {
         // The day box stays shown, so its label does too: a box without "Day" beside the one
         // labelled "Night" reads as nothing.
-        if (cmbDaySens->currentText() == QStringLiteral("0"))
+        // An unset day value shows the usual 55 where 55 is a value of the sensor's range;
+        // elsewhere (a photo sensor's 1 to 5) it stays as stored and is named below.
+        if (cmbDaySens->currentText() == QStringLiteral("0") && sensitivityInRange(QStringLiteral("55"), false))
             cmbDaySens->setEditText(QStringLiteral("55"));
         if (m_callPointLedFlag)
             radInputAct->setEnabled(false);
@@ -112,6 +114,7 @@ void TfrmEdit::FormShow()
         cmbDaySens->setEnabled(false);
         pnlVol->hide();
     }
+    nameStoredSensitivitiesOutOfRange();
     m_initialSinglePanelAction = radInputAct->itemIndex();
     cmbLEDColourChange();
     if (single)

@@ -11,15 +11,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "editors/DeviceEditRules.h"
 #include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
@@ -542,6 +546,41 @@ void TfrmEdit::setModeHandlerRanges(bool night)
 }
 
 // ---- The check OK runs -------------------------------------------------------------------
+
+bool TfrmEdit::sensitivityInRange(const QString& text, bool night) const
+{
+    return CheckSensitivity(qStringToStored(text), night, night ? m_nightMin : m_dayMin, night ? m_nightMax : m_dayMax,
+                            qStringToStored(lblMinValue->text()), qStringToStored(lblMaxValue->text()))
+               .Verdict == SensitivityVerdict::Ok;
+}
+
+void TfrmEdit::nameStoredSensitivitiesOutOfRange()
+{
+    const int32_t type = EditDeviceType;
+    const bool loopDevice = type >= 0 && GetDeviceTemplate(type).Family != 1;
+    if (!loopDevice || (m_protocol != 'A' && m_protocol != 'H') || !PageShown(PageSensor))
+        return;
+    QStringList named;
+    for (const bool night : {false, true}) {
+        QComboBox* box = night ? cmbNightSens : cmbDaySens;
+        const QString text = box->currentText().trimmed();
+        if (box->isHidden() || !box->isEnabled() || text.isEmpty() || sensitivityInRange(text, night))
+            continue;
+        double minimum = night ? m_nightMin : m_dayMin;
+        double maximum = night ? m_nightMax : m_dayMax;
+        if (maximum == minimum) {
+            minimum = StrToFloatAnySep(qStringToStored(lblMinValue->text())).value_or(0.0);
+            maximum = StrToFloatAnySep(qStringToStored(lblMaxValue->text())).value_or(0.0);
+        }
+        named << QStringLiteral("The %1 sensitivity stored for this device, %2, is outside its range %3 to %4.")
+                     .arg(night ? QStringLiteral("night") : QStringLiteral("day"), text,
+                          storedToQString(FloatToStr(minimum)), storedToQString(FloatToStr(maximum)));
+    }
+    if (named.isEmpty())
+        return;
+    named << QStringLiteral("It is shown as stored: type a value in the range before OK, or Cancel to keep it.");
+    MessageAfterCurrentEvent(this, MessageKind::Warning, named.join(QLatin1Char('\n')));
+}
 
 bool TfrmEdit::checkSensitivities()
 {

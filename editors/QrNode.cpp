@@ -79,7 +79,7 @@ public:
                 return QValidator::Invalid;
             value = value * 10 + (c.unicode() - '0');
             if (value > maximum())
-                return QValidator::Invalid;
+                return refusedForRange();
         }
         return QValidator::Acceptable;
     }

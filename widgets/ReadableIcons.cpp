@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
@@ -34,15 +33,34 @@ std::vector<QColor> oneColourPixels(const QImage& image)
     return pixels;
 }
 
-QPixmap inked(const QPixmap& shape, const QColor& ink)
+// The picture in the ink's colour with its own shading kept: its darkest pixels take the ink,
+// its lightest a colour half way to the background, so that a picture that fills its box (a
+// page, a drive) keeps the lines inside it instead of becoming one flat block. Each shade
+// still stands out from the background.
+QPixmap inked(const QPixmap& shape, const QColor& ink, const QColor& background)
 {
-    QPixmap out(shape.size());
+    QImage image = shape.toImage().convertToFormat(QImage::Format_ARGB32);
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb pixel = image.pixel(x, y); qAlpha(pixel) > 0) {
+                lightest = std::max(lightest, qGray(pixel));
+                darkest = std::min(darkest, qGray(pixel));
+            }
+    const int span = lightest - darkest;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            const double towards = span > 0 ? 0.5 * (qGray(pixel) - darkest) / span : 0.0;
+            auto mix = [&](int from, int to) { return static_cast<int>(from + (to - from) * towards + 0.5); };
+            image.setPixel(x, y, qRgba(mix(ink.red(), background.red()), mix(ink.green(), background.green()),
+                                       mix(ink.blue(), background.blue()), qAlpha(pixel)));
+        }
+    QPixmap out = QPixmap::fromImage(image);
     out.setDevicePixelRatio(shape.devicePixelRatio());
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.drawPixmap(0, 0, shape);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRect(QPoint(0, 0), shape.size()), ink);
     return out;
 }
 
@@ -102,7 +120,7 @@ QIcon ReadableIcon(const QIcon& icon, QSize size, const QColor& background, cons
     QIcon out;
     for (const QSize& each : {size, size * 2})
         for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
-            out.addPixmap(inked(icon.pixmap(each, mode), ink), mode);
+            out.addPixmap(inked(icon.pixmap(each, mode), ink, background), mode);
     out.addPixmap(icon.pixmap(size, QIcon::Disabled), QIcon::Disabled);
     return out;
 }

@@ -2,9 +2,13 @@
 
 #include "model/TextHelpers.h"
 #include "platform/StoredText.h"
+#include "widgets/BalloonTip.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -143,13 +147,13 @@ QValidator::State SpinEdit::validate(QString& input, int&) const
     });
     if (allDigits) {
         if (negative && m_min >= 0)
-            return QValidator::Invalid;
+            return refusedForRange();
         if (!digits.isEmpty()) {
             const std::optional<int32_t> number = ParseSpinText(qStringToStored(trimmed));
             if (!number)
-                return QValidator::Invalid; // beyond 32 bits, so beyond any range
+                return refusedForRange(); // beyond 32 bits, so beyond any range
             if ((*number > m_max && *number > 0) || (*number < m_min && *number < 0))
-                return QValidator::Invalid;
+                return refusedForRange();
         }
     }
     if (m_digitsOnly && input.isEmpty())
@@ -159,6 +163,65 @@ QValidator::State SpinEdit::validate(QString& input, int&) const
 
 void SpinEdit::fixup(QString&) const
 {
+}
+
+QString SpinEdit::RangeTipText() const
+{
+    const QString name = accessibleName().trimmed();
+    return QStringLiteral("%1 must be a number from %2 to %3")
+        .arg(name.isEmpty() ? QStringLiteral("The number") : name)
+        .arg(m_min)
+        .arg(m_max);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString before = rawText();
+    m_refusedForRange = false;
+    QAbstractSpinBox::keyPressEvent(event);
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed && m_refusedForRange && rawText() == before)
+        showRangeTip();
+    else if (rawText() != before)
+        hideRangeTip();
+    m_refusedForRange = false;
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    hideRangeTip();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void SpinEdit::hideEvent(QHideEvent* event)
+{
+    hideRangeTip();
+    QAbstractSpinBox::hideEvent(event);
+}
+
+void SpinEdit::showRangeTip()
+{
+    // Told where it was typed, without a message box in the middle of the typing: the box
+    // keeps the focus and what it had taken.
+    hideRangeTip();
+    const QString text = RangeTipText();
+    m_rangeTip = ShowBalloonTip(this, 2, "Not taken", text, BalloonTipYellow(), QColor(Qt::black),
+                                mapToGlobal(QPoint(width() / 2, height())));
+    if (m_rangeTip)
+        m_rangeTip->setAccessibleName(text);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+void SpinEdit::hideRangeTip()
+{
+    if (m_rangeTip) {
+        m_rangeTip->hide();
+        m_rangeTip->deleteLater();
+    }
+    m_rangeTip = nullptr;
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const

@@ -4,10 +4,13 @@
 // keystroke that makes a number no further typing can bring into the range (9999 in a box
 // of 0 to 500, a minus sign where nothing is below 0) is refused, so the box never holds a
 // number that would have to be changed to be stored; a number still short of the range (5
-// in a box of 6 to 72) is the dialog's to name at OK (RangeMessage). value() is empty
-// unless the whole text is one integer in 32 bits.
+// in a box of 6 to 72) is the dialog's to name at OK (RangeMessage). A key refused for the
+// range says so where it was typed: a balloon under the box names the range (and a screen
+// reader hears it as an alert), until the next key the box takes or the focus leaves. value()
+// is empty unless the whole text is one integer in 32 bits.
 
 #include <QAbstractSpinBox>
+#include <QPointer>
 #include <QVariant>
 
 #include <cstdint>
@@ -61,6 +64,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The balloon of the last key refused for the range while it is shown; null otherwise.
+    QWidget* RangeTip() const { return m_rangeTip; }
+    // Its words: "Zone must be a number from 0 to 500" (the box's accessible name, or "The
+    // number" when it has none).
+    QString RangeTipText() const;
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
@@ -70,11 +79,27 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
+    // What a validate of a subclass returns for a text refused because its number lies beyond
+    // the range: the key that brought it is then told with the range.
+    QValidator::State refusedForRange() const
+    {
+        m_refusedForRange = true;
+        return QValidator::Invalid;
+    }
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void showRangeTip();
+    void hideRangeTip();
+
     int32_t m_min = 0;
     int32_t m_max = 100;
     bool m_digitsOnly = false;
+    // Set by validate when it refuses a text for the range, read after the key it came with.
+    mutable bool m_refusedForRange = false;
+    QPointer<QWidget> m_rangeTip;
 };
 
 } // namespace corvex

@@ -105,7 +105,7 @@ std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existin
     std::vector<std::string> menu;
     for (const std::string& path : existingPaths) {
         if (IsReopenListed(path))
-            menu.insert(menu.begin(), path);
+            menu.push_back(path);
     }
     return menu;
 }

@@ -37,7 +37,8 @@ bool IsReopenListed(const std::string& path);
 // once, then each kind on its own ("Name (*.a)|*.a" pairs).
 QString ProjectOpenFilter();
 
-// The Reopen menu shows the listed paths in reverse: each one is put on top of the menu.
+// The Reopen menu's paths: the project kinds it lists, in the order of the paths given, so that
+// it lists the newest first as the start page does (both take ExistingRecentPaths' order).
 std::vector<std::string> ReopenMenuPaths(const std::vector<std::string>& existingPaths);
 
 // A menu caption showing path as it is: "&" doubled, so that it is not taken for an accelerator

@@ -314,7 +314,8 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     mnuOptions = menuItem(mnuFile, "mnuOptions", QStringLiteral("Options..."));
     mnuFile->addSeparator();
-    mnuExit = menuItem(mnuFile, "mnuExit", QStringLiteral("Exit"));
+    // Exit keeps the "x" every desktop program gives it; the other items take free letters.
+    mnuExit = menuItem(mnuFile, "mnuExit", QStringLiteral("E&xit"));
 
     // Edit.
     mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
@@ -439,8 +440,11 @@ void TfrmMain::buildToolBar()
                      look->standardIcon(QStyle::SP_FileDialogDetailedView), actEdit);
     cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change Device Type"),
                        look->standardIcon(QStyle::SP_BrowserReload), actChangeDevType);
+    // The style's own bin is a light grey box with faint shading: made readable on a light bar
+    // it became one black square. The desktop's delete picture, or else the red cross.
     cmdDelete = button("cmdDelete", QString(), QStringLiteral("Delete selected item"),
-                       look->standardIcon(QStyle::SP_TrashIcon), actDelete);
+                       QIcon::fromTheme(QStringLiteral("edit-delete"), look->standardIcon(QStyle::SP_DialogCancelButton)),
+                       actDelete);
     tlbMain->addSeparator();
     tlbAction = button("tlbAction", QStringLiteral("Action"), QStringLiteral("Action Messages"),
                        look->standardIcon(QStyle::SP_MessageBoxWarning), nullptr);

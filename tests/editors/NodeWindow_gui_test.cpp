@@ -455,24 +455,42 @@ TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
     struct Case {
         SpinEdit* box;
         const char* keys;
-        const char* shown;
+        const char* typed;  // what the box holds after the keys
+        const char* range;  // the balloon's range; none for keys refused as no digit
+        const char* shown;  // after Tab, two digits
         std::size_t field;
         int16_t stored;
     };
     const std::size_t monday = NodeField::OldDayNightTimes + 8;
     const Case cases[] = {
-        {window.updDayTimes[1][0], "25", "02", monday, 2},      // an hour past 23
-        {window.updDayTimes[1][1], "75", "07", monday + 2, 7},  // a minute past 59
-        {window.updDayTimes[1][2], "99", "09", monday + 4, 9},
-        {window.updDayTimes[1][3], "x-4", "04", monday + 6, 4}, // letters and signs
-        {window.updCalHr, "24", "02", NodeField::CalibrationHour, 2},
-        {window.updCalMin, "30", "00", NodeField::CalibrationMinute, 0}, // on the hour only
+        {window.updDayTimes[1][0], "25", "2", "from 0 to 23", "02", monday, 2},      // an hour past 23
+        {window.updDayTimes[1][1], "75", "7", "from 0 to 59", "07", monday + 2, 7},  // a minute past 59
+        {window.updDayTimes[1][2], "99", "9", "from 0 to 23", "09", monday + 4, 9},
+        {window.updDayTimes[1][3], "x-4", "4", nullptr, "04", monday + 6, 4}, // letters and signs
+        {window.updCalHr, "24", "2", "from 0 to 23", "02", NodeField::CalibrationHour, 2},
+        {window.updCalMin, "30", "00", nullptr, "00", NodeField::CalibrationMinute, 0}, // read only: on the hour
     };
     for (const Case& c : cases) {
         c.box->setFocus();
         QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(c.box, QString::fromLatin1(c.keys));
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.typed)) << c.keys;
+        // The refused key is told where it was typed, with the range, by a balloon that
+        // leaves the focus in the box; the box keeps what it took.
+        if (c.range) {
+            QWidget* tip = c.box->RangeTip();
+            ASSERT_NE(tip, nullptr) << c.keys << ": the refused key was not told";
+            EXPECT_TRUE(tip->isVisible()) << c.keys;
+            const auto* words = tip->findChild<QLabel*>(QStringLiteral("balloonText"));
+            ASSERT_NE(words, nullptr);
+            EXPECT_TRUE(words->text().contains(QLatin1String(c.range))) << words->text().toStdString();
+            EXPECT_TRUE(words->text().startsWith(c.box->accessibleName())) << words->text().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), c.box) << c.keys;
+        } else {
+            EXPECT_EQ(c.box->RangeTip(), nullptr) << c.keys;
+        }
         QTest::keyClick(c.box, Qt::Key_Tab);
+        EXPECT_EQ(c.box->RangeTip(), nullptr) << c.keys << ": the balloon stays after the box is left";
         EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.shown)) << c.keys;
     }
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();

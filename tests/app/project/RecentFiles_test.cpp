@@ -52,7 +52,7 @@ TEST(RecentFiles, ReopenCaptionsKeepAmpersandsAndListOnlyProjectKinds)
     EXPECT_FALSE(IsReopenListed("/p/a.vqr"));
     EXPECT_FALSE(IsReopenListed("/p/qsn"));
     EXPECT_EQ(ReopenMenuPaths({"/a.qsn", "/b.qsv", "/c.prm", "/d.vqr"}),
-              (std::vector<std::string>{"/c.prm", "/b.qsv", "/a.qsn"}));
+              (std::vector<std::string>{"/a.qsn", "/b.qsv", "/c.prm"}));
     EXPECT_EQ(RecentRowKey(3), std::string("\xA3") + "3");
 }
 

@@ -350,6 +350,35 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
     EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanField::FirstStageDelay), 1.0f);
 }
 
+// A zone typed past the range: the key is refused and told where it was typed, by a balloon
+// naming the range, with no message box; the box keeps what it took and OK stores only that.
+TEST_F(MainPointEditTest, AZoneKeyPastTheRangeIsToldInABalloonAndOkStoresWhatTheBoxShows)
+{
+    TfrmMain& window = open();
+    bench.prompts.clear();
+    ASSERT_TRUE(edit(window, key("photo"), [&](TfrmEdit& f) {
+        f.activateWindow();
+        f.pgcEdit->setCurrentWidget(f.tabCommon);
+        f.speZone->setFocus();
+        QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.speZone, QStringLiteral("9999"));
+        EXPECT_EQ(f.speZone->rawText(), QStringLiteral("99"));
+        QWidget* tip = f.speZone->RangeTip();
+        ASSERT_NE(tip, nullptr) << "the refused 9 was dropped without a word";
+        EXPECT_TRUE(tip->isVisible());
+        const auto* words = tip->findChild<QLabel*>(QStringLiteral("balloonText"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_TRUE(words->text().contains(QStringLiteral("from 0 to 500"))) << words->text().toStdString();
+        EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
+        // The next key the box takes puts the balloon away.
+        QTest::keyClick(f.speZone, Qt::Key_Backspace);
+        EXPECT_EQ(f.speZone->RangeTip(), nullptr);
+        QTest::keyClicks(f.speZone, QStringLiteral("7"));
+        EXPECT_EQ(f.speZone->rawText(), QStringLiteral("97"));
+    }));
+    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), 97);
+}
+
 // Every `U` type that sets its modes on the mode panel shows the panel alike, in either
 // project kind: type 102 shows what type 85 shows on the sensor page.
 TEST_F(MainPointEditTest, EveryModePanelTypeShowsTheModePanelAlike)

@@ -2,14 +2,18 @@
 
 #include "app/project/ProjectFiles.h"
 #include "app/project/QrNew.h"
+#include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
 #include "comms/QrPrimo.h"
+#include "editors/QrEdit.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "support/TempDir.h"
 #include "support/TextConfiguration.h"
@@ -18,6 +22,10 @@
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/PromptService.h"
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -229,3 +237,50 @@ TEST_F(MainTextImport, ThePanelNameIsTheNameLineWithoutItsLastCharacter)
 }
 
 } // namespace
+
+// An imported photo sensor whose day value was never set (0) showed "55" in the editor, outside
+// its range of 1 to 5, so OK refused a value the user never typed. It shows what is stored, the
+// editor names the value as it opens, and what the user then types is stored.
+TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNotReplaced)
+{
+    std::string text = SinglePanelTextConfiguration();
+    const std::string sensor = "2~0~20~Dock#";
+    ASSERT_NE(text.find(sensor), std::string::npos);
+    text.replace(text.find(sensor), sensor.size(), "2~0~0~Dock#");
+    write(textFile, text);
+    TfrmMain& window = bench.window();
+    window.show();
+    window.OpenProject(textFile, false);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    ASSERT_TRUE(hasDeviceAt5());
+    TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+    const std::string itemKey = "D" + std::to_string(devices.CurrentRecord());
+    ASSERT_TRUE(devices.SubDevices->Find(devices.CurrentRecord(), 0));
+    ASSERT_EQ(devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 0);
+    bench.prompts.clear();
+
+    bool accepted = false;
+    ModalScript script;
+    script.then<TfrmEdit>([&](TfrmEdit& f) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.cmbDaySens->currentText(), QStringLiteral("0"));
+        const std::vector<QString> named = bench.prompts.messages(MessageKind::Warning);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_TRUE(named.front().contains(QStringLiteral("day sensitivity"))) << named.front().toStdString();
+        EXPECT_TRUE(named.front().contains(QStringLiteral(", 0,"))) << named.front().toStdString();
+        EXPECT_TRUE(named.front().contains(QStringLiteral("1 to 5"))) << named.front().toStdString();
+        // The user types a value of the range into the day box and OKs.
+        f.cmbDaySens->lineEdit()->selectAll();
+        QTest::keyClicks(f.cmbDaySens->lineEdit(), QStringLiteral("3"));
+        EXPECT_EQ(f.cmbDaySens->currentText(), QStringLiteral("3"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        accepted = f.result() == QDialog::Accepted;
+    });
+    window.Editing().EditItem(itemKey, "");
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_TRUE(accepted) << bench.prompts.last().toStdString();
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty()) << bench.prompts.last().toStdString();
+    ASSERT_TRUE(hasDeviceAt5());
+    ASSERT_TRUE(devices.SubDevices->Find(devices.CurrentRecord(), 0));
+    EXPECT_EQ(devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 300);
+}

@@ -18,21 +18,27 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -458,16 +464,14 @@ TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)
 
     window.show();
     window.LoadRecentFiles(true);
-    // The start page lists them newest first; the menu has each put on top, so the newest is
-    // last. The ".qsv" projects New makes are in both.
+    // The start page and the menu both list them newest first, in one order. The ".qsv"
+    // projects New makes are in both.
     const std::vector<QString> rows = startPageRows(window);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows.front(), qrMainQ(paths[11]));
     EXPECT_EQ(rows.back(), qrMainQ(paths[1]));
     const std::vector<QString> captions = reopenCaptions(window);
-    ASSERT_EQ(captions.size(), 11u);
-    EXPECT_EQ(captions.front(), qrMainQ(paths[1]));
-    EXPECT_EQ(captions.back(), qrMainQ(paths[11]));
+    EXPECT_EQ(captions, rows);
     EXPECT_TRUE(std::find(captions.begin(), captions.end(), qrMainQ(paths[5])) != captions.end());
     EXPECT_TRUE(std::find(rows.begin(), rows.end(), qrMainQ(paths[5])) != rows.end());
 
@@ -506,9 +510,9 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     window.mnuClose->trigger();
     ASSERT_FALSE(window.Project().IsOpen());
 
-    // Each one put on top of the menu, so the newest is last; the start page lists the newest
-    // first, with its two palette entries, as at start.
-    const std::vector<QString> both{qrMainQ(alpha), qrMainQ(beta)};
+    // The menu and the start page both list the newest first; the start page has its two
+    // palette entries, as at start.
+    const std::vector<QString> both{qrMainQ(beta), qrMainQ(alpha)};
     EXPECT_EQ(reopenCaptions(window), both);
     emit window.mnuReopen->aboutToShow();
     EXPECT_EQ(reopenCaptions(window), both);
@@ -521,7 +525,7 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
         EXPECT_FALSE(MnemonicOf(item->text().mid(name)).isNull()) << item->text().toStdString();
     }
     window.mnuReopen->hide();
-    EXPECT_EQ(startPageRows(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
+    EXPECT_EQ(startPageRows(window), both);
     EXPECT_EQ(window.lstAdd->count(), 2);
 
     // A file that fails to open is not listed anywhere.
@@ -536,19 +540,19 @@ TEST(TfrmMain, TheReopenMenuAndTheStartPageFollowEveryOpenAndClose)
     EXPECT_EQ(reopenCaptions(window), both);
     EXPECT_EQ(startPageRows(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
 
-    // The menu item opens its project.
-    window.mnuReopen->actions().front()->trigger();
+    // The menu item opens its project, which moves to the top.
+    window.mnuReopen->actions().back()->trigger();
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(window.GetNetwork().ProjectPath, alpha);
-    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
+    EXPECT_EQ(reopenCaptions(window), (std::vector<QString>{qrMainQ(alpha), qrMainQ(beta)}));
 
     // And after the next start.
     window.mnuClose->trigger();
     bench.destroyWindow();
     TfrmMain& again = bench.window();
     again.show();
-    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{qrMainQ(beta), qrMainQ(alpha)}));
-    EXPECT_EQ(startPageRows(again), (std::vector<QString>{qrMainQ(alpha), qrMainQ(beta)}));
+    EXPECT_EQ(reopenCaptions(again), (std::vector<QString>{qrMainQ(alpha), qrMainQ(beta)}));
+    EXPECT_EQ(startPageRows(again), reopenCaptions(again));
 }
 
 TEST(TfrmMain, TheStartPageLoadsTheChosenRecentFile)
@@ -708,4 +712,95 @@ TEST(TfrmMain, AnExceptionEndsOnlyTheHandlerThatRaisedIt)
     EXPECT_EQ(after, 1);
     EXPECT_FALSE(RunGuarded("test", [] { throw 7; }));
     EXPECT_TRUE(RunGuarded("test", [] {}));
+}
+
+namespace {
+
+// The letters a person sees underlined in one menu as it opens, with the items they reach.
+void collectMenuClashes(QMenu& menu, const std::string& path, std::vector<std::string>& clashes)
+{
+    menu.popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    std::map<QChar, QString> seen;
+    std::vector<std::pair<QMenu*, std::string>> submenus;
+    for (QAction* item : menu.actions()) {
+        if (item->isSeparator() || !item->isVisible() || item->text().isEmpty())
+            continue;
+        const QChar letter = MnemonicOf(item->text()).toLower();
+        if (!letter.isNull()) {
+            auto [at, added] = seen.emplace(letter, item->text());
+            if (!added)
+                clashes.push_back(path + ": \"" + at->second.toStdString() + "\" and \"" + item->text().toStdString() +
+                                  "\" share " + QString(letter).toStdString());
+        }
+        if (item->menu())
+            submenus.emplace_back(item->menu(), path + " > " + WithoutMnemonic(item->text()).toStdString());
+    }
+    menu.hide();
+    for (const auto& [submenu, name] : submenus)
+        collectMenuClashes(*submenu, name, clashes);
+}
+
+} // namespace
+
+// Alt+F, X closes the program as in every desktop program; no letter of a menu reaches two
+// items (the Export submenu had taken the "x", so Exit was left with the "i").
+TEST(TfrmMain, EveryMenuLetterReachesOneItemAndAltFThenXIsExit)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+
+    std::vector<std::string> clashes;
+    for (QAction* top : window.menuBar()->actions())
+        if (top->menu() && top->isVisible())
+            collectMenuClashes(*top->menu(), WithoutMnemonic(top->text()).toStdString(), clashes);
+    EXPECT_TRUE(clashes.empty()) << [&] {
+        std::string text;
+        for (const std::string& clash : clashes)
+            text += "\n  " + clash;
+        return text;
+    }();
+
+    QSignalSpy exits(window.mnuExit, &QAction::triggered);
+    QSignalSpy exports(window.mnuExportCEX, &QMenu::aboutToShow);
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(file, window.mnuFile);
+    QTest::keyClick(file, Qt::Key_X);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exports.count(), 0) << "X opened the Export submenu";
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The tool bar's pictures read as pictures: the Delete button showed a black square (and New
+// and Connect black blocks), as a light grey picture that fills its box was inked for contrast
+// as one flat silhouette.
+TEST(TfrmMain, EveryToolBarButtonShowsAPictureOfMoreThanOneColour)
+{
+    MainWindowBench bench;
+    TfrmMain& window = bench.window();
+    window.show();
+    QCoreApplication::processEvents();
+    for (QAction* item : window.tlbMain->actions()) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        const std::string name = WithoutMnemonic(item->toolTip()).toStdString();
+        ASSERT_FALSE(item->icon().isNull()) << name;
+        const QImage picture = item->icon().pixmap(window.tlbMain->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull()) << name;
+        std::set<QRgb> colours;
+        int opaque = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) >= 128) {
+                    ++opaque;
+                    colours.insert(picture.pixel(x, y) | 0xff000000u);
+                }
+        EXPECT_GT(opaque, 0) << name << " shows nothing";
+        EXPECT_GT(colours.size(), 1u) << name << " is one flat colour";
+    }
 }
