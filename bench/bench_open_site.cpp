@@ -3,17 +3,19 @@
 // zip library (the floor: no open can take less) and beside unpacking it and packing its files
 // again, in the same run. The kinds: built (four full loops per panel and 500 x panels / 64
 // entries of each cause-and-effect kind, through the tables), grown (the same files as years of
-// edits leave them, bench/GrownSite.h) and packed (sensors fill the sub-device table and most
+// edits leave them, bench/GrownSite.h), packed (sensors fill the sub-device table and most
 // cause-and-effect entries are deleted and emptied, bench/PackedSite.h: over a hundred megabytes
-// of tables packed in a few). Target: every open within twice its decompression, and the open
-// of 64 panels within 4.6 times that of 16.
+// of tables packed in a few) and busy (every entry live, thousands over the five kinds, each
+// list naming a few items: tables that pack as tightly, with every entry for the open's check
+// to walk). Target: every open within 1.5 times its decompression, and the open of 64 panels
+// within 4 times that of 16.
 //
 // Two modes of one run each serve a timing of the whole process from outside, beside the
 // command-line `unzip -p FILE >/dev/null` of the same file:
-//   bench_open_site --write FILE [--panels N] [--entries M] [--grown 1 | --packed 1]   writes
+//   bench_open_site --write FILE [--panels N] [--entries M] [--grown 1 | --packed 1 | --busy 1]
 //       the site's project file; with --grown 1 its files are then rewritten as years of edits
 //       leave them, with --packed 1 it is the packed site (M entries of each kind, all but a
-//       few deleted and emptied)
+//       few deleted and emptied), with --busy 1 the busy site (M live entries of each kind)
 //   bench_open_site --open FILE [--work FOLDER]                starts offscreen, opens FILE as
 //       File > Open does until the tree is shown, and exits (0 shown, 1 not). The project is
 //       unpacked into a working folder made under FOLDER (default: a new folder in the
@@ -54,7 +56,7 @@ using namespace corvex;
 
 namespace {
 
-enum class SiteKind { Built, Grown, Packed };
+enum class SiteKind { Built, Grown, Packed, Busy };
 
 const char* kindName(SiteKind kind)
 {
@@ -65,12 +67,18 @@ const char* kindName(SiteKind kind)
         return "grown";
     case SiteKind::Packed:
         return "packed";
+    case SiteKind::Busy:
+        return "busy";
     }
     return "";
 }
 
 // The live entries of each cause-and-effect kind a packed site keeps; the rest are deleted.
 constexpr int32_t PackedLiveEntries = 20;
+// The items each list of a busy site's entries names: every entry is live (thousands over the
+// five kinds), each naming a few items as real entries do, so the tables pack tightly while
+// the open's check has every entry to walk.
+constexpr int32_t BusyFilledSlots = 8;
 
 // The entries of each kind the in-process sites hold: 500 at 64 panels, in proportion below.
 int32_t entriesFor(int32_t panels)
@@ -84,13 +92,14 @@ int32_t entriesFor(int32_t panels)
 std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entries, SiteKind kind, std::string& path)
 {
     const int32_t live = kind == SiteKind::Packed ? std::min(entries, PackedLiveEntries) : entries;
+    const int32_t filled = kind == SiteKind::Busy ? BusyFilledSlots : -1;
     auto site = std::make_unique<bench::WindowSite>(
-        [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, live); });
+        [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, live, filled); });
     TNetwork& network = site->window->GetNetwork();
     if (!network.WriteHeader(false) || !network.Flush())
         return nullptr;
     std::vector<std::string> names = network.TableFileNames();
-    if (kind != SiteKind::Built) {
+    if (kind == SiteKind::Grown || kind == SiteKind::Packed) {
         network.CloseAll();
         const bool rewritten = kind == SiteKind::Grown ? bench::RegrowSiteFiles(network)
                                                        : bench::PackSiteFiles(network, static_cast<std::size_t>(entries));
@@ -258,7 +267,7 @@ void BM_UnzipAndZipTheSameFile(benchmark::State& state, SiteKind kind, int32_t p
 // Each site's three benchmarks one after the other, so that it is built once.
 void registerBenchmarks()
 {
-    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
+    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed, SiteKind::Busy}) {
         for (const int32_t panels : {bench::SitePanels(16), bench::SitePanels(64)}) {
             const std::string name = std::string("/") + kindName(kind) + "/" + std::to_string(panels);
             for (const auto& [title, run] : {std::pair{"BM_OpenIntoTheWindow", &BM_OpenIntoTheWindow},
@@ -281,12 +290,12 @@ void printFigures()
                     figures.TablesMB, figures.FileMB, figures.OpenMs, figures.DecompressMs,
                     figures.DecompressMs > 0 ? figures.OpenMs / figures.DecompressMs : 0.0, figures.UnpackAndPackMs);
     }
-    std::printf("target: each open within 2x its decompression\n");
-    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed}) {
+    std::printf("target: each open within 1.5x its decompression\n");
+    for (const SiteKind kind : {SiteKind::Built, SiteKind::Grown, SiteKind::Packed, SiteKind::Busy}) {
         const auto small = g_figures.find({kind, bench::SitePanels(16)});
         const auto large = g_figures.find({kind, bench::SitePanels(64)});
         if (small != g_figures.end() && large != g_figures.end() && small->second.OpenMs > 0)
-            std::printf("%s: open of 64 panels %.2fx that of 16 (decompression %.2fx; target at most 4.6x)\n",
+            std::printf("%s: open of 64 panels %.2fx that of 16 (decompression %.2fx; target at most 4x)\n",
                         kindName(kind), large->second.OpenMs / small->second.OpenMs,
                         small->second.DecompressMs > 0 ? large->second.DecompressMs / small->second.DecompressMs : 0.0);
     }
@@ -318,12 +327,12 @@ std::optional<SingleRun> readSingleRun(int argc, char** argv)
             run.Panels = std::atoi(value);
         else if (option == "--entries")
             run.Entries = std::atoi(value);
-        else if (option == "--grown" || option == "--packed") {
+        else if (option == "--grown" || option == "--packed" || option == "--busy") {
             if (std::atoi(value) == 0)
                 continue;
             if (run.Kind != SiteKind::Built)
                 return std::nullopt;
-            run.Kind = option == "--grown" ? SiteKind::Grown : SiteKind::Packed;
+            run.Kind = option == "--grown" ? SiteKind::Grown : option == "--busy" ? SiteKind::Busy : SiteKind::Packed;
         }
         else
             return std::nullopt;

@@ -507,7 +507,7 @@ bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std
 TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)
 {
     if (!network.Nodes || !network.Nodes->IsOpen() || !network.Actions || !network.Disablements)
-        return {false, 0, "no project is open"};
+        return {false, 0, "no project is open", {}};
     TextImportResult result = Importer(network, in).run();
     if (!result.Ok)
         return result;

@@ -13,6 +13,10 @@ void CETableFile::close() { m_file->close(); }
 bool CETableFile::isOpen() const { return m_file->isOpen(); }
 int64_t CETableFile::count() const { return m_file->count(); }
 bool CETableFile::read(int64_t n, RecordBuffer& buffer) const { return m_file->read(n, buffer); }
+bool CETableFile::readPart(int64_t n, std::size_t offset, uint8_t* out, std::size_t width) const
+{
+    return m_file->readPart(n, offset, out, width);
+}
 bool CETableFile::write(int64_t n, const RecordBuffer& buffer) { return m_file->write(n, buffer); }
 int64_t CETableFile::append(const RecordBuffer& buffer) { return m_file->append(buffer); }
 bool CETableFile::truncate(int64_t records) { return m_file->truncate(records); }

@@ -275,6 +275,7 @@ public:
     bool isOpen() const;
     int64_t count() const;
     bool read(int64_t n, RecordBuffer& buffer) const;
+    bool readPart(int64_t n, std::size_t offset, uint8_t* out, std::size_t width) const;
     bool write(int64_t n, const RecordBuffer& buffer);
     int64_t append(const RecordBuffer& buffer);
     bool truncate(int64_t records);
@@ -331,6 +332,21 @@ public:
         return static_cast<int32_t>(std::min<int64_t>(count, CEMaxRecordCount));
     }
     int32_t CurrentRecord() const { return m_current; }
+
+    // Record n read in place, the cursor not moved: whether it is a live entry, and its name
+    // (empty for a record that cannot be read).
+    bool IsLiveAt(int32_t n) const
+    {
+        uint8_t deleted = 1;
+        return m_file.readPart(n, this->m_deletedOffset, &deleted, 1) && deleted == 0;
+    }
+    std::string NameAt(int32_t n) const
+    {
+        RecordBuffer name(CENameCapacity + 1);
+        if (!m_file.readPart(n, CEEntryRecord::NameOffset, name.data(), name.size()))
+            return {};
+        return name.getString(0, CENameCapacity);
+    }
 
     // Appends a record with the kind's defaults, numbered with its position, and makes it
     // current (a partial record a damaged file ends in is replaced). False, with the records
@@ -530,6 +546,13 @@ private:
             return Scan::Error;
         Record loaded;
         for (int32_t n = start; n < count; ++n) {
+            // The deleted byte alone first: a table of mostly deleted entries is walked
+            // without copying tens of kilobytes per entry passed over.
+            uint8_t deleted = 0;
+            if (!m_file.readPart(n, loaded.m_deletedOffset, &deleted, 1))
+                return Scan::Error;
+            if (deleted != 0)
+                continue;
             if (!load(n, loaded))
                 return Scan::Error;
             if (!loaded.GetDeleted()) {

@@ -20,26 +20,6 @@ void RecordBuffer::setByte(std::size_t offset, uint8_t value)
         m_bytes[offset] = value;
 }
 
-uint64_t RecordBuffer::getUnsigned(std::size_t offset, std::size_t width) const
-{
-    assert(fits(offset, width));
-    if (!fits(offset, width))
-        return 0;
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value |= static_cast<uint64_t>(m_bytes[offset + i]) << (8 * i);
-    return value;
-}
-
-void RecordBuffer::setUnsigned(std::size_t offset, std::size_t width, uint64_t value)
-{
-    assert(fits(offset, width));
-    if (!fits(offset, width))
-        return;
-    for (std::size_t i = 0; i < width; ++i)
-        m_bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 float RecordBuffer::getSingle(std::size_t offset) const
 {
     return std::bit_cast<float>(getUInt32(offset));

@@ -3,8 +3,11 @@
 // offsets, little-endian, so bytes that no accessor names survive a read and write-back
 // untouched.
 
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,8 +70,56 @@ public:
     }
 
 private:
-    uint64_t getUnsigned(std::size_t offset, std::size_t width) const;
-    void setUnsigned(std::size_t offset, std::size_t width, uint64_t value);
+    // Inline and by fixed width: an open of a large site reads tens of millions of list slots
+    // through these, and a call with a byte loop per value cost a tenth of the whole open.
+    uint64_t getUnsigned(std::size_t offset, std::size_t width) const
+    {
+        assert(fits(offset, width));
+        if (!fits(offset, width))
+            return 0;
+        const uint8_t* at = m_bytes.data() + offset;
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (width) {
+            case 2: return load<uint16_t>(at);
+            case 4: return load<uint32_t>(at);
+            case 8: return load<uint64_t>(at);
+            default: break;
+            }
+        }
+        uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value |= static_cast<uint64_t>(at[i]) << (8 * i);
+        return value;
+    }
+    void setUnsigned(std::size_t offset, std::size_t width, uint64_t value)
+    {
+        assert(fits(offset, width));
+        if (!fits(offset, width))
+            return;
+        uint8_t* at = m_bytes.data() + offset;
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (width) {
+            case 2: return store(at, static_cast<uint16_t>(value));
+            case 4: return store(at, static_cast<uint32_t>(value));
+            case 8: return store(at, value);
+            default: break;
+            }
+        }
+        for (std::size_t i = 0; i < width; ++i)
+            at[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    template <class T>
+    static T load(const uint8_t* at)
+    {
+        T value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    template <class T>
+    static void store(uint8_t* at, T value)
+    {
+        std::memcpy(at, &value, sizeof value);
+    }
 
     std::vector<uint8_t> m_bytes;
 };

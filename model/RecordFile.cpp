@@ -353,6 +353,20 @@ bool RecordFile::read(int64_t n, RecordBuffer& buffer) const
     return true;
 }
 
+bool RecordFile::readPart(int64_t n, std::size_t offset, uint8_t* out, std::size_t width) const
+{
+    if (m_fd < 0 || n < 0 || offset > m_recordSize || width > m_recordSize - offset)
+        return false;
+    const FileImage* image = imageOf(this);
+    if (!image || n >= image->size / static_cast<int64_t>(m_recordSize))
+        return false;
+    const int64_t at = n * static_cast<int64_t>(m_recordSize) + static_cast<int64_t>(offset);
+    if (!image->mapped)
+        return readFully(m_fd, out, width, static_cast<off_t>(at));
+    std::memcpy(out, image->mapped + at, width);
+    return true;
+}
+
 bool RecordFile::write(int64_t n, const RecordBuffer& buffer)
 {
     if (m_fd < 0 || n < 0 || buffer.size() != m_recordSize)

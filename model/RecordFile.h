@@ -43,6 +43,9 @@ public:
 
     // Reads record n (0-based) into buffer, which is resized to the record size.
     bool read(int64_t n, RecordBuffer& buffer) const;
+    // Reads `width` bytes at `offset` within record n (a flag or a name, without copying the
+    // whole record). False past the file's end or the record's.
+    bool readPart(int64_t n, std::size_t offset, uint8_t* out, std::size_t width) const;
     // Writes record n; n may equal count() to append. The buffer must be one record long.
     bool write(int64_t n, const RecordBuffer& buffer);
     // Writes a staged record whole over existing record n (never appends); `copy`, a table's

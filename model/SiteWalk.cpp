@@ -111,27 +111,4 @@ int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t f
     return subDevices.IndexOf(device, subAddress);
 }
 
-int64_t ReadIntegerSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
-{
-    const std::size_t at = list.SlotOffset(slot);
-    switch (list.Type) {
-    case CESlotType::Int16: return bytes.getInt16(at);
-    case CESlotType::Int32: return bytes.getInt32(at);
-    case CESlotType::Int64: return bytes.getInt64(at);
-    case CESlotType::Double: break;
-    }
-    return -1;
-}
-
-void WriteIntegerSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot, int64_t value)
-{
-    const std::size_t at = list.SlotOffset(slot);
-    switch (list.Type) {
-    case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(value)); break;
-    case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(value)); break;
-    case CESlotType::Int64: bytes.setInt64(at, value); break;
-    case CESlotType::Double: break;
-    }
-}
-
 } // namespace corvex

@@ -51,10 +51,30 @@ bool SelectSubAddress(TSubDevice& subDevices, int32_t device, int32_t first, int
 int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress);
 
 // An integer list slot as a 64-bit value (16-, 32- and 64-bit lists); -1 for double lists.
-int64_t ReadIntegerSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot);
+// Inline: the open's checks read every slot of every live list through it.
+inline int64_t ReadIntegerSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: return bytes.getInt16(at);
+    case CESlotType::Int32: return bytes.getInt32(at);
+    case CESlotType::Int64: return bytes.getInt64(at);
+    case CESlotType::Double: break;
+    }
+    return -1;
+}
 // Writes an integer slot; the value must fit the slot's width (callers write -1 or a record
 // number they read from the same kind of list).
-void WriteIntegerSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot, int64_t value);
+inline void WriteIntegerSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot, int64_t value)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(value)); break;
+    case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(value)); break;
+    case CESlotType::Int64: bytes.setInt64(at, value); break;
+    case CESlotType::Double: break;
+    }
+}
 
 // The lists of each kind that name loop points (sub-device record numbers).
 inline constexpr CEListField ActionLoopPointLists[] = {ActionField::InLoopPoints, ActionField::OutLoopPoints};

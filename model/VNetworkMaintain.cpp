@@ -159,10 +159,11 @@ void makeNamesUnique(Table* table)
         std::string name;
     };
     std::vector<Entry> entries;
-    walkLiveRecords(table, [&](RecordBuffer&, const std::string& name) {
-        entries.push_back({table->CurrentRecord(), name});
-        return false;
-    });
+    // Only the deleted byte and the name of each record are read.
+    const int32_t count = table->RecordCount();
+    for (int32_t n = 0; n < count; ++n)
+        if (table->IsLiveAt(n))
+            entries.push_back({n, table->NameAt(n)});
     std::unordered_map<std::string, int32_t> counts;
     for (const Entry& entry : entries)
         ++counts[UpperAscii(entry.name)];

@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,21 @@ public:
         m_zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
         if (!m_zip)
             m_error = zipOpenErrorText(code);
+    }
+    // An archive already read into memory; the bytes must outlive the handle.
+    explicit ReadArchive(std::span<const uint8_t> bytes)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        if (source)
+            m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!m_zip) {
+            m_error = zip_error_strerror(&error);
+            if (source)
+                zip_source_free(source);
+        }
+        zip_error_fini(&error);
     }
     ~ReadArchive()
     {
@@ -165,11 +181,12 @@ bool ZipArchive::list(const std::string& archivePath, std::vector<ZipEntryInfo>&
     return true;
 }
 
-ZipExtractResult ZipArchive::extractFlat(const std::string& archivePath, const std::string& folder,
-                                         const ZipLimits& limits)
+namespace {
+
+ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePath, const std::string& folder,
+                             const ZipLimits& limits)
 {
     ZipExtractResult result;
-    ReadArchive archive(archivePath);
     if (!archive.get()) {
         result.Error = "Cannot read the archive " + archivePath + ": " + archive.error();
         return result;
@@ -300,6 +317,22 @@ ZipExtractResult ZipArchive::extractFlat(const std::string& archivePath, const s
     }
     result.Ok = true;
     return result;
+}
+
+} // namespace
+
+ZipExtractResult ZipArchive::extractFlat(const std::string& archivePath, const std::string& folder,
+                                         const ZipLimits& limits)
+{
+    ReadArchive archive(archivePath);
+    return extractFrom(archive, archivePath, folder, limits);
+}
+
+ZipExtractResult ZipArchive::extractFlat(std::span<const uint8_t> archiveBytes, const std::string& archivePath,
+                                         const std::string& folder, const ZipLimits& limits)
+{
+    ReadArchive archive(archiveBytes);
+    return extractFrom(archive, archivePath, folder, limits);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // only after it was written in full, so a failed write leaves the old file as it was.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     // entry's data is damaged or longer than it declared.
     static ZipExtractResult extractFlat(const std::string& archivePath, const std::string& folder,
                                         const ZipLimits& limits = {});
+    // The same from an archive already read into memory (archivePath names it in messages).
+    static ZipExtractResult extractFlat(std::span<const uint8_t> archiveBytes, const std::string& archivePath,
+                                        const std::string& folder, const ZipLimits& limits = {});
 
     // Writes archivePath anew: first the given files in the given order, then, when
     // keepOtherEntries is set and archivePath already holds an archive, each of its entries

@@ -416,9 +416,10 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     m_workFolder = *folder;
     m_currentPath = fileName;
 
-    // Taken before the bytes are read: a change made while they are unpacked counts as a change.
-    rememberOnDisk(fileName);
-    const ZipExtractResult unpacked = ZipArchive::extractFlat(fileName, m_workFolder);
+    // The file is read once: the bytes unpacked are the bytes hashed (on a thread of their own,
+    // beside the unpack and the check), so a change made on disk after this read counts as a
+    // change at the next save.
+    const ZipExtractResult unpacked = unpackRemembering(fileName);
     std::string headerPath;
     std::string notesPath;
     if (unpacked.Ok) {
@@ -733,18 +734,50 @@ std::optional<ProjectFiles::DiskStamp> ProjectFiles::stampOf(const std::string& 
     return DiskStamp{path, static_cast<std::uintmax_t>(file.size()), hash.result()};
 }
 
+ZipExtractResult ProjectFiles::unpackRemembering(const std::string& fileName)
+{
+    // Read whole only below this size: a huge file is no project, and is refused by the unpack's
+    // own limits as it reads.
+    constexpr qint64 WholeReadBytes = 512LL * 1024 * 1024;
+    QFile file(pathText(fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WholeReadBytes) {
+        rememberOnDisk(fileName);
+        return ZipArchive::extractFlat(fileName, m_workFolder);
+    }
+    auto bytes = std::make_shared<const QByteArray>(file.readAll());
+    const bool whole = bytes->size() == file.size();
+    file.close();
+    if (!whole) {
+        rememberOnDisk(fileName);
+        return ZipArchive::extractFlat(fileName, m_workFolder);
+    }
+    m_onDisk = std::async(std::launch::async, [bytes, fileName] {
+                   return std::optional<DiskStamp>(DiskStamp{
+                       fileName, static_cast<std::uintmax_t>(bytes->size()),
+                       QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)});
+               }).share();
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes->constData()),
+                                        static_cast<std::size_t>(bytes->size()));
+    return ZipArchive::extractFlat(view, fileName, m_workFolder);
+}
+
 void ProjectFiles::rememberOnDisk(const std::string& path)
 {
-    m_onDisk = stampOf(path);
+    // Hashed beside the unpack and the check that follow (a large site's file takes as long
+    // to hash as to check); nothing asks for the stamp before the next save.
+    m_onDisk = std::async(std::launch::async, [path] { return stampOf(path); }).share();
 }
 
 bool ProjectFiles::changedOnDisk(const std::string& path) const
 {
-    if (!m_onDisk || m_onDisk->Path != path || !isRegularFile(path))
+    if (!m_onDisk.valid())
+        return false;
+    const std::optional<DiskStamp>& then = m_onDisk.get();
+    if (!then || then->Path != path || !isRegularFile(path))
         return false;
     const std::optional<DiskStamp> now = stampOf(path);
     // A file that can no longer be read is not known to be unchanged.
-    return !now || now->Size != m_onDisk->Size || now->Hash != m_onDisk->Hash;
+    return !now || now->Size != then->Size || now->Hash != then->Hash;
 }
 
 bool ProjectFiles::mayReplaceChangedFile()
@@ -899,7 +932,7 @@ bool ProjectFiles::SaveAs(const std::string& fileName)
 
 void ProjectFiles::discardWorkingCopy()
 {
-    m_onDisk.reset();
+    m_onDisk = {};
     m_network.CloseAll();
     if (!m_workFolder.empty())
         m_folders.removeWorkFolder(m_workFolder);

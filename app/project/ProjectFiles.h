@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ private:
     };
     static std::optional<DiskStamp> stampOf(const std::string& path);
     void rememberOnDisk(const std::string& path);
+    // Unpacks the project file into the working folder and remembers its stamp from the same read.
+    ZipExtractResult unpackRemembering(const std::string& fileName);
     // True when the file is the one last read or written here and its bytes differ now (a
     // file since removed is not: writing it loses nothing).
     bool changedOnDisk(const std::string& path) const;
@@ -223,7 +226,8 @@ private:
     bool m_notesHeldBack = false;
     std::string m_defaultFolder;
     std::string m_lastBackup;
-    std::optional<DiskStamp> m_onDisk;
+    // The file as last read or written here, hashed on a thread of its own.
+    std::shared_future<std::optional<DiskStamp>> m_onDisk;
 };
 
 } // namespace corvex

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 
 using namespace corvex;
@@ -264,6 +266,59 @@ TEST_F(ZipArchiveTest, NotAnArchiveIsAClearError)
     std::string error;
     EXPECT_FALSE(ZipArchive::list((m_base / "missing.qsn").string(), entries, error));
     EXPECT_FALSE(error.empty());
+}
+
+// A project is unpacked from the bytes read once (so that the bytes unpacked are the bytes
+// fingerprinted): from memory every archive gives what it gives from its file, the hostile
+// and the damaged ones included.
+TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
+{
+    std::vector<FixtureEntry> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({"f" + std::to_string(i), "x"});
+    struct Case {
+        const char* what;
+        std::vector<FixtureEntry> entries; // none: the file is not an archive
+    };
+    const Case cases[] = {
+        {"plain", {{"Site.vqr", "header"}, {"Node.vdb", std::string(70000, 'n')}}},
+        {"hostile names", {{"../escape", "1"}, {"a/Node.vdb", "first"}, {"Node.vdb", "second"}, {"sub/", ""},
+                           {"link", "../outside", true}}},
+        {"too many entries", many},
+        {"too much data", {{"bomb", std::string(4 * 1024 * 1024, '\0')}}},
+        {"not an archive", {}},
+    };
+    ZipLimits limits;
+    limits.MaxTotalBytes = 3 * 1024 * 1024;
+    limits.MaxEntries = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path archive = m_base / "p.qsn";
+        if (c.entries.empty())
+            writeFile(archive, "PK\x03\x04 this is not a zip archive at all");
+        else
+            makeZip(archive, c.entries);
+        const std::string bytes = readFile(archive);
+        fs::remove_all(m_base / "fromFile");
+        fs::remove_all(m_base / "fromMemory");
+        fs::create_directories(m_base / "fromFile");
+        fs::create_directories(m_base / "fromMemory");
+        const ZipExtractResult fromFile =
+            ZipArchive::extractFlat(archive.string(), (m_base / "fromFile").string(), limits);
+        const ZipExtractResult fromMemory =
+            ZipArchive::extractFlat(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                    archive.string(), (m_base / "fromMemory").string(), limits);
+        EXPECT_EQ(fromMemory.Ok, fromFile.Ok);
+        EXPECT_EQ(fromMemory.Error.empty(), fromFile.Error.empty()) << fromMemory.Error;
+        if (!fromMemory.Error.empty()) {
+            EXPECT_NE(fromMemory.Error.find(archive.string()), std::string::npos) << fromMemory.Error;
+        }
+        EXPECT_EQ(fromMemory.Extracted, fromFile.Extracted);
+        EXPECT_EQ(fromMemory.Refused.size(), fromFile.Refused.size());
+        EXPECT_EQ(zipArchiveNamesIn(m_base / "fromMemory"), zipArchiveNamesIn(m_base / "fromFile"));
+        for (const std::string& name : fromFile.Extracted)
+            EXPECT_EQ(readFile(m_base / "fromMemory" / name), readFile(m_base / "fromFile" / name)) << name;
+    }
 }
 
 TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)

@@ -1,5 +1,7 @@
 #include "support/RepairSite.h"
 
+#include <algorithm>
+
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -114,9 +116,10 @@ namespace {
 
 // Every usable slot of a list gets a distinct value: loop points from the site's points,
 // other lists counting from 1 (zone lists stay within their zones).
-void fillDistinct(RecordBuffer& bytes, const CEListField& list, int64_t start, int64_t modulo)
+void fillDistinct(RecordBuffer& bytes, const CEListField& list, int64_t start, int64_t modulo, int32_t filled)
 {
-    for (int32_t slot = 0; slot < list.UsableSlots(); ++slot) {
+    const int32_t slots = filled < 0 ? list.UsableSlots() : std::min(filled, list.UsableSlots());
+    for (int32_t slot = 0; slot < slots; ++slot) {
         const int64_t value = modulo > 0 ? (start + slot) % modulo : start + slot;
         const std::size_t at = list.SlotOffset(slot);
         switch (list.Type) {
@@ -130,20 +133,20 @@ void fillDistinct(RecordBuffer& bytes, const CEListField& list, int64_t start, i
 
 template <typename Table>
 void fillEntry(Table& table, std::initializer_list<CEListField> loopPoints, std::initializer_list<CEListField> others,
-               int64_t start, int64_t points)
+               int64_t start, int64_t points, int32_t filled)
 {
     RecordBuffer bytes = table.Bytes();
     for (const CEListField& list : loopPoints)
-        fillDistinct(bytes, list, start, points);
+        fillDistinct(bytes, list, start, points, filled);
     for (const CEListField& list : others)
-        fillDistinct(bytes, list, 0, 0);
+        fillDistinct(bytes, list, 0, 0, filled);
     table.SetBytes(bytes);
     table.WriteCurrent();
 }
 
 } // namespace
 
-LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind)
+LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind, int32_t filledSlots)
 {
     LargestSite site;
     std::vector<int32_t> loops;
@@ -171,19 +174,22 @@ LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesP
         namespace A = ActionField;
         fillEntry(*network.Actions, {A::InLoopPoints, A::OutLoopPoints},
                   {A::InIOChannels, A::InZones, A::InPanelIO, A::OutIOChannels, A::OutZones, A::OutPanelIO}, start,
-                  points);
+                  points, filledSlots);
         namespace D = DisableField;
         fillEntry(*network.Disablements, {D::InLoopPoints, D::DisLoopInputs, D::DisLoopOutputs},
                   {D::InIOChannels, D::InPanelIO, D::DisIOInputs, D::DisIOOutputs, D::DisLoops, D::DisZones,
                    D::DisPanelIO},
-                  start, points);
+                  start, points, filledSlots);
         namespace T = TestField;
-        fillEntry(*network.Tests, {T::InLoopPoints}, {T::InIOChannels, T::InPanelIO, T::TestZones}, start, points);
+        fillEntry(*network.Tests, {T::InLoopPoints}, {T::InIOChannels, T::InPanelIO, T::TestZones}, start, points,
+                  filledSlots);
         namespace G = GroupField;
-        fillEntry(*network.Groups, {G::InLoopPoints}, {G::InIOChannels, G::InZones, G::InPanelIO}, start, points);
+        fillEntry(*network.Groups, {G::InLoopPoints}, {G::InIOChannels, G::InZones, G::InPanelIO}, start, points,
+                  filledSlots);
         namespace R = AreaField;
         fillEntry(*network.Areas, {R::InLoopPoints, R::OutLoopPoints},
-                  {R::InIOChannels, R::InGroups, R::InPanelIO, R::OutIOChannels, R::OutPanelIO}, start, points);
+                  {R::InIOChannels, R::InGroups, R::InPanelIO, R::OutIOChannels, R::OutPanelIO}, start, points,
+                  filledSlots);
         ++site.entriesPerKind;
     }
     return site;

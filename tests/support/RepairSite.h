@@ -52,7 +52,8 @@ struct LargestSite {
 // Fills an open, empty configuration as far as the memory-size setting 2 allows: `panels`
 // H panels of four loops with a photo sensor on each of their 127 addresses (64 panels fill
 // the sub-device table exactly), and `entriesPerKind` actions, disablements, test modes,
-// groups and areas whose loop-point lists are full of distinct points.
-LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind);
+// groups and areas whose loop-point lists are full of distinct points (filledSlots >= 0: only
+// the first filledSlots slots of each list are filled, as entries that name a few items each).
+LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind, int32_t filledSlots = -1);
 
 } // namespace corvex::testing

@@ -118,8 +118,9 @@ public:
         const std::size_t before = bench.prompts.messages(MessageKind::Warning).size();
         typeText(box, Typed);
         EXPECT_EQ(box->text(), Kept);
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box))
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box)) {
             EXPECT_EQ(face->text(QAccessible::Value), Kept);
+        }
         EXPECT_EQ(bench.prompts.messages(MessageKind::Warning).size(), before) << "no message inside the key";
         QCoreApplication::sendPostedEvents();
         const std::vector<QString> warnings = bench.prompts.messages(MessageKind::Warning);

@@ -348,9 +348,59 @@ protected:
         return ranAfter ? Outcome::RanAfter : Outcome::Refused;
     }
 
+    // An operation that waits with events handled is run once: at its wait's first pass over
+    // the events the user asks every command in turn, each of which must be refused with a
+    // word and none nested. (Each command asked in its own run of the operation proved no more
+    // and cost a whole operation per command.)
+    void runAllInOneWait(const char* name, const Operation& operation)
+    {
+        const std::vector<Command> commands = Commands(bench.prompts);
+        TfrmMain& window = open();
+        std::vector<char> ranDuring(commands.size(), 0), ranAfter(commands.size(), 0);
+        std::vector<QString> words(commands.size());
+        const int unscriptedBefore = bench.unscriptedModals;
+        operationRunning = true;
+        const bool ended = operation(window, [&] {
+            QTimer::singleShot(0, &window, [&] {
+                asked = true;
+                askedInWait = AppPump().WaitRunning();
+                for (std::size_t i = 0; i < commands.size(); ++i) {
+                    commands[i].Ask(window, [&, i] { (operationRunning ? ranDuring : ranAfter)[i] = 1; });
+                    words[i] = window.StatusText(0);
+                }
+            });
+        });
+        operationRunning = false;
+        EXPECT_TRUE(ended) << "the operation did not end as it does alone";
+        EXPECT_EQ(bench.unscriptedModals, unscriptedBefore) << "a window opened inside the operation";
+        EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
+        EXPECT_TRUE(window.GetNetwork().Nodes->IsOpen());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(asked && askedInWait) << "the commands were not asked inside the wait";
+        QApplication::processEvents();
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            SCOPED_TRACE(std::string(name) + " x " + commands[i].Name);
+            const Outcome outcome = ranDuring[i] ? Outcome::Nested
+                                    : !asked     ? Outcome::NotAsked
+                                    : ranAfter[i] ? Outcome::RanAfter
+                                                  : Outcome::Refused;
+            std::printf("%-22s x %-22s : %s\n", name, commands[i].Name, OutcomeName(outcome));
+            EXPECT_EQ(OutcomeName(outcome), std::string(OutcomeName(Outcome::Refused)));
+            if (!ranDuring[i]) {
+                EXPECT_TRUE(words[i].startsWith(BusyWord)) << words[i].toStdString();
+            }
+        }
+        resetCase();
+    }
+
     // Every command against one operation; expected: the outcome each must have.
     void runTable(const char* name, const Operation& operation, bool waits, Outcome expected)
     {
+        if (waits) {
+            ASSERT_EQ(expected, Outcome::Refused) << "inside a wait every command is refused";
+            runAllInOneWait(name, operation);
+            return;
+        }
         for (const Command& command : Commands(bench.prompts)) {
             SCOPED_TRACE(std::string(name) + " x " + command.Name);
             const Outcome outcome = runCase(command, operation, waits);
