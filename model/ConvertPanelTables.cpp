@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string_view>
 
 #include "model/ConvertRecords.h"
 #include "model/IOChanFields.h"
@@ -36,14 +38,6 @@ constexpr int16_t ConvertedAlarmVerification = 1;
 constexpr int32_t ConvertedVirtualNodeHost = 5;
 constexpr int32_t DefaultStandbyHours = 24;
 
-// Where the converters rely on the current panel layout still matching the older ones.
-static_assert(NodeField::EventMasks == ON::EventMasks && NodeField::SounderPattern == ON::SounderPattern);
-static_assert(NodeField::DialerFitted == OldFields::Node838::SharedBytes);
-static_assert(NodeField::DialerFormats == OldFields::Node1102::SharedBytes);
-// Each run the device converter copies lands on the current fields of the same
-// names and no further: a field added among them fails the build here, not a conversion.
-static_assert(DeviceField::FirstSubDevice == OldFields::Device29::SharedBytes &&
-              DeviceField::HasBaseSounder + OldFields::Device29::TailBytes == DeviceRecordSize);
 
 // Sub-device own indexes are int32.
 constexpr int64_t MaxSubDeviceRecords = int64_t{std::numeric_limits<int32_t>::max()} + 1;
@@ -59,15 +53,6 @@ void setDayNightAndStandbyDefaults(RecordBuffer& out)
         out.setByte(NodeField::DayNightHours + 3 * day + 2, 0x01);
     }
     out.setInt32(NodeField::StandbyHours, DefaultStandbyHours);
-}
-
-// The 155-byte block without the sounder pattern, which the older records used otherwise.
-bool copyCommonBlockWithoutPattern(RecordBuffer& out, const RecordBuffer& old)
-{
-    if (!copyRecordBytes(out, 0, old, 0, ON::CommonBlock))
-        return false;
-    out.setInt16(NodeField::SounderPattern, 0);
-    return true;
 }
 
 // 169 and 681 convert into the next older layout, not the current one.
@@ -93,15 +78,9 @@ bool node681To809(const RecordBuffer& old, RecordBuffer& out)
 
 bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    namespace O = OldFields::Node809;
     // All five tables: the 809-byte record holds the Buzz table of the current record, and
-    // the user's settings in it are kept.
-    if (!copyCommonBlockWithoutPattern(out, old) ||
-        !copyRecordBytes(out, NodeField::EventMasks, old, ON::EventMasks, 5 * ON::EventMaskTableBytes) ||
-        !copyRecordBytes(out, NodeField::Deleted, old, O::Deleted, 1) ||
-        !copyRecordBytes(out, NodeField::FirstZoneLed, old, O::FirstZoneLed, 2) ||
-        !copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, O::ZoneIndicatorSetting, 2) ||
-        !copyRecordBytes(out, NodeField::LoopsOffset, old, O::LoopsOffset, 1))
+    // the user's settings in it are kept. The word the record used otherwise is no pattern.
+    if (!OldFields::CopyOldFields(out, old, OldFields::Node809::Fields))
         return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
@@ -113,16 +92,13 @@ bool node823ToCurrent(const RecordBuffer& old, RecordBuffer& out)
     namespace O = OldFields::Node823;
     // The fifth table is the Buzz table here too (the 809-byte layout it grew from, and the
     // 838-byte layout after it, hold it at the same place).
-    if (!copyCommonBlockWithoutPattern(out, old) ||
-        !copyRecordBytes(out, NodeField::EventMasks, old, ON::EventMasks, 5 * ON::EventMaskTableBytes) ||
-        !copyRecordBytes(out, NodeField::Deleted, old, O::Deleted, 1) ||
-        !copyRecordBytes(out, NodeField::FirstZoneLed, old, O::FirstZoneLed, 2) ||
-        !copyRecordBytes(out, NodeField::ZoneIndicatorSetting, old, O::ZoneIndicatorSetting, 2) ||
-        !old.fits(O::FireTone, 2 * O::ToneCount) || !out.fits(NodeField::FireTone, 2 * O::ToneCount))
+    if (!OldFields::CopyOldFields(out, old, O::Fields))
         return false;
+    // A tone of 0 was the first tone.
     for (std::size_t i = 0; i < O::ToneCount; ++i) {
-        const int16_t tone = old.getInt16(O::FireTone + 2 * i);
-        out.setInt16(NodeField::FireTone + 2 * i, tone == 0 ? 1 : tone);
+        const RecordField tone = NodeField::ToneAt(i);
+        if (ReadNumber(out, tone) == 0)
+            WriteNumber(out, tone, 1);
     }
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
@@ -138,10 +114,7 @@ void setFieldsFrom1093(RecordBuffer& out)
 
 bool node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    namespace O = OldFields::Node838;
-    if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
-        !copyRecordBytes(out, NodeField::GraphicsFitted, old, O::GraphicsFitted, 1) ||
-        !copyRecordBytes(out, NodeField::LoopsOffset, old, O::LoopsOffset, 1))
+    if (!OldFields::CopyOldFields(out, old, OldFields::Node838::Fields))
         return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     // Phone and account numbers stay empty, line monitoring 0.
@@ -152,13 +125,8 @@ bool node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 
 bool node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    namespace O = OldFields::Node1102;
-    // The virtual-node panel and the two class-B node numbers.
-    if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
-        !copyRecordBytes(out, NodeField::VirtualNodeHost, old, O::VirtualNodeHost, O::VirtualNodeBytes) ||
-        !copyRecordBytes(out, NodeField::Reserved64, old, O::Reserved64, 65) ||
-        !copyRecordBytes(out, NodeField::Reserved16, old, O::Reserved16, 17) ||
-        !copyRecordBytes(out, NodeField::AcFailDelay, old, O::AcFailDelay, 2))
+    // The virtual-node panel and the two class-B node numbers among them.
+    if (!OldFields::CopyOldFields(out, old, OldFields::Node1102::Fields))
         return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     out.setByte(NodeField::DialerFitted, 0);
@@ -232,7 +200,7 @@ bool TLoop::ConvertFrom51(const std::string& loopPath)
     // reserved bytes after them start at 0.
     return convertRecordFile(loopPath, OldLayout::Loop51, LoopRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 return copyRecordBytes(out, 0, old, 0, OldFields::Loop51::SharedBytes);
+                                 return OldFields::CopyOldFields(out, old, OldFields::Loop51::Fields);
                              });
 }
 
@@ -241,14 +209,12 @@ bool TDevice::ConvertFrom29(const std::string& devicePath)
     return convertRecordFile(devicePath, OldLayout::Device29, DeviceRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::Device29;
-                                 if (!copyRecordBytes(out, 0, old, 0, O::SharedBytes) ||
+                                 if (!OldFields::CopyOldFields(out, old, O::Fields, &DeviceField::FirstSubDevice) ||
                                      !old.fits(O::FirstSubDevice, 2))
                                      return false;
                                  // The 16-bit index widens without sign: 65,534 stays 65,534.
                                  out.setUInt32(DeviceField::FirstSubDevice, old.getUInt16(O::FirstSubDevice));
-                                 // Base-sounder flag and link, deleted byte, reserved bytes.
-                                 return copyRecordBytes(out, DeviceField::HasBaseSounder, old, O::HasBaseSounder,
-                                                        O::TailBytes);
+                                 return true;
                              });
 }
 
@@ -282,34 +248,14 @@ bool TDevice::ConvertSubDevices(const std::string& devicePath, const std::string
     return TSubDevice::ConvertFrom103(subDevPath);
 }
 
-namespace {
-
-// Copies an older record's field into its current field. A field of the same size is copied
-// whole; a different size refuses the conversion (the layouts no longer agree), except for the
-// reserved bytes: a field added to the current layout takes them from the front, so their tail
-// keeps its place before the fields that follow.
-bool copyOldField(RecordBuffer& out, const RecordBuffer& old, const OldFields::OldField& field)
-{
-    const RecordField& now = *field.Now;
-    if (now.Type != FieldType::Bytes)
-        return field.Size == now.Size && copyRecordBytes(out, now.Offset, old, field.Offset, field.Size);
-    const std::size_t kept = std::min(field.Size, now.Size);
-    return copyRecordBytes(out, now.End() - kept, old, field.Offset + field.Size - kept, kept);
-}
-
-} // namespace
 
 bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
 {
     return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::SubDev103;
-                                 // Field by field, each to its own place, so that a field added
-                                 // to the current layout moves none of them onto another; the
-                                 // fields the older layout lacks stay 0.
-                                 for (const OldFields::OldField& field : O::Fields)
-                                     if (!copyOldField(out, old, field))
-                                         return false;
+                                 if (!OldFields::CopyOldFields(out, old, O::Fields))
+                                     return false;
                                  if (!old.fits(O::FollowsEvacuate, 1))
                                      return false;
                                  // An output that followed Evacuate follows Alert too.
@@ -322,14 +268,6 @@ bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
 
 namespace {
 
-// Offsets 0..62 are shared by the older channel and local-I/O records and the current ones;
-// the bytes after the three newer follows bytes are the older records' bytes from 63 on.
-static_assert(IOChanField::FollowsAlert == OldFields::IO::SharedBytes &&
-              LIOField::FollowsAlert == OldFields::IO::SharedBytes);
-static_assert(IOChanField::FollowsEvacuate == OldFields::IO::FollowsEvacuate &&
-              LIOField::FollowsEvacuate == OldFields::IO::FollowsEvacuate);
-constexpr std::size_t IOChanAfterFollows = IOChanField::FollowsSecurity + 1;
-constexpr std::size_t LIOAfterFollows = LIOField::FollowsSecurity + 1;
 // Local-I/O action message numbers above this were not valid in the older records.
 constexpr int16_t MaxOldLocalIOActionMessage = 10;
 
@@ -339,11 +277,9 @@ bool TIOModule::ConvertFrom23(const std::string& ioModPath)
 {
     return convertRecordFile(ioModPath, OldLayout::IOMod23, IOModRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 namespace O = OldFields::IOMod23;
                                  // Modules had no type: each was the general I/O module.
                                  out.setInt16(IOModField::ModuleType, 1);
-                                 return copyRecordBytes(out, 0, old, 0, O::SharedBytes) &&
-                                        copyRecordBytes(out, IOModField::Deleted, old, O::Deleted, 1);
+                                 return OldFields::CopyOldFields(out, old, OldFields::IOMod23::Fields);
                              });
 }
 
@@ -356,14 +292,9 @@ bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
 {
     return convertRecordFile(ioChanPath, OldLayout::IOChan88, IOChanRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 namespace O = OldFields::IOChan88;
                                  // Reserved bytes, both stage delays, mimic LED mode, output
                                  // type and reserved words move up by the three follows bytes.
-                                 // Old 85 is not read: the not-fitted byte starts at 0.
-                                 if (!copyRecordBytes(out, 0, old, 0, OldFields::IO::SharedBytes) ||
-                                     !copyRecordBytes(out, IOChanAfterFollows, old, O::AfterFollows,
-                                                      O::AfterFollowsBytes) ||
-                                     !copyRecordBytes(out, IOChanField::RepeaterFitted, old, O::RepeaterFitted, 2))
+                                 if (!OldFields::CopyOldFields(out, old, OldFields::IOChan88::Fields))
                                      return false;
                                  out.setByte(IOChanField::FollowsAlert, out.getByte(IOChanField::FollowsEvacuate));
                                  return true;
@@ -376,8 +307,7 @@ bool TLocalIO::ConvertFrom90(const std::string& lioPath)
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::LIO90;
                                  // Everything after the follows bytes moves up by three.
-                                 if (!copyRecordBytes(out, 0, old, 0, OldFields::IO::SharedBytes) ||
-                                     !copyRecordBytes(out, LIOAfterFollows, old, O::AfterFollows, O::AfterFollowsBytes))
+                                 if (!OldFields::CopyOldFields(out, old, O::Fields))
                                      return false;
                                  if (old.getInt16(O::ActionMessage) > MaxOldLocalIOActionMessage)
                                      out.setInt16(LIOField::ActionMessage, 0);
