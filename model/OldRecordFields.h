@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -80,6 +82,16 @@ inline bool IsReservedBlock(const RecordField& field)
     return true;
 }
 
+// The runs of fields several older layouts share, joined into one layout.
+template <std::size_t... N>
+constexpr std::array<OldField, (N + ...)> JoinFields(const std::array<OldField, N>&... runs)
+{
+    std::array<OldField, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(runs.begin(), runs.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return all;
+}
+
 // True when every field named is one of the current record's fields (`all`), each at most once
 // (checked by the tests: the compiler cannot compare these addresses in a constant expression).
 constexpr bool NamesCurrentFields(std::span<const OldField> fields, std::span<const RecordField* const> all)
@@ -106,6 +118,27 @@ inline constexpr std::size_t CommonBlock = 155;
 inline constexpr std::size_t SounderPattern = 147;   // int16, used otherwise by 809 and 823
 inline constexpr std::size_t EventMasks = 155;
 inline constexpr std::size_t EventMaskTableBytes = 128;
+namespace F = NodeField;
+// The fields before the word at 147, which 809 and 823 did not use as the sounder pattern.
+inline constexpr std::array<OldField, 15> FirstFields{{
+    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
+    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
+    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
+    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
+    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
+}};
+inline constexpr std::array<OldField, 1> Pattern{{{&F::SounderPattern, SounderPattern, 2}}};
+inline constexpr std::array<OldField, 1> NoPattern{{{&NotKept, SounderPattern, 2}}};
+// The three counts and the five event mask tables.
+inline constexpr std::array<OldField, 4> CountsAndMasks{{
+    {&F::LoopCount, 149, 2}, {&F::IOModuleCount, 151, 2}, {&F::PointsInUse, 153, 2}, {&F::EventMasks, EventMasks, 640},
+}};
+// 838 and 1102 hold the current record's fields from the tones to the modem byte in place.
+inline constexpr std::array<OldField, 9> TonesToModem{{
+    {&F::FireTone, 795, 2},         {&F::OtherTones, 797, 12},    {&F::Deleted, 809, 1},
+    {&F::ModemNumber, 810, 17},     {&F::FirstZoneLed, 827, 2},   {&F::ZoneIndicatorSetting, 829, 2},
+    {&F::FirstLoopNumber, 831, 2},  {&F::AlarmVerification, 833, 2}, {&F::ModemFitted, 835, 1},
+}};
 } // namespace Node
 
 // 169 bytes: no event mask tables.
@@ -134,18 +167,11 @@ static_assert(LoopsOffset + 1 == OldLayout::Node809);
 namespace F = NodeField;
 // The word at 147 was not yet the sounder pattern, and the words and bytes between the
 // indicator settings and the loops offset are not taken over.
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
-    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
-    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
-    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
-    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
-    {&NotKept, 147, 2},            {&F::LoopCount, 149, 2},      {&F::IOModuleCount, 151, 2},
-    {&F::PointsInUse, 153, 2},    {&F::EventMasks, 155, 640},   {&F::Deleted, Deleted, 1},
-    {&NotKept, 796, 2},            {&F::FirstZoneLed, FirstZoneLed, 2},
-    {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2},        {&NotKept, 802, 6},
-    {&F::LoopsOffset, LoopsOffset, 1},
-};
+inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
+                                          std::array<OldField, 6>{{
+    {&F::Deleted, Deleted, 1},  {&NotKept, 796, 2},   {&F::FirstZoneLed, FirstZoneLed, 2},
+    {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2},       {&NotKept, 802, 6}, {&F::LoopsOffset, LoopsOffset, 1},
+}});
 static_assert(CoversLayout(Fields, OldLayout::Node809));
 } // namespace Node809
 
@@ -160,18 +186,11 @@ static_assert(Node::EventMasks + 5 * Node::EventMaskTableBytes == FireTone);
 static_assert(FireTone + 2 * ToneCount == Deleted);
 namespace F = NodeField;
 // As 809, with the seven tones before the deleted byte; the last byte is not the loops offset.
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
-    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
-    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
-    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
-    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
-    {&NotKept, 147, 2},            {&F::LoopCount, 149, 2},      {&F::IOModuleCount, 151, 2},
-    {&F::PointsInUse, 153, 2},    {&F::EventMasks, 155, 640},   {&F::FireTone, FireTone, 2},
-    {&F::OtherTones, 797, 12},    {&F::Deleted, Deleted, 1},    {&NotKept, 810, 2},
-    {&F::FirstZoneLed, FirstZoneLed, 2}, {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2},
-    {&NotKept, 816, 7},
-};
+inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
+                                          std::array<OldField, 7>{{
+    {&F::FireTone, FireTone, 2}, {&F::OtherTones, 797, 12}, {&F::Deleted, Deleted, 1},      {&NotKept, 810, 2},
+    {&F::FirstZoneLed, FirstZoneLed, 2}, {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2}, {&NotKept, 816, 7},
+}});
 static_assert(CoversLayout(Fields, OldLayout::Node823));
 } // namespace Node823
 
@@ -182,19 +201,10 @@ inline constexpr std::size_t GraphicsFitted = 836;   // byte
 inline constexpr std::size_t LoopsOffset = 837;      // byte
 static_assert(LoopsOffset + 1 == OldLayout::Node838);
 namespace F = NodeField;
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
-    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
-    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
-    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
-    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
-    {&F::SounderPattern, 147, 2}, {&F::LoopCount, 149, 2},      {&F::IOModuleCount, 151, 2},
-    {&F::PointsInUse, 153, 2},    {&F::EventMasks, 155, 640},   {&F::FireTone, 795, 2},
-    {&F::OtherTones, 797, 12},    {&F::Deleted, 809, 1},        {&F::ModemNumber, 810, 17},
-    {&F::FirstZoneLed, 827, 2},   {&F::ZoneIndicatorSetting, 829, 2}, {&F::FirstLoopNumber, 831, 2},
-    {&F::AlarmVerification, 833, 2}, {&F::ModemFitted, 835, 1}, {&F::GraphicsFitted, GraphicsFitted, 1},
-    {&F::LoopsOffset, LoopsOffset, 1},
-};
+inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
+                                          std::array<OldField, 2>{{
+    {&F::GraphicsFitted, GraphicsFitted, 1}, {&F::LoopsOffset, LoopsOffset, 1},
+}});
 static_assert(CoversLayout(Fields, OldLayout::Node838));
 } // namespace Node838
 
@@ -211,23 +221,14 @@ static_assert(AcFailDelay + 2 + 8 == OldLayout::Node1102);
 namespace F = NodeField;
 // The 24 bytes after the dialer accounts, the five after the class-B nodes and the last eight
 // are not taken over.
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
-    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
-    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
-    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
-    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
-    {&F::SounderPattern, 147, 2}, {&F::LoopCount, 149, 2},      {&F::IOModuleCount, 151, 2},
-    {&F::PointsInUse, 153, 2},    {&F::EventMasks, 155, 640},   {&F::FireTone, 795, 2},
-    {&F::OtherTones, 797, 12},    {&F::Deleted, 809, 1},        {&F::ModemNumber, 810, 17},
-    {&F::FirstZoneLed, 827, 2},   {&F::ZoneIndicatorSetting, 829, 2}, {&F::FirstLoopNumber, 831, 2},
-    {&F::AlarmVerification, 833, 2}, {&F::ModemFitted, 835, 1}, {&F::DialerFitted, 836, 1},
-    {&F::GraphicsFitted, 837, 1}, {&F::LoopsOffset, 838, 1},    {&F::DialerPhones, 839, 100},
-    {&F::DialerLineMonitoring, 939, 2}, {&F::DialerAccounts, 941, 28}, {&NotKept, 969, 24},
-    {&F::VirtualNodeHost, VirtualNodeHost, 4}, {&F::ClassBFirst, 997, 4}, {&F::ClassBLast, 1001, 4},
-    {&NotKept, 1005, 5},           {&F::Reserved64, Reserved64, 65}, {&F::Reserved16, Reserved16, 17},
-    {&F::AcFailDelay, AcFailDelay, 2}, {&NotKept, 1094, 8},
-};
+inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
+                                          std::array<OldField, 15>{{
+    {&F::DialerFitted, 836, 1},         {&F::GraphicsFitted, 837, 1},      {&F::LoopsOffset, 838, 1},
+    {&F::DialerPhones, 839, 100},       {&F::DialerLineMonitoring, 939, 2}, {&F::DialerAccounts, 941, 28},
+    {&NotKept, 969, 24},                {&F::VirtualNodeHost, VirtualNodeHost, 4}, {&F::ClassBFirst, 997, 4},
+    {&F::ClassBLast, 1001, 4},          {&NotKept, 1005, 5},                {&F::Reserved64, Reserved64, 65},
+    {&F::Reserved16, Reserved16, 17},   {&F::AcFailDelay, AcFailDelay, 2},  {&NotKept, 1094, 8},
+}});
 static_assert(CoversLayout(Fields, OldLayout::Node1102));
 } // namespace Node1102
 

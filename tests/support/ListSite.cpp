@@ -88,6 +88,24 @@ bool EmptyModeChangeLists(TNetwork& network, int32_t header)
     return modes.WriteCurrent(0); // the header buffer
 }
 
+void LeaveRoomForEntries(TNetwork& network, int16_t absentActions)
+{
+    EmptyModeChangeLists(network, 0);
+    if (network.Tests->Read(0)) {
+        network.Tests->SetTestZones(0, 1);
+        network.Tests->WriteCurrent();
+    }
+    if (network.Actions->Read(0)) {
+        RecordBuffer action = network.Actions->Bytes();
+        for (const CEListField& list : {ActionField::InIOChannels, ActionField::InZones, ActionField::InPanelIO,
+                                        ActionField::OutIOChannels, ActionField::OutZones, ActionField::OutPanelIO})
+            ceClearList(action, list);
+        network.Actions->SetBytes(action);
+        network.Actions->SetAbsentCount(absentActions);
+        network.Actions->WriteCurrent();
+    }
+}
+
 int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
                        int32_t last, int32_t dayMode, int32_t dayValue, int32_t nightMode, int32_t nightValue)
 {

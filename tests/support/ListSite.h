@@ -43,6 +43,11 @@ int32_t AddEmptyModeChange(TNetwork& network, const std::string& name);
 // it, so that the project's totals leave room for new entries. False when the header cannot
 // be found or written.
 bool EmptyModeChangeLists(TNetwork& network, int32_t header);
+// Makes the small site's cause-and-effect entries fit for editing through the windows: the
+// mode change's lists emptied and the first action kept to its loop points, so the project's
+// totals leave room to finish the wizards; the first test mode given a zone, so the open's
+// check keeps it. The action's absent count becomes `absentActions`.
+void LeaveRoomForEntries(TNetwork& network, int16_t absentActions = 0);
 // Adds a sensor range to a mode change; answers its record, -1 on failure.
 int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
                        int32_t last, int32_t dayMode = 0, int32_t dayValue = 0, int32_t nightMode = 0,

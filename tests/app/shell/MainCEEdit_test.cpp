@@ -41,24 +41,7 @@ protected:
     {
         const std::string project = bench.makeProject("Site.qsn", [absent](TNetwork& network) {
             BuildSmallSite(network);
-            // The mode change's lists emptied, so the project's totals leave room to finish.
-            EmptyModeChangeLists(network, 0);
-            // The test mode gets a zone, so the open's check keeps it.
-            if (network.Tests->Read(0)) {
-                network.Tests->SetTestZones(0, 1);
-                network.Tests->WriteCurrent();
-            }
-            // The action keeps its loop points only, so it fits the project's totals.
-            if (network.Actions->Read(0)) {
-                RecordBuffer action = network.Actions->Bytes();
-                for (const CEListField& list : {ActionField::InIOChannels, ActionField::InZones, ActionField::InPanelIO,
-                                                ActionField::OutIOChannels, ActionField::OutZones,
-                                                ActionField::OutPanelIO})
-                    ceClearList(action, list);
-                network.Actions->SetBytes(action);
-                network.Actions->SetAbsentCount(absent);
-                network.Actions->WriteCurrent();
-            }
+            LeaveRoomForEntries(network, absent);
         });
         TfrmMain& window = bench.openProject(project);
         return window;

@@ -87,22 +87,8 @@ public:
     {
         project = bench.makeProject("Site.qsn", [this](TNetwork& network) {
             site = BuildSmallSite(network);
-            // As the cause-and-effect edit tests keep it: the totals leave room to finish the
-            // action wizard, and the open's check keeps every entry.
-            EmptyModeChangeLists(network, 0);
-            if (network.Tests->Read(0)) {
-                network.Tests->SetTestZones(0, 1);
-                network.Tests->WriteCurrent();
-            }
-            if (network.Actions->Read(0)) {
-                RecordBuffer action = network.Actions->Bytes();
-                for (const CEListField& list : {ActionField::InIOChannels, ActionField::InZones, ActionField::InPanelIO,
-                                                ActionField::OutIOChannels, ActionField::OutZones,
-                                                ActionField::OutPanelIO})
-                    ceClearList(action, list);
-                network.Actions->SetBytes(action);
-                network.Actions->WriteCurrent();
-            }
+            // As the cause-and-effect edit tests keep it.
+            LeaveRoomForEntries(network);
         });
         return bench.openProject(project);
     }

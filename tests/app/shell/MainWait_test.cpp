@@ -324,12 +324,7 @@ protected:
         operationRunning = true;
         const bool ended = operation(window, [&] { askMeanwhile(window, [&] { command.Ask(window, ran); }); });
         operationRunning = false;
-        EXPECT_TRUE(ended) << "the operation did not end as it does alone";
-        EXPECT_EQ(bench.unscriptedModals, unscriptedBefore) << "a window opened inside the operation";
-        // The project is as the operation left it: open, under its own name, the window up.
-        EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
-        EXPECT_TRUE(window.GetNetwork().Nodes->IsOpen());
-        EXPECT_TRUE(window.isVisible());
+        expectEndedAsAlone(window, ended, unscriptedBefore);
         if (waits) {
             EXPECT_TRUE(asked && askedInWait) << "the command was not asked inside the wait";
             if (!ranDuring) {
@@ -346,6 +341,17 @@ protected:
         if (!asked)
             return Outcome::NotAsked;
         return ranAfter ? Outcome::RanAfter : Outcome::Refused;
+    }
+
+    // The operation ended as it does alone, no window opened inside it, and the project is as
+    // the operation left it: open, under its own name, the window up.
+    void expectEndedAsAlone(TfrmMain& window, bool ended, int unscriptedBefore)
+    {
+        EXPECT_TRUE(ended) << "the operation did not end as it does alone";
+        EXPECT_EQ(bench.unscriptedModals, unscriptedBefore) << "a window opened inside the operation";
+        EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
+        EXPECT_TRUE(window.GetNetwork().Nodes->IsOpen());
+        EXPECT_TRUE(window.isVisible());
     }
 
     // An operation that waits with events handled is run once: at its wait's first pass over
@@ -371,11 +377,7 @@ protected:
             });
         });
         operationRunning = false;
-        EXPECT_TRUE(ended) << "the operation did not end as it does alone";
-        EXPECT_EQ(bench.unscriptedModals, unscriptedBefore) << "a window opened inside the operation";
-        EXPECT_EQ(window.Project().CurrentProjectPath(), projectPath);
-        EXPECT_TRUE(window.GetNetwork().Nodes->IsOpen());
-        EXPECT_TRUE(window.isVisible());
+        expectEndedAsAlone(window, ended, unscriptedBefore);
         EXPECT_TRUE(asked && askedInWait) << "the commands were not asked inside the wait";
         QApplication::processEvents();
         for (std::size_t i = 0; i < commands.size(); ++i) {
