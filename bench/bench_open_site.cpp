@@ -16,6 +16,8 @@
 //       the site's project file; with --grown 1 its files are then rewritten as years of edits
 //       leave them, with --packed 1 it is the packed site (M entries of each kind, all but a
 //       few deleted and emptied), with --busy 1 the busy site (M live entries of each kind)
+//   bench_open_site --start 1   starts offscreen, shows the main window with no project, draws it
+//       once and exits (the program's start)
 //   bench_open_site --open FILE [--work FOLDER]                starts offscreen, opens FILE as
 //       File > Open does until the tree is shown, and exits (0 shown, 1 not). The project is
 //       unpacked into a working folder made under FOLDER (default: a new folder in the
@@ -306,6 +308,7 @@ struct SingleRun {
     std::string Write;  // the project file to write
     std::string Open;   // the project file to open
     std::string Work;   // the folder the working folder is made in
+    bool Start = false; // the program's start alone: the main window shown with no project
     int32_t Panels = 64;
     int32_t Entries = 500;
     SiteKind Kind = SiteKind::Built;
@@ -323,6 +326,8 @@ std::optional<SingleRun> readSingleRun(int argc, char** argv)
             run.Open = value;
         else if (option == "--work")
             run.Work = value;
+        else if (option == "--start")
+            run.Start = std::atoi(value) != 0;
         else if (option == "--panels")
             run.Panels = std::atoi(value);
         else if (option == "--entries")
@@ -337,6 +342,8 @@ std::optional<SingleRun> readSingleRun(int argc, char** argv)
         else
             return std::nullopt;
     }
+    if (run.Start && run.Write.empty() && run.Open.empty())
+        return run;
     if (run.Write.empty() == run.Open.empty())
         return std::nullopt;
     return run;
@@ -353,6 +360,11 @@ int openOnce(const SingleRun& run)
     TfrmMain window(setup);
     window.resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
     window.show();
+    if (run.Start) {
+        // What a person first sees: the window drawn once.
+        window.grab();
+        return window.isVisible() ? 0 : 1;
+    }
     SetMemorySize(2);
     const auto opening = std::chrono::steady_clock::now();
     window.OpenProject(run.Open, false);
@@ -372,7 +384,7 @@ int runOnce(const SingleRun& run, int argc, char** argv)
     ResetEditionBlock();
     SetEditionNames("Corvex");
     ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    if (!run.Open.empty())
+    if (!run.Open.empty() || run.Start)
         return openOnce(run);
     std::string path = run.Write;
     const bool written = writeProjectFile(run.Panels, run.Entries, run.Kind, path) != nullptr;

@@ -387,10 +387,8 @@ public:
     {
         if (n < 0 || n >= RecordCount())
             return false;
-        Record loaded;
-        if (!load(n, loaded))
+        if (!loadIntoBuffer(n))
             return false;
-        install(std::move(loaded));
         m_bufferRecord = n;
         if (this->GetDeleted())
             return false;
@@ -403,11 +401,8 @@ public:
     // has it, so that no buffer keeps bytes the file no longer holds.
     void Reload()
     {
-        Record loaded;
-        if (m_bufferRecord != NoRecord && m_bufferRecord < RecordCount() && load(m_bufferRecord, loaded)) {
-            install(std::move(loaded));
+        if (m_bufferRecord != NoRecord && m_bufferRecord < RecordCount() && loadIntoBuffer(m_bufferRecord))
             return;
-        }
         install(Record());
         m_bufferRecord = NoRecord;
     }
@@ -443,9 +438,8 @@ public:
     {
         std::vector<int32_t> live;
         const int32_t count = RecordCount();
-        Record loaded;
         for (int32_t n = 0; n < count; ++n)
-            if (load(n, loaded) && !loaded.GetDeleted())
+            if (IsLiveAt(n))
                 live.push_back(n);
         return live;
     }
@@ -538,25 +532,35 @@ private:
 
     void install(Record&& record) { static_cast<Record&>(*this) = std::move(record); }
 
+    // Reads record n into the buffer through the scratch record, whose bytes then trade places
+    // with the buffer's: a walk over a table allocates no record per step, and a failed read
+    // leaves the buffer as it was.
+    bool loadIntoBuffer(int32_t n)
+    {
+        if (!load(n, m_scratch))
+            return false;
+        std::swap(this->m_bytes, m_scratch.m_bytes);
+        return true;
+    }
+
     // Makes the first live record from `start` on current.
     Scan scanFrom(int32_t start, int32_t& found)
     {
         const int32_t count = RecordCount();
         if (count < 0)
             return Scan::Error;
-        Record loaded;
         for (int32_t n = start; n < count; ++n) {
             // The deleted byte alone first: a table of mostly deleted entries is walked
             // without copying tens of kilobytes per entry passed over.
             uint8_t deleted = 0;
-            if (!m_file.readPart(n, loaded.m_deletedOffset, &deleted, 1))
+            if (!m_file.readPart(n, this->m_deletedOffset, &deleted, 1))
                 return Scan::Error;
             if (deleted != 0)
                 continue;
-            if (!load(n, loaded))
+            if (!load(n, m_scratch))
                 return Scan::Error;
-            if (!loaded.GetDeleted()) {
-                install(std::move(loaded));
+            if (!m_scratch.GetDeleted()) {
+                std::swap(this->m_bytes, m_scratch.m_bytes);
                 m_current = n;
                 m_bufferRecord = n;
                 found = n;
@@ -575,6 +579,8 @@ private:
     }
 
     CETableFile m_file;
+    // A record's worth of bytes the reads fill before they become the buffer's.
+    Record m_scratch;
     int32_t m_current = 0;
     // The record whose contents the buffer holds; NoRecord when none.
     int32_t m_bufferRecord = NoRecord;
