@@ -130,7 +130,8 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
     QStringList rows;
     for (const int32_t address : addresses)
         rows << QString::fromStdString(addressRow(address));
-    m_window.ItemPanelChooser().FillAddresses(rows);
+    const std::optional<std::string> path = ShowItemPath(network(), MakeItemKey('D', device));
+    m_window.ItemPanelChooser().FillAddresses(rows, path ? storedToQString(*path) : QString());
     const bool chosen = ShowModal(m_window.ItemPanelChooser()) == QDialog::Accepted;
     devices.Read(device);
     if (!chosen)

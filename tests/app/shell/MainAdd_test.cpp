@@ -726,8 +726,8 @@ TEST_F(MainAddDialogsTest, TheChosenDeviceSurvivesQuickConfigAndAReportAndChange
     EXPECT_TRUE(bench.prompts.last().contains(QStringLiteral("Select the device"))) << bench.prompts.last().toStdString();
 }
 
-// The Change dialog names the device it changes; the add window names none.
-TEST_F(MainAddDialogsTest, TheChangeDialogNamesTheDeviceItChanges)
+// The Change and Change Address dialogs name the device they act on; the add window names none.
+TEST_F(MainAddDialogsTest, TheChangeDialogsNameTheDeviceTheyActOn)
 {
     TfrmMain& window = openHosts();
     const int32_t loop = loopOf(window, 1);
@@ -748,6 +748,17 @@ TEST_F(MainAddDialogsTest, TheChangeDialogNamesTheDeviceItChanges)
     EXPECT_EQ(title, QStringLiteral("Change Device Type"));
     EXPECT_TRUE(subject.contains(QStringLiteral("002"))) << subject.toStdString();
     EXPECT_EQ(header, subject);
+
+    // Change Address names the device it moves (the device chosen in the navigator).
+    SelectTreeKey(window, device);
+    QString moving;
+    script.then<TfrmSelNode>([&](TfrmSelNode& chooser) {
+        moving = chooser.lblAddress->text();
+        chooser.reject();
+    });
+    window.mnuMoveDevice->trigger();
+    EXPECT_TRUE(moving.startsWith(QStringLiteral("Select the new address of "))) << moving.toStdString();
+    EXPECT_TRUE(moving.contains(QStringLiteral("002"))) << moving.toStdString();
 
     SelectTreeKey(window, MakeItemKey('C', loop));
     script.then<TfrmDevice>([&](TfrmDevice& d) {

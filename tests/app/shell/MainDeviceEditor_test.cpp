@@ -182,6 +182,10 @@ TEST_F(MainDeviceEditorTest, TheEditorTakesNoCommandOfItsOwnWhileItsOwnWindowRun
         }
         ++children;
         deepest = std::max(deepest, ++running);
+        if (running > 1) { // entered again: answered at once, so that the test ends
+            --running;
+            return static_cast<int>(QDialog::Rejected);
+        }
         dialog.show();
         press();
         dialog.hide();

@@ -661,6 +661,11 @@ TEST_F(MainWaitTest, TheSummaryStartsNoSecondWizardWhileItsFirstRuns)
             return static_cast<int>(QDialog::Rejected);
         ++wizards;
         deepest = std::max(deepest, ++running);
+        if (running > 1) { // entered again: its run goes no deeper, so that the test ends
+            const int result = dialog.exec();
+            --running;
+            return result;
+        }
         QTimer::singleShot(0, &dialog, [&] {
             QTest::keyClick(summary.lstCE, Qt::Key_F10);
             QTest::keyClick(summary.lstCE, Qt::Key_Return);
