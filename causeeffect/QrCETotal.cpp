@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/CommandGuard.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/SlotGuard.h"
 
@@ -175,6 +177,10 @@ void TfrmCETotal::buildUi()
     for (QPushButton* button : {cmdUsedRefresh, cmdNotUsedRefresh})
         connect(button, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdrefreshClick", [this] { cmdrefreshClick(); }));
     connect(pgcmain, &QTabWidget::currentChanged, this, Guarded("TfrmCETotal::pgcmainChange", [this] { pgcmainChange(); }));
+    // A refresh of the used lists waits with the input handled so that these end it: Close, and
+    // the entries' page chosen again. Every other command waits until the refresh is over.
+    LetThroughDuringWait(*cmdOK);
+    LetThroughDuringWait(*pgcmain->tabBar());
 }
 
 void TfrmCETotal::SetNetwork(TNetwork* network, bool lite)

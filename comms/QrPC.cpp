@@ -44,6 +44,7 @@
 #include "widgets/AccessibilityHold.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/ClientAreaDrag.h"
+#include "widgets/CommandGuard.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
@@ -270,6 +271,10 @@ void TfrmPC::buildUi()
     auto* transfer = new QVBoxLayout(tabTransfer);
     lsvTransfere = new QTreeWidget(tabTransfer);
     lsvTransfere->setObjectName(QStringLiteral("lsvTransfere"));
+    // A press on the list during a row's fetch has its own meaning (it unticks the row) and a
+    // press during another exchange starts nothing: the list keeps its input in the window's
+    // waits, where the window's other commands wait until the exchange is over.
+    LetThroughDuringWait(*lsvTransfere);
     lsvTransfere->setColumnCount(8);
     lsvTransfere->setHeaderLabels({QStringLiteral("Sync"), QStringLiteral("Node"), QStringLiteral("PC Config"),
                                    QStringLiteral("Modified"), QString(), QStringLiteral("Panel Network"),

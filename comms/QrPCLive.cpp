@@ -43,6 +43,7 @@
 #include "platform/QtRtf.h"
 #include "platform/SerialPort.h"
 #include "platform/StoredText.h"
+#include "widgets/CommandGuard.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
 
@@ -161,6 +162,9 @@ void TfrmPC::buildLivePages()
     // Virtual panel.
     tabVirtualPanel = new QWidget(pgcPCConnect);
     tabVirtualPanel->setObjectName(QStringLiteral("tabVirtualPanel"));
+    // The virtual panel's keys given during an exchange are kept and sent after it, and its
+    // Stop ends the session: the page keeps its input in the window's waits.
+    LetThroughDuringWait(*tabVirtualPanel);
     auto* vp = new QVBoxLayout(tabVirtualPanel);
     auto* vpBar = new QHBoxLayout;
     cmbVPanel->setParent(tabVirtualPanel);

@@ -65,6 +65,8 @@ void TfrmDevice::buildUi()
 {
     setWindowTitle(QStringLiteral("Configure Device"));
     QLabel* header = MakeHeaderBand(QStringLiteral("Configure Device Settings"), this);
+    m_header = header;
+    m_header->setWordWrap(true);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Device Type"), this);
     pgcDevType = new QTabWidget(typeGroup);
@@ -188,6 +190,7 @@ void TfrmDevice::SetAddMode(bool add)
 {
     m_addMode = add;
     cmdOK->setText(add ? QStringLiteral("&Add") : QStringLiteral("Change"));
+    SetSubject(QString());
     // A type change keeps the device at its address and makes one device: the address list
     // and the quantity would only mislead. The dialog is reused, so adding brings them back.
     cmbAddress->setHidden(!add);
@@ -195,6 +198,22 @@ void TfrmDevice::SetAddMode(bool add)
     cmbQty->parentWidget()->setHidden(!add);
     cmbQty->setEnabled(add);
     RefreshOkButton();
+}
+
+void TfrmDevice::SetSubject(const QString& subject)
+{
+    if (subject.isEmpty() || m_addMode) {
+        setWindowTitle(m_addMode ? QStringLiteral("Configure Device") : QStringLiteral("Change Device Type"));
+        m_header->setText(QStringLiteral("Configure Device Settings"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Change Device Type"));
+    m_header->setText(QStringLiteral("Change the type of %1").arg(subject));
+}
+
+QString TfrmDevice::Subject() const
+{
+    return m_addMode ? QString() : m_header->text();
 }
 
 void TfrmDevice::SetProtocol(char letter)
@@ -473,11 +492,16 @@ bool TfrmDevice::selectRow(QTreeWidget* list, int32_t catalogIndex)
 
 void TfrmDevice::selectPreset()
 {
-    // A preset type that no list offers selects nothing: OK waits for the user's pick.
-    const std::optional<DevicePage> page = PageOfDeviceType(m_presetType, m_letter);
-    if (!page)
+    selectType(m_presetType, false);
+}
+
+void TfrmDevice::selectType(int32_t type, bool offeredOnly)
+{
+    // A type that no list offers selects nothing: OK waits for the user's pick.
+    const std::optional<DevicePage> page = PageOfDeviceType(type, m_letter);
+    if (!page || (offeredOnly && !PageShown(*page)))
         return;
-    if (selectRow(listOf(*page), m_presetType) && m_letter == 'A')
+    if (selectRow(listOf(*page), type) && m_letter == 'A')
         pgcDevType->setCurrentWidget(pageOf(*page));
 }
 
@@ -487,7 +511,9 @@ void TfrmDevice::FormShow()
 {
     speZone->setRange(0, ZoneCount());
     fillLists();
-    if (!m_addMode)
+    if (m_addMode)
+        selectType(m_lastAddedType, true);
+    else
         selectPreset();
     RefreshOkButton();
 }
@@ -503,6 +529,8 @@ void TfrmDevice::cmdOKClick()
         }
         m_rememberedZone = GetZone();
     }
+    if (m_addMode)
+        m_lastAddedType = type;
     accept();
 }
 

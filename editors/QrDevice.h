@@ -38,7 +38,11 @@ public:
     void SetProjectKind(bool lite, bool secondTypePanel);
     void SetBoldFonts(bool bold) { m_bold = bold; }
 
+    // Add mode names no device; SetSubject names the one a change acts on (its place and
+    // type, shown in the header band and read with the window's title).
     void SetAddMode(bool add);
+    void SetSubject(const QString& subject);
+    QString Subject() const;
     void SetProtocol(char letter);
     void SetAddressList(const std::vector<std::string>& addresses);
     void SetLocationList(const std::vector<std::string>& texts);
@@ -109,6 +113,8 @@ private:
     void buildUi();
     void fillLists();
     void selectPreset();
+    // offeredOnly: not when its page is withdrawn for this loop.
+    void selectType(int32_t type, bool offeredOnly);
     int32_t selectedIn(const QTreeWidget* list) const;
     bool selectRow(QTreeWidget* list, int32_t catalogIndex);
     std::vector<DevicePage> pagesOfLetter() const;
@@ -129,6 +135,10 @@ private:
     int32_t m_rememberedAddress = -1;
     QString m_rememberedLocation;
     int32_t m_presetType = -1;
+    // The type of the last device added: the next Add offers it again, as several of one type
+    // are added one after another.
+    int32_t m_lastAddedType = -1;
+    QLabel* m_header = nullptr;
     bool m_refreshing = false;
 };
 

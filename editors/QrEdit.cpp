@@ -926,8 +926,11 @@ void TfrmEdit::resetNeutralControls()
 void TfrmEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_showing && !event->spontaneous())
+    if (!m_showing && !event->spontaneous()) {
         RunGuarded("TfrmEdit::FormShow", [this] { FormShow(); });
+        // Filled for this point: as large as its largest page from now on.
+        RunGuarded("TfrmEdit::HoldSizeAcrossPages", [this] { HoldSizeAcrossPages(*pgcEdit); });
+    }
 }
 
 void TfrmEdit::hideEvent(QHideEvent* event)

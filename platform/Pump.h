@@ -56,6 +56,9 @@ public:
     // operation's wait. The main window asks it before it takes a command, so that none
     // starts inside another's wait.
     bool WaitRunning() const { return m_passDepth > 0; }
+    // How many passes are running, one inside another: a window shown inside a wait takes its
+    // input at the depth it was shown at, and a wait it starts itself goes one deeper.
+    int PassDepth() const { return m_passDepth; }
 
 private:
     SteadyClock m_steady;

@@ -49,7 +49,9 @@ void TfrmSelNode::buildUi()
     QFont bold = lblAddress->font();
     bold.setBold(true);
     lblAddress->setFont(bold);
+    lblAddress->setWordWrap(true);
     lstAddress = new QListWidget(pnlAddress);
+    lstAddress->setAccessibleName(lblAddress->text());
     QFont listFont(QStringLiteral("Tahoma"));
     listFont.setBold(true);
     lstAddress->setFont(listFont);
@@ -136,8 +138,13 @@ int64_t TfrmSelNode::SelectedId() const
     return ParseItemKey(selected.front()->data(KeyRole).toString().toStdString());
 }
 
-void TfrmSelNode::FillAddresses(const QStringList& rows)
+void TfrmSelNode::FillAddresses(const QStringList& rows, const QString& subject)
 {
+    // The window says which item moves; reused, it forgets the one before.
+    lblAddress->setText(subject.isEmpty() ? QStringLiteral("Select Destination Address")
+                                          : QStringLiteral("Select the new address of %1").arg(subject));
+    // The wrapped caption above the list is what a reader hears as the list's name.
+    lstAddress->setAccessibleName(lblAddress->text());
     lstAddress->clear();
     lstAddress->addItems(rows);
     if (lstAddress->count() > 0)

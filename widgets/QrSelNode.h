@@ -32,7 +32,8 @@ public:
     // The record number in the selected row's key; -1 when no row is selected.
     int64_t SelectedId() const;
     // Shows the destination address page with these rows, the first one selected.
-    void FillAddresses(const QStringList& rows);
+    // The address page: rows to choose from, for the item named by subject (none: unnamed).
+    void FillAddresses(const QStringList& rows, const QString& subject = QString());
     // The selected address row's text; empty when none.
     QString SelectedAddress() const;
 

@@ -1,5 +1,7 @@
 #include "widgets/ShowModal.h"
 
+#include "platform/Pump.h"
+#include "widgets/CommandGuard.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -125,6 +127,12 @@ void giveFocusBack(const QPointer<QWidget>& opener, const QPointer<QWidget>& ope
 int ShowModal(QDialog& dialog)
 {
     const ModalScope scope;
+    // The dialog takes its input at this depth; what its own commands start runs deeper, and
+    // until that returns the dialog refuses its commands.
+    GuardWindowCommands(dialog);
+    const GuardDepths outer = GuardDepthsOf(dialog);
+    SetGuardDepths(dialog, GuardDepths{ModalDepth(), AppPump().PassDepth()});
+    const QPointer<QDialog> run = &dialog;
     const QPointer<QWidget> opener = QApplication::focusWidget();
     const QPointer<QWidget> openerWindow = opener ? opener->window() : nullptr;
     CentreOnParentOrScreen(dialog);
@@ -139,6 +147,8 @@ int ShowModal(QDialog& dialog)
     if (QWidget* focus = dialog.focusWidget(); focus && dialog.isHidden())
         focus->clearFocus();
     giveFocusBack(opener, openerWindow, dialog);
+    if (run)
+        SetGuardDepths(dialog, outer);
     return result;
 }
 

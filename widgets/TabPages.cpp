@@ -1,6 +1,10 @@
 #include "widgets/TabPages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QLayout>
+#include <QSignalBlocker>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -10,6 +14,37 @@
 #include <vector>
 
 namespace corvex {
+
+void HoldSizeAcrossPages(QTabWidget& tabs)
+{
+    QWidget* window = tabs.window();
+    const int current = tabs.currentIndex();
+    if (current < 0)
+        return;
+    tabs.setMinimumSize(0, 0);
+    // A page is laid out as it is when chosen: made current, its pending layout requests
+    // handled, the window's layout settled.
+    auto settle = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout* layout = window->layout())
+            layout->activate();
+    };
+    QSize largest;
+    {
+        // The window's own handlers of a page change are not asked: nothing is chosen here.
+        const QSignalBlocker quiet(&tabs);
+        for (int i = 0; i < tabs.count(); ++i) {
+            if (!tabs.isTabVisible(i))
+                continue;
+            tabs.setCurrentIndex(i);
+            settle();
+            largest = largest.expandedTo(tabs.sizeHint()).expandedTo(tabs.size());
+        }
+        tabs.setCurrentIndex(current);
+    }
+    tabs.setMinimumSize(largest);
+    settle();
+}
 
 namespace {
 

@@ -11,6 +11,12 @@ class QWidget;
 
 namespace corvex {
 
+// Makes the tab widget as large as its largest page: each page is laid out in turn as it
+// would be when chosen, and the tab widget keeps the largest size. Its window then keeps its
+// size whichever page the user chooses, so no button moves from under the mouse. For a window
+// of fixed size, called once it is shown and filled (its pages' contents decide).
+void HoldSizeAcrossPages(QTabWidget& tabs);
+
 // Shows or withdraws the page; a page the tab widget never held is left alone.
 void SetTabPageShown(QTabWidget& tabs, QWidget* page, bool shown);
 // Whether the page is among the tab widget's pages now.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 
@@ -35,15 +37,48 @@ QRect CentredIn(const QSize& size, const QRect& area)
                  size);
 }
 
+QRect KeptClientRect(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum)
+{
+    if (available.isEmpty())
+        return client;
+    const QRect fitted = FittedInto(client.marginsAdded(frame), available).marginsRemoved(frame);
+    return QRect(fitted.topLeft(), fitted.size().expandedTo(minimum));
+}
+
+QRect PlacedClientRect(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available,
+                       const QSize& minimum)
+{
+    // The inside is centred (the title bar above it leaves the contents where the eye expects
+    // them), then the whole frame is brought onto the screen.
+    const QRect centred = over.isEmpty() ? QRect(QPoint(), size) : CentredIn(size, over);
+    return KeptClientRect(centred, frame, available, minimum);
+}
+
 namespace {
 
 constexpr const char* PlacedProperty = "corvexPlaced";
 
+QMargins marginsBetween(const QRect& frame, const QRect& client)
+{
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+bool framed(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return !(window.windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip &&
+           type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
 QRect availableAreaOf(const QWidget& window)
 {
-    // The screen the window stands on (a place restored on a second screen), else its parent's.
-    const QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    // A window placed before: the screen it stands on (a place restored on a second screen).
+    // One not placed yet has no place of its own: its parent's screen, where it will open.
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const bool placed = window.property(PlacedProperty).toBool() || window.isVisible() || !parent ||
+                        parent->isHidden();
+    const QScreen* screen = QGuiApplication::screenAt((placed ? window.frameGeometry() : parent->frameGeometry()).center());
     if (!screen)
         screen = parent && !parent->isHidden() ? parent->screen() : window.screen();
     if (!screen)
@@ -66,24 +101,89 @@ void keepWithin(QWidget& window, const QRect& area)
         window.move(fitted.topLeft());
 }
 
+// A window whose own show fills it and so changes its size (a list as long as its records, a
+// page chosen for the record) is brought whole onto its screen again once that is done.
+class KeepOnScreenAfterShow final : public QObject {
+public:
+    explicit KeepOnScreenAfterShow(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { refit(); });
+        return false;
+    }
+
+private:
+    void refit()
+    {
+        if (!m_window.isVisible() || m_window.isMaximized() || m_window.isFullScreen())
+            return;
+        const QRect area = availableAreaOf(m_window);
+        const QRect kept = KeptClientRect(m_window.geometry(), FrameMarginsFor(m_window), area, m_window.minimumSize());
+        if (!area.isEmpty() && kept != m_window.geometry())
+            m_window.setGeometry(kept);
+    }
+    QWidget& m_window;
+};
+
+void keepOnScreenOnceShown(QWidget& window)
+{
+    constexpr const char* KeptProperty = "corvexKeptOnScreen";
+    if (window.property(KeptProperty).toBool())
+        return;
+    window.setProperty(KeptProperty, true);
+    window.installEventFilter(new KeepOnScreenAfterShow(window));
+}
+
 } // namespace
+
+QMargins FrameMarginsFor(const QWidget& window)
+{
+    if (!framed(window))
+        return QMargins();
+    if (window.testAttribute(Qt::WA_WState_Created) && window.isVisible()) {
+        const QMargins own = marginsBetween(window.frameGeometry(), window.geometry());
+        if (!own.isNull())
+            return own;
+    }
+    if (const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        parent && parent->isVisible()) {
+        const QMargins drawn = marginsBetween(parent->frameGeometry(), parent->geometry());
+        if (!drawn.isNull())
+            return drawn;
+    }
+    return FrameAllowance;
+}
 
 void CentreOnParentOrScreen(QWidget& window)
 {
     const QRect screenArea = availableAreaOf(window);
+    if (screenArea.isEmpty())
+        return;
+    const QMargins frame = FrameMarginsFor(window);
     // Shown before: where and as large as it was last closed, within the screen.
     if (window.property(PlacedProperty).toBool()) {
-        keepWithin(window, screenArea);
+        const QRect kept = KeptClientRect(window.geometry(), frame, screenArea, window.minimumSize());
+        if (kept != window.geometry())
+            window.setGeometry(kept);
         return;
     }
+    // The size the window will show at: its layout settles it (a window of fixed size takes
+    // its size from its layout only then).
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
+    keepOnScreenOnceShown(window);
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    const QRect area = parent && !parent->isHidden() ? parent->frameGeometry() : screenArea;
-    if (area.isEmpty())
-        return;
-    window.move(CentredIn(window.frameGeometry().size(), area).topLeft());
-    keepWithin(window, screenArea);
+    const QRect over = parent && !parent->isHidden() ? parent->frameGeometry() : screenArea;
+    // The inside is placed, not the frame: before the first show the frame is not drawn yet,
+    // and a place given for it would be taken as the inside's by some window managers, the
+    // title bar then above the screen.
+    window.setGeometry(PlacedClientRect(window.size(), frame, over, screenArea, window.minimumSize()));
     window.setProperty(PlacedProperty, true);
 }
 

@@ -4,6 +4,7 @@
 // open centred on their parent window (on the screen while there is none); and the window
 // title leaves the application's name to the platform, which adds it itself.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,10 +24,34 @@ QRect FittedInto(const QRect& wanted, const QRect& available);
 // size centred in area.
 QRect CentredIn(const QSize& size, const QRect& area);
 
+// What a window manager draws around a window before it has shown one: a title bar and thin
+// borders. Within the allowance ScreenHeightFor leaves.
+inline constexpr QMargins FrameAllowance{5, 30, 5, 5};
+
+// The frame a window will have: its own once it has been shown with one; before that its
+// parent window's (the same window manager draws both); else FrameAllowance. None for a window
+// without a frame (a pop-up, a tip, a frameless window).
+QMargins FrameMarginsFor(const QWidget& window);
+
+// Where a window's inside goes the first time it opens: centred on over (its parent window's
+// frame, or the screen's available area), then moved, and made smaller where it is larger, so
+// that its whole frame (frame: the margins the window manager adds, the title bar on top) lies
+// within available. minimum: the smallest the inside may become.
+QRect PlacedClientRect(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available,
+                       const QSize& minimum = QSize());
+
+// A window's inside at client, kept so that its whole frame lies within available (a place
+// stored on a wider screen, or at a smaller scale).
+QRect KeptClientRect(const QRect& client, const QMargins& frame, const QRect& available,
+                     const QSize& minimum = QSize());
+
 // Places a window that is about to be shown. The first time it is centred on its parent window
 // when that is shown, else on the available area of its screen; a window shown again opens
-// where and as large as it was when it was last closed. Either way its frame is kept within
-// the available area of the screen (a window larger than that is made smaller).
+// where and as large as it was when it was last closed. Either way its frame, title bar
+// included, is kept within the available area of the screen (a window larger than that is made
+// smaller): before a window's first show the window manager has drawn no frame yet, so the
+// frame it will draw is allowed for (FrameMarginsFor), and the window's inside is placed, which
+// every window manager keeps where it was asked.
 void CentreOnParentOrScreen(QWidget& window);
 
 // Moves a window's frame within the available area of the screen it stands on, making it

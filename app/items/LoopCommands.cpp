@@ -7,6 +7,7 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QrDevice.h"
+#include "platform/StoredText.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
@@ -129,7 +130,8 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
     QStringList rows;
     for (const int32_t address : addresses)
         rows << QString::fromStdString(addressRow(address));
-    m_window.ItemPanelChooser().FillAddresses(rows);
+    const std::optional<std::string> path = ShowItemPath(network(), MakeItemKey('D', device));
+    m_window.ItemPanelChooser().FillAddresses(rows, path ? storedToQString(*path) : QString());
     const bool chosen = ShowModal(m_window.ItemPanelChooser()) == QDialog::Accepted;
     devices.Read(device);
     if (!chosen)
@@ -214,8 +216,13 @@ void LoopCommands::ChangeDeviceType()
     std::string key = m_window.ItemSelectedListKey();
     if (key.empty())
         key = m_window.ItemSelectedTreeKey();
-    if (ItemKeyLetter(key) != 'D')
+    if (ItemKeyLetter(key) != 'D') {
+        // Said, not passed over: the command was asked with no device to act on.
+        Prompts().message(MessageKind::Information,
+                          QStringLiteral("Select the device whose type you want to change: choose it in the list or "
+                                         "in the navigator, then Change Device Type."));
         return;
+    }
     const int64_t id = ItemKeyRecord(key);
     if (id < 0 || id > INT32_MAX)
         return;
@@ -237,6 +244,9 @@ void LoopCommands::ChangeDeviceType()
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));
     dialog.SetProtocol(nodes.GetProtocol());
     dialog.LoadDevice(devices, device);
+    // The dialog names the device it changes.
+    if (const std::optional<std::string> path = ShowItemPath(network(), key))
+        dialog.SetSubject(storedToQString(*path));
     if (ShowModal(dialog) != QDialog::Accepted)
         return;
     TLoopRules rules(nodes, m_window.ItemModelHost());

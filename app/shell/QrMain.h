@@ -722,6 +722,16 @@ private:
     void setGridLines(bool on);
     void applyCommandState(const CommandState& state);
     void applyContentView(const ContentView& view);
+    // The rows selected in the content list, by key, and its current row.
+    struct ListSelection {
+        std::vector<std::string> Keys;
+        std::string Current;
+    };
+    // The list's selection when it shows the contents of key (else none).
+    ListSelection listSelectionIfShowing(const std::string& key) const;
+    // Selects again the rows of the selection that the list still shows, the current row too;
+    // false when a row selected before is gone.
+    bool reselectListRows(const ListSelection& selection);
     void placeGauges(const std::vector<UsageBar>& bars);
     ContentOptions listOptions() const;
     std::optional<StartChoice> runStartDialog();
@@ -775,6 +785,9 @@ private:
     // The selection: its key and record, what the content list remembers of its kind, and
     // what New runs for it.
     std::string m_selectedKey = "0";
+    // The navigator item whose contents the list shows: a refresh of the same item keeps the
+    // rows the user selected.
+    std::string m_listShows;
     int64_t m_selectedRecord = 0;
     SelectionKind m_selKind;
     NewTarget m_newTarget = NewTarget::None;

@@ -1,5 +1,7 @@
 #include "app/shell/QrMain.h"
 
+#include <algorithm>
+
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
 #include "model/ItemKinds.h"
@@ -106,8 +108,10 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     SelectionContext context;
     context.Lite = m_lite;
     context.SecondFileType = ZephraMode();
-    // The list is filled again for a node, and no row is selected then.
-    context.SelectedListRows = node ? 0 : selectedListRows();
+    // The list is filled again for a node, and no row is selected then; filled again for the
+    // node it shows (after a report, a transfer), the rows the user selected stay selected.
+    const ListSelection kept = listSelectionIfShowing(node ? node->Key : std::string());
+    context.SelectedListRows = node ? static_cast<int32_t>(kept.Keys.size()) : selectedListRows();
     context.ListOptions = listOptions();
     const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
     if (loadingShown)
@@ -117,8 +121,12 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     if (result.StatusPath)
         SetStatusPath(storedToQString(*result.StatusPath));
     applyCommandState(result.Commands);
-    if (node)
+    if (node) {
         applyContentView(result.Content);
+        m_listShows = node->Key;
+        if (!reselectListRows(kept))
+            UpdateCommandState();
+    }
     // The palette shows what the selection offers.
     Adds().ApplyPaletteOffer();
     if (result.Content.RecordsRepaired)
@@ -188,8 +196,15 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
     const std::string treeKey = SelectedTreeKey();
     if (!treeKey.empty() && treeKey != m_selectedKey)
         options.NavigatorKey = treeKey;
+    // A refresh of the same item's list (after Quick Config, a report, an edit) keeps the rows
+    // the user selected: the commands go on acting on them. Those gone are no longer selected,
+    // and the commands then follow what is left.
+    const ListSelection kept = listSelectionIfShowing(m_selectedKey);
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
     applyContentView(view);
+    m_listShows = m_selectedKey;
+    if (!reselectListRows(kept))
+        UpdateCommandState();
     // The palette shows what the selection offers.
     Adds().ApplyPaletteOffer();
     if (view.RecordsRepaired)
@@ -224,6 +239,37 @@ void TfrmMain::applyContentView(const ContentView& view)
         ListView->setUpdatesEnabled(true);
     }
     placeGauges(view.Bars);
+}
+
+TfrmMain::ListSelection TfrmMain::listSelectionIfShowing(const std::string& key) const
+{
+    ListSelection selection;
+    if (key.empty() || key != m_listShows)
+        return selection;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected())
+            selection.Keys.push_back(keyOf(ListView->topLevelItem(i)));
+    selection.Current = keyOf(ListView->currentItem());
+    return selection;
+}
+
+bool TfrmMain::reselectListRows(const ListSelection& selection)
+{
+    if (selection.Keys.empty() && selection.Current.empty())
+        return true;
+    const QSignalBlocker quiet(ListView);
+    std::size_t found = 0;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ListView->topLevelItem(i);
+        const std::string key = keyOf(row);
+        if (!selection.Current.empty() && key == selection.Current)
+            ListView->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+        if (std::find(selection.Keys.begin(), selection.Keys.end(), key) != selection.Keys.end()) {
+            row->setSelected(true);
+            ++found;
+        }
+    }
+    return found == selection.Keys.size();
 }
 
 void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)

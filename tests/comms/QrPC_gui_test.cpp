@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "comms/QRNetFnd.h"
@@ -338,6 +339,52 @@ TEST_F(PCWindowTest, SynchronizeWaitsUntilTheDownloadJoinsTheReadBack)
     ShowModal(*pc);
     EXPECT_FALSE(withReadBackOnly);
     EXPECT_TRUE(withBoth);
+}
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// A row's fetch of its panel's name waits with the user's input handled. The window's own
+// commands given meanwhile (the row's direction, every row's direction, Close) wait until the
+// fetch is over: the fetch finishes on the row as it was, and the window stays open. A press on
+// the list itself keeps its own meaning during the fetch.
+TEST_F(PCWindowTest, TheWindowsCommandsWaitUntilARowsFetchIsOver)
+{
+    ModalScript script;
+    QString directionBefore;
+    bool inWait = false;
+    script.then([&](QDialog&) {
+        clickRow(1);
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        directionBefore = direction(1);
+        panels.ReplyDelayNs = 200'000'000;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!pc->Link.LinkBusy || inWait)
+                return;
+            inWait = true;
+            tick.stop();
+            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+            QTest::keySequence(pc.get(), pc->actChangeDirection->shortcut());
+            QTest::mouseClick(pc->cmdChangeAllL, Qt::LeftButton);
+            QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        });
+        tick.start();
+        clickRow(1);
+        tick.stop();
+        panels.ReplyDelayNs = 0;
+        EXPECT_TRUE(inWait);
+        EXPECT_EQ(direction(1), directionBefore);
+        EXPECT_EQ(row(1)->text(5), "Panel 2");
+        EXPECT_TRUE(pc->isVisible()) << "Close given during the fetch closed the window";
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(script.unscripted, 0);
 }
 
 } // namespace

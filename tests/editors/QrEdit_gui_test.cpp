@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <functional>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/DeviceEditorTest.h"
+#include "widgets/WindowPlacement.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -638,3 +640,44 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 }
 
 } // namespace
+
+// The editor keeps its size whichever of its pages the user chooses, so OK and Cancel stay
+// where the mouse found them; it opens whole on its screen, title bar included.
+TEST_F(EditorTest, KeepsItsSizeAcrossItsPagesAndOpensWholeOnItsScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmEdit&)> prepare;
+    };
+    const Case cases[] = {
+        {"a sensor", [](TfrmEdit& f) { fillInput(f, 11, 1, true); }},
+        {"an input", [](TfrmEdit& f) { fillInput(f, 11, 1, false); }},
+        {"an output",
+         [](TfrmEdit& f) {
+             f.EditDeviceType = 6;
+             f.ResetControls();
+             f.ShowOutputPage();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(editor);
+        show([&](TfrmEdit& f) {
+            QCoreApplication::processEvents();
+            const QRect screen = f.screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(f.geometry().marginsAdded(FrameMarginsFor(f))));
+            const QSize opened = f.size();
+            const QPoint ok = f.cmdOK->mapToGlobal(QPoint(0, 0));
+            QTabBar* bar = f.pgcEdit->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+                    continue;
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(f.size(), opened) << bar->tabText(i).toStdString();
+                EXPECT_EQ(f.cmdOK->mapToGlobal(QPoint(0, 0)), ok) << bar->tabText(i).toStdString();
+            }
+            f.reject();
+        });
+    }
+}

@@ -20,6 +20,7 @@
 #include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -651,4 +653,167 @@ TEST_F(MainAddDialogsTest, PaletteSortsWithoutCaseAndShowsItsHint)
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(window.lstAdd, &in);
     EXPECT_EQ(window.lstAdd->toolTip(), QStringLiteral("Double Click to Add or Drag to New Location"));
+}
+
+// ---- The selection and the command buttons ------------------------------------------------------
+
+namespace {
+
+// A device row of the loop's list chosen with the mouse, as the user does.
+void clickListRow(TfrmMain& window, const std::string& key)
+{
+    QTreeWidgetItem* row = listRow(window, key);
+    ASSERT_NE(row, nullptr) << key;
+    const QRect at = window.ListView->visualItemRect(row);
+    QTest::mouseClick(window.ListView->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_EQ(window.SelectedListKey(), key);
+}
+
+// Answers the panel chooser with its choice and closes every other window it meets.
+int chooseThenClose(QDialog& dialog)
+{
+    if (auto* chooser = qobject_cast<TfrmSelNode*>(&dialog)) {
+        chooser->show();
+        QTest::mouseClick(chooser->cmdok, Qt::LeftButton);
+        return chooser->result();
+    }
+    dialog.reject();
+    return static_cast<int>(QDialog::Rejected);
+}
+
+} // namespace
+
+// Quick Config and a report fill the list again: the device the user chose stays chosen, and
+// Change (change device type) stays with it; a loop with no device chosen offers no Change, and
+// Change asked there all the same says what it needs.
+TEST_F(MainAddDialogsTest, TheChosenDeviceSurvivesQuickConfigAndAReportAndChangeFollowsIt)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 1);
+    SelectTreeKey(window, MakeItemKey('C', loop));
+    const std::string device = MakeItemKey('D', deviceAt(window, loop, 2));
+    EXPECT_FALSE(window.actChangeDevType->isEnabled());
+    clickListRow(window, device);
+    EXPECT_TRUE(window.actChangeDevType->isEnabled());
+
+    struct Step {
+        const char* name;
+        QAction* command;
+    };
+    for (const Step& step : {Step{"Quick Config", window.actQuickConfig}, Step{"a report", window.actPrint}}) {
+        SCOPED_TRACE(step.name);
+        int shown = 0;
+        {
+            const ModalHookOverride hook([&](QDialog& dialog) {
+                ++shown;
+                return chooseThenClose(dialog);
+            });
+            step.command->trigger();
+        }
+        EXPECT_GE(shown, 2) << "the command showed no window of its own";
+        EXPECT_EQ(window.SelectedListKey(), device);
+        EXPECT_TRUE(window.actChangeDevType->isEnabled());
+    }
+
+    // The row gone from the list (the tree's loop clicked): Change follows.
+    QTest::mouseClick(window.TreeView->viewport(), Qt::LeftButton, {},
+                      window.TreeView->visualItemRect(window.TreeView->currentItem()).center());
+    EXPECT_EQ(window.SelectedListKey(), "");
+    EXPECT_FALSE(window.actChangeDevType->isEnabled());
+    bench.prompts.clear();
+    window.actChangeDevTypeExecute();
+    ASSERT_EQ(bench.prompts.shown.size(), 1u);
+    EXPECT_TRUE(bench.prompts.last().contains(QStringLiteral("Select the device"))) << bench.prompts.last().toStdString();
+}
+
+// The Change and Change Address dialogs name the device they act on; the add window names none.
+TEST_F(MainAddDialogsTest, TheChangeDialogsNameTheDeviceTheyActOn)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 1);
+    SelectTreeKey(window, MakeItemKey('C', loop));
+    const std::string device = MakeItemKey('D', deviceAt(window, loop, 2));
+    clickListRow(window, device);
+    QString title, subject, header;
+    ModalScript script;
+    script.then<TfrmDevice>([&](TfrmDevice& d) {
+        title = d.windowTitle();
+        subject = d.Subject();
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Change the type of")))
+                header = label->text();
+        d.reject();
+    });
+    window.actChangeDevType->trigger();
+    EXPECT_EQ(title, QStringLiteral("Change Device Type"));
+    EXPECT_TRUE(subject.contains(QStringLiteral("002"))) << subject.toStdString();
+    EXPECT_EQ(header, subject);
+
+    // Change Address names the device it moves (the device chosen in the navigator).
+    SelectTreeKey(window, device);
+    QString moving;
+    script.then<TfrmSelNode>([&](TfrmSelNode& chooser) {
+        moving = chooser.lblAddress->text();
+        chooser.reject();
+    });
+    window.mnuMoveDevice->trigger();
+    EXPECT_TRUE(moving.startsWith(QStringLiteral("Select the new address of "))) << moving.toStdString();
+    EXPECT_TRUE(moving.contains(QStringLiteral("002"))) << moving.toStdString();
+
+    SelectTreeKey(window, MakeItemKey('C', loop));
+    script.then<TfrmDevice>([&](TfrmDevice& d) {
+        title = d.windowTitle();
+        subject = d.Subject();
+        d.reject();
+    });
+    window.actNewDevice->trigger();
+    EXPECT_EQ(title, QStringLiteral("Configure Device"));
+    EXPECT_TRUE(subject.isEmpty());
+    EXPECT_EQ(script.unscripted, 0);
+}
+
+// Devices of one type are added one after another: the add window offers the type last added
+// again, on its page, so the next Add is one press.
+TEST_F(MainAddDialogsTest, TheAddWindowOffersTheTypeLastAdded)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 1);
+    const std::string loopKey = MakeItemKey('C', loop);
+    SelectTreeKey(window, loopKey);
+    int32_t chosen = -1, offered = -1, offeredAgain = -1;
+    QWidget* page = nullptr;
+    QWidget* pageAgain = nullptr;
+    QWidget* xp95 = nullptr;
+    ModalScript script;
+    script.then<TfrmDevice>([&](TfrmDevice& d) {
+        xp95 = d.tabApolloXP95;
+        // The third type of the XP95 page (a sensor), chosen with the mouse.
+        d.pgcDevType->setCurrentWidget(d.tabApolloXP95);
+        QTreeWidgetItem* row = d.lstApolloDevicesXP95->topLevelItem(2);
+        ASSERT_NE(row, nullptr);
+        d.lstApolloDevicesXP95->scrollToItem(row);
+        QTest::mouseClick(d.lstApolloDevicesXP95->viewport(), Qt::LeftButton, {},
+                          d.lstApolloDevicesXP95->visualItemRect(row).center());
+        chosen = d.GetSelectedDeviceType();
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    script.then<TfrmDevice>([&](TfrmDevice& d) {
+        offered = d.GetSelectedDeviceType();
+        page = d.pgcDevType->currentWidget();
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    script.then<TfrmDevice>([&](TfrmDevice& d) {
+        offeredAgain = d.GetSelectedDeviceType();
+        pageAgain = d.pgcDevType->currentWidget();
+        d.reject();
+    });
+    // Each Add shows the window again for the next, until it is closed.
+    window.actNewDevice->trigger();
+    EXPECT_EQ(script.titles.size(), 3u);
+    EXPECT_EQ(script.unscripted, 0);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(offered, chosen);
+    EXPECT_EQ(offeredAgain, chosen);
+    EXPECT_EQ(page, xp95);
+    EXPECT_EQ(pageAgain, xp95);
 }

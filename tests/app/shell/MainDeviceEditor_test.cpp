@@ -15,6 +15,8 @@
 #include "widgets/RadioGroup.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace corvex;
@@ -142,6 +145,58 @@ TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsThe
     EXPECT_TRUE(usedWhileReporting);
     EXPECT_EQ(editor.GetInputAction(), 11);
     EXPECT_EQ(script.unscripted, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The editor's own modal windows (the action messages' editor, the report of the entries that
+// use a point) run inside its run: its buttons, OK among them, pressed meanwhile or in the moment
+// the child has hidden but its run has not returned start nothing and close nothing.
+TEST_F(MainDeviceEditorTest, TheEditorTakesNoCommandOfItsOwnWhileItsOwnWindowRuns)
+{
+    TfrmMain& window = open();
+    TfrmEdit& editor = window.Editing().DeviceEditor();
+    window.Editing().FillEditActionMessages();
+    editor.EditDeviceType = 4;
+    editor.ResetControls();
+    editor.SetProtocol('H');
+    editor.ShowInputPages(false);
+    editor.SetInputAction(1, 1);
+    int children = 0, running = 0, deepest = 0;
+    bool openAfterChild = false;
+    auto press = [&] {
+        QTest::mouseClick(editor.cmdActMsgs, Qt::LeftButton);
+        QTest::mouseClick(editor.cmdOK, Qt::LeftButton);
+        QTest::keyClick(editor.cmdOK, Qt::Key_Return);
+    };
+    const ModalHookOverride hook([&](QDialog& dialog) {
+        if (&dialog == &editor) {
+            editor.show();
+            QTest::mouseClick(editor.cmdActMsgs, Qt::LeftButton);
+            openAfterChild = editor.isVisible();
+            editor.reject();
+            editor.hide();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        ++children;
+        deepest = std::max(deepest, ++running);
+        if (running > 1) { // entered again: answered at once, so that the test ends
+            --running;
+            return static_cast<int>(QDialog::Rejected);
+        }
+        dialog.show();
+        press();
+        dialog.hide();
+        press();
+        --running;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ShowModal(editor);
+    EXPECT_EQ(children, 1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(openAfterChild) << "OK closed the editor while its own window ran";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCETotal.h"
 #include "comms/CompareList.h"
 #include "comms/ConnectionCommands.h"
 #include "comms/FlashImage.h"
@@ -45,6 +50,7 @@
 #include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
+#include "support/ListSite.h"
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
@@ -644,4 +650,89 @@ TEST_F(MainWaitTransferTest, ASinglePanelTransfer)
                && single->Lines.back() == "X" && script.titles.size() == 1 && script.unscripted == 0;
     }, true, Outcome::Refused);
     SetNetworkType(0);
+}
+
+// ---- A window's own commands inside its own wait ------------------------------------------------
+
+// Collects the toolkit's warnings for its lifetime ("QDialog::exec: Recursive call detected").
+class WarningLog {
+public:
+    WarningLog() { s_log = this; m_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_log = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_log)
+            s_log->lines.append(text);
+        if (s_log && s_log->m_previous)
+            s_log->m_previous(type, context, text);
+    }
+    static inline WarningLog* s_log = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The summary's Return on a kind of entry starts its wizard. F10 and Return in the summary while
+// the wizard runs, and once more in the moment the wizard has hidden but its run has not
+// returned, start no second wizard: the summary refuses its own commands until the first
+// wizard's run is over, and no dialog's run is entered again.
+TEST_F(MainWaitTest, TheSummaryStartsNoSecondWizardWhileItsFirstRuns)
+{
+    buildSite = [](TNetwork& network) {
+        BuildSmallSite(network);
+        EmptyModeChangeLists(network, 0);
+    };
+    TfrmMain& window = open();
+    TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
+    int wizards = 0, running = 0, deepest = 0;
+    bool summaryOpenAfter = false;
+    const WarningLog warnings;
+    const ModalHookOverride hook([&](QDialog& dialog) {
+        if (&dialog == &summary) {
+            summary.show();
+            summary.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&summary));
+            // Its show places the focus past the show; the user's click comes after.
+            QCoreApplication::processEvents();
+            summary.lstCE->setFocus();
+            summary.lstCE->setCurrentRow(0);
+            EXPECT_TRUE(summary.lstCE->hasFocus());
+            QTest::keyClick(summary.lstCE, Qt::Key_Return);
+            summaryOpenAfter = summary.isVisible();
+            summary.hide();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        if (!qobject_cast<TfrmCEActionWiz*>(&dialog))
+            return static_cast<int>(QDialog::Rejected);
+        ++wizards;
+        deepest = std::max(deepest, ++running);
+        if (running > 1) { // entered again: its run goes no deeper, so that the test ends
+            const int result = dialog.exec();
+            --running;
+            return result;
+        }
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(summary.lstCE, Qt::Key_F10);
+            QTest::keyClick(summary.lstCE, Qt::Key_Return);
+            dialog.reject();
+            QTest::keyClick(summary.lstCE, Qt::Key_Return);
+            const QRect row = summary.lstCE->visualItemRect(summary.lstCE->item(0));
+            QTest::mouseDClick(summary.lstCE->viewport(), Qt::LeftButton, {}, row.center());
+        });
+        const int result = dialog.exec();
+        --running;
+        return result;
+    });
+    window.mnuCESummary->trigger();
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(summaryOpenAfter) << "the summary was closed by a key meant for the wizard";
+    EXPECT_FALSE(warnings.lines.join('\n').contains(QStringLiteral("Recursive call"))) << warnings.lines.join('\n').toStdString();
 }

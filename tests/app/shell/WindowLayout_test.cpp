@@ -52,6 +52,7 @@
 #include "widgets/QrProg.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/QrStrings.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/Qrinfo.h"
 
 #include <QAbstractButton>
@@ -79,6 +80,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -315,6 +317,50 @@ std::vector<std::string> layoutFaults(QWidget& window)
         }
     }
     return {faults.begin(), faults.end()};
+}
+
+// A window a command showed opens with its whole frame on the available area of its screen
+// (before a window manager has drawn the frame, what it will draw is allowed for); and
+// choosing each of its tabs, as a person does with the mouse, leaves the window's size as it
+// was. The connection window's pages start exchanges: its rows of the table compare its pages.
+std::vector<std::string> placeFaults(QWidget& window, bool placedByCommand)
+{
+    std::vector<std::string> faults;
+    const QScreen* screen = window.screen();
+    const QRect frame = window.geometry().marginsAdded(FrameMarginsFor(window));
+    if (placedByCommand && screen && !screen->availableGeometry().contains(frame))
+        faults.push_back("its frame " + std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+                         std::to_string(frame.width()) + "x" + std::to_string(frame.height()) +
+                         " is not whole on the screen");
+    if (qobject_cast<TfrmPC*>(&window))
+        return faults;
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(&window) || tabs->count() < 2)
+            continue;
+        QTabBar* bar = tabs->tabBar();
+        const int first = tabs->currentIndex();
+        const QSize before = window.size();
+        auto choose = [&](int index) {
+            const QRect rect = bar->tabRect(index);
+            if (bar->rect().contains(rect.center()))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+            else
+                tabs->setCurrentIndex(index);
+            QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!bar->isTabEnabled(i) || !bar->isTabVisible(i))
+                continue;
+            choose(i);
+            if (window.size() != before)
+                faults.push_back("choosing \"" + tabs->tabText(i).toStdString() + "\" of " + describe(tabs) +
+                                 " makes it " + std::to_string(window.width()) + "x" +
+                                 std::to_string(window.height()) + ", it opened " + std::to_string(before.width()) +
+                                 "x" + std::to_string(before.height()));
+        }
+        choose(first);
+    }
+    return faults;
 }
 
 // ---- The table ---------------------------------------------------------------------------------
@@ -1092,6 +1138,8 @@ struct WindowFaults {
     std::vector<std::string> Reader;
     std::vector<std::string> TabStops; // the first focus, then each stop of Tab
     std::vector<std::string> Flood;    // too many accessibility updates as it opened
+    std::vector<std::string> Place;    // off its screen, or changing size across its own tabs
+    QSize Size;                        // as it opened
 };
 
 // A screen reader falls silent under a flood of updates: a window opens with a handful (its
@@ -1136,7 +1184,7 @@ const WalkFindings& sharedWalk()
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
                 const OpeningUpdates opening = g_openingUpdates;
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}};
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}, {}, {}};
                 faults.Flood = floodFaults(opening, std::string_view(c.Name).rfind("Communications", 0) == 0);
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
@@ -1147,6 +1195,8 @@ const WalkFindings& sharedWalk()
                 faults.Mnemonics = keyboardFaults(w);
                 faults.Reader = readerFaults(w);
                 faults.TabStops = tabStops(w);
+                faults.Size = w.size();
+                faults.Place = placeFaults(w, c.DialogClass != nullptr);
                 found.Windows.push_back(std::move(faults));
             });
         }
@@ -1170,6 +1220,23 @@ void expectNoFaults(std::vector<std::string> WindowFaults::*rule)
 TEST(WindowLayout, EveryWindowShowsItsControlsWholeOnAScreen)
 {
     expectNoFaults(&WindowFaults::Layout);
+}
+
+// Every window opens whole on its screen, its title bar included, and keeps its size across
+// its own tabs, so that no button moves from under the mouse when a page is chosen. The
+// connection window's pages are each a row of the table: its size is the same in all of them.
+TEST(WindowLayout, EveryWindowOpensWholeOnItsScreenAndKeepsItsSizeAcrossItsTabs)
+{
+    expectNoFaults(&WindowFaults::Place);
+    std::optional<QSize> connection;
+    for (const WindowFaults& window : sharedWalk().Windows) {
+        if (window.Name.rfind("Communications", 0) != 0)
+            continue;
+        if (!connection)
+            connection = window.Size;
+        EXPECT_EQ(window.Size, *connection) << window.Name;
+    }
+    EXPECT_TRUE(connection.has_value());
 }
 
 TEST(WindowLayout, EveryControlHasANameForAScreenReader)
