@@ -67,6 +67,10 @@ void TfrmNetFnd::buildUi()
     cmdSkip->hide();
     cmdStop = new QPushButton(QStringLiteral("Stop Search"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    // Return and Space stop the scan from the window's first moment: the only control that
+    // takes a key while the scan runs.
+    cmdStop->setDefault(true);
+    cmdStop->setAutoDefault(true);
     buttons->addStretch();
     buttons->addWidget(cmdSkip);
     buttons->addWidget(cmdStop);
@@ -81,6 +85,7 @@ void TfrmNetFnd::SetSearchAddress(int32_t address)
     if (address % 10 != 0)
         hold.emplace(*lblPanel);
     lblPanel->setText(qrNetFndTwoDigits(address));
+    tellWhereTheScanStands(!hold);
 }
 
 QString ScanTimeText(int64_t ms)
@@ -102,6 +107,24 @@ void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t most
                              .arg(position)
                              .arg(count)
                              .arg(ScanTimeText(mostMsLeft)));
+    tellWhereTheScanStands(!hold);
+}
+
+void TfrmNetFnd::tellWhereTheScanStands(bool announce)
+{
+    // The focus stays on Stop Search for the whole scan, so the address asked and the time
+    // left are its description: a reader says them when asked where the focus is, and says a
+    // told change of them at once. Like the labels, only each tenth of the way is told; a
+    // reader would otherwise speak every address of the scan.
+    QString where = QStringLiteral("Looking for panel %1").arg(lblPanel->text());
+    if (!lblProgress->text().isEmpty())
+        where += QStringLiteral(". ") + lblProgress->text();
+    std::optional<ControlUpdateHold> holdButton;
+    if (!announce)
+        holdButton.emplace(*cmdStop);
+    const ControlUpdateHold holdWindow(*this);
+    cmdStop->setAccessibleDescription(where);
+    setAccessibleDescription(where);
 }
 
 void TfrmNetFnd::AddFoundPanel(int32_t address)
@@ -123,6 +146,12 @@ void TfrmNetFnd::FormShow()
     StopRequested = false;
     SkipRequested = false;
     lstFound->clear();
+    tellWhereTheScanStands(false);
+    // The scan runs on while this window shows, and Stop Search is all a key can do then:
+    // the window takes the activation from the connection window, and its button the focus.
+    raise();
+    activateWindow();
+    cmdStop->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmNetFnd::FormHide() {}
