@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Pump.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/QrLoad.h"
@@ -66,6 +68,45 @@ TEST(TfrmProgress, SetRangeKeepsTheBarUsable)
     EXPECT_EQ(progress.pgbProgress->value(), 3);
     EXPECT_EQ(progress.lblMsg->text(), QStringLiteral("Sending panel 1"));
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
+}
+
+// Filling a list of a hundred and twenty rows, as a wizard does before it opens, at two speeds
+// on the pump's clock: work under a second shows no window and tells a reader nothing; longer
+// work shows the window once it has lasted a second, with a handful of updates.
+TEST(TfrmProgress, WorkUnderASecondTellsAReaderNothing)
+{
+    struct Case {
+        int64_t msPerStep;
+        bool shown;
+        int mostUpdates;
+    };
+    for (const Case& c : {Case{5, false, 0}, Case{20, true, 30}}) {
+        SCOPED_TRACE(c.msPerStep);
+        VirtualClock clock;
+        PumpClockOverride pumpClock(AppPump(), clock);
+        QWidget owner;
+        owner.show();
+        auto* progress = new TfrmProgress(&owner);
+        ScreenReaderListener reader;
+        bool everShown = false;
+        progress->BeginWork();
+        progress->SetMessage(QStringLiteral("Loading Loop Inputs"));
+        progress->SetRange(120, 1);
+        for (int step = 0; step < 120; ++step) {
+            progress->StepIt();
+            everShown = everShown || progress->isVisible();
+            clock.advanceMs(c.msPerStep);
+            QCoreApplication::processEvents();
+        }
+        progress->EndWork();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(everShown, c.shown);
+        EXPECT_FALSE(progress->isVisible());
+        int updates = 0;
+        for (const HeardUpdate& heard : reader.Heard())
+            updates += heard.Object == progress || progress->isAncestorOf(qobject_cast<const QWidget*>(heard.Object));
+        EXPECT_LE(updates, c.mostUpdates);
+    }
 }
 
 TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)
