@@ -530,6 +530,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* bar = qobject_cast<QTabBar*>(watched))
+                tellCurrentTab(bar);
         // After the window's own show handling (which may still make or name controls): a
         // widget hears ShowToParent once it is shown.
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
@@ -549,6 +552,24 @@ protected:
         if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet)
             ApplyKeyboardAccess(*w);
         return false;
+    }
+
+private:
+    // A tab bar that takes the focus is told with its current page, as a change of page is:
+    // a reader then says the page's name and its place among the pages ("2 of 3"), not the bar
+    // alone. After the toolkit's own word of the focus, which follows this event.
+    static void tellCurrentTab(QTabBar* bar)
+    {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar] {
+                if (!bar->hasFocus() || bar->currentIndex() < 0 || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent focus(bar, QAccessible::Focus);
+                focus.setChild(bar->currentIndex());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
     }
 };
 

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +109,34 @@ TEST(TfrmProgress, WorkUnderASecondTellsAReaderNothing)
             updates += heard.Object == progress || progress->isAncestorOf(qobject_cast<const QWidget*>(heard.Object));
         EXPECT_LE(updates, c.mostUpdates);
     }
+}
+
+// A tab bar reached by Tab is told with its current page, so a reader says the page and its
+// place among the pages, not "page tab list" alone.
+TEST(ScreenReader, ATabBarTakingTheFocusTellsItsCurrentPage)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QLineEdit(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    for (const char* page : {"Items", "Notes", "Web"})
+        tabs->addTab(new QLabel(QString::fromLatin1(page)), QString::fromLatin1(page));
+    tabs->setCurrentIndex(1);
+    layout->addWidget(before);
+    layout->addWidget(tabs);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    before->setFocus();
+    QCoreApplication::processEvents();
+    ScreenReaderListener reader;
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabs->tabBar()->hasFocus());
+    const std::vector<HeardUpdate> focus = reader.Of(tabs->tabBar(), QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().Child, 1) << "the bar's focus is told without its page";
+    EXPECT_EQ(focus.back().ChildName, QStringLiteral("Notes"));
 }
 
 TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)
