@@ -44,6 +44,10 @@ bool HeldAsUnshown(QAccessibleEvent& event)
     const auto* widget = qobject_cast<const QWidget*>(object);
     if (!widget)
         return false;
+    // A window's own going away is always told: held, a reader would keep the window as open
+    // (a dialog kept hidden for its next use was counted as an open one).
+    if (widget->isWindow() && event.type() == QAccessible::ObjectHide)
+        return false;
     // A window is on the screen once its native window is shown; the window's own showing comes
     // after that and goes through, with everything its controls said while it was filled held.
     const QWidget* window = widget->window();

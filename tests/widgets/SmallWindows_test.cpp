@@ -139,6 +139,21 @@ TEST(ScreenReader, ATabBarTakingTheFocusTellsItsCurrentPage)
     EXPECT_EQ(focus.back().ChildName, QStringLiteral("Notes"));
 }
 
+// A dialog hidden for its next use is told gone, or a reader keeps counting it as open.
+TEST(ScreenReader, AHiddenDialogIsToldGone)
+{
+    QWidget owner;
+    owner.show();
+    auto* dialog = new QDialog(&owner);
+    new QLineEdit(dialog);
+    dialog->show();
+    QCoreApplication::processEvents();
+    ScreenReaderListener reader;
+    dialog->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reader.Of(dialog, QAccessible::ObjectHide).empty());
+}
+
 TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)
 {
     TfrmStrings strings;
