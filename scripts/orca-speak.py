@@ -113,8 +113,8 @@ def focused():
 
 
 def menu(window, *path):
-    """Opens a menu item by its mnemonic letters, read from the menu bar's key bindings."""
-    p = atspi()
+    """Opens a menu item by its mnemonic letters, each read from the menu once it is open (the
+    program gives a menu's letters as it opens)."""
     a = app()
     bar = None
     for i in range(a.childCount):
@@ -127,13 +127,12 @@ def menu(window, *path):
     if bar is None:
         raise RuntimeError("no menu bar")
     node = bar
-    keys = []
-    items = []
     for depth, name in enumerate(path):
-        found = None
+        a.clearCache()
         container = node if depth == 0 else next(
             (node.getChildAtIndex(j) for j in range(node.childCount)
              if node.getChildAtIndex(j) is not None and node.getChildAtIndex(j).getRoleName() == "popup menu"), node)
+        found = None
         for j in range(container.childCount):
             c = container.getChildAtIndex(j)
             if c is not None and c.name == name:
@@ -144,29 +143,12 @@ def menu(window, *path):
         letter = binding.split("+")[-1] if binding.startswith("Alt+") else ""
         if not letter:
             raise RuntimeError("menu item %r has no letter (%r)" % (name, binding))
-        keys.append(("alt+" + letter.lower()) if depth == 0 else letter.lower())
-        items.append(found)
-        node = found
-    for i, k in enumerate(keys):
+        last = depth == len(path) - 1
         # A menu opens after the key's round trip through the window manager and the reader:
         # the next letter must find it open.
-        key(k, window, "open" if i == len(keys) - 1 else "key", pause=1.0)
-
-
-def popup_shown(item, timeout):
-    p = atspi()
-    end = time.time() + timeout
-    while time.time() < end:
-        try:
-            for j in range(item.childCount):
-                c = item.getChildAtIndex(j)
-                if c is not None and c.getRoleName() == "popup menu" and c.getState().contains(p.STATE_SHOWING):
-                    time.sleep(0.3)
-                    return True
-        except Exception:
-            pass
-        time.sleep(0.1)
-    return False
+        key(("alt+" + letter.lower()) if depth == 0 else letter.lower(), window, "open" if last else "key",
+            pause=0.3 if last else 1.2)
+        node = found
 
 
 def tab_to(window, part, limit=25, back=False):
