@@ -3,7 +3,8 @@
 // found so far and "Stop Search". It stays enabled while the connection window is disabled,
 // stays on top and has no border icons; Escape and closing it are Stop Search, since hiding
 // it would leave the scan running with no way to stop it. It takes the focus when it shows, on
-// Stop Search, its default button, whose description tells the address asked and the time left.
+// Stop Search, which Return presses too, and whose description tells the address asked and the
+// time left.
 
 #include <QDialog>
 
@@ -50,6 +51,8 @@ public:
     void reject() override;
 
 protected:
+    // Return: Stop Search.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -163,11 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // While the scan runs, a reader asking where the focus is hears the address asked and the time
-// left: the description of Stop Search, which holds the focus and is the default button.
+// left: the description of Stop Search, which holds the focus.
 TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
 {
     QString described;
-    bool focused = false, isDefault = false;
+    bool focused = false;
     ModalScript script;
     script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
     Hand hand([&] {
@@ -175,7 +175,6 @@ TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
             return false;
         QPushButton* stop = pc->frmNetFnd->cmdStop;
         focused = QApplication::focusWidget() == stop;
-        isDefault = stop->isDefault();
         if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop))
             described = face->text(QAccessible::Description);
         QTest::keyClick(pc->frmNetFnd, Qt::Key_Escape);
@@ -183,7 +182,6 @@ TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
     });
     ShowModal(*pc);
     EXPECT_TRUE(focused);
-    EXPECT_TRUE(isDefault);
     EXPECT_TRUE(described.startsWith(QStringLiteral("Looking for panel 03. Address 3 of "))) << described.toStdString();
     EXPECT_TRUE(described.contains(QStringLiteral(" left"))) << described.toStdString();
 }
