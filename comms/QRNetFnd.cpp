@@ -1,6 +1,7 @@
 #include "comms/QRNetFnd.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,6 +68,11 @@ void TfrmNetFnd::buildUi()
     cmdSkip->hide();
     cmdStop = new QPushButton(QStringLiteral("Stop Search"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    // Return and Space stop the scan from the window's first moment: Space as the button has
+    // the focus, Return through keyPressEvent. Not the dialog's default button: the connection
+    // window, this window's parent, takes a default button of any window under it for its own
+    // Return, and would stop the scan with a key meant for it.
+    cmdStop->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(cmdSkip);
     buttons->addWidget(cmdStop);
@@ -81,6 +87,7 @@ void TfrmNetFnd::SetSearchAddress(int32_t address)
     if (address % 10 != 0)
         hold.emplace(*lblPanel);
     lblPanel->setText(qrNetFndTwoDigits(address));
+    tellWhereTheScanStands(!hold);
 }
 
 QString ScanTimeText(int64_t ms)
@@ -95,13 +102,31 @@ QString ScanTimeText(int64_t ms)
 
 void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
 {
-    std::optional<ControlUpdateHold> hold;
-    if (!ReachesNewTenth(position - 1, position, 0, count))
-        hold.emplace(*lblProgress);
+    // Told to a reader with Stop Search's description at every tenth address, not a second time
+    // by the label.
+    const ControlUpdateHold hold(*lblProgress);
     lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left")
                              .arg(position)
                              .arg(count)
                              .arg(ScanTimeText(mostMsLeft)));
+    tellWhereTheScanStands(false);
+}
+
+void TfrmNetFnd::tellWhereTheScanStands(bool announce)
+{
+    // The focus stays on Stop Search for the whole scan, so the address asked and the time
+    // left are its description: a reader says them when asked where the focus is, and says a
+    // told change of them at once. Like the address label, only every tenth address is told;
+    // a reader would otherwise speak every address of the scan.
+    QString where = QStringLiteral("Looking for panel %1").arg(lblPanel->text());
+    if (!lblProgress->text().isEmpty())
+        where += QStringLiteral(". ") + lblProgress->text();
+    std::optional<ControlUpdateHold> holdButton;
+    if (!announce)
+        holdButton.emplace(*cmdStop);
+    const ControlUpdateHold holdWindow(*this);
+    cmdStop->setAccessibleDescription(where);
+    setAccessibleDescription(where);
 }
 
 void TfrmNetFnd::AddFoundPanel(int32_t address)
@@ -123,6 +148,12 @@ void TfrmNetFnd::FormShow()
     StopRequested = false;
     SkipRequested = false;
     lstFound->clear();
+    tellWhereTheScanStands(false);
+    // The scan runs on while this window shows, and Stop Search is all a key can do then:
+    // the window takes the activation from the connection window, and its button the focus.
+    raise();
+    activateWindow();
+    cmdStop->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmNetFnd::FormHide() {}
@@ -130,6 +161,16 @@ void TfrmNetFnd::FormHide() {}
 void TfrmNetFnd::cmdStopClick()
 {
     StopRequested = true;
+}
+
+void TfrmNetFnd::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdStop->isVisible() &&
+        cmdStop->isEnabled()) {
+        cmdStop->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmNetFnd::reject()

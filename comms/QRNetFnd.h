@@ -2,7 +2,9 @@
 // The search window of a network scan: the address being asked, the attempt, the panels
 // found so far and "Stop Search". It stays enabled while the connection window is disabled,
 // stays on top and has no border icons; Escape and closing it are Stop Search, since hiding
-// it would leave the scan running with no way to stop it.
+// it would leave the scan running with no way to stop it. It takes the focus when it shows, on
+// Stop Search, which Return presses too, and whose description tells the address asked and the
+// time left.
 
 #include <QDialog>
 
@@ -49,12 +51,15 @@ public:
     void reject() override;
 
 protected:
+    // Return: Stop Search.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void buildUi();
+    void tellWhereTheScanStands(bool announce);
 };
 
 } // namespace corvex

@@ -5,6 +5,7 @@
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
@@ -44,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvex {
 
@@ -160,6 +162,11 @@ protected:
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
+        // The editor that opens on the cell is the cell for a reader: the grid's own word of
+        // its new cell would be a stop of its own before the editor's.
+        std::optional<FocusUpdateHold> hold;
+        if (current.isValid() && !m_mouseHeld && TfrmQConf::CanSelectCell(current.column()))
+            hold.emplace(*this);
         QTableWidget::currentChanged(current, previous);
         // A cell reached by the keyboard or by the program opens its editor; one reached by
         // the mouse waits for the button's release.
@@ -245,6 +252,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         m_keyHook(event);
+        // A key that moves the cursor takes the focus back from the editor on its way to the
+        // next cell's editor, which is what a reader hears.
+        const FocusUpdateHold hold(*this);
         QTableWidget::keyPressEvent(event);
     }
 
@@ -253,6 +263,8 @@ protected:
     // editor on the same cell, which fails ("edit: editing failed").
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
+        // The focus passes through the grid only on the way to the next cell's editor.
+        const FocusUpdateHold hold(*this);
         if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
             QTableWidget::closeEditor(editor, hint);
             return;

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -546,10 +547,44 @@ private:
         }
         QTextCursor cursor(browser()->document());
         cursor.setPosition(offset);
-        const QPair<int, int> item = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+        QPair<int, int> item = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+        if (boundary == QAccessible::LineBoundary)
+            item = lineAround(offset);
         *startOffset = clamped(item.first);
         *endOffset = std::max(*startOffset, clamped(item.second));
         return text(*startOffset, *endOffset);
+    }
+    // A line never leaves its paragraph: where the layout has not laid the paragraph out yet
+    // (a long page is laid out a part at a time) or the position is a mark of a table's edge,
+    // the toolkit's line runs on over the paragraphs and tables that follow, and a reader says
+    // them all for one key. The line is then the paragraph's line at the offset, else the
+    // paragraph itself.
+    QPair<int, int> lineAround(int offset) const
+    {
+        const QTextBlock block = browser()->document()->findBlock(offset);
+        if (!block.isValid())
+            return {offset, offset};
+        const int first = block.position();
+        const int last = block.position() + std::max(0, block.length() - 1);
+        if (offset < first || offset > last)
+            return {offset, offset};
+        if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+            const QTextLine laid = layout->lineForTextPosition(offset - first);
+            if (laid.isValid()) {
+                const int start = first + laid.textStart();
+                const int end = std::min(last, start + laid.textLength());
+                if (start <= offset && offset <= std::max(end, start))
+                    return {start, end};
+            }
+        }
+        // Not laid out: the stretch between the paragraph's forced line breaks.
+        const QString words = block.text();
+        const int at = offset - first;
+        const qsizetype before = at > 0 ? words.lastIndexOf(QChar::LineSeparator, at - 1) : -1;
+        const qsizetype after = words.indexOf(QChar::LineSeparator, at);
+        const int start = first + static_cast<int>(before + 1);
+        const int end = after < 0 ? last : first + static_cast<int>(after);
+        return {std::clamp(start, first, offset), std::clamp(end, offset, last)};
     }
     // The page's text: the marks around and between table cells read as line ends, one for
     // one, so offsets stay the page's own positions.

@@ -13,6 +13,7 @@ namespace {
 QAccessible::UpdateHandler g_next = nullptr;
 std::vector<const QWidget*> g_heldWindows;
 std::vector<const QObject*> g_heldControls;
+std::vector<const QObject*> g_heldFocus;
 
 void holdingHandler(QAccessibleEvent* event)
 {
@@ -32,16 +33,20 @@ void holdingHandler(QAccessibleEvent* event)
 
 bool HeldAsUnshown(QAccessibleEvent& event)
 {
-    if (event.type() == QAccessible::Focus)
-        return false;
     QObject* object = event.object();
     if (!object)
         if (QAccessibleInterface* face = event.accessibleInterface())
             object = face->object();
+    if (event.type() == QAccessible::Focus)
+        return object && std::find(g_heldFocus.begin(), g_heldFocus.end(), object) != g_heldFocus.end();
     if (object && std::find(g_heldControls.begin(), g_heldControls.end(), object) != g_heldControls.end())
         return true;
     const auto* widget = qobject_cast<const QWidget*>(object);
     if (!widget)
+        return false;
+    // A window's own going away is always told: held, a reader would keep the window as open
+    // (a dialog kept hidden for its next use was counted as an open one).
+    if (widget->isWindow() && event.type() == QAccessible::ObjectHide)
         return false;
     // A window is on the screen once its native window is shown; the window's own showing comes
     // after that and goes through, with everything its controls said while it was filled held.
@@ -74,6 +79,18 @@ ControlUpdateHold::~ControlUpdateHold()
     const auto it = std::find(g_heldControls.begin(), g_heldControls.end(), m_control);
     if (it != g_heldControls.end())
         g_heldControls.erase(it);
+}
+
+FocusUpdateHold::FocusUpdateHold(const QObject& control) : m_control(&control)
+{
+    g_heldFocus.push_back(m_control);
+}
+
+FocusUpdateHold::~FocusUpdateHold()
+{
+    const auto it = std::find(g_heldFocus.begin(), g_heldFocus.end(), m_control);
+    if (it != g_heldFocus.end())
+        g_heldFocus.erase(it);
 }
 
 bool ReachesNewTenth(int before, int now, int min, int max)

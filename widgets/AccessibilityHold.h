@@ -45,6 +45,20 @@ private:
     const QObject* m_control;
 };
 
+// Holds the focus updates of one control while it lives: for a control that hands its focus on
+// at once to another (a grid to the editor it opens on the cell reached), whose own word of
+// the focus a reader would take for a stop of its own.
+class FocusUpdateHold {
+public:
+    explicit FocusUpdateHold(const QObject& control);
+    ~FocusUpdateHold();
+    FocusUpdateHold(const FocusUpdateHold&) = delete;
+    FocusUpdateHold& operator=(const FocusUpdateHold&) = delete;
+
+private:
+    const QObject* m_control;
+};
+
 // Whether a counter's step from `before` to `now`, in steps from min to max, reaches a new tenth
 // of the way: those steps are told, the ones between held.
 bool ReachesNewTenth(int before, int now, int min, int max);

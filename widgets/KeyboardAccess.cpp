@@ -530,6 +530,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* bar = qobject_cast<QTabBar*>(watched))
+                tellCurrentTab(bar);
         // After the window's own show handling (which may still make or name controls): a
         // widget hears ShowToParent once it is shown.
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
@@ -549,6 +552,24 @@ protected:
         if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet)
             ApplyKeyboardAccess(*w);
         return false;
+    }
+
+private:
+    // A tab bar that takes the focus is told with its current page, as a change of page is:
+    // a reader then says the page's name and its place among the pages ("2 of 3"), not the bar
+    // alone. After the toolkit's own word of the focus, which follows this event.
+    static void tellCurrentTab(QTabBar* bar)
+    {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar] {
+                if (!bar->hasFocus() || bar->currentIndex() < 0 || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent focus(bar, QAccessible::Focus);
+                focus.setChild(bar->currentIndex());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -625,7 +646,12 @@ private:
     QPointer<QComboBox> m_box;
 };
 
-class ChoiceBoxAccessible : public QAccessibleWidget {
+// The choice of a box that is not editable is also its text, one line long: a reader on this
+// desktop reads a box's value from its text (the toolkit offers no other way to a box's
+// choice), and says the line again when a change of choice moves the caret to its start.
+constexpr const char* ChoiceTellsProperty = "corvexChoiceTells";
+
+class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ChoiceBoxAccessible(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox),
@@ -633,6 +659,17 @@ public:
                         ? QAccessible::registerAccessibleInterface(new ChoiceCaption(box))
                         : QAccessible::Id(0))
     {
+        if (!box->property(ChoiceTellsProperty).toBool()) {
+            box->setProperty(ChoiceTellsProperty, true);
+            QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+                // The box says its new choice where it holds its window's focus; elsewhere the
+                // change is the program's own and is read with the box when the focus comes.
+                if (!box->isEditable() && box->window()->focusWidget() == box && QAccessible::isActive()) {
+                    QAccessibleTextCursorEvent moved(box, 0);
+                    QAccessible::updateAccessibility(&moved);
+                }
+            });
+        }
     }
     ~ChoiceBoxAccessible() override
     {
@@ -708,6 +745,41 @@ public:
             QAccessibleWidget::doAction(action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        // An editable box's text is its edit box's, which has the focus.
+        if (t == QAccessible::TextInterface && !box()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text: the choice, one line; no selection, the caret at its start.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString choice = box()->currentText();
+        if (endOffset < 0 || endOffset > choice.size())
+            endOffset = choice.size();
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return choice.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return box()->currentText().size(); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }

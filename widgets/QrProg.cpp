@@ -1,5 +1,6 @@
 #include "widgets/QrProg.h"
 
+#include "platform/Pump.h"
 #include "widgets/AccessibilityHold.h"
 
 #include <QLabel>
@@ -46,10 +47,31 @@ void TfrmProgress::buildUi()
     layout->addWidget(pgbProgress);
 }
 
+void TfrmProgress::BeginWork()
+{
+    hide();
+    m_workStartMs = AppPump().clock().nowMs();
+}
+
+void TfrmProgress::EndWork()
+{
+    m_workStartMs = -1;
+    hide();
+}
+
+void TfrmProgress::showIfDue()
+{
+    if (m_workStartMs < 0 || isVisible() || AppPump().clock().nowMs() - m_workStartMs < ShownAfterMs)
+        return;
+    show();
+}
+
 void TfrmProgress::SetMessage(const QString& text)
 {
     lblMsg->setText(text);
-    repaint();
+    showIfDue();
+    if (isVisible())
+        repaint();
 }
 
 void TfrmProgress::SetRange(int32_t max, int32_t min)
@@ -71,12 +93,15 @@ void TfrmProgress::SetRange(int32_t max, int32_t min)
 
 void TfrmProgress::SetPosition(int32_t position)
 {
+    showIfDue();
     setProgress(position);
-    pgbProgress->repaint();
+    if (isVisible())
+        pgbProgress->repaint();
 }
 
 void TfrmProgress::StepIt()
 {
+    showIfDue();
     if (pgbProgress->value() < pgbProgress->maximum())
         setProgress(pgbProgress->value() + 1);
 }

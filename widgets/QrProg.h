@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QLabel;
 class QProgressBar;
 
@@ -12,6 +14,14 @@ class TfrmProgress : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmProgress(QWidget* parent = nullptr);
+
+    // Work that ends within this time on the pump's clock is shown no window: a window that
+    // comes and goes in a moment tells a screen reader a stream of steps it cannot say in time.
+    static constexpr int64_t ShownAfterMs = 1000;
+    // Starts a piece of work: the window stays hidden, and shows at the first message or step
+    // once the work has lasted ShownAfterMs. EndWork hides it.
+    void BeginWork();
+    void EndWork();
 
     void SetMessage(const QString& text);
     // max 0 does nothing; max equal to min becomes min + 1; the position goes to min.
@@ -24,6 +34,8 @@ public:
 
 private:
     void buildUi();
+    void showIfDue();
+    int64_t m_workStartMs = -1; // -1: no work begun by BeginWork
     void setProgress(int32_t position);
 };
 

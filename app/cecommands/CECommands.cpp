@@ -155,9 +155,11 @@ void CECommands::fillUnderProgress(CEFillProgress& progress, const std::function
     };
     progress.Step = [&window] { window.StepIt(); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    window.show();
+    // A fill under a second shows no window, so the wizard opens without a stream of steps
+    // before it.
+    window.BeginWork();
     fill();
-    window.hide();
+    window.EndWork();
     QApplication::restoreOverrideCursor();
 }
 

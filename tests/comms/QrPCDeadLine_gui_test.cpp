@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -101,6 +102,16 @@ struct DeadLine : ::testing::Test {
 
 // ---- The search window -----------------------------------------------------------------------
 
+// A key as the system delivers it: to the focus widget of the active window.
+void pressOnTheFocus(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    EXPECT_EQ(focus->window()->objectName(), QStringLiteral("frmNetFnd"))
+        << "the key goes to " << focus->metaObject()->className() << " of " << focus->window()->windowTitle().toStdString();
+    QTest::keyClick(focus, key);
+}
+
 struct StopCase {
     const char* name;
     std::function<void(TfrmNetFnd&)> act;
@@ -144,8 +155,36 @@ TEST_P(SearchWindowStop, EndsTheScanInsteadOfHidingIt)
 INSTANTIATE_TEST_SUITE_P(
     Ways, SearchWindowStop,
     ::testing::Values(StopCase{"Escape", [](TfrmNetFnd& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
-                      StopCase{"CloseIcon", [](TfrmNetFnd& w) { EXPECT_FALSE(w.close()); }}),
+                      StopCase{"CloseIcon", [](TfrmNetFnd& w) { EXPECT_FALSE(w.close()); }},
+                      // Where a person's key lands: the active window's focus, which the
+                      // search window must hold, on Stop Search, for Space and Return to stop.
+                      StopCase{"SpaceWhereTheFocusIs", [](TfrmNetFnd&) { pressOnTheFocus(Qt::Key_Space); }},
+                      StopCase{"ReturnWhereTheFocusIs", [](TfrmNetFnd&) { pressOnTheFocus(Qt::Key_Return); }}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// While the scan runs, a reader asking where the focus is hears the address asked and the time
+// left: the description of Stop Search, which holds the focus.
+TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
+{
+    QString described;
+    bool focused = false;
+    ModalScript script;
+    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        QPushButton* stop = pc->frmNetFnd->cmdStop;
+        focused = QApplication::focusWidget() == stop;
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop))
+            described = face->text(QAccessible::Description);
+        QTest::keyClick(pc->frmNetFnd, Qt::Key_Escape);
+        return true;
+    });
+    ShowModal(*pc);
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(described.startsWith(QStringLiteral("Looking for panel 03. Address 3 of "))) << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral(" left"))) << described.toStdString();
+}
 
 TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
 {

@@ -270,6 +270,13 @@ TEST_F(NodeWindow, EveryChoiceBoxIsNamedByItsCaptionAndTellsItsChoice)
         EXPECT_TRUE(face->text(QAccessible::Name).startsWith(caption)) << face->text(QAccessible::Name).toStdString();
         EXPECT_TRUE(HeardName(*face).startsWith(face->text(QAccessible::Name))) << HeardName(*face).toStdString();
         EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
+        // A reader on this desktop reads a box's choice from its text, as a line: that text
+        // is there and is the choice.
+        QAccessibleTextInterface* text = face->textInterface();
+        ASSERT_NE(text, nullptr) << "the choice cannot be read as text";
+        EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
+        int start = -1, end = -1;
+        EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), box->currentText());
         const QString name = face->text(QAccessible::Name);
         box->setFocus();
         ScreenReaderListener reader;
@@ -278,6 +285,9 @@ TEST_F(NodeWindow, EveryChoiceBoxIsNamedByItsCaptionAndTellsItsChoice)
         EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
         EXPECT_EQ(face->text(QAccessible::Name), name);
         EXPECT_FALSE(reader.Of(box, QAccessible::ValueChanged).empty()) << "the new choice is not told";
+        // The reader says the line at the caret when the caret is moved by an arrow.
+        EXPECT_FALSE(reader.Of(box, QAccessible::TextCaretMoved).empty()) << "the new choice is not said";
+        EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
     }
     window.hide();
 }

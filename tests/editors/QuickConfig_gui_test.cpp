@@ -6,6 +6,7 @@
 #include "platform/StoredText.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/ShowModal.h"
 
@@ -321,6 +322,47 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
     EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
     // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
+}
+
+// The editor is the cell: moving from cell to cell (Tab, Down, Tab from a Location Text to the
+// next row), a reader is told of one focus per move, the new cell's editor, named by the
+// cell's column and row and with the cell's text as its value; never the grid or its cell on
+// the way (which it would speak as stops of their own).
+TEST_F(QuickConfigMouseTest, EachCellReachedIsOneFocusNamedByItsColumnAndRow)
+{
+    window.activateWindow();
+    grid()->setFocus();
+    grid()->setCurrentCell(0, TfrmQConf::ZoneColumn);
+    settle();
+    const struct {
+        Qt::Key key;
+        int row;
+        int column;
+    } moves[] = {{Qt::Key_Tab, 0, TfrmQConf::TextColumn},
+                 {Qt::Key_Tab, 1, TfrmQConf::ZoneColumn},
+                 {Qt::Key_Down, 2, TfrmQConf::ZoneColumn}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(::testing::Message() << move.row << "," << move.column);
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        ScreenReaderListener reader;
+        QTest::keyClick(from, move.key);
+        settle();
+        ASSERT_EQ(grid()->currentRow(), move.row);
+        ASSERT_EQ(grid()->currentColumn(), move.column);
+        QWidget* editor = grid()->indexWidget(grid()->model()->index(move.row, move.column));
+        ASSERT_NE(editor, nullptr);
+        std::vector<std::string> focused;
+        for (const HeardUpdate& heard : reader.Heard())
+            if (heard.Type == QAccessible::Focus)
+                focused.push_back(heard.Object ? heard.Object->metaObject()->className() : "?");
+        ASSERT_EQ(focused.size(), 1u) << ::testing::PrintToString(focused);
+        EXPECT_EQ(reader.Of(editor, QAccessible::Focus).size(), 1u);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor);
+        const QString title = grid()->model()->headerData(move.column, Qt::Horizontal).toString().trimmed();
+        EXPECT_EQ(face->text(QAccessible::Name), title + QStringLiteral(", row ") + QString::number(move.row + 1));
+        EXPECT_EQ(face->text(QAccessible::Value), cell(move.row, move.column));
+    }
 }
 
 TEST_F(QuickConfigMouseTest, ClicksOnTheAddressOrTheHeadingGoToTheZoneAndOnAnEditableCellOpenIt)

@@ -231,6 +231,41 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
     window.hide();
 }
 
+// A reader that reads the report line by line asks for the line at each offset it meets: at
+// every offset of the page, that line is one line of the page's layout (never a run of
+// paragraphs or a whole table), and holds the offset. Down then reads one line a key.
+TEST_F(PrintWindowTest, TheLineAtEveryOffsetIsOneLineOfThePage)
+{
+    ScriptedPrompts prompts;
+    prepareTankReport();
+    // Asked as soon as the page is there: the layout of a long page is still being made then.
+    window.show();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(window.WebBrowser)->textInterface();
+    ASSERT_NE(text, nullptr);
+    QTextDocument* page = window.WebBrowser->document();
+    const int count = text->characterCount();
+    int longest = 0;
+    int longestAt = -1;
+    for (int offset = 0; offset < count; ++offset) {
+        int start = -1;
+        int end = -1;
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_TRUE(start <= offset && offset <= end) << "offset " << offset << ": line " << start << ".." << end;
+        const QTextBlock block = page->findBlock(offset);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_TRUE(start >= block.position() && end <= block.position() + block.length())
+            << "offset " << offset << ": the line " << start << ".." << end << " leaves its paragraph "
+            << block.position() << ".." << block.position() + block.length() << ": " << line.left(80).toStdString();
+        EXPECT_FALSE(line.trimmed().contains(QLatin1Char('\n'))) << "offset " << offset << ": " << line.toStdString();
+        if (end - start > longest) {
+            longest = end - start;
+            longestAt = offset;
+        }
+    }
+    // The report's longest line is its widest paragraph's, a fraction of the page.
+    EXPECT_LT(longest, count / 4) << "at " << longestAt;
+}
+
 // The font size box reads as a box of sizes with the size chosen, and a size chosen from the
 // keyboard is told to a screen reader.
 TEST_F(PrintWindowTest, AScreenReaderHearsTheFontSizeAndItsChange)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Pump.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/QrLoad.h"
@@ -25,6 +27,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +70,88 @@ TEST(TfrmProgress, SetRangeKeepsTheBarUsable)
     EXPECT_EQ(progress.pgbProgress->value(), 3);
     EXPECT_EQ(progress.lblMsg->text(), QStringLiteral("Sending panel 1"));
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
+}
+
+// Filling a list of a hundred and twenty rows, as a wizard does before it opens, at two speeds
+// on the pump's clock: work under a second shows no window and tells a reader nothing; longer
+// work shows the window once it has lasted a second, with a handful of updates.
+TEST(TfrmProgress, WorkUnderASecondTellsAReaderNothing)
+{
+    struct Case {
+        int64_t msPerStep;
+        bool shown;
+        int mostUpdates;
+    };
+    for (const Case& c : {Case{5, false, 0}, Case{20, true, 30}}) {
+        SCOPED_TRACE(c.msPerStep);
+        VirtualClock clock;
+        PumpClockOverride pumpClock(AppPump(), clock);
+        QWidget owner;
+        owner.show();
+        auto* progress = new TfrmProgress(&owner);
+        ScreenReaderListener reader;
+        bool everShown = false;
+        progress->BeginWork();
+        progress->SetMessage(QStringLiteral("Loading Loop Inputs"));
+        progress->SetRange(120, 1);
+        for (int step = 0; step < 120; ++step) {
+            progress->StepIt();
+            everShown = everShown || progress->isVisible();
+            clock.advanceMs(c.msPerStep);
+            QCoreApplication::processEvents();
+        }
+        progress->EndWork();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(everShown, c.shown);
+        EXPECT_FALSE(progress->isVisible());
+        int updates = 0;
+        for (const HeardUpdate& heard : reader.Heard())
+            updates += heard.Object == progress || progress->isAncestorOf(qobject_cast<const QWidget*>(heard.Object));
+        EXPECT_LE(updates, c.mostUpdates);
+    }
+}
+
+// A tab bar reached by Tab is told with its current page, so a reader says the page and its
+// place among the pages, not "page tab list" alone.
+TEST(ScreenReader, ATabBarTakingTheFocusTellsItsCurrentPage)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QLineEdit(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    for (const char* page : {"Items", "Notes", "Web"})
+        tabs->addTab(new QLabel(QString::fromLatin1(page)), QString::fromLatin1(page));
+    tabs->setCurrentIndex(1);
+    layout->addWidget(before);
+    layout->addWidget(tabs);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    before->setFocus();
+    QCoreApplication::processEvents();
+    ScreenReaderListener reader;
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabs->tabBar()->hasFocus());
+    const std::vector<HeardUpdate> focus = reader.Of(tabs->tabBar(), QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().Child, 1) << "the bar's focus is told without its page";
+    EXPECT_EQ(focus.back().ChildName, QStringLiteral("Notes"));
+}
+
+// A dialog hidden for its next use is told gone, or a reader keeps counting it as open.
+TEST(ScreenReader, AHiddenDialogIsToldGone)
+{
+    QWidget owner;
+    owner.show();
+    auto* dialog = new QDialog(&owner);
+    new QLineEdit(dialog);
+    dialog->show();
+    QCoreApplication::processEvents();
+    ScreenReaderListener reader;
+    dialog->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reader.Of(dialog, QAccessible::ObjectHide).empty());
 }
 
 TEST(TfrmStrings, DeleteContinuesOnlyWhenProceedIsArmed)

@@ -1,0 +1,453 @@
+"""The two halves of scripts/orca-speak (run that, not this): `drive` gives the program its
+keys and writes down when each was given; `report` reads Orca's debug log against those times.
+The folder of the run is in the RUN environment variable."""
+import datetime
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+RUN = os.environ["RUN"]
+MARKS = os.path.join(RUN, "marks.jsonl")
+PROJECT = os.path.join(RUN, "site.qsn")
+TABS = 8          # Tab stops walked in a window unless its step says otherwise
+SETTLE = 2.5      # seconds a window is left alone after its opening key
+STEP = 0.7        # seconds between the keys of a walk
+
+
+# ---- Driving --------------------------------------------------------------------------------
+
+def mark(kind, window, what=""):
+    with open(MARKS, "a") as f:
+        f.write(json.dumps({"t": time.time(), "kind": kind, "window": window, "what": what}) + "\n")
+
+
+def key(k, window="", kind="key", pause=STEP):
+    mark(kind, window, k)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
+    time.sleep(pause)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "15", text], check=False, timeout=30)
+    time.sleep(STEP)
+
+
+def active_title():
+    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True, timeout=10)
+    return r.stdout.strip()
+
+
+def wait_title(pattern, timeout=15.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        title = active_title()
+        if re.search(pattern, title):
+            return title
+        time.sleep(0.1)
+    return None
+
+
+def shown_titles():
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True, timeout=10)
+    titles = []
+    for wid in r.stdout.split():
+        n = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True, timeout=10).stdout.strip()
+        titles.append(n)
+    return titles
+
+
+_pyatspi = None
+
+
+def atspi():
+    global _pyatspi
+    if _pyatspi is None:
+        import pyatspi
+        _pyatspi = pyatspi
+    return _pyatspi
+
+
+def app():
+    desktop = atspi().Registry.getDesktop(0)
+    for _ in range(100):
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is not None and a.name == "Corvex":
+                return a
+        time.sleep(0.1)
+    return None
+
+
+def focused():
+    """The focused object of the program's active window, as (role, name)."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return None
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        seen = 0
+        while todo and seen < 3000:
+            o = todo.pop(0)
+            seen += 1
+            try:
+                st = o.getState()
+            except Exception:
+                continue
+            if st.contains(p.STATE_FOCUSED) and o is not w:
+                return (o.getRoleName(), o.name or "")
+            if not st.contains(p.STATE_SHOWING) and o is not w:
+                continue
+            for j in range(min(o.childCount, 400)):
+                c = o.getChildAtIndex(j)
+                if c is not None:
+                    todo.append(c)
+    return None
+
+
+def menu(window, *path):
+    """Opens a menu item by its mnemonic letters, each read from the menu once it is open (the
+    program gives a menu's letters as it opens)."""
+    a = app()
+    bar = None
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is not None and w.getRoleName() == "frame":
+            for j in range(w.childCount):
+                c = w.getChildAtIndex(j)
+                if c is not None and c.getRoleName() == "menu bar":
+                    bar = c
+    if bar is None:
+        raise RuntimeError("no menu bar")
+    node = bar
+    for depth, name in enumerate(path):
+        a.clearCache()
+        container = node if depth == 0 else next(
+            (node.getChildAtIndex(j) for j in range(node.childCount)
+             if node.getChildAtIndex(j) is not None and node.getChildAtIndex(j).getRoleName() == "popup menu"), node)
+        found = None
+        for j in range(container.childCount):
+            c = container.getChildAtIndex(j)
+            if c is not None and c.name == name:
+                found = c
+        if found is None:
+            raise RuntimeError("no menu item %r" % name)
+        binding = found.queryAction().getKeyBinding(0) if found.queryAction().nActions else ""
+        letter = binding.split("+")[-1] if binding.startswith("Alt+") else ""
+        if not letter:
+            raise RuntimeError("menu item %r has no letter (%r)" % (name, binding))
+        last = depth == len(path) - 1
+        # A menu opens after the key's round trip through the window manager and the reader:
+        # the next letter must find it open.
+        key(("alt+" + letter.lower()) if depth == 0 else letter.lower(), window, "open" if last else "key",
+            pause=0.3 if last else 1.2)
+        node = found
+
+
+def tab_to(window, part, limit=25, back=False):
+    for _ in range(limit):
+        f = focused()
+        if f and part.lower() in (f[1] or "").lower():
+            return True
+        key("shift+Tab" if back else "Tab", window)
+    return False
+
+
+def tree_to(window, part, limit=40):
+    """Down (and Right on a closed node) in the navigator until an item naming `part` is current."""
+    for _ in range(limit):
+        f = focused()
+        if f and part.lower() in (f[1] or "").lower():
+            return True
+        key("Right", window, pause=0.3)
+        key("Down", window, pause=0.4)
+    return False
+
+
+def walk_tabs(window, count):
+    time.sleep(SETTLE)
+    for i in range(count):
+        key("Tab", window, "tab")
+
+
+def close(window, main_pattern=r"site\.qsn"):
+    for _ in range(3):
+        if re.search(main_pattern, active_title() or ""):
+            return True
+        key("Escape", window, "close", pause=1.0)
+    return bool(re.search(main_pattern, active_title() or ""))
+
+
+def opened(window, pattern, timeout=8.0):
+    title = wait_title(pattern, timeout)
+    if title is None:
+        mark("missing", window, active_title())
+        print("%s: did not open (active: %r)" % (window, active_title()), file=sys.stderr)
+        return False
+    return True
+
+
+def drive(only):
+    failures = 0
+    want = lambda name: not only or name in only
+
+    def step(name, open_keys, pattern, tabs=TABS, after=None, shut=True):
+        nonlocal failures
+        if not want(name):
+            return
+        open_keys()
+        if not opened(name, pattern):
+            # Once more: a menu letter can reach the menu before it is open.
+            close(name)
+            open_keys()
+            if not opened(name, pattern):
+                failures += 1
+                close(name)
+                return
+        walk_tabs(name, tabs)
+        if after:
+            after(name)
+        if shut and not close(name):
+            failures += 1
+
+    # The start page shows as the program starts.
+    if not opened("Start dialog", r"Velmora", 30):
+        return 1
+    with open(os.path.join(RUN, "started")) as f:
+        mark("open", "Start dialog", "program start@" + f.read().strip())
+    walk_tabs("Start dialog", 5)
+    # Blank network project: Home on the first choice, Return, the file's name, Return.
+    key("Home", "Start dialog")
+    key("Return", "Start dialog")
+    if not wait_title(r"New Project", 10):
+        return 1
+    key("ctrl+a")
+    type_text(PROJECT)
+    key("Return", "Main window", "open")
+    if not opened("Main window", r"site\.qsn"):
+        return 1
+    walk_tabs("Main window", 6)
+    tab_to("Main window", "navigator", back=True)
+
+    # A panel: File > New > New Panel..., the protocol chosen by Return, the panel window.
+    step("Select protocol", lambda: menu("Select protocol", "File", "New", "New Panel..."), r"Protocol|Select", 3,
+         after=lambda w: key("Return", "Panel editor", "open"), shut=False)
+    if opened("Panel editor", r"Configure|Node"):
+        # The first stop is the address box: its choice changed by the arrows, and back.
+        walk_tabs("Panel editor", 1)
+        key("Down", "Panel editor", "tab")
+        key("Up", "Panel editor", "tab")
+        for _ in range(11):
+            key("Tab", "Panel editor", "tab")
+        key("Return", "Panel editor", "close", pause=1.5)
+    close("Panel editor")
+    tab_to("Main window", "navigator", back=True)
+
+    # Two devices on the panel's first loop: the tree opened out (Explore > Full Expand), the
+    # loop found by typing its name, File > New > New Device..., the type, zone and quantity.
+    tab_to("Main window", "navigator", back=True)
+    menu("Main window", "Explore", "Full Expand")
+    time.sleep(1.0)
+    type_text("Loop")
+    time.sleep(1.0)
+
+    def add_devices(w):
+        done = set()
+        for _ in range(16):
+            f = focused() or ("", "")
+            role, name = f[0], f[1].lower()
+            if role in ("tree", "tree table", "list", "table", "tree item", "list item", "table cell") and "list" not in done:
+                done.add("list")
+                key("Down", w, "tab")
+            elif "zone" in name and "zone" not in done:
+                done.add("zone")
+                key("ctrl+a", w)
+                key("3", w, "tab")
+            elif ("quantity" in name or "qty" in name) and "qty" not in done:
+                done.add("qty")
+                key("2", w, "tab")
+            if len(done) == 3:
+                break
+            key("Tab", w, "tab")
+        key("Return", w, "tab", pause=1.5)
+        key("Escape", w, "close", pause=1.0)
+    step("New device", lambda: menu("New device", "File", "New", "New Device..."), r"Device|Add", 8,
+         after=add_devices, shut=True)
+    tab_to("Main window", "navigator", back=True)
+    key("Down", "Main window")
+    step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10)
+
+    # The panel again for the windows of a panel: its name typed in the navigator.
+    tab_to("Main window", "navigator", back=True)
+    key("Home", "Main window")
+    type_text("Ostara")
+    time.sleep(0.5)
+    step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12)
+
+    def grid_keys(w):
+        for k in ("Down", "Right", "Right", "Down"):
+            key(k, w, "tab")
+    step("Quick config", lambda: menu("Quick config", "Edit", "Quick Config..."), r"Quick", 4, after=grid_keys)
+    step("Zone manager", lambda: menu("Zone manager", "Edit", "Zone Manager..."), r"Zone")
+    step("Sensitivity manager", lambda: menu("Sensitivity manager", "Edit", "Sensitivity Manager..."), r"Sensitiv")
+    step("Site details", lambda: menu("Site details", "Edit", "Site Details..."), r"Site")
+    step("Action messages", lambda: menu("Action messages", "Edit", "Action Messages..."), r"Message")
+
+    def start_action(w):
+        if tab_to(w, "Action"):
+            key("Return", "Action wizard", "open", pause=0.2)
+            if opened("Action wizard", r"Action|Wizard"):
+                walk_tabs("Action wizard", 10)
+                close("Action wizard", r"Summary|Cause")
+    step("Cause and effect summary", lambda: menu("Cause and effect summary", "Edit", "Cause and Effect Summary..."),
+         r"Cause|Summary", 6, after=start_action)
+
+    step("Options", lambda: menu("Options", "File", "Options..."), r"Options", 10)
+    if want("Options closed by OK"):
+        menu("Options closed by OK", "File", "Options...")
+        if opened("Options closed by OK", r"Options"):
+            time.sleep(1.5)
+            key("Return", "Options closed by OK", "tab", pause=2.0)
+            f = focused()
+            mark("note", "Options closed by OK", "focus after OK: %r" % (f,))
+            key("Down", "Options closed by OK", "tab")
+            close("Options closed by OK")
+    step("About", lambda: menu("About", "Help", "About..."), r"About", 3)
+    step("Search for files", lambda: menu("Search for files", "File", "Search for Files..."), r"Search")
+
+    def report_keys(w):
+        for _ in range(4):
+            key("Down", w, "tab")
+    if want("Report"):
+        key("ctrl+p", "Report", "open")
+        if wait_title(r"Select", 5):
+            key("Return", "Report", pause=0.3)
+        if opened("Report", r"Report|Print|Pre"):
+            walk_tabs("Report", 3)
+            report_keys("Report")
+        close("Report")
+
+    if want("Communications"):
+        menu("Communications", "File", "P.C. Connect...")
+        # The dial-up question: No.
+        if wait_title(r"^Corvex", 5):
+            key("Tab", "Communications", pause=0.3)
+            key("Return", "Communications", "open", pause=0.1)
+        if opened("Panel search", r"Searching|Communications", 20):
+            mark("open", "Panel search", "search shown")
+            time.sleep(SETTLE)
+            for k in ("Tab", "space"):
+                key(k, "Panel search", "tab", pause=1.5)
+            end = time.time() + 40
+            while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
+                time.sleep(0.5)
+            if any(t.startswith("Searching") for t in shown_titles()):
+                mark("note", "Panel search", "Space did not stop the search; Escape")
+                key("Escape", "Panel search", "close", pause=2)
+                while any(t.startswith("Searching") for t in shown_titles()) and time.time() < end + 60:
+                    time.sleep(0.5)
+            mark("open", "Communications", "search ended")
+            walk_tabs("Communications", 10)
+        close("Communications")
+    return 1 if failures else 0
+
+
+# ---- Reading Orca's log ---------------------------------------------------------------------
+
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)")
+# An event as Orca receives it, before its own queue: "EVENT MANAGER: object:state-changed:focused for [...]".
+EVENT = re.compile(r"^EVENT MANAGER: ((?:object|window|focus|document):[a-z:-]*) for \[")
+
+
+def day_seconds(epoch):
+    t = datetime.datetime.fromtimestamp(epoch)
+    return t.hour * 3600 + t.minute * 60 + t.second + t.microsecond / 1e6
+
+
+def read_log():
+    """Utterances and the program's events, each with its time of day in seconds."""
+    speech, events = [], []
+    current = None
+    with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
+        for line in f:
+            m = STAMP.match(line)
+            if m:
+                current = None
+                t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+                body = m.group(4)
+                if body.startswith("SPEECH OUTPUT: '"):
+                    current = [t, body[len("SPEECH OUTPUT: '"):]]
+                    speech.append(current)
+                elif EVENT.match(body) and "in [application | Corvex]" in body:
+                    events.append((t, EVENT.match(body).group(1)))
+            elif current is not None:
+                current[1] += " " + line.strip()
+    said = []
+    for t, text in speech:
+        text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
+        text = re.sub(r"'\s*$", "", text)
+        # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
+        if re.fullmatch(r"[a-z0-9 ]{1,16} ?", text) and text.endswith(" ") or text in ("", " "):
+            continue
+        said.append((t, " ".join(text.split())))
+    return said, events
+
+
+def report():
+    if not os.path.exists(MARKS):
+        print("no walk was recorded")
+        return
+    said, events = read_log()
+    marks = [json.loads(l) for l in open(MARKS)]
+    for m in marks:
+        m["s"] = day_seconds(m["t"])
+        if m["what"].startswith("program start@"):
+            m["s"] = day_seconds(float(m["what"].split("@")[1]))
+    order = []
+    for m in marks:
+        if m["window"] and m["window"] not in order and m["kind"] == "open":
+            order.append(m["window"])
+    for window in order:
+        ms = [m for m in marks if m["window"] == window]
+        opening = next(m for m in ms if m["kind"] == "open")
+        start = opening["s"]
+        later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
+        end = min(later) if later else start + 30
+        first = [e for e in events if start <= e[0] < end]
+        shown = first[0][0] if first else start
+        in2 = [e for e in events if shown <= e[0] < shown + 2.0]
+        kinds = {}
+        for _, k in in2:
+            kinds[k] = kinds.get(k, 0) + 1
+        stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
+        first_key = stops[0]["s"] if stops else end
+        words = [s for s in said if start <= s[0] < min(first_key, end)]
+        print("\n== %s" % window)
+        print("  events in its first 2 s: %d%s" % (len(in2), (" (" + ", ".join(
+            "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
+        if words:
+            print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
+        else:
+            print("  not spoken before the next key")
+        for i, stop in enumerate(stops):
+            until = stops[i + 1]["s"] if i + 1 < len(stops) else end
+            heard = [w for t, w in said if stop["s"] <= t < until]
+            print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else "(silent)"))
+        for m in ms:
+            if m["kind"] in ("note", "missing"):
+                print("  %s: %s" % (m["kind"], m["what"]))
+    floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
+    print("\nOrca's FLOOD warnings over the run: %d" % floods)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "drive":
+        sys.exit(drive(set(sys.argv[2:])))
+    report()
