@@ -143,6 +143,21 @@ ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent
         ApplyPortFailure(m_detection, reason);
         m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
     };
+    // While a session runs the poll is off: the session's own link tells the status bar what
+    // is on the cable as it learns it. No balloon pops up over the session's window.
+    frmPC->OnCablePanel = [this](int32_t address, const std::string& name) {
+        DetectedPanel panel;
+        panel.Detected = address != 0;
+        panel.Address = address;
+        panel.Name = !name.empty() || address != m_detection.Address ? name : m_detection.Name;
+        panel.ProtocolCode = address == m_detection.Address ? m_detection.ProtocolCode : -1;
+        ApplyDetection(m_detection, panel);
+        m_window.ShowDetection(panel.Detected, storedToQString(m_detection.StatusText));
+    };
+    frmPC->OnLineLost = [this](const std::string& reason) {
+        ApplyPortFailure(m_detection, reason.empty() ? std::string("the line was lost") : "the line was lost (" + reason + ")");
+        m_window.ShowDetection(false, storedToQString(m_detection.StatusText));
+    };
     tmrPoll = new QTimer(parent);
     tmrPoll->setInterval(PollIntervalMs);
     tmrDetect = new QTimer();

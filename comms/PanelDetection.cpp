@@ -140,8 +140,10 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
         const bool changed = state.Picture != ConnectPictureFound;
         state.Picture = ConnectPictureFound;
         state.ProtocolCode = panel.ProtocolCode;
-        state.StatusText = "Connected Node : " + std::to_string(panel.Address) + " Name : " + panel.Name;
+        state.StatusText = "Connected Node : " + std::to_string(panel.Address) +
+                           (panel.Name.empty() ? std::string() : " Name : " + panel.Name);
         state.Address = panel.Address;
+        state.Name = panel.Name;
         if (changed) {
             balloon.Kind = BalloonKind::Connected;
             balloon.Icon = 1;
@@ -156,6 +158,7 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
     state.Picture = ConnectPictureNone;
     state.StatusText = "Not Connected";
     state.Address = 0;
+    state.Name.clear();
     state.ProtocolCode = -1;
     if (changed) {
         balloon.Kind = BalloonKind::Lost;
@@ -170,6 +173,7 @@ void ApplyPortFailure(DetectionState& state, const std::string& reason)
 {
     state.Picture = ConnectPictureNone;
     state.Address = 0;
+    state.Name.clear();
     state.ProtocolCode = -1;
     state.StatusText = "Not Connected: " + (reason.empty() ? std::string("the port could not be opened") : reason);
 }

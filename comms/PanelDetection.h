@@ -70,6 +70,7 @@ struct DetectionState {
     int32_t Picture = ConnectPictureNone;
     int32_t Address = 0;       // the detected panel; 0 when none
     int32_t ProtocolCode = -1; // -1 when none
+    std::string Name;          // the detected panel's name; empty when none or not known
     std::string StatusText = "Not Connected";
 };
 

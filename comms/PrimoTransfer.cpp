@@ -1,5 +1,6 @@
 #include "comms/PrimoTransfer.h"
 
+#include "comms/ProjectStage.h"
 #include "comms/SinglePanelCodes.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -881,16 +882,27 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
 bool PrimoRetriever::RetrieveConfiguration()
 {
     m_gauge = 0;
+    m_checkLines.clear();
     PrimoPanelData data;
     if (!ReadPanel(data))
         return false;
     m_error = RetrieveTransferText;
-    if (!ApplyToProject(data))
+    // What the panel sent lands whole or not at all: a write refused part way (more points
+    // than the panel may hold) or a check that refuses the result puts the project back
+    // byte for byte.
+    ProjectStage stage;
+    if (!stage.Capture(m_network))
         return false;
+    if (!ApplyToProject(data)) {
+        stage.Restore();
+        return false;
+    }
     // What the panel sent passes the open's full check; what it put back is listed.
     const TNetwork::GateResult gate = m_network.PassEntryGate();
-    if (!gate.Passed())
+    if (!gate.Passed()) {
+        stage.Restore();
         return false;
+    }
     m_checkLines = gate.Lines;
     if (Progress)
         Progress(100);

@@ -81,8 +81,19 @@ void forEachCETable(TNetwork& network, F f)
 
 bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const CreatedRecordLists& created)
 {
-    m_network = &network;
+    if (!Capture(network))
+        return false;
     m_commands = &commands;
+    m_liteProject = commands.LiteProject;
+    m_liteNetworkCreated = commands.LiteNetworkCreated;
+    m_created = created;
+    return true;
+}
+
+bool ProjectStage::Capture(TNetwork& network)
+{
+    m_network = &network;
+    m_commands = nullptr;
     m_files.clear();
     for (const std::string& name : network.TableFileNames()) {
         if (name.empty())
@@ -116,13 +127,20 @@ bool ProjectStage::Capture(TNetwork& network, PanelCommands& commands, const Cre
     m_projectPath = network.ProjectPath;
     m_upgradeMarker = network.UpgradeMarker;
     m_secondType = ZephraMode();
-    m_liteProject = commands.LiteProject;
-    m_liteNetworkCreated = commands.LiteNetworkCreated;
-    m_created = created;
     return true;
 }
 
 bool ProjectStage::Restore(CreatedRecordLists& created)
+{
+    if (!m_commands)
+        return false;
+    m_commands->LiteProject = m_liteProject;
+    m_commands->LiteNetworkCreated = m_liteNetworkCreated;
+    created = m_created;
+    return Restore();
+}
+
+bool ProjectStage::Restore()
 {
     if (!m_network)
         return false;
@@ -146,9 +164,6 @@ bool ProjectStage::Restore(CreatedRecordLists& created)
     network.ProjectPath = m_projectPath;
     network.UpgradeMarker = m_upgradeMarker;
     SetZephraMode(m_secondType);
-    m_commands->LiteProject = m_liteProject;
-    m_commands->LiteNetworkCreated = m_liteNetworkCreated;
-    created = m_created;
     // The tables answer from the files put back: each buffer is read again from its file, so
     // that a record of the broken read is never written later.
     forEachCursorTable(network, [](auto& table, int) { table.Reload(); });

@@ -24,8 +24,12 @@ class ProjectStage {
 public:
     // False when a file could not be read: the read-back must then not run.
     bool Capture(TNetwork& network, PanelCommands& commands, const CreatedRecordLists& created);
+    // The same for a transfer that keeps no session flags or created-record lists (a single
+    // panel's retrieve): the project's files, records, counters and paths.
+    bool Capture(TNetwork& network);
     // Puts every captured thing back; false when a file could not be written.
     bool Restore(CreatedRecordLists& created);
+    bool Restore();
 
 private:
     TNetwork* m_network = nullptr;

@@ -58,6 +58,9 @@ void TfrmNetFnd::buildUi()
     lblAttempt = new QLabel(this);
     lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
     layout->addWidget(lblAttempt);
+    lblWait = new QLabel(this);
+    lblWait->setObjectName(QStringLiteral("lblWait"));
+    layout->addWidget(lblWait);
     layout->addWidget(new QLabel(QStringLiteral("Network Panels Found"), this));
     lstFound = new QListWidget(this);
     lstFound->setObjectName(QStringLiteral("lstFound"));
@@ -141,8 +144,34 @@ void TfrmNetFnd::SetAttempt(int32_t attempt, int32_t attempts)
     lblAttempt->setText(attempt > 1 ? QStringLiteral("Retrying %1 of %2").arg(attempt).arg(attempts) : QString());
 }
 
+void TfrmNetFnd::WaitStarted(int64_t timeoutMs, int64_t nowMs)
+{
+    m_waitEndMs = nowMs + std::max<int64_t>(timeoutMs, 0);
+    m_waitSecondsShown = -1;
+    showWaitLeft(nowMs);
+}
+
+void TfrmNetFnd::WaitPass(int64_t nowMs)
+{
+    showWaitLeft(nowMs);
+}
+
+void TfrmNetFnd::showWaitLeft(int64_t nowMs)
+{
+    const int64_t seconds = (std::max<int64_t>(m_waitEndMs - nowMs, 0) + 999) / 1000;
+    if (seconds == m_waitSecondsShown)
+        return;
+    // A count for the eye: a scan of empty addresses waits at every one of them, and a
+    // screen reader told of each would be flooded. It hears the address and the attempts.
+    const ControlUpdateHold hold(*lblWait);
+    m_waitSecondsShown = seconds;
+    lblWait->setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+}
+
 void TfrmNetFnd::FormShow()
 {
+    lblWait->clear();
+    m_waitSecondsShown = -1;
     lblAttempt->clear();
     lblProgress->clear();
     StopRequested = false;

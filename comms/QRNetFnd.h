@@ -32,6 +32,11 @@ public:
     void AddFoundPanel(int32_t address);
     // "Retrying 2 of 12" from the second attempt of a query on; nothing for the first.
     void SetAttempt(int32_t attempt, int32_t attempts);
+    // The wait for the panel's answer as it runs: "Waiting for the answer: 7 s left", counted
+    // down at each pass of the wait (nowMs on the pump's clock), so that the window never
+    // stands still while a panel keeps silent, however many attempts a query makes.
+    void WaitStarted(int64_t timeoutMs, int64_t nowMs);
+    void WaitPass(int64_t nowMs);
     void FormShow();
     void FormHide();
     void cmdStopClick();
@@ -43,6 +48,7 @@ public:
     QLabel* lblPanel = nullptr;
     QLabel* lblAttempt = nullptr;
     QLabel* lblProgress = nullptr;
+    QLabel* lblWait = nullptr;
     QListWidget* lstFound = nullptr;
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdSkip = nullptr;
@@ -60,6 +66,10 @@ protected:
 private:
     void buildUi();
     void tellWhereTheScanStands(bool announce);
+    void showWaitLeft(int64_t nowMs);
+
+    int64_t m_waitEndMs = 0;
+    int64_t m_waitSecondsShown = -1;
 };
 
 } // namespace corvex

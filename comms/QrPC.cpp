@@ -811,7 +811,12 @@ public:
     {
         m_window.frmNetFnd->SetSearchProgress(position, count, mostMsLeft);
     }
-    void PanelListed(int32_t address) override { m_window.frmNetFnd->AddFoundPanel(address); }
+    void PanelListed(int32_t address) override
+    {
+        m_window.frmNetFnd->AddFoundPanel(address);
+        if (address == m_window.Commands.ConnectedNode && m_window.OnCablePanel)
+            m_window.OnCablePanel(address, {});
+    }
     bool TransferShown() override { return !m_window.frmTrans->isHidden(); }
 
 private:
@@ -878,6 +883,7 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     }
     showRows(LastScan.Rows);
     fillChoosers(LastScan.PanelChoices);
+    tellCablePanel(only);
 
     const bool directed = AnyRowDirected(LastScan.Rows);
     setSyncEnabled(directed);
@@ -888,6 +894,35 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     }
     frmNetFnd->hide();
     frmNetFnd->StopRequested = false;
+}
+
+void TfrmPC::tellCablePanel(const std::vector<int32_t>* asked)
+{
+    // A lost line was told as it happened; a stopped scan learnt nothing of the cable.
+    if (!OnCablePanel || Link.LineLost || frmNetFnd->StopRequested)
+        return;
+    const int32_t cable = Commands.ConnectedNode;
+    if (cable == 0) {
+        bool anyPanel = false;
+        for (const CompareRow& row : LastScan.Rows)
+            anyPanel = anyPanel || (row.HasPanel() && !row.Text(CompareColumn::PanelNetwork).empty());
+        if (!anyPanel && !asked)
+            OnCablePanel(0, {});
+        return;
+    }
+    if (asked && std::find(asked->begin(), asked->end(), cable) == asked->end())
+        return;
+    for (const CompareRow& row : LastScan.Rows) {
+        if (row.Address != cable)
+            continue;
+        const std::string& name = row.HasPanel() ? row.Text(CompareColumn::PanelNetwork) : std::string();
+        if (row.HasPanel() && !name.empty()) {
+            OnCablePanel(cable, name == PanelFoundText ? std::string() : name);
+            return;
+        }
+    }
+    // Asked, and no panel answered at the cable's address.
+    OnCablePanel(0, {});
 }
 
 void TfrmPC::actCompareExecute()
@@ -1199,11 +1234,15 @@ void TfrmPC::WaitStarted(int32_t timeoutMs)
 {
     m_waitStartMs = AppPump().clock().nowMs();
     frmTrans->WaitStarted(timeoutMs);
+    if (!frmNetFnd->isHidden())
+        frmNetFnd->WaitStarted(timeoutMs, m_waitStartMs);
 }
 
 void TfrmPC::WaitPass()
 {
     frmTrans->WaitPass();
+    if (!frmNetFnd->isHidden())
+        frmNetFnd->WaitPass(AppPump().clock().nowMs());
     if (m_liveFetch && frmTrans->isHidden() && AppPump().clock().nowMs() - m_waitStartMs >= SlowWaitMs)
         showLiveProgress();
 }
@@ -1264,6 +1303,9 @@ void TfrmPC::LineLost(const std::string& reason)
         return;
     m_lineLostPending = true;
     m_lineLostReason = reason;
+    // The status bar says so now; the message waits for the exchange to unwind.
+    if (OnLineLost)
+        OnLineLost(reason);
     // Said once the exchange that runs has unwound (endExchange), never inside its wait.
     if (!ExchangeRunning())
         QTimer::singleShot(0, this, Guarded("TfrmPC::reportLineLost", [this] { reportLineLost(); }));

@@ -82,6 +82,12 @@ public:
     // Told at once of every port that would not open: the COM index chosen last (-1 before
     // any was chosen) and the port's reason ("" when it gave none).
     std::function<void(int32_t comIndex, const std::string& reason)> OnPortFailed;
+    // Told at the moment the link learns what is on the cable: the panel that answers there
+    // (its address, and its name when the scan asked it) as soon as a scan finds it, or
+    // address 0 when a scan that asked for it found none; and the port's report of the line
+    // gone, with its reason, from inside the wait that heard it.
+    std::function<void(int32_t address, const std::string& name)> OnCablePanel;
+    std::function<void(const std::string& reason)> OnLineLost;
     void ClosePort();
     // The transfers synchronise runs: the window's own Transfers, or others put in their place
     // (tests); Synchronize stays disabled while they cannot run both directions.
@@ -484,6 +490,8 @@ private:
     // The user closed the session: a line lost while it hangs up and closes is no news.
     bool m_closeAsked = false;
     void reportLineLost();
+    // Tells OnCablePanel what the scan just ended found on the cable.
+    void tellCablePanel(const std::vector<int32_t>* asked);
     // "Failed to open COM port ..." with the device and the reason the port gave.
     QString portFailedMessage() const;
 };

@@ -61,15 +61,15 @@ QString hangUpWaitText(HangUpWait wait)
 
 } // namespace
 
-// The hang-up as the user sees it: the progress window once it has lasted a second (a
-// connected line takes more than two, a silent modem about thirteen), with the wait it is in,
+// The hang-up as the user sees it: the progress window from its first moment (a connected
+// line takes more than two seconds, a silent modem about thirteen), with the wait it is in,
 // the time-out bar, the waits done and Cancel. The user's input is taken meanwhile, so that
 // Cancel works; the window's pages, Close and the dialer are off until the hang-up is over.
 class TfrmPC::HangUpView final : public HangUpProgress {
 public:
-    // waits: how many the hang-up has (four for a connected line, one otherwise).
-    HangUpView(TfrmPC& window, int32_t waits)
-        : m_window(window), m_exchange(window), m_start(AppPump().clock().nowMs())
+    // waits: how many the hang-up has (four for a connected line, one otherwise); first: the
+    // wait it starts with.
+    HangUpView(TfrmPC& window, int32_t waits, HangUpWait first) : m_window(window), m_exchange(window)
     {
         m_window.m_hangingUp = true;
         m_window.m_hangUpCancelled = false;
@@ -85,6 +85,15 @@ public:
         trans.SetDirection(QStringLiteral("Computer"), QStringLiteral("Modem"));
         trans.SetAttempt(1, 1);
         trans.ResetProgress(waits);
+        // What the hang-up waits for is on the screen before its first wait starts, and the
+        // connection window drawn with its controls off: the first wait keeps the line silent
+        // and would otherwise leave both undrawn.
+        trans.SetMessage(hangUpWaitText(first));
+        trans.show();
+        trans.raise();
+        AppPump().pump();
+        m_window.repaint();
+        trans.repaint();
     }
     ~HangUpView() override
     {
@@ -107,14 +116,7 @@ public:
     }
     bool Step() override
     {
-        TfrmTrans& trans = *m_window.frmTrans;
-        trans.WaitPass();
-        if (!m_window.m_hangUpCancelled && trans.isHidden() && !m_shown &&
-            AppPump().clock().nowMs() - m_start >= SlowWaitMs) {
-            m_shown = true;
-            trans.show();
-            trans.raise();
-        }
+        m_window.frmTrans->WaitPass();
         AppPump().pump();
         return m_window.m_hangUpCancelled;
     }
@@ -122,9 +124,7 @@ public:
 private:
     TfrmPC& m_window;
     ExchangeScope m_exchange;
-    int64_t m_start;
     int32_t m_waits = 0;
-    bool m_shown = false;
     bool m_dialerWasEnabled = true;
     bool m_wasPending = false;
 };
@@ -244,7 +244,9 @@ void TfrmPC::HangUp()
     Dialling = false;
     if (m_modem) {
         {
-            HangUpView view(*this, m_modem->Connected() ? 4 : 1);
+            const bool connected = m_modem->Connected();
+            HangUpView view(*this, connected ? 4 : 1,
+                            connected ? HangUpWait::SilenceBeforeEscape : HangUpWait::HangUpAnswer);
             m_modem->HangUp(&view);
         }
         // The modem may be on the stack of one of its own events: it goes at the next start.

@@ -435,7 +435,10 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
     const std::optional<int32_t> zone = fields.Number(1, 3), direction = fields.Number(4, 2),
                                  function = fields.Number(52, 2), message = fields.Number(54, 2),
                                  u = fields.Number(56, 3), v = fields.Number(59, 3), type = fields.Number(72, 2);
-    if (!allFit({zone, direction, function, message, u, v, type}))
+    // A zone below 0 is a number out of range, which the read-back puts back with a line,
+    // not unreadable data that would end the module's read.
+    const bool zoneFits = zone && *zone >= std::numeric_limits<int16_t>::min() && *zone <= Int16Max;
+    if (!zoneFits || !allFit({direction, function, message, u, v, type}))
         return std::nullopt;
     IOChannelFields f;
     f.Zone = *zone;

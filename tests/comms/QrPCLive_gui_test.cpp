@@ -846,7 +846,7 @@ TEST_F(DialUp, AModemLostWhileTheClosedSessionHangsUpSaysNothing)
 }
 
 // Closing a session over a modem that answers nothing takes about thirteen seconds of
-// hang-up. From its first second on the progress window says what the hang-up waits for,
+// hang-up. From its first moment on the progress window says what the hang-up waits for,
 // the window's controls and the dialer take nothing, and Cancel ends the waiting at the next
 // step: nothing more is sent, the port is closed and the window goes.
 TEST_F(DialUp, TheHangUpIsShownAndItsCancelEndsItAtTheNextStep)
@@ -898,8 +898,7 @@ TEST_F(DialUp, TheHangUpIsShownAndItsCancelEndsItAtTheNextStep)
         EXPECT_FALSE(pc->HangingUp());
         EXPECT_EQ(title, "Hanging Up");
         EXPECT_TRUE(locked);
-        EXPECT_GE(shownAt - start, TfrmPC::SlowWaitMs);
-        EXPECT_LT(shownAt - start, TfrmPC::SlowWaitMs + 100);
+        EXPECT_LT(shownAt - start, 2 * PanelLink::WaitStepMs) << "shown from the hang-up's first moment";
         if (!cancel) {
             EXPECT_EQ(said, waits);
             EXPECT_GT(ended - start, 12000);
@@ -910,6 +909,57 @@ TEST_F(DialUp, TheHangUpIsShownAndItsCancelEndsItAtTheNextStep)
             EXPECT_EQ(far.Commands.size(), commandsAtCancel); // no ATH0 after the Cancel
         }
     }
+}
+
+// Counts the paint events a window receives.
+class PaintCount final : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// The hang-up of a connected line starts by keeping the line silent for a second: the
+// "Hanging Up" window is on the screen, drawn, with what it waits for, before that wait
+// moves its time-out bar the first time, not a second later over a connection window greyed
+// and without a word.
+TEST_F(DialUp, TheHangUpWindowIsDrawnWithItsWaitBeforeTheFirstWait)
+{
+    dialWhenReady();
+    bool visible = false;
+    QString said, title;
+    int paintsBefore = -1;
+    int64_t start = 0, firstStepAt = -1;
+    PaintCount paints;
+    session(false, [&] {
+        ASSERT_TRUE(pc->IsDialUp());
+        pc->frmTrans->installEventFilter(&paints);
+        const QMetaObject::Connection watch =
+            QObject::connect(pc->frmTrans->progtimeout, &QProgressBar::valueChanged, [&] {
+                if (firstStepAt >= 0 || !pc->HangingUp())
+                    return;
+                firstStepAt = clock.nowMs();
+                visible = pc->frmTrans->isVisible();
+                said = pc->frmTrans->lblTransfer->text();
+                title = pc->frmTrans->windowTitle();
+                paintsBefore = paints.count;
+            });
+        start = clock.nowMs();
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        QObject::disconnect(watch);
+        pc->frmTrans->removeEventFilter(&paints);
+    });
+    ASSERT_GE(firstStepAt, 0);
+    EXPECT_LT(firstStepAt - start, 2 * PanelLink::WaitStepMs);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(title, "Hanging Up");
+    EXPECT_EQ(said, "Hanging up: keeping the line silent before the modem's escape");
+    EXPECT_GT(paintsBefore, 0) << "shown but not yet drawn";
+    EXPECT_TRUE(pc->isHidden());
 }
 
 // Connect over the cable right after a dial-up session in the same window: nothing of the

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include <set>
 
 #include "comms/CompareList.h"
+#include "comms/PanelCommands.h"
+#include "comms/QRTrans.h"
 #include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
@@ -162,6 +165,58 @@ TEST_F(RescanWindow, AfterASynchroniseOnlyTheAddressesThatTookPartAreAskedAgain)
     EXPECT_EQ(listedAfter, listedBefore);
     EXPECT_EQ(untouchedAfter, untouchedBefore);
     EXPECT_EQ(readDirection, QLatin1String(DirectionSame));
+}
+
+// A panel that answers the search and then keeps silent to a full compare's question of its
+// configuration stamp: each attempt waits 8 s, and the search window, which used to stand
+// unchanged through each of them, counts the wait down as it runs. It is never more than a
+// second (and a step of the wait) without a change while the panel keeps silent.
+TEST_F(RescanWindow, TheSearchWindowCountsDownTheWaitForAPanelThatKeepsSilent)
+{
+    int64_t longestStill = 0, changedAt = -1;
+    QString shown, waitLine;
+    auto texts = [&] {
+        QStringList all;
+        for (QLabel* label : pc->frmNetFnd->findChildren<QLabel*>())
+            all << label->text();
+        return all.join(QLatin1Char('|'));
+    };
+    std::size_t stampQuestions = 0;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        sim::SimFault silent;
+        silent.Kind = sim::FaultKind::Silence;
+        silent.Command = PanelCommand::ConfigStamp;
+        silent.Address = 2;
+        silent.Times = 3;
+        panels.Faults = {silent};
+        const std::size_t start = panels.Requests.size();
+        const QMetaObject::Connection watch =
+            QObject::connect(pc->frmTrans->progtimeout, &QProgressBar::valueChanged, [&] {
+                if (pc->frmNetFnd->isHidden())
+                    return;
+                const QString now = texts();
+                const int64_t at = clock.nowMs();
+                if (now != shown) {
+                    shown = now;
+                    changedAt = at;
+                    if (waitLine.isEmpty() && pc->frmNetFnd->lblWait->text().contains(QLatin1String("6 s left")))
+                        waitLine = pc->frmNetFnd->lblWait->text();
+                    return;
+                }
+                longestStill = std::max(longestStill, at - changedAt);
+            });
+        QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
+        QObject::disconnect(watch);
+        for (std::size_t i = start; i < panels.Requests.size(); ++i)
+            stampQuestions += panels.Requests[i].Command == PanelCommand::ConfigStamp && panels.Requests[i].Address == 2;
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) { list.accept(); });
+    ShowModal(*pc);
+    EXPECT_EQ(stampQuestions, 4u) << "three silent attempts, answered at the fourth";
+    EXPECT_EQ(waitLine, "Waiting for the answer: 6 s left");
+    EXPECT_LE(longestStill, 1000 + 2 * PanelLink::WaitStepMs);
 }
 
 // The adapter goes while the first scan waits on address 1: the project's panels were never

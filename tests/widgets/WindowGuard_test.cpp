@@ -71,8 +71,9 @@ TEST(WindowPlacement, TheWholeFrameOpensOnTheScreenTheWindowBelongsTo)
         SCOPED_TRACE(c.name);
         const QRect placed = PlacedClientRect(c.size, c.frame, c.over, c.available, c.minimum);
         EXPECT_EQ(placed, c.placed);
-        if (c.minimum.isEmpty())
+        if (c.minimum.isEmpty()) {
             EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame)));
+        }
     }
 }
 

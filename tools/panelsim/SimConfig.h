@@ -102,6 +102,7 @@ struct SimLocalOutput {
 
 struct SimChannel {
     int32_t Zone = -1;
+    bool SignedZone = false; // the zone goes out with its sign ("-01"), not as 0 below 0
     int32_t OutputFlag = -1; // 0 input, 1 output
     std::string Text;        // 40 characters
     int32_t InputAction = -1;
@@ -180,6 +181,9 @@ struct SimDevice {
 
 struct SimConfigLoop {
     std::map<int32_t, SimDevice> Devices; // by device address 0..254
+    // How many addresses a device-type block names (-1: all it covers): a panel whose block
+    // ends early leaves the addresses past its end without an answer.
+    int32_t TypeBlockLength = -1;
 };
 
 // One cause-and-effect list entry as it travels: its code and its three-digit fields.

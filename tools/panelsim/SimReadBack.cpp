@@ -25,6 +25,16 @@ std::string num(int32_t value, int32_t width)
     return out.substr(out.size() - static_cast<std::size_t>(width));
 }
 
+// A number sent with its sign, as a panel whose memory holds a negative value sends it
+// ("-01"); too wide for its field, it keeps its last characters.
+std::string signedNum(int32_t value, int32_t width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    const std::string out = text;
+    return out.substr(out.size() - static_cast<std::size_t>(width));
+}
+
 std::string field(const std::string& text, std::size_t width)
 {
     std::string out = text.substr(0, width);
@@ -113,7 +123,7 @@ std::string pointText(const SimPoint& p, double protocol, int32_t subAddress)
 
 std::string channelText(const SimChannel& ch, double protocol)
 {
-    std::string out = num(ch.Zone, 3) + num(ch.OutputFlag, 2) + std::string(6, ' ') + field(ch.Text, 40) +
+    std::string out = (ch.SignedZone ? signedNum(ch.Zone, 3) : num(ch.Zone, 3)) + num(ch.OutputFlag, 2) + std::string(6, ' ') + field(ch.Text, 40) +
                       num(ch.InputAction, 2) + num(ch.ActionMessage, 2) + num(ch.FirstDelay, 3) +
                       num(ch.SecondDelay, 3) + num(ch.MimicMode, 2) + flag(ch.Latching) + flag(ch.BypassOutputDelay) +
                       flag(ch.Silenceable) + flag(ch.DefRingMode) + num(ch.OutputType, 2) + flag(ch.Evacuate) +
@@ -233,8 +243,11 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         if (loopNumber < 0 || loopNumber >= std::max(c.Settings.LoopCount, 0) || first < 1)
             return refused;
         const auto loop = c.Loops.find(loopNumber);
+        const int32_t named = loop != c.Loops.end() && loop->second.TypeBlockLength >= 0
+                                  ? std::min(loop->second.TypeBlockLength, LoopAddresses)
+                                  : LoopAddresses;
         Bytes codes;
-        for (int32_t a = first; a < first + LoopAddresses; ++a) {
+        for (int32_t a = first; a < first + named; ++a) {
             uint8_t code = NoDevice;
             if (loop != c.Loops.end() && a <= LoopAddresses) {
                 const auto device = loop->second.Devices.find(a);

@@ -332,6 +332,51 @@ TEST_F(MainConnectTest, ASessionsPortThatWillNotOpenIsSaidInTheStatusBarAtOnce)
     port.Unplugged = false;
 }
 
+// While the connection window is open the status bar follows the session's link, not the
+// poll's last word: the panel the session finds on the cable is named as the scan finds it,
+// though the poll last said the port would not open; the port's report of the line gone is
+// said at that moment, before the message about it, not when the window has closed.
+TEST_F(MainConnectTest, TheStatusBarFollowsTheSessionsLinkWhileTheConnectionWindowIsOpen)
+{
+    TfrmMain& window = open();
+    window.Connection().SetDetectionActive([] { return true; });
+    port.Unplugged = true;
+    window.tmrPollTimer();
+    ASSERT_EQ(window.StatusText(4), "Not Connected: the port could not be opened");
+    port.Unplugged = false;
+
+    QString whenTheScanFoundIt, afterTheScan, atThePull, withTheMessage;
+    int32_t panelsListedAtFind = -1;
+    bench.prompts.onShow = [&](const ScriptedPrompts::Shown&) { withTheMessage = window.StatusText(4); };
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC& pc) {
+        afterTheScan = window.StatusText(4);
+        port.PullOut("/dev/ttyUSB0: No such device");
+        atThePull = window.StatusText(4);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pc.isHidden(); }, 2000));
+    });
+    // Looked at as each byte goes out on the line: the moment the scan finds the panel on the
+    // cable, it is named, while the scan still runs (its list not yet filled).
+    TfrmPC& pc = *window.Connection().frmPC;
+    panels.Intercept = [&](uint8_t, int64_t) {
+        if (whenTheScanFoundIt.isEmpty() && window.StatusText(4).startsWith("Connected")) {
+            whenTheScanFoundIt = window.StatusText(4);
+            panelsListedAtFind = pc.lsvTransfere->topLevelItemCount();
+        }
+        return false;
+    };
+    window.actPCConnect->trigger();
+    panels.Intercept = nullptr;
+    bench.prompts.onShow = nullptr;
+    EXPECT_EQ(whenTheScanFoundIt, "Connected Node : 1");
+    EXPECT_EQ(panelsListedAtFind, 0) << "said as the scan found it, before the list was filled";
+    EXPECT_EQ(afterTheScan, "Connected Node : 1");
+    EXPECT_EQ(atThePull, "Not Connected: the line was lost (/dev/ttyUSB0: No such device)");
+    EXPECT_EQ(withTheMessage, atThePull);
+    EXPECT_EQ(window.Connection().Detection().Address, 0);
+    EXPECT_EQ(window.Connection().Balloon(), nullptr) << "no balloon over the session's window";
+}
+
 // Flash Upgrade opened from the Tools menu again and again comes back after every way out of
 // it: File > Close, Escape, Start with no file chosen, a COM port that would not open. Each COM
 // button names the device Options set for it, in its tooltip and to a screen reader.

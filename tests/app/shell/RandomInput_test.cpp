@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +37,7 @@
 
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
+#include "comms/QRNetFnd.h"
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "platform/Pump.h"
@@ -80,6 +82,39 @@ std::vector<QWidget*> Targets(QWidget& window)
 const Qt::Key Keys[] = {Qt::Key_Tab,  Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Down,
                         Qt::Key_Up,   Qt::Key_Right,  Qt::Key_Left,   Qt::Key_Delete, Qt::Key_F2,
                         Qt::Key_Home, Qt::Key_1,      Qt::Key_A,      Qt::Key_Backtab};
+
+// The run's size from the environment: CORVEX_RANDOM_SEEDS "first:count" (seeds 1 to 3 by
+// default), CORVEX_RANDOM_INPUTS inputs per seed (250).
+std::vector<unsigned> RandomSeeds()
+{
+    const QString text = qEnvironmentVariable("CORVEX_RANDOM_SEEDS");
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool firstOk = false, countOk = false;
+    const unsigned first = parts.value(0).toUInt(&firstOk);
+    const unsigned count = parts.value(1).toUInt(&countOk);
+    if (parts.size() != 2 || !firstOk || !countOk || count == 0)
+        return {1u, 2u, 3u};
+    std::vector<unsigned> seeds;
+    for (unsigned i = 0; i < count; ++i)
+        seeds.push_back(first + i);
+    return seeds;
+}
+
+int RandomInputs()
+{
+    bool ok = false;
+    const int inputs = qEnvironmentVariableIntValue("CORVEX_RANDOM_INPUTS", &ok);
+    return ok && inputs > 0 ? inputs : 250;
+}
+
+// The search window's texts, to tell whether it changed.
+QString SearchWindowText(const TfrmPC& pc)
+{
+    QStringList texts;
+    for (const QLabel* label : pc.frmNetFnd->findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
 
 class RandomInputTest : public ::testing::TestWithParam<unsigned> {
 protected:
@@ -194,6 +229,59 @@ protected:
 
     unsigned random() { return static_cast<unsigned>(generator()); }
 
+    // Now and then a panel is killed (it answers nothing from now on, a reply on its way
+    // still arrives), or all of them, or every panel is restarted.
+    void killOrRestartPanels()
+    {
+        if (random() % 25 != 0)
+            return;
+        std::vector<sim::SimPanel>& live = panels.Network.Panels;
+        const unsigned what = random() % 4;
+        if (what == 0 || live.empty()) {
+            note(QStringLiteral("every panel restarted"));
+            live.clear();
+            for (int32_t address = 1; address <= 64; ++address)
+                live.push_back(ConfiguredSimPanel(address));
+            ++restarts;
+        } else if (what == 1) {
+            note(QStringLiteral("every panel killed"));
+            live.clear();
+            ++kills;
+        } else {
+            const std::size_t at = random() % live.size();
+            note(QStringLiteral("panel %1 killed").arg(live[at].Address));
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            ++kills;
+        }
+    }
+
+    // The search window looked at: what it shows must change while a scan waits (at least
+    // every StillLimitMs of the pump's clock), and it shows only while a scan runs.
+    static constexpr int64_t StillLimitMs = 5000;
+    void watchSearchWindow(const TfrmPC& pc)
+    {
+        if (pc.frmNetFnd->isHidden()) {
+            searchShown.clear();
+            return;
+        }
+        if (!pc.ExchangeRunning()) {
+            ++searchingWithoutScan;
+            note(QStringLiteral("SEARCH WINDOW SHOWN WITH NO SCAN"));
+        }
+        const QString now = SearchWindowText(pc);
+        if (now != searchShown) {
+            searchShown = now;
+            searchChangedAt = clock.nowMs();
+            stillSeen = false;
+            return;
+        }
+        if (!stillSeen && clock.nowMs() - searchChangedAt >= StillLimitMs) {
+            stillSeen = true;
+            ++stillWindows;
+            note(QStringLiteral("SEARCH WINDOW STILL FOR %1 ms: %2").arg(clock.nowMs() - searchChangedAt).arg(now));
+        }
+    }
+
     std::mt19937 generator{GetParam()};
     VirtualClock clock;
     PumpClockOverride pumpClock{AppPump(), clock};
@@ -201,11 +289,15 @@ protected:
     sim::PipePort port{panels, clock};
     MainWindowBench bench;
     std::deque<QString> log;
+    int kills = 0, restarts = 0, stillWindows = 0, searchingWithoutScan = 0;
+    QString searchShown;
+    int64_t searchChangedAt = 0;
+    bool stillSeen = false;
 };
 
 TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
 {
-    constexpr int Inputs = 250;
+    const int Inputs = RandomInputs();
     TfrmMain& window = bench.openShown("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
     const std::string project = bench.projectPath("Site.qsn");
     window.Connection().frmPC->SetPort(&port);
@@ -252,9 +344,11 @@ TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
     std::function<void()> act;
     auto next = [&] { QTimer::singleShot(1, &window, [&] { act(); }); };
     act = [&] {
+        watchSearchWindow(*window.Connection().frmPC);
         if (given < Inputs) {
             ++given;
             next();
+            killOrRestartPanels();
             // A person reopens the project the run closed, between operations.
             if (!window.Project().IsOpen() && !ModalDialogOpen() && !AppPump().WaitRunning()
                 && !QApplication::activePopupWidget() && random() % 4 == 0) {
@@ -299,10 +393,13 @@ TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
     EXPECT_EQ(startedInWait, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window the user could not close";
     EXPECT_TRUE(running.empty());
-    std::printf("seed %u: %d inputs, %d dialogs run, %d of them sessions\n", GetParam(), given, dialogs,
-                sessionsRun);
+    EXPECT_EQ(stillWindows, 0) << "a search window stood still";
+    EXPECT_EQ(searchingWithoutScan, 0) << "a search window was shown with no scan running";
+    std::printf("seed %u: %d inputs, %d dialogs run, %d of them sessions, %d panel kills, %d restarts, "
+                "%lld ms of the pump's clock\n",
+                GetParam(), given, dialogs, sessionsRun, kills, restarts, static_cast<long long>(clock.nowMs()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest, ::testing::ValuesIn(RandomSeeds()));
 
 } // namespace
