@@ -150,6 +150,15 @@ protected:
         c.make(config);
         return config;
     }
+    // The project holds the gate's panel, read back plainly from the sample.
+    void readPlainPanel(testing::ReadBackProject& project)
+    {
+        ASSERT_TRUE(project.created);
+        connect(testing::ConfiguredSimPanel(GateAddress).Config);
+        commands.Network = &project.network;
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(GateAddress));
+    }
     // Save, then open with the full check: the records the check left are those saved.
     static void savedRecordsOpenUnchanged(testing::ReadBackProject& project)
     {
@@ -229,13 +238,7 @@ TEST_F(EntryGate, GetLoopAndAReadBackSetABaseSounderLinkTheRepliesLeftOutOfStep)
         for (const GateCase& c : baseSounderCases()) {
             SCOPED_TRACE(std::string(getLoop ? "Get Loop: " : "read-back: ") + c.name);
             testing::ReadBackProject project{false};
-            ASSERT_TRUE(project.created);
-            connect(testing::ConfiguredSimPanel(GateAddress).Config);
-            commands.Network = &project.network;
-            {
-                PanelUpload upload{commands};
-                ASSERT_TRUE(upload.UploadNode(GateAddress));
-            }
+            readPlainPanel(project);
             connect(configOf(c));
             commands.Network = &project.network;
             TNetNode& nodes = *project.network.Nodes;
@@ -256,13 +259,7 @@ TEST_F(EntryGate, GetLoopAndAReadBackSetABaseSounderLinkTheRepliesLeftOutOfStep)
 TEST_F(EntryGate, GetLoopListsWhatTheCheckPutBackAndOpensUnchanged)
 {
     testing::ReadBackProject project{false};
-    ASSERT_TRUE(project.created);
-    connect(testing::ConfiguredSimPanel(GateAddress).Config);
-    commands.Network = &project.network;
-    {
-        PanelUpload upload{commands};
-        ASSERT_TRUE(upload.UploadNode(GateAddress));
-    }
+    readPlainPanel(project);
     savedRecordsOpenUnchanged(project);
     for (const GateCase& c : gateCases()) {
         if (!c.loopPoint)
