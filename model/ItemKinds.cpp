@@ -370,6 +370,11 @@ bool IsPanelKey(const std::string& key)
     return ItemKeyLetter(key) == 'B';
 }
 
+bool IsLoopDeviceKey(const std::string& key)
+{
+    return ItemKeyLetter(key) == 'D';
+}
+
 bool IsSecondTypePanelKey(const std::string& key)
 {
     return key.size() > 2 && key.front() == 'B' && key.back() == 'N';

@@ -228,6 +228,8 @@ int64_t ItemKeyRecord(const std::string& key);
 bool IsSecondTypePanelKey(const std::string& key);
 // Whether the key names a panel ("B3", "B3N").
 bool IsPanelKey(const std::string& key);
+// Whether the key names a device on a loop ("D12"), the item the loop commands act on.
+bool IsLoopDeviceKey(const std::string& key);
 
 // Whether the letter's kind of that source has the trait (a KindTrait bit).
 bool HasTrait(char letter, KeySource source, uint32_t trait);

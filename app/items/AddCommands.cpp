@@ -499,7 +499,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
     if (ItemKeyLetter(selected) == 'C') {
         loop = static_cast<int32_t>(record);
         loopKey = selected;
-    } else if (ItemKeyLetter(selected) == 'D') {
+    } else if (IsLoopDeviceKey(selected)) {
         TDevice& devices = *network().Nodes->Loops->Devices;
         if (!devices.Read(static_cast<int32_t>(record)))
             return false;
@@ -513,7 +513,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         return false;
     HostDialog hosts(*frmHost);
     const bool placed =
-        m_adder->PlaceDevices(loop, key, tree.FindByKey(loopKey), ItemKeyLetter(targetKey) == 'D', count, &hosts) > 0;
+        m_adder->PlaceDevices(loop, key, tree.FindByKey(loopKey), IsLoopDeviceKey(targetKey), count, &hosts) > 0;
     if (placed) {
         tree.Sort();
         // A host's node is rebuilt beside its new sounder: the view selects the selected

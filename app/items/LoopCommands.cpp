@@ -145,7 +145,7 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
 void LoopCommands::CopyDevice(bool nextFree)
 {
     const std::string key = m_window.ItemSelectedKey();
-    if (!m_window.ItemNetwork() || ItemKeyLetter(key) != 'D')
+    if (!m_window.ItemNetwork() || !IsLoopDeviceKey(key))
         return;
     const int64_t id = ItemKeyRecord(key);
     TDevice& devices = *network().Nodes->Loops->Devices;
@@ -185,7 +185,7 @@ void LoopCommands::ChangeAddress()
             return;
         id = devices.SubDevices->GetDeviceIndex();
         key = MakeItemKey('D', id);
-    } else if (ItemKeyLetter(key) != 'D') {
+    } else if (!IsLoopDeviceKey(key)) {
         return;
     }
     if (id < 0 || id > INT32_MAX)
@@ -216,7 +216,7 @@ void LoopCommands::ChangeDeviceType()
     std::string key = m_window.ItemSelectedListKey();
     if (key.empty())
         key = m_window.ItemSelectedTreeKey();
-    if (ItemKeyLetter(key) != 'D') {
+    if (!IsLoopDeviceKey(key)) {
         // Said, not passed over: the command was asked with no device to act on.
         Prompts().message(MessageKind::Information,
                           QStringLiteral("Select the device whose type you want to change: choose it in the list or "
