@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QToolBar>
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,12 +19,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -105,6 +105,23 @@ int RandomInputs()
     bool ok = false;
     const int inputs = qEnvironmentVariableIntValue("CORVEX_RANDOM_INPUTS", &ok);
     return ok && inputs > 0 ? inputs : 250;
+}
+
+// How often the closing phase tries to close what is on top before the run gives up.
+constexpr int CloseAttempts = 400;
+
+// The windows still open at the end: the modal windows shown, and the dialogs still running.
+QString OpenWindowTitles(const std::set<QDialog*>& running)
+{
+    QStringList titles;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal())
+            titles << QStringLiteral("\"%1\" (%2, shown)").arg(top->windowTitle(), QString::fromLatin1(top->metaObject()->className()));
+    for (QDialog* dialog : running)
+        if (!dialog->isVisible())
+            titles << QStringLiteral("\"%1\" (%2, running unseen)")
+                          .arg(dialog->windowTitle(), QString::fromLatin1(dialog->metaObject()->className()));
+    return titles.join(QStringLiteral(", "));
 }
 
 // The search window's texts, to tell whether it changed.
@@ -337,13 +354,23 @@ TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
 
     int given = 0, closing = 0;
     bool done = false;
+    QString stuck;
     // Each input is given from a timer of its own, armed before the input: a dialog or a wait
     // that the input starts handles the next input in its own pass over the events (a timer is
     // not run again inside its own handler). A millisecond apart, never at once, so a wait's
     // own pass is never filled with inputs.
     std::function<void()> act;
     auto next = [&] { QTimer::singleShot(1, &window, [&] { act(); }); };
+    // How deep the inputs run inside one another: an input runs inside the pass over the events
+    // of a command an earlier input started (its dialog, its wait, or the pass a command makes
+    // before it opens its window).
+    int acting = 0;
     act = [&] {
+        const struct Acting {
+            int& depth;
+            explicit Acting(int& d) : depth(d) { ++depth; }
+            ~Acting() { --depth; }
+        } inside(acting);
         watchSearchWindow(*window.Connection().frmPC);
         if (given < Inputs) {
             ++given;
@@ -374,13 +401,41 @@ TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
             inject(window);
             return;
         }
-        // Then every window the run left open is closed by the user's own means.
-        if (closing > 400 || (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())) {
+        // Then every window the run left open is closed by the user's own means. The run ends
+        // only from the outermost pass: inside a command's own pass (one that has not opened its
+        // window yet) nothing may show open, and the window it opens next would run forever
+        // with no input left to close it.
+        if (acting == 1 && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+            running.empty() && !AppPump().WaitRunning() && AppPump().PassDepth() == 0) {
             done = true;
             return;
         }
         next();
-        closeTop(closing++);
+        if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && running.empty())
+            return; // a command's own pass: it ends, or opens its window, in a moment
+        // (A dialog may still run a moment after its window hid; one that runs on unseen until
+        // the attempts are spent is one the user could never end.)
+        if (closing < CloseAttempts) {
+            closeTop(closing++);
+            return;
+        }
+        // The user's means are spent: the run fails, naming what would not close, and ends the
+        // windows itself so that it stops instead of waiting inside a run no input reaches.
+        if (stuck.isEmpty()) {
+            stuck = OpenWindowTitles(running);
+            note(QStringLiteral("COULD NOT CLOSE: %1").arg(stuck));
+        }
+        if (++closing > 2 * CloseAttempts) {
+            std::fprintf(stderr, "windows that would not end even when told to: %s\n%s", qPrintable(stuck),
+                         lastInputs().c_str());
+            std::abort();
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->hide();
+        for (QDialog* dialog : std::vector<QDialog*>(running.begin(), running.end()))
+            dialog->done(QDialog::Rejected);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
     };
     next();
     while (!done)
@@ -391,7 +446,7 @@ TEST_P(RandomInputTest, NoSessionNestsAndEveryWindowCloses)
     EXPECT_EQ(nestedSessions, 0);
     EXPECT_FALSE(g_recursiveExec) << "Qt saw a dialog run inside its own run";
     EXPECT_EQ(startedInWait, 0);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window the user could not close";
+    EXPECT_TRUE(stuck.isEmpty()) << "windows the user could not close: " << stuck.toStdString();
     EXPECT_TRUE(running.empty());
     EXPECT_EQ(stillWindows, 0) << "a search window stood still";
     EXPECT_EQ(searchingWithoutScan, 0) << "a search window was shown with no scan running";
