@@ -158,7 +158,7 @@ Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t 
     t.Text(node.GetName(), 15).Raw(CentredLocationText(node.GetLocationText()));
     if (protocolVersion <= 4.9) {
         for (std::size_t i = 0; i < 28; ++i)
-            t.Num(r.getInt16(NodeField::OldDayNightTimes + i * 2), 2);
+            t.Num(r.getInt16(NodeField::TimeOfDayAt(i)), 2);
     } else {
         // The hour bits go as they are stored: any byte value, framing bytes included.
         for (std::size_t i = 0; i < 21; ++i)

@@ -235,17 +235,44 @@ bool PanelUpload::readNode(int32_t address)
     m_groupReferences.clear();
     if (!m_network || !m_network->Nodes)
         return false;
-    TNetNode& nodes = *m_network->Nodes;
+    const std::optional<NodeIdentity> identity = readIdentity(address);
+    if (!identity)
+        return false;
+    int32_t oldLoopCount = 0;
+    if (!findOrAddNode(address, identity->NodeType, oldLoopCount))
+        return false;
+    const int32_t nodeRecord = m_nodeRecord;
+    double configStamp = 0;
+    if (!readClassAndStamp(address, nodeRecord, configStamp))
+        return false;
+    if (identity->NodeType == RepeaterNodeType && identity->Protocol >= 4.0)
+        return readRepeater(address, nodeRecord);
 
+    int32_t ceCount = 0;
+    int32_t progressCount = 0;
+    if (!readSettings(address, nodeRecord, ceCount, progressCount))
+        return false;
+    if (!readCodeVersionAndMasks(address, nodeRecord, identity->Protocol))
+        return false;
+    if (!readOptionsAndTexts(address, nodeRecord, identity->Protocol))
+        return false;
+    if (!readPoints(nodeRecord, address, identity->Protocol, oldLoopCount, ceCount, progressCount))
+        return false;
+    return readAssignedPanels(address, nodeRecord, identity->NodeType, configStamp);
+}
+
+std::optional<PanelUpload::NodeIdentity> PanelUpload::readIdentity(int32_t address)
+{
     if (!m_commands.GetNodeType(address, true)) {
         line(NodeNotFoundLine(address));
-        return false;
+        return std::nullopt;
     }
-    const int32_t nodeType = m_commands.NodeType;
+    NodeIdentity identity;
+    identity.NodeType = m_commands.NodeType;
     const double codeVersion = parseReal(m_commands.GetPanelCodeVersion(address)).value_or(0);
     noteReply();
     if (stopped())
-        return false;
+        return std::nullopt;
     if (codeVersion >= 6.0)
         m_host.UpgradeNetworkCode();
     m_host.ProgressCaption("Syncronization Process, Panel Code : " + formatReal(codeVersion));
@@ -255,21 +282,29 @@ bool PanelUpload::readNode(int32_t address)
     const std::string protocolText = m_commands.GetProtocolVersion(address, false);
     if (protocolText.empty()) {
         line("Node " + str(address) + " " + "Time out retrieving comms version");
-        return false;
+        return std::nullopt;
     }
     const std::optional<double> protocol = parseReal(protocolText);
     if (!protocol) {
         line("Node " + str(address) + "Invalid Comms Protocol.");
-        return false;
+        return std::nullopt;
     }
     m_commands.ProtocolVersion = *protocol;
+    identity.Protocol = *protocol;
+    if (!keepsLiteRule(address, *protocol))
+        return std::nullopt;
+    return identity;
+}
 
+bool PanelUpload::keepsLiteRule(int32_t address, double protocol)
+{
+    // A lite project holds lite panels only, and a network project none.
     const bool emptyNetwork = m_network->CountNodes() == 0;
-    if (!emptyNetwork && *protocol <= 3.0 && m_commands.LiteProject) {
+    if (!emptyNetwork && protocol <= 3.0 && m_commands.LiteProject) {
         line(LiteRuleLine);
         return false;
     }
-    if (*protocol > 3.0) {
+    if (protocol > 3.0) {
         const bool lite = m_commands.IsLitePanel(address);
         noteReply();
         if (stopped())
@@ -284,8 +319,13 @@ bool PanelUpload::readNode(int32_t address)
                 m_commands.LiteProject = true;
         }
     }
+    return true;
+}
 
-    int32_t oldLoopCount = 0;
+bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldLoopCount)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    oldLoopCount = 0;
     if (nodes.FindByAddress(address)) {
         oldLoopCount = nodes.GetLoopCount();
     } else {
@@ -301,9 +341,13 @@ bool PanelUpload::readNode(int32_t address)
         nodes.SetNetworkAddress(static_cast<int16_t>(address));
         nodes.WriteCurrent();
     }
-    const int32_t nodeRecord = nodes.CurrentRecord();
-    m_nodeRecord = nodeRecord;
+    m_nodeRecord = nodes.CurrentRecord();
+    return true;
+}
 
+bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double& configStamp)
+{
+    TNetNode& nodes = *m_network->Nodes;
     // Class data: Global Class B node addresses 1 and 2 and the verification count.
     if (!IsClassTransferSkipped()) {
         const std::string classData = m_commands.GetClassSettings(address);
@@ -329,55 +373,59 @@ bool PanelUpload::readNode(int32_t address)
     // The stamp says which configuration the node holds: the panel's, once read whole. The
     // model's edits the read makes on the way (a device or I/O module taken out) stamp the
     // node with the time of the edit, so it is written again when the read ends.
-    const double configStamp = nodes.GetModified();
+    configStamp = nodes.GetModified();
+    return true;
+}
 
-    if (nodeType == RepeaterNodeType && *protocol >= 4.0) {
-        m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
-        const std::string text = m_commands.GetRepeaterText(address);
-        const std::string name = m_commands.GetRepeaterName(address);
-        noteReply();
-        if (stopped())
-            return false;
-        nodes.Read(nodeRecord);
-        nodes.SetLocationText(text.substr(0, NodeField::TextCapacity));
-        nodes.SetName(name.substr(0, NodeField::NameCapacity));
-        if (!readMasks(address, nodeRecord, true))
-            return false;
-        nodes.Read(nodeRecord);
-        nodes.Buffer().setChar(NodeField::Protocol, 'L');
-        nodes.SetLoopCountField(0);
-        nodes.WriteCurrent();
-        return !stopped();
-    }
-
-    int32_t ceCount = 0;
-    int32_t progressCount = 0;
-    if (!readSettings(address, nodeRecord, ceCount, progressCount))
+bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
+    const std::string text = m_commands.GetRepeaterText(address);
+    const std::string name = m_commands.GetRepeaterName(address);
+    noteReply();
+    if (stopped())
         return false;
+    nodes.Read(nodeRecord);
+    nodes.SetLocationText(text.substr(0, NodeField::TextCapacity));
+    nodes.SetName(name.substr(0, NodeField::NameCapacity));
+    if (!readMasks(address, nodeRecord, true))
+        return false;
+    nodes.Read(nodeRecord);
+    nodes.Buffer().setChar(NodeField::Protocol, 'L');
+    nodes.SetLoopCountField(0);
+    nodes.WriteCurrent();
+    return !stopped();
+}
 
-    if (*protocol >= 2.0) {
-        const std::string version = m_commands.GetPanelCodeVersion(address);
-        noteReply();
-        if (stopped())
-            return false;
-        if (version.empty()) {
-            line("Node " + str(address) + " " + "Time out retrieving comms version");
-            return false;
-        }
-        const std::optional<double> value = parseReal(version);
-        if (!value) {
-            line(SettingsInvalidLine(address));
-            m_commands.EndTransferUi();
-            return false;
-        }
-        if (*value < 1.0)
-            line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
-        nodes.Read(nodeRecord);
-        if (!readMasks(address, nodeRecord, false))
-            return false;
+bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, double protocol)
+{
+    if (protocol < 2.0)
+        return true;
+    const std::string version = m_commands.GetPanelCodeVersion(address);
+    noteReply();
+    if (stopped())
+        return false;
+    if (version.empty()) {
+        line("Node " + str(address) + " " + "Time out retrieving comms version");
+        return false;
     }
+    const std::optional<double> value = parseReal(version);
+    if (!value) {
+        line(SettingsInvalidLine(address));
+        m_commands.EndTransferUi();
+        return false;
+    }
+    if (*value < 1.0)
+        line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
+    m_network->Nodes->Read(nodeRecord);
+    return readMasks(address, nodeRecord, false);
+}
 
-    if (!m_commands.LiteProject && *protocol > 3.5) {
+bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    if (!m_commands.LiteProject && protocol > 3.5) {
         const PanelOptions options = m_commands.GetPanelOptions(address);
         noteReply();
         if (stopped())
@@ -405,17 +453,23 @@ bool PanelUpload::readNode(int32_t address)
             m_network->ActionMessages[10 + i] = userTexts[i];
     }
     m_network->WriteHeader(m_commands.LiteProject);
+    return true;
+}
 
+bool PanelUpload::readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount,
+                             int32_t ceCount, int32_t progressCount)
+{
+    TNetNode& nodes = *m_network->Nodes;
     nodes.Read(nodeRecord);
     const int32_t loopCount = std::min<int32_t>(nodes.GetLoopCount(), MaxLoops);
     m_host.ProgressRange(loopCount * PanelUploadLoopAddressCount + 25 + 32 + progressCount * 16);
 
     for (int32_t k = 0; k < 10 && !stopped(); ++k) {
-        UploadLocalInput(nodeRecord, k, *protocol);
+        UploadLocalInput(nodeRecord, k, protocol);
         m_host.ProgressStep();
     }
     for (int32_t k = 0; k < 15 && !stopped(); ++k) {
-        UploadLocalOutput(nodeRecord, k, *protocol);
+        UploadLocalOutput(nodeRecord, k, protocol);
         m_host.ProgressStep();
     }
     if (stopped())
@@ -425,7 +479,7 @@ bool PanelUpload::readNode(int32_t address)
         return false;
 
     for (int32_t m = 1; m <= ModuleAddressCount && !stopped(); ++m) {
-        UploadIOModules(nodeRecord, address, *protocol, m);
+        UploadIOModules(nodeRecord, address, protocol, m);
         m_host.ProgressStep();
     }
     if (stopped())
@@ -433,16 +487,21 @@ bool PanelUpload::readNode(int32_t address)
 
     if (ceCount > 0) {
         for (int32_t r = 0; r < ceCount && !stopped(); ++r) {
-            UploadCauseEffect(address, r, *protocol);
+            UploadCauseEffect(address, r, protocol);
             if (r == CEProgressIndex)
                 m_host.ProgressStep();
         }
         if (stopped())
             return false;
-        if (*protocol > 4.9)
+        if (protocol > 4.9)
             ResolveActionGroups();
     }
+    return true;
+}
 
+bool PanelUpload::readAssignedPanels(int32_t address, int32_t nodeRecord, int32_t nodeType, double configStamp)
+{
+    TNetNode& nodes = *m_network->Nodes;
     const std::string table = m_commands.GetAssignedPanelTable(address);
     noteReply();
     if (stopped())
@@ -879,13 +938,8 @@ void PanelUpload::removeFromCauseAndEffect(int32_t nodeAddress, const std::vecto
 void PanelUpload::linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address)
 {
     TDevice& devices = *m_network->Nodes->Loops->Devices;
-    int32_t host = 0;
-    if (type == 7 || type == 71 || type == 112 || type == 113)
-        host = address - 127;
-    else if (type == 90 || type == 101)
-        host = address - 120;
-    else if (type == 129 || type == 130)
-        host = address - 126;
+    const int32_t offset = HostedSounderOffset(type);
+    const int32_t host = offset != 0 ? address - offset : 0;
     if (host == 0) {
         if (devices.Read(device) && devices.GetHasBaseSounder()) {
             devices.SetHasBaseSounder(false);
@@ -998,12 +1052,14 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     if (f->HasVariant)
         r.setInt16(SubDevField::DeviceVariant, static_cast<int16_t>(f->Variant));
     if (f->OutputType == 1) {
-        const uint8_t old63 = r.getByte(63), old64 = r.getByte(64);
-        r.setByte(64, r.getByte(60));
-        r.setByte(63, r.getByte(61));
-        r.setByte(68, r.getByte(66));
-        r.setByte(66, old63);
-        r.setByte(69, old64);
+        // A sounder output's flags arrive in the places of a plain output's and move to their own.
+        namespace S = SubDevField;
+        const uint8_t evacuate = r.getByte(S::FollowsEvacuate), fire = r.getByte(S::FollowsFire);
+        r.setByte(S::FollowsFire, r.getByte(S::Latching));
+        r.setByte(S::FollowsEvacuate, r.getByte(S::BypassOrDelayed));
+        r.setByte(S::FollowsAlert, r.getByte(S::FollowsPreAlarm));
+        r.setByte(S::FollowsPreAlarm, evacuate);
+        r.setByte(S::FollowsTechAlarm, fire);
         r.setSingle(SubDevField::FirstStageDelay, delayCase ? static_cast<float>(f->V) : 0.0f);
         r.setSingle(SubDevField::SecondStageDelay, delayCase ? static_cast<float>(*f->D) : 0.0f);
     }
@@ -1214,20 +1270,26 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch->Word78));
             r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
         }
-        static constexpr std::size_t flagBytes[] = {56, 57, 60, 59, 58, 62, 61, 63, 64, 65};
-        for (std::size_t i = 0; i < 10; ++i)
-            r.setByte(flagBytes[i], ch->Flags[i] ? 1 : 0);
-        r.setInt16(IOChanField::OutputType, static_cast<int16_t>(ch->OutputType));
-        r.setInt16(67, 0);
-        r.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(c));
+        // The reply's ten flags in the order the panel sends them.
+        namespace C = IOChanField;
+        static constexpr const RecordField* flagFields[] = {&C::Latching,       &C::BypassOutputDelays, &C::Silenceable,
+                                                            &C::FollowsFire,    &C::FollowsEvacuate,    &C::FollowsFault,
+                                                            &C::FollowsPreAlarm, &C::FollowsAlert,      &C::FollowsTechAlarm,
+                                                            &C::FollowsSecurity};
+        static_assert(std::size(flagFields) == 10);
+        for (std::size_t i = 0; i < std::size(flagFields); ++i)
+            r.setByte(*flagFields[i], ch->Flags[i] ? 1 : 0);
+        r.setInt16(C::OutputType, static_cast<int16_t>(ch->OutputType));
+        // The reserved block's last two bytes are kept clear.
+        r.setInt16(C::Reserved66.End() - 2, 0);
+        r.setInt16(C::ChannelNumber, static_cast<int16_t>(c));
         if (ch->OutputType == 1) {
-            const bool b56 = ch->Flags[0], b57 = ch->Flags[1], b61 = ch->Flags[6], b58 = ch->Flags[4],
-                       b59 = ch->Flags[3];
-            r.setByte(59, b56);
-            r.setByte(58, b57);
-            r.setByte(63, b61);
-            r.setByte(61, b58);
-            r.setByte(64, b59);
+            // A sounder output's flags arrive in the places of a plain output's and move to their own.
+            r.setByte(C::FollowsFire, ch->Flags[0]);
+            r.setByte(C::FollowsEvacuate, ch->Flags[1]);
+            r.setByte(C::FollowsAlert, ch->Flags[6]);
+            r.setByte(C::FollowsPreAlarm, ch->Flags[4]);
+            r.setByte(C::FollowsTechAlarm, ch->Flags[3]);
             r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch->U));
             r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
         }

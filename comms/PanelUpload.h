@@ -93,7 +93,29 @@ public:
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
+    // A panel read back whole, phase by phase: what it says of itself, its node record, its
+    // class data and stamp, a repeater's texts, or a panel's settings, masks, options and
+    // texts, its points (local I/O, loops, I/O modules, cause and effect), its assigned panels.
     bool readNode(int32_t address);
+    struct NodeIdentity {
+        int32_t NodeType = 0;
+        double Protocol = 0;
+    };
+    std::optional<NodeIdentity> readIdentity(int32_t address);
+    // A lite project takes lite panels only, a network project none; the first panel read
+    // into an empty project decides.
+    bool keepsLiteRule(int32_t address, double protocol);
+    // The panel's node record, found by its address or added with the name it gives
+    // (m_nodeRecord); oldLoopCount: the loops the record held before.
+    bool findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldLoopCount);
+    // configStamp: the stamp the node keeps once the read ends.
+    bool readClassAndStamp(int32_t address, int32_t nodeRecord, double& configStamp);
+    bool readRepeater(int32_t address, int32_t nodeRecord);
+    bool readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, double protocol);
+    bool readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol);
+    bool readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount, int32_t ceCount,
+                    int32_t progressCount);
+    bool readAssignedPanels(int32_t address, int32_t nodeRecord, int32_t nodeType, double configStamp);
     // The reply for one local input or output and its record number (record); empty (with
     // its line) when the record or the reply is missing. what: the line's beginning.
     std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record);

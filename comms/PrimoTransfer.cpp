@@ -672,6 +672,25 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
 
 bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
 {
+    int32_t node = -1;
+    int32_t loop = -1;
+    if (!applyPanel(data, node, loop))
+        return false;
+    applyRepeatersAndPanelIO(data, node, loop);
+    DeviceRecords recordOf;
+    if (!applyDevices(data, node, loop, recordOf))
+        return false;
+    clearCauseAndEffect();
+    if (!applyActions(data, recordOf) || !applyDisablements(data, recordOf))
+        return false;
+    TNetNode& nodes = *m_network.Nodes;
+    nodes.Read(node);
+    nodes.Touch();
+    return nodes.WriteCurrent();
+}
+
+bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32_t& loop)
+{
     TNetNode& nodes = *m_network.Nodes;
     const std::string letter(1, data.Protocol);
     if (!nodes.First()) {
@@ -684,10 +703,10 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (!nodes.WriteCurrent() || !nodes.Loops->Add(added, "Loop", 0, letter) || !nodes.Loops->WriteCurrent())
             return false;
     }
-    const int32_t node = nodes.CurrentRecord();
+    node = nodes.CurrentRecord();
     if (!nodes.Read(node) || !nodes.Loops->FindFirst(node))
         return false;
-    const int32_t loop = nodes.Loops->CurrentRecord();
+    loop = nodes.Loops->CurrentRecord();
     RecordBuffer& b = nodes.Buffer();
     b.setChar(NodeField::Protocol, data.Protocol);
     b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
@@ -697,19 +716,22 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
     b.setInt16(NodeField::FireTone, static_cast<int16_t>(data.Delay));
     b.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(data.Delayed));
-    for (int day = 0; day < 7; ++day) {
-        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
-        b.setInt16(at, static_cast<int16_t>(data.Start[day] / 60));
-        b.setInt16(at + 2, static_cast<int16_t>(data.Start[day] % 60));
-        b.setInt16(at + 4, static_cast<int16_t>(data.End[day] / 60));
-        b.setInt16(at + 6, static_cast<int16_t>(data.End[day] % 60));
+    for (std::size_t day = 0; day < 7; ++day) {
+        using P = NodeField::DayTimePart;
+        b.setInt16(NodeField::DayTimeAt(day, P::StartHour), static_cast<int16_t>(data.Start[day] / 60));
+        b.setInt16(NodeField::DayTimeAt(day, P::StartMinute), static_cast<int16_t>(data.Start[day] % 60));
+        b.setInt16(NodeField::DayTimeAt(day, P::EndHour), static_cast<int16_t>(data.End[day] / 60));
+        b.setInt16(NodeField::DayTimeAt(day, P::EndMinute), static_cast<int16_t>(data.End[day] % 60));
     }
     b.setInt16(NodeField::RingingMode, static_cast<int16_t>(data.Ring));
     if (data.Volume >= 0)
         b.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(data.Volume));
-    if (!nodes.WriteCurrent())
-        return false;
+    return nodes.WriteCurrent();
+}
 
+void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_t node, int32_t loop)
+{
+    TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
     if (modules.FindFirst(node)) {
         const int32_t module = modules.CurrentRecord();
@@ -730,7 +752,11 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         nodes.LocalIO->SetLioText(data.Points[n - 1].Text);
         nodes.LocalIO->WriteCurrent();
     }
+}
 
+bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int32_t loop, DeviceRecords& recordOf)
+{
+    TNetNode& nodes = *m_network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     std::vector<int32_t> old;
@@ -743,25 +769,9 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
     nodes.SetPointsInUse(0);
     nodes.WriteCurrent();
 
-    std::map<int32_t, int32_t> recordOf; // address -> device record
     for (const PrimoPanelData::Device& device : data.Devices) {
         if (device.Address > 127) {
-            const auto host = recordOf.find(device.Address - 127);
-            if (host == recordOf.end() ||
-                !nodes.AddDevice(node, loop, 7, device.Address, 1, "Attatched to Address " + std::to_string(device.Address - 127)))
-                continue; // the point limit refused it: its values were read and are dropped
-            const int32_t sounder = devices.CurrentRecord();
-            recordOf[device.Address] = sounder;
-            ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
-            if (devices.Read(sounder) && devices.SubDevices->Find(sounder, 0)) {
-                devices.SubDevices->Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
-                devices.SubDevices->WriteCurrent();
-            }
-            if (devices.Read(host->second)) {
-                devices.SetHasBaseSounder(true);
-                devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-                devices.WriteCurrent();
-            }
+            addBaseSounder(device, node, loop, recordOf);
             continue;
         }
         if (!nodes.AddDevice(node, loop, device.Catalog, device.Address, 1, ""))
@@ -773,7 +783,34 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (devices.Read(record))
             devices.WriteCurrent();
     }
+    return true;
+}
 
+void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_t node, int32_t loop,
+                                    DeviceRecords& recordOf)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    const auto host = recordOf.find(device.Address - 127);
+    if (host == recordOf.end() ||
+        !nodes.AddDevice(node, loop, 7, device.Address, 1, "Attatched to Address " + std::to_string(device.Address - 127)))
+        return; // the point limit refused it: its values were read and are dropped
+    const int32_t sounder = devices.CurrentRecord();
+    recordOf[device.Address] = sounder;
+    ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
+    if (devices.Read(sounder) && devices.SubDevices->Find(sounder, 0)) {
+        devices.SubDevices->Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
+        devices.SubDevices->WriteCurrent();
+    }
+    if (devices.Read(host->second)) {
+        devices.SetHasBaseSounder(true);
+        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
+        devices.WriteCurrent();
+    }
+}
+
+void PrimoRetriever::clearCauseAndEffect()
+{
     TVAction& actions = *m_network.Actions;
     TDisable& disablements = *m_network.Disablements;
     std::vector<int32_t> entries;
@@ -786,30 +823,42 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         entries.push_back(disablements.CurrentRecord());
     for (const int32_t record : entries)
         m_network.DeleteDisablement(record);
+}
 
-    TSubDevice& subs = *devices.SubDevices;
-    auto pointRecord = [&](int32_t address, int32_t sub) -> std::optional<int32_t> {
+namespace {
+
+// Item i of an entry: a cause while i is below the entry's cause count, else an effect; its
+// place in its own list; the loop point it names (address 0 names a zone or a panel I/O point
+// by its value), its sub-device record.
+struct EntryItem {
+    int32_t Address;
+    int32_t Value;
+    bool Cause;
+    int32_t Position;
+    std::optional<int32_t> Point;
+};
+
+EntryItem ItemOf(TSubDevice& subs, const std::map<int32_t, int32_t>& recordOf, const PrimoPanelData::Entry& entry,
+                 std::size_t i)
+{
+    const auto [address, value] = entry.Items[i];
+    const bool cause = static_cast<int32_t>(i) < entry.Causes;
+    std::optional<int32_t> point;
+    if (address != 0) {
         const auto found = recordOf.find(address);
-        if (found == recordOf.end() || !subs.Find(found->second, sub))
-            return std::nullopt;
-        return subs.CurrentRecord();
-    };
-    // Item i of an entry: a cause while i is below the entry's cause count, else an effect;
-    // its place in its own list; the loop point it names (address 0 names a zone or a
-    // panel I/O point by its value).
-    struct Item {
-        int32_t Address;
-        int32_t Value;
-        bool Cause;
-        int32_t Position;
-        std::optional<int32_t> Point;
-    };
-    auto itemOf = [&](const PrimoPanelData::Entry& entry, std::size_t i) {
-        const auto [address, value] = entry.Items[i];
-        const bool cause = static_cast<int32_t>(i) < entry.Causes;
-        return Item{address, value, cause, cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes,
-                    address != 0 ? pointRecord(address, value) : std::nullopt};
-    };
+        if (found != recordOf.end() && subs.Find(found->second, value))
+            point = subs.CurrentRecord();
+    }
+    return EntryItem{address, value, cause, cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes,
+                     point};
+}
+
+} // namespace
+
+bool PrimoRetriever::applyActions(const PrimoPanelData& data, const DeviceRecords& recordOf)
+{
+    TVAction& actions = *m_network.Actions;
+    TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
     for (const PrimoPanelData::Entry& entry : data.Actions) {
         if (!m_network.AddAction(entry.Name))
             return false;
@@ -821,7 +870,7 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (!actions.WriteCurrent())
             return false;
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
-            const auto [address, value, cause, position, point] = itemOf(entry, i);
+            const auto [address, value, cause, position, point] = ItemOf(subs, recordOf, entry, i);
             if (!actions.Read(record))
                 return false;
             if (cause) {
@@ -839,6 +888,13 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
                 return false;
         }
     }
+    return true;
+}
+
+bool PrimoRetriever::applyDisablements(const PrimoPanelData& data, const DeviceRecords& recordOf)
+{
+    TDisable& disablements = *m_network.Disablements;
+    TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
     for (const PrimoPanelData::Entry& entry : data.Disablements) {
         if (!m_network.AddDisablement(entry.Name))
             return false;
@@ -849,13 +905,15 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
         if (!disablements.WriteCurrent())
             return false;
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
-            const auto [address, value, cause, position, point] = itemOf(entry, i);
+            const auto [address, value, cause, position, point] = ItemOf(subs, recordOf, entry, i);
             bool input = false;
             if (point && cause) {
                 // A point that disables is an input of the disablement kind from now on.
+                subs.Read(*point);
                 subs.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
                 subs.WriteCurrent();
             } else if (point) {
+                subs.Read(*point);
                 input = IsInputKind(subs.GetKind());
             }
             if (!disablements.Read(record))
@@ -874,9 +932,7 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
                 return false;
         }
     }
-    nodes.Read(node);
-    nodes.Touch();
-    return nodes.WriteCurrent();
+    return true;
 }
 
 bool PrimoRetriever::RetrieveConfiguration()

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,15 @@ private:
     void step();
     void applySubAddress(int32_t device, int32_t k, const PrimoPanelData::SubAddress& values, char protocol,
                          int32_t version);
+    // The phases of ApplyToProject. node, loop: the panel's record and its one loop's.
+    using DeviceRecords = std::map<int32_t, int32_t>; // address -> device record
+    bool applyPanel(const PrimoPanelData& data, int32_t& node, int32_t& loop);
+    void applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_t node, int32_t loop);
+    bool applyDevices(const PrimoPanelData& data, int32_t node, int32_t loop, DeviceRecords& recordOf);
+    void addBaseSounder(const PrimoPanelData::Device& device, int32_t node, int32_t loop, DeviceRecords& recordOf);
+    void clearCauseAndEffect();
+    bool applyActions(const PrimoPanelData& data, const DeviceRecords& recordOf);
+    bool applyDisablements(const PrimoPanelData& data, const DeviceRecords& recordOf);
 
     TNetwork& m_network;
     PrimoLine& m_line;

@@ -475,9 +475,9 @@ bool ParseDayTimesLine(NodeRecord& panel, const std::string& line)
     }
     RecordBuffer& node = panel.Edit();
     for (std::size_t i = 0; i < minutes.size(); ++i) {
-        const std::size_t at = NodeField::OldDayNightTimes + i * 4;
-        node.setInt16(at, static_cast<int16_t>(minutes[i] / 60));
-        node.setInt16(at + 2, static_cast<int16_t>(minutes[i] % 60));
+        // A start or an end: its hour, then its minute.
+        node.setInt16(NodeField::TimeOfDayAt(2 * i), static_cast<int16_t>(minutes[i] / 60));
+        node.setInt16(NodeField::TimeOfDayAt(2 * i + 1), static_cast<int16_t>(minutes[i] % 60));
     }
     return true;
 }

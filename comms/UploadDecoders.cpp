@@ -127,7 +127,7 @@ int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderTone
     static constexpr int32_t high[] = {80, 85, 93, 88};
     static constexpr int32_t top[] = {94, 95, 98};
     static constexpr int32_t radioHigh[] = {90, 95, 102, 98};
-    if (catalogType == 114) {
+    if (InTypeSet(TypeSet::HighOutputSounder, catalogType)) {
         if (panelCode >= 9 && panelCode <= 12)
             return radioHigh[panelCode - 9];
         return 100;

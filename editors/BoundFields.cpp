@@ -3,6 +3,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/SubDevFields.h"
+#include "model/VProto.h"
 
 namespace corvex {
 
@@ -26,7 +27,7 @@ std::optional<std::size_t> BoundTargets::OffsetIn(EditedRecord record) const
 namespace {
 
 constexpr BoundField Fields[] = {
-    {&SubDevField::SounderOffTimeout, BoundPage::Output, [](int32_t type, int32_t) { return type == 114; }, 5,
+    {&SubDevField::SounderOffTimeout, BoundPage::Output, [](int32_t type, int32_t) { return InTypeSet(TypeSet::HighOutputSounder, type); }, 5,
      "Minutes", "speSounderOff"},
 };
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/TextHelpers.h"
+#include "model/VProto.h"
 
 namespace corvex {
 
@@ -336,7 +337,7 @@ VolumeListKind VolumeListFor(bool singlePanel, int32_t catalogType, char protoco
         return VolumeListKind::SinglePanel;
     if (inList(catalogType, {113, 129, 130}))
         return VolumeListKind::Types113;
-    if (catalogType == 114)
+    if (InTypeSet(TypeSet::HighOutputSounder, catalogType))
         return VolumeListKind::Type114;
     return VolumeListKind::Other;
 }

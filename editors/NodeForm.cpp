@@ -24,7 +24,7 @@ const char* const DatabaseErrorMessage = "Error accessing database file\n\rThe d
 
 std::size_t dayOffset(int32_t day, int32_t field)
 {
-    return NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8 + static_cast<std::size_t>(field) * 2;
+    return NodeField::DayTimeAt(static_cast<std::size_t>(day), static_cast<NodeField::DayTimePart>(field));
 }
 
 std::size_t toneOffset(int32_t tone)

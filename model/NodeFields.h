@@ -112,6 +112,20 @@ constexpr RecordField ToneAt(std::size_t tone)
 }
 static_assert(ToneAt(1).Offset == OtherTones.Offset && ToneAt(6).End() == OtherTones.End());
 
+// One of the 28 day/night times: day 0..6 (Sunday first), the four times of a day in the order
+// they are stored. TimeOfDayAt(n) is the n-th of the 28 in stored order.
+enum class DayTimePart : std::size_t { StartHour, StartMinute, EndHour, EndMinute };
+constexpr RecordField TimeOfDayAt(std::size_t n)
+{
+    return {OldDayNightTimes.Offset + 2 * n, T::Int16, OldDayNightTimes.Caption};
+}
+constexpr RecordField DayTimeAt(std::size_t day, DayTimePart part)
+{
+    return TimeOfDayAt(4 * day + static_cast<std::size_t>(part));
+}
+static_assert(DayTimeAt(0, DayTimePart::StartHour).Offset == OldDayNightTimes.Offset &&
+              DayTimeAt(6, DayTimePart::EndMinute).End() == OldDayNightTimes.End());
+
 // Every field of the record once, in record order.
 inline constexpr const RecordField* All[] = {
     &OwnNumber,          &Name,              &LocationText,    &NetworkAddress,     &Protocol,

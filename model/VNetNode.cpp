@@ -139,12 +139,12 @@ bool TNetNode::AddNode(const std::string& name, const std::string& protocolText,
     m_buffer.setInt16(NodeField::NetworkAddress, 1);
     m_buffer.setChar(NodeField::Protocol, secondType ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
     m_buffer.setTime(NodeField::Modified, nowDayCount());
-    for (int day = 0; day < 7; ++day) {
-        const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
-        m_buffer.setInt16(at, 8);
-        m_buffer.setInt16(at + 2, 0);
-        m_buffer.setInt16(at + 4, 18);
-        m_buffer.setInt16(at + 6, 0);
+    for (std::size_t day = 0; day < 7; ++day) {
+        using P = NodeField::DayTimePart;
+        m_buffer.setInt16(NodeField::DayTimeAt(day, P::StartHour), 8);
+        m_buffer.setInt16(NodeField::DayTimeAt(day, P::StartMinute), 0);
+        m_buffer.setInt16(NodeField::DayTimeAt(day, P::EndHour), 18);
+        m_buffer.setInt16(NodeField::DayTimeAt(day, P::EndMinute), 0);
     }
     m_buffer.setInt16(NodeField::CalibrationHour, 7);
     m_buffer.setInt16(NodeField::CalibrationMinute, 0);

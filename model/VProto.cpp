@@ -435,6 +435,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::AuxBaseSounder, 71, 71},
     {TypeSet::ModeChangeSensor, 14, 14}, {TypeSet::ModeChangeSensor, 28, 31}, {TypeSet::ModeChangeSensor, 63, 63},
     {TypeSet::LoopSounder, 6, 7},       {TypeSet::LoopSounder, 112, 113},    {TypeSet::LoopSounder, 129, 130},
+    {TypeSet::HighOutputSounder, 114, 114},
 };
 
 } // namespace
@@ -445,6 +446,19 @@ bool InTypeSet(TypeSet set, int32_t catalogType)
         if (range.set == set && catalogType >= range.first && catalogType <= range.last)
             return true;
     return false;
+}
+
+int32_t HostedSounderOffset(int32_t catalogType)
+{
+    struct Hosted {
+        int32_t type, offset;
+    };
+    static constexpr Hosted Sounders[] = {{7, 127},  {71, 127},  {112, 127}, {113, 127},
+                                          {90, 120}, {101, 120}, {129, 126}, {130, 126}};
+    for (const Hosted& sounder : Sounders)
+        if (sounder.type == catalogType)
+            return sounder.offset;
+    return 0;
 }
 
 bool IsBaseSounderAux(int32_t index, bool excludeAux)

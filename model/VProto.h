@@ -88,10 +88,16 @@ enum class TypeSet {
     ModeChangeSensor, // sensors a sensor-mode-change entry can switch: 14, 28..31, 63
     LoopSounder,     // sounders whose volume draws loop sounder current and is read back as a
                      // panel volume: 6, 7, 112, 113, 129, 130
+    HighOutputSounder, // the high-output sounder with its own volume steps and off time-out: 114
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.
 bool InTypeSet(TypeSet set, int32_t catalogType);
+
+// A sounder the read-back links to the device it sits on: how far above that device's address
+// its own address lies (127 for the base sounders 7, 71, 112, 113; 120 for the sounders 90 and
+// 101; 126 for the wall sounders 129 and 130); 0 for any other type.
+int32_t HostedSounderOffset(int32_t catalogType);
 
 // ---- Type tests ----------------------------------------------------------------------
 

@@ -561,10 +561,13 @@ void TReportWriter::WritePanelSettings(int32_t node)
             static const char* const Days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
             for (int32_t day = 0; day < 7; ++day) {
-                const std::size_t at = F::OldDayNightTimes + 8 * static_cast<std::size_t>(day);
+                const auto time = [&](F::DayTimePart part) {
+                    return panel.getInt16(F::DayTimeAt(static_cast<std::size_t>(day), part));
+                };
+                using P = F::DayTimePart;
                 line("<tr>" + cell(Days[day]) +
-                     cell(format("%.02d:%.02d", panel.getInt16(at), panel.getInt16(at + 2))) +
-                     cell(format("%.02d:%.02d", panel.getInt16(at + 4), panel.getInt16(at + 6))) + "</tr>");
+                     cell(format("%.02d:%.02d", time(P::StartHour), time(P::StartMinute))) +
+                     cell(format("%.02d:%.02d", time(P::EndHour), time(P::EndMinute))) + "</tr>");
             }
         }
     }
