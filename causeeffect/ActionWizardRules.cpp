@@ -133,7 +133,7 @@ bool LoopPointIsInput(int32_t kind, int32_t inputFunction)
 
 bool LoopPointIsOutput(int32_t kind)
 {
-    return kind == 6 || kind == 7;
+    return IsOutputKind(kind);
 }
 
 std::vector<CEListRow> ZoneRows(int32_t zoneCount)

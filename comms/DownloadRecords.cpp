@@ -9,6 +9,7 @@
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
 
 namespace corvex {
@@ -479,7 +480,7 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         x.Num(minutesAsSeconds(first), 3).Num(minutesAsSeconds(second), 3);
     x.Num(v1, 3).Num(v2, 3).Num(w, 3).Num(n, 3).Num(o, 3);
     if (outputType == 0) {
-        const bool sounding = kind == 6 || kind == 7;
+        const bool sounding = IsOutputKind(kind);
         x.Num(b(SubDevField::Latching), 2).Num(b(SubDevField::BypassOrDelayed), 2).Num(b(SubDevField::ShowPreAlarm), 2);
         x.Num(sounding ? b(SubDevField::FollowsEvacuate) : 0, 2).Num(b(SubDevField::FollowsFire), 2);
         x.Num(sounding ? b(SubDevField::Silenceable) : 0, 2).Num(b(SubDevField::FollowsPreAlarm), 2);

@@ -139,6 +139,20 @@ private:
     bool sounderToneCheck();
     struct CEFill;
     bool storeSensorRange(const CEEntryFields& entry, char nodeProtocol);
+    // One cause or effect of an entry, by the kind of item the panel names. Kind: the entry's
+    // kind (CEKind...); Group: a group entry of either form.
+    struct CEItemPlace {
+        int32_t Kind;
+        bool Cause;
+        bool Group;
+    };
+    bool storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& place);
+    // existing: the entry's record was in the project before the read.
+    bool storeCEZone(const CEEntryFields& e, const CEItemPlace& place, double protocol, bool existing);
+    bool storeCELoop(const CEEntryFields& e, const CEItemPlace& place);
+    bool storeCEPanelIO(const CEEntryFields& e, const CEItemPlace& place);
+    bool storeCEChannel(const CEEntryFields& e, const CEItemPlace& place);
+    bool storeCETimes(const CEEntryFields& e, int32_t kind);
 
     PanelCommands& m_commands;
     UploadHost& m_host;

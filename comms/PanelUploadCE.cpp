@@ -391,168 +391,188 @@ bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, do
         line("Invalid CE Address data sent from panel.");
         return false;
     }
-    RecordBuffer& r = m_fill->Bytes;
-    const auto f = [&](int32_t i) { return e->F[static_cast<std::size_t>(i - 1)]; };
-    TNetNode& nodes = *network->Nodes;
-    const bool group = kind == CEKindGroup || kind == CEKindGroup2;
-
+    const CEItemPlace place{kind, cause, kind == CEKindGroup || kind == CEKindGroup2};
     switch (e->Kind) {
-    case 0: { // a device point
-        if (!nodes.FindByAddress(f(1)))
-            return false;
-        const int32_t nodeRecord = nodes.CurrentRecord();
-        TLoop& loops = *nodes.Loops;
-        if (!loops.Find(nodeRecord, f(2)))
-            return false;
-        const int32_t loopRecord = loops.CurrentRecord();
-        // A mode change's ranges carry eight fields; a plain point among its causes goes to
-        // its list of loop points like any other cause.
-        if (kind == CEKindModeChange && (e->FieldCount >= 8 || !cause))
-            return storeSensorRange(*e, nodes.GetProtocol());
-        TDevice& devices = *loops.Devices;
-        if (!devices.FindAndRead(loopRecord, f(3)))
-            return false;
-        TSubDevice& subs = *devices.SubDevices;
-        if (!subs.Find(devices.CurrentRecord(), f(4)))
-            return false;
-        const double point = subs.CurrentRecord();
-        const int16_t ioType = subs.GetKind();
-        switch (kind) {
-        case CEKindAction:
-            return storeReference(r, cause ? ActionField::InLoopPoints : ActionField::OutLoopPoints, point);
-        case CEKindDisablement:
-            if (cause)
-                return storeReference(r, DisableField::InLoopPoints, point);
-            return storeReference(r, ioType == 6 || ioType == 7 ? DisableField::DisLoopOutputs
-                                                                : DisableField::DisLoopInputs,
-                                  point);
-        case CEKindTest:
-            return cause && storeReference(r, TestField::InLoopPoints, point);
-        case CEKindArea:
-            return storeReference(r, cause ? AreaField::InLoopPoints : AreaField::OutLoopPoints, point);
-        case CEKindModeChange:
-            return storeReference(r, ModeHeaderField::InLoopPoints, point);
-        default:
-            return group && cause && storeReference(r, GroupField::InLoopPoints, point);
-        }
-    }
-    case 4: { // a zone
-        int32_t node = f(3), zone = f(1) * 256 + f(2);
-        if (protocol < 2.0) {
-            node = f(1);
-            zone = f(2);
-            if (!nodes.FindByAddress(node))
-                return false;
-        }
-        if (node < 0 || node > NodeLimit || zone < 1 || zone > ZoneLimit)
-            return false;
-        bool done = false;
-        switch (kind) {
-        case CEKindAction: {
-            const int32_t code = node * 512 + zone;
-            if (code > Int16Limit)
-                return false;
-            done = storeReference(r, cause ? ActionField::InZones : ActionField::OutZones, code);
-            if (done && cause && protocol > 4.9)
-                r.setInt32(ActionField::InDeviceType, f(5));
-            break;
-        }
-        case CEKindDisablement:
-            done = storeReference(r, DisableField::DisZones, zone);
-            break;
-        case CEKindTest:
-            done = storeReference(r, TestField::TestZones, zone);
-            break;
-        case CEKindModeChange:
-            done = cause && storeReference(r, ModeHeaderField::InZones, zone);
-            break;
-        default:
-            done = group && cause && storeReference(r, GroupField::InZones, zone);
-            break;
-        }
-        // A record the project held already counts a zone as stored.
-        return existing || done;
-    }
-    case 5: { // a loop
-        if (kind != CEKindDisablement || !nodes.FindByAddress(f(1)))
-            return false;
-        if (!nodes.Loops->Find(nodes.CurrentRecord(), f(2)))
-            return false;
-        return storeReference(r, DisableField::DisLoops, nodes.Loops->CurrentRecord());
-    }
+    case 0: return storeCEDevicePoint(*e, place);
+    case 4: return storeCEZone(*e, place, protocol, existing);
+    case 5: return storeCELoop(*e, place);
     case 6:
-    case 7: { // a local input or output
-        if (!nodes.FindByAddress(f(1)))
-            return false;
-        const int32_t channel = e->Kind == 6 ? f(2) : f(2) + LIOFirstOutputType;
-        if (!nodes.LocalIO->Find(nodes.CurrentRecord(), channel))
-            return false;
-        const double io = nodes.LocalIO->CurrentRecord();
-        const bool input = e->Kind == 6;
-        switch (kind) {
-        case CEKindAction:
-            return storeReference(r, input ? ActionField::InPanelIO : ActionField::OutPanelIO, io);
-        case CEKindDisablement:
-            return storeReference(r, input && cause ? DisableField::InPanelIO : DisableField::DisPanelIO, io);
-        case CEKindTest:
-            return input && storeReference(r, TestField::InPanelIO, io);
-        case CEKindArea:
-            return storeReference(r, input ? AreaField::InPanelIO : AreaField::OutPanelIO, io);
-        case CEKindModeChange:
-            return input && storeReference(r, ModeHeaderField::InPanelIO, io);
-        default:
-            return group && input && storeReference(r, GroupField::InPanelIO, io);
-        }
-    }
-    case 8: { // an I/O channel
-        if (!nodes.FindByAddress(f(1)) || !nodes.Modules->Find(nodes.CurrentRecord(), f(2)))
-            return false;
-        TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Find(nodes.Modules->CurrentRecord(), f(3)))
-            return false;
-        const double ch = channels.CurrentRecord();
-        const bool output = channels.Buffer().getByte(IOChanField::Direction) != 0;
-        switch (kind) {
-        case CEKindAction:
-            return storeReference(r, cause ? ActionField::InIOChannels : ActionField::OutIOChannels, ch);
-        case CEKindDisablement:
-            if (cause)
-                return storeReference(r, DisableField::InIOChannels, ch);
-            return storeReference(r, output ? DisableField::DisIOOutputs : DisableField::DisIOInputs, ch);
-        case CEKindTest:
-            return storeReference(r, TestField::InIOChannels, ch);
-        case CEKindArea:
-            return storeReference(r, cause ? AreaField::InIOChannels : AreaField::OutIOChannels, ch);
-        case CEKindModeChange:
-            return cause && storeReference(r, ModeHeaderField::InIOChannels, ch);
-        default:
-            return group && cause && storeReference(r, GroupField::InIOChannels, ch);
-        }
-    }
+    case 7: return storeCEPanelIO(*e, place);
+    case 8: return storeCEChannel(*e, place);
     case 57:
     case 59:
         if (kind != CEKindAction)
             return false;
-        r.setInt32(ActionField::Group, f(1));
+        m_fill->Bytes.setInt32(ActionField::Group, e->F[0]);
         m_groupReferences.push_back(m_fill->Record);
         return true;
-    case 58: {
-        std::size_t day = 0;
-        switch (kind) {
-        case CEKindAction: day = ActionField::StartDay; break;
-        case CEKindDisablement: day = DisableField::StartDay; break;
-        case CEKindTest: day = TestField::StartDay; break;
-        case CEKindModeChange: day = ModeHeaderField::StartDay; break;
-        default: return false;
-        }
-        r.setInt32(day, f(1));
-        r.setInt32(day + 4, f(2));
-        r.setInt32(day + 8, f(3));
-        return true;
+    case 58: return storeCETimes(*e, kind);
+    default: return false;
     }
-    default:
+}
+
+namespace {
+
+int32_t FieldOf(const CEEntryFields& e, int32_t i)
+{
+    return e.F[static_cast<std::size_t>(i - 1)];
+}
+
+} // namespace
+
+bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& place)
+{
+    RecordBuffer& r = m_fill->Bytes;
+    TNetNode& nodes = *m_commands.Network->Nodes;
+    if (!nodes.FindByAddress(FieldOf(e, 1)))
         return false;
+    const int32_t nodeRecord = nodes.CurrentRecord();
+    TLoop& loops = *nodes.Loops;
+    if (!loops.Find(nodeRecord, FieldOf(e, 2)))
+        return false;
+    const int32_t loopRecord = loops.CurrentRecord();
+    // A mode change's ranges carry eight fields; a plain point among its causes goes to its list
+    // of loop points like any other cause.
+    if (place.Kind == CEKindModeChange && (e.FieldCount >= 8 || !place.Cause))
+        return storeSensorRange(e, nodes.GetProtocol());
+    TDevice& devices = *loops.Devices;
+    if (!devices.FindAndRead(loopRecord, FieldOf(e, 3)))
+        return false;
+    TSubDevice& subs = *devices.SubDevices;
+    if (!subs.Find(devices.CurrentRecord(), FieldOf(e, 4)))
+        return false;
+    const double point = subs.CurrentRecord();
+    const bool cause = place.Cause;
+    switch (place.Kind) {
+    case CEKindAction:
+        return storeReference(r, cause ? ActionField::InLoopPoints : ActionField::OutLoopPoints, point);
+    case CEKindDisablement:
+        if (cause)
+            return storeReference(r, DisableField::InLoopPoints, point);
+        return storeReference(r, IsOutputKind(subs.GetKind()) ? DisableField::DisLoopOutputs : DisableField::DisLoopInputs,
+                              point);
+    case CEKindTest:
+        return cause && storeReference(r, TestField::InLoopPoints, point);
+    case CEKindArea:
+        return storeReference(r, cause ? AreaField::InLoopPoints : AreaField::OutLoopPoints, point);
+    case CEKindModeChange:
+        return storeReference(r, ModeHeaderField::InLoopPoints, point);
+    default:
+        return place.Group && cause && storeReference(r, GroupField::InLoopPoints, point);
     }
+}
+
+bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, double protocol, bool existing)
+{
+    RecordBuffer& r = m_fill->Bytes;
+    int32_t node = FieldOf(e, 3), zone = FieldOf(e, 1) * 256 + FieldOf(e, 2);
+    if (protocol < 2.0) {
+        node = FieldOf(e, 1);
+        zone = FieldOf(e, 2);
+        if (!m_commands.Network->Nodes->FindByAddress(node))
+            return false;
+    }
+    if (node < 0 || node > NodeLimit || zone < 1 || zone > ZoneLimit)
+        return false;
+    const bool cause = place.Cause;
+    bool done = false;
+    switch (place.Kind) {
+    case CEKindAction: {
+        const int32_t code = node * 512 + zone;
+        if (code > Int16Limit)
+            return false;
+        done = storeReference(r, cause ? ActionField::InZones : ActionField::OutZones, code);
+        if (done && cause && protocol > 4.9)
+            r.setInt32(ActionField::InDeviceType, FieldOf(e, 5));
+        break;
+    }
+    case CEKindDisablement: done = storeReference(r, DisableField::DisZones, zone); break;
+    case CEKindTest: done = storeReference(r, TestField::TestZones, zone); break;
+    case CEKindModeChange: done = cause && storeReference(r, ModeHeaderField::InZones, zone); break;
+    default: done = place.Group && cause && storeReference(r, GroupField::InZones, zone); break;
+    }
+    // A record the project held already counts a zone as stored.
+    return existing || done;
+}
+
+bool PanelUpload::storeCELoop(const CEEntryFields& e, const CEItemPlace& place)
+{
+    TNetNode& nodes = *m_commands.Network->Nodes;
+    if (place.Kind != CEKindDisablement || !nodes.FindByAddress(FieldOf(e, 1)))
+        return false;
+    if (!nodes.Loops->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
+        return false;
+    return storeReference(m_fill->Bytes, DisableField::DisLoops, nodes.Loops->CurrentRecord());
+}
+
+bool PanelUpload::storeCEPanelIO(const CEEntryFields& e, const CEItemPlace& place)
+{
+    RecordBuffer& r = m_fill->Bytes;
+    TNetNode& nodes = *m_commands.Network->Nodes;
+    if (!nodes.FindByAddress(FieldOf(e, 1)))
+        return false;
+    const bool input = e.Kind == 6;
+    const int32_t channel = input ? FieldOf(e, 2) : FieldOf(e, 2) + LIOFirstOutputType;
+    if (!nodes.LocalIO->Find(nodes.CurrentRecord(), channel))
+        return false;
+    const double io = nodes.LocalIO->CurrentRecord();
+    switch (place.Kind) {
+    case CEKindAction: return storeReference(r, input ? ActionField::InPanelIO : ActionField::OutPanelIO, io);
+    case CEKindDisablement:
+        return storeReference(r, input && place.Cause ? DisableField::InPanelIO : DisableField::DisPanelIO, io);
+    case CEKindTest: return input && storeReference(r, TestField::InPanelIO, io);
+    case CEKindArea: return storeReference(r, input ? AreaField::InPanelIO : AreaField::OutPanelIO, io);
+    case CEKindModeChange: return input && storeReference(r, ModeHeaderField::InPanelIO, io);
+    default: return place.Group && input && storeReference(r, GroupField::InPanelIO, io);
+    }
+}
+
+bool PanelUpload::storeCEChannel(const CEEntryFields& e, const CEItemPlace& place)
+{
+    RecordBuffer& r = m_fill->Bytes;
+    TNetNode& nodes = *m_commands.Network->Nodes;
+    if (!nodes.FindByAddress(FieldOf(e, 1)) || !nodes.Modules->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
+        return false;
+    TIOChannel& channels = *nodes.Modules->Channels;
+    if (!channels.Find(nodes.Modules->CurrentRecord(), FieldOf(e, 3)))
+        return false;
+    const double ch = channels.CurrentRecord();
+    const bool output = channels.Buffer().getByte(IOChanField::Direction) != 0;
+    const bool cause = place.Cause;
+    switch (place.Kind) {
+    case CEKindAction: return storeReference(r, cause ? ActionField::InIOChannels : ActionField::OutIOChannels, ch);
+    case CEKindDisablement:
+        if (cause)
+            return storeReference(r, DisableField::InIOChannels, ch);
+        return storeReference(r, output ? DisableField::DisIOOutputs : DisableField::DisIOInputs, ch);
+    case CEKindTest: return storeReference(r, TestField::InIOChannels, ch);
+    case CEKindArea: return storeReference(r, cause ? AreaField::InIOChannels : AreaField::OutIOChannels, ch);
+    case CEKindModeChange: return cause && storeReference(r, ModeHeaderField::InIOChannels, ch);
+    default: return place.Group && cause && storeReference(r, GroupField::InIOChannels, ch);
+    }
+}
+
+bool PanelUpload::storeCETimes(const CEEntryFields& e, int32_t kind)
+{
+    // The entry's start: its day code, hour and minute.
+    struct Start {
+        std::size_t Day, Hour, Minute;
+    };
+    Start at{};
+    switch (kind) {
+    case CEKindAction: at = {ActionField::StartDay, ActionField::StartHour, ActionField::StartMinute}; break;
+    case CEKindDisablement: at = {DisableField::StartDay, DisableField::StartHour, DisableField::StartMinute}; break;
+    case CEKindTest: at = {TestField::StartDay, TestField::StartHour, TestField::StartMinute}; break;
+    case CEKindModeChange:
+        at = {ModeHeaderField::StartDay, ModeHeaderField::StartHour, ModeHeaderField::StartMinute};
+        break;
+    default: return false;
+    }
+    RecordBuffer& r = m_fill->Bytes;
+    r.setInt32(at.Day, FieldOf(e, 1));
+    r.setInt32(at.Hour, FieldOf(e, 2));
+    r.setInt32(at.Minute, FieldOf(e, 3));
+    return true;
 }
 
 bool PanelUpload::storeSensorRange(const CEEntryFields& e, char nodeProtocol)

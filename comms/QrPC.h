@@ -30,6 +30,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTime;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -414,6 +415,12 @@ public:
 private:
     void buildUi();
     void buildLivePages();
+    void buildVirtualPanelPage();
+    void addPanelLeds(QHBoxLayout& front);
+    void addPanelKeys(QHBoxLayout& front);
+    void buildEventLogPage();
+    void buildAnalogPage();
+    void buildMonitorPage();
     void connectLiveHandlers();
     void resetLivePages();
     void stopLiveTimers();

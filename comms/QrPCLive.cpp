@@ -149,17 +149,78 @@ private:
 
 // ---- Pages ------------------------------------------------------------------------------
 
+namespace {
+
+QPushButton* LiveButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+// A page of a panel list, Fetch and Save above a report list: the page's column, and in bar the
+// row the list, Fetch and Save stand in.
+QVBoxLayout* ListPage(QTabWidget* pages, QWidget*& page, const char* pageName, QComboBox* panels, QPushButton*& fetch,
+                      const char* fetchName, QPushButton*& save, const char* saveName, QHBoxLayout*& bar)
+{
+    page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(pageName));
+    auto* column = new QVBoxLayout(page);
+    bar = new QHBoxLayout;
+    panels->setParent(page);
+    bar->addWidget(new QLabel(QStringLiteral("Panel"), page));
+    bar->addWidget(panels, 1);
+    fetch = LiveButton(page, fetchName, QStringLiteral("Fetch"));
+    save = LiveButton(page, saveName, QStringLiteral("Save"));
+    bar->addWidget(fetch);
+    bar->addWidget(save);
+    column->addLayout(bar);
+    return column;
+}
+
+QTreeWidget* ReportList(QWidget* page, const char* name, const QStringList& captions, const std::vector<int>& widths)
+{
+    auto* list = new QTreeWidget(page);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setColumnCount(static_cast<int>(captions.size()));
+    list->setHeaderLabels(captions);
+    // A column given a width is at least as wide as its title; one of no width stays hidden.
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+        const int width = widths[static_cast<std::size_t>(c)];
+        list->header()->resizeSection(c, width > 0 ? std::max(width, list->header()->sectionSizeHint(c)) : width);
+    }
+    list->setRootIsDecorated(false);
+    list->setAllColumnsShowFocus(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+} // namespace
+
 void TfrmPC::buildLivePages()
 {
-    auto button = [](QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        return b;
-    };
+    buildVirtualPanelPage();
+    cmbEventPanel->setObjectName(QStringLiteral("cmbEventPanel"));
+    cmbAnalog->setObjectName(QStringLiteral("cmbAnalog"));
+    buildEventLogPage();
+    buildAnalogPage();
+    buildMonitorPage();
 
-    // Virtual panel.
+    SetButtonImage(cmdVPanel, LiveImage::Stopped);
+    SetButtonImage(cmdStartMonitor, LiveImage::Stopped);
+
+    pgcPCConnect->addTab(tabVirtualPanel, QStringLiteral("Virtual Panel"));
+    pgcPCConnect->addTab(tabEventLog, QStringLiteral("Event Log"));
+    pgcPCConnect->addTab(tabAnalog, QStringLiteral("Analogue Values"));
+    pgcPCConnect->addTab(tabMonitor, QStringLiteral("Monitor Mode"));
+    showDisplay({});
+    drawLeds(true);
+}
+
+void TfrmPC::buildVirtualPanelPage()
+{
     tabVirtualPanel = new QWidget(pgcPCConnect);
     tabVirtualPanel->setObjectName(QStringLiteral("tabVirtualPanel"));
     // The virtual panel's keys given during an exchange are kept and sent after it, and its
@@ -172,7 +233,7 @@ void TfrmPC::buildLivePages()
     // The label names the box for a listener: the box itself reads as the panel chosen.
     vpBar->addWidget(new QLabel(QStringLiteral("Panel"), tabVirtualPanel));
     vpBar->addWidget(cmbVPanel, 1);
-    cmdVPanel = button(tabVirtualPanel, "cmdVPanel", QStringLiteral("Start"), QStringLiteral("Start / Stop Virtual Panel"));
+    cmdVPanel = LiveButton(tabVirtualPanel, "cmdVPanel", QStringLiteral("Start"), QStringLiteral("Start / Stop Virtual Panel"));
     vpBar->addWidget(cmdVPanel);
     cmdBuzz = new QToolButton(tabVirtualPanel);
     cmdBuzz->setObjectName(QStringLiteral("cmdBuzz"));
@@ -201,6 +262,19 @@ void TfrmPC::buildLivePages()
     vp->addWidget(txtLCD);
 
     auto* front = new QHBoxLayout;
+    addPanelLeds(*front);
+    addPanelKeys(*front);
+    vp->addLayout(front);
+    tmrDisplay = new QTimer(this);
+    tmrLED = new QTimer(this);
+    tmrLED->setInterval(LedFlashMs);
+    m_keyRetry = new QTimer(this);
+    m_keyRetry->setSingleShot(true);
+    m_keyRetry->setInterval(10);
+}
+
+void TfrmPC::addPanelLeds(QHBoxLayout& front)
+{
     auto* leftLeds = new QGridLayout;
     auto* rightLeds = new QGridLayout;
     const int left[] = {0, 19, 11, 9, 6, 7, 10, 8, 18};
@@ -223,12 +297,15 @@ void TfrmPC::buildLivePages()
         rightLeds->addWidget(cLED[static_cast<std::size_t>(p)], row, 0);
         rightLeds->addWidget(lblled[static_cast<std::size_t>(p)], row++, 1);
     }
-    front->addLayout(leftLeds);
-    front->addLayout(rightLeds);
+    front.addLayout(leftLeds);
+    front.addLayout(rightLeds);
+}
 
+void TfrmPC::addPanelKeys(QHBoxLayout& front)
+{
     auto* keys = new QGridLayout;
     auto key = [&](const char* name, const QString& caption, int r, int c) {
-        QPushButton* b = button(tabVirtualPanel, name, caption);
+        QPushButton* b = LiveButton(tabVirtualPanel, name, caption);
         b->setFocusPolicy(Qt::NoFocus);
         keys->addWidget(b, r, c);
         return b;
@@ -249,65 +326,27 @@ void TfrmPC::buildLivePages()
     cmdVReset = key("cmdVReset", QStringLiteral("Reset"), 2, 4);
     cmdVFunc1 = key("cmdVFunc1", QStringLiteral("Function One"), 3, 4);
     cmdVFunc2 = key("cmdVFunc2", QStringLiteral("Function Two"), 4, 4);
-    front->addLayout(keys);
-    vp->addLayout(front);
-    tmrDisplay = new QTimer(this);
-    tmrLED = new QTimer(this);
-    tmrLED->setInterval(LedFlashMs);
-    m_keyRetry = new QTimer(this);
-    m_keyRetry->setSingleShot(true);
-    m_keyRetry->setInterval(10);
+    front.addLayout(keys);
+}
 
-    // A page of a panel list, Fetch and Save above a report list.
-    auto listPage = [&](QWidget*& page, const char* pageName, QComboBox* panels, QPushButton*& fetch,
-                        const char* fetchName, QPushButton*& save, const char* saveName, QHBoxLayout*& bar) {
-        page = new QWidget(pgcPCConnect);
-        page->setObjectName(QString::fromLatin1(pageName));
-        auto* column = new QVBoxLayout(page);
-        bar = new QHBoxLayout;
-        panels->setParent(page);
-        bar->addWidget(new QLabel(QStringLiteral("Panel"), page));
-        bar->addWidget(panels, 1);
-        fetch = button(page, fetchName, QStringLiteral("Fetch"));
-        save = button(page, saveName, QStringLiteral("Save"));
-        bar->addWidget(fetch);
-        bar->addWidget(save);
-        column->addLayout(bar);
-        return column;
-    };
-    auto reportList = [](QWidget* page, const char* name, const QStringList& captions, const std::vector<int>& widths) {
-        auto* list = new QTreeWidget(page);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setColumnCount(static_cast<int>(captions.size()));
-        list->setHeaderLabels(captions);
-        // A column given a width is at least as wide as its title; one of no width stays hidden.
-        for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
-            const int width = widths[static_cast<std::size_t>(c)];
-            list->header()->resizeSection(c, width > 0 ? std::max(width, list->header()->sectionSizeHint(c)) : width);
-        }
-        list->setRootIsDecorated(false);
-        list->setAllColumnsShowFocus(true);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        return list;
-    };
-    cmbEventPanel->setObjectName(QStringLiteral("cmbEventPanel"));
-    cmbAnalog->setObjectName(QStringLiteral("cmbAnalog"));
-
-    // Event log.
+void TfrmPC::buildEventLogPage()
+{
     QHBoxLayout* evBar = nullptr;
-    QVBoxLayout* ev =
-        listPage(tabEventLog, "tabEventLog", cmbEventPanel, cmdGetEvents, "cmdGetEvents", cmdSave, "cmdSave", evBar);
+    QVBoxLayout* ev = ListPage(pgcPCConnect, tabEventLog, "tabEventLog", cmbEventPanel, cmdGetEvents, "cmdGetEvents",
+                               cmdSave, "cmdSave", evBar);
     QStringList eventCaptions;
     for (const std::string& caption : EventColumnCaptions())
         eventCaptions << QString::fromStdString(caption);
-    lsvEvent = reportList(tabEventLog, "lsvEvent", eventCaptions, {120, 55, 40, 80, 65, 50, 50, 70, 100, 110, 0});
+    lsvEvent = ReportList(tabEventLog, "lsvEvent", eventCaptions, {120, 55, 40, 80, 65, 50, 50, 70, 100, 110, 0});
     lsvEvent->setColumnHidden(EventColumn::Status, true);
     ev->addWidget(lsvEvent);
+}
 
-    // Analogue values.
+void TfrmPC::buildAnalogPage()
+{
     QHBoxLayout* anBar = nullptr;
-    QVBoxLayout* an = listPage(tabAnalog, "tabAnalog", cmbAnalog, cmdGetValues, "cmdGetValues", cmdSaveAnalog,
-                               "cmdSaveAnalog", anBar);
+    QVBoxLayout* an = ListPage(pgcPCConnect, tabAnalog, "tabAnalog", cmbAnalog, cmdGetValues, "cmdGetValues",
+                               cmdSaveAnalog, "cmdSaveAnalog", anBar);
     auto* loops = new QButtonGroup(tabAnalog);
     rad1 = new QRadioButton(QStringLiteral("Loop 1"), tabAnalog);
     rad2 = new QRadioButton(QStringLiteral("Loop 2"), tabAnalog);
@@ -318,7 +357,7 @@ void TfrmPC::buildLivePages()
         anBar->addWidget(r);
     }
     rad1->setChecked(true);
-    lstvwAnalog = reportList(tabAnalog, "lstvwAnalog",
+    lstvwAnalog = ReportList(tabAnalog, "lstvwAnalog",
                              {QStringLiteral("Type"), QStringLiteral("Node"), QStringLiteral("Loop"),
                               QStringLiteral("Address"), QStringLiteral("Zone"), QStringLiteral("Value"),
                               QStringLiteral("Zero Point"), QStringLiteral("Fire Point"), QStringLiteral(" ")},
@@ -342,15 +381,17 @@ void TfrmPC::buildLivePages()
     barRow->addWidget(pgbDev, 1);
     barRow->addWidget(lblmaxtag);
     an->addLayout(barRow);
+}
 
-    // Monitor mode.
+void TfrmPC::buildMonitorPage()
+{
     tabMonitor = new QWidget(pgcPCConnect);
     tabMonitor->setObjectName(QStringLiteral("tabMonitor"));
     auto* mo = new QVBoxLayout(tabMonitor);
     auto* moBar = new QHBoxLayout;
-    cmdStartMonitor = button(tabMonitor, "cmdStartMonitor", QStringLiteral("Start"), QStringLiteral("Start / Stop Monitor Mode"));
-    cmdSavemonitor = button(tabMonitor, "cmdSavemonitor", QStringLiteral("Save"), QStringLiteral("Save the Comport Output"));
-    cmdClear = button(tabMonitor, "cmdClear", QStringLiteral("Clear"), QStringLiteral("Clear text"));
+    cmdStartMonitor = LiveButton(tabMonitor, "cmdStartMonitor", QStringLiteral("Start"), QStringLiteral("Start / Stop Monitor Mode"));
+    cmdSavemonitor = LiveButton(tabMonitor, "cmdSavemonitor", QStringLiteral("Save"), QStringLiteral("Save the Comport Output"));
+    cmdClear = LiveButton(tabMonitor, "cmdClear", QStringLiteral("Clear"), QStringLiteral("Clear text"));
     for (QPushButton* b : {cmdStartMonitor, cmdSavemonitor, cmdClear})
         moBar->addWidget(b);
     moBar->addStretch();
@@ -364,16 +405,6 @@ void TfrmPC::buildLivePages()
     mo->addWidget(txtcom);
     TimerMonitor = new QTimer(this);
     TimerMonitor->setInterval(MonitorMs);
-
-    SetButtonImage(cmdVPanel, LiveImage::Stopped);
-    SetButtonImage(cmdStartMonitor, LiveImage::Stopped);
-
-    pgcPCConnect->addTab(tabVirtualPanel, QStringLiteral("Virtual Panel"));
-    pgcPCConnect->addTab(tabEventLog, QStringLiteral("Event Log"));
-    pgcPCConnect->addTab(tabAnalog, QStringLiteral("Analogue Values"));
-    pgcPCConnect->addTab(tabMonitor, QStringLiteral("Monitor Mode"));
-    showDisplay({});
-    drawLeds(true);
 }
 
 void TfrmPC::connectLiveHandlers()

@@ -527,6 +527,11 @@ bool IsInputKind(int32_t kind)
     return kind >= 2 && kind <= 5;
 }
 
+bool IsOutputKind(int32_t kind)
+{
+    return kind == 6 || kind == 7;
+}
+
 bool SupportsModeChange(int32_t index)
 {
     return InTypeSet(TypeSet::ModeChangeSensor, index);

@@ -109,6 +109,8 @@ bool IsBaseSounder(int32_t index);
 bool CanCarryBaseSounder(int32_t sounderIndex, int32_t hostIndex);
 // True for the input kinds 2..5 (sensor, call point, base, input).
 bool IsInputKind(int32_t kind);
+// True for the output kinds 6 and 7 (sounder, output).
+bool IsOutputKind(int32_t kind);
 // Sensor types whose mode a sensor-mode-change entry can switch: 14, 28, 29, 30, 31, 63.
 bool SupportsModeChange(int32_t index);
 // Lower (upper false) or upper bound of a sensor's sensitivity setting; mode matters for 14.
