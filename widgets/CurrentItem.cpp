@@ -34,6 +34,14 @@ void tellNode(QTreeView* tree, const QPersistentModelIndex& node)
     QAccessibleStateChangeEvent event(tree, changed);
     event.setChild(child);
     QAccessible::updateAccessibility(&event);
+    // The desktop's bridge of this toolkit passes no change of the expanded state on, and a
+    // reader says nothing of a focus given again to the item it is on: the focus is told on the
+    // tree, then on the item again, which a reader says with its new state ("Loop 1 expanded").
+    QAccessibleEvent away(tree, QAccessible::Focus);
+    QAccessible::updateAccessibility(&away);
+    QAccessibleEvent back(tree, QAccessible::Focus);
+    back.setChild(child);
+    QAccessible::updateAccessibility(&back);
 }
 
 } // namespace

@@ -536,6 +536,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The edit box of a choice or spin box has its focus events from the box itself.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType()) {
+            HoldSelectionWhileFocusMoves(*watched);
+            for (const QLineEdit* edit : watched->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+                HoldSelectionWhileFocusMoves(*edit);
+        }
         if (event->type() == QEvent::FocusIn) {
             if (auto* bar = qobject_cast<QTabBar*>(watched))
                 tellCurrentTab(bar);

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -195,6 +196,8 @@ TEST(ScreenReader, AViewTakingTheFocusTellsItsCurrentItemAndItsNodesOpening)
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tree)->child(changes.back().Child);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(bool(item->state().expanded), step.expanded);
+        // Told again as the focus, last of all, for a bridge that passes no expanded state on.
+        EXPECT_EQ(toldFocus(tree), QStringLiteral("Panel 2"));
     }
 
     reader.Clear();
@@ -202,6 +205,46 @@ TEST(ScreenReader, AViewTakingTheFocusTellsItsCurrentItemAndItsNodesOpening)
     QCoreApplication::processEvents();
     ASSERT_TRUE(list->hasFocus());
     EXPECT_EQ(toldFocus(list), QStringLiteral("I/O Modules")) << "the list's focus is told without its item";
+}
+
+// Tab into a text box or an editable choice box is heard as the box's name, then its text as
+// selected: the box's selection of its whole text, made as the focus comes, and the selection
+// dropped as the focus goes, are not told apart from the focus (a reader said the text and
+// "selected" before the box's name, and "Text unselected" after the next box's).
+TEST(ScreenReader, TabIntoATextBoxIsHeardByItsNameBeforeItsText)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* name = new QLineEdit(QStringLiteral("Ostara Panel"), &dialog);
+    auto* device = new QComboBox(&dialog);
+    device->setEditable(true);
+    device->addItem(QStringLiteral("/dev/ttyS0"));
+    auto* after = new QLineEdit(QStringLiteral("Lobby"), &dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, device, after})
+        layout->addWidget(w);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    name->setFocus();
+    QCoreApplication::processEvents();
+    for (QWidget* next : std::initializer_list<QWidget*>{device, after}) {
+        SCOPED_TRACE(next->metaObject()->className());
+        ScreenReaderListener reader;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(next->hasFocus());
+        for (const HeardUpdate& heard : reader.Heard())
+            EXPECT_NE(heard.Type, QAccessible::TextSelectionChanged)
+                << "a selection told on the way from box to box, by " << heard.Object->metaObject()->className();
+        EXPECT_FALSE(reader.Of(next, QAccessible::Focus).empty());
+        // The text is selected still: a reader reads it as selected with the focus.
+        const QLineEdit* edit = qobject_cast<QLineEdit*>(next) ? qobject_cast<QLineEdit*>(next) : device->lineEdit();
+        EXPECT_TRUE(edit->hasSelectedText());
+        // A selection made by keys in the box is told.
+        reader.Clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_FALSE(reader.Of(edit, QAccessible::TextSelectionChanged).empty()) << "a selection by keys is held";
+    }
 }
 
 // A dialog hidden for its next use is told gone, or a reader keeps counting it as open.
