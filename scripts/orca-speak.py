@@ -499,8 +499,11 @@ def drive(only):
             f = focused() or ("", "", "")
             role, name = f[0], f[1].lower()
             mark("note", w, "at %r" % (f,))
-            # The type list, known by what Orca said of the stop ("Ostara tree").
-            if any(word.endswith(" tree") for word in heard) and "list" not in done:
+            # The type list, known by what Orca said of the stop ("Ostara tree") or by its own
+            # focused state.
+            types = find_named("tree", "Ostara")
+            on_types = types is not None and types.getState().contains(atspi().STATE_FOCUSED)
+            if (on_types or any(word.endswith(" tree") for word in heard)) and "list" not in done:
                 done.add("list")
                 key("Down", w, "tab")
             elif "zone" in name and "zone" not in done:
