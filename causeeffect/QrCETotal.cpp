@@ -43,6 +43,26 @@ QTreeWidget* qrCETotalReportList(const QStringList& headers, QWidget* parent)
     return list;
 }
 
+// Each total is a caption and a number side by side. A screen reader opening the window reads
+// the labels that stand for nothing else but passes over any of fewer than three words, so the
+// numbers were never heard ("Total Inputs : Total Outputs : 3 / 2000"). Both labels of a row are
+// named by the whole row, which a reader says once.
+void nameTotalRows(QGridLayout& totals)
+{
+    for (int row = 0; row < totals.rowCount(); ++row) {
+        QLayoutItem* captionItem = totals.itemAtPosition(row, 0);
+        QLayoutItem* valueItem = totals.itemAtPosition(row, 1);
+        auto* caption = captionItem ? qobject_cast<QLabel*>(captionItem->widget()) : nullptr;
+        auto* value = valueItem ? qobject_cast<QLabel*>(valueItem->widget()) : nullptr;
+        if (!caption || !value)
+            continue;
+        const QString name = caption->text().simplified() + QLatin1Char(' ') + value->text().simplified();
+        for (QLabel* label : {caption, value})
+            if (label->accessibleName() != name)
+                label->setAccessibleName(name);
+    }
+}
+
 } // namespace
 
 TfrmCETotal::TfrmCETotal(QWidget* parent) : QDialog(parent)
@@ -237,6 +257,7 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
         lblTests->show();
     }
     lblabsent->setText(QString::number(data.TotalAbsent));
+    nameTotalRows(*static_cast<QGridLayout*>(grpTotals->layout()));
     grpNew->setVisible(data.HasPanel);
     ActionCount = data.Actions;
     DisablementCount = data.Disablements;
@@ -261,6 +282,7 @@ void TfrmCETotal::FormShow()
     lblAbsentCaption->setVisible(!single);
     lblabsent->setVisible(!single);
     lblInputsCaption->setText(single ? QStringLiteral("Total Inputs/Outputs :") : QStringLiteral("Total Inputs  :"));
+    nameTotalRows(*static_cast<QGridLayout*>(grpTotals->layout()));
     lblNote->setVisible(!single);
     for (QCheckBox* box : {chkUsed_IOm, chkNotUsed_IOm}) {
         if (single)

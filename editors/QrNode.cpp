@@ -462,11 +462,12 @@ QWidget* TfrmNode::buildTimesPage()
         if (bound.Place == NodeBoxPlace::CalibrationTime)
             updCalHr = addBoundBox(bound, calibrationRow, tabDayNight);
     // The panels calibrate on the hour (the minute is sent as "00" whatever the record holds),
-    // so the minute is shown fixed: read-only, no stop of Tab, telling why, where it was a box
-    // of the range 0 to 0 that refused every key.
+    // so the minute is shown fixed: read-only and telling why, where it was a box of the range
+    // 0 to 0 that refused every key. It stays a stop of Tab, so that a screen reader, which
+    // reads a window's controls where the focus goes, reaches it and says why.
     updCalMin = timeBox(calibrationRow, 0);
     updCalMin->setReadOnly(true);
-    updCalMin->setFocusPolicy(Qt::NoFocus);
+    updCalMin->setFocusPolicy(Qt::TabFocus);
     updCalMin->setAccessibleDescription(QStringLiteral("Always 00: the panel calibrates its sensors on the hour"));
     updCalMin->setToolTip(updCalMin->accessibleDescription());
     updCalMin->setAccessibleName(QString::fromLatin1(NodeField::CalibrationMinute.Caption));

@@ -146,7 +146,7 @@ public:
 
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
     int columnIndex() const override { return m_column; }
     int rowIndex() const override { return m_row; }
     int columnExtent() const override { return cell().columnSpan(); }
@@ -260,7 +260,13 @@ public:
             return {};
         return cellText(m_table->cellAt(m_headerRow, column));
     }
-    QString rowDescription(int) const override { return {}; }
+    // A row of the body is named by its first cell (a device by its address, a day by its name).
+    QString rowDescription(int row) const override
+    {
+        if (m_headerRow < 0 || row <= m_headerRow || row >= m_table->rows())
+            return {};
+        return cellText(m_table->cellAt(row, 0));
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return m_table->columns(); }
@@ -698,6 +704,19 @@ QList<QAccessibleInterface*> PageCell::columnHeaderCells() const
         return {};
     QAccessibleInterface* above = m_table.cellAt(header, m_column);
     return above ? QList<QAccessibleInterface*>{above} : QList<QAccessibleInterface*>{};
+}
+
+// The cells after a body row's first cell have that cell as their row's header, so a reader
+// says "Address 3" with a cell as it says the column's header.
+QList<QAccessibleInterface*> PageCell::rowHeaderCells() const
+{
+    const int header = m_table.headerRow();
+    if (header < 0 || m_row <= header || m_column == 0)
+        return {};
+    QAccessibleInterface* first = m_table.cellAt(m_row, 0);
+    if (!first || first == this || first->text(QAccessible::Name).trimmed().isEmpty())
+        return {};
+    return {first};
 }
 
 QAccessibleInterface* reportFactory(const QString& className, QObject* object)

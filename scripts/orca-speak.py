@@ -14,7 +14,8 @@ MARKS = os.path.join(RUN, "marks.jsonl")
 PROJECT = os.path.join(RUN, "site.qsn")
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
-STEP = 0.7        # seconds between the keys of a walk
+STEP_MOST = 2.5   # seconds a key's words are waited for at most
+QUIET = 0.35      # seconds of Orca's silence that end a key's words
 
 
 # ---- Driving --------------------------------------------------------------------------------
@@ -24,15 +25,78 @@ def mark(kind, window, what=""):
         f.write(json.dumps({"t": time.time(), "kind": kind, "window": window, "what": what}) + "\n")
 
 
-def key(k, window="", kind="key", pause=STEP):
+_spoken = {"pos": 0, "last": 0.0, "count": 0}
+
+
+def _read_speech():
+    """Follows Orca's log: the count of utterances so far and the time the last one was seen."""
+    try:
+        with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
+            f.seek(_spoken["pos"])
+            chunk = f.read()
+            _spoken["pos"] = f.tell()
+    except OSError:
+        return
+    n = chunk.count("SPEECH OUTPUT: '")
+    if n:
+        _spoken["count"] += n
+        _spoken["last"] = time.time()
+        _spoken.setdefault("words", []).extend(re.findall(r"SPEECH OUTPUT: '([^']*)'", chunk))
+
+
+def words_since(count):
+    """Orca's utterances after the first `count` (as counted by _read_speech)."""
+    _read_speech()
+    return _spoken.get("words", [])[count:]
+
+
+def settle(most=STEP_MOST, quiet=QUIET):
+    """Waits until Orca has said what the last key brought and then kept quiet for `quiet`
+    seconds, or `most` seconds in all: a slow window is waited for, a quick one not."""
+    start = time.time()
+    _read_speech()
+    before = _spoken["count"]
+    while time.time() - start < most:
+        time.sleep(0.05)
+        _read_speech()
+        if _spoken["count"] > before and time.time() - _spoken["last"] >= quiet:
+            return True
+    return _spoken["count"] > before
+
+
+def drain(most=12.0, quiet=0.6):
+    """Waits until Orca's log has stopped growing for `quiet` seconds (`most` in all): Orca has
+    worked through its queue, so what the next key brings is not mixed with what came before."""
+    path = os.path.join(RUN, "orca.log")
+    start = time.time()
+    size, since = -1, time.time()
+    while time.time() - start < most:
+        now = os.path.getsize(path) if os.path.exists(path) else 0
+        if now != size:
+            size, since = now, time.time()
+        elif time.time() - since >= quiet:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def key(k, window="", kind="key", pause=None):
+    """Gives a key and waits for Orca's words of it (pause: a fixed wait instead). A key that
+    opens a window is given once Orca is idle."""
+    if kind == "open":
+        drain()
+    _read_speech()
     mark(kind, window, k)
     subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
-    time.sleep(pause)
+    if pause is None:
+        settle()
+    else:
+        time.sleep(pause)
 
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=False, timeout=30)
-    time.sleep(STEP)
+    settle()
 
 
 def active_title():
@@ -81,6 +145,97 @@ def app():
     return None
 
 
+def focused_within(o):
+    """A focused list, tree or table: its focused item (its current one), else itself."""
+    p = atspi()
+    try:
+        if o.getRoleName() not in ("tree", "tree table", "list", "table", "list box"):
+            return o
+        for j in range(min(o.childCount, 400)):
+            c = o.getChildAtIndex(j)
+            if c is not None and c.getState().contains(p.STATE_FOCUSED):
+                return c
+    except Exception:
+        pass
+    return o
+
+
+def focused_object():
+    """The focused object of the program's active window."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return None
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        seen = 0
+        while todo and seen < 3000:
+            o = todo.pop(0)
+            seen += 1
+            try:
+                st = o.getState()
+            except Exception:
+                continue
+            if st.contains(p.STATE_FOCUSED) and o is not w:
+                return focused_within(o)
+            if not st.contains(p.STATE_SHOWING) and o is not w:
+                continue
+            for j in range(min(o.childCount, 400)):
+                c = o.getChildAtIndex(j)
+                if c is not None:
+                    todo.append(c)
+    return None
+
+
+def find_named(role, name):
+    """A showing object of the program's active window by its role and name."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return None
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop(0)
+            try:
+                if o.getRoleName() == role and o.name == name:
+                    return o
+                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return None
+
+
+def text_probe(window, name):
+    """Writes down what a text box offers a reader over the bus: its whole text, its length,
+    its selection and the text of that selection, beside what Orca said of it."""
+    o = find_named("text", name)
+    if o is None:
+        mark("note", window, "text probe: no text box %r" % name)
+        return
+    try:
+        t = o.queryText()
+        start, end = t.getSelection(0) if t.getNSelections() else (-1, -1)
+        # The runs of text attributes a reader splits a line by: each should cover characters.
+        runs = []
+        for offset in (0, t.characterCount - 1):
+            attributes, run_start, run_end = t.getAttributeRun(offset, False)
+            runs.append("at %d: %d..%d" % (offset, run_start, run_end))
+        mark("note", window, "text probe of %r: text %r (%d characters), selection %d..%d = %r, attribute runs %s"
+             % (o.name, t.getText(0, -1), t.characterCount, start, end,
+                t.getText(start, end) if start >= 0 else "", "; ".join(runs)))
+    except Exception as e:
+        mark("note", window, "text probe of %r failed: %s" % (o.name, e))
+
+
 def focused():
     """The focused object of the program's active window, as (role, name)."""
     p = atspi()
@@ -102,7 +257,8 @@ def focused():
             except Exception:
                 continue
             if st.contains(p.STATE_FOCUSED) and o is not w:
-                return (o.getRoleName(), o.name or "")
+                item = focused_within(o)
+                return (item.getRoleName(), item.name or "", o.name or "")
             if not st.contains(p.STATE_SHOWING) and o is not w:
                 continue
             for j in range(min(o.childCount, 400)):
@@ -112,9 +268,27 @@ def focused():
     return None
 
 
-def menu(window, *path):
+def wait_showing(parent, role, timeout=8.0):
+    """Waits until a child of `parent` with the role is showing (a menu's popup)."""
+    p = atspi()
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            parent.clearCache()
+            for j in range(parent.childCount):
+                c = parent.getChildAtIndex(j)
+                if c is not None and c.getRoleName() == role and c.getState().contains(p.STATE_SHOWING):
+                    return True
+        except Exception:
+            pass
+        time.sleep(0.05)
+    return False
+
+
+def menu(window, *path, opens=True):
     """Opens a menu item by its mnemonic letters, each read from the menu once it is open (the
-    program gives a menu's letters as it opens)."""
+    program gives a menu's letters as it opens). opens: the item opens the window (its letter
+    is the window's opening key)."""
     a = app()
     bar = None
     for i in range(a.childCount):
@@ -145,16 +319,59 @@ def menu(window, *path):
             raise RuntimeError("menu item %r has no letter (%r)" % (name, binding))
         last = depth == len(path) - 1
         # A menu opens after the key's round trip through the window manager and the reader:
-        # the next letter must find it open.
-        key(("alt+" + letter.lower()) if depth == 0 else letter.lower(), window, "open" if last else "key",
-            pause=0.3 if last else 1.2)
+        # the next letter must find it open, so its popup is waited for, and the menu bar's
+        # letter is given again (after Escape) when its menu did not open.
+        for attempt in range(3):
+            if depth == 0:
+                if last:
+                    drain()
+                mark("open" if last and opens else "key", window, "alt+" + letter.lower())
+                # Alt held down on its own first: a letter that reaches the window with Alt
+                # not yet down is a letter typed into the control with the focus.
+                for args in (["keydown", "Alt_L"], ["key", letter.lower()], ["keyup", "Alt_L"]):
+                    subprocess.run(["xdotool"] + args, check=False, timeout=10)
+                    time.sleep(0.08)
+            else:
+                key(letter.lower(), window, "open" if last and opens else "key", pause=0.05)
+            if last or wait_showing(found, "popup menu", 3.0):
+                break
+            mark("note", window, "menu %r not seen open (attempt %d)" % (name, attempt + 1))
+            if depth > 0:
+                break
+            for _ in range(2):
+                subprocess.run(["xdotool", "key", "Escape"], check=False, timeout=10)
+                time.sleep(0.3)
+            settle(1.5)
         node = found
+
+
+def button_letter(name):
+    """The mnemonic letter of a push button of the active window, by its name."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return ""
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop()
+            try:
+                if o.getRoleName() == "push button" and o.name == name:
+                    binding = o.queryAction().getKeyBinding(0) if o.queryAction().nActions else ""
+                    return binding.split("+")[-1].lower() if binding.startswith("Alt+") else ""
+                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return ""
 
 
 def tab_to(window, part, limit=25, back=False):
     for _ in range(limit):
         f = focused()
-        if f and part.lower() in (f[1] or "").lower():
+        if f and (part.lower() in f[1].lower() or part.lower() in f[2].lower()):
             return True
         key("shift+Tab" if back else "Tab", window)
     return False
@@ -181,7 +398,8 @@ def close(window, main_pattern=r"site\.qsn"):
     for _ in range(3):
         if re.search(main_pattern, active_title() or ""):
             return True
-        key("Escape", window, "close", pause=1.0)
+        key("Escape", window, "close", pause=0.05)
+        wait_title(main_pattern, 4)
     return bool(re.search(main_pattern, active_title() or ""))
 
 
@@ -203,6 +421,10 @@ def drive(only):
         if not want(name):
             return
         open_keys()
+        # A question first (the project saved before the window opens): Return, its default.
+        if wait_title(r"^Corvex$", 1.5):
+            mark("note", name, "a question came first; Return")
+            key("Return", name, pause=0.1)
         if not opened(name, pattern):
             # Once more: a menu letter can reach the menu before it is open.
             close(name)
@@ -235,11 +457,16 @@ def drive(only):
         return 1
     walk_tabs("Main window", 6)
     tab_to("Main window", "navigator", back=True)
+    # The site's node closed and opened again by the arrows.
+    for k in ("Left", "Right"):
+        key(k, "Main window", "tab")
 
     # A panel: File > New > New Panel..., the protocol chosen by Return, the panel window.
     step("Select protocol", lambda: menu("Select protocol", "File", "New", "New Panel..."), r"Protocol|Select", 3,
          after=lambda w: key("Return", "Panel editor", "open"), shut=False)
     if opened("Panel editor", r"Configure|Node"):
+        time.sleep(SETTLE)
+        text_probe("Panel editor", "Name")
         # The first stop is the address box: its choice changed by the arrows, and back.
         walk_tabs("Panel editor", 1)
         key("Down", "Panel editor", "tab")
@@ -253,42 +480,70 @@ def drive(only):
     # Two devices on the panel's first loop: the tree opened out (Explore > Full Expand), the
     # loop found by typing its name, File > New > New Device..., the type, zone and quantity.
     tab_to("Main window", "navigator", back=True)
-    menu("Main window", "Explore", "Full Expand")
-    time.sleep(1.0)
-    type_text("Loop")
-    time.sleep(1.0)
+    menu("Main window", "Explore", "Full Expand", opens=False)
+    settle()
+    # The first loop: Home, then Down until the current item is a loop.
+    key("Home", "Main window")
+    for _ in range(12):
+        f = focused() or ("", "", "")
+        if f[1].startswith("Loop"):
+            break
+        key("Down", "Main window")
+    mark("note", "Main window", "navigator at %r before New Device" % (focused(),))
 
     def add_devices(w):
+        """The type list's next type, a quantity of two, zone 3, then OK (Return)."""
         done = set()
-        for _ in range(16):
-            f = focused() or ("", "")
+        heard = []
+        for _ in range(20):
+            f = focused() or ("", "", "")
             role, name = f[0], f[1].lower()
-            if role in ("tree", "tree table", "list", "table", "tree item", "list item", "table cell") and "list" not in done:
+            mark("note", w, "at %r" % (f,))
+            # The type list, known by what Orca said of the stop ("Ostara tree") or by its own
+            # focused state.
+            types = find_named("tree", "Ostara")
+            on_types = types is not None and types.getState().contains(atspi().STATE_FOCUSED)
+            if (on_types or any(word.endswith(" tree") for word in heard)) and "list" not in done:
                 done.add("list")
                 key("Down", w, "tab")
             elif "zone" in name and "zone" not in done:
                 done.add("zone")
                 key("ctrl+a", w)
                 key("3", w, "tab")
-            elif ("quantity" in name or "qty" in name) and "qty" not in done:
+            elif "quantity" in name and "qty" not in done:
                 done.add("qty")
-                key("2", w, "tab")
+                key("Down", w, "tab")
             if len(done) == 3:
                 break
+            _read_speech()
+            before = _spoken["count"]
             key("Tab", w, "tab")
-        key("Return", w, "tab", pause=1.5)
-        key("Escape", w, "close", pause=1.0)
-    step("New device", lambda: menu("New device", "File", "New", "New Device..."), r"Device|Add", 8,
+            heard = words_since(before)
+        mark("note", w, "set: %s; focus %r" % (", ".join(sorted(done)), focused()))
+        key("Return", w, "tab")
+        if not wait_title(r"site\.qsn", 6):
+            mark("note", w, "OK left %r open" % active_title())
+    step("New device", lambda: menu("New device", "File", "New", "New Device..."), r"Device|Add", 3,
          after=add_devices, shut=True)
     tab_to("Main window", "navigator", back=True)
-    key("Down", "Main window")
+    # A device of the loop: Down from the loop to the first item that is no loop or panel.
+    for _ in range(6):
+        f = focused() or ("", "", "")
+        if f[1] and not f[1].startswith(("Loop", "01 -", "site", "Cause")) and f[2] == "Navigator":
+            break
+        key("Down", "Main window")
+    mark("note", "Main window", "navigator at %r before the device editor" % (focused(),))
     step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10)
 
     # The panel again for the windows of a panel: its name typed in the navigator.
     tab_to("Main window", "navigator", back=True)
     key("Home", "Main window")
-    type_text("Ostara")
-    time.sleep(0.5)
+    for _ in range(6):
+        f = focused() or ("", "", "")
+        if f[1].startswith("01") or "Ostara" in f[1]:
+            break
+        key("Down", "Main window")
+    mark("note", "Main window", "navigator at %r before Ctrl+E" % (focused(),))
     step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12)
 
     def grid_keys(w):
@@ -320,7 +575,7 @@ def drive(only):
             key("Down", "Options closed by OK", "tab")
             close("Options closed by OK")
     step("About", lambda: menu("About", "Help", "About..."), r"About", 3)
-    step("Search for files", lambda: menu("Search for files", "File", "Search for Files..."), r"Search")
+    step("Search for files", lambda: menu("Search for files", "File", "Search for Files..."), r"Search|File Manager")
 
     def report_keys(w):
         for _ in range(4):
@@ -355,6 +610,21 @@ def drive(only):
                     time.sleep(0.5)
             mark("open", "Communications", "search ended")
             walk_tabs("Communications", 10)
+            # The full scan: Full Compare by its letter, its search window, then Stop Search.
+            if want("Full compare"):
+                letter = button_letter("Full Compare")
+                if letter:
+                    key("alt+" + letter, "Full compare", "open", pause=0.1)
+                    if opened("Full compare", r"Searching", 20):
+                        walk_tabs("Full compare", 2)
+                        key("space", "Full compare", "tab")
+                        end = time.time() + 60
+                        while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
+                            time.sleep(0.3)
+                        mark("note", "Full compare", "search window %s" % (
+                            "closed" if not any(t.startswith("Searching") for t in shown_titles()) else "still open"))
+                else:
+                    mark("note", "Communications", "no letter for Full Compare")
         close("Communications")
     return 1 if failures else 0
 

@@ -1,5 +1,7 @@
 #include "widgets/AccessibilityHold.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +16,7 @@ QAccessible::UpdateHandler g_next = nullptr;
 std::vector<const QWidget*> g_heldWindows;
 std::vector<const QObject*> g_heldControls;
 std::vector<const QObject*> g_heldFocus;
+std::vector<const QObject*> g_heldSelection;
 
 void holdingHandler(QAccessibleEvent* event)
 {
@@ -39,6 +42,9 @@ bool HeldAsUnshown(QAccessibleEvent& event)
             object = face->object();
     if (event.type() == QAccessible::Focus)
         return object && std::find(g_heldFocus.begin(), g_heldFocus.end(), object) != g_heldFocus.end();
+    if (event.type() == QAccessible::TextSelectionChanged && object &&
+        std::find(g_heldSelection.begin(), g_heldSelection.end(), object) != g_heldSelection.end())
+        return true;
     if (object && std::find(g_heldControls.begin(), g_heldControls.end(), object) != g_heldControls.end())
         return true;
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -91,6 +97,22 @@ FocusUpdateHold::~FocusUpdateHold()
     const auto it = std::find(g_heldFocus.begin(), g_heldFocus.end(), m_control);
     if (it != g_heldFocus.end())
         g_heldFocus.erase(it);
+}
+
+void HoldSelectionWhileFocusMoves(const QObject& control)
+{
+    const QObject* held = &control;
+    g_heldSelection.push_back(held);
+    // Once the focus events of the move are handled; the application outlives the control, so
+    // the hold ends though the control is gone.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [held] {
+            const auto it = std::find(g_heldSelection.begin(), g_heldSelection.end(), held);
+            if (it != g_heldSelection.end())
+                g_heldSelection.erase(it);
+        },
+        Qt::QueuedConnection);
 }
 
 bool ReachesNewTenth(int before, int now, int min, int max)

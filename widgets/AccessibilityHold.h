@@ -59,6 +59,12 @@ private:
     const QObject* m_control;
 };
 
+// Holds the text selection updates of a control whose focus comes or goes, until the events of
+// that move are handled: a line edit selects its whole text as the focus comes and drops the
+// selection as it goes, and a reader said the text and "selected" before the control's name,
+// and "Text unselected" after the next control's. What is selected is read with the focus.
+void HoldSelectionWhileFocusMoves(const QObject& control);
+
 // Whether a counter's step from `before` to `now`, in steps from min to max, reaches a new tenth
 // of the way: those steps are told, the ones between held.
 bool ReachesNewTenth(int before, int now, int min, int max);

@@ -1,6 +1,7 @@
 #include "widgets/KeyboardAccess.h"
 
 #include "widgets/AccessibilityHold.h"
+#include "widgets/CurrentItem.h"
 
 #include "widgets/TabPages.h"
 
@@ -350,9 +351,14 @@ private:
     // it (OK included), not only from inside the pages.
     void pageKeys()
     {
+        // The bar's arrows that scroll its tabs are no stops: Left and Right on the bar reach
+        // every page, and an arrow was a stop of its own that only scrolled.
         for (QTabBar* bar : m_window.findChildren<QTabBar*>())
-            if (bar->window() == &m_window)
+            if (bar->window() == &m_window) {
                 bar->setFocusPolicy(Qt::StrongFocus);
+                for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                    arrow->setFocusPolicy(Qt::NoFocus);
+            }
         static const char* const Name = "corvexPageKeys";
         if (!qobject_cast<QDialog*>(&m_window) ||
             m_window.findChild<QShortcut*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
@@ -530,9 +536,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        // The edit box of a choice or spin box has its focus events from the box itself.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType()) {
+            HoldSelectionWhileFocusMoves(*watched);
+            for (const QLineEdit* edit : watched->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+                HoldSelectionWhileFocusMoves(*edit);
+        }
+        if (event->type() == QEvent::FocusIn) {
             if (auto* bar = qobject_cast<QTabBar*>(watched))
                 tellCurrentTab(bar);
+            else if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+                TellCurrentItemOnFocus(*view);
+        }
         // After the window's own show handling (which may still make or name controls): a
         // widget hears ShowToParent once it is shown.
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
@@ -648,8 +663,12 @@ private:
 
 // The choice of a box that is not editable is also its text, one line long: a reader on this
 // desktop reads a box's value from its text (the toolkit offers no other way to a box's
-// choice), and says the line again when a change of choice moves the caret to its start.
+// choice), and says the line again when a change of choice moves the caret. A reader passes
+// over a caret move to the offset where it last saw the caret, so each change puts the caret
+// at the other end of the choice (its start, then its end): a caret always at the start was
+// never heard to move, and the box changed in silence.
 constexpr const char* ChoiceTellsProperty = "corvexChoiceTells";
+constexpr const char* ChoiceCaretProperty = "corvexChoiceCaret";
 
 class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -662,10 +681,12 @@ public:
         if (!box->property(ChoiceTellsProperty).toBool()) {
             box->setProperty(ChoiceTellsProperty, true);
             QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+                const int caret = box->property(ChoiceCaretProperty).toInt() > 0 ? 0 : int(box->currentText().size());
+                box->setProperty(ChoiceCaretProperty, caret);
                 // The box says its new choice where it holds its window's focus; elsewhere the
                 // change is the program's own and is read with the box when the focus comes.
                 if (!box->isEditable() && box->window()->focusWidget() == box && QAccessible::isActive()) {
-                    QAccessibleTextCursorEvent moved(box, 0);
+                    QAccessibleTextCursorEvent moved(box, caret);
                     QAccessible::updateAccessibility(&moved);
                 }
             });
@@ -754,13 +775,42 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    // The text: the choice, one line; no selection, the caret at its start.
+    // The text: the choice, one line, whatever offset it is asked at (its end included, where
+    // the caret may stand); no selection.
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
+    int cursorPosition() const override
+    {
+        return std::clamp(box()->property(ChoiceCaretProperty).toInt(), 0, characterCount());
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return box()->currentText();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
+        *startOffset = *endOffset = characterCount();
+        return {};
+    }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override
     {

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "causeeffect/QrCETotal.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "support/gui/ScreenReader.h"
 
 using namespace corvex;
+using corvex::testing::OpeningWords;
 
 namespace {
 
@@ -94,6 +101,41 @@ TEST(TfrmCETotal, NewEntryListAndButtons)
     summary.cmdOKClick();
     EXPECT_TRUE(summary.Closing);
     EXPECT_TRUE(summary.isHidden());
+}
+
+// As a reader meets the window: its opening text says every total with its number, and Tab
+// goes round the window without stopping on the arrows that scroll the page tabs of a window
+// too narrow for them.
+TEST(TfrmCETotal, AReaderHearsEachTotalWithItsNumberAndTabSkipsTheTabArrows)
+{
+    ResetEditionBlock();
+    TfrmCETotal summary;
+    summary.ShowSummary(twoEntries());
+    summary.show();
+    summary.resize(420, summary.height());
+    summary.activateWindow();
+    QApplication::processEvents();
+    const QStringList opening = OpeningWords(&summary);
+    for (const char* total : {"Total Inputs : 7 / 2000", "Total Outputs : 2 / 2000", "Total Entries : 2 / 500",
+                              "Total Actions : 1", "Total Disablements : 0", "Total Test Modes : 0",
+                              "Total Absent Entries : 1"})
+        EXPECT_TRUE(opening.contains(QString::fromLatin1(total))) << total << " not in: "
+                                                                  << opening.join(QStringLiteral(" | ")).toStdString();
+
+    QTabBar* bar = summary.pgcmain->tabBar();
+    bool arrowShown = false;
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        arrowShown = arrowShown || arrow->isVisible();
+    ASSERT_TRUE(arrowShown) << "the window is wide enough for every tab; the arrows are not shown";
+    summary.cmdOK->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        EXPECT_FALSE(qobject_cast<QToolButton*>(at) && at->parentWidget() == bar)
+            << "Tab stopped on " << at->accessibleName().toStdString() << at->toolTip().toStdString();
+    }
+    summary.close();
 }
 
 } // namespace

@@ -288,6 +288,25 @@ TEST_F(NodeWindow, EveryChoiceBoxIsNamedByItsCaptionAndTellsItsChoice)
         // The reader says the line at the caret when the caret is moved by an arrow.
         EXPECT_FALSE(reader.Of(box, QAccessible::TextCaretMoved).empty()) << "the new choice is not said";
         EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
+        // A reader passes over a caret move to the offset where it last saw the caret (at the
+        // focus, or the move before): each change moves it somewhere else, and the line at the
+        // caret is the whole choice.
+        box->setCurrentIndex(0);
+        box->clearFocus();
+        box->setFocus();
+        int seen = text->cursorPosition();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            reader.Clear();
+            QTest::keyClick(box, key);
+            const std::vector<HeardUpdate> moved = reader.Of(box, QAccessible::TextCaretMoved);
+            ASSERT_FALSE(moved.empty()) << box->currentText().toStdString();
+            EXPECT_NE(moved.back().Caret, seen) << "the change to " << box->currentText().toStdString()
+                                                << " leaves the caret where the reader saw it";
+            EXPECT_EQ(text->cursorPosition(), moved.back().Caret);
+            EXPECT_EQ(text->textAtOffset(moved.back().Caret, QAccessible::LineBoundary, &start, &end),
+                      box->currentText());
+            seen = moved.back().Caret;
+        }
     }
     window.hide();
 }
@@ -723,8 +742,9 @@ TEST_F(NodeWindow, TabGoesFromThePagesTabBarThroughTheScrolledPageInView)
 }
 
 // The calibration time is heard as an hour and a minute, each by its own name, not both by
-// the group's title; the minute, fixed on the hour, is shown as fixed and is no stop of Tab.
-TEST_F(NodeWindow, CalibrationHourAndMinuteAreHeardByTheirOwnNamesAndTheMinuteIsFixed)
+// the group's title; the minute, fixed on the hour, is shown as fixed, and Tab stops on it after
+// the hour so that a reader, which reads where the focus goes, says why it is fixed.
+TEST_F(NodeWindow, CalibrationHourAndMinuteAreHeardByTheirOwnNamesAndTheMinuteTellsWhyItIsFixed)
 {
     const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
     edit(n);
@@ -738,15 +758,20 @@ TEST_F(NodeWindow, CalibrationHourAndMinuteAreHeardByTheirOwnNamesAndTheMinuteIs
     }
     QAccessibleInterface* minute = QAccessible::queryAccessibleInterface(window.updCalMin);
     EXPECT_TRUE(window.updCalMin->isReadOnly());
-    EXPECT_FALSE(minute->state().focusable);
-    EXPECT_FALSE(minute->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(minute->text(QAccessible::Description).contains(QStringLiteral("on the hour")));
     EXPECT_EQ(window.updCalMin->rawText(), QStringLiteral("00"));
-    // Tab from the hour goes on past the minute.
+    // Tab from the hour stops on the minute; what is typed there leaves it at 00.
     window.activateWindow();
     window.updCalHr->setFocus();
     QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(window.focusWidget(), window.updCalMin) << "Tab passes the calibration minute by";
+    EXPECT_TRUE(minute->state().focusable);
+    EXPECT_TRUE(minute->state().focused);
+    QTest::keyClicks(window.updCalMin, "30");
+    QTest::keyClick(window.updCalMin, Qt::Key_Up);
+    EXPECT_EQ(window.updCalMin->rawText(), QStringLiteral("00"));
+    QTest::keyClick(window.updCalMin, Qt::Key_Tab);
     EXPECT_NE(window.focusWidget(), window.updCalMin);
-    EXPECT_NE(window.focusWidget(), window.updCalMin->focusProxy());
     window.hide();
 }
 

@@ -400,6 +400,16 @@ TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
     EXPECT_EQ(cell->columnIndex(), column);
     EXPECT_EQ(cell->table(), loop);
     EXPECT_EQ(cell->columnHeaderCells(), QList<QAccessibleInterface*>{header});
+    // Its row is named by the row's first cell, the device's address, as its column is by the
+    // header above it; the first cell and the header cells name no row.
+    ASSERT_GT(column, 0);
+    QAccessibleInterface* address = table->cellAt(2, 0);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->text(QAccessible::Name), QStringLiteral("001.00"));
+    EXPECT_EQ(cell->rowHeaderCells(), QList<QAccessibleInterface*>{address});
+    EXPECT_EQ(table->rowDescription(2), QStringLiteral("001.00"));
+    EXPECT_TRUE(address->tableCellInterface()->rowHeaderCells().isEmpty());
+    EXPECT_TRUE(header->tableCellInterface()->rowHeaderCells().isEmpty());
     // Each cell once among the table's children, the spanning title too.
     EXPECT_EQ(loop->childCount(), 1 + (shown->columns() - 2) + 2 * shown->columns());
     EXPECT_EQ(loop->child(loop->indexOfChild(data)), data);

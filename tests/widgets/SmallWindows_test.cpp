@@ -29,8 +29,10 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -137,6 +139,112 @@ TEST(ScreenReader, ATabBarTakingTheFocusTellsItsCurrentPage)
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back().Child, 1) << "the bar's focus is told without its page";
     EXPECT_EQ(focus.back().ChildName, QStringLiteral("Notes"));
+}
+
+// A tree or list reached by Tab is told at its current item, so a reader says the item, not
+// "Navigator tree." alone; a node opened or closed by the arrows is told with its new state.
+TEST(ScreenReader, AViewTakingTheFocusTellsItsCurrentItemAndItsNodesOpening)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QLineEdit(&dialog);
+    auto* tree = new QTreeWidget(&dialog);
+    tree->setHeaderHidden(true);
+    auto* site = new QTreeWidgetItem(tree, {QStringLiteral("Site")});
+    for (const char* name : {"Panel 1", "Panel 2"}) {
+        auto* panel = new QTreeWidgetItem(site, {QString::fromLatin1(name)});
+        new QTreeWidgetItem(panel, {QStringLiteral("Loop 1")});
+    }
+    site->setExpanded(true);
+    auto* list = new QListWidget(&dialog);
+    list->addItems({QStringLiteral("Loop Devices"), QStringLiteral("Local I/O"), QStringLiteral("I/O Modules")});
+    layout->addWidget(before);
+    layout->addWidget(tree);
+    layout->addWidget(list);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    tree->setCurrentItem(site->child(1));
+    list->setCurrentRow(2);
+    before->setFocus();
+    QCoreApplication::processEvents();
+
+    ScreenReaderListener reader;
+    const auto toldFocus = [&](QWidget* view) {
+        const std::vector<HeardUpdate> focus = reader.Of(view, QAccessible::Focus);
+        return focus.empty() ? QString() : focus.back().ChildName;
+    };
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->hasFocus());
+    EXPECT_EQ(toldFocus(tree), QStringLiteral("Panel 2")) << "the tree's focus is told without its item";
+
+    struct Step {
+        Qt::Key key;
+        bool expanded;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, true}, Step{Qt::Key_Left, false}}) {
+        SCOPED_TRACE(step.expanded ? "Right" : "Left");
+        reader.Clear();
+        QTest::keyClick(tree, step.key);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(site->child(1)->isExpanded(), step.expanded);
+        const std::vector<HeardUpdate> changes = reader.Of(tree, QAccessible::StateChanged);
+        ASSERT_FALSE(changes.empty()) << "the node's opening is not told";
+        EXPECT_TRUE(changes.back().Changed.expanded);
+        EXPECT_EQ(changes.back().ChildName, QStringLiteral("Panel 2"));
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tree)->child(changes.back().Child);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bool(item->state().expanded), step.expanded);
+        // Told again as the focus, last of all, for a bridge that passes no expanded state on.
+        EXPECT_EQ(toldFocus(tree), QStringLiteral("Panel 2"));
+    }
+
+    reader.Clear();
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(toldFocus(list), QStringLiteral("I/O Modules")) << "the list's focus is told without its item";
+}
+
+// Tab into a text box or an editable choice box is heard as the box's name, then its text as
+// selected: the box's selection of its whole text, made as the focus comes, and the selection
+// dropped as the focus goes, are not told apart from the focus (a reader said the text and
+// "selected" before the box's name, and "Text unselected" after the next box's).
+TEST(ScreenReader, TabIntoATextBoxIsHeardByItsNameBeforeItsText)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* name = new QLineEdit(QStringLiteral("Ostara Panel"), &dialog);
+    auto* device = new QComboBox(&dialog);
+    device->setEditable(true);
+    device->addItem(QStringLiteral("/dev/ttyS0"));
+    auto* after = new QLineEdit(QStringLiteral("Lobby"), &dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, device, after})
+        layout->addWidget(w);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    name->setFocus();
+    QCoreApplication::processEvents();
+    for (QWidget* next : std::initializer_list<QWidget*>{device, after}) {
+        SCOPED_TRACE(next->metaObject()->className());
+        ScreenReaderListener reader;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(next->hasFocus());
+        for (const HeardUpdate& heard : reader.Heard())
+            EXPECT_NE(heard.Type, QAccessible::TextSelectionChanged)
+                << "a selection told on the way from box to box, by " << heard.Object->metaObject()->className();
+        EXPECT_FALSE(reader.Of(next, QAccessible::Focus).empty());
+        // The text is selected still: a reader reads it as selected with the focus.
+        const QLineEdit* edit = qobject_cast<QLineEdit*>(next) ? qobject_cast<QLineEdit*>(next) : device->lineEdit();
+        EXPECT_TRUE(edit->hasSelectedText());
+        // A selection made by keys in the box is told.
+        reader.Clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_FALSE(reader.Of(edit, QAccessible::TextSelectionChanged).empty()) << "a selection by keys is held";
+    }
 }
 
 // A dialog hidden for its next use is told gone, or a reader keeps counting it as open.

@@ -2,7 +2,11 @@
 
 #include "widgets/AccessibilityHold.h"
 
+#include <QRect>
 #include <QStringList>
+
+#include <algorithm>
+#include <map>
 
 // The toolkit sends accessibility updates only once a screen reader has asked for them over the
 // desktop's bus. Offscreen nobody asks, so a test turns them on as the toolkit's own
@@ -97,6 +101,37 @@ QString HeardName(QObject* control)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     return face ? HeardName(*face) : QString();
+}
+
+QStringList OpeningWords(QObject* window)
+{
+    std::map<QString, QRect> labels;
+    std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(window)};
+    while (!todo.empty()) {
+        QAccessibleInterface* face = todo.back();
+        todo.pop_back();
+        if (!face || face->state().invisible)
+            continue;
+        const QString name = face->text(QAccessible::Name).simplified();
+        if (face->role() == QAccessible::StaticText && face->relations().isEmpty() &&
+            name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3)
+            labels.emplace(name, face->rect());
+        // Inside a list, table or choice box nothing is read as the window's text.
+        const QAccessible::Role role = face->role();
+        if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table ||
+            role == QAccessible::Tree || role == QAccessible::MenuBar || role == QAccessible::ScrollBar)
+            continue;
+        for (int i = 0; i < face->childCount(); ++i)
+            todo.push_back(face->child(i));
+    }
+    std::vector<std::pair<QString, QRect>> placed(labels.begin(), labels.end());
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.second.top() != b.second.top() ? a.second.top() < b.second.top() : a.second.left() < b.second.left();
+    });
+    QStringList words;
+    for (const auto& [name, rect] : placed)
+        words << name;
+    return words;
 }
 
 } // namespace corvex::testing

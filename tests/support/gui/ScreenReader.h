@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -54,5 +55,9 @@ private:
 // reader prefers them to the control's own name); else its name.
 QString HeardName(QAccessibleInterface& face);
 QString HeardName(QObject* control);
+
+// What a reader says of a window's text as the window opens, beside its focus: the shown labels
+// that label nothing, of three words or more, each text once, top to bottom and left to right.
+QStringList OpeningWords(QObject* window);
 
 } // namespace corvex::testing
