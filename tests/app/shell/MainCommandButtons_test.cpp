@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -151,6 +152,8 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         const Button& button = Buttons[b];
         SCOPED_TRACE(button.name);
         select(window, key, selection.rowLetter, selection.skip, selection.rows);
+        if (::testing::Test::HasFatalFailure())
+            return;
         QAction* item = window.*button.item;
         auto* widget = qobject_cast<QToolButton*>(window.tlbMain->widgetForAction(item));
         ASSERT_NE(widget, nullptr);
@@ -176,8 +179,10 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         select(window, key, selection.rowLetter, selection.skip, selection.rows);
         const Outcome reached = press(bench, [&] { (window.*button.command)(); });
         EXPECT_EQ(reached.windows + reached.questions, 0);
-        ASSERT_EQ(reached.messages.size(), 1u) << "reached, it said nothing";
-        EXPECT_FALSE(reached.messages[0].isEmpty());
+        EXPECT_EQ(reached.messages.size(), 1u) << "reached, it said nothing";
+        if (!reached.messages.empty()) {
+            EXPECT_FALSE(reached.messages[0].isEmpty());
+        }
     }
 }
 
@@ -228,4 +233,34 @@ TEST_F(MainCommandButtonsTest, ASiteWithoutPanelsOffersOnlyWhatCanAct)
     TfrmMain& window = bench.openProject(bench.makeProject("Empty.qsn", [](TNetwork&) {}));
     window.resize(1200, 800);
     checkButtons(bench, window, treeKey(window, 'A'), {"the empty site", 'A', {}, 0, 0, 0, "aa-xxxa-x"});
+}
+
+// The buttons follow the project as well as the selection: a device placed on an empty loop from
+// the palette (a double click, the loop still selected) makes the Loop Manager able to act there.
+TEST_F(MainCommandButtonsTest, ADeviceAddedToAnEmptyLoopEnablesItsLoopManager)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1000, 800);
+    window.pnlAddbar->setFixedHeight(TfrmMain::AddBarHeight);
+    const std::string loop = treeKey(window, 'C', QStringLiteral("Loop 2"));
+    select(window, loop, 0, 0, 0);
+    EXPECT_FALSE(window.cmdLoopMgr->isEnabled());
+    QListWidgetItem* entry = nullptr;
+    for (int i = 0; i < window.lstAdd->count() && !entry; ++i)
+        if (window.lstAdd->item(i)->data(Qt::UserRole).toString().startsWith(QStringLiteral("!D")))
+            entry = window.lstAdd->item(i);
+    ASSERT_NE(entry, nullptr);
+    window.lstAdd->scrollToItem(entry);
+    QApplication::processEvents();
+    window.lstAdd->setCurrentItem(entry);
+    const QRect at = window.lstAdd->visualItemRect(entry);
+    QTest::mouseClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_EQ(window.SelectedTreeKey(), loop);
+    ASSERT_GT(window.ListView->topLevelItemCount(), 0) << "no device was placed";
+    EXPECT_TRUE(window.cmdLoopMgr->isEnabled());
+    const Outcome pressed = press(bench, [&] {
+        QTest::mouseClick(window.tlbMain->widgetForAction(window.cmdLoopMgr), Qt::LeftButton);
+    });
+    EXPECT_EQ(pressed.windows, 1);
 }
