@@ -3,8 +3,9 @@
 
 #include "editors/BulkEditCommands.h"
 
+#include "model/CommandReach.h"
 #include "model/ItemKinds.h"
-#include "model/ItemOwners.h"
+#include "model/MessageKind.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -26,6 +27,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 
 namespace corvex {
@@ -59,20 +61,13 @@ bool BulkEditCommands::projectOpen() const
     return network && network->Nodes && network->Nodes->IsOpen();
 }
 
-void BulkEditCommands::RunLoopManager()
+void BulkEditCommands::RunLoopManager(int32_t loop)
 {
     if (!projectOpen())
         return;
     TNetwork& network = *m_window.BulkNetwork();
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
-    // The loop the selected item stands on.
-    const std::string key = m_window.BulkSelectedKey();
-    const int64_t record = ItemKeyRecord(key);
-    const std::optional<ItemOwners> owners =
-        record >= 0 && record <= INT32_MAX ? OwnersOfItem(nodes, ItemKeyLetter(key), static_cast<int32_t>(record))
-                                           : std::nullopt;
-    const int32_t loop = owners ? owners->Loop : -1;
     if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
         return;
     const int32_t node = loops.GetNodeNumber();
@@ -140,6 +135,13 @@ void BulkEditCommands::RunQuickConfigCommand()
     const int64_t panel = *chosen;
     if (panel < 0 || panel > INT32_MAX || !nodes.Read(static_cast<int32_t>(panel)))
         return;
+    // A panel chosen in the chooser is checked as a selected one is: one without loops is said.
+    CommandSelection choice;
+    choice.TreeKey = MakeItemKey('B', static_cast<int32_t>(panel));
+    if (const CommandReach reach = ReachOf(SelectionCommand::QuickConfig, network, choice); !reach.CanAct) {
+        Prompts().message(MessageKind::Information, storedToQString(reach.Why));
+        return;
+    }
     if (!nodes.Loops->FindFirst(static_cast<int32_t>(panel)))
         return;
     {

@@ -53,8 +53,8 @@ public:
     // The zone and sensitivity managers; afterwards the project is marked modified.
     void RunZoneManager();
     void RunSensitivityManager();
-    // The loop manager on the current loop (nothing for a loop without devices).
-    void RunLoopManager();
+    // The loop manager on loop record `loop` (nothing for a loop without devices).
+    void RunLoopManager(int32_t loop);
 
     TfrmQConf* frmQConf = nullptr;
     TfrmZone* frmZone = nullptr;

@@ -209,20 +209,11 @@ void LoopCommands::ChangeAddress()
     m_window.ItemDeviceMoved(device, address);
 }
 
-void LoopCommands::ChangeDeviceType()
+void LoopCommands::ChangeDeviceType(const std::string& key)
 {
-    if (!m_window.ItemNetwork() || !m_window.ItemProjectOpen())
+    // The caller found the device in the selection (and said so when there was none).
+    if (!m_window.ItemNetwork() || !m_window.ItemProjectOpen() || !IsLoopDeviceKey(key))
         return;
-    std::string key = m_window.ItemSelectedListKey();
-    if (key.empty())
-        key = m_window.ItemSelectedTreeKey();
-    if (!IsLoopDeviceKey(key)) {
-        // Said, not passed over: the command was asked with no device to act on.
-        Prompts().message(MessageKind::Information,
-                          QStringLiteral("Select the device whose type you want to change: choose it in the list or "
-                                         "in the navigator, then Change Device Type."));
-        return;
-    }
     const int64_t id = ItemKeyRecord(key);
     if (id < 0 || id > INT32_MAX)
         return;

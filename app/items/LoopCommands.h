@@ -28,8 +28,8 @@ public:
     void CopyDevice(bool nextFree);
     // Change Address of the selected device (or of the selected point's device).
     void ChangeAddress();
-    // Change Device Type of the selected row's or node's device.
-    void ChangeDeviceType();
+    // Change Device Type of the loop device of that key (the selected row's or node's).
+    void ChangeDeviceType(const std::string& key);
     // The destination address page of the panel chooser over the free addresses of the
     // device's loop; -1 when there is none or on Cancel.
     int32_t PickFreeAddress(int32_t device);

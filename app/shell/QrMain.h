@@ -25,6 +25,7 @@
 #include "app/shell/MainWindowRules.h"
 #include "app/navigator/WhereUsed.h"
 #include "app/items/Palette.h"
+#include "model/CommandReach.h"
 #include "model/ModelHost.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ColumnFit.h"
@@ -721,6 +722,12 @@ private:
     void setViewStyle(TViewStyle style);
     void setGridLines(bool on);
     void applyCommandState(const CommandState& state);
+    // The selection as the selection commands read it, and what each of them would act on.
+    CommandSelection commandSelection() const;
+    // Greys each selection command that has nothing to act on (a menu twin with its button).
+    void applyCommandReach();
+    // What the command acts on; when nothing, the user is told why and CanAct is false.
+    CommandReach reachOrSay(SelectionCommand command);
     void applyContentView(const ContentView& view);
     // The rows selected in the content list, by key, and its current row.
     struct ListSelection {

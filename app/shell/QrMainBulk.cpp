@@ -50,12 +50,14 @@ BulkEditCommands& TfrmMain::Bulk()
 
 void TfrmMain::actQuickConfigExecute()
 {
-    Bulk().RunQuickConfigCommand();
+    if (reachOrSay(SelectionCommand::QuickConfig).CanAct)
+        Bulk().RunQuickConfigCommand();
 }
 
 void TfrmMain::mnuZoneManagerClick()
 {
-    Bulk().RunZoneManager();
+    if (reachOrSay(SelectionCommand::ZoneManager).CanAct)
+        Bulk().RunZoneManager();
 }
 
 void TfrmMain::mnuSensClick()
@@ -65,7 +67,9 @@ void TfrmMain::mnuSensClick()
 
 void TfrmMain::cmdLoopMgrClick()
 {
-    Bulk().RunLoopManager();
+    const CommandReach reach = reachOrSay(SelectionCommand::LoopManager);
+    if (reach.CanAct)
+        Bulk().RunLoopManager(reach.Record);
 }
 
 } // namespace corvex

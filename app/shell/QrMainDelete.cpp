@@ -166,6 +166,8 @@ void TfrmMain::connectDeleteHandlers()
 
 void TfrmMain::actDeleteExecute()
 {
+    if (!reachOrSay(SelectionCommand::Delete).CanAct)
+        return;
     Deletes().DeleteSelectedItem();
 }
 
@@ -241,7 +243,9 @@ void TfrmMain::mnuMoveDeviceClick()
 
 void TfrmMain::actChangeDevTypeExecute()
 {
-    LoopOperations().ChangeDeviceType();
+    const CommandReach reach = reachOrSay(SelectionCommand::ChangeDeviceType);
+    if (reach.CanAct)
+        LoopOperations().ChangeDeviceType(reach.Key);
 }
 
 } // namespace corvex

@@ -62,7 +62,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
 
 void TfrmMain::actPrintExecute()
 {
-    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
+    if (!Network || !Network->Nodes || !Network->Nodes->IsOpen() || !reachOrSay(SelectionCommand::Print).CanAct)
         return;
     int32_t panel = -1;
     if (NetworkType() == 1) {

@@ -6,6 +6,7 @@
 #include "app/items/AddCommands.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
+#include "model/MessageKind.h"
 #include "app/project/ProgramStart.h"
 #include "app/project/QrInfoTip.h"
 #include "app/project/QrNew.h"
@@ -124,8 +125,9 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     if (node) {
         applyContentView(result.Content);
         m_listShows = node->Key;
-        if (!reselectListRows(kept))
-            UpdateCommandState();
+        reselectListRows(kept);
+        // The commands follow the list as it is now filled and selected.
+        UpdateCommandState();
     }
     // The palette shows what the selection offers.
     Adds().ApplyPaletteOffer();
@@ -203,8 +205,10 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
     applyContentView(view);
     m_listShows = m_selectedKey;
-    if (!reselectListRows(kept))
-        UpdateCommandState();
+    reselectListRows(kept);
+    // The list's rows changed with the project (a device added to an empty loop, a panel
+    // gone): the commands follow what they can act on now.
+    UpdateCommandState();
     // The palette shows what the selection offers.
     Adds().ApplyPaletteOffer();
     if (view.RecordsRepaired)
@@ -508,12 +512,64 @@ void TfrmMain::applyCommandState(const CommandState& state)
     TreeView->setEnabled(TreeView->topLevelItemCount() > 0);
 }
 
+CommandSelection TfrmMain::commandSelection() const
+{
+    CommandSelection selection;
+    selection.TreeKey = SelectedTreeKey();
+    if (selection.TreeKey.empty())
+        selection.TreeKey = m_selectedKey;
+    if (m_tree.NodeCount() > 0)
+        for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+            if (ListView->topLevelItem(i)->isSelected())
+                selection.ListKeys.push_back(keyOf(ListView->topLevelItem(i)));
+    return selection;
+}
+
+void TfrmMain::applyCommandReach()
+{
+    // Each command's controls: the action its menu items follow, or the button and its menu twin.
+    struct Controls {
+        SelectionCommand Command;
+        std::vector<QAction*> Items;
+    };
+    const Controls commands[] = {
+        {SelectionCommand::Delete, {actDelete}},
+        {SelectionCommand::ChangeDeviceType, {actChangeDevType}},
+        {SelectionCommand::QuickConfig, {actQuickConfig}},
+        {SelectionCommand::ZoneManager, {cmdZones}},
+        {SelectionCommand::LoopManager, {cmdLoopMgr}},
+        {SelectionCommand::Print, {actPrint, cmdPrint, mnuPrint}},
+    };
+    const CommandSelection selection = commandSelection();
+    for (const Controls& command : commands) {
+        if (ReachOf(command.Command, *Network, selection).CanAct)
+            continue;
+        for (QAction* item : command.Items)
+            item->setEnabled(false);
+    }
+    // A menu item that runs the same command as a button is enabled with it.
+    mnuZoneManager->setEnabled(cmdZones->isEnabled());
+    mnuSens->setEnabled(cmdSensMgr->isEnabled());
+    mnuActionMessage->setEnabled(tlbAction->isEnabled());
+}
+
+CommandReach TfrmMain::reachOrSay(SelectionCommand command)
+{
+    if (!Network)
+        return {};
+    CommandReach reach = ReachOf(command, *Network, commandSelection());
+    if (!reach.CanAct && !reach.Why.empty())
+        Prompts().message(MessageKind::Information, storedToQString(reach.Why));
+    return reach;
+}
+
 void TfrmMain::UpdateCommandState()
 {
     if (!TaskbarPresent() || !Network)
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));
+    applyCommandReach();
     if (frmTask)
         frmTask->UpdateAddPanelLink();
 }

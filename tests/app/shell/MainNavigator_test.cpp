@@ -390,10 +390,12 @@ TEST_F(MainNavigatorTest, TheCommandsFollowTheSelection)
         {"B0", true, true, false, false, NewTarget::NewIOModule, false},
         {"C0", false, false, true, false, NewTarget::NewDevice, false},
         {"D1", true, true, false, true, NewTarget::None, true},
-        {"E35", true, true, false, true, NewTarget::None, true},
+        // A device's point, a panel I/O point and the cause-and-effect folder are not deleted by
+        // themselves: Delete is greyed there rather than pressed for nothing.
+        {"E35", false, true, false, true, NewTarget::None, true},
         {"H0", true, true, false, true, NewTarget::None, false},
-        {"p0", true, true, false, true, NewTarget::None, true},
-        {"J0", true, true, false, false, NewTarget::NewCE, false},
+        {"p0", false, true, false, true, NewTarget::None, true},
+        {"J0", false, true, false, false, NewTarget::NewCE, false},
         {"G0", true, true, false, false, NewTarget::NewCE, false},
     };
     for (const Case& c : cases) {

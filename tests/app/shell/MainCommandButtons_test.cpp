@@ -1,0 +1,266 @@
+// The main window's command buttons against the selection, as the user meets them: each kind of
+// selection made with the mouse in the navigator and the list, then every button looked at and
+// pressed. An enabled button acts (opens its window or asks its question); a greyed one does
+// nothing, and its command reached all the same (a short cut pressed before the update) says
+// what it needs instead of passing over the press.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "model/ItemKinds.h"
+#include "model/MessageKind.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/NavigatorSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "widgets/ShowModal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::string keyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
+}
+
+// The first navigator item of the letter whose caption contains `caption` (any, when empty).
+std::string treeKey(TfrmMain& window, char letter, const QString& caption = {})
+{
+    ExpandEveryItem(*window.TreeView);
+    std::vector<QTreeWidgetItem*> todo;
+    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+        todo.push_back(window.TreeView->topLevelItem(i));
+    for (std::size_t at = 0; at < todo.size(); ++at) {
+        QTreeWidgetItem* item = todo[at];
+        const std::string key = keyOf(item);
+        if (ItemKeyLetter(key) == letter && (caption.isEmpty() || item->text(0).contains(caption)))
+            return key;
+        for (int i = 0; i < item->childCount(); ++i)
+            todo.push_back(item->child(i));
+    }
+    return {};
+}
+
+void clickOn(QTreeWidget& view, QTreeWidgetItem* item, Qt::KeyboardModifiers keys = {})
+{
+    view.scrollToItem(item);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, keys, view.visualItemRect(item).center());
+}
+
+// The navigator item clicked, then `rows` rows of the list with the letter clicked from the
+// `skip`+1st on (the first alone, the next with Ctrl held), as the user picks them.
+void select(TfrmMain& window, const std::string& key, char rowLetter, int skip, int rows)
+{
+    QTreeWidgetItem* item = window.TreeItemOfKey(key);
+    ASSERT_NE(item, nullptr) << key;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    clickOn(*window.TreeView, item);
+    ASSERT_EQ(window.SelectedTreeKey(), key);
+    int picked = 0;
+    for (int i = 0; i < window.ListView->topLevelItemCount() && picked < rows; ++i) {
+        QTreeWidgetItem* row = window.ListView->topLevelItem(i);
+        if (ItemKeyLetter(keyOf(row)) != rowLetter || skip-- > 0)
+            continue;
+        clickOn(*window.ListView, row, picked == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        ++picked;
+    }
+    ASSERT_EQ(picked, rows) << "rows of " << rowLetter << " in the list of " << key;
+}
+
+struct Button {
+    const char* name;
+    QAction* TfrmMain::*item;
+    void (TfrmMain::*command)();
+};
+
+// The buttons of the tool bar that act on the selection, with the handler each runs.
+const Button Buttons[] = {
+    {"New", &TfrmMain::cmdNew, &TfrmMain::actNewItemExecute},
+    {"Edit", &TfrmMain::cmdEdit, &TfrmMain::actEditExecute},
+    {"Change", &TfrmMain::cmdChange, &TfrmMain::actChangeDevTypeExecute},
+    {"Delete", &TfrmMain::cmdDelete, &TfrmMain::actDeleteExecute},
+    {"Q Config", &TfrmMain::cmdQConfig, &TfrmMain::actQuickConfigExecute},
+    {"Zone Mgr", &TfrmMain::cmdZones, &TfrmMain::mnuZoneManagerClick},
+    {"Sens Mgr", &TfrmMain::cmdSensMgr, &TfrmMain::mnuSensClick},
+    {"Loop Mgr", &TfrmMain::cmdLoopMgr, &TfrmMain::cmdLoopMgrClick},
+    {"Pre View", &TfrmMain::cmdPrint, &TfrmMain::actPrintExecute},
+};
+
+// One selection and what each button of Buttons does there, in their order: 'a' enabled and
+// acts (opens its window or asks); 'b' enabled, and says what in the item blocks it (a panel that
+// still has modules); '-' greyed; 'x' greyed, and its command reached all the same says why.
+struct Selection {
+    const char* name;
+    char letter;
+    QString caption;  // of the navigator item (any of the letter when empty)
+    char rowLetter;   // of the list rows then clicked
+    int skip;         // rows of the letter passed over
+    int rows;
+    const char* buttons;
+};
+
+// What a press brought: windows shown, questions asked, messages said.
+struct Outcome {
+    int windows = 0;
+    int questions = 0;
+    std::vector<QString> messages;
+};
+
+Outcome press(MainWindowBench& bench, const std::function<void()>& act)
+{
+    Outcome outcome;
+    bench.prompts.clear();
+    bench.prompts.unscriptedAnswer = PromptAnswer::No;
+    {
+        const ModalHookOverride hook([&outcome](QDialog& dialog) {
+            ++outcome.windows;
+            dialog.reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        act();
+    }
+    for (const ScriptedPrompts::Shown& shown : bench.prompts.shown)
+        if (shown.kind == ScriptedPrompts::Kind::Message)
+            outcome.messages.push_back(shown.text);
+        else
+            ++outcome.questions;
+    return outcome;
+}
+
+void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& key, const Selection& selection)
+{
+    const std::string expected = selection.buttons;
+    ASSERT_EQ(expected.size(), std::size(Buttons));
+    for (std::size_t b = 0; b < std::size(Buttons); ++b) {
+        const Button& button = Buttons[b];
+        SCOPED_TRACE(button.name);
+        select(window, key, selection.rowLetter, selection.skip, selection.rows);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QAction* item = window.*button.item;
+        auto* widget = qobject_cast<QToolButton*>(window.tlbMain->widgetForAction(item));
+        ASSERT_NE(widget, nullptr);
+        const bool enabled = expected[b] == 'a' || expected[b] == 'b';
+        EXPECT_EQ(widget->isEnabled(), enabled);
+        const Outcome pressed = press(bench, [&] { QTest::mouseClick(widget, Qt::LeftButton); });
+        if (expected[b] == 'b') {
+            EXPECT_EQ(pressed.windows + pressed.questions, 0);
+            EXPECT_EQ(pressed.messages.size(), 1u) << "enabled, and pressed it did not say what blocks it";
+            continue;
+        }
+        if (enabled) {
+            EXPECT_GT(pressed.windows + pressed.questions, 0) << "enabled, and pressed it did nothing";
+            EXPECT_TRUE(pressed.messages.empty()) << "enabled, and pressed it said: "
+                                                  << (pressed.messages.empty() ? "" : pressed.messages[0].toStdString());
+            continue;
+        }
+        EXPECT_EQ(pressed.windows + pressed.questions + static_cast<int>(pressed.messages.size()), 0)
+            << "greyed, and pressed it answered";
+        if (expected[b] != 'x')
+            continue;
+        // Reached all the same: refused with what it needs, nothing opened.
+        select(window, key, selection.rowLetter, selection.skip, selection.rows);
+        const Outcome reached = press(bench, [&] { (window.*button.command)(); });
+        EXPECT_EQ(reached.windows + reached.questions, 0);
+        EXPECT_EQ(reached.messages.size(), 1u) << "reached, it said nothing";
+        if (!reached.messages.empty()) {
+            EXPECT_FALSE(reached.messages[0].isEmpty());
+        }
+    }
+}
+
+class MainCommandButtonsTest : public ::testing::Test {
+protected:
+    MainWindowBench bench;
+};
+
+} // namespace
+
+//                                         New Edit Change Delete QConf Zones Sens LoopMgr PreView
+TEST_F(MainCommandButtonsTest, EachButtonIsEnabledExactlyWhenItsCommandCanActOnTheSelection)
+{
+    // The small site with a device at address 5 of the first loop that no cause and effect
+    // names, so that it may be deleted and changed.
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork& network) {
+        const BuiltSite site = BuildSmallSite(network);
+        SetCECountsFromLists(network);
+        const int32_t panel = site.panels.front();
+        network.Nodes->AddDevice(panel, network.Nodes->Loops->OfNode(panel).front(), 4, 5, 1, "Spare");
+    }));
+    window.resize(1200, 800);
+    const Selection table[] = {
+        {"the site", 'A', {}, 0, 0, 0, "aa-xaaa-a"},
+        {"a panel with modules", 'B', QStringLiteral("Main Panel"), 0, 0, 0, "aa-baaa-a"},
+        {"a repeater panel", 'B', QStringLiteral("Repeater"), 0, 0, 0, "-a-axxa-a"},
+        {"a loop row of a panel", 'B', QStringLiteral("Main Panel"), 'C', 0, 1, "aa-xaaaaa"},
+        {"a loop with devices", 'C', QStringLiteral("Loop 1"), 0, 0, 0, "a-xxaaaaa"},
+        {"a loop without devices", 'C', QStringLiteral("Loop 2"), 0, 0, 0, "a-xxaaaxa"},
+        {"one device row of a loop", 'C', QStringLiteral("Loop 1"), 'D', 4, 1, "a-aaaaaaa"},
+        {"two device rows of a loop", 'C', QStringLiteral("Loop 1"), 'D', 3, 2, "a-xxaaaaa"},
+        {"a device", 'D', QStringLiteral("005"), 0, 0, 0, "-aaaaaa-a"},
+        {"a device's point row", 'D', QStringLiteral("005"), 'E', 0, 1, "-axxaaa-a"},
+        {"an I/O module", 'H', {}, 0, 0, 0, "-axaaaa-a"},
+        {"a cause and effect", 'G', {}, 0, 0, 0, "aaxaaaa-a"},
+    };
+    for (const Selection& selection : table) {
+        SCOPED_TRACE(selection.name);
+        const std::string key = treeKey(window, selection.letter, selection.caption);
+        ASSERT_FALSE(key.empty());
+        checkButtons(bench, window, key, selection);
+    }
+}
+
+// A site without panels: nothing to configure, manage zones of or report on yet.
+TEST_F(MainCommandButtonsTest, ASiteWithoutPanelsOffersOnlyWhatCanAct)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Empty.qsn", [](TNetwork&) {}));
+    window.resize(1200, 800);
+    checkButtons(bench, window, treeKey(window, 'A'), {"the empty site", 'A', {}, 0, 0, 0, "aa-xxxa-x"});
+}
+
+// The buttons follow the project as well as the selection: a device placed on an empty loop from
+// the palette (a double click, the loop still selected) makes the Loop Manager able to act there.
+TEST_F(MainCommandButtonsTest, ADeviceAddedToAnEmptyLoopEnablesItsLoopManager)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1000, 800);
+    window.pnlAddbar->setFixedHeight(TfrmMain::AddBarHeight);
+    const std::string loop = treeKey(window, 'C', QStringLiteral("Loop 2"));
+    select(window, loop, 0, 0, 0);
+    EXPECT_FALSE(window.cmdLoopMgr->isEnabled());
+    QListWidgetItem* entry = nullptr;
+    for (int i = 0; i < window.lstAdd->count() && !entry; ++i)
+        if (window.lstAdd->item(i)->data(Qt::UserRole).toString().startsWith(QStringLiteral("!D")))
+            entry = window.lstAdd->item(i);
+    ASSERT_NE(entry, nullptr);
+    window.lstAdd->scrollToItem(entry);
+    QApplication::processEvents();
+    window.lstAdd->setCurrentItem(entry);
+    const QRect at = window.lstAdd->visualItemRect(entry);
+    QTest::mouseClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_EQ(window.SelectedTreeKey(), loop);
+    ASSERT_GT(window.ListView->topLevelItemCount(), 0) << "no device was placed";
+    EXPECT_TRUE(window.cmdLoopMgr->isEnabled());
+    const Outcome pressed = press(bench, [&] {
+        QTest::mouseClick(window.tlbMain->widgetForAction(window.cmdLoopMgr), Qt::LeftButton);
+    });
+    EXPECT_EQ(pressed.windows, 1);
+}
