@@ -1,5 +1,6 @@
 #include "app/items/Palette.h"
 
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
@@ -324,8 +325,10 @@ bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
         return false;
     const char node = nodeKey[0];
     // Notes text goes to the record the node's kind keeps it on.
-    if (dragKey[0] == '|')
-        return NotesTargetOf(node) != NotesTarget::None;
+    if (dragKey[0] == '|') {
+        const KindOperations* operations = OperationsOf(node, KeySource::Navigator);
+        return operations && operations->TakeNotesText;
+    }
     const ItemKeyKind* kind = FindPaletteKind(dragKey);
     return kind && kind->DropParents.find(node) != std::string_view::npos;
 }
