@@ -41,6 +41,25 @@ protected:
     ~DeleteContext() = default;
 };
 
+// The adding command's pieces of work for an entry of the palette (a key "!" + the letter of the
+// kind it adds ...) dropped on a node or added by a double click (app/items/AddCommands):
+// targetKey and targetIndex name the node dropped on (empty: the selection).
+class PaletteDropContext {
+public:
+    virtual void AddPanel(const std::string& key, bool vireo, bool option) = 0;
+    virtual void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex) = 0;
+    virtual void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex) = 0;
+    virtual bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                             int32_t count) = 0;
+    virtual void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey,
+                                        const std::string& targetIndex) = 0;
+    // A new cause-and-effect entry of the letter's kind, through its wizard.
+    virtual void AddNewEntry(char letter) = 0;
+
+protected:
+    ~PaletteDropContext() = default;
+};
+
 // The editors the edit dispatcher opens (app/editing/EditCommands, and through its window the
 // I/O module editor and the cause-and-effect wizards). key is the item's key, record the number
 // the dispatcher took from it or from ownerKey (as the kind's record source says), ownerKey the

@@ -22,6 +22,7 @@ namespace corvex {
 
 class DeleteContext;
 class EditContext;
+class PaletteDropContext;
 class TNetwork;
 struct CommandInputs;
 class CommandRules;
@@ -77,6 +78,11 @@ struct KindOperations {
     // the kind's record source (ItemKeyKind::EditRecord) names, ownerKey the key of the tree
     // node standing for the item's owner. nullptr: the key opens nothing.
     void (*Edit)(EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) = nullptr;
+    // What a palette entry adding an item of the kind (key "!" + the kind's letter ...) does when
+    // dropped on a node (targetKey, targetIndex; empty: the selection) or double clicked; the
+    // nodes it may be dropped on are the kind's DropParents. nullptr: the palette adds none.
+    void (*DropFromPalette)(PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                            const std::string& targetIndex) = nullptr;
 };
 
 // The operations of a kind of the table; nullptr for a kind with none of its own (rows of the

@@ -44,6 +44,8 @@ const KindOperations ActionOperations = {
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
     .TakeNotesText = RenameEntryFromNotes<&TNetwork::Actions, &TNetwork::FindOtherActionNamed>,
     .Edit = EditCEEntryOf<EntryTable::Action>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations ActionCauseOperations;

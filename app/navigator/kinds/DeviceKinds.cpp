@@ -150,6 +150,8 @@ const KindOperations DeviceOperations = {
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditLoopDevice(key, record, ownerKey);
     },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.PlaceDevice(key, targetKey, targetIndex, 1); },
 };
 
 extern const KindOperations SubDeviceOperations;

@@ -31,6 +31,8 @@ const KindOperations DisablementOperations = {
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
     .TakeNotesText = RenameEntryFromNotes<&TNetwork::Disablements, &TNetwork::FindOtherDisablementNamed>,
     .Edit = EditCEEntryOf<EntryTable::Disablement>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations DisablementCauseOperations;

@@ -97,6 +97,8 @@ const KindOperations IOModuleOperations = {
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditIOModule(key, record, ownerKey);
     },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.AddIOModule(key, targetKey, targetIndex); },
 };
 
 extern const KindOperations IOChannelOperations;

@@ -20,6 +20,8 @@ const KindOperations ModemOperations = {
     .Edit = [](EditContext& context, const std::string&, int32_t record, const std::string&) {
         context.EditModem(record);
     },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.AddModem(key, targetKey, targetIndex); },
 };
 
 } // namespace corvex

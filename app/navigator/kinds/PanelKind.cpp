@@ -63,6 +63,9 @@ const KindOperations PanelOperations = {
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditPanel(key, record, ownerKey);
     },
+    // A palette entry of a panel of the second type ends in "N" ("!BH2N").
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddPanel(key, key.size() == 5 && key[4] == 'N', false); },
 };
 
 } // namespace corvex

@@ -30,6 +30,8 @@ const KindOperations RepeaterOperations = {
     .Edit = [](EditContext& context, const std::string& key, int32_t, const std::string& ownerKey) {
         context.EditRepeater(key, ownerKey);
     },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.AddRepeaterFromPalette(key, targetKey, targetIndex); },
 };
 
 } // namespace corvex

@@ -39,6 +39,8 @@ const KindOperations TestModeOperations = {
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
     .TakeNotesText = RenameEntryFromNotes<&TNetwork::Tests, &TNetwork::FindOtherTestNamed>,
     .Edit = EditCEEntryOf<EntryTable::Test>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations TestCauseOperations;

@@ -60,7 +60,8 @@ TEST(KindOperationsTest, EveryTreeKindHasOperationsAndNoListRowKindListsOrOffers
 }
 
 // Every command a kind offers reaches an operation of the kind: Delete offered on a node for the
-// node itself, and the editor of a node or row that opens one on a double click. A kind whose
+// node itself, the editor of a node or row that opens one on a double click, and the palette's
+// entry that adds an item of the kind. A kind whose
 // Delete is offered only for the rows its list shows (the rows' own kinds delete them) says
 // nothing of its own.
 TEST(KindOperationsTest, EveryKindThatOffersACommandHasItsOperation)
@@ -84,6 +85,10 @@ TEST(KindOperationsTest, EveryKindThatOffersACommandHasItsOperation)
         ASSERT_NE(operations, nullptr) << nameOf(kind);
         if (DeleteOffered(kind.Letter, false) && rowsOnly.find(kind.Letter) == std::string::npos) {
             EXPECT_NE(operations->Delete, nullptr) << nameOf(kind);
+        }
+        // A palette entry that may be dropped on a node adds an item of its kind.
+        if (!kind.DropParents.empty()) {
+            EXPECT_NE(operations->DropFromPalette, nullptr) << nameOf(kind);
         }
     }
     // Delete on a row of the content list: each row of an entry's cause or effect list has it.
