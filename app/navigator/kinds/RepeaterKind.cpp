@@ -31,7 +31,9 @@ const KindOperations RepeaterOperations = {
         context.EditRepeater(key, ownerKey);
     },
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
-                          const std::string& targetIndex) { context.AddRepeaterFromPalette(key, targetKey, targetIndex); },
+                          const std::string& targetIndex) {
+        context.AddRepeaterFromPalette(key, targetKey, targetIndex);
+    },
 };
 
 } // namespace corvex

@@ -22,7 +22,10 @@ public:
     }
     void EditPanelIO(int32_t panel) override { Done = "PanelIO " + std::to_string(panel); }
     void EditModem(int32_t panel) override { Done = "Modem " + std::to_string(panel); }
-    void EditRepeater(const std::string& key, const std::string& owner) override { Done = "Repeater " + key + " " + owner; }
+    void EditRepeater(const std::string& key, const std::string& owner) override
+    {
+        Done = "Repeater " + key + " " + owner;
+    }
     void EditIOModule(const std::string& key, int32_t record, const std::string& owner) override
     {
         note("IOModule", key, record, owner);
@@ -47,7 +50,8 @@ public:
     {
         static const std::map<EntryTable, std::string> Names = {
             {EntryTable::Action, "Action"}, {EntryTable::Disablement, "Disablement"}, {EntryTable::Test, "TestMode"},
-            {EntryTable::Group, "Group"},   {EntryTable::Area, "Area"},               {EntryTable::ModeChange, "ModeChange"},
+            {EntryTable::Group, "Group"},   {EntryTable::Area, "Area"},
+            {EntryTable::ModeChange, "ModeChange"},
         };
         Done = "Wizard " + Names.at(wizard) + " " + key + " " + std::to_string(record);
     }
