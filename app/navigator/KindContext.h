@@ -41,6 +41,37 @@ protected:
     ~DeleteContext() = default;
 };
 
+// The where-used search's pieces (app/navigator/WhereUsed) for an item whose uses are those of
+// its parts rather than of its own key.
+class WhereUsedParts {
+public:
+    // Every point of the loop device, each under its sub-address.
+    virtual void SearchDevicePoints(int32_t device) = 0;
+    // Every channel of the I/O module with that number (the module's own number), each under its
+    // channel number, below the module's header.
+    virtual void SearchModuleChannels(int32_t moduleNumber) = 0;
+
+protected:
+    ~WhereUsedParts() = default;
+};
+
+// What the item palette offers while a node is selected (app/items/Palette): the entries an item
+// of the kind may have added to it. A number that is no record number (n < 0) offers nothing.
+class PaletteOfferContext {
+public:
+    // The panels a site may take; the modem and I/O modules panel n may take; the devices loop
+    // n's protocol carries; the base sounders device n may carry; the new cause-and-effect
+    // entries.
+    virtual void OfferPanels() = 0;
+    virtual void OfferPanelItems(int32_t panel) = 0;
+    virtual void OfferLoopDevices(int32_t loop) = 0;
+    virtual void OfferBaseSounders(int32_t device) = 0;
+    virtual void OfferNewEntries() = 0;
+
+protected:
+    ~PaletteOfferContext() = default;
+};
+
 // The adding command's pieces of work for an entry of the palette (a key "!" + the letter of the
 // kind it adds ...) dropped on a node or added by a double click (app/items/AddCommands):
 // targetKey and targetIndex name the node dropped on (empty: the selection).

@@ -23,6 +23,8 @@ namespace corvex {
 class DeleteContext;
 class EditContext;
 class PaletteDropContext;
+class PaletteOfferContext;
+class WhereUsedParts;
 class TNetwork;
 struct CommandInputs;
 class CommandRules;
@@ -83,6 +85,12 @@ struct KindOperations {
     // nodes it may be dropped on are the kind's DropParents. nullptr: the palette adds none.
     void (*DropFromPalette)(PaletteDropContext& context, const std::string& key, const std::string& targetKey,
                             const std::string& targetIndex) = nullptr;
+    // The where-used search of record n of a kind offering Where Used (KindTrait::WhereUsed),
+    // where it searches the item's parts; nullptr: the entries that name the item's own key.
+    void (*SearchWhereUsed)(WhereUsedParts& search, int32_t n) = nullptr;
+    // What the item palette offers while a node of the kind, record n (-1: the key carries no
+    // record number), is selected. nullptr: nothing.
+    void (*OfferPalette)(PaletteOfferContext& offer, int32_t n) = nullptr;
 };
 
 // The operations of a kind of the table; nullptr for a kind with none of its own (rows of the

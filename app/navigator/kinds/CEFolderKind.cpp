@@ -15,6 +15,7 @@ const KindOperations CEFolderOperations = {
         return CEPath(network);
     },
     .Edit = [](EditContext& context, const std::string&, int32_t, const std::string&) { context.EditCESummary(); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t) { offer.OfferNewEntries(); },
 };
 
 } // namespace corvex

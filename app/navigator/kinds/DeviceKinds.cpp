@@ -152,6 +152,8 @@ const KindOperations DeviceOperations = {
     },
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
                           const std::string& targetIndex) { context.PlaceDevice(key, targetKey, targetIndex, 1); },
+    .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchDevicePoints(n); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferBaseSounders(n); },
 };
 
 extern const KindOperations SubDeviceOperations;

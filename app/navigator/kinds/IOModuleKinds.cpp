@@ -99,6 +99,7 @@ const KindOperations IOModuleOperations = {
     },
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
                           const std::string& targetIndex) { context.AddIOModule(key, targetKey, targetIndex); },
+    .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchModuleChannels(n); },
 };
 
 extern const KindOperations IOChannelOperations;

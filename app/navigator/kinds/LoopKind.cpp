@@ -47,6 +47,7 @@ const KindOperations LoopOperations = {
         context.RefuseDelete("Loops can not be deleted. Change the number of Loops via panel settings.");
     },
     .DeleteWithoutRecord = true,
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferLoopDevices(n); },
 };
 
 } // namespace corvex

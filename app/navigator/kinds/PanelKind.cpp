@@ -66,6 +66,7 @@ const KindOperations PanelOperations = {
     // A palette entry of a panel of the second type ends in "N" ("!BH2N").
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddPanel(key, key.size() == 5 && key[4] == 'N', false); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferPanelItems(n); },
 };
 
 } // namespace corvex

@@ -36,6 +36,7 @@ const KindOperations SiteOperations = {
         return SitePath(network);
     },
     .Edit = [](EditContext& context, const std::string&, int32_t, const std::string&) { context.EditSite(); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t) { offer.OfferPanels(); },
 };
 
 } // namespace corvex
