@@ -21,39 +21,11 @@ enum class KeySource : uint8_t {
     ContentList, // rows of the cause-and-effect lists and the where-used rows
 };
 
-// The editor behind a kind letter.
-enum class EditBranch : uint8_t {
-    None,         // the letter opens nothing
-    Site,         // A: the site dialog
-    Panel,        // B: the panel settings window
-    PanelIO,      // o: the panel I/O window
-    Modem,        // q: the modem dialog
-    Repeater,     // r: the panel settings window on its repeaters page
-    IOModule,     // H: the I/O module editor
-    IOChannel,    // I: the device editor for an I/O channel
-    PanelIOPoint, // p: the device editor for a panel I/O point
-    LoopDevice,   // D: the device editor for a loop device
-    SubDevice,    // E: the device editor for a sub-device
-    Area,         // x * ^
-    Group,        // y z + - = _
-    Action,       // G K P, L M N O Q R S T, s
-    Disablement,  // F U Y, V W X Z a b c d e f, t
-    TestMode,     // g h l, i j k m n, u
-    ModeChange,   // 1 2 3
-    CESummary,    // J: the cause-and-effect summary
-};
-
-// Where the branch takes its record number from.
+// Where the editor of a kind (the Edit of its operations) takes its record number from.
 enum class RecordSource : uint8_t {
-    None,       // the branch needs no number (or finds its panel itself)
+    None,       // the editor needs no number (or finds its panel itself)
     OwnKey,     // the item's own key
     OwnerKey,   // the key of the tree node that stands for the item's owner
-};
-
-struct EditRoute {
-    EditBranch Branch = EditBranch::None;
-    RecordSource Source = RecordSource::None;
-    bool operator==(const EditRoute&) const = default;
 };
 
 
@@ -68,38 +40,6 @@ enum class ReportSection : uint8_t {
     Actions,       // G
     Disablements,  // F
     TestModes,     // g
-};
-
-// What Delete does to a selected node or row of the kind (the work of each is the delete
-// command's own code).
-enum class DeleteRoute : uint8_t {
-    None,            // nothing
-    Panel,           // B: the panel and everything on it
-    Loop,            // C: refused with a message (loops follow the panel's loop count)
-    Device,          // D: the device and its points, out of every cause and effect
-    SubDevice,       // E: refused with a message (a point goes with its device)
-    IOModule,        // H: the module and its channels
-    Entry,           // G F g x: the cause-and-effect entry (area) after asking
-    Group,           // y: the group, unless an entry uses it
-    ModeChange,      // 1: the sensor mode change after asking
-    Modem,           // q: the panel's modem taken out
-    Dialer,          // v: the panel's dialer taken out
-    RepeaterChannel, // r: the repeater channel cleared
-    UsingEntry,      // s t u: the point taken out of the entry that uses it
-    ListRow,         // a row of an entry's cause or effect list taken out of the list
-};
-
-// The record a text dragged from the notes onto a node of the kind is written to.
-enum class NotesTarget : uint8_t {
-    None,            // the node takes no text
-    PanelText,       // B: the panel's location text
-    DeviceText,      // D: the location text of the device's first point
-    SubDeviceText,   // E: the point's location text
-    ChannelText,     // I: the channel's text
-    PanelIOText,     // p: the panel I/O point's text
-    ActionName,      // G: the entry's name (unique among actions)
-    DisablementName, // F
-    TestModeName,    // g
 };
 
 // The cause-and-effect table whose record a key's number names (the entry, its folders).
@@ -155,18 +95,15 @@ struct ItemKeyKind {
     // Where nodes of this kind stand among their siblings in the tree (nodes of one rank then by
     // caption); 50 for kinds with no place of their own.
     int32_t TreeRank;
-    // The editor a double click or Edit Settings opens, and where its record number comes from.
-    EditRoute Edit;
+    // Where the editor a double click or Edit Settings opens takes its record number from (the
+    // editor itself is the kind's Edit operation).
+    RecordSource EditRecord;
     EntryTable Table;
     // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
     // tree nodes it may be dropped on, and the type lines of its hint.
     std::string_view DropParents;
     std::string_view PaletteHint;
     ReportSection Report = ReportSection::None;
-    // What Delete does to a key of the kind.
-    DeleteRoute Delete = DeleteRoute::None;
-    // Where text dragged from the notes onto the node goes.
-    NotesTarget Notes = NotesTarget::None;
     // The content list's columns while a node of the kind is selected, where they are the same
     // for every record (empty: the list makes them from the record).
     std::span<const KindColumn> Columns = {};
@@ -187,11 +124,6 @@ const ItemKeyKind* FindItemKeyKind(char letter, KeySource source);
 // Whether Delete is offered on a selected node of the letter's kind, with or without rows of
 // the content list selected.
 bool DeleteOffered(char letter, bool rowsSelected);
-// What Delete does to a key: a row's key as the content list means its letter, a node's as
-// the tree does.
-DeleteRoute DeleteRouteOf(char letter, bool listRow);
-// Where notes text dropped on a node of the letter goes (None: the node takes none).
-NotesTarget NotesTargetOf(char letter);
 // The fixed columns of the content list for a node of the letter's kind (empty: none).
 std::span<const KindColumn> KindColumns(char letter);
 // The tree rank of a node's letter (ItemKeyKind::TreeRank); 99 for a node without a key.
@@ -248,9 +180,9 @@ const ItemKeyKind* FindListKind(char letter);
 const ItemKeyKind* FindPaletteKind(const std::string& paletteKey);
 // The fixed image of a row's letter as the content list means it; -1 when it has none.
 int32_t KindImageInList(char letter);
-// The route of a kind letter (the tree's entry where both lists make it; both entries carry
-// the same route); {None, None} for every letter that opens nothing.
-EditRoute EditRouteOf(char letter);
+// Where the editor of a kind letter takes its record number from (the tree's entry where both
+// lists make it; both entries say the same); None for an unknown letter.
+RecordSource EditRecordOf(char letter);
 // The list rank of a row's letter (ItemKeyKind::ListRank); 99 for a row without a key.
 int32_t ListRank(char letter);
 // Rows of the start page's recent files carry the pound sign (character 163) as their letter.

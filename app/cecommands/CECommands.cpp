@@ -12,6 +12,7 @@
 #include "causeeffect/QrCEAction.h"
 #include "causeeffect/QrCEDis.h"
 #include "causeeffect/QrCEModeCh.h"
+#include "model/ItemKinds.h"
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/QrGroup.h"
@@ -185,10 +186,13 @@ void CECommands::NewCE()
 
 bool CECommands::RunNewEntryCommand(char letter, bool refresh)
 {
-    switch (letter) {
-    case 'G': NewAction(refresh); return true;
-    case 'F': NewDisablement(refresh); return true;
-    case 'g': NewTestMode(refresh); return true;
+    // Only the tree's entries are letters of a new entry ("!G", ...); a list's rows are not.
+    if (!IsCEEntryLetter(letter))
+        return false;
+    switch (EntryTableOf(letter)) {
+    case EntryTable::Action: NewAction(refresh); return true;
+    case EntryTable::Disablement: NewDisablement(refresh); return true;
+    case EntryTable::Test: NewTestMode(refresh); return true;
     default: return false;
     }
 }

@@ -31,7 +31,7 @@ class TfrmGroup;
 class TfrmProgress;
 struct CEFillProgress;
 enum class CEAddHandler;
-enum class EditBranch : uint8_t;
+enum class EntryTable : uint8_t;
 
 // What the cause-and-effect commands need of the window that runs them.
 class CEWindow {
@@ -91,7 +91,7 @@ public:
     // ---- Editing entries -----------------------------------------------------------------
     // The dispatcher's cause-and-effect letters: branch names the wizard (Area ... ModeChange)
     // or the summary (CESummary).
-    void EditEntry(EditBranch branch, const std::string& key, int32_t record);
+    void EditEntry(EntryTable wizard, const std::string& key, int32_t record);
 
     // ---- Adding the selected item to an entry (the menu item's data: the entry's key) -------
     void AddSelectedToEntry(CEAddHandler handler, const QAction* menuItem);
@@ -149,7 +149,7 @@ private:
     void runNewEntry(const NewCEEntry& entry, bool refresh);
     // The wizard of the item's entry, on the page and tab the item stands for; after OK the
     // entry's node is replaced and the previously selected key selected again.
-    void runEdit(const CEEditEntry& entry, char letter, int32_t record);
+    void runEdit(const CEEditEntry& entry, EntryTable wizard, char letter, int32_t record);
     CEEditEntry actionEditEntry();
     CEEditEntry disablementEditEntry();
     CEEditEntry testModeEditEntry();

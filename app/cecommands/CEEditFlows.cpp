@@ -5,7 +5,6 @@
 #include "app/cecommands/CECommands.h"
 
 #include "app/navigator/CEEditTable.h"
-#include "app/navigator/EditDispatch.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEAction.h"
@@ -26,33 +25,27 @@
 
 namespace corvex {
 
-void CECommands::EditEntry(EditBranch branch, const std::string& key, int32_t record)
+void CECommands::EditEntry(EntryTable wizard, const std::string& key, int32_t record)
 {
-    if (!m_window.CENetwork() || key.empty())
-        return;
-    if (branch == EditBranch::CESummary) {
-        ShowSummary();
-        return;
-    }
-    if (record < 0)
+    if (!m_window.CENetwork() || key.empty() || record < 0)
         return;
     CEEditEntry entry;
-    switch (branch) {
-    case EditBranch::Action: entry = actionEditEntry(); break;
-    case EditBranch::Disablement: entry = disablementEditEntry(); break;
-    case EditBranch::TestMode: entry = testModeEditEntry(); break;
-    case EditBranch::Group: entry = groupEditEntry(); break;
-    case EditBranch::Area: entry = areaEditEntry(); break;
-    case EditBranch::ModeChange: entry = modeChangeEditEntry(); break;
+    switch (wizard) {
+    case EntryTable::Action: entry = actionEditEntry(); break;
+    case EntryTable::Disablement: entry = disablementEditEntry(); break;
+    case EntryTable::Test: entry = testModeEditEntry(); break;
+    case EntryTable::Group: entry = groupEditEntry(); break;
+    case EntryTable::Area: entry = areaEditEntry(); break;
+    case EntryTable::ModeChange: entry = modeChangeEditEntry(); break;
     default: return;
     }
-    runEdit(entry, key.front(), record);
+    runEdit(entry, wizard, key.front(), record);
 }
 
-void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
+void CECommands::runEdit(const CEEditEntry& entry, EntryTable wizard, char letter, int32_t record)
 {
-    const CEEditPlace place = CEEditPlaceOf(letter);
-    if (!m_window.CENetwork() || !entry.Wizard || !entry.Read || !entry.Prepare || place.Wizard == EditBranch::None)
+    const CEEditPlace place = CEEditPlaceOf(wizard, letter);
+    if (!m_window.CENetwork() || !entry.Wizard || !entry.Read || !entry.Prepare || place.Wizard == EntryTable::None)
         return;
     const std::string selected = m_window.CESelectedKey();
 
@@ -62,7 +55,7 @@ void CECommands::runEdit(const CEEditEntry& entry, char letter, int32_t record)
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CEAbsentText));
         return;
     }
-    const bool area = place.Wizard == EditBranch::Area;
+    const bool area = place.Wizard == EntryTable::Area;
     // The rows s, t and u: no absent check, no page choice, no summary.
     const bool subDeviceRow = !place.CheckAbsent && !area;
     entry.Wizard->NewEntry = false;

@@ -111,44 +111,23 @@ void EditCommands::EditItem(const std::string& key, const std::string& ownerKey)
     TNetwork* network = m_window.EditNetwork();
     if (!target.Runnable || !network)
         return;
-    m_window.EditDispatched(key, target.Branch, target.Record);
-    switch (target.Branch) {
-    case EditBranch::None:
-        return;
-    case EditBranch::Site:
-        EditSite();
-        return;
-    case EditBranch::Panel:
-        EditPanel(key, target.Record, ownerKey);
-        return;
-    case EditBranch::PanelIO:
-        EditPanelIO(target.Record);
-        return;
-    case EditBranch::Modem:
-        EditModem(target.Record);
-        return;
-    case EditBranch::Repeater:
-        EditRepeater(key, ownerKey);
-        return;
-    case EditBranch::IOModule:
-        m_window.EditIOModule(key, target.Record, ownerKey);
-        return;
-    case EditBranch::IOChannel:
-        EditIOChannel(key, target.Record, ownerKey);
-        return;
-    case EditBranch::PanelIOPoint:
-        EditPanelIOPoint(key, target.Record, ownerKey);
-        return;
-    case EditBranch::LoopDevice:
-        EditLoopDevice(key, target.Record, ownerKey);
-        return;
-    case EditBranch::SubDevice:
-        EditSubDevice(key, target.Record, ownerKey);
-        return;
-    default:
-        m_window.EditCEEntry(target.Branch, key, target.Record);
-        return;
-    }
+    m_window.EditDispatched(key, target.Record);
+    target.Edit(*this, key, target.Record, ownerKey);
+}
+
+void EditCommands::EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey)
+{
+    m_window.EditIOModule(key, record, ownerKey);
+}
+
+void EditCommands::EditCEEntry(EntryTable wizard, const std::string& key, int32_t record)
+{
+    m_window.EditCEEntry(wizard, key, record);
+}
+
+void EditCommands::EditCESummary()
+{
+    m_window.EditCESummary();
 }
 
 // The panel branch is in EditCommandsPanel.cpp, the device editor's branches (D, E, I, p) in

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/navigator/KindContext.h"
+
 class QWidget;
 
 namespace corvex {
@@ -29,7 +31,6 @@ class TfrmStrings;
 class WhereUsedCommand;
 struct ContentOptions;
 struct ContentRow;
-enum class EditBranch : uint8_t;
 
 // What the edit commands need of the window that runs them.
 class EditWindow {
@@ -67,8 +68,8 @@ public:
     virtual void EditRefreshContentView() = 0;
     virtual void EditSetModified() = 0;
     virtual void EditRebuildNavigator() = 0;
-    // Every edit request that reached a branch: the item's key, the branch and the record.
-    virtual void EditDispatched(const std::string& key, EditBranch branch, int32_t record) = 0;
+    // Every edit request that reached an editor: the item's key and the record.
+    virtual void EditDispatched(const std::string& key, int32_t record) = 0;
 
     // The content list's rows. The place of the first selected row (-1 when none), the key
     // of a row, and the row at a place made current without changing the selection (nothing
@@ -90,14 +91,16 @@ public:
     virtual void EditRemoveListRow(const std::string& key) = 0;
     virtual void EditSortListRows() = 0;
 
-    // The branches other units run: the I/O module editor, the cause-and-effect wizards and
+    // The editors other units run: the I/O module editor, the cause-and-effect wizards and
     // summary, and the action-message editor the device editor's button opens.
     virtual void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
-    virtual void EditCEEntry(EditBranch branch, const std::string& key, int32_t record) = 0;
+    virtual void EditCEEntry(EntryTable wizard, const std::string& key, int32_t record) = 0;
+    virtual void EditCESummary() = 0;
     virtual void EditActionMessages() = 0;
 };
 
-class EditCommands {
+// The editors each kind's Edit (its operations, app/navigator/kinds/) opens are run here.
+class EditCommands : private EditContext {
 public:
     explicit EditCommands(EditWindow& window);
     ~EditCommands();
@@ -125,21 +128,23 @@ public:
     // Set by every EditItem: whether the key marks a panel of the second panel type. The
     // panel settings window reads it while it loads and stores a panel.
     bool IsSecondTypePanel() const { return m_secondTypePanel; }
-    // The branches built with the dispatcher.
-    void EditSite();
-    void EditPanelIO(int32_t panel);
-    void EditModem(int32_t panel);
-    // Entry points of the branches that come with their editors. key is the item's key,
-    // record the number the dispatcher took from it (or from ownerKey, as the letter table
-    // says), ownerKey as for EditItem.
-    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey);       // B
-    void EditRepeater(const std::string& key, const std::string& ownerKey);                    // r
-    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey);  // D
-    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey);   // E
-    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey);   // I
-    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey); // p
-    // The I/O module letter (H) and the cause-and-effect letters go to the window
-    // (EditWindow::EditIOModule, EditCEEntry), whose units own those editors.
+    // The editors built with the dispatcher (EditContext). key is the item's key, record the
+    // number the dispatcher took from it (or from ownerKey, as the kind's record source says),
+    // ownerKey as for EditItem.
+    void EditSite() override;
+    void EditPanelIO(int32_t panel) override;
+    void EditModem(int32_t panel) override;
+    void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    void EditRepeater(const std::string& key, const std::string& ownerKey) override;
+    void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    // The I/O module and the cause-and-effect editors go to the window (EditWindow::EditIOModule,
+    // EditCEEntry, EditCESummary), whose units own them.
+    void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey) override;
+    void EditCEEntry(EntryTable wizard, const std::string& key, int32_t record) override;
+    void EditCESummary() override;
 
     // ---- Panel settings window and the panel branch (EditCommandsPanel.cpp) -------------
     // The free panel numbers offered for the panel of that record (the cursor goes back to it).

@@ -7,6 +7,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/ContentList.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "app/navigator/Navigator.h"
@@ -101,15 +102,18 @@ void EditCommands::showEditedPoint(const std::string& key, bool details)
     }
     const int64_t number = ParseItemKey(key);
     const auto record = static_cast<int32_t>(number);
-    switch (ItemKeyLetter(key)) {
-    case 'D':
+    // A kind that makes a row in a list of items has its row built again; a loop device's row
+    // is the adding commands' (the device's where-used rows stay as they are).
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(key), KeySource::Navigator);
+    if (!operations || !operations->ItemRow) {
+        m_window.EditRefreshContentView();
+        return;
+    }
+    if (IsLoopDeviceKey(key)) {
         m_window.EditRemoveListRow(key);
         m_window.EditAddDeviceRow(record);
-        break;
-    case 'E': AddSubDeviceRow(record); break;
-    case 'I': AddIOChannelRow(record, details); break;
-    case 'p': AddLocalIORow(record, details); break;
-    default: m_window.EditRefreshContentView(); return;
+    } else {
+        addItemRows(key, details);
     }
     m_window.EditSortListRows();
     m_window.EditSelectListRow(key);

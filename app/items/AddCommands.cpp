@@ -9,6 +9,7 @@
 #include "app/items/AddWindow.h"
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QRSelPro.h"
@@ -533,6 +534,11 @@ void AddCommands::AddRepeaterFromPalette(const std::string&, const std::string&,
         NewRepeater();
 }
 
+void AddCommands::AddNewEntry(char letter)
+{
+    m_window.AddCauseAndEffect().RunNewEntryCommand(letter, false);
+}
+
 void AddCommands::AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
                                  int32_t repeat)
 {
@@ -558,17 +564,11 @@ void AddCommands::AddFromPalette(const std::string& key, const std::string& targ
         return;
     const int remembered = palette.currentRow();
     if (repeat <= 0) {
-        switch (key[1]) {
-        case 'B': AddPanel(key, key.size() == 5 && key[4] == 'N', false); break;
-        case 'H': AddIOModule(key, targetKey, targetIndex); break;
-        case 'q': AddModem(key, targetKey, targetIndex); break;
-        case 'D': PlaceDevice(key, targetKey, targetIndex); break;
-        case 'r': AddRepeaterFromPalette(key, targetKey, targetIndex); break;
-        case 'G':
-        case 'F':
-        case 'g': m_window.AddCauseAndEffect().RunNewEntryCommand(key[1], false); break;
-        default: break;
-        }
+        // The kind the entry adds does the drop.
+        const ItemKeyKind* kind = FindPaletteKind(key);
+        const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+        if (operations && operations->DropFromPalette)
+            operations->DropFromPalette(*this, key, targetKey, targetIndex);
         m_items.ItemTree().Sort();
         if (!palette.currentItem() && palette.count() > 0) {
             const int row = std::min(remembered, palette.count() - 1);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/navigator/KindContext.h"
+
 class QAction;
 class QListWidgetItem;
 class QMenu;
@@ -32,7 +34,8 @@ class TfrmHost;
 class TfrmNAC;
 struct PaletteEntry;
 
-class AddCommands {
+// The work behind each kind's palette drop (its operations, app/navigator/kinds/) is done here.
+class AddCommands : private PaletteDropContext {
 public:
     AddCommands(ItemWindow& items, AddWindow& window);
     ~AddCommands();
@@ -58,14 +61,16 @@ public:
     void NewIOModule();
 
     // ---- Palette adds --------------------------------------------------------------------
-    void AddPanel(const std::string& key, bool vireo, bool option);
-    void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
-    void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+    void AddPanel(const std::string& key, bool vireo, bool option) override;
+    void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex) override;
+    void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex) override;
     // Places the device entry on the target's loop count times (a base sounder once), stopping
     // at the first refusal; true when one was placed.
     bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
-                     int32_t count = 1);
-    void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex);
+                     int32_t count = 1) override;
+    void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey,
+                                const std::string& targetIndex) override;
+    void AddNewEntry(char letter) override;
     // The entry of the drag key on the target (empty: the selection); repeat > 0 places a
     // device entry that many times.
     void AddFromPalette(const std::string& key, const std::string& targetKey, const std::string& targetIndex,

@@ -5,6 +5,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/ItemWindow.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
@@ -96,37 +97,20 @@ void DeleteCommands::DeleteSelectedItem()
         return;
     pending.Id = ItemKeyRecord(pending.Key);
     m_pendingDelete = pending;
+    // A row's letter means the content list's kind where it has one; a node's the tree's.
     const char letter = ItemKeyLetter(pending.Key);
-    const DeleteRoute route = DeleteRouteOf(letter, pending.FromList);
+    const ItemKeyKind* kind = pending.FromList ? FindListKind(letter) : FindItemKeyKind(letter, KeySource::Navigator);
+    const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+    const bool deletes = operations && operations->Delete;
     // Every record number is checked before it names a record: a stale key deletes nothing.
     if (pending.Id < 0 || pending.Id > INT32_MAX) {
-        if (route == DeleteRoute::Loop || route == DeleteRoute::SubDevice)
+        if (deletes && operations->DeleteWithoutRecord)
             pending.Id = 0;
         else
             return;
     }
-    const auto id = static_cast<int32_t>(pending.Id);
-    switch (route) {
-    case DeleteRoute::Panel: deletePanel(id); break;
-    case DeleteRoute::Loop:
-        say(MessageKind::Information, "Loops can not be deleted. Change the number of Loops via panel settings.");
-        break;
-    case DeleteRoute::Device: deleteDevice(id); break;
-    case DeleteRoute::SubDevice: say(MessageKind::Information, "Individual Sub Devices can not be deleted."); break;
-    case DeleteRoute::IOModule: deleteIOModule(id); break;
-    case DeleteRoute::Entry: deleteEntry(letter, id); break;
-    case DeleteRoute::Group: deleteGroup(id); break;
-    case DeleteRoute::ModeChange: deleteModeChange(id); break;
-    case DeleteRoute::Modem: removeModem(id); break;
-    case DeleteRoute::Dialer: removeDialer(id); break;
-    case DeleteRoute::RepeaterChannel: clearRepeaterChannel(id); break;
-    case DeleteRoute::UsingEntry: removeUsingEntry(letter, id); break;
-    case DeleteRoute::ListRow:
-        // A row of the list of the entry the content list shows.
-        RemoveCEEntry(ItemKeyRecord(pending.HolderKey), pending.Key);
-        break;
-    case DeleteRoute::None: break;
-    }
+    if (deletes)
+        operations->Delete(*this, *kind, static_cast<int32_t>(pending.Id));
     m_window.ItemUpdateCommandState();
 }
 
@@ -142,7 +126,7 @@ void DeleteCommands::removeItemNode(const std::string& key, const std::string& h
 
 // ---- Cause-and-effect entries ------------------------------------------------------------------
 
-void DeleteCommands::deleteEntry(char letter, int32_t record)
+void DeleteCommands::DeleteEntry(char letter, int32_t record)
 {
     std::string name;
     std::string text = EntryDeleteText;
@@ -192,7 +176,7 @@ void DeleteCommands::deleteEntry(char letter, int32_t record)
     m_window.ItemBuildAddToCEMenus();
 }
 
-void DeleteCommands::deleteGroup(int32_t record)
+void DeleteCommands::DeleteGroup(int32_t record)
 {
     if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->Read(record))
         return;
@@ -202,10 +186,10 @@ void DeleteCommands::deleteGroup(int32_t record)
                         lines, true, m_window.ItemUsageList().DeleteKindValue());
         return;
     }
-    deleteEntry('y', record);
+    DeleteEntry('y', record);
 }
 
-void DeleteCommands::deleteModeChange(int32_t header)
+void DeleteCommands::DeleteModeChange(int32_t header)
 {
     TCEMode* modes = network().ModeChanges.get();
     if (!modes || !modes->FindHeader(header))
@@ -249,7 +233,7 @@ void DeleteCommands::DeleteCEByKey(const std::string& key)
 
 // ---- Modem, dialer and repeater ----------------------------------------------------------------
 
-void DeleteCommands::removeModem(int32_t panel)
+void DeleteCommands::RemoveModem(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
     if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
@@ -266,7 +250,7 @@ void DeleteCommands::removeModem(int32_t panel)
     m_window.ItemSetModified();
 }
 
-void DeleteCommands::removeDialer(int32_t panel)
+void DeleteCommands::RemoveDialer(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
     if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
@@ -282,7 +266,7 @@ void DeleteCommands::removeDialer(int32_t panel)
     m_window.ItemSetModified();
 }
 
-void DeleteCommands::clearRepeaterChannel(int32_t channel)
+void DeleteCommands::ClearRepeaterChannel(int32_t channel)
 {
     TNetNode& nodes = *network().Nodes;
     if (!nodes.Modules)
@@ -320,7 +304,7 @@ void DeleteCommands::showUsageReport(const std::string& header, const std::vecto
     m_window.ItemUsageList().cmdOK->show();
 }
 
-void DeleteCommands::deletePanel(int32_t panel)
+void DeleteCommands::DeletePanel(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
     if (!nodes.Read(panel) || nodes.IsDeleted())
@@ -364,7 +348,7 @@ void DeleteCommands::deletePanel(int32_t panel)
 
 // ---- Devices -----------------------------------------------------------------------------------
 
-void DeleteCommands::deleteDevice(int32_t device)
+void DeleteCommands::DeleteDevice(int32_t device)
 {
     TNetNode& nodes = *network().Nodes;
     TDevice& devices = *nodes.Loops->Devices;
@@ -535,7 +519,7 @@ bool DeleteCommands::RemoveDeviceFromAllCE(int32_t device)
 
 // ---- I/O modules -------------------------------------------------------------------------------
 
-void DeleteCommands::deleteIOModule(int32_t module)
+void DeleteCommands::DeleteIOModule(int32_t module)
 {
     TNetNode& nodes = *network().Nodes;
     m_window.ItemUsageList().SetDeleteKind(TfrmStrings::DeleteIOModule);
@@ -624,7 +608,18 @@ void DeleteCommands::RemoveCEEntry(int64_t entry, const std::string& key)
         m_window.ItemSetModified();
 }
 
-void DeleteCommands::removeUsingEntry(char rowLetter, int32_t record)
+void DeleteCommands::RemoveSelectedListRow()
+{
+    // A row of the list of the entry the content list shows.
+    RemoveCEEntry(ItemKeyRecord(m_pendingDelete.HolderKey), m_pendingDelete.Key);
+}
+
+void DeleteCommands::RefuseDelete(const std::string& reason)
+{
+    say(MessageKind::Information, reason);
+}
+
+void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
 {
     TNetNode& nodes = *network().Nodes;
     bool read = false;

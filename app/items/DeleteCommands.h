@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/navigator/KindContext.h"
+
 namespace corvex {
 
 class ItemWindow;
 class TNetwork;
 struct CERemovalPlan;
 
-class DeleteCommands {
+// The work behind each kind's Delete (its operations, app/navigator/kinds/) is done here.
+class DeleteCommands : private DeleteContext {
 public:
     explicit DeleteCommands(ItemWindow& window);
 
@@ -45,16 +48,19 @@ private:
         std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
     };
 
-    void deleteEntry(char letter, int32_t record);
-    void deleteGroup(int32_t record);
-    void deleteModeChange(int32_t header);
-    void removeModem(int32_t panel);
-    void removeDialer(int32_t panel);
-    void clearRepeaterChannel(int32_t channel);
-    void deletePanel(int32_t panel);
-    void deleteDevice(int32_t device);
-    void deleteIOModule(int32_t module);
-    void removeUsingEntry(char rowLetter, int32_t record);
+    // DeleteContext: what the kinds' Delete comes to.
+    void DeleteEntry(char letter, int32_t record) override;
+    void DeleteGroup(int32_t record) override;
+    void DeleteModeChange(int32_t header) override;
+    void RemoveModem(int32_t panel) override;
+    void RemoveDialer(int32_t panel) override;
+    void ClearRepeaterChannel(int32_t channel) override;
+    void DeletePanel(int32_t panel) override;
+    void DeleteDevice(int32_t device) override;
+    void DeleteIOModule(int32_t module) override;
+    void RemoveUsingEntry(char rowLetter, int32_t record) override;
+    void RemoveSelectedListRow() override;
+    void RefuseDelete(const std::string& reason) override;
     bool performDeviceDeletion(int32_t device);
     bool performModuleDeletion();
     void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,

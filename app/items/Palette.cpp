@@ -1,5 +1,7 @@
 #include "app/items/Palette.h"
 
+#include "app/navigator/KindContext.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
@@ -186,6 +188,45 @@ void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry
     }
 }
 
+// The offers of the selected node's kind, into the offer being made.
+class Offers final : public PaletteOfferContext {
+public:
+    Offers(TNetNode& nodes, const PaletteState& state, PaletteOffer& offer)
+        : m_nodes(nodes), m_state(state), m_offer(offer)
+    {
+    }
+    void OfferPanels() override { offerSite(m_nodes, m_state, m_offer.Entries); }
+    void OfferPanelItems(int32_t panel) override
+    {
+        if (panel >= 0)
+            offerPanel(m_nodes, panel, m_state, m_offer.Entries);
+    }
+    void OfferLoopDevices(int32_t loop) override
+    {
+        if (loop >= 0)
+            offerLoop(m_nodes, loop, m_state, m_offer);
+    }
+    void OfferBaseSounders(int32_t device) override
+    {
+        if (device >= 0)
+            offerDevice(m_nodes, device, m_offer.Entries);
+    }
+    void OfferNewEntries() override
+    {
+        if (m_nodes.LivePanels().empty())
+            return;
+        m_offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
+        m_offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
+        if (NetworkType() != 1)
+            m_offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
+    }
+
+private:
+    TNetNode& m_nodes;
+    const PaletteState& m_state;
+    PaletteOffer& m_offer;
+};
+
 } // namespace
 
 std::vector<PaletteEntry> FillPalette(PaletteFilters filters, bool excludeXPander, bool* pressDiscovery)
@@ -266,33 +307,10 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
     TNetNode& nodes = *network.Nodes;
     const int64_t record = ItemKeyRecord(selectedKey);
     const bool validRecord = record >= 0 && record <= INT32_MAX;
-    switch (letter) {
-    case 'A':
-        offerSite(nodes, state, offer.Entries);
-        break;
-    case 'B':
-        if (validRecord)
-            offerPanel(nodes, static_cast<int32_t>(record), state, offer.Entries);
-        break;
-    case 'C':
-        if (validRecord)
-            offerLoop(nodes, static_cast<int32_t>(record), state, offer);
-        break;
-    case 'D':
-        if (validRecord)
-            offerDevice(nodes, static_cast<int32_t>(record), offer.Entries);
-        break;
-    case 'J':
-        if (!nodes.LivePanels().empty()) {
-            offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
-            offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
-            if (NetworkType() != 1)
-                offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
-        }
-        break;
-    default:
-        break;
-    }
+    Offers offers(nodes, state, offer);
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    if (operations && operations->OfferPalette)
+        operations->OfferPalette(offers, validRecord ? static_cast<int32_t>(record) : -1);
     SortPalette(offer.Entries);
     return offer;
 }
@@ -324,8 +342,10 @@ bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
         return false;
     const char node = nodeKey[0];
     // Notes text goes to the record the node's kind keeps it on.
-    if (dragKey[0] == '|')
-        return NotesTargetOf(node) != NotesTarget::None;
+    if (dragKey[0] == '|') {
+        const KindOperations* operations = OperationsOf(node, KeySource::Navigator);
+        return operations && operations->TakeNotesText;
+    }
     const ItemKeyKind* kind = FindPaletteKind(dragKey);
     return kind && kind->DropParents.find(node) != std::string_view::npos;
 }

@@ -2,14 +2,13 @@
 
 namespace corvex {
 
-CEEditPlace CEEditPlaceOf(char letter)
+CEEditPlace CEEditPlaceOf(EntryTable wizard, char letter)
 {
-    const EditRoute route = EditRouteOf(letter);
-    if (!IsCEEditBranch(route.Branch))
+    if (wizard == EntryTable::None)
         return {};
     CEEditPlace place;
-    place.Wizard = route.Branch;
-    place.Source = route.Source;
+    place.Wizard = wizard;
+    place.Source = EditRecordOf(letter);
     struct Row {
         char letter;
         int page;
@@ -34,14 +33,14 @@ CEEditPlace CEEditPlaceOf(char letter)
             place.Page = row.page;
             place.Tab = row.tab;
         }
-    switch (route.Branch) {
-    case EditBranch::Action:
-    case EditBranch::Disablement:
-    case EditBranch::TestMode:
+    switch (wizard) {
+    case EntryTable::Action:
+    case EntryTable::Disablement:
+    case EntryTable::Test:
         place.CheckAbsent = letter != 's' && letter != 't' && letter != 'u';
         break;
-    case EditBranch::Group:
-    case EditBranch::ModeChange:
+    case EntryTable::Group:
+    case EntryTable::ModeChange:
         place.CheckAbsent = true;
         break;
     default:

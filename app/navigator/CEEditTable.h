@@ -3,12 +3,12 @@
 // the item stands for, where the entry's record number comes from and whether an entry with
 // absent items is refused. Plain lookup, without the main window.
 
-#include "app/navigator/EditDispatch.h"
+#include "model/ItemKinds.h"
 
 namespace corvex {
 
 struct CEEditPlace {
-    EditBranch Wizard = EditBranch::None;
+    EntryTable Wizard = EntryTable::None;
     RecordSource Source = RecordSource::None;
     // The wizard's page (0 cause, 1 effect) and inner tab; -1 leaves the page as it is.
     int Page = -1;
@@ -18,8 +18,9 @@ struct CEEditPlace {
     bool operator==(const CEEditPlace&) const = default;
 };
 
-// The place of a letter; Wizard None for letters that are no cause-and-effect item.
-CEEditPlace CEEditPlaceOf(char letter);
+// The place of a letter in the wizard of the entries of that table (the wizard the letter's
+// kind opens: its Edit operation); Wizard None for no table.
+CEEditPlace CEEditPlaceOf(EntryTable wizard, char letter);
 
 // The text shown instead of the wizard when an entry lacks items the panels hold.
 inline constexpr const char* CEAbsentText =

@@ -1,13 +1,9 @@
 #include "app/navigator/EditDispatch.h"
 
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 
 namespace corvex {
-
-bool IsCEEditBranch(EditBranch branch)
-{
-    return branch >= EditBranch::Area;
-}
 
 EditTarget PlanEdit(const std::string& key, const std::string& ownerKey)
 {
@@ -15,17 +11,18 @@ EditTarget PlanEdit(const std::string& key, const std::string& ownerKey)
     target.SecondTypePanel = IsSecondTypePanelKey(key);
     if (key.empty())
         return target;
-    const EditRoute route = EditRouteOf(key.front());
-    target.Branch = route.Branch;
-    target.Source = route.Source;
-    if (route.Branch == EditBranch::None)
+    const ItemKeyKind* kind = FindItemKeyKind(key.front());
+    const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+    if (!operations || !operations->Edit)
         return target;
+    target.Edit = operations->Edit;
+    target.Source = kind->EditRecord;
     int64_t record = -1;
-    if (route.Source == RecordSource::OwnKey)
+    if (target.Source == RecordSource::OwnKey)
         record = ItemKeyRecord(key);
-    else if (route.Source == RecordSource::OwnerKey)
+    else if (target.Source == RecordSource::OwnerKey)
         record = ownerKey.empty() ? -1 : ItemKeyRecord(ownerKey);
-    const bool needsNumber = route.Source == RecordSource::OwnKey || route.Source == RecordSource::OwnerKey;
+    const bool needsNumber = target.Source == RecordSource::OwnKey || target.Source == RecordSource::OwnerKey;
     if (needsNumber && (record < 0 || record > INT32_MAX))
         return target;
     target.Record = static_cast<int32_t>(record);

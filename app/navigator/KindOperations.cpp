@@ -1,5 +1,7 @@
 #include "app/navigator/KindOperations.h"
 
+#include "app/navigator/KindContext.h"
+
 #include <utility>
 
 #include "model/NodeFields.h"
@@ -41,6 +43,16 @@ extern const KindOperations AreaOutputsOperations;
 extern const KindOperations ModeChangeOperations;
 extern const KindOperations ModeChangeCauseOperations;
 extern const KindOperations ModeChangeEffectOperations;
+extern const KindOperations ActionListRowOperations;
+extern const KindOperations DisablementListRowOperations;
+extern const KindOperations TestListRowOperations;
+extern const KindOperations GroupListRowOperations;
+extern const KindOperations WhereUsedActionRowOperations;
+extern const KindOperations WhereUsedDisablementRowOperations;
+extern const KindOperations WhereUsedTestRowOperations;
+extern const KindOperations WhereUsedGroupRowOperations;
+extern const KindOperations WhereUsedAreaRowOperations;
+extern const KindOperations WhereUsedModeChangeRowOperations;
 
 namespace {
 
@@ -50,7 +62,7 @@ struct Registered {
     const KindOperations* Operations;
 };
 
-// The tree's kinds with operations of their own, by their entry in the kinds table.
+// The kinds with operations of their own, by their entry in the kinds table.
 const Registered Registry[] = {
     {'A', KeySource::Navigator, &SiteOperations},
     {'B', KeySource::Navigator, &PanelOperations},
@@ -82,6 +94,40 @@ const Registered Registry[] = {
     {'1', KeySource::Navigator, &ModeChangeOperations},
     {'2', KeySource::Navigator, &ModeChangeCauseOperations},
     {'3', KeySource::Navigator, &ModeChangeEffectOperations},
+    // Rows of the content list's own that Delete or Edit acts on.
+    {'L', KeySource::ContentList, &ActionListRowOperations},
+    {'M', KeySource::ContentList, &ActionListRowOperations},
+    {'O', KeySource::ContentList, &ActionListRowOperations},
+    {'N', KeySource::ContentList, &ActionListRowOperations},
+    {'Q', KeySource::ContentList, &ActionListRowOperations},
+    {'R', KeySource::ContentList, &ActionListRowOperations},
+    {'T', KeySource::ContentList, &ActionListRowOperations},
+    {'S', KeySource::ContentList, &ActionListRowOperations},
+    {'V', KeySource::ContentList, &DisablementListRowOperations},
+    {'W', KeySource::ContentList, &DisablementListRowOperations},
+    {'X', KeySource::ContentList, &DisablementListRowOperations},
+    {'Z', KeySource::ContentList, &DisablementListRowOperations},
+    {'a', KeySource::ContentList, &DisablementListRowOperations},
+    {'b', KeySource::ContentList, &DisablementListRowOperations},
+    {'c', KeySource::ContentList, &DisablementListRowOperations},
+    {'d', KeySource::ContentList, &DisablementListRowOperations},
+    {'e', KeySource::ContentList, &DisablementListRowOperations},
+    {'f', KeySource::ContentList, &DisablementListRowOperations},
+    {'i', KeySource::ContentList, &TestListRowOperations},
+    {'j', KeySource::ContentList, &TestListRowOperations},
+    {'k', KeySource::ContentList, &TestListRowOperations},
+    {'m', KeySource::ContentList, &TestListRowOperations},
+    {'n', KeySource::ContentList, &TestListRowOperations},
+    {'+', KeySource::ContentList, &GroupListRowOperations},
+    {'-', KeySource::ContentList, &GroupListRowOperations},
+    {'_', KeySource::ContentList, &GroupListRowOperations},
+    {'=', KeySource::ContentList, &GroupListRowOperations},
+    {'s', KeySource::ContentList, &WhereUsedActionRowOperations},
+    {'t', KeySource::ContentList, &WhereUsedDisablementRowOperations},
+    {'u', KeySource::ContentList, &WhereUsedTestRowOperations},
+    {'y', KeySource::ContentList, &WhereUsedGroupRowOperations},
+    {'x', KeySource::ContentList, &WhereUsedAreaRowOperations},
+    {'1', KeySource::ContentList, &WhereUsedModeChangeRowOperations},
 };
 
 } // namespace
@@ -98,6 +144,11 @@ const KindOperations* OperationsOf(char letter, KeySource source)
             return entry.Operations;
     }
     return nullptr;
+}
+
+void EditCEEntryIn(EditContext& context, EntryTable wizard, const std::string& key, int32_t record)
+{
+    context.EditCEEntry(wizard, key, record);
 }
 
 bool PanelTablesOpen(const TNetwork& network)
@@ -143,6 +194,12 @@ std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
 std::string EntryPath(const TNetwork& network, const ItemKeyKind& kind, const std::string& name)
 {
     return CEPath(network) + std::string(EntryName(kind.Letter)) + "\\" + name;
+}
+
+std::string UniqueNameOf(TNetwork& network, int32_t n, const std::string& text,
+                         int32_t (TNetwork::*findOther)(const std::string&, int32_t))
+{
+    return UniqueEntryName(text, [&](const std::string& candidate) { return (network.*findOther)(candidate, n) >= 0; });
 }
 
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel)

@@ -9,7 +9,8 @@
 // its item is kept and its status-bar path.
 //
 // A new kind is an entry in the kinds table, an operations file, and the line of the registry
-// (KindOperations.cpp) that puts the two side by side.
+// (KindOperations.cpp) that puts the two side by side. The operations that start a command's
+// work (Delete, ...) reach it through the interfaces of KindContext.h.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,11 @@
 
 namespace corvex {
 
+class DeleteContext;
+class EditContext;
+class PaletteDropContext;
+class PaletteOfferContext;
+class WhereUsedParts;
 class TNetwork;
 struct CommandInputs;
 class CommandRules;
@@ -60,14 +66,47 @@ struct KindOperations {
     // The status-bar path of record n's item, read by number (the cursors not moved); no value
     // when a record on its way cannot be read. nullptr: the kind leaves the path as it is.
     std::optional<std::string> (*Path)(const ItemKeyKind& kind, TNetwork& network, int32_t n) = nullptr;
+    // What Delete does to a key of the kind, record n: a node of the tree, or a row of the
+    // content list (a row's letter means the content list's kind where it has one, else the
+    // tree's). nullptr: nothing. A key whose number is not a record number deletes nothing,
+    // unless DeleteWithoutRecord (a delete the kind refuses whatever the number).
+    void (*Delete)(DeleteContext& context, const ItemKeyKind& kind, int32_t n) = nullptr;
+    bool DeleteWithoutRecord = false;
+    // Text dragged from the notes onto a node of the kind, record n (n >= 0): written where the
+    // kind keeps its text or name, the record read by number and written whole. True when the
+    // tree must be made again (a name changed). nullptr: the node takes no text.
+    bool (*TakeNotesText)(TNetwork& network, int32_t n, const std::string& text) = nullptr;
+    // The editor a key of the kind opens (a double click, Edit Settings): record is the number
+    // the kind's record source (ItemKeyKind::EditRecord) names, ownerKey the key of the tree
+    // node standing for the item's owner. nullptr: the key opens nothing.
+    void (*Edit)(EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) = nullptr;
+    // What a palette entry adding an item of the kind (key "!" + the kind's letter ...) does when
+    // dropped on a node (targetKey, targetIndex; empty: the selection) or double clicked; the
+    // nodes it may be dropped on are the kind's DropParents. nullptr: the palette adds none.
+    void (*DropFromPalette)(PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                            const std::string& targetIndex) = nullptr;
+    // The where-used search of record n of a kind offering Where Used (KindTrait::WhereUsed),
+    // where it searches the item's parts; nullptr: the entries that name the item's own key.
+    void (*SearchWhereUsed)(WhereUsedParts& search, int32_t n) = nullptr;
+    // What the item palette offers while a node of the kind, record n (-1: the key carries no
+    // record number), is selected. nullptr: nothing.
+    void (*OfferPalette)(PaletteOfferContext& offer, int32_t n) = nullptr;
 };
 
-// The operations of a kind of the table; nullptr for a kind with none of its own (the rows of
-// the content list's own letters).
+// The operations of a kind of the table; nullptr for a kind with none of its own (rows of the
+// content list's own letters that nothing acts on).
 const KindOperations* OperationsOf(const ItemKeyKind& kind);
 // The operations of the letter's kind of that source; nullptr for an unknown letter or a kind
 // without operations.
 const KindOperations* OperationsOf(char letter, KeySource source);
+// The Edit of a cause-and-effect kind, and of a content-list row of an entry's list: the
+// wizard of that table's entries.
+void EditCEEntryIn(EditContext& context, EntryTable wizard, const std::string& key, int32_t record);
+template <EntryTable Wizard>
+void EditCEEntryOf(EditContext& context, const std::string& key, int32_t record, const std::string&)
+{
+    EditCEEntryIn(context, Wizard, key, record);
+}
 
 // Whether the panel table is open with its loop, I/O module and panel I/O tables (every kind
 // kept in a panel's tables reads them).
@@ -105,6 +144,35 @@ std::optional<std::string> CEEntryPathOf(const ItemKeyKind& kind, TNetwork& netw
     if (!entry)
         return std::nullopt;
     return EntryPath(network, kind, entry->GetName());
+}
+// Record n of a table read by number, changed by setText on its copy and written whole; nothing
+// when it cannot be read. The notes' text dropped on a panel-family item goes in this way.
+template <typename Table, typename SetText>
+void RetextRecord(Table& table, int32_t n, SetText setText)
+{
+    if (auto value = table.at(n)) {
+        setText(value->Edit());
+        table.Write(n, *value);
+    }
+}
+// The text made a name no other entry of record n's kind has (findOther: the network's
+// FindOther...Named of that kind).
+std::string UniqueNameOf(TNetwork& network, int32_t n, const std::string& text,
+                         int32_t (TNetwork::*findOther)(const std::string&, int32_t));
+// The TakeNotesText of a cause-and-effect entry kept in one of the network's entry tables:
+// the entry renamed to the text, made unique among its kind by FindOther (the network's
+// FindOther...Named). The tree is made again even when the table is not open.
+template <auto Table, auto FindOther>
+bool RenameEntryFromNotes(TNetwork& network, int32_t n, const std::string& text)
+{
+    if (!(network.*Table))
+        return true;
+    const std::string name = UniqueNameOf(network, n, text, FindOther);
+    if (auto entry = (network.*Table)->at(n)) {
+        entry->SetName(name);
+        (network.*Table)->Write(n, *entry);
+    }
+    return true;
 }
 // The place of a panel's own item (the panel, its panel I/O folder, modem and dialer).
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel);

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "app/navigator/KindContext.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/ItemOwners.h"
@@ -173,6 +175,26 @@ void searchModule(TNetwork& network, int32_t module, Searcher& searcher)
     }
 }
 
+// The search of an item's parts, as its kind asks for it.
+class PartsSearch final : public WhereUsedParts {
+public:
+    PartsSearch(TNetwork& network, WhereUsedReport& report, Searcher& searcher)
+        : m_network(network), m_report(report), m_searcher(searcher)
+    {
+    }
+    void SearchDevicePoints(int32_t device) override { searchDevice(m_network, device, m_searcher); }
+    void SearchModuleChannels(int32_t moduleNumber) override
+    {
+        m_report.Header = WhereUsedModuleHeaderText;
+        searchModule(m_network, m_network.Nodes->Modules->RecordOfNumber(moduleNumber).value_or(-1), m_searcher);
+    }
+
+private:
+    TNetwork& m_network;
+    WhereUsedReport& m_report;
+    Searcher& m_searcher;
+};
+
 } // namespace
 
 WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
@@ -190,21 +212,14 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key)
         return report;
     report.Letter = letter;
     Searcher searcher(network, report);
-    switch (letter) {
-    case 'D':
-        report.Header = WhereUsedHeaderText;
-        searchDevice(network, static_cast<int32_t>(ItemKeyRecord(key)), searcher);
-        break;
-    case 'H':
-        report.Header = WhereUsedModuleHeaderText;
-        searchModule(network, network.Nodes->Modules->RecordOfNumber(static_cast<int32_t>(ItemKeyRecord(key))).value_or(-1),
-                     searcher);
-        break;
-    default:
-        report.Header = WhereUsedHeaderText;
+    report.Header = WhereUsedHeaderText;
+    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    if (operations && operations->SearchWhereUsed) {
+        PartsSearch parts(network, report, searcher);
+        operations->SearchWhereUsed(parts, static_cast<int32_t>(record));
+    } else {
         searcher.searchAll({Kind::Action, Kind::Group, Kind::Area, Kind::Disablement, Kind::TestMode, Kind::ModeChange},
                            key, "");
-        break;
     }
     return report;
 }

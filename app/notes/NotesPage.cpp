@@ -1,22 +1,13 @@
 #include "app/notes/NotesPage.h"
 
 #include "app/notes/NotesEdit.h"
+#include "app/navigator/KindOperations.h"
 #include "app/project/ProjectFiles.h"
-#include "model/CERecordTable.h"
 #include "model/ItemKinds.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
-#include "model/VAction.h"
-#include "model/VDevice.h"
-#include "model/VDisable.h"
-#include "model/VIOChan.h"
-#include "model/VIOMod.h"
-#include "model/VLocalIO.h"
-#include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/VSubDev.h"
-#include "model/VTest.h"
 #include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/StoredText.h"
@@ -60,21 +51,6 @@ const QString ImportQuestion =
 QString fileText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// A dropped text names entry `record` of one kind: unique among the others of that kind by the
-// entries' "(n)" rule.
-template <class Table>
-bool renameEntry(Table& table, int32_t record, const std::string& text,
-                 const std::function<int32_t(const std::string&, int32_t)>& findOther)
-{
-    const std::string name =
-        UniqueEntryName(text, [&](const std::string& candidate) { return findOther(candidate, record) >= 0; });
-    auto entry = table.at(record);
-    if (!entry)
-        return false;
-    entry->SetName(name);
-    return table.Write(record, *entry);
 }
 
 } // namespace
@@ -512,63 +488,11 @@ void NotesPage::ApplyDroppedText(const std::string& payload, const std::string& 
         text.resize(DroppedTextCapacity);
     const int64_t number = ParseItemKey(targetKey);
     const int32_t record = number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
-    TNetNode& nodes = *site.Nodes;
-    TSubDevice& subDevices = *nodes.Loops->Devices->SubDevices;
     bool rebuild = false;
-    // The record is read by number, its text set in the copy and the copy written whole.
-    auto retext = [](auto& table, int32_t n, auto setText) {
-        if (auto value = table.at(n)) {
-            setText(value->Edit());
-            table.Write(n, *value);
-        }
-    };
-    if (record >= 0) {
-        const NotesTarget target = NotesTargetOf(ItemKeyLetter(targetKey));
-        switch (target) {
-        case NotesTarget::PanelText:
-            retext(nodes, record, [&](RecordBuffer& bytes) { TNetNode::SetLocationText(bytes, text); });
-            break;
-        case NotesTarget::DeviceText:
-        case NotesTarget::SubDeviceText:
-            retext(subDevices, target == NotesTarget::DeviceText ? subDevices.IndexOf(record, 0) : record,
-                   [&](RecordBuffer& bytes) { TSubDevice::SetLocationText(bytes, text); });
-            break;
-        case NotesTarget::ChannelText:
-            if (nodes.Modules && nodes.Modules->Channels) {
-                TIOChannel& channels = *nodes.Modules->Channels;
-                retext(channels, record, [&](RecordBuffer& bytes) { TIOChannel::SetChannelName(bytes, text); });
-            }
-            break;
-        case NotesTarget::PanelIOText:
-            if (nodes.LocalIO) {
-                TLocalIO& points = *nodes.LocalIO;
-                retext(points, record, [&](RecordBuffer& bytes) { TLocalIO::SetLioText(bytes, text); });
-            }
-            break;
-        case NotesTarget::ActionName:
-            if (site.Actions)
-                renameEntry(*site.Actions, record, text, [&site](const std::string& name, int32_t own) {
-                    return site.FindOtherActionNamed(name, own);
-                });
-            rebuild = true;
-            break;
-        case NotesTarget::DisablementName:
-            if (site.Disablements)
-                renameEntry(*site.Disablements, record, text, [&site](const std::string& name, int32_t own) {
-                    return site.FindOtherDisablementNamed(name, own);
-                });
-            rebuild = true;
-            break;
-        case NotesTarget::TestModeName:
-            if (site.Tests)
-                renameEntry(*site.Tests, record, text, [&site](const std::string& name, int32_t own) {
-                    return site.FindOtherTestNamed(name, own);
-                });
-            rebuild = true;
-            break;
-        case NotesTarget::None: break;
-        }
-    }
+    // The kind of the node keeps the text: it reads the record by number and writes it whole.
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(targetKey), KeySource::Navigator);
+    if (record >= 0 && operations && operations->TakeNotesText)
+        rebuild = operations->TakeNotesText(site, record, text);
     m_window.NotesModified();
     if (rebuild)
         m_window.NotesRebuildNavigator();

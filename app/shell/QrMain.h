@@ -248,9 +248,8 @@ public:
     QAction* mnuPopEditSettings = nullptr;
     QAction* mnuTreeEditSettings = nullptr;
 Q_SIGNALS:
-    // Every edit request that reached a branch: the item's key, the branch and the record
-    // number it edits.
-    void editDispatched(const QString& key, int branch, int record);
+    // Every edit request that reached an editor: the item's key and the record number it edits.
+    void editDispatched(const QString& key, int record);
 
 public:
     // ---- Adding items and the item palette (QrMainAdd.cpp) ---------------------------

@@ -151,16 +151,23 @@ void TfrmMain::makeAddToCEMenus()
     const CEMenus& menus = m_units->addToCEEntries;
     auto fill = [this](QMenu* menu, const std::vector<CEMenuEntry>& entries, bool input) {
         for (const CEMenuEntry& entry : entries) {
-            const int image = entry.Letter == 'G' ? 17 : entry.Letter == 'F' ? 18 : 19;
+            // An action's, a disablement's, else a test mode's picture and command.
+            int image = 19;
+            void (TfrmMain::*handler)(const QAction*) = &TfrmMain::mnuTstInputClick;
+            switch (EntryTableOf(entry.Letter)) {
+            case EntryTable::Action:
+                image = 17;
+                handler = input ? &TfrmMain::mnuActInputClick : &TfrmMain::mnuActOutputClick;
+                break;
+            case EntryTable::Disablement:
+                image = 18;
+                handler = input ? &TfrmMain::mnuDisInputClick : &TfrmMain::mnuDisOutputClick;
+                break;
+            default: break;
+            }
             // The window's picture list draws each picture once, not once per entry.
             QAction* item = menu->addAction(m_images.image(image), storedToQString(entry.Caption));
             item->setData(storedToQString(MakeItemKey(entry.Letter, entry.Record)));
-            void (TfrmMain::*handler)(const QAction*) = nullptr;
-            switch (entry.Letter) {
-            case 'G': handler = input ? &TfrmMain::mnuActInputClick : &TfrmMain::mnuActOutputClick; break;
-            case 'F': handler = input ? &TfrmMain::mnuDisInputClick : &TfrmMain::mnuDisOutputClick; break;
-            default: handler = &TfrmMain::mnuTstInputClick; break;
-            }
             connect(item, &QAction::triggered, this,
                     Guarded("TfrmMain::mnuAddToCEClick", [this, item, handler] { (this->*handler)(item); }));
         }

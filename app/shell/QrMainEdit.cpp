@@ -54,9 +54,9 @@ public:
     void EditRefreshContentView() override { m_window.RefreshContentView(false); }
     void EditSetModified() override { m_window.SetModified(true); }
     void EditRebuildNavigator() override { m_window.RebuildNavigator(); }
-    void EditDispatched(const std::string& key, EditBranch branch, int32_t record) override
+    void EditDispatched(const std::string& key, int32_t record) override
     {
-        emit m_window.editDispatched(storedToQString(key), static_cast<int>(branch), record);
+        emit m_window.editDispatched(storedToQString(key), record);
     }
     int EditFirstSelectedListRow() override
     {
@@ -113,10 +113,11 @@ public:
     {
         EditIOModuleItem(m_window, key, record, ownerKey);
     }
-    void EditCEEntry(EditBranch branch, const std::string& key, int32_t record) override
+    void EditCEEntry(EntryTable wizard, const std::string& key, int32_t record) override
     {
-        m_window.CauseAndEffect().EditEntry(branch, key, record);
+        m_window.CauseAndEffect().EditEntry(wizard, key, record);
     }
+    void EditCESummary() override { m_window.CauseAndEffect().ShowSummary(); }
     void EditActionMessages() override { m_window.actActionTextExecute(); }
 
 private:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/CERemoval.h"
 #include "model/ItemKinds.h"
 
 #include <map>
@@ -38,45 +37,41 @@ TEST(ItemKeyTest, EveryLetterNamesOneKindOnItsSide)
 TEST(ItemKeyTest, ConstantsOfEachKind)
 {
     using W = ReportSection;
-    using X = DeleteRoute;
-    using N = NotesTarget;
     struct Case {
         char letter;
         const char* caption;
         int32_t image;
         int32_t treeRank;
         ReportSection report = W::None;
-        DeleteRoute del = X::None;
-        NotesTarget notes = N::None;
     } cases[] = {
         {'A', "", 0, 50},
-        {'B', "", -1, 1, W::PanelSettings, X::Panel, N::PanelText},
-        {'C', "", -1, 10, W::Loop, X::Loop},
-        {'D', "", -1, 50, W::None, X::Device, N::DeviceText},
-        {'E', "", -1, 50, W::None, X::SubDevice, N::SubDeviceText},
+        {'B', "", -1, 1, W::PanelSettings},
+        {'C', "", -1, 10, W::Loop},
+        {'D', "", -1, 50},
+        {'E', "", -1, 50},
         {'o', "", 23, 11, W::LocalIO},
-        {'p', "", -1, 30, W::None, X::None, N::PanelIOText},
-        {'q', "Modem", 28, 12, W::None, X::Modem},
-        {'v', "Dialer", 50, 14, W::None, X::Dialer},
-        {'H', "", -1, 13, W::IOModule, X::IOModule},
-        {'I', "", -1, 50, W::None, X::None, N::ChannelText},
-        {'r', "", 25, 13, W::None, X::RepeaterChannel},
+        {'p', "", -1, 30},
+        {'q', "Modem", 28, 12},
+        {'v', "Dialer", 50, 14},
+        {'H', "", -1, 13, W::IOModule},
+        {'I', "", -1, 50},
+        {'r', "", 25, 13},
         {'J', "Cause & Effect", 12, 2},
-        {'G', "", 13, 20, W::Actions, X::Entry, N::ActionName},
+        {'G', "", 13, 20, W::Actions},
         {'K', "Cause", -1, 50},
         {'P', "Effect", -1, 50},
-        {'F', "", 14, 21, W::Disablements, X::Entry, N::DisablementName},
+        {'F', "", 14, 21, W::Disablements},
         {'U', "Cause", -1, 50},
         {'Y', "Effect", 14, 50},
-        {'g', "", 20, 22, W::TestModes, X::Entry, N::TestModeName},
+        {'g', "", 20, 22, W::TestModes},
         {'h', "Cause", -1, 50},
         {'l', "Effect", -1, 50},
-        {'y', "", 54, 24, W::None, X::Group},
+        {'y', "", 54, 24},
         {'z', "Cause", -1, 50},
-        {'x', "", 52, 50, W::None, X::Entry},
+        {'x', "", 52, 50},
         {'*', "Area Inputs", 55, 50},
         {'^', "Area Outputs", 56, 50},
-        {'1', "", 59, 23, W::None, X::ModeChange},
+        {'1', "", 59, 23},
         {'2', "Cause", -1, 50},
         {'3', "Effect", 60, 50},
         {'s', "", 13, 50},
@@ -95,8 +90,6 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         EXPECT_EQ(ReportSectionOf(c.letter), c.report);
         if (kind->Source == KeySource::Navigator) {
             EXPECT_EQ(TreeRank(c.letter), c.treeRank);
-            EXPECT_EQ(DeleteRouteOf(c.letter, false), c.del);
-            EXPECT_EQ(NotesTargetOf(c.letter), c.notes);
         }
     }
     // A row of the content list names no report section, even where it shares a tree letter.
@@ -106,7 +99,6 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
         }
     }
     EXPECT_EQ(ReportSectionOf('\0'), W::None);
-    EXPECT_EQ(DeleteRouteOf('\0', true), X::None);
     EXPECT_EQ(TreeRank('\0'), 99);
     EXPECT_EQ(TreeRank('w'), 50);
 
@@ -135,32 +127,6 @@ TEST(ItemKeyTest, ConstantsOfEachKind)
             EXPECT_EQ(EntryName(letter), name) << letter;
     EXPECT_EQ(EntryName('J'), "");
     EXPECT_EQ(EntryName('s'), "");
-}
-
-// Delete on a row takes it out of the list that the cause-and-effect tables hold for the
-// row's letter; the rows of no such list go another way or nowhere.
-TEST(ItemKeyTest, DeleteOnARow)
-{
-    for (const ItemKeyKind& kind : ItemKeyKinds()) {
-        if (kind.Source != KeySource::ContentList)
-            continue;
-        SCOPED_TRACE(std::string(1, kind.Letter));
-        const bool ceList = CEListOfLetter(kind.Letter) != nullptr || kind.Letter == 'n';
-        EXPECT_EQ(DeleteRouteOf(kind.Letter, true) == DeleteRoute::ListRow, ceList);
-    }
-    // Where-used rows: the using entry loses the point; an I/O point's group, area and mode
-    // change rows delete the entry as their node does.
-    struct Case {
-        char letter;
-        DeleteRoute route;
-    } cases[] = {
-        {'s', DeleteRoute::UsingEntry}, {'t', DeleteRoute::UsingEntry}, {'u', DeleteRoute::UsingEntry},
-        {'y', DeleteRoute::Group},      {'x', DeleteRoute::Entry},      {'1', DeleteRoute::ModeChange},
-        {'}', DeleteRoute::None},       {'*', DeleteRoute::None},       {'~', DeleteRoute::None},
-        {'D', DeleteRoute::Device},     {'E', DeleteRoute::SubDevice},  {'9', DeleteRoute::None},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DeleteRouteOf(c.letter, true), c.route) << c.letter;
 }
 
 // The list widens the last of an action's cause columns for the two-in-zone operators.

@@ -1,6 +1,7 @@
 // An action 'G' and its Cause 'K' and Effect 'P' folders.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
@@ -40,6 +41,11 @@ const KindOperations ActionOperations = {
     .Exists = CEEntryExists<&TNetwork::Actions>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAction(n); },
     .Path = CEEntryPathOf<&TNetwork::Actions>,
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .TakeNotesText = RenameEntryFromNotes<&TNetwork::Actions, &TNetwork::FindOtherActionNamed>,
+    .Edit = EditCEEntryOf<EntryTable::Action>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations ActionCauseOperations;
@@ -49,6 +55,7 @@ const KindOperations ActionCauseOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionCause(n); },
     .NodeImage = actionCauseImage,
     .Path = CEEntryPathOf<&TNetwork::Actions>,
+    .Edit = EditCEEntryOf<EntryTable::Action>,
 };
 
 extern const KindOperations ActionEffectOperations;
@@ -58,6 +65,7 @@ const KindOperations ActionEffectOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listActionEffect(n); },
     .NodeImage = actionEffectImage,
     .Path = CEEntryPathOf<&TNetwork::Actions>,
+    .Edit = EditCEEntryOf<EntryTable::Action>,
 };
 
 } // namespace corvex

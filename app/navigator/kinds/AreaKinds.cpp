@@ -1,6 +1,7 @@
 // An area 'x' and its inputs '*' and outputs '^'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/VArea.h"
 #include "model/VNetwork.h"
@@ -15,6 +16,8 @@ const KindOperations AreaOperations = {
     .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listArea(n); },
     .Path = CEEntryPathOf<&TNetwork::Areas>,
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .Edit = EditCEEntryOf<EntryTable::Area>,
 };
 
 extern const KindOperations AreaInputsOperations;
@@ -23,6 +26,7 @@ const KindOperations AreaInputsOperations = {
     .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaInputs(n); },
     .Path = CEEntryPathOf<&TNetwork::Areas>,
+    .Edit = EditCEEntryOf<EntryTable::Area>,
 };
 
 extern const KindOperations AreaOutputsOperations;
@@ -31,6 +35,7 @@ const KindOperations AreaOutputsOperations = {
     .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listAreaOutputs(n); },
     .Path = CEEntryPathOf<&TNetwork::Areas>,
+    .Edit = EditCEEntryOf<EntryTable::Area>,
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // The cause-and-effect folder 'J'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 
 namespace corvex {
@@ -13,6 +14,8 @@ const KindOperations CEFolderOperations = {
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t) -> std::optional<std::string> {
         return CEPath(network);
     },
+    .Edit = [](EditContext& context, const std::string&, int32_t, const std::string&) { context.EditCESummary(); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t) { offer.OfferNewEntries(); },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A loop device 'D' and one of its sub-addresses 'E'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/VDevice.h"
@@ -120,6 +121,14 @@ std::optional<std::string> subDevicePath(const ItemKeyKind&, TNetwork& network, 
     return devicePath(network, point->GetDeviceIndex(), "." + contentlist::zeroPadded(point->GetSubAddress(), 2));
 }
 
+// Text from the notes: a device's goes to its first point's location text.
+bool retextPoint(TNetwork& network, int32_t n, const std::string& text)
+{
+    RetextRecord(*network.Nodes->Loops->Devices->SubDevices, n,
+                 [&](RecordBuffer& bytes) { TSubDevice::SetLocationText(bytes, text); });
+    return false;
+}
+
 } // namespace
 
 extern const KindOperations DeviceOperations;
@@ -134,6 +143,17 @@ const KindOperations DeviceOperations = {
     .NodeImage = deviceImage,
     .Place = devicePlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return devicePath(network, n, ""); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteDevice(n); },
+    .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
+        return retextPoint(network, network.Nodes->Loops->Devices->SubDevices->IndexOf(n, 0), text);
+    },
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditLoopDevice(key, record, ownerKey);
+    },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.PlaceDevice(key, targetKey, targetIndex, 1); },
+    .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchDevicePoints(n); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferBaseSounders(n); },
 };
 
 extern const KindOperations SubDeviceOperations;
@@ -147,6 +167,14 @@ const KindOperations SubDeviceOperations = {
     .ColumnDetail = subDevicePointKind,
     .Place = subDevicePlace,
     .Path = subDevicePath,
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t) {
+        context.RefuseDelete("Individual Sub Devices can not be deleted.");
+    },
+    .DeleteWithoutRecord = true,
+    .TakeNotesText = retextPoint,
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditSubDevice(key, record, ownerKey);
+    },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A panel's dialer 'v'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 
 namespace corvex {
@@ -15,6 +16,7 @@ const KindOperations DialerOperations = {
         const std::optional<std::string> panel = PanelPath(network, n);
         return panel ? std::optional<std::string>(*panel + "Dialer\\") : std::nullopt;
     },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.RemoveDialer(n); },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A disablement 'F' and its Cause 'U' and Effect 'Y' folders.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/VDisable.h"
@@ -27,6 +28,11 @@ const KindOperations DisablementOperations = {
     .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablement(n); },
     .Path = CEEntryPathOf<&TNetwork::Disablements>,
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .TakeNotesText = RenameEntryFromNotes<&TNetwork::Disablements, &TNetwork::FindOtherDisablementNamed>,
+    .Edit = EditCEEntryOf<EntryTable::Disablement>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations DisablementCauseOperations;
@@ -36,6 +42,7 @@ const KindOperations DisablementCauseOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementCause(n); },
     .NodeImage = disablementCauseImage,
     .Path = CEEntryPathOf<&TNetwork::Disablements>,
+    .Edit = EditCEEntryOf<EntryTable::Disablement>,
 };
 
 extern const KindOperations DisablementEffectOperations;
@@ -44,6 +51,7 @@ const KindOperations DisablementEffectOperations = {
     .Exists = CEEntryExists<&TNetwork::Disablements>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDisablementEffect(n); },
     .Path = CEEntryPathOf<&TNetwork::Disablements>,
+    .Edit = EditCEEntryOf<EntryTable::Disablement>,
 };
 
 } // namespace corvex

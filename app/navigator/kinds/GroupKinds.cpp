@@ -1,6 +1,7 @@
 // A group 'y' and its inputs 'z'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/VGroup.h"
@@ -27,6 +28,8 @@ const KindOperations GroupOperations = {
     .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroup(n); },
     .Path = CEEntryPathOf<&TNetwork::Groups>,
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteGroup(n); },
+    .Edit = EditCEEntryOf<EntryTable::Group>,
 };
 
 extern const KindOperations GroupInputsOperations;
@@ -36,6 +39,7 @@ const KindOperations GroupInputsOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroupInputs(n); },
     .NodeImage = groupInputsImage,
     .Path = CEEntryPathOf<&TNetwork::Groups>,
+    .Edit = EditCEEntryOf<EntryTable::Group>,
 };
 
 } // namespace corvex

@@ -3,6 +3,7 @@
 
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/IOPointTable.h"
 #include "model/VIOChan.h"
@@ -92,6 +93,13 @@ const KindOperations IOModuleOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOModule(n); },
     .Place = modulePlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return modulePath(network, n, ""); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteIOModule(n); },
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditIOModule(key, record, ownerKey);
+    },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.AddIOModule(key, targetKey, targetIndex); },
+    .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchModuleChannels(n); },
 };
 
 extern const KindOperations IOChannelOperations;
@@ -105,6 +113,15 @@ const KindOperations IOChannelOperations = {
     .ColumnDetail = channelDirection,
     .Place = channelPlace,
     .Path = channelPath,
+    .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
+        if (network.Nodes->Modules && network.Nodes->Modules->Channels)
+            RetextRecord(*network.Nodes->Modules->Channels, n,
+                         [&](RecordBuffer& bytes) { TIOChannel::SetChannelName(bytes, text); });
+        return false;
+    },
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditIOChannel(key, record, ownerKey);
+    },
 };
 
 } // namespace corvex

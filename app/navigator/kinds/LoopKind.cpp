@@ -1,6 +1,7 @@
 // A loop 'C'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -42,6 +43,11 @@ const KindOperations LoopOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
     .Place = loopPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t) {
+        context.RefuseDelete("Loops can not be deleted. Change the number of Loops via panel settings.");
+    },
+    .DeleteWithoutRecord = true,
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferLoopDevices(n); },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A sensor mode change '1' and its Cause '2' and Effect '3' folders.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/VModeCh.h"
@@ -41,6 +42,8 @@ const KindOperations ModeChangeOperations = {
     .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChange(n); },
     .Path = modeChangePath,
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteModeChange(n); },
+    .Edit = EditCEEntryOf<EntryTable::ModeChange>,
 };
 
 extern const KindOperations ModeChangeCauseOperations;
@@ -50,6 +53,7 @@ const KindOperations ModeChangeCauseOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeCause(n); },
     .NodeImage = modeChangeCauseImage,
     .Path = modeChangePath,
+    .Edit = EditCEEntryOf<EntryTable::ModeChange>,
 };
 
 extern const KindOperations ModeChangeEffectOperations;
@@ -58,6 +62,7 @@ const KindOperations ModeChangeEffectOperations = {
     .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChangeEffect(n); },
     .Path = modeChangePath,
+    .Edit = EditCEEntryOf<EntryTable::ModeChange>,
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A panel's modem 'q'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 
 namespace corvex {
@@ -15,6 +16,12 @@ const KindOperations ModemOperations = {
         const std::optional<std::string> panel = PanelPath(network, n);
         return panel ? std::optional<std::string>(*panel + "Modem\\") : std::nullopt;
     },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.RemoveModem(n); },
+    .Edit = [](EditContext& context, const std::string&, int32_t record, const std::string&) {
+        context.EditModem(record);
+    },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) { context.AddModem(key, targetKey, targetIndex); },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A panel's own inputs and outputs: the panel I/O folder 'o' and one of its points 'p'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/ProjectKind.h"
@@ -59,6 +60,9 @@ const KindOperations PanelIOFolderOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return panelIOPath(network, n); },
+    .Edit = [](EditContext& context, const std::string&, int32_t record, const std::string&) {
+        context.EditPanelIO(record);
+    },
 };
 
 extern const KindOperations PanelIOPointOperations;
@@ -74,6 +78,14 @@ const KindOperations PanelIOPointOperations = {
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {
         const ItemPlace place = panelIOPointPlace(network, n);
         return place.Panel ? panelIOPath(network, *place.Panel) : std::nullopt;
+    },
+    .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
+        if (network.Nodes->LocalIO)
+            RetextRecord(*network.Nodes->LocalIO, n, [&](RecordBuffer& bytes) { TLocalIO::SetLioText(bytes, text); });
+        return false;
+    },
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditPanelIOPoint(key, record, ownerKey);
     },
 };
 

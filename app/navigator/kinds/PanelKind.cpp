@@ -1,7 +1,10 @@
 // A panel 'B'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
 
 namespace corvex {
 
@@ -52,6 +55,18 @@ const KindOperations PanelOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listPanel(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeletePanel(n); },
+    .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
+        RetextRecord(*network.Nodes, n, [&](RecordBuffer& bytes) { TNetNode::SetLocationText(bytes, text); });
+        return false;
+    },
+    .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
+        context.EditPanel(key, record, ownerKey);
+    },
+    // A palette entry of a panel of the second type ends in "N" ("!BH2N").
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddPanel(key, key.size() == 5 && key[4] == 'N', false); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferPanelItems(n); },
 };
 
 } // namespace corvex

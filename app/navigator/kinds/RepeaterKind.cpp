@@ -1,6 +1,7 @@
 // A repeater channel 'r' (single-panel projects).
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -25,6 +26,14 @@ const KindOperations RepeaterOperations = {
     .Commands = repeaterCommands,
     .Exists = PanelItemExistsOf<'r'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listRepeater(n); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.ClearRepeaterChannel(n); },
+    .Edit = [](EditContext& context, const std::string& key, int32_t, const std::string& ownerKey) {
+        context.EditRepeater(key, ownerKey);
+    },
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
+                          const std::string& targetIndex) {
+        context.AddRepeaterFromPalette(key, targetKey, targetIndex);
+    },
 };
 
 } // namespace corvex

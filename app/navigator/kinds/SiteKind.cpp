@@ -1,6 +1,7 @@
 // The site (root) node 'A'.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 
 namespace corvex {
@@ -34,6 +35,8 @@ const KindOperations SiteOperations = {
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t) -> std::optional<std::string> {
         return SitePath(network);
     },
+    .Edit = [](EditContext& context, const std::string&, int32_t, const std::string&) { context.EditSite(); },
+    .OfferPalette = [](PaletteOfferContext& offer, int32_t) { offer.OfferPanels(); },
 };
 
 } // namespace corvex

@@ -1,6 +1,7 @@
 // A test mode 'g' and its Cause 'h' and Effect 'l' folders.
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/ContentListBuilder.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/VTest.h"
@@ -35,6 +36,11 @@ const KindOperations TestModeOperations = {
     .Exists = CEEntryExists<&TNetwork::Tests>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestMode(n); },
     .Path = CEEntryPathOf<&TNetwork::Tests>,
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .TakeNotesText = RenameEntryFromNotes<&TNetwork::Tests, &TNetwork::FindOtherTestNamed>,
+    .Edit = EditCEEntryOf<EntryTable::Test>,
+    .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
+                          const std::string&) { context.AddNewEntry(key[1]); },
 };
 
 extern const KindOperations TestCauseOperations;
@@ -44,6 +50,7 @@ const KindOperations TestCauseOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestCause(n); },
     .NodeImage = testCauseImage,
     .Path = CEEntryPathOf<&TNetwork::Tests>,
+    .Edit = EditCEEntryOf<EntryTable::Test>,
 };
 
 extern const KindOperations TestEffectOperations;
@@ -53,6 +60,7 @@ const KindOperations TestEffectOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listTestEffect(n); },
     .NodeImage = testEffectImage,
     .Path = CEEntryPathOf<&TNetwork::Tests>,
+    .Edit = EditCEEntryOf<EntryTable::Test>,
 };
 
 } // namespace corvex

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/navigator/CommandState.h"
+#include "app/navigator/KindContext.h"
 #include "app/navigator/Navigator.h"
+#include "model/CERemoval.h"
 #include "model/ItemKinds.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -35,14 +37,19 @@ std::string nameOf(const ItemKeyKind& kind)
 
 // A tree kind without operations would be selectable but offer no command, position no
 // record and list nothing; a row letter of the content list's own is never selected in the
-// tree, so operations for it would be dead code.
-TEST(KindOperationsTest, EveryTreeKindHasOperationsAndNoListRowKindHas)
+// tree, so it offers no command and lists nothing (its operations, where it has them, are what
+// Delete does to the row).
+TEST(KindOperationsTest, EveryTreeKindHasOperationsAndNoListRowKindListsOrOffers)
 {
     for (const ItemKeyKind& kind : ItemKeyKinds()) {
         const KindOperations* operations = OperationsOf(kind);
         EXPECT_EQ(OperationsOf(kind.Letter, kind.Source), operations) << nameOf(kind);
         if (kind.Source == KeySource::ContentList) {
-            EXPECT_EQ(operations, nullptr) << nameOf(kind);
+            if (operations) {
+                EXPECT_EQ(operations->Commands, nullptr) << nameOf(kind);
+                EXPECT_EQ(operations->List, nullptr) << nameOf(kind);
+                EXPECT_EQ(operations->Exists, nullptr) << nameOf(kind);
+            }
             continue;
         }
         ASSERT_NE(operations, nullptr) << nameOf(kind);
@@ -50,6 +57,129 @@ TEST(KindOperationsTest, EveryTreeKindHasOperationsAndNoListRowKindHas)
     }
     EXPECT_EQ(OperationsOf('\0', KeySource::Navigator), nullptr);
     EXPECT_EQ(OperationsOf('L', KeySource::Navigator), nullptr);
+}
+
+// Every command a kind offers reaches an operation of the kind: Delete offered on a node for the
+// node itself, the editor of a node or row that opens one on a double click, and the palette's
+// entry that adds an item of the kind. A kind whose
+// Delete is offered only for the rows its list shows (the rows' own kinds delete them) says
+// nothing of its own.
+TEST(KindOperationsTest, EveryKindThatOffersACommandHasItsOperation)
+{
+    // Delete offered on the node, acting on the rows selected in its list only.
+    const std::string rowsOnly = "pIJKPUYhlz*^23";
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        const KindOperations* operations = OperationsOf(kind);
+        const bool listEdit = (kind.Traits & KindTrait::ListEdit) != 0;
+        // The dialer opens on a double click but has no editor yet: the click does nothing.
+        const bool editorMissing = kind.Letter == 'v' && kind.Source == KeySource::Navigator;
+        if ((listEdit || (kind.Traits & KindTrait::TreeEdit) != 0) && !editorMissing) {
+            // A row's editor is its letter's: the tree's kind where both lists make it.
+            const ItemKeyKind* editing = FindItemKeyKind(kind.Letter);
+            const KindOperations* editor = editing ? OperationsOf(*editing) : nullptr;
+            ASSERT_NE(editor, nullptr) << nameOf(kind);
+            EXPECT_NE(editor->Edit, nullptr) << nameOf(kind);
+        }
+        if (kind.Source != KeySource::Navigator)
+            continue;
+        ASSERT_NE(operations, nullptr) << nameOf(kind);
+        if (DeleteOffered(kind.Letter, false) && rowsOnly.find(kind.Letter) == std::string::npos) {
+            EXPECT_NE(operations->Delete, nullptr) << nameOf(kind);
+        }
+        // A palette entry that may be dropped on a node adds an item of its kind.
+        if (!kind.DropParents.empty()) {
+            EXPECT_NE(operations->DropFromPalette, nullptr) << nameOf(kind);
+        }
+    }
+    // Delete on a row of the content list: each row of an entry's cause or effect list has it.
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source != KeySource::ContentList)
+            continue;
+        const KindOperations* operations = OperationsOf(kind);
+        const bool ceListRow = CEListOfLetter(kind.Letter) != nullptr || kind.Letter == 'n';
+        if (ceListRow) {
+            ASSERT_NE(operations, nullptr) << nameOf(kind);
+            EXPECT_NE(operations->Delete, nullptr) << nameOf(kind);
+        }
+    }
+}
+
+// What each kind's Delete comes to: the delete command's piece of work, with the record the key
+// names.
+class RecordingDeletes : public DeleteContext {
+public:
+    std::string Done;
+    void DeletePanel(int32_t n) override { note("DeletePanel", n); }
+    void DeleteDevice(int32_t n) override { note("DeleteDevice", n); }
+    void DeleteIOModule(int32_t n) override { note("DeleteIOModule", n); }
+    void DeleteEntry(char letter, int32_t n) override { note(std::string("DeleteEntry ") + letter, n); }
+    void DeleteGroup(int32_t n) override { note("DeleteGroup", n); }
+    void DeleteModeChange(int32_t n) override { note("DeleteModeChange", n); }
+    void RemoveModem(int32_t n) override { note("RemoveModem", n); }
+    void RemoveDialer(int32_t n) override { note("RemoveDialer", n); }
+    void ClearRepeaterChannel(int32_t n) override { note("ClearRepeaterChannel", n); }
+    void RemoveUsingEntry(char letter, int32_t n) override { note(std::string("RemoveUsingEntry ") + letter, n); }
+    void RemoveSelectedListRow() override { Done = "RemoveSelectedListRow"; }
+    void RefuseDelete(const std::string& reason) override { Done = "Refuse: " + reason; }
+
+private:
+    void note(const std::string& what, int32_t n) { Done = what + " " + std::to_string(n); }
+};
+
+TEST(KindOperationsTest, DeleteOfEachKindComesToItsWork)
+{
+    const std::string loops = "Refuse: Loops can not be deleted. Change the number of Loops via panel settings.";
+    const std::string points = "Refuse: Individual Sub Devices can not be deleted.";
+    struct Case {
+        char letter;
+        KeySource source;
+        std::string done; // "" nothing
+        bool withoutRecord = false;
+    } cases[] = {
+        {'A', KeySource::Navigator, ""},
+        {'B', KeySource::Navigator, "DeletePanel 7"},
+        {'C', KeySource::Navigator, loops, true},
+        {'D', KeySource::Navigator, "DeleteDevice 7"},
+        {'E', KeySource::Navigator, points, true},
+        {'H', KeySource::Navigator, "DeleteIOModule 7"},
+        {'q', KeySource::Navigator, "RemoveModem 7"},
+        {'v', KeySource::Navigator, "RemoveDialer 7"},
+        {'r', KeySource::Navigator, "ClearRepeaterChannel 7"},
+        {'G', KeySource::Navigator, "DeleteEntry G 7"},
+        {'F', KeySource::Navigator, "DeleteEntry F 7"},
+        {'g', KeySource::Navigator, "DeleteEntry g 7"},
+        {'x', KeySource::Navigator, "DeleteEntry x 7"},
+        {'y', KeySource::Navigator, "DeleteGroup 7"},
+        {'1', KeySource::Navigator, "DeleteModeChange 7"},
+        {'K', KeySource::Navigator, ""},
+        {'p', KeySource::Navigator, ""},
+        // Rows: the entry's list loses the row; the using entry loses the point; an I/O
+        // point's group, area and mode change rows delete the entry as its node does.
+        {'L', KeySource::ContentList, "RemoveSelectedListRow"},
+        {'f', KeySource::ContentList, "RemoveSelectedListRow"},
+        {'n', KeySource::ContentList, "RemoveSelectedListRow"},
+        {'s', KeySource::ContentList, "RemoveUsingEntry s 7"},
+        {'t', KeySource::ContentList, "RemoveUsingEntry t 7"},
+        {'u', KeySource::ContentList, "RemoveUsingEntry u 7"},
+        {'y', KeySource::ContentList, "DeleteGroup 7"},
+        {'x', KeySource::ContentList, "DeleteEntry x 7"},
+        {'1', KeySource::ContentList, "DeleteModeChange 7"},
+        {'}', KeySource::ContentList, ""},
+        {'*', KeySource::ContentList, ""},
+        {'~', KeySource::ContentList, ""},
+        {'9', KeySource::ContentList, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        const ItemKeyKind* kind = FindItemKeyKind(c.letter, c.source);
+        ASSERT_NE(kind, nullptr);
+        const KindOperations* operations = OperationsOf(*kind);
+        RecordingDeletes deletes;
+        if (operations && operations->Delete)
+            operations->Delete(deletes, *kind, 7);
+        EXPECT_EQ(deletes.Done, c.done);
+        EXPECT_EQ(operations && operations->DeleteWithoutRecord, c.withoutRecord);
+    }
 }
 
 // The content list runs a kind's list only once Exists has found its record (or for a

@@ -4,6 +4,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/navigator/EditDispatch.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
@@ -142,22 +143,23 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         nodes.emplace_back(mainEditKeyOf(*it), mainEditKeyOf((*it)->parent()));
     ASSERT_GT(nodes.size(), 30u);
 
-    std::vector<std::pair<std::string, int>> reached;
+    std::vector<std::string> reached;
     QObject::connect(&window, &TfrmMain::editDispatched,
-                     [&reached](const QString& key, int branch, int) { reached.emplace_back(key.toStdString(), branch); });
+                     [&reached](const QString& key, int) { reached.push_back(key.toStdString()); });
     ModalScript script; // every dialog is cancelled
     int devicePoints = 0; // loop devices, sub-addresses, channels, panel I/O points
     for (const auto& [key, parent] : nodes) {
         reached.clear();
         devicePoints += std::string("DEIp").find(key.front()) != std::string::npos;
         window.Editing().EditItem(key, parent);
-        const EditBranch branch = EditRouteOf(key.front()).Branch;
-        if (branch == EditBranch::None) {
+        const ItemKeyKind* kind = FindItemKeyKind(key.front(), KeySource::Navigator);
+        const KindOperations* operations = kind ? OperationsOf(*kind) : nullptr;
+        if (!operations || !operations->Edit) {
             EXPECT_TRUE(reached.empty()) << key;
             continue;
         }
         ASSERT_EQ(reached.size(), 1u) << key;
-        EXPECT_EQ(reached[0].second, static_cast<int>(branch)) << key;
+        EXPECT_EQ(reached[0], key);
         EXPECT_EQ(window.Editing().IsSecondTypePanel(), IsSecondTypePanelKey(key)) << key;
     }
     // Every branch opens its dialog: the site, the four panels, the panel I/O of the three

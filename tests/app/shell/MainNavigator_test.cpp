@@ -486,7 +486,7 @@ TEST_F(MainNavigatorTest, DoubleClicksExploreOrReachTheEditDispatcher)
 {
     TfrmMain& window = open();
     std::vector<std::string> edits;
-    QObject::connect(&window, &TfrmMain::editDispatched, [&edits, &window](const QString& key, int, int) {
+    QObject::connect(&window, &TfrmMain::editDispatched, [&edits, &window](const QString& key, int) {
         const bool fromList = !window.SelectedListKey().empty();
         edits.push_back((fromList ? "list " : "tree ") + key.toStdString());
     });

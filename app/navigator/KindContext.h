@@ -1,0 +1,120 @@
+#pragma once
+// What a kind's operations (KindOperations.h) ask of the commands that do the work. The
+// operations decide, per kind, which piece of work a command comes to; the units that own the
+// dialogs, the tree and the content list (the delete command, ...) do it. The main window
+// hands each unit to the operations as the interface here, so the kinds need nothing above
+// the navigator.
+
+#include <cstdint>
+#include <string>
+
+#include "model/ItemKinds.h"
+
+namespace corvex {
+
+// The delete command's pieces of work (app/items/DeleteCommands). Each asks the user where it
+// must, and keeps the tree and the content list in step with what it removed.
+class DeleteContext {
+public:
+    // A panel and everything on it; a loop device and its points; an I/O module and its
+    // channels (out of every cause and effect first).
+    virtual void DeletePanel(int32_t panel) = 0;
+    virtual void DeleteDevice(int32_t device) = 0;
+    virtual void DeleteIOModule(int32_t module) = 0;
+    // A cause-and-effect entry of the letter's kind (action, disablement, test mode, area,
+    // group) after asking; a group only while no entry uses it; a sensor mode change.
+    virtual void DeleteEntry(char letter, int32_t record) = 0;
+    virtual void DeleteGroup(int32_t record) = 0;
+    virtual void DeleteModeChange(int32_t header) = 0;
+    // What a panel has fitted taken out: its modem, its dialer, a repeater channel.
+    virtual void RemoveModem(int32_t panel) = 0;
+    virtual void RemoveDialer(int32_t panel) = 0;
+    virtual void ClearRepeaterChannel(int32_t channel) = 0;
+    // The point the content list shows taken out of the entry a where-used row (rowLetter)
+    // names; the selected row of an entry's cause or effect list taken out of that list.
+    virtual void RemoveUsingEntry(char rowLetter, int32_t record) = 0;
+    virtual void RemoveSelectedListRow() = 0;
+    // A delete the kind never allows, refused with the reason.
+    virtual void RefuseDelete(const std::string& reason) = 0;
+
+protected:
+    ~DeleteContext() = default;
+};
+
+// The where-used search's pieces (app/navigator/WhereUsed) for an item whose uses are those of
+// its parts rather than of its own key.
+class WhereUsedParts {
+public:
+    // Every point of the loop device, each under its sub-address.
+    virtual void SearchDevicePoints(int32_t device) = 0;
+    // Every channel of the I/O module with that number (the module's own number), each under its
+    // channel number, below the module's header.
+    virtual void SearchModuleChannels(int32_t moduleNumber) = 0;
+
+protected:
+    ~WhereUsedParts() = default;
+};
+
+// What the item palette offers while a node is selected (app/items/Palette): the entries an item
+// of the kind may have added to it. A number that is no record number (n < 0) offers nothing.
+class PaletteOfferContext {
+public:
+    // The panels a site may take; the modem and I/O modules panel n may take; the devices loop
+    // n's protocol carries; the base sounders device n may carry; the new cause-and-effect
+    // entries.
+    virtual void OfferPanels() = 0;
+    virtual void OfferPanelItems(int32_t panel) = 0;
+    virtual void OfferLoopDevices(int32_t loop) = 0;
+    virtual void OfferBaseSounders(int32_t device) = 0;
+    virtual void OfferNewEntries() = 0;
+
+protected:
+    ~PaletteOfferContext() = default;
+};
+
+// The adding command's pieces of work for an entry of the palette (a key "!" + the letter of the
+// kind it adds ...) dropped on a node or added by a double click (app/items/AddCommands):
+// targetKey and targetIndex name the node dropped on (empty: the selection).
+class PaletteDropContext {
+public:
+    virtual void AddPanel(const std::string& key, bool vireo, bool option) = 0;
+    virtual void AddIOModule(const std::string& key, const std::string& targetKey, const std::string& targetIndex) = 0;
+    virtual void AddModem(const std::string& key, const std::string& targetKey, const std::string& targetIndex) = 0;
+    virtual bool PlaceDevice(const std::string& key, const std::string& targetKey, const std::string& targetIndex,
+                             int32_t count) = 0;
+    virtual void AddRepeaterFromPalette(const std::string& key, const std::string& targetKey,
+                                        const std::string& targetIndex) = 0;
+    // A new cause-and-effect entry of the letter's kind, through its wizard.
+    virtual void AddNewEntry(char letter) = 0;
+
+protected:
+    ~PaletteDropContext() = default;
+};
+
+// The editors the edit dispatcher opens (app/editing/EditCommands, and through its window the
+// I/O module editor and the cause-and-effect wizards). key is the item's key, record the number
+// the dispatcher took from it or from ownerKey (as the kind's record source says), ownerKey the
+// key of the tree node that stands for the item's owner. Each editor writes the item back after
+// OK and keeps the navigator and the content list in step.
+class EditContext {
+public:
+    virtual void EditSite() = 0;
+    virtual void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    virtual void EditPanelIO(int32_t panel) = 0;
+    virtual void EditModem(int32_t panel) = 0;
+    virtual void EditRepeater(const std::string& key, const std::string& ownerKey) = 0;
+    virtual void EditIOModule(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    virtual void EditIOChannel(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    virtual void EditPanelIOPoint(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    virtual void EditLoopDevice(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    virtual void EditSubDevice(const std::string& key, int32_t record, const std::string& ownerKey) = 0;
+    // The wizard of the entries of that table, on the page the key's letter stands for; the
+    // cause-and-effect summary.
+    virtual void EditCEEntry(EntryTable wizard, const std::string& key, int32_t record) = 0;
+    virtual void EditCESummary() = 0;
+
+protected:
+    ~EditContext() = default;
+};
+
+} // namespace corvex
