@@ -48,17 +48,16 @@ CommandReach deleteReach(const CommandSelection& selection)
     CommandReach reach = onSelectedItem(selection);
     if (reach.FromList && selection.ListKeys.size() > 1)
         return refused("Delete removes one item at a time: select only the item to delete.");
-    switch (reach.Key.empty() ? DeleteRoute::None : DeleteRouteOf(ItemKeyLetter(reach.Key), reach.FromList)) {
-    case DeleteRoute::None:
+    // A row's letter means the content list's kind where it has one; a node's the tree's.
+    const char letter = ItemKeyLetter(reach.Key);
+    const ItemKeyKind* kind = reach.Key.empty()  ? nullptr
+                              : reach.FromList ? FindListKind(letter)
+                                               : FindItemKeyKind(letter, KeySource::Navigator);
+    if (kind && !kind->DeleteRefusal.empty())
+        return refused(std::string(kind->DeleteRefusal));
+    if (!kind || (selection.Deletes && !selection.Deletes(*kind)))
         return refused("The selected item can not be deleted: select a panel, a device, an I/O module or a cause "
                        "and effect, then Delete.");
-    case DeleteRoute::Loop:
-        return refused("Loops can not be deleted. Change the number of Loops via panel settings.");
-    case DeleteRoute::SubDevice:
-        return refused("Individual Sub Devices can not be deleted.");
-    default:
-        break;
-    }
     reach.CanAct = true;
     return reach;
 }

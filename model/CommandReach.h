@@ -5,12 +5,14 @@
 // with the same reason instead of passing over the press in silence.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace corvex {
 
 class TNetwork;
+struct ItemKeyKind;
 
 enum class SelectionCommand : uint8_t {
     Delete,           // the selected row, else the navigator's item
@@ -26,6 +28,9 @@ enum class SelectionCommand : uint8_t {
 struct CommandSelection {
     std::string TreeKey;
     std::vector<std::string> ListKeys;
+    // Whether Delete removes anything of the kind (the main window asks the kinds' own
+    // operations); unset: every kind's does.
+    std::function<bool(const ItemKeyKind&)> Deletes;
 };
 
 struct CommandReach {

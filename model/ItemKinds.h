@@ -111,6 +111,8 @@ struct ItemKeyKind {
     char Entry = '\0';
     // A cause-and-effect entry: the name of its kind in lists, paths and the report.
     std::string_view EntryName = {};
+    // A kind whose Delete always refuses: the words the user is told instead.
+    std::string_view DeleteRefusal = {};
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own

@@ -4,6 +4,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/MessageKind.h"
@@ -522,6 +523,10 @@ CommandSelection TfrmMain::commandSelection() const
         for (int i = 0; i < ListView->topLevelItemCount(); ++i)
             if (ListView->topLevelItem(i)->isSelected())
                 selection.ListKeys.push_back(keyOf(ListView->topLevelItem(i)));
+    selection.Deletes = [](const ItemKeyKind& kind) {
+        const KindOperations* operations = OperationsOf(kind);
+        return operations && operations->Delete;
+    };
     return selection;
 }
 

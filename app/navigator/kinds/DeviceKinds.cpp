@@ -167,8 +167,8 @@ const KindOperations SubDeviceOperations = {
     .ColumnDetail = subDevicePointKind,
     .Place = subDevicePlace,
     .Path = subDevicePath,
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t) {
-        context.RefuseDelete("Individual Sub Devices can not be deleted.");
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t) {
+        context.RefuseDelete(std::string(kind.DeleteRefusal));
     },
     .DeleteWithoutRecord = true,
     .TakeNotesText = retextPoint,

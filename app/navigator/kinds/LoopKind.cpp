@@ -43,8 +43,8 @@ const KindOperations LoopOperations = {
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
     .Place = loopPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t) {
-        context.RefuseDelete("Loops can not be deleted. Change the number of Loops via panel settings.");
+    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t) {
+        context.RefuseDelete(std::string(kind.DeleteRefusal));
     },
     .DeleteWithoutRecord = true,
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferLoopDevices(n); },
