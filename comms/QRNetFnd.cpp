@@ -178,6 +178,11 @@ void TfrmNetFnd::FormShow()
     SkipRequested = false;
     lstFound->clear();
     tellWhereTheScanStands(false);
+    TakeTheKeys();
+}
+
+void TfrmNetFnd::TakeTheKeys()
+{
     // The scan runs on while this window shows, and Stop Search is all a key can do then:
     // the window takes the activation from the connection window, and its button the focus.
     raise();

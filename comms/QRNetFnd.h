@@ -39,6 +39,10 @@ public:
     void WaitPass(int64_t nowMs);
     void FormShow();
     void FormHide();
+    // Raises the window, takes the activation and gives Stop Search the focus: as it shows, and
+    // whenever the connection window under it is activated during the scan (a window manager
+    // activates that window as it maps it, after the search window has shown).
+    void TakeTheKeys();
     void cmdStopClick();
 
     // Set by "Stop Search" and the connection window's Close; cleared when the window shows.

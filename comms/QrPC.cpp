@@ -651,6 +651,10 @@ void TfrmPC::FormActivate()
     CloseRequested = false;
     if (frmTrans->isVisible())
         frmTrans->activateWindow();
+    // A scan runs: the keys belong to Stop Search, which a window manager mapping or
+    // re-activating this window would otherwise leave out of reach for the whole scan.
+    else if (frmNetFnd->isVisible())
+        frmNetFnd->TakeTheKeys();
 }
 
 void TfrmPC::changeEvent(QEvent* event)

@@ -115,6 +115,21 @@ void HoldSelectionWhileFocusMoves(const QObject& control)
         Qt::QueuedConnection);
 }
 
+void HoldTextWhileEditorOpens(const QObject& editor)
+{
+    const QObject* held = &editor;
+    g_heldControls.push_back(held);
+    // Released once the opening's events are handled; the application outlives the editor.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [held] {
+            const auto it = std::find(g_heldControls.begin(), g_heldControls.end(), held);
+            if (it != g_heldControls.end())
+                g_heldControls.erase(it);
+        },
+        Qt::QueuedConnection);
+}
+
 bool ReachesNewTenth(int before, int now, int min, int max)
 {
     if (max <= min)

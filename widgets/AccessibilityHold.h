@@ -65,6 +65,12 @@ private:
 // and "Text unselected" after the next control's. What is selected is read with the focus.
 void HoldSelectionWhileFocusMoves(const QObject& control);
 
+// Holds every update of a grid's cell editor but its focus until the events of its opening are
+// handled: the grid gives the new editor its text and selects it after the editor's focus has
+// been told, and a reader said the value and "selected" after the cell's name ("3 | selected").
+// The editor's focus tells its name and its text once; a selection made by keys is told.
+void HoldTextWhileEditorOpens(const QObject& editor);
+
 // Whether a counter's step from `before` to `now`, in steps from min to max, reaches a new tenth
 // of the way: those steps are told, the ones between held.
 bool ReachesNewTenth(int before, int now, int min, int max);

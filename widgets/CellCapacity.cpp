@@ -1,5 +1,6 @@
 #include "widgets/CellCapacity.h"
 
+#include "widgets/AccessibilityHold.h"
 #include "widgets/StoredTextGuard.h"
 
 #include <QKeyEvent>
@@ -18,8 +19,10 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                                           const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         m_open = line;
+        HoldTextWhileEditorOpens(*line);
+    }
     // A listener hears which cell they type into: its column's title and its row.
     if (editor && index.isValid()) {
         const QString column = index.model()->headerData(index.column(), Qt::Horizontal).toString().trimmed();

@@ -144,9 +144,18 @@ void TfrmAboutBox::buildUi()
     lblPhysMem = new QLabel(this);
     lblMemLoad = new QLabel(this);
     lblOSVersion = new QLabel(QStringLiteral("Microsoft Windows"), this);
-    lblVelmora = new QLabel(QStringLiteral("<a href=\"#\">Velmora Electronics Ltd</a>"), this);
-    lblVelmora->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // The maker's web site: drawn as a link, a button to the keys and a reader, a Tab stop of
+    // its own beside OK (with OK the only stop, each Tab left the focus where it was, and a
+    // reader said nothing at all).
+    lblVelmora = new QPushButton(QStringLiteral("Velmora Electronics Ltd"), this);
+    lblVelmora->setObjectName(QStringLiteral("lblVelmora"));
+    lblVelmora->setFlat(true);
+    lblVelmora->setAutoDefault(false);
+    lblVelmora->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; "
+                                             "border: none; padding: 0; text-align: left }"));
     lblVelmora->setCursor(Qt::PointingHandCursor);
+    lblVelmora->setAccessibleName(QStringLiteral("Velmora Electronics Ltd web site"));
+    lblVelmora->setAccessibleDescription(MakerWebAddress());
     lblCopyright = new QLabel(QStringLiteral("Copyright \u00A9 Velmora Electronics Ltd. All rights reserved."), this);
 
     auto* details = new QGridLayout;
@@ -178,7 +187,7 @@ void TfrmAboutBox::buildUi()
     layout->addLayout(buttons);
 
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmAboutBox::cmdOKClick", [this] { cmdOKClick(); }));
-    connect(lblVelmora, &QLabel::linkActivated, this,
+    connect(lblVelmora, &QPushButton::clicked, this,
             Guarded("TfrmAboutBox::lblVelmoraClick", [this] { lblVelmoraClick(); }));
 }
 

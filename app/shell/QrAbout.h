@@ -55,7 +55,7 @@ public:
     QLabel* lblPhysMem = nullptr;
     QLabel* lblMemLoad = nullptr;
     QLabel* lblOSVersion = nullptr;
-    QLabel* lblVelmora = nullptr;
+    QPushButton* lblVelmora = nullptr;
     QLabel* lblCopyright = nullptr;
     QPushButton* cmdOK = nullptr;
 

@@ -186,6 +186,32 @@ TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
     EXPECT_TRUE(described.contains(QStringLiteral(" left"))) << described.toStdString();
 }
 
+// A window manager activates the connection window as it maps it, after the search window has
+// shown and taken the activation (and may again at any time during the scan): the keys go back
+// to Stop Search, or Space and Return land on a window that can do nothing for the whole scan.
+TEST_F(DeadLine, TheSearchWindowTakesTheKeysBackFromTheConnectionWindow)
+{
+    bool searchActive = false, stopFocused = false, described = false;
+    ModalScript script;
+    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        pc->activateWindow();
+        QCoreApplication::processEvents();
+        searchActive = QApplication::activeWindow() == pc->frmNetFnd;
+        stopFocused = QApplication::focusWidget() == pc->frmNetFnd->cmdStop;
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+            described = face->text(QAccessible::Description).startsWith(QStringLiteral("Looking for panel 03"));
+        pressOnTheFocus(Qt::Key_Space);
+        return true;
+    });
+    ShowModal(*pc);
+    EXPECT_TRUE(searchActive) << "the connection window kept the activation during the scan";
+    EXPECT_TRUE(stopFocused);
+    EXPECT_TRUE(described) << "a reader asking where the focus is hears no address";
+}
+
 TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
 {
     const Qt::WindowFlags flags = pc->frmNetFnd->windowFlags();

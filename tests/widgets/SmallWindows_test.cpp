@@ -4,6 +4,7 @@
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/BalloonTip.h"
+#include "widgets/CellCapacity.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
 #include "widgets/PromptService.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
@@ -245,6 +247,46 @@ TEST(ScreenReader, TabIntoATextBoxIsHeardByItsNameBeforeItsText)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
         EXPECT_FALSE(reader.Of(edit, QAccessible::TextSelectionChanged).empty()) << "a selection by keys is held";
     }
+}
+
+// A grid's cell editor is heard once, as the cell it edits with its value: the grid gives the
+// new editor its text and selects it after the editor's focus was told, and a reader said the
+// value and "selected" again after the cell's name ("3 | selected", "0 | selected").
+TEST(ScreenReader, ACellEditorIsHeardOnceByItsCellAndValue)
+{
+    QTableWidget table(2, 2);
+    table.setHorizontalHeaderLabels({QStringLiteral("Zone"), QStringLiteral("Text")});
+    table.setItemDelegate(new CellEditorDelegate(&table));
+    table.setItem(0, 0, new QTableWidgetItem(QStringLiteral("3")));
+    table.setItem(0, 1, new QTableWidgetItem(QStringLiteral("Lobby")));
+    table.show();
+    table.activateWindow();
+    QCoreApplication::processEvents();
+    table.setFocus();
+    table.setCurrentCell(0, 0);
+    QCoreApplication::processEvents();
+    ScreenReaderListener reader;
+    QTest::keyClick(&table, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->accessibleName(), QStringLiteral("Zone, row 1"));
+    EXPECT_FALSE(reader.Of(editor, QAccessible::Focus).empty());
+    for (const HeardUpdate& heard : reader.Heard()) {
+        if (heard.Object == editor) {
+            EXPECT_EQ(heard.Type, QAccessible::Focus) << "the opening editor told more than its focus: 0x" << std::hex
+                                                      << int(heard.Type);
+        }
+    }
+    // With the focus a reader reads the value, selected.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("3"));
+    EXPECT_TRUE(editor->hasSelectedText());
+    // Once open, what the keys do to its text is told.
+    reader.Clear();
+    QTest::keyClick(editor, Qt::Key_7);
+    EXPECT_FALSE(reader.Heard().empty()) << "a typed digit is held";
 }
 
 // A dialog hidden for its next use is told gone, or a reader keeps counting it as open.

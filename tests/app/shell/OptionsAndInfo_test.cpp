@@ -579,6 +579,39 @@ TEST(TfrmAboutBox, MemoryFiguresComeFromMeminfo)
     EXPECT_EQ(opened, MakerWebAddress());
 }
 
+// Every Tab stop of About is a control a reader names, and Tab moves between them: with OK the
+// only stop, each Tab left the focus where it was and a reader said nothing.
+TEST(TfrmAboutBox, EveryTabStopIsNamedAndTabMoves)
+{
+    TfrmAboutBox about;
+    QString opened;
+    about.OpenAddress = [&](const QString& address) { opened = address; };
+    about.show();
+    about.activateWindow();
+    QApplication::processEvents();
+    about.cmdOK->setFocus(Qt::TabFocusReason);
+    QStringList heard;
+    for (int tab = 0; tab < 3; ++tab) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_NE(now, before) << "Tab " << tab + 1 << " left the focus on " << before->metaObject()->className();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->state().focusable);
+        EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty()) << now->metaObject()->className();
+        heard << face->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(heard.contains(QStringLiteral("OK"))) << heard.join('|').toStdString();
+    EXPECT_TRUE(heard.contains(QStringLiteral("Velmora Electronics Ltd web site"))) << heard.join('|').toStdString();
+    // The maker's link, reached by Tab, opens by Space.
+    about.lblVelmora->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(about.lblVelmora, Qt::Key_Space);
+    EXPECT_EQ(opened, MakerWebAddress());
+    EXPECT_TRUE(about.isVisible()) << "the link closed the window";
+}
+
 TEST(SmallWindows, HeadersShowTheirWholeTextAndCheckBoxesTheirBox)
 {
     // The information list's header grows with a long message instead of cutting it.
