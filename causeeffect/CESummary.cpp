@@ -235,6 +235,123 @@ CEItemUseCounts CountAllItemUses(TNetwork& network)
     return uses;
 }
 
+namespace {
+
+// One panel's part of the scan: where its items go and the panel column they show.
+struct PanelScan {
+    const CEItemUseCounts& uses;
+    const CEItemScanOptions& options;
+    std::vector<CEItemUse>& items;
+    std::string address;
+
+    // Adds an item; false when the scan is to stop.
+    bool add(CEItemUse item) const
+    {
+        items.push_back(std::move(item));
+        return !options.KeepGoing || options.KeepGoing();
+    }
+};
+
+bool scanLoopDevices(const PanelScan& scan, TLoop& loops, TDevice& devices, const std::vector<int32_t>& panelLoops,
+                     const std::vector<std::vector<int32_t>>& devicesByLoop)
+{
+    const TSubDevice& subDevices = *devices.SubDevices;
+    for (int32_t loop : panelLoops) {
+        const std::optional<LoopRecord> loopRecord =
+            static_cast<std::size_t>(loop) < devicesByLoop.size() ? loops.at(loop) : std::nullopt;
+        if (!loopRecord)
+            continue;
+        const std::string loopName = loopRecord->GetName();
+        for (int32_t device : devicesByLoop[loop]) {
+            const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+            if (!deviceRecord)
+                continue;
+            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
+            const int32_t deviceAddress = deviceRecord->GetAddress();
+            const int32_t first = deviceRecord->GetFirstSubDevice();
+            for (int32_t point = 0; point < tmpl.Points; ++point) {
+                const int32_t record = SubAddressRecord(subDevices, device, first, point);
+                const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+                if (!sub)
+                    continue;
+                CEItemUse item;
+                item.Family = CEItemFamily::LoopDevice;
+                item.Key = "E" + std::to_string(record);
+                item.Uses = scan.uses.Of(item.Key);
+                item.Type = IsInputKind(sub->GetKind()) ? "Device - Input" : "Device - Output";
+                item.Panel = scan.address;
+                item.Address = digits(deviceAddress, 3) + "." + digits(point, 2) + " - " + tmpl.ShortName + ", " + loopName;
+                if (!scan.add(std::move(item)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int32_t>& panelPoints, char protocol,
+                 bool secondType)
+{
+    const CEItemScanOptions& options = scan.options;
+    for (int32_t record : panelPoints) {
+        const std::optional<LocalIORecord> io = points.at(record);
+        if (!io)
+            continue;
+        const int32_t type = io->GetLioChannelType();
+        const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
+                            (protocol != '0' && !secondType && !options.Lite) ||
+                            (secondType && IsVireoLocalIOChannel(type)) ||
+                            (options.Lite && IsLiteLocalIOChannel(type));
+        if (!exists)
+            continue;
+        CEItemUse item;
+        item.Family = CEItemFamily::LocalIO;
+        item.Key = "p" + std::to_string(record);
+        item.Uses = scan.uses.Of(item.Key);
+        item.Type = io->GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
+        item.Panel = scan.address;
+        const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, secondType) : "";
+        item.Address = name.empty() ? "?" : name;
+        if (!scan.add(std::move(item)))
+            return false;
+    }
+    return true;
+}
+
+bool scanIOModules(const PanelScan& scan, TIOModule& modules, TIOChannel& channels, int32_t panel,
+                   const std::vector<std::vector<int32_t>>& channelsByModule)
+{
+    for (const int32_t module : modules.OfNode(panel)) {
+        const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
+        if (!moduleRecord)
+            continue;
+        const int32_t type = moduleRecord->GetModuleType();
+        const std::string moduleText = digits(moduleRecord->GetIOAddress(), 2) + " " + moduleRecord->GetModuleName();
+        if (static_cast<std::size_t>(module) >= channelsByModule.size())
+            continue;
+        for (int32_t record : channelsByModule[static_cast<std::size_t>(module)]) {
+            const std::optional<IOChannelRecord> channel = channels.at(record);
+            if (!channel)
+                continue;
+            const int32_t n = channel->GetChannelNumber();
+            if (TIOModule::TemplateChannelKind(type, n) <= 0)
+                continue;
+            CEItemUse item;
+            item.Family = CEItemFamily::IOModule;
+            item.Key = "I" + std::to_string(record);
+            item.Uses = scan.uses.Of(item.Key);
+            item.Type = channel->GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
+            item.Panel = scan.address;
+            item.Address = moduleText + ", " + TIOModule::TemplateChannelName(type, n);
+            if (!scan.add(std::move(item)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
                   const CEItemScanOptions& options, std::vector<CEItemUse>& items)
 {
@@ -244,12 +361,9 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    const TSubDevice& subDevices = *devices.SubDevices;
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     TLocalIO& points = *nodes.LocalIO;
-    auto usesOf = [&](const std::string& key) { return uses.Of(key); };
-    auto keepGoing = [&] { return !options.KeepGoing || options.KeepGoing(); };
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
     const auto localIOByPanel = LocalIOByPanel(points, nodes.RecordCount());
@@ -263,93 +377,15 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
             options.PanelStarted("Refreshing Panel - " + address);
         const bool secondType = node->IsVireoPanel();
         const char protocol = node->GetProtocol();
-        if (options.LoopDevices && static_cast<std::size_t>(panel) < loopsByPanel.size()) {
-            for (int32_t loop : loopsByPanel[panel]) {
-                const std::optional<LoopRecord> loopRecord =
-                    static_cast<std::size_t>(loop) < devicesByLoop.size() ? loops.at(loop) : std::nullopt;
-                if (!loopRecord)
-                    continue;
-                const std::string loopName = loopRecord->GetName();
-                for (int32_t device : devicesByLoop[loop]) {
-                    const std::optional<DeviceRecord> deviceRecord = devices.at(device);
-                    if (!deviceRecord)
-                        continue;
-                    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
-                    const int32_t deviceAddress = deviceRecord->GetAddress();
-                    const int32_t first = deviceRecord->GetFirstSubDevice();
-                    for (int32_t point = 0; point < tmpl.Points; ++point) {
-                        const int32_t record = SubAddressRecord(subDevices, device, first, point);
-                        const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
-                        if (!sub)
-                            continue;
-                        CEItemUse item;
-                        item.Family = CEItemFamily::LoopDevice;
-                        item.Key = "E" + std::to_string(record);
-                        item.Uses = usesOf(item.Key);
-                        item.Type = IsInputKind(sub->GetKind()) ? "Device - Input" : "Device - Output";
-                        item.Panel = address;
-                        item.Address = digits(deviceAddress, 3) + "." + digits(point, 2) + " - " + tmpl.ShortName + ", " + loopName;
-                        items.push_back(std::move(item));
-                        if (!keepGoing())
-                            return false;
-                    }
-                }
-            }
-        }
-        if (options.LocalIO) {
-            for (int32_t record : localIOByPanel[static_cast<std::size_t>(panel)]) {
-                const std::optional<LocalIORecord> io = points.at(record);
-                if (!io)
-                    continue;
-                const int32_t type = io->GetLioChannelType();
-                const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
-                                    (protocol != '0' && !secondType && !options.Lite) ||
-                                    (secondType && IsVireoLocalIOChannel(type)) ||
-                                    (options.Lite && IsLiteLocalIOChannel(type));
-                if (!exists)
-                    continue;
-                CEItemUse item;
-                item.Family = CEItemFamily::LocalIO;
-                item.Key = "p" + std::to_string(record);
-                item.Uses = usesOf(item.Key);
-                item.Type = io->GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
-                item.Panel = address;
-                const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, secondType) : "";
-                item.Address = name.empty() ? "?" : name;
-                items.push_back(std::move(item));
-                if (!keepGoing())
-                    return false;
-            }
-        }
-        if (options.IOModules) {
-            for (const int32_t module : modules.OfNode(panel)) {
-                const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
-                if (!moduleRecord)
-                    continue;
-                const int32_t type = moduleRecord->GetModuleType();
-                const std::string moduleText = digits(moduleRecord->GetIOAddress(), 2) + " " + moduleRecord->GetModuleName();
-                if (static_cast<std::size_t>(module) >= channelsByModule.size())
-                    continue;
-                for (int32_t record : channelsByModule[static_cast<std::size_t>(module)]) {
-                    const std::optional<IOChannelRecord> channel = channels.at(record);
-                    if (!channel)
-                        continue;
-                    const int32_t n = channel->GetChannelNumber();
-                    if (TIOModule::TemplateChannelKind(type, n) <= 0)
-                        continue;
-                    CEItemUse item;
-                    item.Family = CEItemFamily::IOModule;
-                    item.Key = "I" + std::to_string(record);
-                    item.Uses = usesOf(item.Key);
-                    item.Type = channel->GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
-                    item.Panel = address;
-                    item.Address = moduleText + ", " + TIOModule::TemplateChannelName(type, n);
-                    items.push_back(std::move(item));
-                    if (!keepGoing())
-                        return false;
-                }
-            }
-        }
+        const PanelScan scan{uses, options, items, address};
+        if (options.LoopDevices && static_cast<std::size_t>(panel) < loopsByPanel.size() &&
+            !scanLoopDevices(scan, loops, devices, loopsByPanel[panel], devicesByLoop))
+            return false;
+        if (options.LocalIO &&
+            !scanLocalIO(scan, points, localIOByPanel[static_cast<std::size_t>(panel)], protocol, secondType))
+            return false;
+        if (options.IOModules && !scanIOModules(scan, modules, channels, panel, channelsByModule))
+            return false;
     }
     return true;
 }

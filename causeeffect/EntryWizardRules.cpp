@@ -83,6 +83,112 @@ void add(CEWalkRows& rows, int32_t list, CEListRow row)
         rows.Lists[static_cast<std::size_t>(list)].push_back(std::move(row));
 }
 
+// One panel's walk: what each of its rows begins with, and where the rows go.
+struct PanelWalk {
+    const CEWalkRules& rules;
+    const CEFillProgress& progress;
+    CEWalkRows& rows;
+    int32_t panel;
+    std::string name;
+    std::string caption;
+};
+
+void walkPanelIO(const PanelWalk& walk, TLocalIO& points, const PanelIOContext& context, bool single)
+{
+    const CEWalkRules& rules = walk.rules;
+    walk.progress.begin(walk.name + " Panel I/O...", 24);
+    for (const int32_t record : points.OfNode(walk.panel)) {
+        walk.progress.step();
+        const std::optional<LocalIORecord> point = points.at(record);
+        if (!point)
+            continue;
+        CEPanelIOItem item{context, point->GetLioChannelType(), point->GetDirection() != 0, point->GetInputAction(),
+                           point->GetOutputType()};
+        item.Panel.SinglePanel = single;
+        const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
+        if (list == CENoList)
+            continue;
+        std::vector<std::string> cells{walk.caption, PanelIOItemText(context, item.ChannelType), point->GetLioText()};
+        decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(point->Bytes()));
+        add(walk.rows, list, {record, std::move(cells)});
+    }
+}
+
+void walkModules(const PanelWalk& walk, const TIOModule& modules, TIOChannel& channels)
+{
+    const CEWalkRules& rules = walk.rules;
+    for (const int32_t module : modules.OfNode(walk.panel)) {
+        const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
+        if (!moduleRecord)
+            continue;
+        walk.progress.begin(walk.name + " " + moduleRecord->GetModuleName() + "...", 16);
+        const int32_t type = moduleRecord->GetModuleType();
+        const int32_t address = moduleRecord->GetIOAddress();
+        const std::string moduleText = std::to_string(address) + " - " + moduleRecord->GetModuleName();
+        for (const int32_t record : channels.OfModule(module)) {
+            walk.progress.step();
+            const std::optional<IOChannelRecord> channel = channels.at(record);
+            if (!channel)
+                continue;
+            const CEIOChannelItem item{type,
+                                       address,
+                                       channel->GetChannelNumber(),
+                                       channel->GetDirection() != 0,
+                                       channel->GetInputAction(),
+                                       channel->GetNotFitted() == 0,
+                                       channel->GetOutputType()};
+            const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
+            if (list == CENoList)
+                continue;
+            std::string number = entryWizardRulesDigits(item.Channel, 2);
+            if (rules.ChannelText)
+                number = rules.ChannelText(type, address, item.Channel);
+            else if (type == 2 && rules.NoChannelNumberForType2)
+                number.clear();
+            else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
+                number = entryWizardRulesDigits(item.Channel - 14, 2);
+            std::vector<std::string> cells{walk.caption, moduleText, number, channel->GetChannelName()};
+            decorate(rules, list, cells, item.Function,
+                     extinguishantFlags<RecordBuffer, ChannelOffsets>(channel->Bytes()));
+            add(walk.rows, list, {record, std::move(cells)});
+        }
+    }
+}
+
+// A loop device's points; loopNumber is the loop as the panel's user counts it.
+void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const NodeRecord& node, int32_t loopNumber,
+                      const std::string& loopText, int32_t device, const DeviceRecord& deviceRecord)
+{
+    const CEWalkRules& rules = walk.rules;
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord.GetCatalogType());
+    const int32_t first = deviceRecord.GetFirstSubDevice();
+    const int32_t deviceAddress = deviceRecord.GetAddress();
+    for (int32_t point = 0; point < tmpl.Points; ++point) {
+        const int32_t record = SubAddressRecord(subDevices, device, first, point);
+        const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+        if (!sub)
+            continue;
+        const RecordBuffer& bytes = sub->Bytes();
+        const CELoopPointItem item{sub->GetKind(), bytes.getInt16(SubDevField::InputAction),
+                                   bytes.getInt16(SubDevField::OutputType)};
+        const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
+        if (list == CENoList)
+            continue;
+        CEListRow row{record, {}};
+        if (rules.LoopCaption) {
+            row.Cells.push_back(LoopRowCaption(node.GetNetworkAddress(), loopNumber, deviceAddress, point, sub->GetZone()));
+        } else {
+            row.Cells = {walk.caption, loopText, entryWizardRulesDigits(deviceAddress, 3) + "." + entryWizardRulesDigits(point, 2)};
+            if (rules.ZoneColumn)
+                row.Cells.push_back(entryWizardRulesDigits(sub->GetZone(), 2));
+        }
+        row.Cells.push_back(tmpl.ShortName);
+        row.Cells.push_back(rules.LoopLocationText ? sub->GetLocationText() : std::string());
+        decorate(rules, list, row.Cells, item.Function, extinguishantFlags<RecordBuffer, SubDevOffsets>(bytes));
+        add(walk.rows, list, std::move(row));
+    }
+}
+
 } // namespace
 
 CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CEFillProgress& progress)
@@ -112,65 +218,15 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             continue;
         const std::string name = node->GetName();
         const std::string caption = entryWizardRulesDigits(node->GetNetworkAddress(), 2) + " - " + name;
+        const PanelWalk walk{rules, progress, rows, panel, name, caption};
         PanelIOContext context;
         context.SecondType = node->IsVireoPanel();
         context.SinglePanel = single && rules.SinglePanelItemNames;
         context.Protocol = node->GetProtocol();
         const int32_t firstLoop = node->Bytes().getInt16(NodeField::FirstLoopNumber);
 
-        progress.begin(name + " Panel I/O...", 24);
-        for (const int32_t record : points.OfNode(panel)) {
-            progress.step();
-            const std::optional<LocalIORecord> point = points.at(record);
-            if (!point)
-                continue;
-            CEPanelIOItem item{context, point->GetLioChannelType(), point->GetDirection() != 0, point->GetInputAction(),
-                               point->GetOutputType()};
-            item.Panel.SinglePanel = single;
-            const int32_t list = rules.PanelIO ? rules.PanelIO(item) : CENoList;
-            if (list == CENoList)
-                continue;
-            std::vector<std::string> cells{caption, PanelIOItemText(context, item.ChannelType), point->GetLioText()};
-            decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(point->Bytes()));
-            add(rows, list, {record, std::move(cells)});
-        }
-
-        for (const int32_t module : modules.OfNode(panel)) {
-            const std::optional<IOModuleRecord> moduleRecord = modules.at(module);
-            if (!moduleRecord)
-                continue;
-            progress.begin(name + " " + moduleRecord->GetModuleName() + "...", 16);
-            const int32_t type = moduleRecord->GetModuleType();
-            const int32_t address = moduleRecord->GetIOAddress();
-            const std::string moduleText = std::to_string(address) + " - " + moduleRecord->GetModuleName();
-            for (const int32_t record : channels.OfModule(module)) {
-                progress.step();
-                const std::optional<IOChannelRecord> channel = channels.at(record);
-                if (!channel)
-                    continue;
-                const CEIOChannelItem item{type,
-                                           address,
-                                           channel->GetChannelNumber(),
-                                           channel->GetDirection() != 0,
-                                           channel->GetInputAction(),
-                                           channel->GetNotFitted() == 0,
-                                           channel->GetOutputType()};
-                const int32_t list = rules.IOChannel ? rules.IOChannel(item) : CENoList;
-                if (list == CENoList)
-                    continue;
-                std::string number = entryWizardRulesDigits(item.Channel, 2);
-                if (rules.ChannelText)
-                    number = rules.ChannelText(type, address, item.Channel);
-                else if (type == 2 && rules.NoChannelNumberForType2)
-                    number.clear();
-                else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
-                    number = entryWizardRulesDigits(item.Channel - 14, 2);
-                std::vector<std::string> cells{caption, moduleText, number, channel->GetChannelName()};
-                decorate(rules, list, cells, item.Function,
-                         extinguishantFlags<RecordBuffer, ChannelOffsets>(channel->Bytes()));
-                add(rows, list, {record, std::move(cells)});
-            }
-        }
+        walkPanelIO(walk, points, context, single);
+        walkModules(walk, modules, channels);
 
         static const std::vector<int32_t> none;
         const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
@@ -190,34 +246,8 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                 const std::optional<DeviceRecord> deviceRecord = devices.at(device);
                 if (!deviceRecord)
                     continue;
-                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
-                const int32_t first = deviceRecord->GetFirstSubDevice();
-                const int32_t deviceAddress = deviceRecord->GetAddress();
-                for (int32_t point = 0; point < tmpl.Points; ++point) {
-                    const int32_t record = SubAddressRecord(subDevices, device, first, point);
-                    const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
-                    if (!sub)
-                        continue;
-                    const RecordBuffer& bytes = sub->Bytes();
-                    const CELoopPointItem item{sub->GetKind(), bytes.getInt16(SubDevField::InputAction),
-                                               bytes.getInt16(SubDevField::OutputType)};
-                    const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
-                    if (list == CENoList)
-                        continue;
-                    CEListRow row{record, {}};
-                    if (rules.LoopCaption) {
-                        row.Cells.push_back(LoopRowCaption(node->GetNetworkAddress(), firstLoop + loopRecord->GetLoopNumber() + 1,
-                                                           deviceAddress, point, sub->GetZone()));
-                    } else {
-                        row.Cells = {caption, loopText, entryWizardRulesDigits(deviceAddress, 3) + "." + entryWizardRulesDigits(point, 2)};
-                        if (rules.ZoneColumn)
-                            row.Cells.push_back(entryWizardRulesDigits(sub->GetZone(), 2));
-                    }
-                    row.Cells.push_back(tmpl.ShortName);
-                    row.Cells.push_back(rules.LoopLocationText ? sub->GetLocationText() : std::string());
-                    decorate(rules, list, row.Cells, item.Function, extinguishantFlags<RecordBuffer, SubDevOffsets>(bytes));
-                    add(rows, list, std::move(row));
-                }
+                walkDevicePoints(walk, subDevices, *node, firstLoop + loopRecord->GetLoopNumber() + 1, loopText, device,
+                                 *deviceRecord);
             }
         }
     }

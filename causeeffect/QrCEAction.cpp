@@ -121,33 +121,7 @@ QWidget* TfrmCEActionWiz::buildCausePage()
     layout->addWidget(makePageHeader(QStringLiteral("Select the Input conditions that will cause the Action"),
                                      QStringLiteral("Cause"), page));
 
-    pnlActionOperator = new QGroupBox(QStringLiteral("Action Operator"), page);
-    pnlActionOperator->setAutoFillBackground(true);
-    radActionAnd = new QRadioButton(QStringLiteral("AND / All"), pnlActionOperator);
-    radActionOr = new QRadioButton(QStringLiteral("OR / Single"), pnlActionOperator);
-    radActionConicidence = new QRadioButton(QStringLiteral("Coincidence"), pnlActionOperator);
-    m_operators = new QButtonGroup(this);
-    m_operators->addButton(radActionAnd);
-    m_operators->addButton(radActionOr);
-    m_operators->addButton(radActionConicidence);
-    grpCoincidence = new QGroupBox(QStringLiteral("Coincidence By Zone"), pnlActionOperator);
-    radCoinTwoDevices = new QRadioButton(QStringLiteral("Any Two In Zone"), grpCoincidence);
-    radCoinTwoDevices->setAutoExclusive(false);
-    chbCoinIncCP = new QCheckBox(QStringLiteral("Exclude Call Points"), grpCoincidence);
-    chbCoinIncCP->setToolTip(QStringLiteral("Exclude Call Points when zones are used as the input. \n"
-                                            "Adding devices to the cause entries will override this mode."));
-    chbCoinIncCP->setEnabled(false);
-    auto* coin = new QHBoxLayout(grpCoincidence);
-    coin->addWidget(radCoinTwoDevices);
-    coin->addWidget(chbCoinIncCP);
-    auto* ops = new QHBoxLayout(pnlActionOperator);
-    // "Any Two" belongs to Coincidence, as in the other entry wizards; "AND / All" names ALL itself.
-    ops->addWidget(radActionAnd);
-    ops->addWidget(radActionOr);
-    ops->addWidget(radActionConicidence);
-    ops->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlActionOperator));
-    ops->addWidget(grpCoincidence);
-    layout->addWidget(pnlActionOperator);
+    layout->addWidget(buildOperatorGroup(page));
 
     cmdSelAll = new QPushButton(QStringLiteral("Check"), page);
     cmdUnCheckAll = new QPushButton(QStringLiteral("UnCheck"), page);
@@ -176,32 +150,7 @@ QWidget* TfrmCEActionWiz::buildCausePage()
                                    QStringLiteral("Location Text")},
                                   true, stack);
 
-    auto* zonePage = new QWidget(stack);
-    auto* zoneLayout = new QVBoxLayout(zonePage);
-    grpZonalRange = new QGroupBox(QStringLiteral("Zonal Range"), zonePage);
-    cmbStartZ = hiddenValueCombo(grpZonalRange);
-    cmbEndZ = hiddenValueCombo(grpZonalRange);
-    auto* range = new QHBoxLayout(grpZonalRange);
-    range->addWidget(new QLabel(QStringLiteral("Starting Zone"), grpZonalRange));
-    range->addWidget(cmbStartZ);
-    range->addWidget(new QLabel(QStringLiteral("Ending Zone"), grpZonalRange));
-    range->addWidget(cmbEndZ);
-    grpZoneTypes = new QGroupBox(QStringLiteral("Included Zone Input Types"), zonePage);
-    cmbDevType = hiddenValueCombo(grpZoneTypes);
-    auto* types = new QHBoxLayout(grpZoneTypes);
-    types->addWidget(new QLabel(QStringLiteral("Device Type"), grpZoneTypes));
-    types->addWidget(cmbDevType);
-    lsvZoneInputs = new CECheckList({QStringLiteral("Individual Zones")}, true, zonePage);
-    rgZoneInputs = new QGroupBox(zonePage);
-    rgZoneInputsGlobal = new QRadioButton(QStringLiteral("Global Zones"), rgZoneInputs);
-    rgZoneInputsByNode = new QRadioButton(QStringLiteral("Zones By Node"), rgZoneInputs);
-    auto* modes = new QHBoxLayout(rgZoneInputs);
-    modes->addWidget(rgZoneInputsGlobal);
-    modes->addWidget(rgZoneInputsByNode);
-    zoneLayout->addWidget(grpZonalRange);
-    zoneLayout->addWidget(grpZoneTypes);
-    zoneLayout->addWidget(rgZoneInputs);
-    zoneLayout->addWidget(lsvZoneInputs, 1);
+    QWidget* zonePage = buildZoneInputsPage(stack);
 
     lsvLocalIOInputs = new CECheckList({QStringLiteral("Panel"), QStringLiteral("Item"), QStringLiteral("Text Message")},
                                        true, stack);
@@ -229,6 +178,68 @@ QWidget* TfrmCEActionWiz::buildCausePage()
     connect(pgcActionInputs, &QTabBar::currentChanged, stack,
             [this, stack](int index) { stack->setCurrentIndex(BarTabNumber(*pgcActionInputs, index)); });
     return page;
+}
+
+QWidget* TfrmCEActionWiz::buildOperatorGroup(QWidget* page)
+{
+    pnlActionOperator = new QGroupBox(QStringLiteral("Action Operator"), page);
+    pnlActionOperator->setAutoFillBackground(true);
+    radActionAnd = new QRadioButton(QStringLiteral("AND / All"), pnlActionOperator);
+    radActionOr = new QRadioButton(QStringLiteral("OR / Single"), pnlActionOperator);
+    radActionConicidence = new QRadioButton(QStringLiteral("Coincidence"), pnlActionOperator);
+    m_operators = new QButtonGroup(this);
+    m_operators->addButton(radActionAnd);
+    m_operators->addButton(radActionOr);
+    m_operators->addButton(radActionConicidence);
+    grpCoincidence = new QGroupBox(QStringLiteral("Coincidence By Zone"), pnlActionOperator);
+    radCoinTwoDevices = new QRadioButton(QStringLiteral("Any Two In Zone"), grpCoincidence);
+    radCoinTwoDevices->setAutoExclusive(false);
+    chbCoinIncCP = new QCheckBox(QStringLiteral("Exclude Call Points"), grpCoincidence);
+    chbCoinIncCP->setToolTip(QStringLiteral("Exclude Call Points when zones are used as the input. \n"
+                                            "Adding devices to the cause entries will override this mode."));
+    chbCoinIncCP->setEnabled(false);
+    auto* coin = new QHBoxLayout(grpCoincidence);
+    coin->addWidget(radCoinTwoDevices);
+    coin->addWidget(chbCoinIncCP);
+    auto* ops = new QHBoxLayout(pnlActionOperator);
+    // "Any Two" belongs to Coincidence, as in the other entry wizards; "AND / All" names ALL itself.
+    ops->addWidget(radActionAnd);
+    ops->addWidget(radActionOr);
+    ops->addWidget(radActionConicidence);
+    ops->addWidget(new QLabel(QStringLiteral("/ Any Two"), pnlActionOperator));
+    ops->addWidget(grpCoincidence);
+    return pnlActionOperator;
+}
+
+QWidget* TfrmCEActionWiz::buildZoneInputsPage(QWidget* stack)
+{
+    auto* zonePage = new QWidget(stack);
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    grpZonalRange = new QGroupBox(QStringLiteral("Zonal Range"), zonePage);
+    cmbStartZ = hiddenValueCombo(grpZonalRange);
+    cmbEndZ = hiddenValueCombo(grpZonalRange);
+    auto* range = new QHBoxLayout(grpZonalRange);
+    range->addWidget(new QLabel(QStringLiteral("Starting Zone"), grpZonalRange));
+    range->addWidget(cmbStartZ);
+    range->addWidget(new QLabel(QStringLiteral("Ending Zone"), grpZonalRange));
+    range->addWidget(cmbEndZ);
+    grpZoneTypes = new QGroupBox(QStringLiteral("Included Zone Input Types"), zonePage);
+    cmbDevType = hiddenValueCombo(grpZoneTypes);
+    auto* types = new QHBoxLayout(grpZoneTypes);
+    types->addWidget(new QLabel(QStringLiteral("Device Type"), grpZoneTypes));
+    types->addWidget(cmbDevType);
+    lsvZoneInputs = new CECheckList({QStringLiteral("Individual Zones")}, true, zonePage);
+    rgZoneInputs = new QGroupBox(zonePage);
+    rgZoneInputsGlobal = new QRadioButton(QStringLiteral("Global Zones"), rgZoneInputs);
+    rgZoneInputsByNode = new QRadioButton(QStringLiteral("Zones By Node"), rgZoneInputs);
+    auto* modes = new QHBoxLayout(rgZoneInputs);
+    modes->addWidget(rgZoneInputsGlobal);
+    modes->addWidget(rgZoneInputsByNode);
+    zoneLayout->addWidget(grpZonalRange);
+    zoneLayout->addWidget(grpZoneTypes);
+    zoneLayout->addWidget(rgZoneInputs);
+    zoneLayout->addWidget(lsvZoneInputs, 1);
+    return zonePage;
 }
 
 QWidget* TfrmCEActionWiz::buildEffectPage()

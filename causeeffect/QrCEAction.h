@@ -147,6 +147,8 @@ protected:
 private:
     void buildUi();
     QWidget* buildCausePage();
+    QWidget* buildOperatorGroup(QWidget* page);
+    QWidget* buildZoneInputsPage(QWidget* stack);
     QWidget* buildEffectPage();
     QWidget* buildFinishPage();
     void connectHandlers();

@@ -88,6 +88,45 @@ void TfrmCETotal::buildUi()
     headerLayout->addStretch();
     headerLayout->addWidget(lblrefresh);
 
+    buildPages();
+
+    buildTotals();
+
+    grpNew = new QWidget(this);
+    lstCE = new QListWidget(grpNew);
+    lstCE->setAccessibleName(QStringLiteral("New Entries"));
+    lstCE->setViewMode(QListView::IconMode);
+    lstCE->setMovement(QListView::Static);
+    cmdCopy = new QPushButton(QStringLiteral("Copy"), grpNew);
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), grpNew);
+    auto* newLayout = new QVBoxLayout(grpNew);
+    newLayout->addWidget(new QLabel(QStringLiteral("New (Double Click)"), grpNew));
+    newLayout->addWidget(lstCE, 1);
+    newLayout->addWidget(cmdCopy);
+    newLayout->addWidget(cmdDelete);
+    cmdOK = new QPushButton(QStringLiteral("Close"), this);
+
+    lblNote = new QLabel(
+        QStringLiteral("Note : Maximum Cause and Effect Entries is 300 on Panel Code Versions before Version 4.00  "), this);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(grpTotals);
+    side->addWidget(grpNew, 1);
+    side->addWidget(cmdOK);
+    auto* body = new QHBoxLayout;
+    body->addWidget(pgcmain, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(header);
+    layout->addLayout(body, 1);
+    layout->addWidget(lblNote);
+
+    connectHandlers();
+}
+
+void TfrmCETotal::buildPages()
+{
     pgcmain = new QTabWidget(this);
     lstvwce = qrCETotalReportList({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Input Total"),
                           QStringLiteral("Output Total"), QStringLiteral("Absent")},
@@ -124,7 +163,10 @@ void TfrmCETotal::buildUi()
     pgcmain->addTab(familyPage(lstNotUsed, {QStringLiteral("Type"), QStringLiteral("Panel"), QStringLiteral("Address")},
                                chkNotUsed_Loop, chkNotUsed_Local, chkNotUsed_IOm, cmdNotUsedRefresh),
                     QStringLiteral("Items Not Used in C&&E"));
+}
 
+void TfrmCETotal::buildTotals()
+{
     grpTotals = new QWidget(this);
     auto* totals = new QGridLayout(grpTotals);
     auto line = [&](int row, const QString& caption, QLabel*& value, QLabel** captionLabel = nullptr) {
@@ -151,37 +193,10 @@ void TfrmCETotal::buildUi()
     // The group, area and mode-change totals are never shown.
     for (QLabel* label : {modeCaption, lblModeChanges, groupCaption, lblGroups, areaCaption, lblAreas})
         label->hide();
+}
 
-    grpNew = new QWidget(this);
-    lstCE = new QListWidget(grpNew);
-    lstCE->setAccessibleName(QStringLiteral("New Entries"));
-    lstCE->setViewMode(QListView::IconMode);
-    lstCE->setMovement(QListView::Static);
-    cmdCopy = new QPushButton(QStringLiteral("Copy"), grpNew);
-    cmdDelete = new QPushButton(QStringLiteral("Delete"), grpNew);
-    auto* newLayout = new QVBoxLayout(grpNew);
-    newLayout->addWidget(new QLabel(QStringLiteral("New (Double Click)"), grpNew));
-    newLayout->addWidget(lstCE, 1);
-    newLayout->addWidget(cmdCopy);
-    newLayout->addWidget(cmdDelete);
-    cmdOK = new QPushButton(QStringLiteral("Close"), this);
-
-    lblNote = new QLabel(
-        QStringLiteral("Note : Maximum Cause and Effect Entries is 300 on Panel Code Versions before Version 4.00  "), this);
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(grpTotals);
-    side->addWidget(grpNew, 1);
-    side->addWidget(cmdOK);
-    auto* body = new QHBoxLayout;
-    body->addWidget(pgcmain, 1);
-    body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(header);
-    layout->addLayout(body, 1);
-    layout->addWidget(lblNote);
-
+void TfrmCETotal::connectHandlers()
+{
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdOKClick", [this] { cmdOKClick(); }));
     connect(cmdDelete, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdDeleteClick", [this] { cmdDeleteClick(); }));
     connect(cmdCopy, &QPushButton::clicked, this, Guarded("TfrmCETotal::cmdCopyClick", [this] { cmdCopyClick(); }));

@@ -110,6 +110,9 @@ protected:
 
 private:
     void buildUi();
+    void buildPages();
+    void buildTotals();
+    void connectHandlers();
     void setBusy(bool busy);
     std::string selectedKey() const;
 

@@ -195,6 +195,118 @@ bool StoreCommonMimicAddress(TNetwork& network, int32_t module, int32_t address)
     return channels.WriteCurrent() && modules->WriteCurrent();
 }
 
+namespace {
+
+// Per channel (1 to 16) of the module being edited.
+using ChannelMarks = std::array<int32_t, IOChannelsPerModule + 1>;
+using ChannelsPresent = std::array<bool, IOChannelsPerModule + 1>;
+
+// Each channel into the editor, noting which are there and their stored direction.
+void loadChannels(TIOChannel& channels, int32_t module, IOModuleEditorView& view, ChannelMarks& marks,
+                  ChannelsPresent& present)
+{
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (!channels.Find(module, c)) {
+            view.SetChannel(c, false, std::string(), std::string());
+            view.MarkChannelMissing(c);
+            continue;
+        }
+        present[c] = true;
+        marks[c] = channels.GetDirection() != 0 ? 1 : 0;
+        view.SetChannel(c, marks[c] == 1, channels.GetChannelName(), std::to_string(channels.GetZone()));
+    }
+}
+
+void loadMimicSettings(TIOModule* modules, TIOChannel& channels, int32_t module, int32_t moduleType, int32_t node,
+                       IOModuleEditorView& view)
+{
+    if (moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType) {
+        const std::vector<std::string> addresses = mimicAddressesOf(*modules, node);
+        modules->FindByNumber(module);
+        std::string selected;
+        int32_t choice = 3;
+        if (channels.Find(module, 1)) {
+            choice = ledChoiceOf(channels.GetMimicLedMode());
+            if (moduleType == Mimic16ModuleType)
+                selected = mimicAddressText(channels.GetMimicAddress());
+        }
+        view.SetMimicLedChoice(choice);
+        view.SetMimicAddresses(moduleType == Mimic16ModuleType ? addresses : std::vector<std::string>{}, selected);
+    }
+}
+
+// The texts and zones the editor let through; a changed direction is marked for below.
+void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView& view,
+                       const ChannelsPresent& present, ChannelMarks& marks)
+{
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (!present[c])
+            continue;
+        if ((view.IsChannelOutput(c) ? 1 : 0) != marks[c])
+            marks[c] = MarkChanged;
+        // The window refuses a zone cell that does not check; what it let through is kept.
+        const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), ZoneCount());
+        std::string location = view.ChannelLocation(c);
+        if (location.size() > IOChanField::NameCapacity)
+            location.resize(IOChanField::NameCapacity);
+        if (!zone.Zone || !channels.Find(module, c))
+            continue;
+        if (location != channels.GetChannelName() || *zone.Zone != channels.GetZone())
+            channels.SetNameAndZone(module, c, *zone.Zone, location);
+    }
+}
+
+void followLinkedMimics(TIOModule* modules, TIOChannel& channels, int32_t node, int32_t oldAddress, int32_t address,
+                        int16_t ledMode)
+{
+    // The 16-zone mimics linked to this board, found by the address they were linked
+    // with, follow it to its new address and mode.
+    std::vector<int32_t> linked;
+    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
+        if (modules->GetModuleType() == Mimic16ModuleType && channels.Find(modules->CurrentRecord(), 1) &&
+            std::isfinite(channels.GetMimicAddress()) &&
+            channels.GetMimicAddress() == static_cast<float>(oldAddress))
+            linked.push_back(modules->CurrentRecord());
+    for (const int32_t other : linked) {
+        if (!modules->FindByNumber(other) || !channels.Find(other, 1))
+            continue;
+        channels.SetMimicLedMode(ledMode);
+        channels.SetMimicAddress(static_cast<float>(address));
+        channels.WriteCurrent();
+        modules->WriteCurrent();
+    }
+}
+
+// A channel an entry uses keeps its direction: its lines are gathered for the message.
+void refuseUsedChannels(TNetwork& network, TIOChannel& channels, int32_t module, ChannelMarks& marks,
+                        std::vector<std::string>& blockedLines)
+{
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (marks[c] != MarkChanged || !channels.Find(module, c))
+            continue;
+        const std::vector<std::string> lines = ChannelUsageLines(network, c, channels.CurrentRecord());
+        if (lines.empty())
+            continue;
+        marks[c] = MarkRefused;
+        blockedLines.insert(blockedLines.end(), lines.begin(), lines.end());
+    }
+}
+
+void initChangedChannels(TIOChannel& channels, int32_t module, int32_t moduleType, IOModuleEditorView& view,
+                         const ChannelMarks& marks)
+{
+    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
+        if (marks[c] != MarkChanged)
+            continue;
+        if (view.IsChannelOutput(c))
+            channels.InitOutput(moduleType, module, c);
+        else
+            channels.InitInput(moduleType, module, c);
+    }
+}
+
+} // namespace
+
 // ---- The edit -----------------------------------------------------------------------------------
 
 IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEditorView& view, IOModuleEditHost& host)
@@ -225,31 +337,10 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
     if (moduleType > 1)
         view.SetFirstChannel(0);
 
-    std::array<int32_t, IOChannelsPerModule + 1> marks{};
-    std::array<bool, IOChannelsPerModule + 1> present{};
-    for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-        if (!channels.Find(module, c)) {
-            view.SetChannel(c, false, std::string(), std::string());
-            view.MarkChannelMissing(c);
-            continue;
-        }
-        present[c] = true;
-        marks[c] = channels.GetDirection() != 0 ? 1 : 0;
-        view.SetChannel(c, marks[c] == 1, channels.GetChannelName(), std::to_string(channels.GetZone()));
-    }
-    if (moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType) {
-        const std::vector<std::string> addresses = mimicAddressesOf(*modules, node);
-        modules->FindByNumber(module);
-        std::string selected;
-        int32_t choice = 3;
-        if (channels.Find(module, 1)) {
-            choice = ledChoiceOf(channels.GetMimicLedMode());
-            if (moduleType == Mimic16ModuleType)
-                selected = mimicAddressText(channels.GetMimicAddress());
-        }
-        view.SetMimicLedChoice(choice);
-        view.SetMimicAddresses(moduleType == Mimic16ModuleType ? addresses : std::vector<std::string>{}, selected);
-    }
+    ChannelMarks marks{};
+    ChannelsPresent present{};
+    loadChannels(channels, module, view, marks, present);
+    loadMimicSettings(modules, channels, module, moduleType, node, view);
     view.SetEditedModule(&network, module, moduleType);
 
     outcome.Opened = true;
@@ -272,21 +363,7 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
             channels.WriteCurrent();
         }
         if (moduleType == PlainModuleType) {
-            for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-                if (!present[c])
-                    continue;
-                if ((view.IsChannelOutput(c) ? 1 : 0) != marks[c])
-                    marks[c] = MarkChanged;
-                // The window refuses a zone cell that does not check; what it let through is kept.
-                const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), ZoneCount());
-                std::string location = view.ChannelLocation(c);
-                if (location.size() > IOChanField::NameCapacity)
-                    location.resize(IOChanField::NameCapacity);
-                if (!zone.Zone || !channels.Find(module, c))
-                    continue;
-                if (location != channels.GetChannelName() || *zone.Zone != channels.GetZone())
-                    channels.SetNameAndZone(module, c, *zone.Zone, location);
-            }
+            storeChannelEdits(channels, module, view, present, marks);
         }
         modules->FindByNumber(module);
         if (name != modules->GetModuleName())
@@ -296,46 +373,16 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         modules->WriteCurrent();
 
         if (moduleType == Mimic8ModuleType) {
-            // The 16-zone mimics linked to this board, found by the address they were linked
-            // with, follow it to its new address and mode.
-            std::vector<int32_t> linked;
-            for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
-                if (modules->GetModuleType() == Mimic16ModuleType && channels.Find(modules->CurrentRecord(), 1) &&
-                    std::isfinite(channels.GetMimicAddress()) &&
-                    channels.GetMimicAddress() == static_cast<float>(oldAddress))
-                    linked.push_back(modules->CurrentRecord());
-            for (const int32_t other : linked) {
-                if (!modules->FindByNumber(other) || !channels.Find(other, 1))
-                    continue;
-                channels.SetMimicLedMode(ledMode);
-                channels.SetMimicAddress(static_cast<float>(address));
-                channels.WriteCurrent();
-                modules->WriteCurrent();
-            }
+            followLinkedMimics(modules, channels, node, oldAddress, address, ledMode);
             modules->FindByNumber(module);
         }
 
-        for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-            if (marks[c] != MarkChanged || !channels.Find(module, c))
-                continue;
-            const std::vector<std::string> lines = ChannelUsageLines(network, c, channels.CurrentRecord());
-            if (lines.empty())
-                continue;
-            marks[c] = MarkRefused;
-            outcome.BlockedLines.insert(outcome.BlockedLines.end(), lines.begin(), lines.end());
-        }
+        refuseUsedChannels(network, channels, module, marks, outcome.BlockedLines);
         if (!outcome.BlockedLines.empty())
             host.ReportBlockedChannels(BlockedChannelsMessage, outcome.BlockedLines);
 
         if (moduleType == PlainModuleType) {
-            for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-                if (marks[c] != MarkChanged)
-                    continue;
-                if (view.IsChannelOutput(c))
-                    channels.InitOutput(moduleType, module, c);
-                else
-                    channels.InitInput(moduleType, module, c);
-            }
+            initChangedChannels(channels, module, moduleType, view, marks);
         }
         modules->FindByNumber(module);
     }

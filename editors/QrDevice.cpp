@@ -68,52 +68,7 @@ void TfrmDevice::buildUi()
     m_header = header;
     m_header->setWordWrap(true);
 
-    auto* typeGroup = new QGroupBox(QStringLiteral("Device Type"), this);
-    pgcDevType = new QTabWidget(typeGroup);
-    for (int i = 0; i < DevicePageCount; ++i) {
-        auto* page = new QWidget;
-        auto* list = new QTreeWidget(page);
-        list->setRootIsDecorated(false);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Type"), QStringLiteral("Sub Devices")});
-        list->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
-        list->setColumnWidth(0, 260);
-        auto* pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(0, 0, 0, 0);
-        pageLayout->addWidget(list);
-        pgcDevType->addTab(page, QString::fromLatin1(PageCaptions[i]));
-        m_lists[i] = list;
-        m_pages[i] = page;
-        connect(list, &QTreeWidget::itemSelectionChanged, this,
-                Guarded("TfrmDevice::lstDevicesSelectItem", [this] { RefreshOkButton(); }));
-    }
-    tabOstara = pageOf(DevicePage::Ostara);
-    tabApolloDisco = pageOf(DevicePage::ApolloDisco);
-    tabApolloXP95 = pageOf(DevicePage::ApolloXP95);
-    tabApolloS90 = pageOf(DevicePage::ApolloS90);
-    tabXPlorer = pageOf(DevicePage::XPlorer);
-    tabargus = pageOf(DevicePage::Intelligent);
-    tsZephraRadio = pageOf(DevicePage::Wireless);
-    tsApolloRadio = pageOf(DevicePage::XPander);
-    lstOstaraDevices = listOf(DevicePage::Ostara);
-    lstApolloDevicesDisco = listOf(DevicePage::ApolloDisco);
-    lstApolloDevicesXP95 = listOf(DevicePage::ApolloXP95);
-    lstApolloDevicesS90 = listOf(DevicePage::ApolloS90);
-    lstApolloXplorer = listOf(DevicePage::XPlorer);
-    lstRorez = listOf(DevicePage::Intelligent);
-    lstRorezRadio = listOf(DevicePage::Wireless);
-    lstApolloRadio = listOf(DevicePage::XPander);
-    cmdList = new QPushButton(QStringLiteral("Icons"), typeGroup);
-    cmdList->setToolTip(QStringLiteral("Large Icons"));
-    cmdDetail = new QPushButton(QStringLiteral("Details"), typeGroup);
-    cmdDetail->setToolTip(QStringLiteral("Device Details"));
-    auto* viewButtons = new QHBoxLayout;
-    viewButtons->addStretch();
-    viewButtons->addWidget(cmdList);
-    viewButtons->addWidget(cmdDetail);
-    auto* typeLayout = new QVBoxLayout(typeGroup);
-    typeLayout->addWidget(pgcDevType);
-    typeLayout->addLayout(viewButtons);
+    QGroupBox* typeGroup = buildTypeGroup();
 
     auto boxed = [this](const QString& caption, QWidget* control) {
         auto* box = new QGroupBox(caption, this);
@@ -169,6 +124,58 @@ void TfrmDevice::buildUi()
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdOKClick", [this] { cmdOKClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdCancelClick", [this] { cmdCancelClick(); }));
     ClientAreaDrag::Install(this);
+}
+
+// The device type pages, one list each, and the buttons that choose how they show.
+QGroupBox* TfrmDevice::buildTypeGroup()
+{
+    auto* typeGroup = new QGroupBox(QStringLiteral("Device Type"), this);
+    pgcDevType = new QTabWidget(typeGroup);
+    for (int i = 0; i < DevicePageCount; ++i) {
+        auto* page = new QWidget;
+        auto* list = new QTreeWidget(page);
+        list->setRootIsDecorated(false);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Type"), QStringLiteral("Sub Devices")});
+        list->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
+        list->setColumnWidth(0, 260);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(list);
+        pgcDevType->addTab(page, QString::fromLatin1(PageCaptions[i]));
+        m_lists[i] = list;
+        m_pages[i] = page;
+        connect(list, &QTreeWidget::itemSelectionChanged, this,
+                Guarded("TfrmDevice::lstDevicesSelectItem", [this] { RefreshOkButton(); }));
+    }
+    tabOstara = pageOf(DevicePage::Ostara);
+    tabApolloDisco = pageOf(DevicePage::ApolloDisco);
+    tabApolloXP95 = pageOf(DevicePage::ApolloXP95);
+    tabApolloS90 = pageOf(DevicePage::ApolloS90);
+    tabXPlorer = pageOf(DevicePage::XPlorer);
+    tabargus = pageOf(DevicePage::Intelligent);
+    tsZephraRadio = pageOf(DevicePage::Wireless);
+    tsApolloRadio = pageOf(DevicePage::XPander);
+    lstOstaraDevices = listOf(DevicePage::Ostara);
+    lstApolloDevicesDisco = listOf(DevicePage::ApolloDisco);
+    lstApolloDevicesXP95 = listOf(DevicePage::ApolloXP95);
+    lstApolloDevicesS90 = listOf(DevicePage::ApolloS90);
+    lstApolloXplorer = listOf(DevicePage::XPlorer);
+    lstRorez = listOf(DevicePage::Intelligent);
+    lstRorezRadio = listOf(DevicePage::Wireless);
+    lstApolloRadio = listOf(DevicePage::XPander);
+    cmdList = new QPushButton(QStringLiteral("Icons"), typeGroup);
+    cmdList->setToolTip(QStringLiteral("Large Icons"));
+    cmdDetail = new QPushButton(QStringLiteral("Details"), typeGroup);
+    cmdDetail->setToolTip(QStringLiteral("Device Details"));
+    auto* viewButtons = new QHBoxLayout;
+    viewButtons->addStretch();
+    viewButtons->addWidget(cmdList);
+    viewButtons->addWidget(cmdDetail);
+    auto* typeLayout = new QVBoxLayout(typeGroup);
+    typeLayout->addWidget(pgcDevType);
+    typeLayout->addLayout(viewButtons);
+    return typeGroup;
 }
 
 // ---- Setters and getters ----------------------------------------------------------------------

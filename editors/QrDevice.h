@@ -14,6 +14,7 @@
 #include "editors/DeviceDialogRules.h"
 #include "widgets/DeviceImages.h"
 
+class QGroupBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -111,6 +112,7 @@ protected:
 
 private:
     void buildUi();
+    QGroupBox* buildTypeGroup();
     void fillLists();
     void selectPreset();
     // offeredOnly: not when its page is withdrawn for this loop.

@@ -27,6 +27,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -414,6 +415,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // FormShow's numbered steps, in their order.
+    void showSensorSteps(int32_t type, bool single);
+    void showOutputTypeSteps(int32_t type);
+    void showActionSteps(int32_t type);
     void buildUi();
     // The check box of the bound flag of that object name, made from its entry.
     QCheckBox* boundCheck(const char* objectName, QWidget* parent);
@@ -422,7 +427,15 @@ private:
     QWidget* buildNacPage();
     QWidget* buildPrimoPage();
     QWidget* buildSensorPage();
+    void buildSensitivityGroup(QWidget* page, QGridLayout* grid);
     QWidget* buildOutputPage();
+    // The output page's groups, in the order they are made (and tabbed through).
+    void buildOutputOptions(QWidget* page, QGridLayout* grid);
+    void buildExtinguishantGroup(QWidget* page, QGridLayout* grid);
+    void buildOutputSettingGroups(QWidget* page, QGridLayout* grid);
+    void addOutputBoundFields(QWidget* page, QGridLayout* grid, int& boundRow);
+    void buildOutputModuleGroups(QWidget* page, QGridLayout* grid);
+    void buildOutputNotes(QWidget* page, QGridLayout* grid, int boundRow);
     QWidget* buildHiddenPage();
     void connectHandlers();
     void connectSensorHandlers();

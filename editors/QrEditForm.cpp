@@ -71,6 +71,22 @@ void TfrmEdit::FormShow()
     const bool single = singlePanel();
     speZone->setRange(0, ZoneCount());
 
+    showSensorSteps(type, single);
+    showOutputTypeSteps(type);
+    showActionSteps(type);
+    // The editor opens on the first control of the page shown, where a reader of the window
+    // starts and Tab from its pages' tab bar goes, not on the location text at the foot of the
+    // window (which left the pages above unmet). A page with nothing to take the focus leaves
+    // it on the tab bar, which says the pages are there. Past this show: the choices rebuilt
+    // above are shown only then.
+    AfterCurrentEvent(this, "TfrmEdit::FormShow.Focus", [this] {
+        if (QWidget* page = pgcEdit->currentWidget(); !page || !FocusFirstInput(*page))
+            pgcEdit->tabBar()->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void TfrmEdit::showSensorSteps(int32_t type, bool single)
+{
     // 1. Call-point LED.
     const char letter = panelProtocol();
     if ((letter == 'H' && !qrEditFormInList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
@@ -119,6 +135,10 @@ void TfrmEdit::FormShow()
     cmbLEDColourChange();
     if (single)
         lblPrimoNote1->hide();
+}
+
+void TfrmEdit::showOutputTypeSteps(int32_t type)
+{
     // 13. Output type and the extinguishant group.
     radIType->setEnabled(radAction->isEnabled());
     radouttypeClick();
@@ -144,6 +164,10 @@ void TfrmEdit::FormShow()
         radouttype->setEnabled(false);
     }
     chbFlashPollLed->setText(type == 14 || type == 80 ? QStringLiteral("No Flash") : QStringLiteral("Flash"));
+}
+
+void TfrmEdit::showActionSteps(int32_t type)
+{
     // 18. and 19.
     if (m_rememberedAction == -1)
         m_rememberedAction = 0;
@@ -191,15 +215,6 @@ void TfrmEdit::FormShow()
         radAction->setItemIndex(-1);
         cmbActionMsg->setEnabled(false);
     }
-    // The editor opens on the first control of the page shown, where a reader of the window
-    // starts and Tab from its pages' tab bar goes, not on the location text at the foot of the
-    // window (which left the pages above unmet). A page with nothing to take the focus leaves
-    // it on the tab bar, which says the pages are there. Past this show: the choices rebuilt
-    // above are shown only then.
-    AfterCurrentEvent(this, "TfrmEdit::FormShow.Focus", [this] {
-        if (QWidget* page = pgcEdit->currentWidget(); !page || !FocusFirstInput(*page))
-            pgcEdit->tabBar()->setFocus(Qt::TabFocusReason);
-    });
 }
 
 void TfrmEdit::cmdOKClick()

@@ -72,6 +72,19 @@ QWidget* TfrmEdit::buildOutputPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
+    buildOutputOptions(page, grid);
+    buildExtinguishantGroup(page, grid);
+    buildOutputSettingGroups(page, grid);
+    // The bound number fields, from their descriptions, one row each.
+    int boundRow = 5;
+    addOutputBoundFields(page, grid, boundRow);
+    buildOutputModuleGroups(page, grid);
+    buildOutputNotes(page, grid, boundRow);
+    return page;
+}
+
+void TfrmEdit::buildOutputOptions(QWidget* page, QGridLayout* grid)
+{
     bevOptions = new QGroupBox(QStringLiteral("Options"), page);
     bevOptions->setObjectName(QStringLiteral("bevOptions"));
     auto* options = new QVBoxLayout(bevOptions);
@@ -94,7 +107,10 @@ QWidget* TfrmEdit::buildOutputPage()
     pnlAlertNote->hide();
     options->addWidget(pnlAlertNote);
     grid->addWidget(bevOptions, 0, 0, 3, 1);
+}
 
+void TfrmEdit::buildExtinguishantGroup(QWidget* page, QGridLayout* grid)
+{
     grpext = new QGroupBox(QStringLiteral("Extinguishant"), page);
     grpext->setObjectName(QStringLiteral("grpext"));
     auto* ext = new QGridLayout(grpext);
@@ -128,7 +144,10 @@ QWidget* TfrmEdit::buildOutputPage()
     ext->addWidget(durationUnit, row, 2);
     grpext->hide();
     grid->addWidget(grpext, 3, 0, 3, 1);
+}
 
+void TfrmEdit::buildOutputSettingGroups(QWidget* page, QGridLayout* grid)
+{
     bevAckAlarm = new QGroupBox(QStringLiteral("Acknowledge Alarm"), page);
     auto* ack = new QHBoxLayout(bevAckAlarm);
     chbSilencable = boundCheck("chbSilencable", bevAckAlarm);
@@ -185,9 +204,10 @@ QWidget* TfrmEdit::buildOutputPage()
     led->addWidget(lblLED, 1);
     bevLEDColour->hide();
     grid->addWidget(bevLEDColour, 4, 1);
+}
 
-    // The bound number fields, from their descriptions, one row each.
-    int boundRow = 5;
+void TfrmEdit::addOutputBoundFields(QWidget* page, QGridLayout* grid, int& boundRow)
+{
     for (const BoundField& bound : DeviceEditorFields()) {
         if (bound.Page != BoundPage::Output)
             continue;
@@ -205,7 +225,10 @@ QWidget* TfrmEdit::buildOutputPage()
         grid->addWidget(box, boundRow++, 1);
         BoundControls.push_back({&bound, box, spin});
     }
+}
 
+void TfrmEdit::buildOutputModuleGroups(QWidget* page, QGridLayout* grid)
+{
     grpPOMCurrent = new QGroupBox(QStringLiteral("POM Programmable Settings"), page);
     grpPOMCurrent->setObjectName(QStringLiteral("grpPOMCurrent"));
     auto* pom = new QGridLayout(grpPOMCurrent);
@@ -244,7 +267,10 @@ QWidget* TfrmEdit::buildOutputPage()
     radouttype->setItems({QStringLiteral("Normal"), QStringLiteral("Extinguishant")});
     hide2->addWidget(radouttype);
     grid->addWidget(pnlhideExt2, 4, 2);
+}
 
+void TfrmEdit::buildOutputNotes(QWidget* page, QGridLayout* grid, int boundRow)
+{
     grpStrobe = new QGroupBox(page);
     grpStrobe->hide();
     radDuct = new QGroupBox(page);
@@ -270,7 +296,6 @@ QWidget* TfrmEdit::buildOutputPage()
     lblnote->setWordWrap(true);
     note->addWidget(lblnote);
     grid->addWidget(pnlnote, noteRow, 0, 1, 3);
-    return page;
 }
 
 void TfrmEdit::connectOutputHandlers()

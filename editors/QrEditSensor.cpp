@@ -69,6 +69,65 @@ QWidget* TfrmEdit::buildSensorPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
+    buildSensitivityGroup(page, grid);
+
+    grpMinMax = new QGroupBox(QStringLiteral("Min/Max Values"), page);
+    auto* minMax = new QGridLayout(grpMinMax);
+    lblMinValue = new QLabel(grpMinMax);
+    lblMaxValue = new QLabel(grpMinMax);
+    minMax->addWidget(new QLabel(QStringLiteral("Min:"), grpMinMax), 0, 0);
+    minMax->addWidget(lblMinValue, 0, 1);
+    minMax->addWidget(new QLabel(QStringLiteral("Max:"), grpMinMax), 1, 0);
+    minMax->addWidget(lblMaxValue, 1, 1);
+    grid->addWidget(grpMinMax, 0, 1);
+
+    grpRQRKMinMax = new QGroupBox(QStringLiteral("RQR-K Min/Max Values"), page);
+    auto* rqrk = new QGridLayout(grpRQRKMinMax);
+    const QStringList captions{QStringLiteral("%/m Min:"), QStringLiteral("1"), QStringLiteral("%/m Max:"),
+                               QStringLiteral("5.5"), QStringLiteral("C Heat Min:"), QStringLiteral("0"),
+                               QStringLiteral("C Heat Max:"), QStringLiteral("88")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* label = new QLabel(captions[i], grpRQRKMinMax);
+        rqrk->addWidget(label, i / 2, i % 2);
+        if (i >= 4)
+            lblHeatRange.push_back(label);
+    }
+    grpRQRKMinMax->hide();
+    grid->addWidget(grpRQRKMinMax, 1, 1);
+
+    bevPreAlarm = new QGroupBox(QStringLiteral("Pre Alarm"), page);
+    auto* pre = new QHBoxLayout(bevPreAlarm);
+    chbPreAlarm = boundCheck("chbPreAlarm", bevPreAlarm);
+    pre->addWidget(chbPreAlarm);
+    grid->addWidget(bevPreAlarm, 2, 0);
+
+    bevPollLed = new QGroupBox(QStringLiteral("Polling Led"), page);
+    auto* poll = new QHBoxLayout(bevPollLed);
+    chbFlashPollLed = new QCheckBox(QStringLiteral("Flash"), bevPollLed);
+    chbFlashPollLed->setObjectName(QStringLiteral("chbFlashPollLed"));
+    poll->addWidget(chbFlashPollLed);
+    grid->addWidget(bevPollLed, 2, 1);
+
+    bevLoopSounder = new QGroupBox(QStringLiteral("Loop Sounder"), page);
+    auto* loopSounder = new QHBoxLayout(bevLoopSounder);
+    imgLoopSounderChk = new QLabel(QStringLiteral("\u2714"), bevLoopSounder);
+    lblLoopSounder = new QLabel(QStringLiteral("Not Installed"), bevLoopSounder);
+    loopSounder->addWidget(imgLoopSounderChk);
+    loopSounder->addWidget(lblLoopSounder);
+    grid->addWidget(bevLoopSounder, 3, 0);
+
+    grpKnock = new QGroupBox(QStringLiteral("Double Knock"), page);
+    auto* knock = new QHBoxLayout(grpKnock);
+    chkKnock = new QCheckBox(QStringLiteral("Double Knock On"), grpKnock);
+    knock->addWidget(chkKnock);
+    grpKnock->hide();
+    grid->addWidget(grpKnock, 3, 1);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+void TfrmEdit::buildSensitivityGroup(QWidget* page, QGridLayout* grid)
+{
     bevSensitivity = new QGroupBox(QStringLiteral("Sensitivity"), page);
     bevSensitivity->setObjectName(QStringLiteral("bevSensitivity"));
     auto* sens = new QGridLayout(bevSensitivity);
@@ -140,60 +199,6 @@ QWidget* TfrmEdit::buildSensorPage()
     // them, not into the captions over them.
     sens->setRowStretch(7, 1);
     grid->addWidget(bevSensitivity, 0, 0, 2, 1);
-
-    grpMinMax = new QGroupBox(QStringLiteral("Min/Max Values"), page);
-    auto* minMax = new QGridLayout(grpMinMax);
-    lblMinValue = new QLabel(grpMinMax);
-    lblMaxValue = new QLabel(grpMinMax);
-    minMax->addWidget(new QLabel(QStringLiteral("Min:"), grpMinMax), 0, 0);
-    minMax->addWidget(lblMinValue, 0, 1);
-    minMax->addWidget(new QLabel(QStringLiteral("Max:"), grpMinMax), 1, 0);
-    minMax->addWidget(lblMaxValue, 1, 1);
-    grid->addWidget(grpMinMax, 0, 1);
-
-    grpRQRKMinMax = new QGroupBox(QStringLiteral("RQR-K Min/Max Values"), page);
-    auto* rqrk = new QGridLayout(grpRQRKMinMax);
-    const QStringList captions{QStringLiteral("%/m Min:"), QStringLiteral("1"), QStringLiteral("%/m Max:"),
-                               QStringLiteral("5.5"), QStringLiteral("C Heat Min:"), QStringLiteral("0"),
-                               QStringLiteral("C Heat Max:"), QStringLiteral("88")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* label = new QLabel(captions[i], grpRQRKMinMax);
-        rqrk->addWidget(label, i / 2, i % 2);
-        if (i >= 4)
-            lblHeatRange.push_back(label);
-    }
-    grpRQRKMinMax->hide();
-    grid->addWidget(grpRQRKMinMax, 1, 1);
-
-    bevPreAlarm = new QGroupBox(QStringLiteral("Pre Alarm"), page);
-    auto* pre = new QHBoxLayout(bevPreAlarm);
-    chbPreAlarm = boundCheck("chbPreAlarm", bevPreAlarm);
-    pre->addWidget(chbPreAlarm);
-    grid->addWidget(bevPreAlarm, 2, 0);
-
-    bevPollLed = new QGroupBox(QStringLiteral("Polling Led"), page);
-    auto* poll = new QHBoxLayout(bevPollLed);
-    chbFlashPollLed = new QCheckBox(QStringLiteral("Flash"), bevPollLed);
-    chbFlashPollLed->setObjectName(QStringLiteral("chbFlashPollLed"));
-    poll->addWidget(chbFlashPollLed);
-    grid->addWidget(bevPollLed, 2, 1);
-
-    bevLoopSounder = new QGroupBox(QStringLiteral("Loop Sounder"), page);
-    auto* loopSounder = new QHBoxLayout(bevLoopSounder);
-    imgLoopSounderChk = new QLabel(QStringLiteral("\u2714"), bevLoopSounder);
-    lblLoopSounder = new QLabel(QStringLiteral("Not Installed"), bevLoopSounder);
-    loopSounder->addWidget(imgLoopSounderChk);
-    loopSounder->addWidget(lblLoopSounder);
-    grid->addWidget(bevLoopSounder, 3, 0);
-
-    grpKnock = new QGroupBox(QStringLiteral("Double Knock"), page);
-    auto* knock = new QHBoxLayout(grpKnock);
-    chkKnock = new QCheckBox(QStringLiteral("Double Knock On"), grpKnock);
-    knock->addWidget(chkKnock);
-    grpKnock->hide();
-    grid->addWidget(grpKnock, 3, 1);
-    grid->setRowStretch(4, 1);
-    return page;
 }
 
 void TfrmEdit::connectSensorHandlers()

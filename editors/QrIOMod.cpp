@@ -95,6 +95,62 @@ void TfrmIOModule::buildUi()
     chanLayout->setContentsMargins(0, 0, 0, 0);
     chanLayout->addWidget(pgcIOMod);
 
+    buildChannelPage();
+
+    // Pages 2 and 3: location texts and zones.
+    auto gridPage = [this](QTableWidget*& grid, QPushButton*& clear, const QString& caption) {
+        auto* page = new QWidget;
+        grid = new QTableWidget(RowsPerGrid, 3, page);
+        grid->setHorizontalHeaderLabels({QStringLiteral("Channel"), QString::fromLatin1(IOChanField::Name.Caption),
+                                         QString::fromLatin1(IOChanField::Zone.Caption)});
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setSectionResizeMode(LocationColumn, QHeaderView::Stretch);
+        grid->setItemDelegate(
+            new CapacityDelegate({{LocationColumn, static_cast<int>(IOChanField::NameCapacity)}}, grid));
+        clear = new QPushButton(QStringLiteral("Clear All"), page);
+        clear->setToolTip(QStringLiteral("Click to Clear Location text and reset Zones to 0"));
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(grid);
+        layout->addWidget(clear, 0, Qt::AlignRight);
+        pgcIOMod->addTab(page, caption);
+    };
+    gridPage(stg18, cmdClear18, QStringLiteral("Channels 1 - 8"));
+    gridPage(stg916, cmdclear916, QStringLiteral("Channels 9 - 16"));
+
+    buildMimicPage();
+    for (int page = 0; page <= MimicPage; ++page)
+        m_pages[static_cast<std::size_t>(page)] = pgcIOMod->widget(page);
+
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.First;
+    cmdOK->setToolTip(QStringLiteral("Apply settings"));
+    cmdCancel = buttons.Second;
+    auto* content = new QVBoxLayout;
+    content->addWidget(bevName);
+    content->addWidget(bevChanels);
+    FrameEditorDialog(*this, header, content, buttons);
+    // The window takes the size of what it shows: a board without channel pages is small.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Never narrower than the title bar needs to show the whole title.
+    const QMargins margins = layout()->contentsMargins();
+    layout()->addItem(new QSpacerItem(TitleBarWidth(*this) - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed));
+
+    connect(cmdleftinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftinputClick", [this] { cmdleftinputClick(); }));
+    connect(cmdleftoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftoutputClick", [this] { cmdleftoutputClick(); }));
+    connect(cmdrightinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdrightinputClick", [this] { cmdrightinputClick(); }));
+    connect(cmdrightoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdrightoutputClick", [this] { cmdrightoutputClick(); }));
+    connect(cmdClear18, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdClear18Click", [this] { cmdClear18Click(); }));
+    connect(cmdclear916, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdclear916Click", [this] { cmdclear916Click(); }));
+    connect(cmbMimicModeAddrs, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmIOModule::cmbMimicModeAddrsChange", [this](int) { cmbMimicModeAddrsChange(); }));
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdOKClick", [this] { cmdOKClick(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdCancelClick", [this] { reject(); }));
+    ClientAreaDrag::Install(this);
+}
+
+void TfrmIOModule::buildChannelPage()
+{
     // Page 1: the direction of each channel.
     auto* ioPage = new QWidget;
     auto* ioGrid = new QGridLayout(ioPage);
@@ -143,27 +199,10 @@ void TfrmIOModule::buildUi()
     ioGrid->addLayout(leftButtons, RowsPerGrid, 0);
     ioGrid->addLayout(rightButtons, RowsPerGrid, 1);
     pgcIOMod->addTab(ioPage, QStringLiteral("Channel I/O"));
+}
 
-    // Pages 2 and 3: location texts and zones.
-    auto gridPage = [this](QTableWidget*& grid, QPushButton*& clear, const QString& caption) {
-        auto* page = new QWidget;
-        grid = new QTableWidget(RowsPerGrid, 3, page);
-        grid->setHorizontalHeaderLabels({QStringLiteral("Channel"), QString::fromLatin1(IOChanField::Name.Caption),
-                                         QString::fromLatin1(IOChanField::Zone.Caption)});
-        grid->verticalHeader()->hide();
-        grid->horizontalHeader()->setSectionResizeMode(LocationColumn, QHeaderView::Stretch);
-        grid->setItemDelegate(
-            new CapacityDelegate({{LocationColumn, static_cast<int>(IOChanField::NameCapacity)}}, grid));
-        clear = new QPushButton(QStringLiteral("Clear All"), page);
-        clear->setToolTip(QStringLiteral("Click to Clear Location text and reset Zones to 0"));
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(grid);
-        layout->addWidget(clear, 0, Qt::AlignRight);
-        pgcIOMod->addTab(page, caption);
-    };
-    gridPage(stg18, cmdClear18, QStringLiteral("Channels 1 - 8"));
-    gridPage(stg916, cmdclear916, QStringLiteral("Channels 9 - 16"));
-
+void TfrmIOModule::buildMimicPage()
+{
     // Page 4: mimic settings.
     auto* mimicPage = new QWidget;
     grpMimic = new QGroupBox(mimicPage);
@@ -187,35 +226,6 @@ void TfrmIOModule::buildUi()
     mimicPageLayout->addWidget(grpMimicAddrs);
     mimicPageLayout->addStretch();
     pgcIOMod->addTab(mimicPage, QStringLiteral("Mimic Settings"));
-    for (int page = 0; page <= MimicPage; ++page)
-        m_pages[static_cast<std::size_t>(page)] = pgcIOMod->widget(page);
-
-    const DialogButtons buttons = MakeDialogButtons(*this);
-    cmdOK = buttons.First;
-    cmdOK->setToolTip(QStringLiteral("Apply settings"));
-    cmdCancel = buttons.Second;
-    auto* content = new QVBoxLayout;
-    content->addWidget(bevName);
-    content->addWidget(bevChanels);
-    FrameEditorDialog(*this, header, content, buttons);
-    // The window takes the size of what it shows: a board without channel pages is small.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Never narrower than the title bar needs to show the whole title.
-    const QMargins margins = layout()->contentsMargins();
-    layout()->addItem(new QSpacerItem(TitleBarWidth(*this) - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Fixed));
-
-    connect(cmdleftinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftinputClick", [this] { cmdleftinputClick(); }));
-    connect(cmdleftoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdleftoutputClick", [this] { cmdleftoutputClick(); }));
-    connect(cmdrightinput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdrightinputClick", [this] { cmdrightinputClick(); }));
-    connect(cmdrightoutput, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdrightoutputClick", [this] { cmdrightoutputClick(); }));
-    connect(cmdClear18, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdClear18Click", [this] { cmdClear18Click(); }));
-    connect(cmdclear916, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdclear916Click", [this] { cmdclear916Click(); }));
-    connect(cmbMimicModeAddrs, &QComboBox::currentIndexChanged, this,
-            Guarded("TfrmIOModule::cmbMimicModeAddrsChange", [this](int) { cmbMimicModeAddrsChange(); }));
-    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdOKClick", [this] { cmdOKClick(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmIOModule::cmdCancelClick", [this] { reject(); }));
-    ClientAreaDrag::Install(this);
 }
 
 void TfrmIOModule::FormCreate()

@@ -116,6 +116,8 @@ private:
     // Every page by its place, also while withdrawn.
     std::array<QWidget*, MimicPage + 1> m_pages{};
     void buildUi();
+    void buildChannelPage();
+    void buildMimicPage();
     void setAllDirections(int32_t first, bool output);
     void clearGrid(QTableWidget* grid);
 

@@ -214,6 +214,31 @@ QWidget* TfrmNode::buildPanelDataPage()
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
 
+    buildPanelIdentityGroups(grid);
+    buildPanelLoopGroups(grid);
+    buildPanelOptionGroups(grid);
+
+    // Three columns, so the page fits a 1366x768 screen whole. Should it still be taller than
+    // that screen leaves room for (larger fonts), it scrolls instead of pushing the window's
+    // buttons off the screen.
+    constexpr int MaxPageHeight = 560;
+    auto* scroll = new QScrollArea(tabPanelData);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Only a frame: Tab goes from the tab bar straight to the page's first control.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->setMinimumSize(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
+                           std::min(content->sizeHint().height(), MaxPageHeight));
+    auto* page = new QVBoxLayout(tabPanelData);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
+    return tabPanelData;
+}
+
+void TfrmNode::buildPanelIdentityGroups(QGridLayout* grid)
+{
     auto* details = new QGroupBox(QStringLiteral("Details"), tabPanelData);
     auto* detailsLayout = new QFormLayout(details);
     txtPanelName = new QLineEdit(details);
@@ -252,7 +277,10 @@ QWidget* TfrmNode::buildPanelDataPage()
     radRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPanelData);
     radRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
     grid->addWidget(radRingMode, 2, 1);
+}
 
+void TfrmNode::buildPanelLoopGroups(QGridLayout* grid)
+{
     grpLoopProtocol = new QGroupBox(QStringLiteral("Loop Protocol"), tabPanelData);
     auto* protocolLayout = new QHBoxLayout(grpLoopProtocol);
     imgOstara = new QLabel(QStringLiteral("Ostara"), grpLoopProtocol);
@@ -290,7 +318,10 @@ QWidget* TfrmNode::buildPanelDataPage()
     chbOffset = new QCheckBox(QStringLiteral("Loops are Offset"), offset);
     offsetLayout->addWidget(chbOffset);
     grid->addWidget(offset, 4, 1);
+}
 
+void TfrmNode::buildPanelOptionGroups(QGridLayout* grid)
+{
     grpSubAddresses = new QGroupBox(QStringLiteral("Sub Addresses"), tabPanelData);
     auto* subLayout = new QVBoxLayout(grpSubAddresses);
     lblNumAdr = new QLabel(QStringLiteral("000 of 800"), grpSubAddresses);
@@ -346,24 +377,6 @@ QWidget* TfrmNode::buildPanelDataPage()
     grid->addWidget(grpEN54, 3, 2, 2, 1);
     cbDisplayInvert = new QCheckBox(QStringLiteral("Display Invert"), tabPanelData);
     grid->addWidget(cbDisplayInvert, 5, 2);
-
-    // Three columns, so the page fits a 1366x768 screen whole. Should it still be taller than
-    // that screen leaves room for (larger fonts), it scrolls instead of pushing the window's
-    // buttons off the screen.
-    constexpr int MaxPageHeight = 560;
-    auto* scroll = new QScrollArea(tabPanelData);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // Only a frame: Tab goes from the tab bar straight to the page's first control.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->setMinimumSize(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
-                           std::min(content->sizeHint().height(), MaxPageHeight));
-    auto* page = new QVBoxLayout(tabPanelData);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
-    return tabPanelData;
 }
 
 QWidget* TfrmNode::buildLcdPage()

@@ -26,6 +26,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QGroupBox;
+class QGridLayout;
 
 namespace corvex {
 
@@ -232,6 +233,10 @@ protected:
 private:
     void buildUi();
     QWidget* buildPanelDataPage();
+    // The panel data page's groups, column by column in the order they are tabbed through.
+    void buildPanelIdentityGroups(QGridLayout* grid);
+    void buildPanelLoopGroups(QGridLayout* grid);
+    void buildPanelOptionGroups(QGridLayout* grid);
     QWidget* buildLcdPage();
     QWidget* buildPrimoPage();
     QWidget* buildTimesPage();

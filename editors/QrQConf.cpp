@@ -398,64 +398,9 @@ QWidget* TfrmQConf::buildTab(int32_t loop)
 void TfrmQConf::buildUi()
 {
     setWindowTitle(QStringLiteral("Quick Loop Configuration"));
-    auto* menus = new QMenuBar(this);
-    auto* file = menus->addMenu(QStringLiteral("&File"));
-    auto* edit = menus->addMenu(QStringLiteral("&Edit"));
-    auto* sort = menus->addMenu(QStringLiteral("&Sort"));
-    auto action = [this](QMenu* menu, const char* name, const QString& caption, const QString& hint) {
-        auto* item = menu->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setStatusTip(hint);
-        item->setToolTip(hint.isEmpty() ? caption : hint);
-        return item;
-    };
-    actPrint = action(file, "actPrint", QStringLiteral("Print"), QStringLiteral("Print the current loop"));
-    actPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    mnuImportLoops = action(file, "mnuImportLoops", QStringLiteral("Import Loops for Panel..."), {});
-    mnuExportLoops = action(file, "mnuExportLoops", QStringLiteral("Export Loops for Panel..."), {});
-    mnuClose = action(file, "mnuClose", QStringLiteral("Back"), {});
-    actCopy = action(edit, "actCopy", QStringLiteral("Copy"), {});
-    actCut = action(edit, "actCut", QStringLiteral("Cut"), {});
-    actPaste = action(edit, "actPaste", QStringLiteral("Paste"), {});
-    mnuFill = action(edit, "mnuFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
-    mnuFill->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    mnuiFill = action(edit, "mnuiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
-    cmdRep = action(edit, "cmdRep", QStringLiteral("Replace..."), {});
-    const char* sortNames[] = {"mnuSortbyAddress", "mnuSortbyType", "mnuSortbySubType", "mnuSortbyZone",
-                               "mnuSortbyLocationText"};
-    const QString sortCaptions[] = {QStringLiteral("Sort by Address"), QStringLiteral("Sort by Type"),
-                                    QStringLiteral("Sort by Sub Type"), QStringLiteral("Sort by Zone"),
-                                    QStringLiteral("Sort by Location Text")};
-    for (int i = 0; i < 5; ++i) {
-        mnuSort[static_cast<std::size_t>(i)] = action(sort, sortNames[i], sortCaptions[i], {});
-        mnuSort[static_cast<std::size_t>(i)]->setCheckable(true);
-    }
-    connect(sort, &QMenu::aboutToShow, this, Guarded("TfrmQConf::mnuSortClick", [this] { mnuSortClick(); }));
+    QMenuBar* menus = buildMenus();
 
-    // The toolbar's buttons: those that have handlers of their own are actions of their own.
-    auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* item = new QAction(caption, this);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setStatusTip(hint);
-        item->setToolTip(hint.isEmpty() ? caption : hint);
-        return item;
-    };
-    cmdImp = button("cmdImp", QStringLiteral("Import Panel"), QStringLiteral("Import Loops for Panel..."));
-    cmdExp = button("cmdExp", QStringLiteral("Export Panel"), QStringLiteral("Export Loops for Panel..."));
-    cmdBack = button("cmdBack", QStringLiteral("Back"), {});
-    cmdFill = button("cmdFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
-    cmdiFill = button("cmdiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
-    for (QAction* item : {mnuFill, mnuiFill, cmdFill, cmdiFill})
-        item->setEnabled(false);
-
-    tlbQConf = new QToolBar(this);
-    for (auto [item, caption] : {std::pair{actPrint, "Print List"}, {cmdImp, "Import Panel"}, {cmdExp, "Export Panel"},
-                                 {cmdBack, "Back"}, {actCopy, "Copy"}, {actCut, "Cut"}, {actPaste, "Paste"},
-                                 {cmdFill, "Fill"}, {cmdiFill, "Series Fill"}, {cmdRep, "Replace"}}) {
-        tlbQConf->addAction(item);
-        item->setIconText(QString::fromLatin1(caption));
-    }
-    tlbQConf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildToolBar();
 
     lblTitle = new QLabel(QStringLiteral("Configure Zone and Location Text"), this);
     QFont bold = lblTitle->font();
@@ -501,6 +446,77 @@ void TfrmQConf::buildUi()
     // As tall as the screen allows: every row more that shows is a scroll less.
     resize(790, ScreenHeightFor(*this));
 
+    connectHandlers();
+}
+
+QMenuBar* TfrmQConf::buildMenus()
+{
+    auto* menus = new QMenuBar(this);
+    auto* file = menus->addMenu(QStringLiteral("&File"));
+    auto* edit = menus->addMenu(QStringLiteral("&Edit"));
+    auto* sort = menus->addMenu(QStringLiteral("&Sort"));
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+        auto* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setStatusTip(hint);
+        item->setToolTip(hint.isEmpty() ? caption : hint);
+        return item;
+    };
+    actPrint = action(file, "actPrint", QStringLiteral("Print"), QStringLiteral("Print the current loop"));
+    actPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    mnuImportLoops = action(file, "mnuImportLoops", QStringLiteral("Import Loops for Panel..."), {});
+    mnuExportLoops = action(file, "mnuExportLoops", QStringLiteral("Export Loops for Panel..."), {});
+    mnuClose = action(file, "mnuClose", QStringLiteral("Back"), {});
+    actCopy = action(edit, "actCopy", QStringLiteral("Copy"), {});
+    actCut = action(edit, "actCut", QStringLiteral("Cut"), {});
+    actPaste = action(edit, "actPaste", QStringLiteral("Paste"), {});
+    mnuFill = action(edit, "mnuFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
+    mnuFill->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuiFill = action(edit, "mnuiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
+    cmdRep = action(edit, "cmdRep", QStringLiteral("Replace..."), {});
+    const char* sortNames[] = {"mnuSortbyAddress", "mnuSortbyType", "mnuSortbySubType", "mnuSortbyZone",
+                               "mnuSortbyLocationText"};
+    const QString sortCaptions[] = {QStringLiteral("Sort by Address"), QStringLiteral("Sort by Type"),
+                                    QStringLiteral("Sort by Sub Type"), QStringLiteral("Sort by Zone"),
+                                    QStringLiteral("Sort by Location Text")};
+    for (int i = 0; i < 5; ++i) {
+        mnuSort[static_cast<std::size_t>(i)] = action(sort, sortNames[i], sortCaptions[i], {});
+        mnuSort[static_cast<std::size_t>(i)]->setCheckable(true);
+    }
+    connect(sort, &QMenu::aboutToShow, this, Guarded("TfrmQConf::mnuSortClick", [this] { mnuSortClick(); }));
+    return menus;
+}
+
+void TfrmQConf::buildToolBar()
+{
+    // The toolbar's buttons: those that have handlers of their own are actions of their own.
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setStatusTip(hint);
+        item->setToolTip(hint.isEmpty() ? caption : hint);
+        return item;
+    };
+    cmdImp = button("cmdImp", QStringLiteral("Import Panel"), QStringLiteral("Import Loops for Panel..."));
+    cmdExp = button("cmdExp", QStringLiteral("Export Panel"), QStringLiteral("Export Loops for Panel..."));
+    cmdBack = button("cmdBack", QStringLiteral("Back"), {});
+    cmdFill = button("cmdFill", QStringLiteral("Fill"), QStringLiteral("Fill Rows"));
+    cmdiFill = button("cmdiFill", QStringLiteral("Series Fill"), QStringLiteral("Fill Location Text with Number Series"));
+    for (QAction* item : {mnuFill, mnuiFill, cmdFill, cmdiFill})
+        item->setEnabled(false);
+
+    tlbQConf = new QToolBar(this);
+    for (auto [item, caption] : {std::pair{actPrint, "Print List"}, {cmdImp, "Import Panel"}, {cmdExp, "Export Panel"},
+                                 {cmdBack, "Back"}, {actCopy, "Copy"}, {actCut, "Cut"}, {actPaste, "Paste"},
+                                 {cmdFill, "Fill"}, {cmdiFill, "Series Fill"}, {cmdRep, "Replace"}}) {
+        tlbQConf->addAction(item);
+        item->setIconText(QString::fromLatin1(caption));
+    }
+    tlbQConf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void TfrmQConf::connectHandlers()
+{
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));
     };

@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QStatusBar;
@@ -182,6 +183,9 @@ protected:
 
 private:
     void buildUi();
+    QMenuBar* buildMenus();
+    void buildToolBar();
+    void connectHandlers();
     QWidget* buildTab(int32_t loop);
     void renderGrid(int32_t loop);
     void setCell(int32_t loop, int row, int column, const QString& text);

@@ -77,6 +77,47 @@ void TfrmSens::buildUi()
     radSelect = new RadioGroup(QStringLiteral("Selection"), this);
     radSelect->setItems({QStringLiteral("By Loops"), QStringLiteral("By Devices")});
 
+    QGroupBox* settings = buildSettingsGroup();
+
+    lblrefresh = new QLabel(this);
+    cmdOK = new QPushButton(QStringLiteral("Close"), this);
+    auto* right = new QVBoxLayout;
+    right->addWidget(radSelect);
+    right->addWidget(settings);
+    right->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(lsvOptions, 1);
+    body->addLayout(right);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblrefresh, 1);
+    bottom->addWidget(cmdOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(help);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    resize(760, 500);
+
+    connect(cmbType, &QComboBox::currentIndexChanged, this, Guarded("TfrmSens::cmbTypeChange", [this] { cmbTypeChange(); }));
+    connect(cmbDay, &QComboBox::currentIndexChanged, this, Guarded("TfrmSens::cmbDayChange", [this] { cmbDayChange(); }));
+    connect(cmbNight, &QComboBox::currentIndexChanged, this,
+            Guarded("TfrmSens::cmbNightChange", [this] { cmbNightChange(); }));
+    connect(radSelect, &RadioGroup::itemIndexChanged, this, Guarded("TfrmSens::radSelectClick", [this] { radSelectClick(); }));
+    // A tick the list must not change (set from code) is taken away again.
+    connect(lsvOptions, &QTreeWidget::itemChanged, this,
+            Guarded("TfrmSens::lsvOptionsChanging", [this](QTreeWidgetItem* row, int) {
+                const QVariant fixed = fixedCheckState(row);
+                if (!lsvOptionsChanging(row) && row->data(0, Qt::CheckStateRole) != fixed) {
+                    const QSignalBlocker block(lsvOptions);
+                    row->setData(0, Qt::CheckStateRole, fixed);
+                }
+            }));
+    connect(cmdSet, &QPushButton::clicked, this, Guarded("TfrmSens::cmdSetClick", [this] { cmdSetClick(); }));
+    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmSens::cmdOKClick", [this] { cmdOKClick(); }));
+}
+
+QGroupBox* TfrmSens::buildSettingsGroup()
+{
     auto* settings = new QGroupBox(QStringLiteral("Sensor Settings"), this);
     cmbType = new QComboBox(settings);
     txtDay = new QLineEdit(settings);
@@ -129,42 +170,7 @@ void TfrmSens::buildUi()
     grid->addLayout(range, 3, 0, 1, 4);
     grid->addWidget(pnlSecondRange, 4, 0, 1, 4);
     grid->addWidget(cmdSet, 5, 3);
-
-    lblrefresh = new QLabel(this);
-    cmdOK = new QPushButton(QStringLiteral("Close"), this);
-    auto* right = new QVBoxLayout;
-    right->addWidget(radSelect);
-    right->addWidget(settings);
-    right->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addWidget(lsvOptions, 1);
-    body->addLayout(right);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lblrefresh, 1);
-    bottom->addWidget(cmdOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(help);
-    layout->addLayout(body, 1);
-    layout->addLayout(bottom);
-    resize(760, 500);
-
-    connect(cmbType, &QComboBox::currentIndexChanged, this, Guarded("TfrmSens::cmbTypeChange", [this] { cmbTypeChange(); }));
-    connect(cmbDay, &QComboBox::currentIndexChanged, this, Guarded("TfrmSens::cmbDayChange", [this] { cmbDayChange(); }));
-    connect(cmbNight, &QComboBox::currentIndexChanged, this,
-            Guarded("TfrmSens::cmbNightChange", [this] { cmbNightChange(); }));
-    connect(radSelect, &RadioGroup::itemIndexChanged, this, Guarded("TfrmSens::radSelectClick", [this] { radSelectClick(); }));
-    // A tick the list must not change (set from code) is taken away again.
-    connect(lsvOptions, &QTreeWidget::itemChanged, this,
-            Guarded("TfrmSens::lsvOptionsChanging", [this](QTreeWidgetItem* row, int) {
-                const QVariant fixed = fixedCheckState(row);
-                if (!lsvOptionsChanging(row) && row->data(0, Qt::CheckStateRole) != fixed) {
-                    const QSignalBlocker block(lsvOptions);
-                    row->setData(0, Qt::CheckStateRole, fixed);
-                }
-            }));
-    connect(cmdSet, &QPushButton::clicked, this, Guarded("TfrmSens::cmdSetClick", [this] { cmdSetClick(); }));
-    connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmSens::cmdOKClick", [this] { cmdOKClick(); }));
+    return settings;
 }
 
 void TfrmSens::resetModeLists()

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class QGroupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,8 @@ protected:
 
 private:
     void buildUi();
+    // The sensor settings: type, day and night values and modes, the range, Set.
+    QGroupBox* buildSettingsGroup();
     void resetModeLists();
     // What a row whose tick may not change shows: nothing, or an unticked box.
     QVariant fixedCheckState(const QTreeWidgetItem* row) const;

@@ -254,6 +254,79 @@ private:
     std::size_t m_panelLayout;
 };
 
+// The ten table file names: each a bare name, no two the same, none the header's own.
+bool readTableNames(HeaderLines& lines, TNetwork& network, const std::string& headerPath)
+{
+    std::string* names[10] = {&network.NodeFileName,   &network.LoopFileName,   &network.DeviceFileName,
+                              &network.SubDevFileName, &network.IOModFileName,  &network.IOChanFileName,
+                              &network.ActionFileName, &network.DisabFileName,  &network.TestFileName,
+                              &network.LIOFileName};
+    for (std::string* name : names) {
+        *name = lines.next();
+        if (!IsBareTableFileName(*name))
+            return false;
+    }
+    // Two tables in one file, or a table in the header's own file, would be converted from a
+    // layout the file does not have.
+    const std::string headerName = LowerAscii(std::filesystem::path(headerPath).filename().string());
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (LowerAscii(*names[i]) == headerName)
+            return false;
+        for (std::size_t j = i + 1; j < 10; ++j)
+            if (LowerAscii(*names[i]) == LowerAscii(*names[j]))
+                return false;
+    }
+    return true;
+}
+
+// The action messages (recreated when too few are stored) and the recent texts.
+bool readMessageLists(HeaderLines& lines, TNetwork& network)
+{
+    int32_t messages = 0;
+    if (!readListCount(lines, messages))
+        return false;
+    if (messages >= MinActionMessages) {
+        for (int32_t i = 0; i < messages; ++i)
+            network.ActionMessages.push_back(lines.next());
+    } else {
+        network.Host().showMessage(MessageKind::Warning, ActionMessagesRecreatedText);
+        for (int32_t i = 0; i < messages; ++i)
+            lines.next();
+        for (int32_t i = 0; i < InputFunctionMessages; ++i)
+            network.ActionMessages.push_back(InputFunctionName(i));
+        for (int32_t i = 0; i < RecreatedUserMessages; ++i)
+            network.ActionMessages.push_back("User Message" + std::to_string(i));
+    }
+    int32_t recent = 0;
+    if (!readListCount(lines, recent))
+        return false;
+    for (int32_t i = 0; i < recent; ++i)
+        network.RecentTexts.push_back(lines.next());
+    return true;
+}
+
+// The lines only some versions carry: dial time-out, groups and areas, mode changes.
+bool readVersionLines(HeaderLines& lines, TNetwork& network, const OldVersionInfo* version)
+{
+    if (version->dialTimeout && !readCountOrZero(lines, network.DialTimeoutIndex))
+        return false;
+    const bool groupLines =
+        version->groupLines || (version->version == OldVersion::V300 && carriesGroupLines(lines));
+    if (groupLines) {
+        if (!readCountOrZero(lines, network.GroupCount) || !readOptionalName(lines, network.GroupFileName) ||
+            !readCountOrZero(lines, network.AreaCount) || !readOptionalName(lines, network.AreaFileName))
+            return false;
+    }
+    if (version->modeLines) {
+        if (!readOptionalName(lines, network.ModeHdrFileName) || !readOptionalName(lines, network.ModeDevFileName))
+            return false;
+        network.UpgradeMarker = lines.next();
+    }
+    if (network.DialTimeoutIndex < 0 || network.DialTimeoutIndex > 3)
+        network.DialTimeoutIndex = 0;
+    return true;
+}
+
 } // namespace
 
 bool TNetwork::ImportOldVersion(const std::string& headerPath)
@@ -290,23 +363,8 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
         return false;
 
     SiteName = lines.next();
-    std::string* names[10] = {&NodeFileName, &LoopFileName, &DeviceFileName, &SubDevFileName, &IOModFileName,
-                              &IOChanFileName, &ActionFileName, &DisabFileName, &TestFileName, &LIOFileName};
-    for (std::string* name : names) {
-        *name = lines.next();
-        if (!IsBareTableFileName(*name))
-            return false;
-    }
-    // Two tables in one file, or a table in the header's own file, would be converted from a
-    // layout the file does not have.
-    const std::string headerName = LowerAscii(std::filesystem::path(headerPath).filename().string());
-    for (std::size_t i = 0; i < 10; ++i) {
-        if (LowerAscii(*names[i]) == headerName)
-            return false;
-        for (std::size_t j = i + 1; j < 10; ++j)
-            if (LowerAscii(*names[i]) == LowerAscii(*names[j]))
-                return false;
-    }
+    if (!readTableNames(lines, *this, headerPath))
+        return false;
     int32_t* counts[4] = {&NodeCount, &ActionCount, &DisablementCount, &TestCount};
     for (int32_t* count : counts) {
         const auto value = parseHeaderInt(lines.next());
@@ -315,43 +373,11 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
         *count = *value;
     }
 
-    int32_t messages = 0;
-    if (!readListCount(lines, messages))
+    if (!readMessageLists(lines, *this))
         return false;
-    if (messages >= MinActionMessages) {
-        for (int32_t i = 0; i < messages; ++i)
-            ActionMessages.push_back(lines.next());
-    } else {
-        Host().showMessage(MessageKind::Warning, ActionMessagesRecreatedText);
-        for (int32_t i = 0; i < messages; ++i)
-            lines.next();
-        for (int32_t i = 0; i < InputFunctionMessages; ++i)
-            ActionMessages.push_back(InputFunctionName(i));
-        for (int32_t i = 0; i < RecreatedUserMessages; ++i)
-            ActionMessages.push_back("User Message" + std::to_string(i));
-    }
-    int32_t recent = 0;
-    if (!readListCount(lines, recent))
-        return false;
-    for (int32_t i = 0; i < recent; ++i)
-        RecentTexts.push_back(lines.next());
 
-    if (version->dialTimeout && !readCountOrZero(lines, DialTimeoutIndex))
+    if (!readVersionLines(lines, *this, version))
         return false;
-    const bool groupLines =
-        version->groupLines || (version->version == OldVersion::V300 && carriesGroupLines(lines));
-    if (groupLines) {
-        if (!readCountOrZero(lines, GroupCount) || !readOptionalName(lines, GroupFileName) ||
-            !readCountOrZero(lines, AreaCount) || !readOptionalName(lines, AreaFileName))
-            return false;
-    }
-    if (version->modeLines) {
-        if (!readOptionalName(lines, ModeHdrFileName) || !readOptionalName(lines, ModeDevFileName))
-            return false;
-        UpgradeMarker = lines.next();
-    }
-    if (DialTimeoutIndex < 0 || DialTimeoutIndex > 3)
-        DialTimeoutIndex = 0;
 
     auto path = [&](const std::string& name) { return ResolveInFolder(Folder, name); };
     const TablePaths paths{path(NodeFileName), path(LoopFileName),    path(DeviceFileName), path(SubDevFileName),

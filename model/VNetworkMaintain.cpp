@@ -557,6 +557,147 @@ TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
 
 // ---- Compaction --------------------------------------------------------------------------
 
+namespace {
+
+// Loops a device may stay on: live loops of live panels, with each loop's number for messages.
+struct LoopFacts {
+    std::vector<uint8_t> live;
+    std::vector<int16_t> number;
+};
+
+LoopFacts liveLoopsOf(TNetNode& nodes, TLoop& loops, int64_t loopCount)
+{
+    std::vector<uint8_t> panelLive(static_cast<std::size_t>(std::max<int64_t>(nodes.RecordCount(), 0)), 0);
+    for (const int32_t panel : LivePanelRecords(nodes))
+        panelLive[static_cast<std::size_t>(panel)] = 1;
+    LoopFacts facts{std::vector<uint8_t>(static_cast<std::size_t>(loopCount), 0),
+                    std::vector<int16_t>(static_cast<std::size_t>(loopCount), 0)};
+    for (int64_t loop = 0; loop < loopCount; ++loop) {
+        if (!loops.Read(static_cast<int32_t>(loop)))
+            continue;
+        const std::size_t panel = loops.GetNodeNumber();
+        facts.live[static_cast<std::size_t>(loop)] = !loops.IsDeleted() && panel < panelLive.size() && panelLive[panel];
+        facts.number[static_cast<std::size_t>(loop)] = loops.GetLoopNumber();
+    }
+    return facts;
+}
+
+// Where each device's sub-addresses are: the first live record that names the device and
+// the sub-address. A device's own run, from its first sub-device, is preferred by the caller.
+std::vector<int32_t> subAddressRecords(TSubDevice& subDevices, int32_t deviceCount, int32_t pointCount)
+{
+    std::vector<int32_t> pointOf(static_cast<std::size_t>(deviceCount) * SubAddressCount, -1);
+    for (int32_t i = 0; i < pointCount; ++i) {
+        if (!subDevices.Read(i) || subDevices.IsDeleted())
+            continue;
+        const int32_t owner = subDevices.GetDeviceIndex();
+        const int32_t subAddress = subDevices.GetSubAddress();
+        if (owner >= deviceCount || subAddress < 0 || subAddress >= SubAddressCount)
+            continue;
+        int32_t& slot = pointOf[static_cast<std::size_t>(owner) * SubAddressCount + static_cast<std::size_t>(subAddress)];
+        if (slot < 0)
+            slot = i;
+    }
+    return pointOf;
+}
+
+// The old record of each sub-address: from the device's own run where it is intact,
+// else wherever a record names it.
+std::array<int32_t, SubAddressCount> oldSubAddressRecords(TSubDevice& subDevices, const std::vector<int32_t>& pointOf,
+                                                          int32_t d, int32_t first, int32_t needed, int32_t pointCount)
+{
+    std::array<int32_t, SubAddressCount> old{};
+    for (int32_t k = 0; k < needed; ++k) {
+        const int64_t inRun = static_cast<int64_t>(first) + k;
+        old[static_cast<std::size_t>(k)] = pointOf[static_cast<std::size_t>(d) * SubAddressCount + static_cast<std::size_t>(k)];
+        if (first >= 0 && inRun < pointCount && subDevices.Read(static_cast<int32_t>(inRun))
+            && subDevices.GetDeviceIndex() == d && subDevices.GetSubAddress() == k && !subDevices.IsDeleted())
+            old[static_cast<std::size_t>(k)] = static_cast<int32_t>(inRun);
+    }
+    return old;
+}
+
+// A sub-address that has no record gets one as a new device of the type would.
+void freshSubAddressRecord(RecordBuffer& point, int32_t type, int32_t k, int16_t zone, const SubDeviceTemplate* tmpl)
+{
+    point.clear();
+    point.setBool(SubDevField::FollowsEvacuate, true);
+    point.setBool(SubDevField::Silenceable, true);
+    point.setInt16(SubDevField::Zone, zone);
+    if (k == 0)
+        point.setInt16(SubDevField::Kind, static_cast<int16_t>(GetDeviceTemplate(type).Kind));
+    if (tmpl && !tmpl->keepsCreatedRecord && static_cast<std::size_t>(k) < tmpl->settings.size())
+        ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], type, point);
+}
+
+// The compacted tables as they are being built, and where each old record went.
+struct CompactionPlan {
+    CompactionPlan(int32_t deviceCount, int32_t pointCount)
+        : deviceMap(static_cast<std::size_t>(deviceCount), -1), pointMap(static_cast<std::size_t>(pointCount), -1)
+    {
+    }
+    std::vector<uint8_t> newDevices;
+    std::vector<uint8_t> newPoints;
+    std::vector<int32_t> deviceMap;
+    std::vector<int32_t> pointMap;
+    std::vector<std::string> unplaced;
+    int32_t placedDevices = 0;
+    int64_t placedPoints = 0;
+};
+
+// Copies device d's sub-addresses, in order, to the end of the new sub-device table.
+void placeSubAddresses(CompactionPlan& plan, TSubDevice& subDevices, RecordBuffer& point,
+                       const std::array<int32_t, SubAddressCount>& old, int32_t type, int32_t needed, int32_t newDevice)
+{
+    // A sub-address that has no record gets one as a new device of the type would.
+    int16_t zone = 1;
+    if (old[0] >= 0 && subDevices.Read(old[0]))
+        zone = subDevices.GetZone();
+    const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
+    for (int32_t k = 0; k < needed; ++k) {
+        const int32_t from = old[static_cast<std::size_t>(k)];
+        if (from >= 0 && subDevices.Read(from)) {
+            point = subDevices.Buffer();
+            plan.pointMap[static_cast<std::size_t>(from)] = static_cast<int32_t>(plan.placedPoints);
+            // A kind no sub-address can have is damage: the type's own kind replaces it.
+            const int16_t kind = point.getInt16(SubDevField::Kind);
+            if (kind < 0 || kind >= SubDeviceKindCount)
+                point.setInt16(SubDevField::Kind, templateKind(type, k));
+        } else {
+            freshSubAddressRecord(point, type, k, zone, tmpl);
+        }
+        point.setInt32(SubDevField::OwnIndex, static_cast<int32_t>(plan.placedPoints));
+        point.setUInt16(SubDevField::DeviceIndex, static_cast<uint16_t>(newDevice));
+        point.setInt16(SubDevField::SubAddress, static_cast<int16_t>(k));
+        point.setByte(SubDevField::Deleted, 0);
+        plan.newPoints.insert(plan.newPoints.end(), point.data(), point.data() + SubDevRecordSize);
+        ++plan.placedPoints;
+    }
+}
+
+// Base-sounder links follow their sounders; a link to a device that is gone is cleared.
+void relinkBaseSounders(CompactionPlan& plan, int32_t deviceCount)
+{
+    for (int32_t i = 0; i < plan.placedDevices; ++i) {
+        uint8_t* record = plan.newDevices.data() + static_cast<std::size_t>(i) * DeviceRecordSize;
+        RecordBuffer device(DeviceRecordSize);
+        std::copy(record, record + DeviceRecordSize, device.data());
+        if (device.getByte(DeviceField::HasBaseSounder) == 0)
+            continue;
+        const int32_t link = device.getUInt16(DeviceField::BaseSounderIndex);
+        const int32_t mapped = link < deviceCount ? plan.deviceMap[static_cast<std::size_t>(link)] : -1;
+        if (mapped < 0) {
+            device.setByte(DeviceField::HasBaseSounder, 0);
+            device.setUInt16(DeviceField::BaseSounderIndex, 0);
+        } else {
+            device.setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(mapped));
+        }
+        std::copy(device.data(), device.data() + DeviceRecordSize, record);
+    }
+}
+
+} // namespace
+
 void TNetwork::CompactDevices()
 {
     if (!Nodes || !Nodes->IsOpen() || !Nodes->Loops || !Nodes->Loops->IsOpen() || !Nodes->Loops->Devices
@@ -573,42 +714,10 @@ void TNetwork::CompactDevices()
     const int32_t pointCount = subDevices.RecordCount();
     const int64_t loopCount = std::max<int64_t>(loops.RecordCount(), 0);
 
-    // Loops a device may stay on: live loops of live panels.
-    std::vector<uint8_t> panelLive(static_cast<std::size_t>(std::max<int64_t>(nodes.RecordCount(), 0)), 0);
-    for (const int32_t panel : LivePanelRecords(nodes))
-        panelLive[static_cast<std::size_t>(panel)] = 1;
-    std::vector<uint8_t> loopLive(static_cast<std::size_t>(loopCount), 0);
-    std::vector<int16_t> loopNumber(static_cast<std::size_t>(loopCount), 0);
-    for (int64_t loop = 0; loop < loopCount; ++loop) {
-        if (!loops.Read(static_cast<int32_t>(loop)))
-            continue;
-        const std::size_t panel = loops.GetNodeNumber();
-        loopLive[static_cast<std::size_t>(loop)] = !loops.IsDeleted() && panel < panelLive.size() && panelLive[panel];
-        loopNumber[static_cast<std::size_t>(loop)] = loops.GetLoopNumber();
-    }
+    const LoopFacts loopFacts = liveLoopsOf(nodes, loops, loopCount);
+    const std::vector<int32_t> pointOf = subAddressRecords(subDevices, deviceCount, pointCount);
 
-    // Where each device's sub-addresses are: the first live record that names the device and
-    // the sub-address. A device's own run, from its first sub-device, is preferred below.
-    std::vector<int32_t> pointOf(static_cast<std::size_t>(deviceCount) * SubAddressCount, -1);
-    for (int32_t i = 0; i < pointCount; ++i) {
-        if (!subDevices.Read(i) || subDevices.IsDeleted())
-            continue;
-        const int32_t owner = subDevices.GetDeviceIndex();
-        const int32_t subAddress = subDevices.GetSubAddress();
-        if (owner >= deviceCount || subAddress < 0 || subAddress >= SubAddressCount)
-            continue;
-        int32_t& slot = pointOf[static_cast<std::size_t>(owner) * SubAddressCount + static_cast<std::size_t>(subAddress)];
-        if (slot < 0)
-            slot = i;
-    }
-
-    std::vector<uint8_t> newDevices;
-    std::vector<uint8_t> newPoints;
-    std::vector<int32_t> deviceMap(static_cast<std::size_t>(deviceCount), -1);
-    std::vector<int32_t> pointMap(static_cast<std::size_t>(pointCount), -1);
-    std::vector<std::string> unplaced;
-    int32_t placedDevices = 0;
-    int64_t placedPoints = 0;
+    CompactionPlan plan(deviceCount, pointCount);
     const int64_t capacity = subDevices.Capacity();
 
     RecordBuffer point(SubDevRecordSize);
@@ -623,98 +732,42 @@ void TNetwork::CompactDevices()
         const auto describe = [&](const std::string& why) {
             std::string line = "Device " + std::to_string(d) + ", address " + std::to_string(address);
             if (loop < loopCount)
-                line += ", loop " + std::to_string(loopNumber[static_cast<std::size_t>(loop)] + 1);
+                line += ", loop " + std::to_string(loopFacts.number[static_cast<std::size_t>(loop)] + 1);
             return line + ": " + why;
         };
         if (type < 0 || type >= DeviceTemplateCount) {
-            unplaced.push_back(describe("its device type " + std::to_string(type) + " is unknown"));
+            plan.unplaced.push_back(describe("its device type " + std::to_string(type) + " is unknown"));
             continue;
         }
-        if (loop >= loopCount || !loopLive[static_cast<std::size_t>(loop)]) {
-            unplaced.push_back(describe("its loop no longer exists"));
+        if (loop >= loopCount || !loopFacts.live[static_cast<std::size_t>(loop)]) {
+            plan.unplaced.push_back(describe("its loop no longer exists"));
             continue;
         }
         const int32_t needed = TemplateRecordCount(type);
-        if (placedPoints + needed > capacity || placedDevices > MaxSubDeviceOwnerIndex) {
-            unplaced.push_back(describe("the sub-device table is full"));
+        if (plan.placedPoints + needed > capacity || plan.placedDevices > MaxSubDeviceOwnerIndex) {
+            plan.unplaced.push_back(describe("the sub-device table is full"));
             continue;
         }
 
-        // The old record of each sub-address: from the device's own run where it is intact,
-        // else wherever a record names it.
-        std::array<int32_t, SubAddressCount> old{};
-        for (int32_t k = 0; k < needed; ++k) {
-            const int64_t inRun = static_cast<int64_t>(first) + k;
-            old[static_cast<std::size_t>(k)] = pointOf[static_cast<std::size_t>(d) * SubAddressCount + static_cast<std::size_t>(k)];
-            if (first >= 0 && inRun < pointCount && subDevices.Read(static_cast<int32_t>(inRun))
-                && subDevices.GetDeviceIndex() == d && subDevices.GetSubAddress() == k && !subDevices.IsDeleted())
-                old[static_cast<std::size_t>(k)] = static_cast<int32_t>(inRun);
-        }
-        // A sub-address that has no record gets one as a new device of the type would.
-        int16_t zone = 1;
-        if (old[0] >= 0 && subDevices.Read(old[0]))
-            zone = subDevices.GetZone();
-        const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
-
-        const int32_t newDevice = placedDevices++;
-        const int32_t newFirst = static_cast<int32_t>(placedPoints);
-        deviceMap[static_cast<std::size_t>(d)] = newDevice;
-        for (int32_t k = 0; k < needed; ++k) {
-            const int32_t from = old[static_cast<std::size_t>(k)];
-            if (from >= 0 && subDevices.Read(from)) {
-                point = subDevices.Buffer();
-                pointMap[static_cast<std::size_t>(from)] = static_cast<int32_t>(placedPoints);
-                // A kind no sub-address can have is damage: the type's own kind replaces it.
-                const int16_t kind = point.getInt16(SubDevField::Kind);
-                if (kind < 0 || kind >= SubDeviceKindCount)
-                    point.setInt16(SubDevField::Kind, templateKind(type, k));
-            } else {
-                point.clear();
-                point.setBool(SubDevField::FollowsEvacuate, true);
-                point.setBool(SubDevField::Silenceable, true);
-                point.setInt16(SubDevField::Zone, zone);
-                if (k == 0)
-                    point.setInt16(SubDevField::Kind, static_cast<int16_t>(GetDeviceTemplate(type).Kind));
-                if (tmpl && !tmpl->keepsCreatedRecord && static_cast<std::size_t>(k) < tmpl->settings.size())
-                    ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], type, point);
-            }
-            point.setInt32(SubDevField::OwnIndex, static_cast<int32_t>(placedPoints));
-            point.setUInt16(SubDevField::DeviceIndex, static_cast<uint16_t>(newDevice));
-            point.setInt16(SubDevField::SubAddress, static_cast<int16_t>(k));
-            point.setByte(SubDevField::Deleted, 0);
-            newPoints.insert(newPoints.end(), point.data(), point.data() + SubDevRecordSize);
-            ++placedPoints;
-        }
+        const std::array<int32_t, SubAddressCount> old = oldSubAddressRecords(subDevices, pointOf, d, first, needed, pointCount);
+        const int32_t newDevice = plan.placedDevices++;
+        const int32_t newFirst = static_cast<int32_t>(plan.placedPoints);
+        plan.deviceMap[static_cast<std::size_t>(d)] = newDevice;
+        placeSubAddresses(plan, subDevices, point, old, type, needed, newDevice);
         device.setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(newDevice));
         device.setInt32(DeviceField::FirstSubDevice, newFirst);
-        newDevices.insert(newDevices.end(), device.data(), device.data() + DeviceRecordSize);
+        plan.newDevices.insert(plan.newDevices.end(), device.data(), device.data() + DeviceRecordSize);
     }
 
-    // Base-sounder links follow their sounders; a link to a device that is gone is cleared.
-    for (int32_t i = 0; i < placedDevices; ++i) {
-        uint8_t* record = newDevices.data() + static_cast<std::size_t>(i) * DeviceRecordSize;
-        RecordBuffer device(DeviceRecordSize);
-        std::copy(record, record + DeviceRecordSize, device.data());
-        if (device.getByte(DeviceField::HasBaseSounder) == 0)
-            continue;
-        const int32_t link = device.getUInt16(DeviceField::BaseSounderIndex);
-        const int32_t mapped = link < deviceCount ? deviceMap[static_cast<std::size_t>(link)] : -1;
-        if (mapped < 0) {
-            device.setByte(DeviceField::HasBaseSounder, 0);
-            device.setUInt16(DeviceField::BaseSounderIndex, 0);
-        } else {
-            device.setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(mapped));
-        }
-        std::copy(device.data(), device.data() + DeviceRecordSize, record);
-    }
+    relinkBaseSounders(plan, deviceCount);
 
-    if (!subDevices.ReplaceRecords(std::move(newPoints)) || !devices.ReplaceRecords(std::move(newDevices)))
+    if (!subDevices.ReplaceRecords(std::move(plan.newPoints)) || !devices.ReplaceRecords(std::move(plan.newDevices)))
         return;
 
     // Every loop-point reference of every kind follows its point; one to a point that is
     // gone is emptied.
     const auto follow = [&](int64_t old) -> int64_t {
-        return old < pointCount ? pointMap[static_cast<std::size_t>(old)] : -1;
+        return old < pointCount ? plan.pointMap[static_cast<std::size_t>(old)] : -1;
     };
     const auto remap = [&](std::span<const CEListField> lists) {
         return [&, lists](RecordBuffer& bytes, const std::string&) { return remapLoopPoints(bytes, lists, follow); };
@@ -727,8 +780,8 @@ void TNetwork::CompactDevices()
     walkModeHeaders(ModeChanges.get(), remap(ModeHeaderLoopPointLists));
 
     RecountPoints();
-    if (!unplaced.empty())
-        m_host->showLines(UnplacedDevicesMessage, unplaced);
+    if (!plan.unplaced.empty())
+        m_host->showLines(UnplacedDevicesMessage, plan.unplaced);
 }
 
 } // namespace corvex

@@ -183,6 +183,90 @@ bool ZipArchive::list(const std::string& archivePath, std::vector<ZipEntryInfo>&
 
 namespace {
 
+// Reads every entry's details and checks the declared sizes against the limit first.
+std::optional<std::string> readEntryInfos(zip_t* zip, zip_int64_t count, std::vector<ZipEntryInfo>& infos,
+                                          std::vector<zip_stat_t>& stats, const std::string& archivePath,
+                                          const ZipLimits& limits)
+{
+    uint64_t declaredTotal = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (!readEntryInfo(zip, static_cast<zip_uint64_t>(i), infos[i], stats[i]))
+            return "Entry " + std::to_string(i) + " of the archive " + archivePath + " cannot be read";
+        if (infos[i].Size > limits.MaxTotalBytes - std::min(declaredTotal, limits.MaxTotalBytes))
+            return "The archive " + archivePath + " would unpack to more than " +
+                   std::to_string(limits.MaxTotalBytes) + " bytes";
+        declaredTotal += infos[i].Size;
+    }
+    return std::nullopt;
+}
+
+// Why an entry is left in the archive, if it is.
+std::optional<std::string> refusalOf(const ZipEntryInfo& info, const zip_stat_t& stat,
+                                     const std::optional<std::string>& bare, const std::set<std::string>& seen)
+{
+    if (info.IsFolder)
+        return "folders are not restored";
+    if (info.IsSymlink)
+        return "symbolic links are not extracted";
+    if (!bare)
+        return "the name is not a usable file name";
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        return "the entry is encrypted";
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+        return "the entry's compression method is not supported";
+    if (seen.count(*bare))
+        return "an earlier entry has the same file name " + *bare;
+    return std::nullopt;
+}
+
+// Where an entry's data goes and what it is checked against.
+struct EntryCopy {
+    const ZipEntryInfo& info;
+    const std::string& bare;
+    const std::string& archivePath;
+    const std::string& folder;
+    const ZipLimits& limits;
+};
+
+// Copies an opened entry's data into out and closes the entry; the failure message if any.
+std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const EntryCopy& copy, std::vector<char>& buffer,
+                                         uint64_t& writtenTotal)
+{
+    const ZipEntryInfo& info = copy.info;
+    uint64_t entryBytes = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
+        if (got < 0) {
+            const std::string why = zip_file_strerror(entry);
+            zip_fclose(entry);
+            return "Entry " + info.Name + " of the archive " + copy.archivePath + " is damaged: " + why;
+        }
+        if (got == 0)
+            break;
+        entryBytes += static_cast<uint64_t>(got);
+        writtenTotal += static_cast<uint64_t>(got);
+        if (entryBytes > info.Size) {
+            zip_fclose(entry);
+            return "Entry " + info.Name + " of the archive " + copy.archivePath + " holds more data than it declares";
+        }
+        if (writtenTotal > copy.limits.MaxTotalBytes) {
+            zip_fclose(entry);
+            return "The archive " + copy.archivePath + " would unpack to more than " +
+                   std::to_string(copy.limits.MaxTotalBytes) + " bytes";
+        }
+        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got))) {
+            const int code = errno;
+            zip_fclose(entry);
+            return "Cannot write " + copy.bare + " in " + copy.folder + ": " + errnoText(code);
+        }
+    }
+    const int closeCode = zip_fclose(entry);
+    if (closeCode != 0 || entryBytes != info.Size)
+        return "Entry " + info.Name + " of the archive " + copy.archivePath + " is damaged" +
+               (closeCode != 0 ? ": " + zipOpenErrorText(closeCode) : std::string());
+    return std::nullopt;
+}
+
 ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePath, const std::string& folder,
                              const ZipLimits& limits)
 {
@@ -218,47 +302,19 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
 
     std::vector<ZipEntryInfo> infos(static_cast<std::size_t>(count));
     std::vector<zip_stat_t> stats(static_cast<std::size_t>(count));
-    uint64_t declaredTotal = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        if (!readEntryInfo(zip, static_cast<zip_uint64_t>(i), infos[i], stats[i]))
-            return fail("Entry " + std::to_string(i) + " of the archive " + archivePath + " cannot be read");
-        if (infos[i].Size > limits.MaxTotalBytes - std::min(declaredTotal, limits.MaxTotalBytes))
-            return fail("The archive " + archivePath + " would unpack to more than " +
-                        std::to_string(limits.MaxTotalBytes) + " bytes");
-        declaredTotal += infos[i].Size;
-    }
+    if (std::optional<std::string> problem = readEntryInfos(zip, count, infos, stats, archivePath, limits))
+        return fail(std::move(*problem));
 
     std::set<std::string> seen;
     std::vector<char> buffer(CopyChunkBytes);
     uint64_t writtenTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const ZipEntryInfo& info = infos[i];
-        const zip_stat_t& stat = stats[i];
         auto refuse = [&](std::string reason) { result.Refused.push_back({info.Name, std::move(reason)}); };
 
-        if (info.IsFolder) {
-            refuse("folders are not restored");
-            continue;
-        }
-        if (info.IsSymlink) {
-            refuse("symbolic links are not extracted");
-            continue;
-        }
         const std::optional<std::string> bare = FlattenEntryName(info.Name);
-        if (!bare) {
-            refuse("the name is not a usable file name");
-            continue;
-        }
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            refuse("the entry is encrypted");
-            continue;
-        }
-        if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
-            refuse("the entry's compression method is not supported");
-            continue;
-        }
-        if (seen.count(*bare)) {
-            refuse("an earlier entry has the same file name " + *bare);
+        if (std::optional<std::string> reason = refusalOf(info, stats[i], bare, seen)) {
+            refuse(std::move(*reason));
             continue;
         }
 
@@ -280,38 +336,9 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
         seen.insert(*bare);
         result.Extracted.push_back(*bare);
 
-        uint64_t entryBytes = 0;
-        for (;;) {
-            const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
-            if (got < 0) {
-                const std::string why = zip_file_strerror(entry);
-                zip_fclose(entry);
-                return fail("Entry " + info.Name + " of the archive " + archivePath + " is damaged: " + why);
-            }
-            if (got == 0)
-                break;
-            entryBytes += static_cast<uint64_t>(got);
-            writtenTotal += static_cast<uint64_t>(got);
-            if (entryBytes > info.Size) {
-                zip_fclose(entry);
-                return fail("Entry " + info.Name + " of the archive " + archivePath +
-                            " holds more data than it declares");
-            }
-            if (writtenTotal > limits.MaxTotalBytes) {
-                zip_fclose(entry);
-                return fail("The archive " + archivePath + " would unpack to more than " +
-                            std::to_string(limits.MaxTotalBytes) + " bytes");
-            }
-            if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
-                const int code = errno;
-                zip_fclose(entry);
-                return fail("Cannot write " + *bare + " in " + folder + ": " + errnoText(code));
-            }
-        }
-        const int closeCode = zip_fclose(entry);
-        if (closeCode != 0 || entryBytes != info.Size)
-            return fail("Entry " + info.Name + " of the archive " + archivePath + " is damaged" +
-                        (closeCode != 0 ? ": " + zipOpenErrorText(closeCode) : std::string()));
+        const EntryCopy copy{info, *bare, archivePath, folder, limits};
+        if (std::optional<std::string> problem = copyEntryData(entry, out.get(), copy, buffer, writtenTotal))
+            return fail(std::move(*problem));
         if (!out.close())
             return fail("Cannot write " + *bare + " in " + folder + ": " + errnoText(errno));
     }
@@ -490,6 +517,150 @@ KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written)
     return plan;
 }
 
+// Every file to store is a plain file with a plain, unrepeated entry name; fills the names.
+bool checkSourceFiles(const std::vector<ZipSourceFile>& files, std::set<std::string>& written, std::string& error)
+{
+    for (const ZipSourceFile& file : files) {
+        if (!IsSafeBareName(file.EntryName)) {
+            error = "\"" + file.EntryName + "\" cannot be stored: an entry name must be a plain file name";
+            return false;
+        }
+        if (!written.insert(file.EntryName).second) {
+            error = "The entry " + file.EntryName + " is given twice";
+            return false;
+        }
+        struct stat st {};
+        if (::stat(file.FilePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "Cannot read " + file.FilePath + " to store it as " + file.EntryName;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file an archive path finally names, and whether it is there already.
+struct WriteTarget {
+    std::filesystem::path path;
+    struct stat status {};
+    bool exists = false;
+    std::filesystem::path folder;
+};
+
+// A link to the project file is kept as a link: the file it names is replaced.
+bool resolveWriteTarget(const std::string& archivePath, WriteTarget& target, std::string& error)
+{
+    target.path = archivePath;
+    target.exists = ::lstat(target.path.c_str(), &target.status) == 0;
+    int lookupError = target.exists ? 0 : errno;
+    if (target.exists && S_ISLNK(target.status.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path resolved = std::filesystem::canonical(target.path, ec);
+        if (ec) {
+            error = "Cannot follow the link " + archivePath + ": " + ec.message();
+            return false;
+        }
+        target.path = resolved;
+        target.exists = ::lstat(target.path.c_str(), &target.status) == 0;
+        lookupError = target.exists ? 0 : errno;
+    }
+    if (target.exists && !S_ISREG(target.status.st_mode)) {
+        error = archivePath + " is not a file";
+        return false;
+    }
+    if (!target.exists && lookupError != ENOENT) {
+        error = "Cannot reach " + archivePath + ": " + errnoText(lookupError);
+        return false;
+    }
+    target.folder = target.path.parent_path();
+    if (target.folder.empty())
+        target.folder = ".";
+    return true;
+}
+
+// The archive started as a copy of the old one keeps only the entries that must stay untouched.
+bool deleteAllBut(zip_t* zip, const std::set<zip_uint64_t>& untouched, const std::string& archivePath,
+                  std::string& error)
+{
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (!untouched.count(static_cast<zip_uint64_t>(i)) && zip_delete(zip, static_cast<zip_uint64_t>(i)) != 0) {
+            error = "Cannot rebuild " + archivePath + ": " + zip_strerror(zip);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool addSourceFiles(zip_t* zip, const std::vector<ZipSourceFile>& files, std::string& error)
+{
+    for (const ZipSourceFile& file : files) {
+        zip_source_t* source = zip_source_file(zip, file.FilePath.c_str(), 0, 0);
+        if (!source) {
+            error = "Cannot read " + file.FilePath + ": " + zip_strerror(zip);
+            return false;
+        }
+        const zip_int64_t added = zip_file_add(zip, file.EntryName.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (added < 0) {
+            zip_source_free(source);
+            error = "Cannot add " + file.EntryName + ": " + zip_strerror(zip);
+            return false;
+        }
+        // Deflate at the usual middle level: the best level costs several times the time on a
+        // large site for a few percent of size.
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, ZipDeflateLevel);
+    }
+    return true;
+}
+
+bool copyKeptEntries(zip_t* zip, zip_t* old, const std::vector<zip_uint64_t>& copied, std::string& error)
+{
+    for (const zip_uint64_t index : copied) {
+        const char* name = zip_get_name(old, index, EntryNameAsStored);
+        // The stored (compressed) bytes are copied as they are.
+        zip_source_t* source = zip_source_zip(zip, old, index, ZIP_FL_COMPRESSED, 0, -1);
+        if (!source) {
+            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+            return false;
+        }
+        const zip_int64_t added = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
+        if (added < 0) {
+            zip_source_free(source);
+            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
+            return false;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(old, index, 0, &opsys, &attributes) == 0)
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(added), 0, opsys, attributes);
+    }
+    return true;
+}
+
+// Gives the written archive its mode and puts it on disk in place of the target.
+bool replaceTarget(TemporaryFile& temporary, const WriteTarget& target, const std::string& archivePath,
+                   std::string& error)
+{
+    const int done = ::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const mode_t mode = target.exists ? (target.status.st_mode & 07777) : temporary.newFileMode();
+    bool finished = done >= 0 && ::fchmod(done, mode) == 0 && SyncFile(done, temporary.path());
+    std::string why = finished ? std::string() : errnoText(errno);
+    if (done >= 0 && !CloseFile(done, temporary.path()) && finished) {
+        finished = false;
+        why = errnoText(errno);
+    }
+    if (!finished) {
+        error = "Cannot finish writing " + archivePath + ": " + why;
+        return false;
+    }
+    if (::rename(temporary.path().c_str(), target.path.c_str()) != 0) {
+        error = "Cannot replace " + archivePath + ": " + errnoText(errno);
+        return false;
+    }
+    temporary.release();
+    syncFolder(target.folder);
+    return true;
+}
+
 } // namespace
 
 bool ZipArchive::unkeptEntries(const std::string& archivePath, const std::vector<std::string>& writtenNames,
@@ -511,53 +682,16 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
 {
     error.clear();
     std::set<std::string> written;
-    for (const ZipSourceFile& file : files) {
-        if (!IsSafeBareName(file.EntryName)) {
-            error = "\"" + file.EntryName + "\" cannot be stored: an entry name must be a plain file name";
-            return false;
-        }
-        if (!written.insert(file.EntryName).second) {
-            error = "The entry " + file.EntryName + " is given twice";
-            return false;
-        }
-        struct stat st {};
-        if (::stat(file.FilePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "Cannot read " + file.FilePath + " to store it as " + file.EntryName;
-            return false;
-        }
-    }
+    if (!checkSourceFiles(files, written, error))
+        return false;
 
-    // A link to the project file is kept as a link: the file it names is replaced.
-    std::filesystem::path target(archivePath);
-    struct stat targetStat {};
-    bool targetExists = ::lstat(target.c_str(), &targetStat) == 0;
-    int lookupError = targetExists ? 0 : errno;
-    if (targetExists && S_ISLNK(targetStat.st_mode)) {
-        std::error_code ec;
-        const std::filesystem::path resolved = std::filesystem::canonical(target, ec);
-        if (ec) {
-            error = "Cannot follow the link " + archivePath + ": " + ec.message();
-            return false;
-        }
-        target = resolved;
-        targetExists = ::lstat(target.c_str(), &targetStat) == 0;
-        lookupError = targetExists ? 0 : errno;
-    }
-    if (targetExists && !S_ISREG(targetStat.st_mode)) {
-        error = archivePath + " is not a file";
+    WriteTarget target;
+    if (!resolveWriteTarget(archivePath, target, error))
         return false;
-    }
-    if (!targetExists && lookupError != ENOENT) {
-        error = "Cannot reach " + archivePath + ": " + errnoText(lookupError);
-        return false;
-    }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
 
     std::unique_ptr<ReadArchive> old;
-    if (keepOtherEntries && targetExists) {
-        old = std::make_unique<ReadArchive>(target.string());
+    if (keepOtherEntries && target.exists) {
+        old = std::make_unique<ReadArchive>(target.path.string());
         if (!old->get()) {
             error = "The existing archive " + archivePath + " cannot be read, so its other entries cannot be kept: " +
                     old->error();
@@ -573,11 +707,11 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
     const std::set<zip_uint64_t>& untouched = plan.untouched;
 
     TemporaryFile temporary;
-    if (!temporary.create(folder, target.filename().string(), error))
+    if (!temporary.create(target.folder, target.path.filename().string(), error))
         return false;
     if (!untouched.empty()) {
         std::error_code ec;
-        std::filesystem::copy_file(target, temporary.path(), std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(target.path, temporary.path(), std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) {
             error = "Cannot copy " + archivePath + ": " + ec.message();
             return false;
@@ -588,50 +722,12 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
     if (!archive.open(temporary.path(), untouched.empty(), error))
         return false;
     zip_t* zip = archive.get();
-    if (!untouched.empty()) {
-        const zip_int64_t count = zip_get_num_entries(zip, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            if (!untouched.count(static_cast<zip_uint64_t>(i)) && zip_delete(zip, static_cast<zip_uint64_t>(i)) != 0) {
-                error = "Cannot rebuild " + archivePath + ": " + zip_strerror(zip);
-                return false;
-            }
-        }
-    }
-    for (const ZipSourceFile& file : files) {
-        zip_source_t* source = zip_source_file(zip, file.FilePath.c_str(), 0, 0);
-        if (!source) {
-            error = "Cannot read " + file.FilePath + ": " + zip_strerror(zip);
-            return false;
-        }
-        const zip_int64_t added = zip_file_add(zip, file.EntryName.c_str(), source, ZIP_FL_ENC_GUESS);
-        if (added < 0) {
-            zip_source_free(source);
-            error = "Cannot add " + file.EntryName + ": " + zip_strerror(zip);
-            return false;
-        }
-        // Deflate at the usual middle level: the best level costs several times the time on a
-        // large site for a few percent of size.
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, ZipDeflateLevel);
-    }
-    for (const zip_uint64_t index : plan.copied) {
-        const char* name = zip_get_name(old->get(), index, EntryNameAsStored);
-        // The stored (compressed) bytes are copied as they are.
-        zip_source_t* source = zip_source_zip(zip, old->get(), index, ZIP_FL_COMPRESSED, 0, -1);
-        if (!source) {
-            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
-            return false;
-        }
-        const zip_int64_t added = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
-        if (added < 0) {
-            zip_source_free(source);
-            error = "Cannot keep the entry " + std::string(name) + ": " + zip_strerror(zip);
-            return false;
-        }
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(old->get(), index, 0, &opsys, &attributes) == 0)
-            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(added), 0, opsys, attributes);
-    }
+    if (!untouched.empty() && !deleteAllBut(zip, untouched, archivePath, error))
+        return false;
+    if (!addSourceFiles(zip, files, error))
+        return false;
+    if (!plan.copied.empty() && !copyKeptEntries(zip, old->get(), plan.copied, error))
+        return false;
     // An archive without entries would be removed by the library instead of written.
     if (zip_get_num_entries(zip, 0) <= 0) {
         error = "Nothing to store in " + archivePath;
@@ -643,26 +739,7 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
     }
     if (!archive.close(error))
         return false;
-
-    const int done = ::open(temporary.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const mode_t mode = targetExists ? (targetStat.st_mode & 07777) : temporary.newFileMode();
-    bool finished = done >= 0 && ::fchmod(done, mode) == 0 && SyncFile(done, temporary.path());
-    std::string why = finished ? std::string() : errnoText(errno);
-    if (done >= 0 && !CloseFile(done, temporary.path()) && finished) {
-        finished = false;
-        why = errnoText(errno);
-    }
-    if (!finished) {
-        error = "Cannot finish writing " + archivePath + ": " + why;
-        return false;
-    }
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-        error = "Cannot replace " + archivePath + ": " + errnoText(errno);
-        return false;
-    }
-    temporary.release();
-    syncFolder(folder);
-    return true;
+    return replaceTarget(temporary, target, archivePath, error);
 }
 
 } // namespace corvex

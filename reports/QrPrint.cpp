@@ -105,6 +105,58 @@ void TfrmPrint::buildUi()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
+    createActions();
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    file->addAction(actPrint);
+    file->addAction(actPrintSetup);
+    file->addAction(actRefresh);
+    file->addSeparator();
+    file->addAction(actBack);
+    QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(actSelectAll);
+    edit->addAction(actCopy);
+
+    QToolBar* toolBar = buildToolBar();
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* optionsPane = new QWidget(splitter);
+    auto* optionsLayout = new QVBoxLayout(optionsPane);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* optionsTitle = new QLabel(QStringLiteral("Print Options"), optionsPane);
+    optionsTitle->setContentsMargins(4, 2, 4, 2);
+    optionsLayout->addWidget(optionsTitle);
+    lsvOptions = new QListWidget(optionsPane);
+    lsvOptions->setAccessibleName(QStringLiteral("Print Options"));
+    // The navigator's pictures at one size, so the names of a panel's parts line up.
+    lsvOptions->setIconSize(QSize(16, 16));
+    lsvOptions->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lsvOptions->addAction(actCheckAll);
+    optionsLayout->addWidget(lsvOptions, 1);
+
+    QWidget* pageFrame = buildPageFrame(splitter);
+    splitter->addWidget(optionsPane);
+    splitter->addWidget(pageFrame);
+    splitter->setStretchFactor(1, 1);
+
+    StatusBar = new QLabel(this);
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(StatusBar);
+    // Restored from its maximised first showing: a page and its checklist side by side.
+    resize(780, 600);
+
+    connectHandlers();
+}
+
+void TfrmPrint::createActions()
+{
     actBack = new QAction(QStringLiteral("Back"), this);
     actBack->setToolTip(QStringLiteral("Back to Corvex"));
     actPrint = new QAction(QStringLiteral("Print"), this);
@@ -126,18 +178,10 @@ void TfrmPrint::buildUi()
     for (QAction* action :
          {actBack, actPrint, actRefresh, actPrintSetup, actSave, actCheckAll, actSelectAll, actCopy, actHelp})
         addAction(action);
+}
 
-    auto* menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
-    file->addAction(actPrint);
-    file->addAction(actPrintSetup);
-    file->addAction(actRefresh);
-    file->addSeparator();
-    file->addAction(actBack);
-    QMenu* edit = menuBar->addMenu(QStringLiteral("Edit"));
-    edit->addAction(actSelectAll);
-    edit->addAction(actCopy);
-
+QToolBar* TfrmPrint::buildToolBar()
+{
     auto* toolBar = new QToolBar(this);
     toolBar->addAction(actBack);
     toolBar->addAction(actPrint);
@@ -162,23 +206,12 @@ void TfrmPrint::buildUi()
     for (const char* choice : ReportFontChoices)
         cmbFontSize->addItem(QString::fromLatin1(choice));
     toolBar->addWidget(cmbFontSize);
+    return toolBar;
+}
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    auto* optionsPane = new QWidget(splitter);
-    auto* optionsLayout = new QVBoxLayout(optionsPane);
-    optionsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* optionsTitle = new QLabel(QStringLiteral("Print Options"), optionsPane);
-    optionsTitle->setContentsMargins(4, 2, 4, 2);
-    optionsLayout->addWidget(optionsTitle);
-    lsvOptions = new QListWidget(optionsPane);
-    lsvOptions->setAccessibleName(QStringLiteral("Print Options"));
-    // The navigator's pictures at one size, so the names of a panel's parts line up.
-    lsvOptions->setIconSize(QSize(16, 16));
-    lsvOptions->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lsvOptions->addAction(actCheckAll);
-    optionsLayout->addWidget(lsvOptions, 1);
-
-    // The page lies on grey margins; "Please Wait..." shows while a build hides it.
+// The page lies on grey margins; "Please Wait..." shows while a build hides it.
+QWidget* TfrmPrint::buildPageFrame(QSplitter* splitter)
+{
     auto* pageFrame = new QWidget(splitter);
     pageFrame->setAutoFillBackground(true);
     QPalette grey = pageFrame->palette();
@@ -218,22 +251,11 @@ void TfrmPrint::buildUi()
     m_pages->addWidget(WebBrowser);
     m_pages->setCurrentWidget(WebBrowser);
     frameLayout->addWidget(m_pages);
-    splitter->addWidget(optionsPane);
-    splitter->addWidget(pageFrame);
-    splitter->setStretchFactor(1, 1);
+    return pageFrame;
+}
 
-    StatusBar = new QLabel(this);
-    StatusBar->setFrameShape(QFrame::StyledPanel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(toolBar);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(StatusBar);
-    // Restored from its maximised first showing: a page and its checklist side by side.
-    resize(780, 600);
-
+void TfrmPrint::connectHandlers()
+{
     connect(actBack, &QAction::triggered, this, Guarded("TfrmPrint.Back", [this] { done(QDialog::Accepted); }));
     connect(actPrint, &QAction::triggered, this, Guarded("TfrmPrint.Print", [this] { actPrintExecute(); }));
     connect(actRefresh, &QAction::triggered, this, Guarded("TfrmPrint.Refresh", [this] { actRefreshExecute(); }));

@@ -31,8 +31,10 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPrinter;
+class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
+class QToolBar;
 
 namespace corvex {
 
@@ -136,6 +138,10 @@ private:
         bool operator==(const BuildState&) const = default;
     };
     void buildUi();
+    void createActions();
+    QToolBar* buildToolBar();
+    QWidget* buildPageFrame(QSplitter* splitter);
+    void connectHandlers();
     BuildState currentState() const;
     bool writeReportFile(TReportSettings settings, TReportParts& parts, std::string& error);
     // The end of the part shown from `begin`: it may end inside a row of the page table.

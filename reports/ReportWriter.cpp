@@ -136,6 +136,89 @@ bool recordNumber(int64_t value, int32_t& out)
     return true;
 }
 
+// A point's option letters, in the order the column shows them.
+std::string pointFlags(const RecordBuffer& r, int32_t catalog, bool net)
+{
+    namespace F = SubDevField;
+    const auto flag = [&r](std::size_t offset) { return r.getByte(offset) != 0; };
+    std::string flags;
+    if (flag(F::FollowsEvacuate))
+        flags += 'E';
+    if (flag(F::FollowsFire))
+        flags += 'M';
+    if (flag(F::Silenceable))
+        flags += 'S';
+    if (flag(F::FollowsFault))
+        flags += 'F';
+    if (flag(F::FollowsPreAlarm))
+        flags += 'A';
+    if (net && flag(F::Latching))
+        flags += 'L';
+    if (flag(F::ShowPreAlarm))
+        flags += 'P';
+    if (net && flag(F::BypassOrDelayed))
+        flags += 'B';
+    if (!net && flag(F::DayNightSwitching))
+        flags += 'D';
+    // The catalog-80 sensor stores its polling-LED option the other way round.
+    if (catalog == 80 ? !flag(F::LedFlash) : flag(F::LedFlash))
+        flags += 'H';
+    if (!net && flag(F::Resettable))
+        flags += 'R';
+    return flags;
+}
+
+// The sensitivity or mode setting of a sensor, for the protocols that have one ('H', 'A').
+std::string sensorSetting(char protocol, int32_t catalog, int32_t family, bool net, const RecordBuffer& r)
+{
+    namespace F = SubDevField;
+    const int32_t daySensitivity = r.getInt16(F::DaySensitivity);
+    const int32_t nightSensitivity = r.getInt16(F::NightSensitivity);
+    const int32_t dayMode = r.getInt16(F::DayMode);
+    const int32_t nightMode = r.getInt16(F::NightMode);
+    std::string setting;
+    if (protocol == 'H') {
+        if (catalog == 80) {
+            setting = dayMode > 0 ? "D-Rise " : "D" + twoDecimals(daySensitivity / 100.0) + " ";
+            setting += nightMode > 0 ? "N-Rise" : "N" + twoDecimals(nightSensitivity / 100.0) + " ";
+        } else if (net) {
+            setting = "D" + twoDecimals(daySensitivity / 100.0) + " N" + twoDecimals(nightSensitivity / 100.0);
+        } else {
+            setting = twoDecimals(daySensitivity / 100.0) + " ";
+        }
+    } else {
+        if (family == 1)
+            setting = net ? format("DM%.01d NM%.01d", dayMode, nightMode) : format("Mode %.01d ", dayMode);
+        else if (catalog != 60)
+            setting = net ? format("D%.01d N%.01d", daySensitivity / 100, nightSensitivity / 100)
+                          : format("%.01d", daySensitivity / 100);
+    }
+    return setting;
+}
+
+// A sounder's action and setting cells: its volume, pattern or nothing, by catalog type.
+std::pair<std::string, std::string> sounderCells(int32_t catalog, int32_t dayMode, int32_t defaultVolume)
+{
+    switch (catalog) {
+    case 16: return {"100 dB", {}};
+    case 49:
+    case 52:
+    case 74:
+    case 76:
+    case 77:
+    case 78:
+    case 81:
+    case 114:
+    case 116:
+    case 123:
+    case 124:
+    case 127: return {};
+    case 71:
+    case 72: return {{}, patternName(dayMode)};
+    default: return {{}, dayMode != 0 ? format("%.02ddB", dayMode) : format("%.02ddB (Def.)", defaultVolume)};
+    }
+}
+
 } // namespace
 
 const char* const ReportFontChoices[ReportFontChoiceCount] = {"Normal", "Medium", "Large", "Extra Large"};
@@ -511,48 +594,7 @@ void TReportWriter::WritePanelSettings(int32_t node)
         line(labelRow("Text", text));
         line(labelRow("Network Address", std::to_string(address)));
     } else {
-        line("<tr>" + headerCell("Panel") + headerCell(name) + "</tr>");
-        line(labelRow("Panel Text", text));
-        if (net)
-            line(labelRow("Network Address", std::to_string(address)));
-        if (panel.getByte(F::ModemFitted) == 1) {
-            // A label row with its answer, as every other row: a lone label read as a row
-            // whose value was lost.
-            line(labelRow("Panel Modem Installed", yesNo(true)));
-            line(labelRow("Phone Number", panel.getString(F::ModemNumber, F::PhoneCapacity)));
-        }
-        line(labelRow("Ring Mode", RingModeName(panel.getInt16(F::RingingMode))));
-        if (protocol == 'A')
-            line(labelRow("Intrinsically Safe", yesNo(panel.getByte(F::IntrinsicallySafe) != 0)));
-        const int32_t sounderSetting = panel.getInt16(F::SoundersDelayed);
-        if (!net)
-            line(labelRow("Sounders Delayed", yesNo(sounderSetting == 1)));
-        if (net) {
-            line(labelRow("First Node Address", std::to_string(panel.getInt32(F::ClassBFirst))));
-            line(labelRow("Last Node Address", std::to_string(panel.getInt32(F::ClassBLast))));
-        }
-        if (protocol != 'A')
-            line(labelRow("Default dB(A)", std::to_string(panel.getInt16(F::DefaultVolume))));
-        if (net && protocol != 'A')
-            line(labelRow("Default Tone", std::to_string(sounderSetting)));
-        if (!net) {
-            // The single panel keeps its global delay as an index: 0 is half a minute.
-            const int32_t delay = panel.getInt16(F::FireTone);
-            if (delay == 0)
-                line(labelRow("Global Delay Time ", "0.5 Minute(s)"));
-            else
-                line(labelRow("Global Delay Time", std::to_string(delay) + " Minute(s)"));
-        }
-        if (net)
-            line(labelRow("Access 2 Code", panel.getString(F::Level2Code, F::CodeCapacity)));
-        line(labelRow("Access 3 Code", panel.getString(F::Level3Code, F::CodeCapacity)));
-        if (net) {
-            line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
-            line(labelRow("Number of Zones", std::to_string(ZoneCount())));
-        }
-        if (net && protocol != '0')
-            line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),
-                                                     panel.getInt16(F::CalibrationMinute))));
+        writePanelRows(panel, name, text, address, protocol, net);
         line("</table>");
         line("</td></tr><tr><td><br></td></tr><tr><td>");
         line(SectionTableStart());
@@ -579,6 +621,60 @@ void TReportWriter::WritePanelSettings(int32_t node)
     const bool onlyPanel = address != 0 && nodes.LivePanels().size() == 1;
     if (onlyPanel || m_settings.Lite || !net)
         return;
+    writeNetworkMatrix(panel, name, address, protocol);
+}
+
+void TReportWriter::writePanelRows(const RecordBuffer& panel, const std::string& name, const std::string& text, int32_t address,
+                                   char protocol, bool net)
+{
+    namespace F = NodeField;
+    line("<tr>" + headerCell("Panel") + headerCell(name) + "</tr>");
+    line(labelRow("Panel Text", text));
+    if (net)
+        line(labelRow("Network Address", std::to_string(address)));
+    if (panel.getByte(F::ModemFitted) == 1) {
+        // A label row with its answer, as every other row: a lone label read as a row
+        // whose value was lost.
+        line(labelRow("Panel Modem Installed", yesNo(true)));
+        line(labelRow("Phone Number", panel.getString(F::ModemNumber, F::PhoneCapacity)));
+    }
+    line(labelRow("Ring Mode", RingModeName(panel.getInt16(F::RingingMode))));
+    if (protocol == 'A')
+        line(labelRow("Intrinsically Safe", yesNo(panel.getByte(F::IntrinsicallySafe) != 0)));
+    const int32_t sounderSetting = panel.getInt16(F::SoundersDelayed);
+    if (!net)
+        line(labelRow("Sounders Delayed", yesNo(sounderSetting == 1)));
+    if (net) {
+        line(labelRow("First Node Address", std::to_string(panel.getInt32(F::ClassBFirst))));
+        line(labelRow("Last Node Address", std::to_string(panel.getInt32(F::ClassBLast))));
+    }
+    if (protocol != 'A')
+        line(labelRow("Default dB(A)", std::to_string(panel.getInt16(F::DefaultVolume))));
+    if (net && protocol != 'A')
+        line(labelRow("Default Tone", std::to_string(sounderSetting)));
+    if (!net) {
+        // The single panel keeps its global delay as an index: 0 is half a minute.
+        const int32_t delay = panel.getInt16(F::FireTone);
+        if (delay == 0)
+            line(labelRow("Global Delay Time ", "0.5 Minute(s)"));
+        else
+            line(labelRow("Global Delay Time", std::to_string(delay) + " Minute(s)"));
+    }
+    if (net)
+        line(labelRow("Access 2 Code", panel.getString(F::Level2Code, F::CodeCapacity)));
+    line(labelRow("Access 3 Code", panel.getString(F::Level3Code, F::CodeCapacity)));
+    if (net) {
+        line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
+        line(labelRow("Number of Zones", std::to_string(ZoneCount())));
+    }
+    if (net && protocol != '0')
+        line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),
+                                                 panel.getInt16(F::CalibrationMinute))));
+}
+
+void TReportWriter::writeNetworkMatrix(const RecordBuffer& panel, const std::string& name, int32_t address, char protocol)
+{
+    namespace F = NodeField;
     line("<tr><td>");
     line(SectionTableStart());
     line("<tr>" + WideHeaderCellStart() + HtmlEscape(name) + " - Network Interface</font></th></tr>");
@@ -691,7 +787,6 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
     const RecordBuffer& r = point->Bytes();
     namespace F = SubDevField;
     const bool net = network();
-    const auto flag = [&r](std::size_t offset) { return r.getByte(offset) != 0; };
 
     // The cells the writer makes itself, in the order of their columns; the field columns
     // are put in from the column table.
@@ -700,36 +795,9 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
     own.push_back(cell(padded(tmpl.ShortName, 10)));
     const int32_t kind = r.getInt16(F::Kind);
     own.push_back(cell(padded(SubDeviceKindName(kind), 15)));
-    std::string flags;
-    if (flag(F::FollowsEvacuate))
-        flags += 'E';
-    if (flag(F::FollowsFire))
-        flags += 'M';
-    if (flag(F::Silenceable))
-        flags += 'S';
-    if (flag(F::FollowsFault))
-        flags += 'F';
-    if (flag(F::FollowsPreAlarm))
-        flags += 'A';
-    if (net && flag(F::Latching))
-        flags += 'L';
-    if (flag(F::ShowPreAlarm))
-        flags += 'P';
-    if (net && flag(F::BypassOrDelayed))
-        flags += 'B';
-    if (!net && flag(F::DayNightSwitching))
-        flags += 'D';
-    // The catalog-80 sensor stores its polling-LED option the other way round.
-    if (catalog == 80 ? !flag(F::LedFlash) : flag(F::LedFlash))
-        flags += 'H';
-    if (!net && flag(F::Resettable))
-        flags += 'R';
-    own.push_back(cell(padded(flags, 5)));
+    own.push_back(cell(padded(pointFlags(r, catalog, net), 5)));
 
-    const int32_t daySensitivity = r.getInt16(F::DaySensitivity);
-    const int32_t nightSensitivity = r.getInt16(F::NightSensitivity);
     const int32_t dayMode = r.getInt16(F::DayMode);
-    const int32_t nightMode = r.getInt16(F::NightMode);
     const std::string inputDelay = format(" %.02d", r.getInt16(F::InputDelay));
     const std::string delay1 = twoDecimals(r.getSingle(F::FirstStageDelay));
     const std::string delay2 = twoDecimals(r.getSingle(F::SecondStageDelay));
@@ -748,34 +816,15 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         actionAndSetting({}, {});
         delays({}, {});
         break;
-    case 2: {
-        if (protocol == 'H') {
-            std::string setting;
-            if (catalog == 80) {
-                setting = dayMode > 0 ? "D-Rise " : "D" + twoDecimals(daySensitivity / 100.0) + " ";
-                setting += nightMode > 0 ? "N-Rise" : "N" + twoDecimals(nightSensitivity / 100.0) + " ";
-            } else if (net) {
-                setting = "D" + twoDecimals(daySensitivity / 100.0) + " N" + twoDecimals(nightSensitivity / 100.0);
-            } else {
-                setting = twoDecimals(daySensitivity / 100.0) + " ";
-            }
-            actionAndSetting("Fire", setting);
-            own.back() += '\t';
-        } else if (protocol == 'A') {
-            std::string setting;
-            if (tmpl.Family == 1)
-                setting = net ? format("DM%.01d NM%.01d", dayMode, nightMode) : format("Mode %.01d ", dayMode);
-            else if (catalog != 60)
-                setting = net ? format("D%.01d N%.01d", daySensitivity / 100, nightSensitivity / 100)
-                              : format("%.01d", daySensitivity / 100);
-            actionAndSetting("Fire", setting);
+    case 2:
+        if (protocol == 'H' || protocol == 'A') {
+            actionAndSetting("Fire", sensorSetting(protocol, catalog, tmpl.Family, net, r));
             own.back() += '\t';
         } else {
             actionAndSetting({}, {});
         }
         delays(inputDelay, {});
         break;
-    }
     case 3:
     case 4:
     case 5:
@@ -786,29 +835,12 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         actionAndSetting({}, catalog == 19 || catalog == 105 ? patternName(dayMode) : std::string());
         delays(delay1, delay2);
         break;
-    case 7:
-        switch (catalog) {
-        case 16: actionAndSetting("100 dB", {}); break;
-        case 49:
-        case 52:
-        case 74:
-        case 76:
-        case 77:
-        case 78:
-        case 81:
-        case 114:
-        case 116:
-        case 123:
-        case 124:
-        case 127: actionAndSetting({}, {}); break;
-        case 71:
-        case 72: actionAndSetting({}, patternName(dayMode)); break;
-        default:
-            actionAndSetting({}, dayMode != 0 ? format("%.02ddB", dayMode) : format("%.02ddB (Def.)", defaultVolume));
-            break;
-        }
+    case 7: {
+        const auto [action, setting] = sounderCells(catalog, dayMode, defaultVolume);
+        actionAndSetting(action, setting);
         delays(delay1, delay2);
         break;
+    }
     default:
         // An empty sub-address (or a kind the catalog does not know) keeps the table's columns.
         actionAndSetting({}, {});

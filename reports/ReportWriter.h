@@ -22,6 +22,7 @@ namespace corvex {
 
 class IOChannelView;
 class LocalIOView;
+class RecordBuffer;
 class TNetwork;
 
 // Where the page goes, a piece of bytes at a time.
@@ -156,6 +157,10 @@ private:
     };
 
     void line(std::string_view text);
+    // The panel's own rows and its network interface matrix, parts of WritePanelSettings.
+    void writePanelRows(const RecordBuffer& panel, const std::string& name, const std::string& text, int32_t address,
+                        char protocol, bool net);
+    void writeNetworkMatrix(const RecordBuffer& panel, const std::string& name, int32_t address, char protocol);
     std::string cell(std::string_view storedText) const;
     std::string rawCell(std::string_view markup) const;
     std::string headerCell(std::string_view storedText) const;

@@ -202,6 +202,81 @@ std::optional<std::string> maskText(const SimPanel& panel, int32_t index)
     return out;
 }
 
+// The device codes of a run of a loop's addresses (command 17).
+SimReply deviceCodesReply(const SimConfig& c, int32_t address, int32_t loopNumber, int32_t first)
+{
+    const SimReply refused{address, ReplyRefused, {}};
+    // A loop the panel has but was sent no device for answers "no device" throughout.
+    if (loopNumber < 0 || loopNumber >= std::max(c.Settings.LoopCount, 0) || first < 1)
+        return refused;
+    const auto loop = c.Loops.find(loopNumber);
+    const int32_t named = loop != c.Loops.end() && loop->second.TypeBlockLength >= 0
+                              ? std::min(loop->second.TypeBlockLength, LoopAddresses)
+                              : LoopAddresses;
+    Bytes codes;
+    for (int32_t a = first; a < first + named; ++a) {
+        uint8_t code = NoDevice;
+        if (loop != c.Loops.end() && a <= LoopAddresses) {
+            const auto device = loop->second.Devices.find(a);
+            if (device != loop->second.Devices.end() && device->second.Code >= 0)
+                code = static_cast<uint8_t>(device->second.Code);
+        }
+        codes.push_back(code);
+    }
+    return SimReply{address, 17, codes};
+}
+
+// One point of a loop device (command 18).
+SimReply pointReply(const SimConfig& c, int32_t address, int32_t loopNumber, int32_t deviceAddress, int32_t subAddress,
+                    double protocol)
+{
+    const SimReply refused{address, ReplyRefused, {}};
+    const auto loop = c.Loops.find(loopNumber);
+    if (loop == c.Loops.end())
+        return refused;
+    const auto device = loop->second.Devices.find(deviceAddress);
+    if (device == loop->second.Devices.end())
+        return refused;
+    const auto point = device->second.Points.find(subAddress);
+    if (point == device->second.Points.end())
+        return refused;
+    return text(address, 18, pointText(point->second, protocol, subAddress));
+}
+
+// One channel of an I/O module (command 39).
+SimReply channelReply(const SimConfig& c, int32_t address, int32_t moduleAddress, int32_t number, double protocol)
+{
+    const SimReply refused{address, ReplyRefused, {}};
+    const auto module = c.Modules.find(moduleAddress);
+    if (module == c.Modules.end() || number < 1 || number > 16)
+        return refused;
+    // A module has all its channels: one never sent answers blank, or with the circuit
+    // text it was sent.
+    const auto channel = module->second.Channels.find(number);
+    SimChannel blank;
+    if (const auto text = module->second.CircuitTexts.find(number); text != module->second.CircuitTexts.end())
+        blank.Text = text->second;
+    return text(address, 39, channelText(channel == module->second.Channels.end() ? blank : channel->second,
+                                          protocol));
+}
+
+// An I/O module's board settings (command 79).
+SimReply boardSettingsReply(const SimConfig& c, int32_t address, int32_t moduleAddress)
+{
+    const SimReply refused{address, ReplyRefused, {}};
+    const auto module = c.Modules.find(moduleAddress);
+    if (module == c.Modules.end() || !module->second.HasBoardSettings)
+        return refused;
+    const SimBoardSettings& s = module->second.Board;
+    // The reply's last two bytes come the other way round from the set command's prefix:
+    // auxiliary power before the common local inputs.
+    Bytes data;
+    for (int32_t v : {s.Outputs12ClassA, s.Outputs34ClassA, s.Outputs12Temporal, s.Outputs34Temporal,
+                      s.AuxPowerAlwaysOn, s.CommonLocalInputs})
+        data.push_back(static_cast<uint8_t>(std::max(v, 0)));
+    return SimReply{address, 79, data};
+}
+
 } // namespace
 
 bool AnswersFromConfiguration(const SimPanel& panel)
@@ -236,40 +311,10 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         const auto it = c.LocalOutputs.find(b(0));
         return it == c.LocalOutputs.end() ? refused : text(address, 16, localOutputText(it->second, protocol));
     }
-    case 17: {
-        const int32_t loopNumber = b(0);
-        const int32_t first = b(1);
-        // A loop the panel has but was sent no device for answers "no device" throughout.
-        if (loopNumber < 0 || loopNumber >= std::max(c.Settings.LoopCount, 0) || first < 1)
-            return refused;
-        const auto loop = c.Loops.find(loopNumber);
-        const int32_t named = loop != c.Loops.end() && loop->second.TypeBlockLength >= 0
-                                  ? std::min(loop->second.TypeBlockLength, LoopAddresses)
-                                  : LoopAddresses;
-        Bytes codes;
-        for (int32_t a = first; a < first + named; ++a) {
-            uint8_t code = NoDevice;
-            if (loop != c.Loops.end() && a <= LoopAddresses) {
-                const auto device = loop->second.Devices.find(a);
-                if (device != loop->second.Devices.end() && device->second.Code >= 0)
-                    code = static_cast<uint8_t>(device->second.Code);
-            }
-            codes.push_back(code);
-        }
-        return SimReply{address, 17, codes};
-    }
-    case 18: {
-        const auto loop = c.Loops.find(b(0));
-        if (loop == c.Loops.end())
-            return refused;
-        const auto device = loop->second.Devices.find(b(1));
-        if (device == loop->second.Devices.end())
-            return refused;
-        const auto point = device->second.Points.find(b(2));
-        if (point == device->second.Points.end())
-            return refused;
-        return text(address, 18, pointText(point->second, protocol, b(2)));
-    }
+    case 17:
+        return deviceCodesReply(c, address, b(0), b(1));
+    case 18:
+        return pointReply(c, address, b(0), b(1), b(2), protocol);
     case 32: {
         std::string out;
         for (const std::string& message : c.ActionMessages)
@@ -288,20 +333,8 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         const std::optional<std::string> entry = ceEntryText(c, request.Command == 37, word());
         return entry ? text(address, request.Command, *entry) : refused;
     }
-    case 39: {
-        const auto module = c.Modules.find(b(0));
-        const int32_t number = b(1) + 1;
-        if (module == c.Modules.end() || number < 1 || number > 16)
-            return refused;
-        // A module has all its channels: one never sent answers blank, or with the circuit
-        // text it was sent.
-        const auto channel = module->second.Channels.find(number);
-        SimChannel blank;
-        if (const auto text = module->second.CircuitTexts.find(number); text != module->second.CircuitTexts.end())
-            blank.Text = text->second;
-        return text(address, 39, channelText(channel == module->second.Channels.end() ? blank : channel->second,
-                                              protocol));
-    }
+    case 39:
+        return channelReply(c, address, b(0), b(1) + 1, protocol);
     case 41: {
         const auto module = c.Modules.find(b(0));
         // An address without a module answers type 0.
@@ -320,19 +353,8 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
             return refused;
         return SimReply{address, 64, Bytes{static_cast<uint8_t>(code == 256 ? 1 : code == 512 ? 0 : 2)}};
     }
-    case 79: {
-        const auto module = c.Modules.find(b(0));
-        if (module == c.Modules.end() || !module->second.HasBoardSettings)
-            return refused;
-        const SimBoardSettings& s = module->second.Board;
-        // The reply's last two bytes come the other way round from the set command's prefix:
-        // auxiliary power before the common local inputs.
-        Bytes data;
-        for (int32_t v : {s.Outputs12ClassA, s.Outputs34ClassA, s.Outputs12Temporal, s.Outputs34Temporal,
-                          s.AuxPowerAlwaysOn, s.CommonLocalInputs})
-            data.push_back(static_cast<uint8_t>(std::max(v, 0)));
-        return SimReply{address, 79, data};
-    }
+    case 79:
+        return boardSettingsReply(c, address, b(0));
     case 115: {
         // The offset travels as its two decimal digits, one a byte.
         const int32_t offset = std::clamp(c.Settings.LoopOffset, 0, 99);

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "support/PanelSimSite.h"
@@ -113,57 +115,74 @@ void keepSampleConfigurations(corvex::sim::PanelSim& sim, const corvex::sim::Sim
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    using namespace corvex::sim;
+// What the command line asks for.
+struct Options {
     std::string statePath = "panelsim.state";
     int32_t baud = 19200;
-    std::vector<SimFault> faults;
+    std::vector<corvex::sim::SimFault> faults;
     bool modem = false;
     std::string imagePath;
     std::string singleVersion;
     std::string linkPath;
+};
+
+// Reads the command line into options; the exit code where the program is to end at once.
+std::optional<int> parseOptions(int argc, char** argv, Options& options)
+{
+    using namespace corvex::sim;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return help();
         if (arg == "--modem") {
-            modem = true;
+            options.modem = true;
             continue;
         }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
         if (arg == "--state") {
-            statePath = value;
+            options.statePath = value;
         } else if (arg == "--link") {
-            linkPath = value;
+            options.linkPath = value;
         } else if (arg == "--baud") {
-            baud = std::atoi(value.c_str());
-            if (baud <= 0)
+            options.baud = std::atoi(value.c_str());
+            if (options.baud <= 0)
                 return usage();
         } else if (arg == "--single-panel") {
             if (value != "1.8" && value != "1.9")
                 return usage();
-            singleVersion = value;
+            options.singleVersion = value;
         } else if (arg == "--boot-monitor") {
-            imagePath = value;
+            options.imagePath = value;
         } else if (arg == "--fault") {
             const std::optional<SimFault> fault = ParseFault(value);
             if (!fault) {
                 std::fprintf(stderr, "panelsim: not a fault: %s\n", value.c_str());
                 return 2;
             }
-            faults.push_back(*fault);
+            options.faults.push_back(*fault);
         } else {
             return usage();
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace corvex::sim;
+    Options options;
+    if (const std::optional<int> exitCode = parseOptions(argc, argv, options))
+        return *exitCode;
+    const std::string& statePath = options.statePath;
+    const std::string& imagePath = options.imagePath;
+    const std::string& linkPath = options.linkPath;
 
     const SimNetwork sample = corvex::testing::ReadableSampleSimNetwork();
-    PanelSim sim(sample, baud);
+    PanelSim sim(sample, options.baud);
     if (const std::optional<SimState> state = LoadStateFile(statePath)) {
         sim.Network = state->Network;
         sim.SetCommands = state->SetCommands;
@@ -173,13 +192,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "panelsim: cannot write the state file %s\n", statePath.c_str());
         return 1;
     }
-    sim.Faults = faults;
+    sim.Faults = options.faults;
     std::unique_ptr<SimModem> farModem;
-    if (modem)
+    if (options.modem)
         farModem = std::make_unique<SimModem>(sim);
-    if (!singleVersion.empty()) {
+    if (!options.singleVersion.empty()) {
         auto single = std::make_shared<SimSinglePanel>();
-        single->Version = singleVersion;
+        single->Version = options.singleVersion;
         single->KeepSends = true;
         sim.SinglePanel = single;
     }
