@@ -47,35 +47,59 @@ namespace S = SubDevField;
 namespace C = IOChanField;
 namespace L = LIOField;
 using enum FlagSet;
+using G = FlagGroup;
 
 constexpr BoundFlag Flags[] = {
     // The network output page's options, for every record kind. The alert output clears and
     // locks the pre-alarm, fault, technical alarm and security outputs when it loads ticked.
-    {"chbEvacuatable", "Evacuate Output", OutputOptions, 
-     {&S::FollowsEvacuate, &C::FollowsEvacuate, &L::FollowsEvacuate}},
-    {"chbPreAlarmOutput", "Pre Alarm Output", OutputOptions, 
-     {&S::FollowsPreAlarm, &C::FollowsPreAlarm, &L::FollowsPreAlarm}},
-    {"chbFaultOutput", "Fault Output", OutputOptions, {&S::FollowsFault, &C::FollowsFault, &L::FollowsFault}},
-    {"chbDefRing", "Def. Ring Mode (Fire)", OutputOptions, {&S::FollowsFire, &C::FollowsFire, &L::FollowsFire}},
-    {"chbAlertOutput", "Alert Output", OutputOptions, {&S::FollowsAlert, &C::FollowsAlert, &L::FollowsAlert}},
-    {"chbTechAlarmOutput", "Tech. Alarm Output", OutputOptions, 
-     {&S::FollowsTechAlarm, &C::FollowsTechAlarm, &L::FollowsTechAlarm}},
-    {"chbSecurity", "Security Output", OutputOptions, {&S::FollowsSecurity, &C::FollowsSecurity, &L::FollowsSecurity}},
-    {"chbSilencable", "Silenceable", OutputOptions, {&S::Silenceable, &C::Silenceable, &L::Silenceable}},
+    {"chbEvacuatable", "Evacuate Output", OutputOptions,
+     {&S::FollowsEvacuate, &C::FollowsEvacuate, &L::FollowsEvacuate}, G::OutputOptions, 1,
+     "Output responds to Evacuate requests"},
+    {"chbPreAlarmOutput", "Pre Alarm Output", OutputOptions,
+     {&S::FollowsPreAlarm, &C::FollowsPreAlarm, &L::FollowsPreAlarm}, G::OutputOptions, 3},
+    {"chbFaultOutput", "Fault Output", OutputOptions, {&S::FollowsFault, &C::FollowsFault, &L::FollowsFault},
+     G::OutputOptions, 5},
+    {"chbDefRing", "Def. Ring Mode (Fire)", OutputOptions, {&S::FollowsFire, &C::FollowsFire, &L::FollowsFire},
+     G::OutputOptions, 0},
+    {"chbAlertOutput", "Alert Output", OutputOptions, {&S::FollowsAlert, &C::FollowsAlert, &L::FollowsAlert},
+     G::OutputOptions, 2},
+    {"chbTechAlarmOutput", "Tech. Alarm Output", OutputOptions,
+     {&S::FollowsTechAlarm, &C::FollowsTechAlarm, &L::FollowsTechAlarm}, G::OutputOptions, 4},
+    {"chbSecurity", "Security Output", OutputOptions, {&S::FollowsSecurity, &C::FollowsSecurity, &L::FollowsSecurity},
+     G::OutputOptions, 6},
+    {"chbSilencable", "Silenceable", OutputOptions, {&S::Silenceable, &C::Silenceable, &L::Silenceable},
+     G::AcknowledgeAlarm, 0},
 
-    {"chbBypassOutDelay", "Bypass", InputBypass, {&S::BypassOrDelayed, &C::BypassOutputDelays, &L::BypassOutputDelays}},
-    {"chbPreAlarm", "Indicate Pre Alarm", SensorPreAlarm, {&S::ShowPreAlarm}},
+    {"chbBypassOutDelay", "Bypass", InputBypass, {&S::BypassOrDelayed, &C::BypassOutputDelays, &L::BypassOutputDelays},
+     G::OutputDelay, 0,
+     "Output Delay Bypass will bypass any output delays on devices set to respond to this input"},
+    {"chbPreAlarm", "Indicate Pre Alarm", SensorPreAlarm, {&S::ShowPreAlarm}, G::PreAlarm, 0},
 
     // A single panel's outputs: the channels of I/O modules have none. A panel I/O output
-    // keeps its pulse in the pre-alarm byte.
-    {"chbPrimoSil", "Silenceable", SinglePanelOutput, {&S::Silenceable, nullptr, &L::Silenceable}},
-    {"chkPrimoEvac", "Evacuatable", SinglePanelOutput, {&S::FollowsEvacuate, nullptr, &L::FollowsEvacuate}},
-    {"chkPrimoDefRM", "Def. Ring Mode", SinglePanelOutput, {&S::FollowsFire, nullptr, &L::FollowsFire}},
-    {"chkPrimoPulse", "Pulsed Output", SinglePanelOutput, {&S::Pulsed, nullptr, &L::FollowsPreAlarm}},
-    {"chkprimoReset", "Resettable", SinglePanelOutput, {&S::Resettable, nullptr, &L::Resettable}},
-    {"chkPrimoDayNight", "Day / Night Mode", SinglePanelSensor, {&S::DayNightSwitching}},
+    // keeps its pulse in the pre-alarm byte. The output delay stands on the options' row 2.
+    {"chbPrimoSil", "Silenceable", SinglePanelOutput, {&S::Silenceable, nullptr, &L::Silenceable},
+     G::SinglePanelOutput, 0},
+    {"chkPrimoEvac", "Evacuatable", SinglePanelOutput, {&S::FollowsEvacuate, nullptr, &L::FollowsEvacuate},
+     G::SinglePanelOptions, 0},
+    {"chkPrimoDefRM", "Def. Ring Mode", SinglePanelOutput, {&S::FollowsFire, nullptr, &L::FollowsFire},
+     G::SinglePanelOptions, 1},
+    {"chkPrimoPulse", "Pulsed Output", SinglePanelOutput, {&S::Pulsed, nullptr, &L::FollowsPreAlarm},
+     G::SinglePanelOptions, 3},
+    {"chkprimoReset", "Resettable", SinglePanelOutput, {&S::Resettable, nullptr, &L::Resettable},
+     G::SinglePanelOutput, 1},
+    {"chkPrimoDayNight", "Day / Night Mode", SinglePanelSensor, {&S::DayNightSwitching}, G::SensitivityOptions, 0},
 };
 
+// Two boxes of a group on one row would stand over each other.
+constexpr bool eachBoxHasARowOfItsOwn()
+{
+    for (std::size_t i = 0; i < std::size(Flags); ++i)
+        for (std::size_t j = i + 1; j < std::size(Flags); ++j)
+            if (Flags[i].Group == Flags[j].Group && Flags[i].Row == Flags[j].Row)
+                return false;
+    return true;
+}
+static_assert(eachBoxHasARowOfItsOwn());
 
 } // namespace
 
@@ -87,6 +111,11 @@ std::span<const BoundField> DeviceEditorFields()
 std::span<const BoundFlag> DeviceEditorFlags()
 {
     return Flags;
+}
+
+std::size_t BoundFlagIndex(const BoundFlag& flag)
+{
+    return static_cast<std::size_t>(&flag - Flags);
 }
 
 const BoundFlag* FindBoundFlag(std::string_view objectName)

@@ -57,6 +57,18 @@ std::span<const BoundField> DeviceEditorFields();
 // page's pre-alarm, and the single-panel output and sensor settings.
 enum class FlagSet : uint8_t { OutputOptions, InputBypass, SensorPreAlarm, SinglePanelOutput, SinglePanelSensor };
 
+// The group of the editor a bound check box stands in. The editor builds each group's boxes
+// from the entries, in the order of their rows.
+enum class FlagGroup : uint8_t {
+    OutputOptions,      // the network output page's "Options"
+    AcknowledgeAlarm,   // the network output page's "Acknowledge Alarm"
+    OutputDelay,        // the input page's "Output Delay"
+    PreAlarm,           // the sensor page's "Pre Alarm"
+    SensitivityOptions, // below the sensor page's sensitivity, for a single panel
+    SinglePanelOutput,  // the single-panel page's "Output"
+    SinglePanelOptions, // the single-panel page's "Output Options"
+};
+
 struct BoundFlag {
     const char* ObjectName; // the check box's
     // The box's text, which a screen reader reads as its name. The editor's own words for the
@@ -64,6 +76,10 @@ struct BoundFlag {
     const char* Text;
     FlagSet Set;
     BoundTargets Targets;
+    FlagGroup Group;
+    // Its row in the group: the group's other controls stand on the rows no box takes.
+    int Row;
+    const char* ToolTip = nullptr;
 };
 
 // Every bound check box of the device editor. Within a set, in the order the edit loads them:
@@ -72,5 +88,7 @@ struct BoundFlag {
 std::span<const BoundFlag> DeviceEditorFlags();
 // The entry of the check box of that object name; nullptr for a box not bound.
 const BoundFlag* FindBoundFlag(std::string_view objectName);
+// The entry's place in DeviceEditorFlags().
+std::size_t BoundFlagIndex(const BoundFlag& flag);
 
 } // namespace corvex

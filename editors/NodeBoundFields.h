@@ -13,8 +13,10 @@ namespace corvex {
 struct RecordField;
 
 // Where the window puts the box: beside the fixed minute of the daily calibration (a two-digit
-// time box), or a captioned row of the battery page.
-enum class NodeBoxPlace { CalibrationTime, Battery };
+// time box), a captioned row of the panel data page's details (below the name and address,
+// shown for every panel), or a captioned row of the battery page. Boxes of one place stand in
+// the order of their entries.
+enum class NodeBoxPlace { CalibrationTime, Details, Battery };
 
 struct NodeBoundField {
     const RecordField* Field;

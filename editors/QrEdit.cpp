@@ -191,25 +191,55 @@ void TfrmEdit::fillInputActions()
                          QStringLiteral("Low pressure switch"), QStringLiteral("Manual mode switch")});
 }
 
-QCheckBox* TfrmEdit::boundCheck(const char* objectName, QWidget* parent)
+void TfrmEdit::placeBoundChecks(FlagGroup group, QWidget* parent, QLayout* layout)
 {
-    const BoundFlag* entry = FindBoundFlag(objectName);
-    if (!entry)
-        qFatal("TfrmEdit: the check box %s has no bound flag", objectName);
-    const QString text = QString::fromLatin1(entry->Text);
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(entry->ObjectName));
-    box->setAccessibleName(text);
-    BoundChecks.push_back({entry, box});
-    return box;
+    const std::span<const BoundFlag> flags = DeviceEditorFlags();
+    BoundChecks.resize(flags.size(), nullptr);
+    m_hiddenForRecord.resize(flags.size(), false);
+    std::vector<const BoundFlag*> placed;
+    for (const BoundFlag& flag : flags)
+        if (flag.Group == group)
+            placed.push_back(&flag);
+    std::stable_sort(placed.begin(), placed.end(), [](const BoundFlag* a, const BoundFlag* b) { return a->Row < b->Row; });
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    auto* line = qobject_cast<QBoxLayout*>(layout);
+    for (const BoundFlag* flag : placed) {
+        const QString text = QString::fromLatin1(flag->Text);
+        auto* box = new QCheckBox(text, parent);
+        box->setObjectName(QString::fromLatin1(flag->ObjectName));
+        box->setAccessibleName(text);
+        if (flag->ToolTip)
+            box->setToolTip(QString::fromLatin1(flag->ToolTip));
+        if (grid)
+            grid->addWidget(box, flag->Row, 0, 1, 2);
+        else if (line)
+            line->addWidget(box);
+        BoundChecks[BoundFlagIndex(*flag)] = box;
+    }
 }
 
-QCheckBox* TfrmEdit::BoundBox(const BoundFlag& flag) const
+QCheckBox* TfrmEdit::boundCheck(const char* objectName) const
 {
-    for (const BoundCheck& bound : BoundChecks)
-        if (bound.Entry == &flag)
-            return bound.Box;
-    qFatal("TfrmEdit: the bound flag %s has no check box", flag.ObjectName);
+    const BoundFlag* flag = FindBoundFlag(objectName);
+    Q_ASSERT(flag);
+    return flag ? BoundBox(*flag) : nullptr;
+}
+
+void TfrmEdit::ShowBoundChecksOf(EditedRecord record)
+{
+    const std::span<const BoundFlag> flags = DeviceEditorFlags();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        QCheckBox* box = BoundChecks[i];
+        if (!flags[i].Targets.In(record)) {
+            if (!box->isHidden()) {
+                box->hide();
+                m_hiddenForRecord[i] = true;
+            }
+        } else if (m_hiddenForRecord[i]) {
+            box->show();
+            m_hiddenForRecord[i] = false;
+        }
+    }
 }
 
 QWidget* TfrmEdit::buildInputPage()
@@ -249,11 +279,8 @@ QWidget* TfrmEdit::buildInputPage()
     grid->addWidget(delayGroup, 1, 2);
 
     auto* bypassGroup = group(QStringLiteral("Output Delay"), page);
-    auto* bypassLayout = new QHBoxLayout(bypassGroup);
-    chbBypassOutDelay = boundCheck("chbBypassOutDelay", bypassGroup);
-    chbBypassOutDelay->setToolTip(
-        QStringLiteral("Output Delay Bypass will bypass any output delays on devices set to respond to this input"));
-    bypassLayout->addWidget(chbBypassOutDelay);
+    placeBoundChecks(FlagGroup::OutputDelay, bypassGroup, new QHBoxLayout(bypassGroup));
+    chbBypassOutDelay = boundCheck("chbBypassOutDelay");
     grid->addWidget(bypassGroup, 2, 0);
 
     radLatch = new RadioGroup(QStringLiteral("Input Latch"), page);
@@ -358,25 +385,24 @@ QWidget* TfrmEdit::buildPrimoPage()
     grid->addWidget(pnllatch, 1, 0);
 
     radSilReset = group(QStringLiteral("Output"), page);
-    auto* silLayout = new QVBoxLayout(radSilReset);
-    chbPrimoSil = boundCheck("chbPrimoSil", radSilReset);
-    chkprimoReset = boundCheck("chkprimoReset", radSilReset);
-    silLayout->addWidget(chbPrimoSil);
-    silLayout->addWidget(chkprimoReset);
+    placeBoundChecks(FlagGroup::SinglePanelOutput, radSilReset, new QVBoxLayout(radSilReset));
+    chbPrimoSil = boundCheck("chbPrimoSil");
+    chkprimoReset = boundCheck("chkprimoReset");
     grid->addWidget(radSilReset, 0, 1);
 
     grpPrimoOutput = group(QStringLiteral("Output Options"), page);
     auto* optLayout = new QGridLayout(grpPrimoOutput);
-    chkPrimoEvac = boundCheck("chkPrimoEvac", grpPrimoOutput);
-    chkPrimoDefRM = boundCheck("chkPrimoDefRM", grpPrimoOutput);
+    placeBoundChecks(FlagGroup::SinglePanelOptions, grpPrimoOutput, optLayout);
+    chkPrimoEvac = boundCheck("chkPrimoEvac");
+    chkPrimoDefRM = boundCheck("chkPrimoDefRM");
+    chkPrimoPulse = boundCheck("chkPrimoPulse");
     cmbDelay = new QComboBox(grpPrimoOutput);
     cmbDelay->setObjectName(QStringLiteral("cmbDelay"));
-    chkPrimoPulse = boundCheck("chkPrimoPulse", grpPrimoOutput);
-    optLayout->addWidget(chkPrimoEvac, 0, 0, 1, 2);
-    optLayout->addWidget(chkPrimoDefRM, 1, 0, 1, 2);
+    // Tab goes down the rows: the delay stands between the ring mode and the pulse.
+    setTabOrder(chkPrimoDefRM, cmbDelay);
+    setTabOrder(cmbDelay, chkPrimoPulse);
     optLayout->addWidget(new QLabel(QStringLiteral("Output Delay"), grpPrimoOutput), 2, 0);
     optLayout->addWidget(cmbDelay, 2, 1);
-    optLayout->addWidget(chkPrimoPulse, 3, 0, 1, 2);
     pnlVol = new QFrame(grpPrimoOutput);
     auto* volLayout = new QHBoxLayout(pnlVol);
     volLayout->addWidget(new QLabel(QStringLiteral("Sounder Volume"), pnlVol));

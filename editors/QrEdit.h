@@ -362,14 +362,14 @@ public:
         QSpinBox* Spin;
     };
     std::vector<BoundControl> BoundControls;
-    // The check boxes of DeviceEditorFlags, in the order they were built.
-    struct BoundCheck {
-        const BoundFlag* Entry;
-        QCheckBox* Box;
-    };
-    std::vector<BoundCheck> BoundChecks;
+    // The check box of each entry of DeviceEditorFlags, at the entry's place in it.
+    std::vector<QCheckBox*> BoundChecks;
     // The check box built for the entry.
-    QCheckBox* BoundBox(const BoundFlag& flag) const;
+    QCheckBox* BoundBox(const BoundFlag& flag) const { return BoundChecks[BoundFlagIndex(flag)]; }
+    // Hides each bound box whose field the kind of record lacks (it would show a state nothing
+    // loaded and save nothing), and shows again the boxes it hid for another kind. Run as an
+    // edit starts, before the point's rules show and hide boxes by its type.
+    void ShowBoundChecksOf(EditedRecord record);
     QGroupBox* grpPOMCurrent = nullptr;
     QComboBox* cmbPOMCurrentLimit = nullptr;
     QGroupBox* grpOutOn = nullptr;
@@ -420,8 +420,13 @@ private:
     void showOutputTypeSteps(int32_t type);
     void showActionSteps(int32_t type);
     void buildUi();
-    // The check box of the bound flag of that object name, made from its entry.
-    QCheckBox* boundCheck(const char* objectName, QWidget* parent);
+    // The check boxes of the group, made from their entries and placed on their rows: in a
+    // grid on the row's first two columns, in a line in the rows' order.
+    void placeBoundChecks(FlagGroup group, QWidget* parent, QLayout* layout);
+    // The bound check box of that object name (built by placeBoundChecks).
+    QCheckBox* boundCheck(const char* objectName) const;
+    // The boxes ShowBoundChecksOf hid, by the entry's place.
+    std::vector<bool> m_hiddenForRecord;
     QWidget* buildInputPage();
     QWidget* buildCommonPage();
     QWidget* buildNacPage();

@@ -88,17 +88,14 @@ void TfrmEdit::buildOutputOptions(QWidget* page, QGridLayout* grid)
     bevOptions = new QGroupBox(QStringLiteral("Options"), page);
     bevOptions->setObjectName(QStringLiteral("bevOptions"));
     auto* options = new QVBoxLayout(bevOptions);
-    chbDefRing = boundCheck("chbDefRing", bevOptions);
-    chbEvacuatable = boundCheck("chbEvacuatable", bevOptions);
-    chbEvacuatable->setToolTip(QStringLiteral("Output responds to Evacuate requests"));
-    chbAlertOutput = boundCheck("chbAlertOutput", bevOptions);
-    chbPreAlarmOutput = boundCheck("chbPreAlarmOutput", bevOptions);
-    chbTechAlarmOutput = boundCheck("chbTechAlarmOutput", bevOptions);
-    chbFaultOutput = boundCheck("chbFaultOutput", bevOptions);
-    chbSecurity = boundCheck("chbSecurity", bevOptions);
-    for (QCheckBox* box : {chbDefRing, chbEvacuatable, chbAlertOutput, chbPreAlarmOutput, chbTechAlarmOutput,
-                           chbFaultOutput, chbSecurity})
-        options->addWidget(box);
+    placeBoundChecks(FlagGroup::OutputOptions, bevOptions, options);
+    chbDefRing = boundCheck("chbDefRing");
+    chbEvacuatable = boundCheck("chbEvacuatable");
+    chbAlertOutput = boundCheck("chbAlertOutput");
+    chbPreAlarmOutput = boundCheck("chbPreAlarmOutput");
+    chbTechAlarmOutput = boundCheck("chbTechAlarmOutput");
+    chbFaultOutput = boundCheck("chbFaultOutput");
+    chbSecurity = boundCheck("chbSecurity");
     lblclasssounder = new QLabel(QStringLiteral("(Classified as Sounder)"), bevOptions);
     lblclasssounder->hide();
     options->addWidget(lblclasssounder);
@@ -149,9 +146,8 @@ void TfrmEdit::buildExtinguishantGroup(QWidget* page, QGridLayout* grid)
 void TfrmEdit::buildOutputSettingGroups(QWidget* page, QGridLayout* grid)
 {
     bevAckAlarm = new QGroupBox(QStringLiteral("Acknowledge Alarm"), page);
-    auto* ack = new QHBoxLayout(bevAckAlarm);
-    chbSilencable = boundCheck("chbSilencable", bevAckAlarm);
-    ack->addWidget(chbSilencable);
+    placeBoundChecks(FlagGroup::AcknowledgeAlarm, bevAckAlarm, new QHBoxLayout(bevAckAlarm));
+    chbSilencable = boundCheck("chbSilencable");
     grid->addWidget(bevAckAlarm, 0, 1);
 
     bevDelay = new QGroupBox(QStringLiteral("Delay"), page);

@@ -96,9 +96,8 @@ QWidget* TfrmEdit::buildSensorPage()
     grid->addWidget(grpRQRKMinMax, 1, 1);
 
     bevPreAlarm = new QGroupBox(QStringLiteral("Pre Alarm"), page);
-    auto* pre = new QHBoxLayout(bevPreAlarm);
-    chbPreAlarm = boundCheck("chbPreAlarm", bevPreAlarm);
-    pre->addWidget(chbPreAlarm);
+    placeBoundChecks(FlagGroup::PreAlarm, bevPreAlarm, new QHBoxLayout(bevPreAlarm));
+    chbPreAlarm = boundCheck("chbPreAlarm");
     grid->addWidget(bevPreAlarm, 2, 0);
 
     bevPollLed = new QGroupBox(QStringLiteral("Polling Led"), page);
@@ -163,9 +162,8 @@ void TfrmEdit::buildSensitivityGroup(QWidget* page, QGridLayout* grid)
     sens->addWidget(pnlMove, 0, 2, 3, 1);
 
     pnlPrimoSens = new QFrame(bevSensitivity);
-    auto* primo = new QHBoxLayout(pnlPrimoSens);
-    chkPrimoDayNight = boundCheck("chkPrimoDayNight", pnlPrimoSens);
-    primo->addWidget(chkPrimoDayNight);
+    placeBoundChecks(FlagGroup::SensitivityOptions, pnlPrimoSens, new QHBoxLayout(pnlPrimoSens));
+    chkPrimoDayNight = boundCheck("chkPrimoDayNight");
     sens->addWidget(pnlPrimoSens, 3, 0, 1, 3);
     pnlPrimoSens->hide();
 

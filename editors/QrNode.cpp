@@ -247,6 +247,9 @@ void TfrmNode::buildPanelIdentityGroups(QGridLayout* grid)
     cmbNodeAddress = new QComboBox(details);
     detailsLayout->addRow(QStringLiteral("Name"), txtPanelName);
     detailsLayout->addRow(QStringLiteral("Address"), cmbNodeAddress);
+    for (const NodeBoundField& bound : NodeWindowFields())
+        if (bound.Place == NodeBoxPlace::Details)
+            detailsLayout->addRow(QString::fromLatin1(bound.Field->Caption), addBoundBox(bound, details, tabPanelData));
     grid->addWidget(details, 0, 0);
 
     auto* text = new QGroupBox(QStringLiteral("Panel Text"), tabPanelData);

@@ -187,10 +187,11 @@ void PointEditBase::rememberTypedText()
         m_recent = m_editor.GetLocationText();
 }
 
-void PointEditBase::startPanelPoint(int32_t zone, const std::string& name)
+void PointEditBase::startPanelPoint(EditedRecord record, int32_t zone, const std::string& name)
 {
     m_editor.EditSubDevice = -1;
     m_editor.ResetControls();
+    m_editor.ShowBoundChecksOf(record);
     m_editor.SetNoProtocolSensor();
     m_editor.SetZone(zone);
     m_editor.SetLocationTexts(m_network.RecentTexts);
@@ -270,6 +271,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     e.SetEditedRecords(records->Loop.GetNodeNumber(), -1, -1);
     e.EditDeviceType = m_type;
     e.ResetControls();
+    e.ShowBoundChecksOf(EditedRecord::SubDevice);
     e.SetLocationTexts(m_network.RecentTexts);
     e.EditSubDevice = m_subDevice;
     e.SetProtocol(loopProtocol);
@@ -725,7 +727,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
         return PointEditStart::Nothing;
 
     const RecordBuffer& b = channels.Buffer();
-    startPanelPoint(channels.GetZone(), channels.GetChannelName());
+    startPanelPoint(EditedRecord::Channel, channels.GetZone(), channels.GetChannelName());
     const std::optional<std::string> description = IOChannelDescription(
         m_moduleType, modules.GetModuleName(), channels.GetChannelName(), m_number, modules.GetIOAddress());
     e.lblDescription->setText(description ? storedToQString(*description) : QString());
@@ -840,7 +842,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     RecordBuffer& b = points.Buffer();
 
     e.EditContext = 2;
-    startPanelPoint(points.GetLioZone(), points.GetLioText());
+    startPanelPoint(EditedRecord::LocalIO, points.GetLioZone(), points.GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
                                       : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
     e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));

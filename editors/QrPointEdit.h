@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "editors/BoundFields.h"
 #include "editors/PointEdit.h"
 #include "model/VSubDev.h"
 
@@ -40,7 +41,7 @@ protected:
     void rememberTypedText();
     // I/O channels and panel I/O points: the editor reset for a point without a loop
     // protocol, with its zone and name.
-    void startPanelPoint(int32_t zone, const std::string& name);
+    void startPanelPoint(EditedRecord record, int32_t zone, const std::string& name);
     // The name as the user left it, remembered in the recent texts.
     void rememberName();
     TNetwork& m_network;

@@ -126,6 +126,18 @@ constexpr RecordField DayTimeAt(std::size_t day, DayTimePart part)
 static_assert(DayTimeAt(0, DayTimePart::StartHour).Offset == OldDayNightTimes.Offset &&
               DayTimeAt(6, DayTimePart::EndMinute).End() == OldDayNightTimes.End());
 
+// The seven tones as entries of their own, for lists of fields.
+inline constexpr RecordField Tones[7] = {ToneAt(0), ToneAt(1), ToneAt(2), ToneAt(3), ToneAt(4), ToneAt(5), ToneAt(6)};
+
+// The values of a panel taken from outside that the open's full check puts back to their
+// default when outside their range. The alarm verification is not among them: a new panel's
+// 1, outside its range, is kept (the check puts back any other value outside it).
+inline constexpr const RecordField* PutBackOnOpen[] = {
+    &CalibrationHour, &CalibrationMinute, &RingingMode, &DefaultVolume, &SoundersDelayed, &StandbyHours,
+    &Tones[0],        &Tones[1],          &Tones[2],    &Tones[3],      &Tones[4],        &Tones[5],
+    &Tones[6],
+};
+
 // Every field of the record once, in record order.
 inline constexpr const RecordField* All[] = {
     &OwnNumber,          &Name,              &LocationText,    &NetworkAddress,     &Protocol,

@@ -272,9 +272,8 @@ void Validator::repairPanel(int32_t panel)
     RecordBuffer& record = m_nodes.Buffer();
     const RecordBuffer before = record;
 
-    putBack(record, F::CalibrationHour);
-    putBack(record, F::CalibrationMinute);
-    putBack(record, F::RingingMode);
+    for (const RecordField* field : F::PutBackOnOpen)
+        putBack(record, *field);
 
     // Each character of an access code is a digit of the keys' range; any other character
     // takes the default code's.
@@ -301,12 +300,6 @@ void Validator::repairPanel(int32_t panel)
         putBack(record, F::AlarmVerification);
 
     repairLoops(panel, record);
-
-    putBack(record, F::DefaultVolume);
-    putBack(record, F::SoundersDelayed);
-    putBack(record, F::StandbyHours);
-    for (std::size_t tone = 0; tone < 7; ++tone)
-        putBack(record, F::ToneAt(tone));
 
     if (!(record == before))
         m_nodes.WriteCurrent();

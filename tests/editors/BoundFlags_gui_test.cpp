@@ -7,11 +7,14 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -215,13 +218,49 @@ TEST_F(BoundFlagsTest, APointOffersTheBoxesOfItsFieldsOnly)
                 if (offered(f, f.BoundBox(flag)))
                     shown.insert(flag.ObjectName);
                 // A box the point's kind of record has no byte for is never offered.
+                // Hidden in its own right, not only by the page or group it stands in: a group
+                // shown for every kind would otherwise offer it unloaded and unsaved.
                 if (!flag.Targets.OffsetIn(kind)) {
                     EXPECT_FALSE(offered(f, f.BoundBox(flag))) << flag.ObjectName;
+                    EXPECT_TRUE(f.BoundBox(flag)->isHidden()) << flag.ObjectName;
                 }
             }
             EXPECT_EQ(shown, c.offered);
             f.reject();
         });
+    }
+}
+
+// The boxes are built from their entries: each stands in its entry's group on its row, and
+// Tab goes down the rows.
+TEST_F(BoundFlagsTest, EachBoxStandsOnItsEntrysRowAndTabGoesDownTheRows)
+{
+    std::map<FlagGroup, std::vector<const BoundFlag*>> groups;
+    for (const BoundFlag& flag : DeviceEditorFlags())
+        groups[flag.Group].push_back(&flag);
+    for (auto& [group, flags] : groups) {
+        std::sort(flags.begin(), flags.end(), [](const BoundFlag* a, const BoundFlag* b) { return a->Row < b->Row; });
+        std::set<QWidget*> boxes;
+        for (const BoundFlag* flag : flags)
+            boxes.insert(editor.BoundBox(*flag));
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            SCOPED_TRACE(flags[i]->ObjectName);
+            QCheckBox* box = editor.BoundBox(*flags[i]);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->parentWidget(), editor.BoundBox(*flags.front())->parentWidget());
+            if (auto* grid = qobject_cast<QGridLayout*>(box->parentWidget()->layout())) {
+                int row = -1, column = -1, rows = 0, columns = 0;
+                grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+                EXPECT_EQ(row, flags[i]->Row);
+            }
+            if (i + 1 == flags.size())
+                continue;
+            // The next box of the group Tab reaches is the one on the next row.
+            QWidget* stop = box->nextInFocusChain();
+            while (stop != box && !boxes.contains(stop))
+                stop = stop->nextInFocusChain();
+            EXPECT_EQ(stop, editor.BoundBox(*flags[i + 1]));
+        }
     }
 }
 

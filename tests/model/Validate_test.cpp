@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "model/Edition.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -144,6 +148,21 @@ TEST_F(ValidateTest, PanelSettingsOutOfRangeAreRepaired)
     EditPanel(network, first, [](RecordBuffer& b) { b.setInt32(F::StandbyHours, 100); });
     EXPECT_EQ(network.ValidateAndRepair(true), 0);
     EXPECT_EQ(panel(first).getInt32(F::StandbyHours), 24);
+
+    // Every field the list names: one past either end of its range is put back, its ends kept.
+    for (const RecordField* field : F::PutBackOnOpen) {
+        SCOPED_TRACE(field->Caption + std::string(" @") + std::to_string(field->Offset));
+        const int64_t lo = field->Range.Lo, hi = field->Range.Hi;
+        for (const auto& [stored, opened] : {std::pair<int64_t, int64_t>{hi + 1, field->Default},
+                                             std::pair<int64_t, int64_t>{lo - 1, field->Default},
+                                             std::pair<int64_t, int64_t>{lo, lo}, std::pair<int64_t, int64_t>{hi, hi}}) {
+            if (field->Type == FieldType::Int16 && (stored < INT16_MIN || stored > INT16_MAX))
+                continue;
+            EditPanel(network, first, [&](RecordBuffer& b) { WriteNumber(b, *field, static_cast<int32_t>(stored)); });
+            EXPECT_EQ(network.ValidateAndRepair(true), 0);
+            EXPECT_EQ(ReadNumber(panel(first), *field), opened) << stored;
+        }
+    }
 }
 
 TEST_F(ValidateTest, LoopCountsAndMissingLoops)
