@@ -1,4 +1,6 @@
 #include "model/LoopOperations.h"
+
+#include "model/PanelProtocols.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 
@@ -170,20 +172,14 @@ std::string PadLoopNumber(int32_t n, int32_t highest)
 
 int32_t BaseSounderOffset(char letter)
 {
-    switch (letter) {
-    case 'A': return 126;
-    case 'U': return 120;
-    default: return 127;
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol && protocol->HasLoops ? protocol->BaseSounderOffset : FindPanelProtocol('H')->BaseSounderOffset;
 }
 
 int32_t MaxBaseSounderAddress(char letter)
 {
-    switch (letter) {
-    case 'A': return 126 + 126;
-    case 'U': return 240;
-    default: return 127 + 127;
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol && protocol->HasLoops ? protocol->MaxBaseSounderAddress : FindPanelProtocol('H')->MaxBaseSounderAddress;
 }
 
 std::vector<int32_t> PickableAddresses(TNetwork& network, int32_t loop, int32_t host)

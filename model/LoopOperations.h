@@ -18,10 +18,12 @@ class TNetwork;
 // "097".."099" when it is 100 or more.
 std::string PadLoopNumber(int32_t n, int32_t highest);
 
-// A base sounder sits at its host's address plus this: 126 on A loops, 120 on U, else 127.
+// A base sounder sits at its host's address plus this (the protocol's, model/PanelProtocols.h);
+// a letter without loops gets the 'H' loop's.
 int32_t BaseSounderOffset(char letter);
 
-// The highest address a base sounder may take on a loop of that letter.
+// The highest address a base sounder may take on a loop of that letter (a letter without loops:
+// the 'H' loop's).
 int32_t MaxBaseSounderAddress(char letter);
 
 // Addresses 1 to the loop's highest without a live device. For a device that carries a base

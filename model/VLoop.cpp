@@ -1,4 +1,6 @@
 #include "model/VLoop.h"
+
+#include "model/PanelProtocols.h"
 #include "model/LoopFields.h"
 #include "model/RecordFile.h"
 #include "model/DeviceSnapshot.h"
@@ -238,22 +240,14 @@ bool TLoop::MarkDeleted()
 
 int32_t LoopView::MaxAddress() const
 {
-    switch (GetProtocol()) {
-    case 'A': return 126;
-    case 'H': return 127;
-    case 'U': return 240;
-    default: return 0;
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(GetProtocol());
+    return protocol ? protocol->MaxLoopAddress : 0;
 }
 
 int32_t LoopView::MaxDevices() const
 {
-    switch (GetProtocol()) {
-    case 'A': return 252;
-    case 'H': return 254;
-    case 'U': return 240;
-    default: return 0;
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(GetProtocol());
+    return protocol ? protocol->MaxLoopDevices : 0;
 }
 
 // ---- Typed access to the current record ----------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/cecommands/CECommands.h"
 
 #include "model/ItemKinds.h"
+#include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "causeeffect/CECopyRules.h"
@@ -34,8 +35,8 @@ namespace corvex {
 
 namespace {
 
-// The selected item as the add rules see it, and the value it stores; false when its record
-// cannot be read.
+// The selected item as the add rules see it, and the value it stores (its kind's, read by
+// number); false when its record cannot be read.
 bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int64_t& value)
 {
     item.Letter = ItemKeyLetter(key);
@@ -43,53 +44,11 @@ bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int
     if (record < 0 || record > INT32_MAX || !network.Nodes)
         return false;
     const auto n = static_cast<int32_t>(record);
-    TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    TSubDevice& points = *devices.SubDevices;
-    auto takePoint = [&]() {
-        item.Kind = points.GetKind();
-        item.Function = points.Buffer().getInt16(SubDevField::InputAction);
-        value = points.CurrentRecord();
-    };
-    switch (item.Letter) {
-    case 'C':
-        if (!nodes.Loops->Read(n))
-            return false;
-        value = n;
-        return true;
-    case 'D':
-        // A device row stands for its point of sub-address 0.
-        if (!devices.Read(n) || !SelectSubAddress(points, n, devices.GetFirstSubDevice(), 0))
-            return false;
-        item.CatalogType = devices.GetCatalogType();
-        takePoint();
-        return true;
-    case 'E':
-        if (!points.Read(n) || !devices.Read(points.GetDeviceIndex()))
-            return false;
-        item.CatalogType = devices.GetCatalogType();
-        takePoint();
-        return true;
-    case 'I': {
-        TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Read(n))
-            return false;
-        item.Output = channels.GetDirection() != 0;
-        item.Function = channels.GetInputAction();
-        value = n;
-        return true;
-    }
-    case 'p':
-        if (!nodes.LocalIO->Read(n))
-            return false;
-        item.Output = nodes.LocalIO->GetDirection() != 0;
-        item.Function = nodes.LocalIO->GetInputAction();
-        value = n;
-        return true;
-    default:
-        value = n;
-        return true;
-    }
+    const KindOperations* operations = OperationsOf(item.Letter, KeySource::Navigator);
+    if (operations && operations->ReadCEAddItem)
+        return PanelTablesOpen(network) && operations->ReadCEAddItem(network, n, item, value);
+    value = n;
+    return true;
 }
 
 // Places the value in the entry's list, counts it and writes the entry; the answer is the

@@ -9,6 +9,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -44,15 +45,12 @@ int32_t pointLimit()
     return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
 }
 
-// The base sounder's address is the host's plus this, by the panel's letter.
+// The base sounder's address is the host's plus this, by the panel's letter (0 for a letter
+// without loops).
 int32_t sounderOffset(char letter)
 {
-    switch (letter) {
-    case 'H': return 127;
-    case 'A': return 126;
-    case 'U': return 120;
-    default: return 0;
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol ? protocol->BaseSounderOffset : 0;
 }
 
 std::string threeDigits(int32_t value)
@@ -94,16 +92,6 @@ PanelModules panelModules(const TIOModule& modules, int32_t panel)
 
 // ---- Plain helpers ------------------------------------------------------------------------
 
-int32_t MaxLoopAddress(char letter)
-{
-    switch (letter) {
-    case 'A': return 126;
-    case 'H': return 127;
-    case 'U': return 240;
-    default: return 128;
-    }
-}
-
 std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop)
 {
     std::vector<std::string> free;
@@ -123,15 +111,11 @@ std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop)
 
 std::string DefaultPanelName(char letter, bool vireo)
 {
-    std::string name;
-    switch (letter) {
-    case 'H': name = "Ostara Panel"; break;
-    case 'A': name = "Apollo Panel"; break;
-    case 'U': name = "Rorez Panel"; break;
-    case 'L': name = "Vantor Repeater"; break;
-    case '0': name = RepeaterPanelName(); break;
-    default: return {};
-    }
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (!protocol)
+        return {};
+    // The repeater's name is the edition's.
+    std::string name = protocol->NewPanelName.empty() ? RepeaterPanelName() : std::string(protocol->NewPanelName);
     if (vireo && name.size() >= 6)
         name = name.substr(0, name.size() - 6) + " Vireo";
     return name;
@@ -152,18 +136,15 @@ std::optional<PanelKey> ParsePanelKey(const std::string& key)
         return std::nullopt;
     PanelKey parsed;
     parsed.Letter = key[2];
+    const PanelProtocol* protocol = FindPanelProtocol(parsed.Letter);
+    if (!protocol)
+        return std::nullopt;
     std::size_t next = 3;
-    switch (parsed.Letter) {
-    case 'H': case 'A': case 'U':
+    if (protocol->HasLoops) {
         if (key.size() < 4 || key[3] < '1' || key[3] > '8')
             return std::nullopt;
         parsed.Loops = key[3] - '0';
         next = 4;
-        break;
-    case 'L': case '0':
-        break;
-    default:
-        return std::nullopt;
     }
     if (key.size() == next + 1) {
         if (key[next] != 'N')
@@ -196,7 +177,8 @@ std::optional<DeviceKey> ParseDeviceKey(const std::string& key)
     if (!type || !HasDeviceTemplate(*type))
         return std::nullopt;
     const char letter = key[2];
-    if (letter != 'H' && letter != 'A' && letter != 'U')
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (!protocol || !protocol->HasLoops)
         return std::nullopt;
     return DeviceKey{letter, *type};
 }
@@ -616,7 +598,8 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
                          || (entry == 'H' && letter == 'A' && ZephraMode()) || (entry == 'A' && letter == 'U');
     if (!allowed || droppedOnDevice)
         return false;
-    const int32_t highest = std::min(MaxLoopAddress(letter), place->Loop.MaxAddress());
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    const int32_t highest = std::min(protocol ? protocol->MaxLoopAddress : 0, place->Loop.MaxAddress());
     int32_t address = lowestFreeAddress(loop, 1, highest);
     if (address == 0) {
         m_host.showMessage(MessageKind::Information, "There are No Free Addresses on this Loop");
@@ -683,89 +666,25 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     const std::optional<LoopPlace> place = readLoop(loop);
     if (!place)
         return false;
-    const int32_t panel = place->Panel;
-    const char letter = place->Letter;
-    TNetNode& nodes = *m_network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
     const int32_t maxDevices = place->Loop.MaxDevices();
-    auto loopFull = [&]() {
-        const std::optional<LoopRecord> now = loops.at(loop);
-        return now && now->GetDeviceCount() >= maxDevices;
-    };
     if (place->Loop.GetDeviceCount() >= maxDevices) {
         m_host.showMessage(MessageKind::Information,
                            "Can not add device. The maximum number of addresses are in use for this loop");
         return false;
     }
-    const std::vector<std::string> freeAddresses = FreeLoopAddresses(nodes, loop);
-    dialog.SetProtocol(letter);
-    dialog.SetAddressList(freeAddresses);
-    dialog.SetLocationList(m_network.RecentTexts);
-    dialog.SetAddMode(true);
-    std::vector<std::string> quantities;
-    const int32_t maxQuantity = letter == 'H' ? 127 : letter == 'A' ? 126 : 240;
-    for (int32_t q = 1; q <= maxQuantity; ++q)
-        quantities.push_back(std::to_string(q));
-    dialog.SetQuantityList(quantities);
-    if (!dialog.Execute())
+    DeviceTurn turn{place->Panel, loop, place->Letter, -1, false, FreeLoopAddresses(*m_network.Nodes, loop)};
+    const PanelProtocol* protocol = FindPanelProtocol(turn.Letter);
+    const int32_t maxQuantity = protocol && protocol->HasLoops ? protocol->MaxLoopAddress : 240;
+    const std::optional<int32_t> type = askDeviceType(turn, dialog, maxQuantity);
+    if (!type)
         return false;
-    // A stamp that cannot be written here is stamped again, and reported, by the Save.
-    (void)nodes.Touch(panel);
-    Modified = true;
-    const int32_t type = dialog.GetSelectedDeviceType();
-    if (!HasDeviceTemplate(type))
-        return false;
-    if ((type == 6 || type == 16) && tonesRefuse(panel, type))
-        return false;
+    turn.Type = *type;
+    turn.BaseSounder = IsBaseSounderAux(turn.Type, false);
 
-    const bool baseSounder = IsBaseSounderAux(type, false);
-    struct Placement {
-        int32_t address, zone, host;
-        std::string text;
-    };
-    std::vector<Placement> run;
-    if (baseSounder) {
-        const std::optional<LoopPlace> now = readLoop(loop);
-        if (!now || now->Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
-            m_host.showMessage(MessageKind::Information, NoSensorsText);
+    std::vector<DevicePlacement> run;
+    if (turn.BaseSounder) {
+        if (!baseSounderRun(turn, hosts, run))
             return false;
-        }
-        if (offerHosts(loop, type, hosts) == 0) {
-            m_host.showMessage(MessageKind::Information,
-                               "Can not add Base Sounder.\rThere are no devices available to host a Base Sounder");
-            return false;
-        }
-        if (type == 7 && tonesRefuse(panel, type))
-            return false;
-        if (!hosts.Execute())
-            return false;
-        const std::optional<LoopPlace> chosen = readLoop(loop);
-        if (!chosen)
-            return false;
-        (void)nodes.Touch(panel);
-        const int32_t panelNumber = chosen->Node.GetNetworkAddress();
-        const int32_t loopNumber = chosen->Loop.GetLoopNumber() + 1;
-        for (const int32_t host : hosts.GetCheckedHosts()) {
-            if (!devices.Read(host) || devices.IsDeleted() || devices.GetLoopRecord() != loop
-                || devices.GetHasBaseSounder())
-                continue;
-            const int32_t hostAddress = devices.GetAddress();
-            if (devices.GetCatalogType() == 83 && hostAddress + 120 > 240) {
-                m_host.showMessage(MessageKind::Plain, HostTooHighText);
-                continue;
-            }
-            if (letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
-                m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
-                continue;
-            }
-            int32_t zone = 1;
-            if (devices.Read(host) && subDevices.Read(devices.GetFirstSubDevice()))
-                zone = subDevices.GetZone();
-            run.push_back({hostAddress + sounderOffset(letter), zone, host,
-                           "Attached to address " + threeDigits(hostAddress)});
-        }
     } else {
         const int32_t quantity = std::clamp(dialog.GetQuantity(), 1, maxQuantity);
         const int32_t zone = dialog.GetZone();
@@ -775,88 +694,171 @@ bool ItemAdder::AddDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
             run.push_back({address++, zone, -1, text});
     }
 
-    const int32_t limit = pointLimit();
-    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
     bool refused = false;
-    for (const Placement& place : run) {
-        const std::optional<NodeRecord> panelNow = nodes.at(panel);
-        if (!panelNow) {
-            refused = true;
-            break;
-        }
-        const int32_t used = std::max<int32_t>(panelNow->GetPointsInUse(), 0);
-        if (used + tmpl.Points > limit) {
-            m_host.showMessage(MessageKind::Information,
-                               "Can not add Device.\rThe device you have selected requires " + std::to_string(tmpl.Points)
-                                   + " Sub Addresses." + "\r" + "This Panel has " + std::to_string(limit - used)
-                                   + " Sub Addresses free.");
-            refused = true;
-            break;
-        }
-        if (!baseSounder) {
-            const std::string text = std::to_string(place.address);
-            if (std::find(freeAddresses.begin(), freeAddresses.end(), text) == freeAddresses.end()
-                || !addressFree(loop, place.address)) {
-                refused = true;
-                break;
-            }
-        } else if (!addressFree(loop, place.address) || place.address > 255) {
-            m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+    for (const DevicePlacement& placement : run) {
+        const PlaceStep step = checkPlacement(turn, placement);
+        if (step == PlaceStep::Skip)
             continue;
-        }
-        if (isXPlorerLow(type) && place.address > 63) {
-            m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 64 or above");
+        if (step == PlaceStep::Refuse || !storePlacement(turn, placement, loopNode)) {
             refused = true;
             break;
-        }
-        if (isXPlorerHigh(type) && place.address < 64) {
-            m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 63 or below");
-            refused = true;
-            break;
-        }
-        if (!radioAllows(panel, loop, letter, type))
-            continue;
-        const bool firstDevice = loops.Read(loop) && loops.GetDeviceCount() <= 0;
-        if (!nodes.AddDevice(panel, loop, type, place.address, place.zone, place.text)) {
-            memoryError();
-            refused = true;
-            break;
-        }
-        const int32_t device = devices.CurrentRecord();
-        if (baseSounder) {
-            TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
-            if (devices.Read(place.host)) {
-                devices.SetHasBaseSounder(true);
-                devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
-                devices.WriteCurrent();
-            }
-            rebuildHostNode(loadedLoopNode(loopNode), place.host);
-            if (RemoveListRowByKey)
-                RemoveListRowByKey(MakeItemKey('D', place.host));
-            if (AddDeviceRow) {
-                AddDeviceRow(place.host);
-                AddDeviceRow(device); // listed only where the loop's list shows sounders
-            }
-        } else {
-            NavigatorNode* node = loadedLoopNode(loopNode);
-            if (node && firstDevice)
-                m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
-            if (tmpl.Kind == 7 && sounderOverloaded(loop)) {
-                SounderOverload = true;
-                if (node)
-                    m_navigator.Tree().SetImage(*node, LoopOverloadImage);
-                m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
-            }
-            if (node)
-                m_navigator.AddDeviceNode(node, device);
-            if (AddDeviceRow)
-                AddDeviceRow(device);
-            m_network.AddRecentString(place.text);
         }
     }
     if (loopNode)
         m_navigator.Tree().SortBelow(*loopNode);
-    return !refused && !loopFull();
+    const std::optional<LoopRecord> now = m_network.Nodes->Loops->at(loop);
+    return !refused && !(now && now->GetDeviceCount() >= maxDevices);
+}
+
+std::optional<int32_t> ItemAdder::askDeviceType(const DeviceTurn& turn, DeviceDialogOps& dialog, int32_t maxQuantity)
+{
+    dialog.SetProtocol(turn.Letter);
+    dialog.SetAddressList(turn.FreeAddresses);
+    dialog.SetLocationList(m_network.RecentTexts);
+    dialog.SetAddMode(true);
+    std::vector<std::string> quantities;
+    for (int32_t q = 1; q <= maxQuantity; ++q)
+        quantities.push_back(std::to_string(q));
+    dialog.SetQuantityList(quantities);
+    if (!dialog.Execute())
+        return std::nullopt;
+    // A stamp that cannot be written here is stamped again, and reported, by the Save.
+    (void)m_network.Nodes->Touch(turn.Panel);
+    Modified = true;
+    const int32_t type = dialog.GetSelectedDeviceType();
+    if (!HasDeviceTemplate(type))
+        return std::nullopt;
+    if ((type == 6 || type == 16) && tonesRefuse(turn.Panel, type))
+        return std::nullopt;
+    return type;
+}
+
+bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std::vector<DevicePlacement>& run)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const int32_t loop = turn.Loop;
+    const std::optional<LoopPlace> now = readLoop(loop);
+    if (!now || now->Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
+        m_host.showMessage(MessageKind::Information, NoSensorsText);
+        return false;
+    }
+    if (offerHosts(loop, turn.Type, hosts) == 0) {
+        m_host.showMessage(MessageKind::Information,
+                           "Can not add Base Sounder.\rThere are no devices available to host a Base Sounder");
+        return false;
+    }
+    if (turn.Type == 7 && tonesRefuse(turn.Panel, turn.Type))
+        return false;
+    if (!hosts.Execute())
+        return false;
+    const std::optional<LoopPlace> chosen = readLoop(loop);
+    if (!chosen)
+        return false;
+    (void)m_network.Nodes->Touch(turn.Panel);
+    const int32_t panelNumber = chosen->Node.GetNetworkAddress();
+    const int32_t loopNumber = chosen->Loop.GetLoopNumber() + 1;
+    for (const int32_t host : hosts.GetCheckedHosts()) {
+        const std::optional<DeviceRecord> device = devices.at(host);
+        if (!device || device->GetLoopRecord() != loop || device->GetHasBaseSounder())
+            continue;
+        const int32_t hostAddress = device->GetAddress();
+        if (device->GetCatalogType() == 83 && hostAddress + 120 > 240) {
+            m_host.showMessage(MessageKind::Plain, HostTooHighText);
+            continue;
+        }
+        if (turn.Letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
+            m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+            continue;
+        }
+        const std::optional<SubDeviceRecord> first = subDevices.at(device->GetFirstSubDevice());
+        const int32_t zone = first ? first->GetZone() : 1;
+        run.push_back({hostAddress + sounderOffset(turn.Letter), zone, host,
+                       "Attached to address " + threeDigits(hostAddress)});
+    }
+    return true;
+}
+
+ItemAdder::PlaceStep ItemAdder::checkPlacement(const DeviceTurn& turn, const DevicePlacement& place)
+{
+    const std::optional<NodeRecord> panelNow = m_network.Nodes->at(turn.Panel);
+    if (!panelNow)
+        return PlaceStep::Refuse;
+    const int32_t limit = pointLimit();
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(turn.Type);
+    const int32_t used = std::max<int32_t>(panelNow->GetPointsInUse(), 0);
+    if (used + tmpl.Points > limit) {
+        m_host.showMessage(MessageKind::Information,
+                           "Can not add Device.\rThe device you have selected requires " + std::to_string(tmpl.Points)
+                               + " Sub Addresses." + "\r" + "This Panel has " + std::to_string(limit - used)
+                               + " Sub Addresses free.");
+        return PlaceStep::Refuse;
+    }
+    if (!turn.BaseSounder) {
+        const std::string text = std::to_string(place.address);
+        if (std::find(turn.FreeAddresses.begin(), turn.FreeAddresses.end(), text) == turn.FreeAddresses.end()
+            || !addressFree(turn.Loop, place.address))
+            return PlaceStep::Refuse;
+    } else if (!addressFree(turn.Loop, place.address) || place.address > 255) {
+        m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+        return PlaceStep::Skip;
+    }
+    if (isXPlorerLow(turn.Type) && place.address > 63) {
+        m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 64 or above");
+        return PlaceStep::Refuse;
+    }
+    if (isXPlorerHigh(turn.Type) && place.address < 64) {
+        m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 63 or below");
+        return PlaceStep::Refuse;
+    }
+    if (!radioAllows(turn.Panel, turn.Loop, turn.Letter, turn.Type))
+        return PlaceStep::Skip;
+    return PlaceStep::Place;
+}
+
+bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& place, NavigatorNode* loopNode)
+{
+    TNetNode& nodes = *m_network.Nodes;
+    TDevice& devices = *nodes.Loops->Devices;
+    const int32_t loop = turn.Loop;
+    const std::optional<LoopRecord> loopNow = nodes.Loops->at(loop);
+    const bool firstDevice = loopNow && loopNow->GetDeviceCount() <= 0;
+    if (!nodes.AddDevice(turn.Panel, loop, turn.Type, place.address, place.zone, place.text)) {
+        memoryError();
+        return false;
+    }
+    const int32_t device = devices.RecordCount() - 1;
+    if (turn.BaseSounder) {
+        TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
+        if (std::optional<DeviceRecord> host = devices.at(place.host)) {
+            host->Edit().setBool(DeviceField::HasBaseSounder, true);
+            host->Edit().setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(device));
+            devices.Write(place.host, *host);
+        }
+        rebuildHostNode(loadedLoopNode(loopNode), place.host);
+        if (RemoveListRowByKey)
+            RemoveListRowByKey(MakeItemKey('D', place.host));
+        if (AddDeviceRow) {
+            AddDeviceRow(place.host);
+            AddDeviceRow(device); // listed only where the loop's list shows sounders
+        }
+        return true;
+    }
+    NavigatorNode* node = loadedLoopNode(loopNode);
+    if (node && firstDevice)
+        m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
+    if (GetDeviceTemplate(turn.Type).Kind == 7 && sounderOverloaded(loop)) {
+        SounderOverload = true;
+        if (node)
+            m_navigator.Tree().SetImage(*node, LoopOverloadImage);
+        m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
+    }
+    if (node)
+        m_navigator.AddDeviceNode(node, device);
+    if (AddDeviceRow)
+        AddDeviceRow(device);
+    m_network.AddRecentString(place.text);
+    return true;
 }
 
 void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps& dialog, HostDialogOps& hosts)

@@ -37,10 +37,8 @@ inline constexpr int32_t MaxPanelNumber = 64;
 inline constexpr int32_t MaxModulesPerPanel = 32;
 inline constexpr int32_t MaxCaddelRepeaters = 15;
 
-// Highest device address of a loop protocol: A 126, H 127, U 240, any other letter 128.
-int32_t MaxLoopAddress(char letter);
 // "1" to the loop's highest address without the addresses of its live devices; empty when
-// the loop cannot be read. The device cursor is put back.
+// the loop cannot be read. No cursor moves.
 std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop);
 // A new panel's name by its node letter; the Vireo form for the second panel type.
 std::string DefaultPanelName(char letter, bool vireo);
@@ -170,6 +168,29 @@ private:
         NodeRecord Node;
     };
     std::optional<LoopPlace> readLoop(int32_t loop) const;
+    // One turn of New Device: the loop, its panel and letter, the type chosen, whether it is a
+    // base sounder, and the addresses the dialog offered.
+    struct DeviceTurn {
+        int32_t Panel;
+        int32_t Loop;
+        char Letter;
+        int32_t Type;
+        bool BaseSounder;
+        std::vector<std::string> FreeAddresses;
+    };
+    // A device the turn places: its address, zone, text and, for a base sounder, its host.
+    struct DevicePlacement {
+        int32_t address, zone, host;
+        std::string text;
+    };
+    enum class PlaceStep { Place, Skip, Refuse };
+    // The turn's steps: the dialog filled and run (the type chosen; none ends the turn), the
+    // base sounders' placements on the hosts the user ticks (false ends the turn), whether a
+    // placement may be stored (Skip: the next one; Refuse: the turn ends) and its storing.
+    std::optional<int32_t> askDeviceType(const DeviceTurn& turn, DeviceDialogOps& dialog, int32_t maxQuantity);
+    bool baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std::vector<DevicePlacement>& run);
+    PlaceStep checkPlacement(const DeviceTurn& turn, const DevicePlacement& place);
+    bool storePlacement(const DeviceTurn& turn, const DevicePlacement& place, NavigatorNode* loopNode);
     bool tonesRefuse(int32_t panel, int32_t type);
     // Hosts of the loop that can carry the sounder type, offered to the dialog; their count.
     int32_t offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts);

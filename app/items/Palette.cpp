@@ -104,52 +104,102 @@ std::optional<NodeRecord> panelOfLoop(const TNetNode& nodes, int32_t loop)
     return nodes.at(record->GetNodeNumber());
 }
 
+// What the palette offers on a loop of each loop protocol, and on a device of it without a base
+// sounder (the base sounders it can carry), by the protocol's letter.
+
+void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
+{
+    const bool trimmed = NetworkType() == 1 || (state.Lite && !panel.IsVireoPanel());
+    for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+        if (tmpl.Protocol != 'H' || tmpl.OtherMarket != 0)
+            continue;
+        const int32_t code = tmpl.DeviceCode;
+        if (trimmed && (code == 66 || code == 126 || code == 153 || code >= 252 || tmpl.ShortName == "DEXU"))
+            continue;
+        offer.Entries.push_back(deviceEntry('H', index));
+    }
+}
+
+void offerRorezLoop(const NodeRecord&, const PaletteState& state, PaletteOffer& offer)
+{
+    offer.ShowFilterPanel = true;
+    if (state.Filters.XPander) {
+        offer.RunXPander = true;
+        return;
+    }
+    for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
+        const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
+        if (tmpl.Protocol != 'U' || isWirelessCode(tmpl.DeviceCode))
+            continue;
+        offer.Entries.push_back(deviceEntry('U', index));
+    }
+}
+
+void offerApolloLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
+{
+    offer.ShowFilterPanel = true;
+    offer.StartSlide = !state.SlideIn;
+    const bool excludeXPander = NetworkType() == 1 || (state.Lite && !panel.IsVireoPanel());
+    offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
+}
+
+void offerOstaraSounders(int32_t type, std::vector<PaletteEntry>& out)
+{
+    if (!CanCarryBaseSounder(7, type))
+        return;
+    out.push_back(deviceEntry('H', 7));
+    if (NetworkType() != 1) {
+        PaletteEntry second = deviceEntry('H', 112);
+        second.Image = GetDeviceTemplate(7).ImageIndex;
+        out.push_back(second);
+        out.push_back(deviceEntry('H', 113));
+    }
+}
+
+void offerRorezSounders(int32_t type, std::vector<PaletteEntry>& out)
+{
+    if (CanCarryBaseSounder(101, type))
+        out.push_back(deviceEntry('U', 101));
+}
+
+void offerApolloSounders(int32_t type, std::vector<PaletteEntry>& out)
+{
+    const int32_t sounder = GetDeviceTemplate(type).Family == 4 ? 78 : 74;
+    if (CanCarryBaseSounder(sounder, type))
+        out.push_back(deviceEntry('A', sounder));
+}
+
+struct ProtocolOffers {
+    char Letter;
+    void (*Loop)(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer);
+    void (*BaseSounders)(int32_t hostType, std::vector<PaletteEntry>& out);
+};
+
+constexpr ProtocolOffers LoopOffers[] = {
+    {'H', offerOstaraLoop, offerOstaraSounders},
+    {'U', offerRorezLoop, offerRorezSounders},
+    {'A', offerApolloLoop, offerApolloSounders},
+};
+
+const ProtocolOffers* offersOf(char letter)
+{
+    for (const ProtocolOffers& offers : LoopOffers)
+        if (offers.Letter == letter)
+            return &offers;
+    return nullptr;
+}
+
 void offerLoop(const TNetNode& nodes, int32_t loop, const PaletteState& state, PaletteOffer& offer)
 {
     const std::optional<NodeRecord> panel = panelOfLoop(nodes, loop);
     if (!panel)
         return;
     offer.ShowRepeatItems = true;
-    const char letter = panel->GetProtocol();
-    const bool single = NetworkType() == 1;
-    switch (letter) {
-    case 'H': {
-        const bool trimmed = single || (state.Lite && !panel->IsVireoPanel());
-        for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-            if (tmpl.Protocol != 'H' || tmpl.OtherMarket != 0)
-                continue;
-            const int32_t code = tmpl.DeviceCode;
-            if (trimmed && (code == 66 || code == 126 || code == 153 || code >= 252 || tmpl.ShortName == "DEXU"))
-                continue;
-            offer.Entries.push_back(deviceEntry('H', index));
-        }
-        break;
-    }
-    case 'U':
-        offer.ShowFilterPanel = true;
-        if (state.Filters.XPander) {
-            offer.RunXPander = true;
-            break;
-        }
-        for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
-            const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-            if (tmpl.Protocol != 'U' || isWirelessCode(tmpl.DeviceCode))
-                continue;
-            offer.Entries.push_back(deviceEntry('U', index));
-        }
-        break;
-    case 'A': {
-        offer.ShowFilterPanel = true;
-        offer.StartSlide = !state.SlideIn;
-        const bool excludeXPander = single || (state.Lite && !panel->IsVireoPanel());
-        offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
-        break;
-    }
-    default:
+    if (const ProtocolOffers* offers = offersOf(panel->GetProtocol()))
+        offers->Loop(*panel, state, offer);
+    else
         offer.ClearSlideIn = true;
-        break;
-    }
 }
 
 void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry>& out)
@@ -157,35 +207,11 @@ void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry
     const std::optional<DeviceRecord> record = nodes.Loops->Devices->at(device);
     if (!record || record->GetHasBaseSounder())
         return;
-    const int32_t type = record->GetCatalogType();
     const std::optional<NodeRecord> panel = panelOfLoop(nodes, record->GetLoopRecord());
     if (!panel)
         return;
-    switch (panel->GetProtocol()) {
-    case 'A': {
-        const int32_t sounder = GetDeviceTemplate(type).Family == 4 ? 78 : 74;
-        if (CanCarryBaseSounder(sounder, type))
-            out.push_back(deviceEntry('A', sounder));
-        break;
-    }
-    case 'U':
-        if (CanCarryBaseSounder(101, type))
-            out.push_back(deviceEntry('U', 101));
-        break;
-    case 'H':
-        if (CanCarryBaseSounder(7, type)) {
-            out.push_back(deviceEntry('H', 7));
-            if (NetworkType() != 1) {
-                PaletteEntry second = deviceEntry('H', 112);
-                second.Image = GetDeviceTemplate(7).ImageIndex;
-                out.push_back(second);
-                out.push_back(deviceEntry('H', 113));
-            }
-        }
-        break;
-    default:
-        break;
-    }
+    if (const ProtocolOffers* offers = offersOf(panel->GetProtocol()))
+        offers->BaseSounders(record->GetCatalogType(), out);
 }
 
 // The offers of the selected node's kind, into the offer being made.

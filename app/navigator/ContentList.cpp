@@ -15,6 +15,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
@@ -245,6 +246,7 @@ void ContentLister::listSite()
             continue;
         const RecordBuffer& b = m_nodes.Buffer();
         const char letter = m_nodes.GetProtocol();
+        const PanelProtocol* protocol = FindPanelProtocol(letter);
         const bool secondType = m_nodes.IsVireoPanel();
         const std::string address = zeroPadded(m_nodes.GetNetworkAddress(), 2);
         ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
@@ -257,26 +259,17 @@ void ContentLister::listSite()
         const int32_t loops = m_nodes.GetLoopCount();
         row.ImageIndex = network ? 37 : 43;
         if (network) {
-            if (loops < 3 && letter == 'A')
-                row.ImageIndex = 36;
-            else if (loops < 3 && letter == 'H')
-                row.ImageIndex = 1;
-            else if (loops == 4 && letter == 'A')
-                row.ImageIndex = 35;
-            else if (loops == 4 && letter == 'H')
-                row.ImageIndex = 34;
+            if (protocol && loops < 3 && protocol->ImageTwoLoops >= 0)
+                row.ImageIndex = protocol->ImageTwoLoops;
+            else if (protocol && loops == 4 && protocol->ImageFourLoops >= 0)
+                row.ImageIndex = protocol->ImageFourLoops;
             if (secondType)
                 row.ImageIndex = 70;
         }
         if (network)
             row.Cells.push_back(address);
-        switch (letter) {
-        case 'A': row.Cells.push_back("Apollo"); break;
-        case 'H': row.Cells.push_back("Ostara"); break;
-        case '0': row.Cells.push_back("Repeater"); break;
-        case 'U': row.Cells.push_back("Rorez Vega"); break;
-        default: break;
-        }
+        if (protocol && !protocol->ListName.empty())
+            row.Cells.emplace_back(protocol->ListName);
         if (network)
             row.Cells.push_back(std::to_string(loops));
         switch (b.getInt16(NodeField::RingingMode)) {
@@ -320,12 +313,9 @@ void ContentLister::listPanel(int32_t panel)
         setColumns({{"LCD Name", 150}, {"LCD Address", 80}, {"LCD Location Text", 300}});
     } else {
         std::vector<ContentColumn> columns = {{"Name", 150}, {"Details", 150}};
-        switch (letter) {
-        case 'H': columns.push_back({"Loop Current", 190}); columns.push_back({"Usage", 200}); break;
-        case 'A': case '0': columns.push_back({"-", 0}); break;
-        case 'U': columns.push_back({"Radio Device Status", 300}); break;
-        default: break;
-        }
+        if (const PanelProtocol* protocol = FindPanelProtocol(letter))
+            for (const KindColumn& column : protocol->PanelColumns)
+                columns.push_back({std::string(column.Caption), column.Width});
         setColumns(std::move(columns));
     }
 
@@ -572,13 +562,14 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
         cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
         const int32_t day = b.getInt16(SubDevField::DaySensitivity);
         const int32_t night = b.getInt16(SubDevField::NightSensitivity);
-        switch (protocol) {
-        case 'H':
+        const PanelProtocol* loopProtocol = FindPanelProtocol(protocol);
+        switch (loopProtocol ? loopProtocol->Sensitivity : SensitivityText::Blank) {
+        case SensitivityText::Hundredths:
             cells.push_back(hundredths(day));
             if (network)
                 cells.push_back(hundredths(night));
             break;
-        case 'A':
+        case SensitivityText::ModeOrWhole:
             if (tmpl.Family == 1) {
                 cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::DayMode)));
                 if (network)
@@ -589,7 +580,7 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
                     cells.push_back(std::to_string(night / 100));
             }
             break;
-        default:
+        case SensitivityText::Blank:
             cells.push_back("");
             cells.push_back("");
             break;

@@ -20,6 +20,7 @@
 
 namespace corvex {
 
+struct CEAddItem;
 class DeleteContext;
 class EditContext;
 class PaletteDropContext;
@@ -91,6 +92,10 @@ struct KindOperations {
     // What the item palette offers while a node of the kind, record n (-1: the key carries no
     // record number), is selected. nullptr: nothing.
     void (*OfferPalette)(PaletteOfferContext& offer, int32_t n) = nullptr;
+    // Record n's item as Add to Cause and Effect's rules test it (causeeffect/CEAddRules.h),
+    // read by number, and the value an entry's list keeps for it; false when a record cannot be
+    // read. nullptr: the list keeps the record number, and the rules see the kind's letter.
+    bool (*ReadCEAddItem)(const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) = nullptr;
 };
 
 // The operations of a kind of the table; nullptr for a kind with none of its own (rows of the

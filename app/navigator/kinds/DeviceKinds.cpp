@@ -3,7 +3,10 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
+#include "model/SiteWalk.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -129,6 +132,20 @@ bool retextPoint(TNetwork& network, int32_t n, const std::string& text)
     return false;
 }
 
+// Add to Cause and Effect: a point as the rules test it, with its device's type; the list keeps
+// the point's record number.
+bool readCEPoint(const TSubDevice& points, const DeviceView& device, int32_t n, CEAddItem& item, int64_t& value)
+{
+    const std::optional<SubDeviceRecord> point = points.at(n);
+    if (!point)
+        return false;
+    item.CatalogType = device.GetCatalogType();
+    item.Kind = point->GetKind();
+    item.Function = point->Bytes().getInt16(SubDevField::InputAction);
+    value = n;
+    return true;
+}
+
 } // namespace
 
 extern const KindOperations DeviceOperations;
@@ -154,6 +171,15 @@ const KindOperations DeviceOperations = {
                           const std::string& targetIndex) { context.PlaceDevice(key, targetKey, targetIndex, 1); },
     .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchDevicePoints(n); },
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferBaseSounders(n); },
+    // A device stands for its point of sub-address 0.
+    .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
+        const TDevice& devices = *network.Nodes->Loops->Devices;
+        const std::optional<DeviceRecord> device = devices.at(n);
+        if (!device)
+            return false;
+        const int32_t point = SubAddressRecord(*devices.SubDevices, n, device->GetFirstSubDevice(), 0);
+        return point >= 0 && readCEPoint(*devices.SubDevices, *device, point, item, value);
+    },
 };
 
 extern const KindOperations SubDeviceOperations;
@@ -174,6 +200,12 @@ const KindOperations SubDeviceOperations = {
     .TakeNotesText = retextPoint,
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditSubDevice(key, record, ownerKey);
+    },
+    .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
+        const TDevice& devices = *network.Nodes->Loops->Devices;
+        const std::optional<SubDeviceRecord> point = devices.SubDevices->at(n);
+        const std::optional<DeviceRecord> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
+        return device && readCEPoint(*devices.SubDevices, *device, n, item, value);
     },
 };
 

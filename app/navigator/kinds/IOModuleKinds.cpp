@@ -5,6 +5,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "causeeffect/CEAddRules.h"
 #include "model/IOPointTable.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -121,6 +122,15 @@ const KindOperations IOChannelOperations = {
     },
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditIOChannel(key, record, ownerKey);
+    },
+    .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
+        const std::optional<IOChannelRecord> channel = network.Nodes->Modules->Channels->at(n);
+        if (!channel)
+            return false;
+        item.Output = channel->GetDirection() != 0;
+        item.Function = channel->GetInputAction();
+        value = n;
+        return true;
     },
 };
 

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "causeeffect/CEAddRules.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -48,6 +49,10 @@ const KindOperations LoopOperations = {
     },
     .DeleteWithoutRecord = true,
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferLoopDevices(n); },
+    .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem&, int64_t& value) {
+        value = n;
+        return network.Nodes->Loops->at(n).has_value();
+    },
 };
 
 } // namespace corvex

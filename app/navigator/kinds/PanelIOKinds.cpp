@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
 #include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
@@ -86,6 +87,15 @@ const KindOperations PanelIOPointOperations = {
     },
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditPanelIOPoint(key, record, ownerKey);
+    },
+    .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
+        const std::optional<LocalIORecord> point = network.Nodes->LocalIO->at(n);
+        if (!point)
+            return false;
+        item.Output = point->GetDirection() != 0;
+        item.Function = point->GetInputAction();
+        value = n;
+        return true;
     },
 };
 

@@ -10,7 +10,14 @@
 #include "causeeffect/QrCETotal.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SiteWalk.h"
 #include "model/VAction.h"
+#include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLoop.h"
+#include "model/VSubDev.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -31,6 +38,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -73,6 +84,65 @@ protected:
 
     MainWindowBench bench;
 };
+
+// Add to an Effect as an Output, from the tree's pop-up menu, onto an empty disablement (which
+// takes loops, points, channels and panel I/O): the entry's lists gain exactly the selected
+// item's record, a device standing for its point of sub-address 0.
+TEST_F(MainCETest, AddToAnEffectStoresTheSelectedItemsRecord)
+{
+    int32_t disablement = -1;
+    BuiltSite site;
+    const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
+        site = BuildSmallSite(network);
+        EmptyModeChangeLists(network, 0);
+        disablement = AddEmptyDisablement(network, "Target");
+    });
+    TfrmMain& window = bench.openProject(project);
+    TNetwork& network = window.GetNetwork();
+    ASSERT_GE(disablement, 0);
+    const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+    const int32_t point = site.subDevices.at(0);
+    const int32_t device = points.at(point)->GetDeviceIndex();
+    const int32_t firstPoint = SubAddressRecord(points, device, network.Nodes->Loops->Devices->at(device)->GetFirstSubDevice(), 0);
+    const int32_t loop = network.Nodes->Loops->Devices->at(device)->GetLoopRecord();
+    struct Case {
+        std::string key;
+        int64_t stored;
+    } cases[] = {
+        {MakeItemKey('C', loop), loop},
+        {MakeItemKey('D', device), firstPoint},
+        {MakeItemKey('E', point), point},
+        {MakeItemKey('I', site.channels.at(0)), site.channels.at(0)},
+        {MakeItemKey('p', site.localIO.at(0)), site.localIO.at(0)},
+    };
+    // Every value the disablement's lists hold.
+    auto held = [&] {
+        std::multiset<int64_t> values;
+        const RecordBuffer bytes = network.Disablements->at(disablement)->Bytes();
+        for (const CEListField& list : {DisableField::DisLoopInputs, DisableField::DisLoopOutputs, DisableField::DisIOInputs,
+                                        DisableField::DisIOOutputs, DisableField::DisLoops, DisableField::DisPanelIO})
+            for (int32_t slot = 0; slot < list.UsableSlots(); ++slot)
+                if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
+                    values.insert(value);
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::multiset<int64_t> expected = held();
+        expected.insert(c.stored);
+        SelectTreeKey(window, c.key);
+        ASSERT_EQ(window.SelectedKey(), c.key);
+        // As a person opens the menu and picks the entry.
+        emit window.mnuAddtoCEOutput->aboutToShow();
+        QAction* target = nullptr;
+        for (QAction* item : window.mnuAddtoCEOutput->actions())
+            if (item->data().toString() == QString::fromStdString(MakeItemKey('F', disablement)))
+                target = item;
+        ASSERT_NE(target, nullptr);
+        target->trigger();
+        EXPECT_EQ(held(), expected);
+    }
+}
 
 TEST_F(MainCETest, ANewActionThroughTheSummaryLandsInTheNavigator)
 {

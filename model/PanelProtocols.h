@@ -1,0 +1,51 @@
+#pragma once
+// What the program knows of each kind of panel by its protocol letter: the letter a panel
+// record, its loops and the catalog's device templates hold ('H', 'A' and 'U' for the three
+// loop protocols, 'L' and '0' for the two repeaters). One row per letter; the rooms ask the
+// row instead of switching on the letter, so a new kind of panel is one row here and the
+// code its own behaviour needs.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/ItemKinds.h"
+
+namespace corvex {
+
+// How the content list shows a sensor's day and night sensitivity on the protocol's loops:
+// blank, in hundredths ("0.75"), or a multi-mode sensor's modes ("Mode 3") and another sensor's
+// whole number.
+enum class SensitivityText : uint8_t { Blank, Hundredths, ModeOrWhole };
+
+struct PanelProtocol {
+    char Letter;
+    // The name a panel added from the palette gets; empty for the repeater, whose name depends
+    // on the edition (RepeaterPanelName).
+    std::string_view NewPanelName;
+    // The panel row's "Details" cell in the content list; empty for none.
+    std::string_view ListName;
+    // Whether a palette key names the panel's loop count ("!BH4").
+    bool HasLoops;
+    // The highest device address and the most devices a loop of the protocol holds; 0 for a
+    // panel without loops.
+    int32_t MaxLoopAddress;
+    int32_t MaxLoopDevices;
+    // A base sounder's address is its host's plus this, up to the highest address; 0 for a
+    // panel without loops.
+    int32_t BaseSounderOffset;
+    int32_t MaxBaseSounderAddress;
+    // The columns the content list adds after "Name" and "Details" for a selected panel.
+    std::span<const KindColumn> PanelColumns;
+    // The network panel's image with two loops and with four; -1 for the common one.
+    int32_t ImageTwoLoops;
+    int32_t ImageFourLoops;
+    SensitivityText Sensitivity;
+};
+
+// The row of the letter; nullptr for a letter no panel has.
+const PanelProtocol* FindPanelProtocol(char letter);
+// Every row, in the order the catalog lists the protocols.
+std::span<const PanelProtocol> PanelProtocols();
+
+} // namespace corvex
