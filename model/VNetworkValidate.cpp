@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
     void singlePanel(int32_t panel);
     void convertMultiSensors(const std::vector<int32_t>& panels);
     void repairPanel(int32_t panel);
-    void repairLoops(int32_t panel, RecordBuffer& record);
+    void repairLoops(int32_t panel);
     int32_t checkDevices(int32_t panel);
     int32_t checkSubAddresses(int32_t type, int32_t points);
     void repairSubAddress(int32_t type, int32_t subAddress);
@@ -269,8 +270,17 @@ void putBack(RecordBuffer& record, const RecordField& field)
 void Validator::repairPanel(int32_t panel)
 {
     namespace F = NodeField;
-    RecordBuffer& record = m_nodes.Buffer();
+    // The panel is read by its number and its repairs staged on that copy, stored whole before
+    // its loops are repaired; the loop repair reads the stored panel again.
+    std::optional<NodeRecord> staged = m_nodes.at(panel);
+    if (!staged)
+        return;
+    RecordBuffer& record = staged->Edit();
     const RecordBuffer before = record;
+
+    // The second type's marker in its older stored form is kept in the current one.
+    if (record.getDouble(F::VireoMarker) == 1.0)
+        record.setDouble(F::VireoMarker, 0.1);
 
     putBack(record, F::CalibrationHour);
     putBack(record, F::CalibrationMinute);
@@ -291,16 +301,14 @@ void Validator::repairPanel(int32_t panel)
             record.setString(at, F::CodeCapacity, repaired);
     }
 
-    const char letter = m_nodes.GetProtocol();
-    if ((letter == 'L' || letter == '0') && m_nodes.GetLoopCount() != 0)
-        m_nodes.SetLoopCountField(0);
-    if (!m_nodes.IsVireoPanel() && (letter == 'H' || letter == 'A')
-        && (m_nodes.GetLoopCount() < 2 || m_nodes.GetLoopCount() > MaxPanelLoops))
-        m_nodes.SetLoopCountField(MaxPanelLoops);
+    const char letter = staged->GetProtocol();
+    if ((letter == 'L' || letter == '0') && staged->GetLoopCount() != 0)
+        record.setInt16(F::LoopCount, 0);
+    if (!staged->IsVireoPanel() && (letter == 'H' || letter == 'A')
+        && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
+        record.setInt16(F::LoopCount, MaxPanelLoops);
     if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
         putBack(record, F::AlarmVerification);
-
-    repairLoops(panel, record);
 
     putBack(record, F::DefaultVolume);
     putBack(record, F::SoundersDelayed);
@@ -309,15 +317,24 @@ void Validator::repairPanel(int32_t panel)
         putBack(record, F::ToneAt(tone));
 
     if (!(record == before))
-        m_nodes.WriteCurrent();
+        m_nodes.Write(panel, *staged);
+    repairLoops(panel);
 }
 
-void Validator::repairLoops(int32_t panel, RecordBuffer& record)
+void Validator::repairLoops(int32_t panel)
 {
     namespace F = NodeField;
+    std::optional<NodeRecord> staged = m_nodes.at(panel);
+    if (!staged)
+        return;
+    RecordBuffer& record = staged->Edit();
+    const RecordBuffer before = record;
+    const auto loopCount = [&] { return staged->GetLoopCount(); };
+    const auto setLoopCount = [&](int16_t count) { record.setInt16(F::LoopCount, count); };
+
     const std::vector<int32_t> live = loopsOf(panel);
     for (std::size_t i = 0; i < live.size(); ++i)
-        if (m_nodes.GetLoopCount() == 0 || i >= static_cast<std::size_t>(MaxLiveLoopRecords))
+        if (loopCount() == 0 || i >= static_cast<std::size_t>(MaxLiveLoopRecords))
             deleteLoop(panel, live[i]);
 
     std::array<int32_t, MaxPanelLoops> devicesOn{};
@@ -329,26 +346,26 @@ void Validator::repairLoops(int32_t panel, RecordBuffer& record)
             devicesOn[static_cast<std::size_t>(number)] = m_loops.GetDeviceCount();
     }
 
-    const char letter = m_nodes.GetProtocol();
+    const char letter = staged->GetProtocol();
     const bool loopPanel = letter == 'H' || letter == 'A' || letter == 'U';
     if (loopPanel) {
         // A missing loop record is made again, empty: the panel keeps its letter, its count
         // and every intact loop.
-        if (m_nodes.GetLoopCount() > MaxPanelLoops)
-            m_nodes.SetLoopCountField(MaxPanelLoops);
-        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+        if (loopCount() > MaxPanelLoops)
+            setLoopCount(MaxPanelLoops);
+        for (int32_t number = 0; number < loopCount(); ++number) {
             if (findLoop(panel, number) >= 0)
                 continue;
             if (m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
                 loopsOf(panel).push_back(m_loops.CurrentRecord());
             else
-                m_removed.push_back("Panel " + m_nodes.GetName() + ": loop " + std::to_string(number + 1)
+                m_removed.push_back("Panel " + staged->GetName() + ": loop " + std::to_string(number + 1)
                                     + " is missing and could not be made again");
         }
     } else {
-        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+        for (int32_t number = 0; number < loopCount(); ++number) {
             if (findLoop(panel, number) < 0) {
-                m_nodes.SetLoopCountField(0);
+                setLoopCount(0);
                 record.setChar(F::Protocol, '0');
                 break;
             }
@@ -357,12 +374,14 @@ void Validator::repairLoops(int32_t panel, RecordBuffer& record)
 
     // A panel of no known loop kind takes as many loops as its devices sit on; the count
     // never drops below what the panel has.
-    if (!m_nodes.IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
-        if ((devicesOn[0] > 0 || devicesOn[1] > 0) && m_nodes.GetLoopCount() < 2)
-            m_nodes.SetLoopCountField(2);
-        if ((devicesOn[2] > 0 || devicesOn[3] > 0) && m_nodes.GetLoopCount() < 4)
-            m_nodes.SetLoopCountField(4);
+    if (!staged->IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
+        if ((devicesOn[0] > 0 || devicesOn[1] > 0) && loopCount() < 2)
+            setLoopCount(2);
+        if ((devicesOn[2] > 0 || devicesOn[3] > 0) && loopCount() < 4)
+            setLoopCount(4);
     }
+    if (!(record == before))
+        m_nodes.Write(panel, *staged);
 }
 
 std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t address) const
