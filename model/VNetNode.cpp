@@ -545,9 +545,10 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                 if (devices.FindFirst(loop)) {
                     do {
                         int32_t volume = 0;
-                        if (SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(),
-                                             devices.GetFirstSubDevice(), 0))
-                            volume = devices.SubDevices->Buffer().getInt16(SubDevField::DayMode);
+                        const int32_t point = SubAddressRecord(*devices.SubDevices, devices.CurrentRecord(),
+                                                               devices.GetFirstSubDevice(), 0);
+                        if (const std::optional<SubDeviceRecord> read = devices.SubDevices->at(point))
+                            volume = read->Bytes().getInt16(SubDevField::DayMode);
                         RDeviceTemplateV2 tmpl;
                         GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);
                         quiescent += tmpl.QuiescentMA;

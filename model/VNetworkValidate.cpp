@@ -69,8 +69,8 @@ private:
     void repairPanel(int32_t panel);
     void repairLoops(int32_t panel);
     int32_t checkDevices(int32_t panel);
-    int32_t checkSubAddresses(int32_t type, int32_t points);
-    void repairSubAddress(int32_t type, int32_t subAddress);
+    int32_t checkSubAddresses(int32_t device, int32_t type, int32_t points);
+    void repairSubAddress(int32_t record, int32_t type, int32_t subAddress);
     void repairModules(int32_t panel);
     void repairLocalIO(int32_t panel);
     int32_t checkBaseSounders(const std::vector<int32_t>& panels);
@@ -211,15 +211,17 @@ void Validator::singlePanel(int32_t panel)
         return;
     // The single panel's sensors work at one fixed sensitivity.
     for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
-        if (!m_devices.Read(device) || !SelectSubAddress(m_subDevices, device, m_devices.GetFirstSubDevice(), 0))
+        if (!m_devices.Read(device))
             continue;
-        if (m_subDevices.GetKind() != VNetworkValidateKindSensor)
+        const int32_t record = SubAddressRecord(m_subDevices, device, m_devices.GetFirstSubDevice(), 0);
+        std::optional<SubDeviceRecord> staged = record >= 0 ? m_subDevices.at(record) : std::nullopt;
+        if (!staged || staged->GetKind() != VNetworkValidateKindSensor)
             continue;
-        RecordBuffer& point = m_subDevices.Buffer();
+        RecordBuffer& point = staged->Edit();
         if (point.getInt16(SubDevField::DaySensitivity) != 5500 || point.getInt16(SubDevField::NightSensitivity) != 5500) {
             point.setInt16(SubDevField::DaySensitivity, 5500);
             point.setInt16(SubDevField::NightSensitivity, 5500);
-            m_subDevices.WriteCurrent();
+            m_subDevices.Write(record, *staged);
         }
     }
 }
@@ -405,10 +407,13 @@ bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const 
     return true;
 }
 
-void Validator::repairSubAddress(int32_t type, int32_t subAddress)
+void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddress)
 {
     namespace F = SubDevField;
-    RecordBuffer& point = m_subDevices.Buffer();
+    std::optional<SubDeviceRecord> staged = m_subDevices.at(record);
+    if (!staged)
+        return;
+    RecordBuffer& point = staged->Edit();
     const RecordBuffer before = point;
     const int16_t kind = point.getInt16(F::Kind);
 
@@ -434,13 +439,16 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
         if (!field->Range.Holds(ReadNumber(point, *field)))
             WriteNumber(point, *field, field->Default);
     if (!(point == before))
-        m_subDevices.WriteCurrent();
+        m_subDevices.Write(record, *staged);
 }
 
-int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
+int32_t Validator::checkSubAddresses(int32_t device, int32_t type, int32_t points)
 {
-    const int32_t own = m_devices.GetOwnNumber();
-    const int32_t first = m_devices.GetFirstSubDevice();
+    const std::optional<DeviceRecord> read = m_devices.at(device);
+    if (!read)
+        return ValidationFirstSubDevice;
+    const int32_t own = read->GetOwnNumber();
+    const int32_t first = read->GetFirstSubDevice();
     int32_t previous = -1;
     for (int32_t s = 0; s < points; ++s) {
         // A device's sub-addresses are the records that follow its first one.
@@ -453,7 +461,7 @@ int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
                 return ValidationMissingSubAddress;
             return ValidationSubAddressOwner;
         }
-        repairSubAddress(type, s);
+        repairSubAddress(static_cast<int32_t>(at), type, s);
         const int16_t kind = m_subDevices.GetKind();
         if (!SubDevField::Kind.Range.Holds(kind)) {
             m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
@@ -492,7 +500,7 @@ int32_t Validator::checkDevices(int32_t panel)
                 return ValidationFirstSubAddress;
             const int32_t points = GetDeviceTemplate(type).Points;
             pointSum += points;
-            const int32_t code = checkSubAddresses(type, points);
+            const int32_t code = checkSubAddresses(device, type, points);
             if (code != ValidationOk)
                 return code;
         }
