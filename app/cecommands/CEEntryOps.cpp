@@ -30,6 +30,8 @@
 
 #include <QAction>
 
+#include <optional>
+
 namespace corvex {
 
 namespace {
@@ -43,49 +45,53 @@ bool readAddItem(TNetwork& network, const std::string& key, CEAddItem& item, int
     if (record < 0 || record > INT32_MAX || !network.Nodes)
         return false;
     const auto n = static_cast<int32_t>(record);
-    TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    TSubDevice& points = *devices.SubDevices;
-    auto takePoint = [&]() {
-        item.Kind = points.GetKind();
-        item.Function = points.Buffer().getInt16(SubDevField::InputAction);
-        value = points.CurrentRecord();
+    const TNetNode& nodes = *network.Nodes;
+    const TDevice& devices = *nodes.Loops->Devices;
+    const TSubDevice& points = *devices.SubDevices;
+    // Every record is read by its number; no cursor moves.
+    const auto takePoint = [&](const std::optional<DeviceRecord>& device, int32_t at) {
+        const std::optional<SubDeviceRecord> point = at >= 0 ? points.at(at) : std::nullopt;
+        if (!device || !point)
+            return false;
+        item.CatalogType = device->GetCatalogType();
+        item.Kind = point->GetKind();
+        item.Function = point->Bytes().getInt16(SubDevField::InputAction);
+        value = at;
+        return true;
     };
     switch (item.Letter) {
     case 'C':
-        if (!nodes.Loops->Read(n))
+        if (!nodes.Loops->at(n))
             return false;
         value = n;
         return true;
-    case 'D':
+    case 'D': {
         // A device row stands for its point of sub-address 0.
-        if (!devices.Read(n) || !SelectSubAddress(points, n, devices.GetFirstSubDevice(), 0))
-            return false;
-        item.CatalogType = devices.GetCatalogType();
-        takePoint();
-        return true;
-    case 'E':
-        if (!points.Read(n) || !devices.Read(points.GetDeviceIndex()))
-            return false;
-        item.CatalogType = devices.GetCatalogType();
-        takePoint();
-        return true;
+        const std::optional<DeviceRecord> device = devices.at(n);
+        return device && takePoint(device, SubAddressRecord(points, n, device->GetFirstSubDevice(), 0));
+    }
+    case 'E': {
+        const std::optional<SubDeviceRecord> point = points.at(n);
+        return point && takePoint(devices.at(point->GetDeviceIndex()), n);
+    }
     case 'I': {
-        TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Read(n))
+        const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->at(n);
+        if (!channel)
             return false;
-        item.Output = channels.GetDirection() != 0;
-        item.Function = channels.GetInputAction();
+        item.Output = channel->GetDirection() != 0;
+        item.Function = channel->GetInputAction();
         value = n;
         return true;
     }
-    case 'p':
-        if (!nodes.LocalIO->Read(n))
+    case 'p': {
+        const std::optional<LocalIORecord> point = nodes.LocalIO->at(n);
+        if (!point)
             return false;
-        item.Output = nodes.LocalIO->GetDirection() != 0;
-        item.Function = nodes.LocalIO->GetInputAction();
+        item.Output = point->GetDirection() != 0;
+        item.Function = point->GetInputAction();
         value = n;
         return true;
+    }
     default:
         value = n;
         return true;
