@@ -432,15 +432,21 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
         noteReply();
         if (stopped())
             return false;
-        nodes.Read(nodeRecord);
-        if (options.HasZoneIndicators) {
-            nodes.Buffer().setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
-            nodes.Buffer().setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        // The panel's own record, read and stored by its number.
+        std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+        if (!panel) {
+            line("Node not found in PC configuration. data not saved");
+            return false;
         }
-        const int32_t offset = LoopOffsetOfOptions(options.Text, nodes.GetProtocol());
-        nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
-        nodes.Buffer().setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
-        nodes.WriteCurrent();
+        RecordBuffer& r = panel->Edit();
+        if (options.HasZoneIndicators) {
+            r.setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
+            r.setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        }
+        const int32_t offset = LoopOffsetOfOptions(options.Text, panel->GetProtocol());
+        r.setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
+        r.setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
+        nodes.Write(nodeRecord, *panel);
     }
 
     const std::string texts = m_commands.GetPanelTexts(address);

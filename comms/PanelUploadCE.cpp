@@ -210,6 +210,17 @@ int32_t sideCapacity(int32_t kind, bool cause)
     }
 }
 
+// Whether a decoded record's cause and effect ranges fit its kind and its header words their
+// fields.
+bool ceRecordFits(const CERecordFields& f)
+{
+    const bool rangesSound = (f.LastCause >= f.FirstCause || f.LastCause == -1) &&
+                             (f.LastEffect >= f.FirstEffect || f.LastEffect == -1) &&
+                             f.LastCause - f.FirstCause < sideCapacity(f.Kind, true) + 1 &&
+                             f.LastEffect - f.FirstEffect < sideCapacity(f.Kind, false) + 1;
+    return rangesSound && f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
+}
+
 } // namespace
 
 // The record being filled while its entries are read.
@@ -264,12 +275,7 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         m_host.ProgressMessage("C&E : " + f->Name);
         return;
     }
-    const bool rangesSound = f && (f->LastCause >= f->FirstCause || f->LastCause == -1) &&
-                             (f->LastEffect >= f->FirstEffect || f->LastEffect == -1) &&
-                             f->LastCause - f->FirstCause < sideCapacity(f->Kind, true) + 1 &&
-                             f->LastEffect - f->FirstEffect < sideCapacity(f->Kind, false) + 1;
-    const bool headerFits = f && f->H1 <= Int16Limit && f->H2 <= Int16Limit && f->H3 <= Int16Limit;
-    if (!f || !rangesSound || !headerFits) {
+    if (!f || !ceRecordFits(*f)) {
         m_commands.EndTransferUi();
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
         return;
