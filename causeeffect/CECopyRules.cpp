@@ -3,6 +3,8 @@
 #include "causeeffect/CEWizardRules.h"
 #include "model/VModeCh.h"
 
+#include <optional>
+
 namespace corvex {
 
 std::string ProposedCopyName(const std::string& name, int32_t count)
@@ -11,14 +13,14 @@ std::string ProposedCopyName(const std::string& name, int32_t count)
     return proposed.substr(0, std::min(proposed.size(), CENameCapacity));
 }
 
-bool ModeNameInUse(TCEMode& modes, const std::string& name)
+bool ModeNameInUse(const TCEMode& modes, const std::string& name)
 {
-    const int32_t remembered = modes.CurrentHeader();
-    bool found = false;
-    for (bool live = modes.First(); live && !found; live = modes.Next())
-        found = modes.HeaderBuffer.GetName() == name;
-    modes.FindHeader(remembered);
-    return found;
+    // Every header is read by its number: the cursor and the header buffer, which may hold an
+    // edit not yet stored, stay as they were.
+    for (int32_t header = 0; header < modes.HeaderRecordCount(); ++header)
+        if (const std::optional<ModeHeaderRecord> mode = modes.HeaderAt(header); mode && mode->GetName() == name)
+            return true;
+    return false;
 }
 
 bool CopyExceedsLimits(const CECopyLimits& l)

@@ -24,8 +24,8 @@ bool CENameInUse(const Table& table, const std::string& name)
             return true;
     return false;
 }
-// The same for mode-change headers; the current header is put back.
-bool ModeNameInUse(TCEMode& modes, const std::string& name);
+// The same for mode-change headers, read by number: the header cursor and buffer stay.
+bool ModeNameInUse(const TCEMode& modes, const std::string& name);
 
 struct CECopyLimits {
     bool SinglePanel = false;

@@ -176,11 +176,10 @@ void TfrmCEMode::FillLists(TNetwork& network, bool keepRows, bool lite)
     ListsReady = true;
 }
 
-void TfrmCEMode::LoadModeChange(TCEMode& modes)
+void TfrmCEMode::LoadModeChange(TCEMode& modes, int32_t header)
 {
     if (!Network)
         return;
-    const int32_t header = modes.CurrentHeader();
     if (!modes.FindHeader(header))
         return;
     RecordNo = header;

@@ -26,8 +26,8 @@ public:
     // keepRows false: empties the sensor rows and refills every list. keepRows true: refills
     // only the available sensors, leaving out those the rows cover.
     void FillLists(TNetwork& network, bool keepRows, bool lite);
-    // Shows the entry of the header the table is positioned on.
-    void LoadModeChange(TCEMode& modes);
+    // Shows the entry of that header (the table's header cursor is left on it).
+    void LoadModeChange(TCEMode& modes, int32_t header);
     void UpdateTotals() override;
     void cmdNextClick() override;
     bool SaveModeChange();

@@ -1,6 +1,7 @@
 #include "comms/ChangeReport.h"
 
 #include <functional>
+#include <optional>
 
 #include "model/NodeFields.h"
 #include "model/VAction.h"
@@ -62,19 +63,21 @@ ChangeEntry moduleEntry(int32_t address, const ModuleItem& module)
 // Every name of the cause-and-effect kinds the report covers (areas are not among them).
 void forEachCEName(TNetwork& network, const std::function<void(const std::string&)>& visit)
 {
-    auto walk = [&](auto* table) {
+    auto walk = [&](const auto* table) {
         if (!table || !table->IsOpen())
             return;
-        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord()))
-            visit(table->GetName());
+        for (const int32_t n : table->LiveEntries())
+            if (const auto entry = table->at(n))
+                visit(entry->GetName());
     };
     walk(network.Actions.get());
     walk(network.Disablements.get());
     walk(network.Tests.get());
     walk(network.Groups.get());
-    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
-        for (bool live = modes->First(); live; live = modes->Next())
-            visit(modes->HeaderBuffer.GetName());
+    if (const TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
+        for (int32_t n = 0; n < modes->HeaderRecordCount(); ++n)
+            if (const std::optional<ModeHeaderRecord> header = modes->HeaderAt(n))
+                visit(header->GetName());
 }
 
 // Walks the live nodes in table order; for each, its loops with their devices and its I/O
@@ -89,31 +92,35 @@ struct SiteVisitor {
 
 void walkSite(TNetwork& network, const SiteVisitor& visitor)
 {
-    TNetNode* nodes = network.Nodes.get();
+    // Every record is read by its number: no cursor moves.
+    const TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return;
-    for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
-        const int32_t nodeRecord = nodes->CurrentRecord();
-        const PanelItem panel{nodes->GetNetworkAddress(), nodes->GetProtocol(), nodes->GetName(),
-                              nodes->Buffer().getByte(NodeField::OemVirtualNode) != 0};
+    for (const int32_t nodeRecord : nodes->LivePanels()) {
+        const std::optional<NodeRecord> read = nodes->at(nodeRecord);
+        if (!read)
+            continue;
+        const PanelItem panel{read->GetNetworkAddress(), read->GetProtocol(), read->GetName(),
+                              read->Bytes().getByte(NodeField::OemVirtualNode) != 0};
         if (!visitor.Node(panel))
             continue;
         if (TLoop* loops = nodes->Loops.get(); loops && loops->IsOpen()) {
-            for (bool found = loops->FindFirst(nodeRecord); found; found = loops->FindNext(nodeRecord)) {
-                const LoopItem loop{loops->GetLoopNumber()};
+            for (const int32_t loopRecord : loops->OfNode(nodeRecord)) {
+                const std::optional<LoopRecord> loopRead = loops->at(loopRecord);
+                if (!loopRead)
+                    continue;
+                const LoopItem loop{loopRead->GetLoopNumber()};
                 visitor.Loop(panel, loop);
-                if (TDevice* devices = loops->Devices.get(); devices && devices->IsOpen()) {
-                    const int32_t loopRecord = loops->CurrentRecord();
-                    for (bool d = devices->FindFirst(loopRecord); d; d = devices->FindNext(loopRecord))
-                        visitor.Device(panel, loop, DeviceItem{devices->GetAddress(), devices->GetCatalogType()});
-                }
+                if (TDevice* devices = loops->Devices.get(); devices && devices->IsOpen())
+                    for (const int32_t device : devices->onLoop(loopRecord))
+                        if (const std::optional<DeviceRecord> d = devices->at(device))
+                            visitor.Device(panel, loop, DeviceItem{d->GetAddress(), d->GetCatalogType()});
             }
         }
-        if (TIOModule* modules = nodes->Modules.get(); modules && modules->IsOpen())
-            for (bool m = modules->FindFirst(nodeRecord); m; m = modules->FindNext(nodeRecord))
-                visitor.Module(panel,
-                               ModuleItem{modules->GetIOAddress(), modules->GetModuleType(), modules->GetModuleName()});
-        nodes->Read(nodeRecord);
+        if (const TIOModule* modules = nodes->Modules.get(); modules && modules->IsOpen())
+            for (const int32_t module : modules->OfNode(nodeRecord))
+                if (const std::optional<IOModuleRecord> m = modules->at(module))
+                    visitor.Module(panel, ModuleItem{m->GetIOAddress(), m->GetModuleType(), m->GetModuleName()});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
@@ -187,14 +188,15 @@ CompareSelection SelectionOf(const CompareRow* row)
 
 bool PanelTypeMismatch(TNetwork& network, const CompareRow& row)
 {
-    TNetNode* nodes = network.Nodes.get();
+    const TNetNode* nodes = network.Nodes.get();
     if (!row.HasPanel() || !nodes || !nodes->IsOpen())
         return false;
     const std::string& type = row.Text(CompareColumn::Type);
-    for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
-        if (nodes->GetNetworkAddress() != row.Address)
+    for (const int32_t n : nodes->LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes->at(n);
+        if (!panel || panel->GetNetworkAddress() != row.Address)
             continue;
-        const bool secondType = nodes->IsVireoPanel();
+        const bool secondType = panel->IsVireoPanel();
         if (secondType && type != "Zarvon Vireo")
             return true;
         if (!secondType && (type == "Zarvon Vireo" || type == "Annun."))
@@ -219,11 +221,11 @@ std::optional<int32_t> AskConnectedNode(PanelCommands& commands)
 std::vector<int32_t> ProjectAddresses(TNetwork* network)
 {
     std::vector<int32_t> addresses;
-    TNetNode* nodes = network ? network->Nodes.get() : nullptr;
+    const TNetNode* nodes = network ? network->Nodes.get() : nullptr;
     if (!nodes || !nodes->IsOpen())
         return addresses;
     for (int32_t address = FirstAddress; address <= LastAddress; ++address)
-        if (nodes->FindByAddress(address))
+        if (nodes->PanelOfAddress(address) >= 0)
             addresses.push_back(address);
     return addresses;
 }

@@ -90,7 +90,7 @@ public:
             const int32_t record = nodes->CurrentRecord();
             const int32_t address = nodes->GetNetworkAddress();
             form->SetLocationList(network->RecentTexts);
-            form->SetAddressList(m_window.FreePanelNumbers(record));
+            form->SetAddressList(m_window.FreePanelNumbers());
             form->SetNetwork(network, liteProject ? 1 : 0);
             form->LoadNode(record);
             if (NetworkType() == 1)

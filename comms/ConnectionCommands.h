@@ -76,7 +76,7 @@ public:
     virtual void EnableLinkWindow(bool enabled) = 0;
     // The panel settings window (nullptr before it exists) and the panel numbers it offers.
     virtual TfrmNode* PanelSettingsWindow() = 0;
-    virtual std::vector<std::string> FreePanelNumbers(int32_t currentNode) = 0;
+    virtual std::vector<std::string> FreePanelNumbers() = 0;
     // A read-back chose the second configuration file type: the save name, the project path
     // and the caption follow.
     virtual void UseSecondFileType() = 0;

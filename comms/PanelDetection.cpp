@@ -1,5 +1,7 @@
 #include "comms/PanelDetection.h"
 
+#include <optional>
+
 #include "comms/PanelCommands.h"
 #include "model/NodeFields.h"
 #include "model/VNetNode.h"
@@ -200,15 +202,19 @@ void UpgradeNodeHours(TNetwork& network)
 {
     TNetNode* nodes = network.Nodes.get();
     if (nodes && nodes->IsOpen()) {
-        for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
-            RecordBuffer& record = nodes->Buffer();
+        // Each panel's record is read, changed and stored whole by its number.
+        for (const int32_t n : nodes->LivePanels()) {
+            std::optional<NodeRecord> panel = nodes->at(n);
+            if (!panel)
+                continue;
+            RecordBuffer& record = panel->Edit();
             for (int32_t day = 0; day < Days; ++day) {
                 const std::size_t times = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
                 const std::array<uint8_t, 3> mask = HourRangeMask(record.getInt16(times), record.getInt16(times + 4));
                 for (std::size_t i = 0; i < mask.size(); ++i)
                     record.setByte(NodeField::DayNightHours + static_cast<std::size_t>(day) * 3 + i, mask[i]);
             }
-            nodes->WriteCurrent();
+            nodes->Write(n, *panel);
         }
     }
     network.UpgradeMarker = UpgradeMarkerText;

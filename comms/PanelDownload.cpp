@@ -70,6 +70,18 @@ std::string printf3(const char* format, int32_t a, int32_t b)
     return text;
 }
 
+// The live panel's local I/O record of that channel type (the first in file order), read by
+// number; none when the panel or the record is missing.
+std::optional<LocalIORecord> panelLocalPoint(const TNetNode& nodes, int32_t nodeRecord, int32_t channelType)
+{
+    if (!nodes.LocalIO || !nodes.at(nodeRecord))
+        return std::nullopt;
+    for (const int32_t n : nodes.LocalIO->OfNode(nodeRecord))
+        if (std::optional<LocalIORecord> point = nodes.LocalIO->at(n); point && point->GetLioChannelType() == channelType)
+            return point;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
@@ -583,10 +595,10 @@ void PanelDownload::DownloadClass(int32_t firstClassB, int32_t lastClassB, int32
 
 void PanelDownload::DownloadLocalInput(int32_t nodeRecord, int32_t index)
 {
-    TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index))
+    const std::optional<LocalIORecord> point = panelLocalPoint(*m_network->Nodes, nodeRecord, index);
+    if (!point)
         return;
-    const Payload payload = LocalInputPayload(nodes.LocalIO->Record(), index);
+    const Payload payload = LocalInputPayload(*point, index);
     if (!payload) {
         line("Unable to program Local Input" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;
@@ -598,10 +610,11 @@ void PanelDownload::DownloadLocalInput(int32_t nodeRecord, int32_t index)
 void PanelDownload::DownloadLocalOutput(int32_t nodeRecord, int32_t index, double protocolVersion)
 {
     m_progress.SetMessage("Local Output " + panelDownloadNumber(index + 1));
-    TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.LocalIO || !nodes.LocalIO->Find(nodeRecord, index + LIOFirstOutputType))
+    const std::optional<LocalIORecord> point =
+        panelLocalPoint(*m_network->Nodes, nodeRecord, index + LIOFirstOutputType);
+    if (!point)
         return;
-    const Payload payload = LocalOutputPayload(nodes.LocalIO->Record(), index, protocolVersion);
+    const Payload payload = LocalOutputPayload(*point, index, protocolVersion);
     if (!payload) {
         line("Unable to program Local Output" + panelDownloadNumber(index + 1) + " (a value does not fit its field)");
         return;

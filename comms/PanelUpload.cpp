@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "comms/ProjectStage.h"
@@ -386,10 +388,8 @@ bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
     noteReply();
     if (stopped())
         return false;
-    nodes.Read(nodeRecord);
-    nodes.SetLocationText(text.substr(0, NodeField::TextCapacity));
-    nodes.SetName(name.substr(0, NodeField::NameCapacity));
-    if (!readMasks(address, nodeRecord, true))
+    const RepeaterTexts texts{name.substr(0, NodeField::NameCapacity), text.substr(0, NodeField::TextCapacity)};
+    if (!readMasks(address, nodeRecord, &texts))
         return false;
     nodes.Read(nodeRecord);
     nodes.Buffer().setChar(NodeField::Protocol, 'L');
@@ -418,8 +418,10 @@ bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, d
     }
     if (*value < 1.0)
         line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
+    const bool read = readMasks(address, nodeRecord, nullptr);
+    // The steps after this one read the panel's record where the cursor stands.
     m_network->Nodes->Read(nodeRecord);
-    return readMasks(address, nodeRecord, false);
+    return read;
 }
 
 bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol)
@@ -430,15 +432,21 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
         noteReply();
         if (stopped())
             return false;
-        nodes.Read(nodeRecord);
-        if (options.HasZoneIndicators) {
-            nodes.Buffer().setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
-            nodes.Buffer().setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        // The panel's own record, read and stored by its number.
+        std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+        if (!panel) {
+            line("Node not found in PC configuration. data not saved");
+            return false;
         }
-        const int32_t offset = LoopOffsetOfOptions(options.Text, nodes.GetProtocol());
-        nodes.Buffer().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
-        nodes.Buffer().setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
-        nodes.WriteCurrent();
+        RecordBuffer& r = panel->Edit();
+        if (options.HasZoneIndicators) {
+            r.setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
+            r.setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        }
+        const int32_t offset = LoopOffsetOfOptions(options.Text, panel->GetProtocol());
+        r.setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
+        r.setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
+        nodes.Write(nodeRecord, *panel);
     }
 
     const std::string texts = m_commands.GetPanelTexts(address);
@@ -630,8 +638,9 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     return true;
 }
 
-bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterForm)
+bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterTexts* repeater)
 {
+    const bool repeaterForm = repeater != nullptr;
     TNetNode& nodes = *m_network->Nodes;
     m_host.ProgressMessage("Net Interface");
     const std::string invalid = "Node " + str(address) + " Panel configuration invalid, Programming errors occurred";
@@ -648,9 +657,9 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterFo
     static constexpr std::size_t panelOrder[] = {0, 1, 2, 3, 4};
     static constexpr std::size_t repeaterOrder[] = {0, 4, 2, 3, 1};
     const std::size_t* order = repeaterForm ? repeaterOrder : panelOrder;
-    // The masks are gathered in a copy of the record (which holds a repeater's new name and
-    // location) and written once the loop ends normally.
-    RecordBuffer masks = nodes.Buffer();
+    // The masks are gathered apart and stored with the panel's record, read by its number, once
+    // the loop ends normally; a slot the panel does not send keeps its stored value.
+    std::map<std::size_t, uint16_t> masks;
     while (!entry.empty()) {
         const std::optional<MaskEntry> e = DecodeMaskEntry(entry);
         if (!e) {
@@ -660,8 +669,8 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterFo
         const int32_t slot = repeaterForm ? e->Index : e->Index + 1;
         if (slot >= 1 && slot <= MaskSlots) {
             for (std::size_t g = 0; g < 5; ++g)
-                masks.setUInt16(NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2,
-                                static_cast<uint16_t>(e->Values[g]));
+                masks[NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2] =
+                    static_cast<uint16_t>(e->Values[g]);
         }
         if (repeaterForm)
             m_host.ProgressStep();
@@ -676,16 +685,19 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, bool repeaterFo
         if (stopped())
             return false;
     }
-    nodes.Read(nodeRecord);
-    RecordBuffer& r = nodes.Buffer();
-    for (std::size_t i = 0; i < 5 * MaskSlots; ++i)
-        r.setUInt16(NodeField::EventMasks + i * 2, masks.getUInt16(NodeField::EventMasks + i * 2));
-    if (repeaterForm) {
-        nodes.SetName(masks.getString(NodeField::Name, NodeField::NameCapacity));
-        nodes.SetLocationText(masks.getString(NodeField::LocationText, NodeField::TextCapacity));
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (!panel) {
+        line(invalid);
+        return false;
     }
-    nodes.WriteCurrent();
-    return true;
+    RecordBuffer& r = panel->Edit();
+    for (const auto& [at, value] : masks)
+        r.setUInt16(at, value);
+    if (repeater) {
+        r.setString(NodeField::Name, NodeField::NameCapacity, repeater->Name);
+        TNetNode::SetLocationText(r, repeater->Location);
+    }
+    return nodes.Write(nodeRecord, *panel);
 }
 
 bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)

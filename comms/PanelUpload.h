@@ -124,7 +124,14 @@ private:
     void noteReply();
     void line(const std::string& text);
     bool readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount);
-    bool readMasks(int32_t address, int32_t nodeRecord, bool repeaterForm);
+    // A repeater's name and location, stored with its masks.
+    struct RepeaterTexts {
+        std::string Name;
+        std::string Location;
+    };
+    // Reads the event masks into the panel's record; a repeater (texts given) sends them in
+    // its own order, and its texts are stored with them.
+    bool readMasks(int32_t address, int32_t nodeRecord, const RepeaterTexts* repeater);
     // Writes the assigned-panel pairs into the node records of the virtual nodes.
     void storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs);
     bool adjustLoops(int32_t nodeRecord, int32_t oldCount);

@@ -2,6 +2,7 @@
 // entries, resolved against the project's panels, loops, devices, local I/O and channels.
 
 #include <algorithm>
+#include <optional>
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
@@ -36,8 +37,8 @@ class CETable {
 public:
     virtual ~CETable() = default;
     virtual int32_t FindByName(const std::string& name) = 0;
-    virtual bool Read(int32_t record) = 0;
-    virtual RecordBuffer Bytes() = 0;
+    // The live record's bytes by its number; none when there is no such record.
+    virtual std::optional<RecordBuffer> BytesAt(int32_t record) = 0;
     virtual bool Store(int32_t record, const RecordBuffer& bytes) = 0;
     // The new record's number, or -1 when the kind is full or the file refuses.
     virtual int32_t Add(const std::string& name) = 0;
@@ -50,20 +51,23 @@ public:
     EntryTable(TNetwork& network, Table* table, AddFn add) : m_network(network), m_table(table), m_add(add) {}
     int32_t FindByName(const std::string& name) override
     {
-        if (!m_table || !m_table->First())
+        if (!m_table)
             return -1;
         const std::string key = UpperAscii(name);
-        do {
-            if (UpperAscii(m_table->GetName()) == key)
-                return m_table->CurrentRecord();
-        } while (m_table->Next(m_table->CurrentRecord()));
+        for (const int32_t n : m_table->LiveEntries())
+            if (const auto entry = m_table->at(n); entry && UpperAscii(entry->GetName()) == key)
+                return n;
         return -1;
     }
-    bool Read(int32_t record) override { return m_table && m_table->Read(record); }
-    RecordBuffer Bytes() override { return m_table->Bytes(); }
+    std::optional<RecordBuffer> BytesAt(int32_t record) override
+    {
+        const auto entry = m_table ? m_table->at(record) : std::nullopt;
+        return entry ? std::optional<RecordBuffer>(entry->Bytes()) : std::nullopt;
+    }
     bool Store(int32_t record, const RecordBuffer& bytes) override
     {
-        return m_table && m_table->Read(record) && m_table->SetBytes(bytes) && m_table->WriteCurrent();
+        auto entry = m_table ? m_table->at(record) : std::nullopt;
+        return entry && entry->SetBytes(bytes) && m_table->Write(record, *entry);
     }
     int32_t Add(const std::string& name) override
     {
@@ -85,17 +89,19 @@ public:
     explicit ModeTable(TCEMode* modes) : m_modes(modes) {}
     int32_t FindByName(const std::string& name) override
     {
-        if (!m_modes || !m_modes->First())
+        if (!m_modes)
             return -1;
         const std::string key = UpperAscii(name);
-        do {
-            if (UpperAscii(m_modes->HeaderBuffer.GetName()) == key)
-                return m_modes->HeaderBuffer.GetNumber();
-        } while (m_modes->Next());
+        for (int32_t n = 0; n < m_modes->HeaderRecordCount(); ++n)
+            if (const auto header = m_modes->HeaderAt(n); header && UpperAscii(header->GetName()) == key)
+                return header->GetNumber();
         return -1;
     }
-    bool Read(int32_t record) override { return m_modes && m_modes->FindHeader(record); }
-    RecordBuffer Bytes() override { return m_modes->HeaderBuffer.Bytes(); }
+    std::optional<RecordBuffer> BytesAt(int32_t record) override
+    {
+        const auto header = m_modes ? m_modes->HeaderAt(record) : std::nullopt;
+        return header ? std::optional<RecordBuffer>(header->Bytes()) : std::nullopt;
+    }
     bool Store(int32_t record, const RecordBuffer& bytes) override
     {
         return m_modes && m_modes->FindHeader(record) && m_modes->HeaderBuffer.SetBytes(bytes) &&
@@ -204,6 +210,17 @@ int32_t sideCapacity(int32_t kind, bool cause)
     }
 }
 
+// Whether a decoded record's cause and effect ranges fit its kind and its header words their
+// fields.
+bool ceRecordFits(const CERecordFields& f)
+{
+    const bool rangesSound = (f.LastCause >= f.FirstCause || f.LastCause == -1) &&
+                             (f.LastEffect >= f.FirstEffect || f.LastEffect == -1) &&
+                             f.LastCause - f.FirstCause < sideCapacity(f.Kind, true) + 1 &&
+                             f.LastEffect - f.FirstEffect < sideCapacity(f.Kind, false) + 1;
+    return rangesSound && f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
+}
+
 } // namespace
 
 // The record being filled while its entries are read.
@@ -258,12 +275,7 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         m_host.ProgressMessage("C&E : " + f->Name);
         return;
     }
-    const bool rangesSound = f && (f->LastCause >= f->FirstCause || f->LastCause == -1) &&
-                             (f->LastEffect >= f->FirstEffect || f->LastEffect == -1) &&
-                             f->LastCause - f->FirstCause < sideCapacity(f->Kind, true) + 1 &&
-                             f->LastEffect - f->FirstEffect < sideCapacity(f->Kind, false) + 1;
-    const bool headerFits = f && f->H1 <= Int16Limit && f->H2 <= Int16Limit && f->H3 <= Int16Limit;
-    if (!f || !rangesSound || !headerFits) {
+    if (!f || !ceRecordFits(*f)) {
         m_commands.EndTransferUi();
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
         return;
@@ -274,9 +286,7 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     fill.Kind = f->Kind;
     fill.Record = table->FindByName(f->Name);
     fill.Existing = fill.Record >= 0;
-    if (fill.Existing) {
-        table->Read(fill.Record);
-    } else {
+    if (!fill.Existing) {
         if (Created.Contains(f->Kind, f->Id))
             return;
         const int32_t record = table->Add(f->Name);
@@ -287,9 +297,13 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         }
         Created.Remember(f->Kind, f->Id);
         fill.Record = record;
-        table->Read(record);
     }
-    fill.Bytes = table->Bytes();
+    std::optional<RecordBuffer> held = table->BytesAt(fill.Record);
+    if (!held) {
+        line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": the record could not be read");
+        return;
+    }
+    fill.Bytes = std::move(*held);
     RecordBuffer& r = fill.Bytes;
     std::size_t absentOffset = 0;
     bool absent32 = false;

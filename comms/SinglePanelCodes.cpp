@@ -1,5 +1,7 @@
 #include "comms/SinglePanelCodes.h"
 
+#include <optional>
+
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
@@ -292,11 +294,12 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
 
 uint8_t EncodeDeviceFlags(TNetwork& network, int32_t deviceRecord, int32_t subAddress)
 {
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
-    if (!devices.Read(deviceRecord) || !subDevices.Find(deviceRecord, subAddress))
+    const TDevice& devices = *network.Nodes->Loops->Devices;
+    const std::optional<SubDeviceRecord> point =
+        devices.at(deviceRecord) ? devices.SubDevices->point(deviceRecord, subAddress) : std::nullopt;
+    if (!point)
         return 0;
-    const RecordBuffer& b = subDevices.Buffer();
+    const RecordBuffer& b = point->Bytes();
     auto on = [&](std::size_t field) { return b.getByte(field) != 0; };
     const int32_t dayNight = on(SubDevField::DayNightSwitching) ? 16 : 0;
     const int32_t led = on(SubDevField::LedFlash) ? 128 : 0;
@@ -355,10 +358,10 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
 
 uint8_t EncodeLocalIOFlags(TNetwork& network, int32_t record)
 {
-    TLocalIO& points = *network.Nodes->LocalIO;
-    if (!points.Read(record))
+    const std::optional<LocalIORecord> point = network.Nodes->LocalIO->at(record);
+    if (!point)
         return 0;
-    const RecordBuffer& b = points.Buffer();
+    const RecordBuffer& b = point->Bytes();
     int32_t sum = 0;
     for (const auto& [field, n] : LocalIOFlagBits)
         if (b.getByte(field) != 0)

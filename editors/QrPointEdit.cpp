@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <optional>
 
 #include "editors/DeviceEditRules.h"
 #include "editors/QrEdit.h"
@@ -673,33 +674,36 @@ bool LoopPointEdit::WriteBack()
     if (m_recent)
         m_network.AddRecentString(*m_recent);
     bool written = subs.WriteCurrent();
-    if (devices.GetHasBaseSounder())
-        written = copyToLoopSounder(subs.GetZone(), subs.GetLocationText()) && written;
+    if (const std::optional<corvex::DeviceRecord> device = devices.at(m_device); device && device->GetHasBaseSounder())
+        written = copyToLoopSounder(device->GetBaseSounderIndex(), subs.GetZone(), subs.GetLocationText()) && written;
     devices.Read(m_device);
     subs.Read(m_subDevice);
     return written;
 }
 
-bool LoopPointEdit::copyToLoopSounder(int16_t zone, const std::string& text)
+bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::string& text)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    const int32_t sounder = devices.GetBaseSounderIndex();
     // A link to a device that is gone skips the copy; the edit itself stands.
-    if (sounder == m_device || !devices.Read(sounder) || devices.IsDeleted())
+    const std::optional<corvex::DeviceRecord> device = sounder == m_device ? std::nullopt : devices.at(sounder);
+    if (!device)
         return true;
-    const int32_t type = devices.GetCatalogType();
-    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t type = device->GetCatalogType();
+    const int32_t first = device->GetFirstSubDevice();
     bool written = true;
-    auto copyInto = [&] {
-        subs.SetZone(zone);
-        subs.SetLocationText(text);
-        written = subs.WriteCurrent() && written;
+    auto copyInto = [&](int32_t n) {
+        std::optional<corvex::SubDeviceRecord> point = subs.at(n);
+        if (!point)
+            return;
+        point->Edit().setInt16(SubDevField::Zone, zone);
+        TSubDevice::SetLocationText(point->Edit(), text);
+        written = subs.Write(n, *point) && written;
     };
-    if (IsBaseSounderAux(type, true) && subs.DeviceIndexAt(first) == sounder && subs.Read(first))
-        copyInto();
-    if (type == 113 && subs.Find(sounder, 1))
-        copyInto();
+    if (IsBaseSounderAux(type, true) && subs.DeviceIndexAt(first) == sounder)
+        copyInto(first);
+    if (const int32_t second = subs.IndexOf(sounder, 1); type == 113 && second >= 0)
+        copyInto(second);
     return written;
 }
 

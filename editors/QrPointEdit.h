@@ -75,7 +75,8 @@ private:
     PointFields read();
     void readInputs(PointFields& v);
     void readOutputs(PointFields& v);
-    bool copyToLoopSounder(int16_t zone, const std::string& text);
+    // Copies the point's zone and text to the base sounder device `sounder` (by its number).
+    bool copyToLoopSounder(int32_t sounder, int16_t zone, const std::string& text);
 
     int32_t m_device = -1;
     int32_t m_subDevice = -1;

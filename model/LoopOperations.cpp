@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -336,7 +337,11 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
     TDevice& devices = *nodes.Loops->Devices;
     if (!CanChangeAddress(network, host, device))
         return false;
-    const int32_t loop = devices.GetLoopRecord();
+    // The device's loop from its own record, not from where the check left the cursor.
+    const std::optional<DeviceRecord> moved = devices.at(device);
+    if (!moved)
+        return false;
+    const int32_t loop = moved->GetLoopRecord();
     const int32_t sounder = linkedSounder(devices, device);
     if (sounder == -2) {
         host.showMessage(MessageKind::Error, DamagedLinkText);
@@ -380,7 +385,10 @@ std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
     LoopPlace place;
     if (!readPlace(nodes, loop, place))
         return targets;
-    const int32_t first = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    const std::optional<NodeRecord> panel = nodes.at(place.Panel);
+    if (!panel)
+        return targets;
+    const int32_t first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
     TLoop& loops = *nodes.Loops;
     std::vector<std::pair<int32_t, int32_t>> candidates;
     for (bool found = loops.FindFirst(place.Panel); found; found = loops.FindNext(place.Panel))

@@ -213,7 +213,8 @@ bool TLoopRules::RadioInterfaceRequired(int32_t node, int32_t loop, int32_t type
 
 bool TLoopRules::CanDeleteRadioMaster(int32_t node, int32_t loop, int32_t type)
 {
-    if (m_nodes.Loops->Devices->GetCatalogType() != RadioExpanderMasterType)
+    // The device asked about is named by its type; no cursor says which device it is.
+    if (type != RadioExpanderMasterType)
         return true;
     LoopTally counts;
     // Every device a master serves is counted, as the capacity check counts them.

@@ -473,12 +473,14 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
 
 bool TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t address)
 {
-    if (!Modules || m_current != node)
+    // The panel is reached by its number: the count is that panel's, wherever the cursor stands.
+    std::optional<NodeRecord> panel = Modules ? at(node) : std::nullopt;
+    if (!panel)
         return false;
     if (!Modules->Add(node, name, unnamed, moduleType, address))
         return false;
-    m_buffer.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(GetIOModuleCount() + 1));
-    WriteCurrent();
+    panel->Edit().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(panel->GetIOModuleCount() + 1));
+    Write(node, *panel);
     if (moduleType == 9 && m_mimicChooser) {
         const int32_t module = Modules->CurrentRecord();
         std::vector<std::string> addresses;
@@ -512,8 +514,14 @@ bool TNetNode::DeleteIOModule(int32_t module)
 {
     if (!Modules || !Modules->FindByNumber(module) || Modules->IsDeleted())
         return false;
-    m_buffer.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(std::max<int32_t>(GetIOModuleCount() - 1, 0)));
-    Touch();
+    // The module's own panel loses it, whichever panel the cursor stands on.
+    const int32_t node = Modules->GetNodeNumber();
+    if (std::optional<NodeRecord> panel = at(node)) {
+        RecordBuffer& bytes = panel->Edit();
+        bytes.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(std::max<int32_t>(panel->GetIOModuleCount() - 1, 0)));
+        bytes.setTime(NodeField::Modified, nowDayCount());
+        Write(node, *panel);
+    }
     return Modules->MarkDeleted();
 }
 
@@ -537,9 +545,10 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                 if (devices.FindFirst(loop)) {
                     do {
                         int32_t volume = 0;
-                        if (SelectSubAddress(*devices.SubDevices, devices.CurrentRecord(),
-                                             devices.GetFirstSubDevice(), 0))
-                            volume = devices.SubDevices->Buffer().getInt16(SubDevField::DayMode);
+                        const int32_t point = SubAddressRecord(*devices.SubDevices, devices.CurrentRecord(),
+                                                               devices.GetFirstSubDevice(), 0);
+                        if (const std::optional<SubDeviceRecord> read = devices.SubDevices->at(point))
+                            volume = read->Bytes().getInt16(SubDevField::DayMode);
                         RDeviceTemplateV2 tmpl;
                         GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);
                         quiescent += tmpl.QuiescentMA;

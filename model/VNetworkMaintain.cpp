@@ -492,7 +492,8 @@ void TNetwork::RenumberDevice(int32_t n)
     if (!Nodes || !Nodes->Loops || !Nodes->Loops->Devices)
         return;
     TDevice& devices = *Nodes->Loops->Devices;
-    if (!devices.IsOpen() || n < 0 || n > std::numeric_limits<uint16_t>::max() || devices.GetOwnNumber() == n)
+    if (!devices.IsOpen() || n < 0 || n > std::numeric_limits<uint16_t>::max() || !devices.Goto(n)
+        || devices.GetOwnNumber() == n)
         return;
     // A wrong own number is damage to that field only: the device keeps its place, settings
     // and points; the compaction that follows the repair decides what cannot be kept.
@@ -514,8 +515,7 @@ TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
 
     const int32_t deviceCount = devices.RecordCount();
     for (int32_t i = 0; i < deviceCount; ++i)
-        if (devices.Goto(i))
-            RenumberDevice(i);
+        RenumberDevice(i);
 
     // How many records the device owns from its sub-address 0: its type's run, or a full run
     // of 17 for a device that cannot be read.

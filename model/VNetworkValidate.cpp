@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,10 @@ private:
     void singlePanel(int32_t panel);
     void convertMultiSensors(const std::vector<int32_t>& panels);
     void repairPanel(int32_t panel);
-    void repairLoops(int32_t panel, RecordBuffer& record);
+    void repairLoops(int32_t panel);
     int32_t checkDevices(int32_t panel);
-    int32_t checkSubAddresses(int32_t type, int32_t points);
-    void repairSubAddress(int32_t type, int32_t subAddress);
+    int32_t checkSubAddresses(int32_t device, int32_t type, int32_t points);
+    void repairSubAddress(int32_t record, int32_t type, int32_t subAddress);
     void repairModules(int32_t panel);
     void repairLocalIO(int32_t panel);
     int32_t checkBaseSounders(const std::vector<int32_t>& panels);
@@ -210,15 +211,17 @@ void Validator::singlePanel(int32_t panel)
         return;
     // The single panel's sensors work at one fixed sensitivity.
     for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
-        if (!m_devices.Read(device) || !SelectSubAddress(m_subDevices, device, m_devices.GetFirstSubDevice(), 0))
+        if (!m_devices.Read(device))
             continue;
-        if (m_subDevices.GetKind() != VNetworkValidateKindSensor)
+        const int32_t record = SubAddressRecord(m_subDevices, device, m_devices.GetFirstSubDevice(), 0);
+        std::optional<SubDeviceRecord> staged = record >= 0 ? m_subDevices.at(record) : std::nullopt;
+        if (!staged || staged->GetKind() != VNetworkValidateKindSensor)
             continue;
-        RecordBuffer& point = m_subDevices.Buffer();
+        RecordBuffer& point = staged->Edit();
         if (point.getInt16(SubDevField::DaySensitivity) != 5500 || point.getInt16(SubDevField::NightSensitivity) != 5500) {
             point.setInt16(SubDevField::DaySensitivity, 5500);
             point.setInt16(SubDevField::NightSensitivity, 5500);
-            m_subDevices.WriteCurrent();
+            m_subDevices.Write(record, *staged);
         }
     }
 }
@@ -269,8 +272,17 @@ void putBack(RecordBuffer& record, const RecordField& field)
 void Validator::repairPanel(int32_t panel)
 {
     namespace F = NodeField;
-    RecordBuffer& record = m_nodes.Buffer();
+    // The panel is read by its number and its repairs staged on that copy, stored whole before
+    // its loops are repaired; the loop repair reads the stored panel again.
+    std::optional<NodeRecord> staged = m_nodes.at(panel);
+    if (!staged)
+        return;
+    RecordBuffer& record = staged->Edit();
     const RecordBuffer before = record;
+
+    // The second type's marker in its older stored form is kept in the current one.
+    if (record.getDouble(F::VireoMarker) == 1.0)
+        record.setDouble(F::VireoMarker, 0.1);
 
     for (const RecordField* field : F::PutBackOnOpen)
         putBack(record, *field);
@@ -290,27 +302,34 @@ void Validator::repairPanel(int32_t panel)
             record.setString(at, F::CodeCapacity, repaired);
     }
 
-    const char letter = m_nodes.GetProtocol();
-    if ((letter == 'L' || letter == '0') && m_nodes.GetLoopCount() != 0)
-        m_nodes.SetLoopCountField(0);
-    if (!m_nodes.IsVireoPanel() && (letter == 'H' || letter == 'A')
-        && (m_nodes.GetLoopCount() < 2 || m_nodes.GetLoopCount() > MaxPanelLoops))
-        m_nodes.SetLoopCountField(MaxPanelLoops);
+    const char letter = staged->GetProtocol();
+    if ((letter == 'L' || letter == '0') && staged->GetLoopCount() != 0)
+        record.setInt16(F::LoopCount, 0);
+    if (!staged->IsVireoPanel() && (letter == 'H' || letter == 'A')
+        && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
+        record.setInt16(F::LoopCount, MaxPanelLoops);
     if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
         putBack(record, F::AlarmVerification);
 
-    repairLoops(panel, record);
-
     if (!(record == before))
-        m_nodes.WriteCurrent();
+        m_nodes.Write(panel, *staged);
+    repairLoops(panel);
 }
 
-void Validator::repairLoops(int32_t panel, RecordBuffer& record)
+void Validator::repairLoops(int32_t panel)
 {
     namespace F = NodeField;
+    std::optional<NodeRecord> staged = m_nodes.at(panel);
+    if (!staged)
+        return;
+    RecordBuffer& record = staged->Edit();
+    const RecordBuffer before = record;
+    const auto loopCount = [&] { return staged->GetLoopCount(); };
+    const auto setLoopCount = [&](int16_t count) { record.setInt16(F::LoopCount, count); };
+
     const std::vector<int32_t> live = loopsOf(panel);
     for (std::size_t i = 0; i < live.size(); ++i)
-        if (m_nodes.GetLoopCount() == 0 || i >= static_cast<std::size_t>(MaxLiveLoopRecords))
+        if (loopCount() == 0 || i >= static_cast<std::size_t>(MaxLiveLoopRecords))
             deleteLoop(panel, live[i]);
 
     std::array<int32_t, MaxPanelLoops> devicesOn{};
@@ -322,26 +341,26 @@ void Validator::repairLoops(int32_t panel, RecordBuffer& record)
             devicesOn[static_cast<std::size_t>(number)] = m_loops.GetDeviceCount();
     }
 
-    const char letter = m_nodes.GetProtocol();
+    const char letter = staged->GetProtocol();
     const bool loopPanel = letter == 'H' || letter == 'A' || letter == 'U';
     if (loopPanel) {
         // A missing loop record is made again, empty: the panel keeps its letter, its count
         // and every intact loop.
-        if (m_nodes.GetLoopCount() > MaxPanelLoops)
-            m_nodes.SetLoopCountField(MaxPanelLoops);
-        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+        if (loopCount() > MaxPanelLoops)
+            setLoopCount(MaxPanelLoops);
+        for (int32_t number = 0; number < loopCount(); ++number) {
             if (findLoop(panel, number) >= 0)
                 continue;
             if (m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
                 loopsOf(panel).push_back(m_loops.CurrentRecord());
             else
-                m_removed.push_back("Panel " + m_nodes.GetName() + ": loop " + std::to_string(number + 1)
+                m_removed.push_back("Panel " + staged->GetName() + ": loop " + std::to_string(number + 1)
                                     + " is missing and could not be made again");
         }
     } else {
-        for (int32_t number = 0; number < m_nodes.GetLoopCount(); ++number) {
+        for (int32_t number = 0; number < loopCount(); ++number) {
             if (findLoop(panel, number) < 0) {
-                m_nodes.SetLoopCountField(0);
+                setLoopCount(0);
                 record.setChar(F::Protocol, '0');
                 break;
             }
@@ -350,12 +369,14 @@ void Validator::repairLoops(int32_t panel, RecordBuffer& record)
 
     // A panel of no known loop kind takes as many loops as its devices sit on; the count
     // never drops below what the panel has.
-    if (!m_nodes.IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
-        if ((devicesOn[0] > 0 || devicesOn[1] > 0) && m_nodes.GetLoopCount() < 2)
-            m_nodes.SetLoopCountField(2);
-        if ((devicesOn[2] > 0 || devicesOn[3] > 0) && m_nodes.GetLoopCount() < 4)
-            m_nodes.SetLoopCountField(4);
+    if (!staged->IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
+        if ((devicesOn[0] > 0 || devicesOn[1] > 0) && loopCount() < 2)
+            setLoopCount(2);
+        if ((devicesOn[2] > 0 || devicesOn[3] > 0) && loopCount() < 4)
+            setLoopCount(4);
     }
+    if (!(record == before))
+        m_nodes.Write(panel, *staged);
 }
 
 std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t address) const
@@ -379,10 +400,13 @@ bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const 
     return true;
 }
 
-void Validator::repairSubAddress(int32_t type, int32_t subAddress)
+void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddress)
 {
     namespace F = SubDevField;
-    RecordBuffer& point = m_subDevices.Buffer();
+    std::optional<SubDeviceRecord> staged = m_subDevices.at(record);
+    if (!staged)
+        return;
+    RecordBuffer& point = staged->Edit();
     const RecordBuffer before = point;
     const int16_t kind = point.getInt16(F::Kind);
 
@@ -408,13 +432,16 @@ void Validator::repairSubAddress(int32_t type, int32_t subAddress)
         if (!field->Range.Holds(ReadNumber(point, *field)))
             WriteNumber(point, *field, field->Default);
     if (!(point == before))
-        m_subDevices.WriteCurrent();
+        m_subDevices.Write(record, *staged);
 }
 
-int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
+int32_t Validator::checkSubAddresses(int32_t device, int32_t type, int32_t points)
 {
-    const int32_t own = m_devices.GetOwnNumber();
-    const int32_t first = m_devices.GetFirstSubDevice();
+    const std::optional<DeviceRecord> read = m_devices.at(device);
+    if (!read)
+        return ValidationFirstSubDevice;
+    const int32_t own = read->GetOwnNumber();
+    const int32_t first = read->GetFirstSubDevice();
     int32_t previous = -1;
     for (int32_t s = 0; s < points; ++s) {
         // A device's sub-addresses are the records that follow its first one.
@@ -427,7 +454,7 @@ int32_t Validator::checkSubAddresses(int32_t type, int32_t points)
                 return ValidationMissingSubAddress;
             return ValidationSubAddressOwner;
         }
-        repairSubAddress(type, s);
+        repairSubAddress(static_cast<int32_t>(at), type, s);
         const int16_t kind = m_subDevices.GetKind();
         if (!SubDevField::Kind.Range.Holds(kind)) {
             m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
@@ -466,7 +493,7 @@ int32_t Validator::checkDevices(int32_t panel)
                 return ValidationFirstSubAddress;
             const int32_t points = GetDeviceTemplate(type).Points;
             pointSum += points;
-            const int32_t code = checkSubAddresses(type, points);
+            const int32_t code = checkSubAddresses(device, type, points);
             if (code != ValidationOk)
                 return code;
         }

@@ -203,8 +203,8 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
     entry.AbsentCount = [this] { return network().ModeChanges->HeaderBuffer.GetAbsentCount(); };
     entry.Prepare = [this, &wizard](int32_t header, bool) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false, m_window.CELiteProject()); });
-        if (network().ModeChanges->FindHeader(header))
-            wizard.LoadModeChange(*network().ModeChanges);
+        if (network().ModeChanges)
+            wizard.LoadModeChange(*network().ModeChanges, header);
         wizard.SetNameList(network().RecentTexts);
     };
     entry.AddNode = [this](int32_t header) { m_window.CENavigator().AddModeChangeNode(header); };

@@ -31,6 +31,8 @@
 
 #include <QAction>
 
+#include <optional>
+
 namespace corvex {
 
 namespace {

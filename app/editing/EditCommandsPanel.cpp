@@ -67,7 +67,7 @@ void EditCommands::createPanelSettingsWindow()
     m_frmNode->SetHost(m_nodeHost.get());
 }
 
-std::vector<std::string> EditCommands::FreePanelNumbers(int32_t)
+std::vector<std::string> EditCommands::FreePanelNumbers()
 {
     TNetwork* network = m_window.EditNetwork();
     if (!network || !network->Nodes)
@@ -104,7 +104,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
         const int16_t oldVolume = nodes->GetDefaultVolume();
         const uint8_t oldModem = nodes->Buffer().getByte(NodeField::ModemFitted);
         m_frmNode->SetLocationList(network->RecentTexts);
-        m_frmNode->SetAddressList(FreePanelNumbers(record));
+        m_frmNode->SetAddressList(FreePanelNumbers());
         m_frmNode->SetNetwork(network, m_window.EditLiteProject() ? 1 : 0);
         m_frmNode->LoadNode(record);
         if (single)

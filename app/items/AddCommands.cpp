@@ -254,7 +254,7 @@ void AddCommands::newNetworkPanel()
     TfrmNode& frmNode = m_window.AddPanelSettings();
     frmNode.SetNetwork(&network(), lite ? 1 : 0);
     frmNode.radLoops->setEnabled(letter != '0');
-    frmNode.SetAddressList(m_window.AddFreePanelNumbers(nodes.CurrentRecord()));
+    frmNode.SetAddressList(m_window.AddFreePanelNumbers());
     frmNode.SetNewPanelDefaults(letter);
     frmNode.SetLocationList(network().RecentTexts);
     frmNode.txtPanelName->setText(name);

@@ -54,10 +54,10 @@ public:
     // The key of the running drag: the palette's, the navigator's or the notes page's.
     virtual std::string& AddDragKey() = 0;
 
-    // New Panel's dialogs and the free panel numbers offered for the panel of that record.
+    // New Panel's dialogs and the network addresses no panel uses yet.
     virtual TfrmSelectProtocol& AddProtocolDialog() = 0;
     virtual TfrmNode& AddPanelSettings() = 0;
-    virtual std::vector<std::string> AddFreePanelNumbers(int32_t currentPanel) = 0;
+    virtual std::vector<std::string> AddFreePanelNumbers() = 0;
     // The palette's order of two rows, asked by the list while it sorts (the window's compare handler).
     virtual bool AddPaletteCompare(const QListWidgetItem& a, const QListWidgetItem& b) = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -81,20 +82,19 @@ struct LoopNumbering {
     int32_t firstLoop = 0;
 };
 
-// Reads the loop, and its panel when that is not the current panel already; zeros when the
-// loop cannot be read.
-LoopNumbering loopNumbering(TNetNode& nodes, int32_t loop)
+// Reads the loop and its panel by their numbers; zeros when the loop cannot be read, and no
+// panel offset or count when its panel cannot.
+LoopNumbering loopNumbering(const TNetNode& nodes, int32_t loop)
 {
-    TLoop& loops = *nodes.Loops;
     LoopNumbering n;
-    if (!loops.Read(loop))
+    const std::optional<LoopRecord> read = nodes.Loops->at(loop);
+    if (!read)
         return n;
-    const int32_t panel = loops.GetNodeNumber();
-    if (nodes.CurrentRecord() != panel || nodes.IsDeleted())
-        nodes.Read(panel);
-    n.firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    n.loopCount = nodes.GetLoopCount();
-    n.number = loops.GetLoopNumber() + n.firstLoop + 1;
+    if (const std::optional<NodeRecord> panel = nodes.at(read->GetNodeNumber())) {
+        n.firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+        n.loopCount = panel->GetLoopCount();
+    }
+    n.number = read->GetLoopNumber() + n.firstLoop + 1;
     return n;
 }
 

@@ -52,9 +52,9 @@ public:
     std::string& AddDragKey() override { return m_window.DragKey; }
     TfrmSelectProtocol& AddProtocolDialog() override { return m_window.Editing().NodeTypeDialog(); }
     TfrmNode& AddPanelSettings() override { return m_window.Editing().PanelSettingsWindow(); }
-    std::vector<std::string> AddFreePanelNumbers(int32_t currentPanel) override
+    std::vector<std::string> AddFreePanelNumbers() override
     {
-        return m_window.Editing().FreePanelNumbers(currentPanel);
+        return m_window.Editing().FreePanelNumbers();
     }
     bool AddPaletteCompare(const QListWidgetItem& a, const QListWidgetItem& b) override
     {

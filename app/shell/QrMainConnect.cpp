@@ -82,9 +82,9 @@ public:
     TfrmLoad& LinkLoadWindow() override { return *m_window.frmLoad; }
     void EnableLinkWindow(bool enabled) override { m_window.setEnabled(enabled); }
     TfrmNode* PanelSettingsWindow() override { return &m_window.Editing().PanelSettingsWindow(); }
-    std::vector<std::string> FreePanelNumbers(int32_t currentNode) override
+    std::vector<std::string> FreePanelNumbers() override
     {
-        return m_window.Editing().FreePanelNumbers(currentNode);
+        return m_window.Editing().FreePanelNumbers();
     }
     void UseSecondFileType() override
     {

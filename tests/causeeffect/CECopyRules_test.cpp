@@ -70,6 +70,15 @@ TEST(CECopyRules, NameInUseIsCaseSensitiveAndKeepsTheCursor)
     EXPECT_TRUE(ModeNameInUse(*network.ModeChanges, "Day"));
     EXPECT_FALSE(ModeNameInUse(*network.ModeChanges, "day"));
     EXPECT_EQ(network.ModeChanges->CurrentHeader(), header);
+    // An edit staged in the header buffer and not yet stored survives the question.
+    network.ModeChanges->HeaderBuffer.SetName("Night shift");
+    EXPECT_FALSE(ModeNameInUse(*network.ModeChanges, "Night shift"));
+    EXPECT_TRUE(ModeNameInUse(*network.ModeChanges, "Night"));
+    EXPECT_EQ(network.ModeChanges->HeaderBuffer.GetName(), "Night shift");
+    // A deleted current header leaves the cursor where it stood.
+    ASSERT_TRUE(network.ModeChanges->DeleteHeader(header));
+    EXPECT_TRUE(ModeNameInUse(*network.ModeChanges, "Day"));
+    EXPECT_EQ(network.ModeChanges->CurrentHeader(), header);
     network.CloseAll();
     ResetEditionBlock();
 }

@@ -429,12 +429,15 @@ protected:
         ASSERT_TRUE(points.WriteCurrent());
         header = AddEmptyModeChange(network, "Weekend");
         ASSERT_GE(header, 0);
+        other = AddEmptyModeChange(network, "Holiday");
+        ASSERT_GE(other, 0);
     }
     void open(TfrmCEMode& wizard)
     {
-        ASSERT_TRUE(network.ModeChanges->FindHeader(header));
+        // The header cursor stands on another entry: the wizard loads the one it is given.
+        ASSERT_TRUE(network.ModeChanges->FindHeader(other));
         wizard.FillLists(network, false, false);
-        wizard.LoadModeChange(*network.ModeChanges);
+        wizard.LoadModeChange(*network.ModeChanges, header);
     }
     int availableOn(TfrmCEMode& wizard, const QString& loop, int address)
     {
@@ -446,6 +449,7 @@ protected:
         return found;
     }
     int32_t header = -1;
+    int32_t other = -1;
 };
 
 TEST_F(ModeWizard, ARangeHidesItsSensorsOnItsLoopOnlyUntilRemoved)
@@ -517,9 +521,8 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     EXPECT_EQ(file(network.ModeDevFileName), ranges);
 
     // A range on the "A" panel (address 2) stores no values.
-    ASSERT_TRUE(modes.FindHeader(header));
     wizard.FillLists(network, false, false);
-    wizard.LoadModeChange(modes);
+    wizard.LoadModeChange(modes, header);
     wizard.AddSensorRange(2, 0, "Loop 3", "Discovery", "Annexe hall", 1, 0, 3, 4, 300, 300, true);
     ASSERT_TRUE(wizard.SaveModeChange());
     ASSERT_TRUE(modes.FindSensorRange(header, 2, 0, 1, 1));

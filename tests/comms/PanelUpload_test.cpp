@@ -17,6 +17,7 @@
 #include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/USensorModes.h"
 #include "model/VAction.h"
@@ -278,6 +279,42 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
     EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
     EXPECT_EQ(panels.CountRequests(5), 0);
     EXPECT_EQ(panels.CountRequests(17), 0);
+}
+
+// The progress window repaints while the panel answers, and what it shows may read another
+// panel through the table: the repeater's name, location and masks still go to its own record.
+TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMeanwhile)
+{
+    TNetNode& nodes = *network.Nodes;
+    ASSERT_TRUE(nodes.AddNode("Gatehouse", "H", NetworkType(), false, false));
+    const int32_t gatehouse = nodes.CurrentRecord();
+    nodes.SetNetworkAddress(3);
+    ASSERT_TRUE(nodes.WriteCurrent());
+    struct Host : UploadHost {
+        TNetNode* nodes = nullptr;
+        int32_t other = -1;
+        void ProgressMessage(const std::string&) override { nodes->Read(other); }
+    } host;
+    host.nodes = &nodes;
+    host.other = gatehouse;
+    sim::SimPanel& p = panel();
+    p.NodeType = 3;
+    p.ProtocolVersion = sim::BytesOf("4.0");
+    p.Config.RepeaterName = "Desk Repeater";
+    p.Config.RepeaterText = "Front desk";
+    p.Config.Peers[1] = {3, {1, 2, 3, 4, 5}};
+    PanelUpload hosted{commands, host};
+    ASSERT_TRUE(hosted.UploadNode(7));
+    const int32_t repeater = nodes.PanelOfAddress(7);
+    ASSERT_GE(repeater, 0);
+    const std::optional<NodeRecord> read = nodes.at(repeater);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetName(), "Desk Repeater");
+    EXPECT_EQ(read->GetLocationText(), "Front desk");
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
+    const std::optional<NodeRecord> other = nodes.at(gatehouse);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
 }
 
 TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)

@@ -349,11 +349,13 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
     EXPECT_EQ(devices.Buffer(), before) << "a device already numbered by its place is left alone";
 
     EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, 40); });
-    ASSERT_TRUE(devices.Goto(2));
+    // The device is named by its number: the cursor left on another device changes nothing there.
+    ASSERT_TRUE(devices.Goto(0));
     network.RenumberDevice(2);
     ASSERT_TRUE(devices.Read(2)) << "the device stays live";
     EXPECT_EQ(devices.GetOwnNumber(), 2);
     EXPECT_EQ(devices.GetAddress(), 3);
+    EXPECT_EQ(devices.at(0)->GetOwnNumber(), 0);
 }
 
 TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)

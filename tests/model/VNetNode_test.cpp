@@ -357,6 +357,27 @@ TEST_F(NodeTables, Type9ModuleAsksForTheCommonMimicAddress)
     EXPECT_FALSE(nodes.DeleteIOModule(chooser.moduleRecord)) << "a module is uncounted once";
 }
 
+// A module is counted on its own panel, wherever the panel cursor stands: adding needs no
+// cursor on the panel, and deleting lowers the module's panel, not the one a caller left.
+TEST_F(NodeTables, AModuleIsCountedOnItsOwnPanelWhereverTheCursorStands)
+{
+    ASSERT_TRUE(create());
+    const int32_t north = addPanel("North", "H", 2, 1);
+    const int32_t south = addPanel("South", "H", 2, 2);
+    const auto count = [&](int32_t panel) { return nodes.at(panel)->GetIOModuleCount(); };
+    ASSERT_TRUE(nodes.Read(south));
+    ASSERT_TRUE(nodes.AddIOModule(north, "Relays", false, 1, 1)) << "added with the cursor on another panel";
+    const int32_t module = nodes.Modules->CurrentRecord();
+    EXPECT_EQ(count(north), 1);
+    EXPECT_EQ(count(south), 0);
+    ASSERT_TRUE(nodes.AddIOModule(south, "Relays", false, 1, 1));
+    ASSERT_TRUE(nodes.Read(south));
+    ASSERT_TRUE(nodes.DeleteIOModule(module));
+    EXPECT_EQ(count(north), 0);
+    EXPECT_EQ(count(south), 1) << "the panel the cursor stood on keeps its module";
+    EXPECT_EQ(nodes.GetIOModuleCount(), 1) << "the cursor's copy stays the stored record";
+}
+
 TEST_F(NodeTables, BatteryWorkedExample)
 {
     ASSERT_TRUE(create());
