@@ -3,10 +3,11 @@
 // table holds what a kind is (its constants and traits); what the program does for a kind
 // that is code rather than a value lives in the kind's operations, in a file of its own under
 // app/navigator/kinds/ (an item shares it with its points or channels, an entry with its
-// Cause and Effect folders): the commands offered while one of its nodes is selected, the
-// model's records a key of the kind positions, the content list of one of its nodes, the row
-// its item makes in a list of items, what decides the list's columns, its node's image, where
-// its item is kept and its status-bar path.
+// Cause and Effect folders): the commands offered while one of its nodes is selected, whether
+// the records a key of the kind names exist (read by number), the content list of one of its
+// nodes, the row its item makes in a list of items, what decides the list's columns, its node's
+// image, where its item is kept, its status-bar path, and the commands' work on it (Delete,
+// Edit, notes text, palette drops and offers, where-used, Add to Cause and Effect).
 //
 // A new kind is an entry in the kinds table, an operations file, and the line of the registry
 // (KindOperations.cpp) that puts the two side by side. The operations that start a command's
