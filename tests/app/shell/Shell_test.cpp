@@ -3,6 +3,7 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
+#include "comms/ConnectionCommands.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <vector>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -48,6 +50,34 @@ TfrmMain& shownWindow(MainWindowBench& bench)
 }
 
 } // namespace
+
+TEST(TfrmMainShell, DialogsTheFirstScreenDoesNotShowAreMadeAtTheirFirstUse)
+{
+    MainWindowBench bench;
+    bench.setSetting("Settings/BoldFonts", 1);
+    TfrmMain& window = shownWindow(bench);
+    ConnectionCommands& connection = window.Connection();
+    const auto built = [&] {
+        return std::vector<bool>{window.frmOptions.IsBuilt(), window.frmAboutBox.IsBuilt(),
+                                 window.frmWhatNew.IsBuilt(), window.frmInfo.IsBuilt(),
+                                 window.frmDevice.IsBuilt(),  connection.frmPC.IsBuilt(),
+                                 connection.frmFlash.IsBuilt(), connection.frmPrimo.IsBuilt()};
+    };
+    EXPECT_EQ(built(), std::vector<bool>(8, false)) << "the start makes none of them";
+
+    // Reached for, each is made once, a window of the main window's as before.
+    const std::vector<QWidget*> first{window.frmOptions, window.frmAboutBox, window.frmWhatNew, window.frmInfo,
+                                      window.frmDevice,  connection.frmPC,   connection.frmFlash, connection.frmPrimo};
+    EXPECT_EQ(built(), std::vector<bool>(8, true));
+    const std::vector<QWidget*> again{window.frmOptions, window.frmAboutBox, window.frmWhatNew, window.frmInfo,
+                                      window.frmDevice,  connection.frmPC,   connection.frmFlash, connection.frmPrimo};
+    EXPECT_EQ(first, again);
+    for (QWidget* dialog : first) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &window) << dialog->metaObject()->className();
+        EXPECT_TRUE(dialog->isHidden()) << dialog->metaObject()->className();
+    }
+}
 
 TEST(TfrmMainShell, KeysReachTheCommandsExceptWhileTypingNotes)
 {
