@@ -3,12 +3,20 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrWhatNew.h"
 #include "comms/ConnectionCommands.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "comms/QrPrimo.h"
+#include "editors/QrDevice.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/Qrinfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,12 +74,14 @@ TEST(TfrmMainShell, DialogsTheFirstScreenDoesNotShowAreMadeAtTheirFirstUse)
     EXPECT_EQ(built(), std::vector<bool>(8, false)) << "the start makes none of them";
 
     // Reached for, each is made once, a window of the main window's as before.
-    const std::vector<QWidget*> first{window.frmOptions, window.frmAboutBox, window.frmWhatNew, window.frmInfo,
-                                      window.frmDevice,  connection.frmPC,   connection.frmFlash, connection.frmPrimo};
+    const auto reach = [&] {
+        return std::vector<QWidget*>{window.frmOptions.get(), window.frmAboutBox.get(), window.frmWhatNew.get(),
+                                     window.frmInfo.get(),    window.frmDevice.get(),   connection.frmPC.get(),
+                                     connection.frmFlash.get(), connection.frmPrimo.get()};
+    };
+    const std::vector<QWidget*> first = reach();
     EXPECT_EQ(built(), std::vector<bool>(8, true));
-    const std::vector<QWidget*> again{window.frmOptions, window.frmAboutBox, window.frmWhatNew, window.frmInfo,
-                                      window.frmDevice,  connection.frmPC,   connection.frmFlash, connection.frmPrimo};
-    EXPECT_EQ(first, again);
+    EXPECT_EQ(reach(), first);
     for (QWidget* dialog : first) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->parentWidget(), &window) << dialog->metaObject()->className();
