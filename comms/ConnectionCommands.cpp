@@ -126,38 +126,14 @@ private:
 
 } // namespace
 
-ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent) : m_window(window)
+ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent)
+    : frmPC([this, parent] { return makeSessionWindow(parent); }),
+      frmFlash([parent] { return new TfrmFlash(parent); }),
+      frmPrimo([parent] { return new TfrmPrimo(parent); }),
+      m_window(window)
 {
     m_readBackHost = std::make_unique<ReadBackHost>(*this, window);
     m_assignedPanels = std::make_unique<PanelWindowSource>(window);
-    frmPC = new TfrmPC(parent);
-    frmPC->frmStrings = &window.LinkStrings();
-    frmPC->ProjectHost = m_readBackHost.get();
-    frmPC->Commands.SetAssignedPanelSource(*m_assignedPanels);
-    // A session, a dial or Get Loop that cannot open the cable's port says so in the status
-    // bar at once: no panel is connected through a port that is not there, and the poll would
-    // tell it only at its next tick.
-    frmPC->OnPortFailed = [this](int32_t comIndex, const std::string& reason) {
-        if (comIndex != m_window.LinkSettings().CommPort)
-            return;
-        ApplyPortFailure(m_detection, reason);
-        m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
-    };
-    // While a session runs the poll is off: the session's own link tells the status bar what
-    // is on the cable as it learns it. No balloon pops up over the session's window.
-    frmPC->OnCablePanel = [this](int32_t address, const std::string& name) {
-        DetectedPanel panel;
-        panel.Detected = address != 0;
-        panel.Address = address;
-        panel.Name = !name.empty() || address != m_detection.Address ? name : m_detection.Name;
-        panel.ProtocolCode = address == m_detection.Address ? m_detection.ProtocolCode : -1;
-        ApplyDetection(m_detection, panel);
-        m_window.ShowDetection(panel.Detected, storedToQString(m_detection.StatusText));
-    };
-    frmPC->OnLineLost = [this](const std::string& reason) {
-        ApplyPortFailure(m_detection, reason.empty() ? std::string("the line was lost") : "the line was lost (" + reason + ")");
-        m_window.ShowDetection(false, storedToQString(m_detection.StatusText));
-    };
     tmrPoll = new QTimer(parent);
     tmrPoll->setInterval(PollIntervalMs);
     tmrDetect = new QTimer();
@@ -166,8 +142,39 @@ ConnectionCommands::ConnectionCommands(ConnectionWindow& window, QWidget* parent
                      Guarded("ConnectionCommands::DetectionTimer", [this] { DetectionTimer(); }));
     tmrBalloon = new QTimer(parent);
     tmrBalloon->setInterval(BalloonIntervalMs);
-    frmFlash = new TfrmFlash(parent);
-    frmPrimo = new TfrmPrimo(parent);
+}
+
+TfrmPC* ConnectionCommands::makeSessionWindow(QWidget* parent)
+{
+    auto* pc = new TfrmPC(parent);
+    pc->frmStrings = &m_window.LinkStrings();
+    pc->ProjectHost = m_readBackHost.get();
+    pc->Commands.SetAssignedPanelSource(*m_assignedPanels);
+    // A session, a dial or Get Loop that cannot open the cable's port says so in the status
+    // bar at once: no panel is connected through a port that is not there, and the poll would
+    // tell it only at its next tick.
+    pc->OnPortFailed = [this](int32_t comIndex, const std::string& reason) {
+        if (comIndex != m_window.LinkSettings().CommPort)
+            return;
+        ApplyPortFailure(m_detection, reason);
+        m_window.ShowDetection(false, QString::fromLocal8Bit(m_detection.StatusText.c_str()));
+    };
+    // While a session runs the poll is off: the session's own link tells the status bar what
+    // is on the cable as it learns it. No balloon pops up over the session's window.
+    pc->OnCablePanel = [this](int32_t address, const std::string& name) {
+        DetectedPanel panel;
+        panel.Detected = address != 0;
+        panel.Address = address;
+        panel.Name = !name.empty() || address != m_detection.Address ? name : m_detection.Name;
+        panel.ProtocolCode = address == m_detection.Address ? m_detection.ProtocolCode : -1;
+        ApplyDetection(m_detection, panel);
+        m_window.ShowDetection(panel.Detected, storedToQString(m_detection.StatusText));
+    };
+    pc->OnLineLost = [this](const std::string& reason) {
+        ApplyPortFailure(m_detection, reason.empty() ? std::string("the line was lost") : "the line was lost (" + reason + ")");
+        m_window.ShowDetection(false, storedToQString(m_detection.StatusText));
+    };
+    return pc;
 }
 
 ConnectionCommands::~ConnectionCommands()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comms/ChangeReport.h"
+#include "platform/BuiltOnFirstUse.h"
 #include "comms/PanelDetection.h"
 
 class QPoint;
@@ -132,9 +133,11 @@ public:
     const DetectionState& Detection() const { return m_detection; }
     QWidget* Balloon() const { return m_balloon; }
 
-    TfrmPC* frmPC = nullptr;
-    TfrmFlash* frmFlash = nullptr;
-    TfrmPrimo* frmPrimo = nullptr;
+    // The session, flash and boot-loader windows are made when first needed (the detection
+    // poll's first tick reaches for the session window's port).
+    BuiltOnFirstUse<TfrmPC> frmPC;
+    BuiltOnFirstUse<TfrmFlash> frmFlash;
+    BuiltOnFirstUse<TfrmPrimo> frmPrimo;
     QTimer* tmrPoll = nullptr;
     // The running detection pass's next step.
     QTimer* tmrDetect = nullptr;
@@ -146,6 +149,8 @@ public:
     bool StopDialling = false;
 
 private:
+    // The session window and what it tells this object; made at its first use.
+    TfrmPC* makeSessionWindow(QWidget* parent);
     void showChangeReport();
     bool projectOpen() const;
     // The tick's conditions and the port opened; false when no pass is to run.

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +78,86 @@ int16_t templateKind(int32_t type, int32_t subAddress)
     return fresh.getInt16(SubDevField::Kind);
 }
 
+// A record's stored bytes seen through the setters an edit uses, changing nothing: it only
+// notes whether any setter would have changed a byte. An edit run over it first tells whether
+// a record needs the edit at all, so the open's check copies and writes only the records it
+// repairs (on a sound site, none) rather than copying and comparing every record.
+class RecordProbe {
+public:
+    explicit RecordProbe(const RecordBuffer& bytes) : m_bytes(bytes) {}
+    bool changed() const { return m_changed; }
+    const uint8_t* data() const { return m_bytes.data(); }
+    std::size_t size() const { return m_bytes.size(); }
+
+    int16_t getInt16(std::size_t at) const { return m_bytes.getInt16(at); }
+    int32_t getInt32(std::size_t at) const { return m_bytes.getInt32(at); }
+    int64_t getInt64(std::size_t at) const { return m_bytes.getInt64(at); }
+    double getDouble(std::size_t at) const { return m_bytes.getDouble(at); }
+    void setInt16(std::size_t at, int16_t value) { note(m_bytes.getInt16(at) != value); }
+    void setInt32(std::size_t at, int32_t value) { note(m_bytes.getInt32(at) != value); }
+    void setInt64(std::size_t at, int64_t value) { note(m_bytes.getInt64(at) != value); }
+    // By bits, as the bytes compare: writing -1.0 over -0.0 or a NaN is a change.
+    void setDouble(std::size_t at, double value)
+    {
+        note(std::bit_cast<uint64_t>(m_bytes.getDouble(at)) != std::bit_cast<uint64_t>(value));
+    }
+
+private:
+    void note(bool differs) { m_changed = m_changed || differs; }
+    const RecordBuffer& m_bytes;
+    bool m_changed = false;
+};
+
+// A little-endian slot value of the list's width at `at`.
+template <class Slot>
+int64_t loadSlot(const uint8_t* at)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        Slot value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    } else {
+        uint64_t value = 0;
+        for (std::size_t i = 0; i < sizeof(Slot); ++i)
+            value |= static_cast<uint64_t>(at[i]) << (8 * i);
+        return static_cast<Slot>(static_cast<std::make_unsigned_t<Slot>>(value));
+    }
+}
+
+// Calls `visit(slot, value)` for every slot of an integer list of the record's bytes (or of a
+// probe of them), last to first, the slots' width chosen once for the list rather than once
+// a slot: the open's check reads every slot of every live list. A list that does not fit the
+// record (never, for a record of its kind) is not visited.
+template <class Bytes, class Visit>
+void visitIntegerSlots(const Bytes& bytes, const CEListField& list, Visit visit)
+{
+    if (list.Slots <= 0 || list.End() > bytes.size())
+        return;
+    const uint8_t* base = bytes.data() + list.Offset;
+    const auto walk = [&]<class Slot>(Slot) {
+        for (int32_t slot = list.Slots - 1; slot >= 0; --slot)
+            visit(slot, loadSlot<Slot>(base + sizeof(Slot) * static_cast<std::size_t>(slot)));
+    };
+    switch (list.Type) {
+    case CESlotType::Int16: walk(int16_t{}); break;
+    case CESlotType::Int32: walk(int32_t{}); break;
+    case CESlotType::Int64: walk(int64_t{}); break;
+    case CESlotType::Double: break;
+    }
+}
+
+template <class Bytes>
+void writeSlot(Bytes& bytes, const CEListField& list, int32_t slot, int64_t value)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: bytes.setInt16(at, static_cast<int16_t>(value)); break;
+    case CESlotType::Int32: bytes.setInt32(at, static_cast<int32_t>(value)); break;
+    case CESlotType::Int64: bytes.setInt64(at, value); break;
+    case CESlotType::Double: break;
+    }
+}
+
 // Walks the live records of a cause-and-effect table in order. `visit` may change the
 // record's bytes and answers whether it did; changed records are written. False when the
 // walk did not move forward (it then stops).
@@ -97,15 +180,37 @@ bool walkLiveRecords(Table* table, Visit visit)
     return true;
 }
 
-// The same for a visit that edits the copy it is given: a record is written when its bytes
-// came out other than the stored ones (the table's own buffer still holds those).
+// The same for an edit that works on either a record's bytes or a probe of them
+// (`edit(bytes)`, generic over the two): each live record is probed in the table's own
+// buffer, and only one the edit would change is copied, edited and written; `changed(name)`
+// then hears of it. False when the walk did not move forward.
+template <class Table, class Edit, class Changed>
+bool editLiveRecords(Table* table, Edit edit, Changed changed)
+{
+    if (!table || !table->IsOpen())
+        return true;
+    int32_t last = -1;
+    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+        if (table->CurrentRecord() <= last)
+            return false;
+        last = table->CurrentRecord();
+        RecordProbe probe(table->Bytes());
+        edit(probe);
+        if (!probe.changed())
+            continue;
+        RecordBuffer bytes = table->Bytes();
+        edit(bytes);
+        table->SetBytes(bytes);
+        table->WriteCurrent();
+        changed(table->GetName());
+    }
+    return true;
+}
+
 template <class Table, class Edit>
 bool editLiveRecords(Table* table, Edit edit)
 {
-    return walkLiveRecords(table, [&](RecordBuffer& bytes, const std::string& name) {
-        edit(bytes, name);
-        return !(bytes == table->Bytes());
-    });
+    return editLiveRecords(table, edit, [](const std::string&) {});
 }
 
 // The same over the sensor mode-change headers.
@@ -157,17 +262,26 @@ void makeNamesUnique(Table* table)
     struct Entry {
         int32_t record;
         std::string name;
+        std::string key;
     };
     std::vector<Entry> entries;
     // Only the deleted byte and the name of each record are read.
     const int32_t count = table->RecordCount();
-    for (int32_t n = 0; n < count; ++n)
-        if (table->IsLiveAt(n))
-            entries.push_back({n, table->NameAt(n)});
+    for (int32_t n = 0; n < count; ++n) {
+        if (table->IsLiveAt(n)) {
+            std::string name = table->NameAt(n);
+            std::string key = UpperAscii(name);
+            entries.push_back({n, std::move(name), std::move(key)});
+        }
+    }
     std::unordered_map<std::string, int32_t> counts;
+    counts.reserve(entries.size());
     for (const Entry& entry : entries)
-        ++counts[UpperAscii(entry.name)];
+        ++counts[entry.key];
     for (Entry& entry : entries) {
+        // A name no other entry carries (the usual case) is left at one look-up.
+        if (counts[entry.key] <= 1)
+            continue;
         bool renamed = false;
         while (counts[UpperAscii(entry.name)] > 1) {
             --counts[UpperAscii(entry.name)];
@@ -242,25 +356,26 @@ private:
 
 // Cleans one list: a repeated value keeps only its last occurrence, a value outside
 // -1..MaxReferenceValue is emptied; answers the filled slots (every slot, first to last).
-int32_t cleanIntegerList(RecordBuffer& bytes, const CEListField& list, ReferenceSet& seen)
+template <class Bytes>
+int32_t cleanIntegerList(Bytes& bytes, const CEListField& list, ReferenceSet& seen)
 {
     seen.clear();
     int32_t filled = 0;
     // From the last slot down, so that the set holds the occurrences after the slot.
-    for (int32_t slot = list.Slots - 1; slot >= 0; --slot) {
-        const int64_t value = ReadIntegerSlot(bytes, list, slot);
+    visitIntegerSlots(bytes, list, [&](int32_t slot, int64_t value) {
         if (value == -1)
-            continue;
+            return;
         if (value < -1 || value > MaxReferenceValue || seen.seenBefore(value)) {
-            WriteIntegerSlot(bytes, list, slot, -1);
-            continue;
+            writeSlot(bytes, list, slot, -1);
+            return;
         }
         ++filled;
-    }
+    });
     return filled;
 }
 
-int32_t cleanDoubleList(RecordBuffer& bytes, const CEListField& list)
+template <class Bytes>
+int32_t cleanDoubleList(Bytes& bytes, const CEListField& list)
 {
     // The values kept so far, in order: one allocation for the list rather than one a value
     // (a large site's open cleans a few hundred thousand of them).
@@ -291,12 +406,14 @@ int32_t cleanDoubleList(RecordBuffer& bytes, const CEListField& list)
     return filled;
 }
 
-int32_t cleanList(RecordBuffer& bytes, const CEListField& list, ReferenceSet& seen)
+template <class Bytes>
+int32_t cleanList(Bytes& bytes, const CEListField& list, ReferenceSet& seen)
 {
     return list.Type == CESlotType::Double ? cleanDoubleList(bytes, list) : cleanIntegerList(bytes, list, seen);
 }
 
-int32_t cleanLists(RecordBuffer& bytes, std::initializer_list<CEListField> lists, ReferenceSet& seen)
+template <class Bytes>
+int32_t cleanLists(Bytes& bytes, std::initializer_list<CEListField> lists, ReferenceSet& seen)
 {
     int32_t filled = 0;
     for (const CEListField& list : lists)
@@ -308,21 +425,20 @@ int32_t cleanLists(RecordBuffer& bytes, std::initializer_list<CEListField> lists
 
 // Puts into every filled slot of the lists what `map` answers for the point it names: the
 // same or a new record number, or -1 to empty it. Answers whether anything changed.
-template <class Map>
-bool remapLoopPoints(RecordBuffer& bytes, std::span<const CEListField> lists, Map map)
+template <class Bytes, class Map>
+bool remapLoopPoints(Bytes& bytes, std::span<const CEListField> lists, Map map)
 {
     bool changed = false;
     for (const CEListField& list : lists) {
-        for (int32_t slot = 0; slot < list.Slots; ++slot) {
-            const int64_t value = ReadIntegerSlot(bytes, list, slot);
+        visitIntegerSlots(bytes, list, [&](int32_t slot, int64_t value) {
             if (value < 0)
-                continue;
+                return;
             const int64_t mapped = map(value);
             if (mapped != value) {
-                WriteIntegerSlot(bytes, list, slot, mapped);
+                writeSlot(bytes, list, slot, mapped);
                 changed = true;
             }
-        }
+        });
     }
     return changed;
 }
@@ -381,17 +497,13 @@ bool TNetwork::ClearDeadPointReferences()
     };
 
     std::vector<std::string> lines;
-    const auto visit = [&](std::span<const CEListField> lists) {
-        return [&, lists](RecordBuffer& bytes, const std::string& name) {
-            if (!remapLoopPoints(bytes, lists, keepLive))
-                return false;
-            lines.push_back(name);
-            return true;
-        };
+    const auto remap = [&](std::span<const CEListField> lists) {
+        return [&, lists](auto& bytes) { remapLoopPoints(bytes, lists, keepLive); };
     };
-    const bool advanced = walkLiveRecords(Actions.get(), visit(ActionLoopPointLists))
-                          && walkLiveRecords(Disablements.get(), visit(DisableLoopPointLists))
-                          && walkLiveRecords(Tests.get(), visit(TestLoopPointLists));
+    const auto listed = [&](const std::string& name) { lines.push_back(name); };
+    const bool advanced = editLiveRecords(Actions.get(), remap(ActionLoopPointLists), listed)
+                          && editLiveRecords(Disablements.get(), remap(DisableLoopPointLists), listed)
+                          && editLiveRecords(Tests.get(), remap(TestLoopPointLists), listed);
     if (!advanced)
         return false;
     if (!lines.empty())
@@ -404,14 +516,13 @@ bool TNetwork::ClearDeadPointReferences()
 void TNetwork::CleanCEReferences()
 {
     ReferenceSet seen;
-    const auto counts = [](RecordBuffer& bytes, std::size_t inputAt, std::size_t outputAt, int64_t inputs,
-                           int64_t outputs) {
+    const auto counts = [](auto& bytes, std::size_t inputAt, std::size_t outputAt, int64_t inputs, int64_t outputs) {
         bytes.setInt16(inputAt, clampToInt16(inputs));
         bytes.setInt16(outputAt, clampToInt16(outputs));
     };
 
     namespace A = ActionField;
-    editLiveRecords(Actions.get(), [&](RecordBuffer& bytes, const std::string&) {
+    editLiveRecords(Actions.get(), [&](auto& bytes) {
         int64_t inputs = cleanLists(bytes, {A::InLoopPoints, A::InIOChannels, A::InZones, A::InPanelIO}, seen);
         if (bytes.getInt32(A::InZoneFirst) > 0)
             ++inputs;
@@ -424,7 +535,7 @@ void TNetwork::CleanCEReferences()
     });
 
     namespace D = DisableField;
-    editLiveRecords(Disablements.get(), [&](RecordBuffer& bytes, const std::string&) {
+    editLiveRecords(Disablements.get(), [&](auto& bytes) {
         const int64_t inputs = cleanLists(bytes, {D::InLoopPoints, D::InIOChannels, D::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes,
                                            {D::DisLoopInputs, D::DisLoopOutputs, D::DisIOInputs, D::DisIOOutputs,
@@ -434,21 +545,21 @@ void TNetwork::CleanCEReferences()
     });
 
     namespace T = TestField;
-    editLiveRecords(Tests.get(), [&](RecordBuffer& bytes, const std::string&) {
+    editLiveRecords(Tests.get(), [&](auto& bytes) {
         const int64_t inputs = cleanLists(bytes, {T::InLoopPoints, T::InIOChannels, T::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes, {T::TestZones}, seen);
         counts(bytes, T::InputCount, T::OutputCount, inputs, outputs);
     });
 
     namespace R = AreaField;
-    editLiveRecords(Areas.get(), [&](RecordBuffer& bytes, const std::string&) {
+    editLiveRecords(Areas.get(), [&](auto& bytes) {
         const int64_t inputs = cleanLists(bytes, {R::InLoopPoints, R::InIOChannels, R::InGroups, R::InPanelIO}, seen);
         const int64_t outputs = cleanLists(bytes, {R::OutLoopPoints, R::OutIOChannels, R::OutPanelIO}, seen);
         counts(bytes, R::InputCount, R::OutputCount, inputs, outputs);
     });
 
     namespace G = GroupField;
-    editLiveRecords(Groups.get(), [&](RecordBuffer& bytes, const std::string&) {
+    editLiveRecords(Groups.get(), [&](auto& bytes) {
         const int64_t inputs = cleanLists(bytes, {G::InLoopPoints, G::InIOChannels, G::InZones, G::InPanelIO}, seen);
         counts(bytes, G::InputCount, G::OutputCount, inputs, 0);
     });

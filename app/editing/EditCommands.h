@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/navigator/KindContext.h"
+#include "platform/BuiltOnFirstUse.h"
 
 class QWidget;
 
@@ -207,7 +208,8 @@ private:
     TfrmEditLIO* m_frmEditLIO = nullptr;
     TfrmEditSite* m_frmEditSite = nullptr;
     TfrmModem* m_frmModem = nullptr;
-    TfrmNode* m_frmNode = nullptr;
+    // The panel settings window, made when a panel is first edited.
+    BuiltOnFirstUse<TfrmNode> m_frmNode;
     TfrmEdit* m_frmEdit = nullptr;
     std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of the window
 };

@@ -63,8 +63,11 @@ std::string panelCaption(int32_t address, const std::string& name)
 void EditCommands::createPanelSettingsWindow()
 {
     m_nodeHost = std::make_unique<MainNodeHost>(*this, m_window);
-    m_frmNode = new TfrmNode(&m_window.EditDialogParent());
-    m_frmNode->SetHost(m_nodeHost.get());
+    m_frmNode.SetMaker([this] {
+        auto* node = new TfrmNode(&m_window.EditDialogParent());
+        node->SetHost(m_nodeHost.get());
+        return node;
+    });
 }
 
 std::vector<std::string> EditCommands::FreePanelNumbers()

@@ -6,6 +6,7 @@
 #include "widgets/DesktopOpen.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StandardIcons.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -71,15 +72,15 @@ HelpPage::HelpPage(QWidget* parent, QWidget* window) : m_window(window)
         return action;
     };
     cmdConnectWeb = button("cmdConnectWeb", QStringLiteral("Connect"), QStringLiteral("Connect to Website"), {});
-    cmdmin = tlbWeb->addAction(look->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"));
+    cmdmin = tlbWeb->addAction(StandardIcon(*look, QStyle::SP_DialogHelpButton), QStringLiteral("Help"));
     cmdmin->setObjectName(QStringLiteral("cmdmin"));
     tlbWeb->addSeparator();
-    tlbback = button("tlbback", QStringLiteral("Back"), QStringLiteral("Back"), look->standardIcon(QStyle::SP_ArrowBack));
+    tlbback = button("tlbback", QStringLiteral("Back"), QStringLiteral("Back"), StandardIcon(*look, QStyle::SP_ArrowBack));
     tlbforward = button("tlbforward", QStringLiteral("Forward"), QStringLiteral("Forward"),
-                        look->standardIcon(QStyle::SP_ArrowForward));
-    tlbstop = button("tlbstop", QStringLiteral("Stop"), QStringLiteral("Stop"), look->standardIcon(QStyle::SP_BrowserStop));
+                        StandardIcon(*look, QStyle::SP_ArrowForward));
+    tlbstop = button("tlbstop", QStringLiteral("Stop"), QStringLiteral("Stop"), StandardIcon(*look, QStyle::SP_BrowserStop));
     tlbrefresh = button("tlbrefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh"),
-                        look->standardIcon(QStyle::SP_BrowserReload));
+                        StandardIcon(*look, QStyle::SP_BrowserReload));
     tlbWeb->addSeparator();
     cmdHideWeb = button("cmdHideWeb", QStringLiteral("Hide"), QStringLiteral("Hide Panel"), {});
     btnCloseHelp = button("btnCloseHelp", QStringLiteral("Close"), QStringLiteral("Close Help"), {});

@@ -16,6 +16,7 @@
 #include "widgets/StoredTextGuard.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StandardIcons.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -136,7 +137,7 @@ void NotesPage::buildToolBar()
         connect(action, &QAction::triggered, runs, Guarded(name, [runs] { runs->trigger(); }));
         return action;
     };
-    button("cmdundo", QStringLiteral("Undo"), mnutxtUndo, look->standardIcon(QStyle::SP_ArrowBack));
+    button("cmdundo", QStringLiteral("Undo"), mnutxtUndo, StandardIcon(*look, QStyle::SP_ArrowBack));
     button("cmdcut", QStringLiteral("Cut"), mnutxtCut);
     button("cmdcopy", QStringLiteral("Copy"), mnutxtCopy);
     button("cmdpaste", QStringLiteral("Paste"), mnutxtPaste);
@@ -156,12 +157,12 @@ void NotesPage::buildToolBar()
     tlbnotes->addSeparator();
     button("cmddatetime", QStringLiteral("Insert Date and Time"), mnuInsertDateandTime);
     button("cmdimporttxt", QStringLiteral("Import Text from a File"), mnuImportText,
-           look->standardIcon(QStyle::SP_DialogOpenButton));
-    button("cmdExport", QStringLiteral("Export Text to a File"), mnuexport, look->standardIcon(QStyle::SP_DialogSaveButton));
+           StandardIcon(*look, QStyle::SP_DialogOpenButton));
+    button("cmdExport", QStringLiteral("Export Text to a File"), mnuexport, StandardIcon(*look, QStyle::SP_DialogSaveButton));
     auto* spacer = new QWidget(tlbnotes);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tlbnotes->addWidget(spacer);
-    cmdclosetlb = tlbnotes->addAction(look->standardIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Close"));
+    cmdclosetlb = tlbnotes->addAction(StandardIcon(*look, QStyle::SP_TitleBarCloseButton), QStringLiteral("Close"));
     cmdclosetlb->setObjectName(QStringLiteral("cmdclosetlb"));
 }
 

@@ -39,6 +39,7 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/ReadableIcons.h"
+#include "widgets/StandardIcons.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -198,7 +199,7 @@ void TfrmMain::buildUi()
     };
     const QStyle* look = style();
     actNewItem = action("actNewItem", QStringLiteral("New..."));
-    actNewItem->setIcon(look->standardIcon(QStyle::SP_FileIcon));
+    actNewItem->setIcon(StandardIcon(*look, QStyle::SP_FileIcon));
     actNewPanel = action("actNewPanel", QStringLiteral("New Panel..."));
     actNewDevice = action("actNewDevice", QStringLiteral("New Device..."));
     actNewIOModule = action("actNewIOModule", QStringLiteral("New I/O Module..."));
@@ -246,19 +247,27 @@ void TfrmMain::buildUi()
     frmLoad = new TfrmLoad(this);
     frmProgress = new TfrmProgress(this);
     frmStrings = new TfrmStrings(this);
-    frmDevice = new TfrmDevice(this);
+    frmDevice.SetMaker([this] {
+        auto* dialog = new TfrmDevice(this);
+        dialog->SetBoldFonts(chkFontBold->isChecked());
+        return dialog;
+    });
     frmSelNode = new TfrmSelNode(this);
     frmPrint = new TfrmPrint(this);
     frmPrint->SetLiteSource([this] { return GetLiteProject(); });
     frmPrint->SetReportFolder(m_folders->root() + "/Report");
-    frmInfo = new TfrmInfo(this);
+    frmInfo.SetMaker([this] { return new TfrmInfo(this); });
     frmSplash = new TfrmSplash(this);
-    frmWhatNew = new TfrmWhatNew(this);
+    frmWhatNew.SetMaker([this] { return new TfrmWhatNew(this); });
     frmSearch = new TfrmSearch(this);
     frmNew = new TfrmNew(this);
     frmInfoTip = new TfrmInfoTip(frmNew);
-    frmOptions = new TfrmOptions(this);
-    frmAboutBox = new TfrmAboutBox(this);
+    frmOptions.SetMaker([this] { return new TfrmOptions(this); });
+    frmAboutBox.SetMaker([this] {
+        auto* about = new TfrmAboutBox(this);
+        about->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
+        return about;
+    });
     frmIOModule = new TfrmIOModule(this);
     Editing().CreateEditorWindows();
     CreateConnectionWindows();
@@ -267,7 +276,6 @@ void TfrmMain::buildUi()
     frmNew->SetInfoTip(frmInfoTip);
     frmSearch->SetStartDialog(frmNew);
     frmInfoTip->SetHost(this);
-    frmAboutBox->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
 
     connectHandlers();
     buildPalette();
@@ -432,50 +440,50 @@ void TfrmMain::buildToolBar()
             linkToAction(item, runs, false);
         return addControl(item, name);
     };
-    cmdNew = button("cmdNew", QStringLiteral("New"), QStringLiteral("New"), look->standardIcon(QStyle::SP_FileIcon), actNewItem);
+    cmdNew = button("cmdNew", QStringLiteral("New"), QStringLiteral("New"), StandardIcon(*look, QStyle::SP_FileIcon), actNewItem);
     cmdSave = button("cmdSave", QString(), QStringLiteral("Save the current project"),
-                     look->standardIcon(QStyle::SP_DialogSaveButton), actSave);
+                     StandardIcon(*look, QStyle::SP_DialogSaveButton), actSave);
     tlbMain->addSeparator();
     cmdEdit = button("cmdEdit", QStringLiteral("Edit"), QStringLiteral("Edit Settings"),
-                     look->standardIcon(QStyle::SP_FileDialogDetailedView), actEdit);
+                     StandardIcon(*look, QStyle::SP_FileDialogDetailedView), actEdit);
     cmdChange = button("cmdChange", QStringLiteral("Change"), QStringLiteral("Change Device Type"),
-                       look->standardIcon(QStyle::SP_BrowserReload), actChangeDevType);
+                       StandardIcon(*look, QStyle::SP_BrowserReload), actChangeDevType);
     // The style's own bin is a light grey box with faint shading: made readable on a light bar
     // it became one black square. The desktop's delete picture, or else the red cross.
     cmdDelete = button("cmdDelete", QString(), QStringLiteral("Delete selected item"),
-                       QIcon::fromTheme(QStringLiteral("edit-delete"), look->standardIcon(QStyle::SP_DialogCancelButton)),
+                       QIcon::fromTheme(QStringLiteral("edit-delete"), StandardIcon(*look, QStyle::SP_DialogCancelButton)),
                        actDelete);
     tlbMain->addSeparator();
     tlbAction = button("tlbAction", QStringLiteral("Action"), QStringLiteral("Action Messages"),
-                       look->standardIcon(QStyle::SP_MessageBoxWarning), nullptr);
+                       StandardIcon(*look, QStyle::SP_MessageBoxWarning), nullptr);
     connect(tlbAction, &QAction::triggered, mnuActionMessage,
             Guarded("TfrmMain::tlbActionClick", [this] { mnuActionMessage->trigger(); }));
     cmdQConfig = button("cmdQConfig", QStringLiteral("Q Config"), QStringLiteral("Quick Config"),
-                        look->standardIcon(QStyle::SP_FileDialogListView), actQuickConfig);
+                        StandardIcon(*look, QStyle::SP_FileDialogListView), actQuickConfig);
     cmdZones = button("cmdZones", QStringLiteral("Zone Mgr"), QStringLiteral("Zone Manager"),
-                      look->standardIcon(QStyle::SP_DirIcon), nullptr);
+                      StandardIcon(*look, QStyle::SP_DirIcon), nullptr);
     connect(cmdZones, &QAction::triggered, mnuZoneManager,
             Guarded("TfrmMain::cmdZonesClick", [this] { cmdZonesClick(); }));
     cmdSensMgr = button("cmdSensMgr", QStringLiteral("Sens Mgr"), QStringLiteral("Sensitivity Manager"),
-                        look->standardIcon(QStyle::SP_ComputerIcon), nullptr);
+                        StandardIcon(*look, QStyle::SP_ComputerIcon), nullptr);
     connect(cmdSensMgr, &QAction::triggered, mnuSens,
             Guarded("TfrmMain::cmdSensMgrClick", [this] { mnuSens->trigger(); }));
     cmdLoopMgr = button("cmdLoopMgr", QStringLiteral("Loop Mgr"), QStringLiteral("Loop Manager"),
-                        look->standardIcon(QStyle::SP_DriveNetIcon), nullptr);
+                        StandardIcon(*look, QStyle::SP_DriveNetIcon), nullptr);
     cmdPrint = button("cmdPrint", QStringLiteral("Pre View"), QStringLiteral("Print/Pre View"),
-                      look->standardIcon(QStyle::SP_FileDialogContentsView), nullptr);
+                      StandardIcon(*look, QStyle::SP_FileDialogContentsView), nullptr);
     connect(cmdPrint, &QAction::triggered, actPrint,
             Guarded("TfrmMain::cmdPrintClick", [this] { actPrint->trigger(); }));
     tlbMain->addSeparator();
     cmdConnect = button("cmdConnect", QStringLiteral("Connect"), QStringLiteral("Connect to a panel"),
-                        look->standardIcon(QStyle::SP_DriveHDIcon), actPCConnect);
+                        StandardIcon(*look, QStyle::SP_DriveHDIcon), actPCConnect);
     cmdDialUp = button("cmdDialUp", QStringLiteral("Dial"), QStringLiteral("Dial-up connection"),
-                       look->standardIcon(QStyle::SP_MediaPlay), nullptr);
+                       StandardIcon(*look, QStyle::SP_MediaPlay), nullptr);
     connect(cmdDialUp, &QAction::triggered, actDialUp,
             Guarded("TfrmMain::cmdDialUpClick", [this] { actDialUp->trigger(); }));
     tlbMain->addSeparator();
     cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
-                     look->standardIcon(QStyle::SP_MessageBoxQuestion), actHelp);
+                     StandardIcon(*look, QStyle::SP_MessageBoxQuestion), actHelp);
     KeepToolBarIconsReadable(*tlbMain);
 }
 

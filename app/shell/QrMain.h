@@ -27,6 +27,7 @@
 #include "app/items/Palette.h"
 #include "model/CommandReach.h"
 #include "model/ModelHost.h"
+#include "platform/BuiltOnFirstUse.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ColumnFit.h"
 
@@ -680,23 +681,24 @@ public:
     QWidget* frmTaskPaneTopBevel = nullptr;
     bool TaskPaneRightEdgeMark = false;
 
+    // The dialogs the first screen does not show are made when first needed.
     TfrmLoad* frmLoad = nullptr;
     TfrmProgress* frmProgress = nullptr;
     TfrmStrings* frmStrings = nullptr;
     TfrmSelNode* frmSelNode = nullptr;
-    TfrmInfo* frmInfo = nullptr;
+    BuiltOnFirstUse<TfrmInfo> frmInfo;
     TfrmNew* frmNew = nullptr;
     TfrmSearch* frmSearch = nullptr;
     TfrmInfoTip* frmInfoTip = nullptr;
-    TfrmOptions* frmOptions = nullptr;
+    BuiltOnFirstUse<TfrmOptions> frmOptions;
     TfrmSplash* frmSplash = nullptr;
-    TfrmAboutBox* frmAboutBox = nullptr;
-    TfrmWhatNew* frmWhatNew = nullptr;
+    BuiltOnFirstUse<TfrmAboutBox> frmAboutBox;
+    BuiltOnFirstUse<TfrmWhatNew> frmWhatNew;
     // Report window: created once with the main window, prepared and shown by the print command.
     TfrmPrint* frmPrint = nullptr;
 
     // ---- I/O module editor and the device dialog (AddCommands keeps the other add dialogs) ----
-    TfrmDevice* frmDevice = nullptr;
+    BuiltOnFirstUse<TfrmDevice> frmDevice;
     TfrmIOModule* frmIOModule = nullptr;
 
 protected:

@@ -31,6 +31,7 @@
 #include "widgets/Qrinfo.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StandardIcons.h"
 
 #include <QFile>
 #include <filesystem>
@@ -280,7 +281,7 @@ void TfrmMain::LoadRecentFiles(bool fillList)
         ListView->clear();
     if (!fillList)
         return;
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon icon = StandardIcon(*style(), QStyle::SP_FileIcon);
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const std::string& path = kept[index];
         if (!IsReopenListed(path))
@@ -363,10 +364,10 @@ void TfrmMain::ShowStartPage()
     // The device filters belong to a loop of the project closed.
     if (auto* filters = qobject_cast<QWidget*>(FindControl("pnlApollo")))
         filters->hide();
-    auto* network = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
+    auto* network = new QListWidgetItem(StandardIcon(*style(), QStyle::SP_DirHomeIcon), QStringLiteral("Zarvon Network"),
                                         lstAdd);
     network->setData(Qt::UserRole, QStringLiteral("%1"));
-    auto* lite = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Zarvon Lite Project"),
+    auto* lite = new QListWidgetItem(StandardIcon(*style(), QStyle::SP_DirIcon), QStringLiteral("Zarvon Lite Project"),
                                      lstAdd);
     lite->setData(Qt::UserRole, QStringLiteral("%2"));
     ListView->clear();

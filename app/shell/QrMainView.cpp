@@ -350,7 +350,8 @@ void TfrmMain::ApplyBoldFonts(bool bold)
     }
     chkFontBold->setChecked(bold);
     // The add dialogs apply the option to their lists each time they are shown.
-    if (frmDevice)
+    // A device dialog made later takes the option when it is made.
+    if (frmDevice.IsBuilt())
         frmDevice->SetBoldFonts(bold);
     if (m_units->adds)
         m_units->adds->frmNAC->SetBoldFonts(bold);

@@ -3,11 +3,20 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
+#include "app/shell/QrAbout.h"
+#include "app/shell/QrOptions.h"
+#include "app/shell/QrWhatNew.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "comms/QrPrimo.h"
+#include "editors/QrDevice.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/Qrinfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +41,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <vector>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -48,6 +58,36 @@ TfrmMain& shownWindow(MainWindowBench& bench)
 }
 
 } // namespace
+
+TEST(TfrmMainShell, DialogsTheFirstScreenDoesNotShowAreMadeAtTheirFirstUse)
+{
+    MainWindowBench bench;
+    bench.setSetting("Settings/BoldFonts", 1);
+    TfrmMain& window = shownWindow(bench);
+    ConnectionCommands& connection = window.Connection();
+    const auto built = [&] {
+        return std::vector<bool>{window.frmOptions.IsBuilt(), window.frmAboutBox.IsBuilt(),
+                                 window.frmWhatNew.IsBuilt(), window.frmInfo.IsBuilt(),
+                                 window.frmDevice.IsBuilt(),  connection.frmPC.IsBuilt(),
+                                 connection.frmFlash.IsBuilt(), connection.frmPrimo.IsBuilt()};
+    };
+    EXPECT_EQ(built(), std::vector<bool>(8, false)) << "the start makes none of them";
+
+    // Reached for, each is made once, a window of the main window's as before.
+    const auto reach = [&] {
+        return std::vector<QWidget*>{window.frmOptions.get(), window.frmAboutBox.get(), window.frmWhatNew.get(),
+                                     window.frmInfo.get(),    window.frmDevice.get(),   connection.frmPC.get(),
+                                     connection.frmFlash.get(), connection.frmPrimo.get()};
+    };
+    const std::vector<QWidget*> first = reach();
+    EXPECT_EQ(built(), std::vector<bool>(8, true));
+    EXPECT_EQ(reach(), first);
+    for (QWidget* dialog : first) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &window) << dialog->metaObject()->className();
+        EXPECT_TRUE(dialog->isHidden()) << dialog->metaObject()->className();
+    }
+}
 
 TEST(TfrmMainShell, KeysReachTheCommandsExceptWhileTypingNotes)
 {
