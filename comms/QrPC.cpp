@@ -748,7 +748,11 @@ void TfrmPC::beginExchange(bool lockControls)
     ++m_exchanges;
     if (lockControls && m_lockedExchanges++ == 0) {
         // The pages hold every control that starts an exchange; Stop Search and Cancel are
-        // in their own windows, so they stay usable.
+        // in their own windows, so they stay usable. Each control greyed with the pages would
+        // tell a reader so, well over a hundred updates that a reader took for a flood and
+        // answered with silence through the whole scan: the focus moving to the search or
+        // progress window is what it is told.
+        const AccessibilityHold quiet(*this);
         pgcPCConnect->setEnabled(false);
         cmdClose->setEnabled(false);
     }
@@ -757,6 +761,7 @@ void TfrmPC::beginExchange(bool lockControls)
 void TfrmPC::endExchange(bool lockControls)
 {
     if (lockControls && --m_lockedExchanges == 0) {
+        const AccessibilityHold quiet(*this);
         pgcPCConnect->setEnabled(true);
         cmdClose->setEnabled(true);
     }

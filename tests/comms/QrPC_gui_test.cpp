@@ -24,6 +24,7 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
@@ -197,6 +198,28 @@ TEST_F(PCWindowTest, FullCompareAndAFetchOfOneRow)
         EXPECT_EQ(row(0)->text(5), "Panel 1");
         EXPECT_EQ(row(4)->text(6), "15/01/2008 12:30 PM");
         EXPECT_GT(panels.CountRequests(PanelCommand::ProtocolVersion), 0);
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+}
+
+// The pages greyed for a whole-network compare and given back after it: a reader hears the
+// search window take the focus, not each control of the pages greyed and ungreyed (over a
+// hundred updates each way, which a reader took for a flood and fell silent through the scan).
+TEST_F(PCWindowTest, AFullCompareGreysThePagesWithoutAnUpdateForEachControl)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        testing::ScreenReaderListener reader;
+        QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
+        EXPECT_EQ(row(0)->text(5), "Panel 1");
+        EXPECT_TRUE(pc->pgcPCConnect->isEnabled());
+        EXPECT_TRUE(pc->cmdCompare->isEnabled());
+        int greyings = 0;
+        for (const testing::HeardUpdate& heard : reader.Heard())
+            if (heard.Type == QAccessible::StateChanged && heard.Changed.disabled)
+                ++greyings;
+        EXPECT_LE(greyings, 4) << "an update for each control greyed or given back";
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     ShowModal(*pc);
