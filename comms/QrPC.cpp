@@ -870,9 +870,13 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     }
     lsvTransfere->clear();
     m_addresses.clear();
-    cmbEventPanel->clear();
-    cmbVPanel->clear();
-    cmbAnalog->clear();
+    {
+        // Emptied as they are filled (fillChoosers), without a word to a reader.
+        const ControlsUpdateHold hold({cmbEventPanel, cmbVPanel, cmbAnalog});
+        cmbEventPanel->clear();
+        cmbVPanel->clear();
+        cmbAnalog->clear();
+    }
     frmNetFnd->show();
     // Showing the search window clears a stop; a close asked for during the run still holds.
     if (m_closeAfterRun)
@@ -957,6 +961,10 @@ void TfrmPC::actSyncExecute()
 
 void TfrmPC::fillChoosers(const std::vector<std::string>& choices)
 {
+    // The live pages' panel choosers are filled as the network is read, while another page
+    // shows: a reader learns a chooser's panels as it reaches the box, not from a name and a
+    // selection update for each panel added to each box.
+    const ControlsUpdateHold hold({cmbEventPanel, cmbVPanel, cmbAnalog});
     for (const std::string& choice : choices)
         for (QComboBox* chooser : {cmbEventPanel, cmbVPanel, cmbAnalog})
             chooser->addItem(text(choice));

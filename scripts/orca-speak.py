@@ -676,8 +676,9 @@ def drive(only):
         if opened("Panel search", r"Searching|Communications", 20):
             mark("open", "Panel search", "search shown")
             time.sleep(SETTLE)
-            for k in ("Tab", "space"):
-                key(k, "Panel search", "tab", pause=1.5)
+            # The search window has the keys, on Stop Search (its default): Space stops the scan.
+            mark("note", "Panel search", "focus before Space: %r in %r" % (focused(), active_title()))
+            key("space", "Panel search", "tab", pause=1.5)
             end = time.time() + 40
             while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
                 time.sleep(0.5)
@@ -694,7 +695,8 @@ def drive(only):
                 if letter:
                     key("alt+" + letter, "Full compare", "open", pause=0.1)
                     if opened("Full compare", r"Searching", 20):
-                        walk_tabs("Full compare", 2)
+                        time.sleep(SETTLE)
+                        mark("note", "Full compare", "focus before Space: %r in %r" % (focused(), active_title()))
                         key("space", "Full compare", "tab")
                         end = time.time() + 60
                         while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):

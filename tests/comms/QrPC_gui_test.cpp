@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -220,6 +221,12 @@ TEST_F(PCWindowTest, AFullCompareGreysThePagesWithoutAnUpdateForEachControl)
             if (heard.Type == QAccessible::StateChanged && heard.Changed.disabled)
                 ++greyings;
         EXPECT_LE(greyings, 4) << "an update for each control greyed or given back";
+        // The live pages' panel choosers, filled as the panels answer, are not on the page shown.
+        EXPECT_GT(pc->cmbVPanel->count(), 0);
+        for (const testing::HeardUpdate& heard : reader.Heard())
+            for (const QObject* chooser : {static_cast<QObject*>(pc->cmbEventPanel), static_cast<QObject*>(pc->cmbVPanel),
+                                           static_cast<QObject*>(pc->cmbAnalog)})
+                EXPECT_NE(heard.Object, chooser) << "an update of a chooser of a page not shown, type " << heard.Type;
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     ShowModal(*pc);
