@@ -779,7 +779,7 @@ def report():
         # Counted from the window's own showing: the menu that opened it and a question asked
         # first are not its opening. Without a showing seen, from the first event after the key.
         own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
-               and not e[3].endswith("site.qsn") and e[3] not in ("", "Corvex")]
+               and (window == "Main window" or not e[3].endswith("site.qsn")) and e[3] not in ("", "Corvex")]
         shown = own[0][0] if own else (first[0][0] if first else start)
         # The delay from the last key given before the window showed (the answer to a question
         # asked first, else the opening key).
