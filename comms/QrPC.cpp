@@ -748,7 +748,11 @@ void TfrmPC::beginExchange(bool lockControls)
     ++m_exchanges;
     if (lockControls && m_lockedExchanges++ == 0) {
         // The pages hold every control that starts an exchange; Stop Search and Cancel are
-        // in their own windows, so they stay usable.
+        // in their own windows, so they stay usable. Each control greyed with the pages would
+        // tell a reader so, well over a hundred updates that a reader took for a flood and
+        // answered with silence through the whole scan: the focus moving to the search or
+        // progress window is what it is told.
+        const AccessibilityHold quiet(*this);
         pgcPCConnect->setEnabled(false);
         cmdClose->setEnabled(false);
     }
@@ -757,6 +761,7 @@ void TfrmPC::beginExchange(bool lockControls)
 void TfrmPC::endExchange(bool lockControls)
 {
     if (lockControls && --m_lockedExchanges == 0) {
+        const AccessibilityHold quiet(*this);
         pgcPCConnect->setEnabled(true);
         cmdClose->setEnabled(true);
     }
@@ -865,9 +870,13 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     }
     lsvTransfere->clear();
     m_addresses.clear();
-    cmbEventPanel->clear();
-    cmbVPanel->clear();
-    cmbAnalog->clear();
+    {
+        // Emptied as they are filled (fillChoosers), without a word to a reader.
+        const ControlsUpdateHold hold({cmbEventPanel, cmbVPanel, cmbAnalog});
+        cmbEventPanel->clear();
+        cmbVPanel->clear();
+        cmbAnalog->clear();
+    }
     frmNetFnd->show();
     // Showing the search window clears a stop; a close asked for during the run still holds.
     if (m_closeAfterRun)
@@ -952,6 +961,10 @@ void TfrmPC::actSyncExecute()
 
 void TfrmPC::fillChoosers(const std::vector<std::string>& choices)
 {
+    // The live pages' panel choosers are filled as the network is read, while another page
+    // shows: a reader learns a chooser's panels as it reaches the box, not from a name and a
+    // selection update for each panel added to each box.
+    const ControlsUpdateHold hold({cmbEventPanel, cmbVPanel, cmbAnalog});
     for (const std::string& choice : choices)
         for (QComboBox* chooser : {cmbEventPanel, cmbVPanel, cmbAnalog})
             chooser->addItem(text(choice));

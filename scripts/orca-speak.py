@@ -85,6 +85,10 @@ def key(k, window="", kind="key", pause=None):
     opens a window is given once Orca is idle."""
     if kind == "open":
         drain()
+    elif kind == "tab":
+        # What the last key brought is said before this one is given: words Orca is late with
+        # are not taken for this stop's.
+        drain(3.0, 0.3)
     _read_speech()
     mark(kind, window, k)
     subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
@@ -564,6 +568,80 @@ def drive(only):
     step("Cause and effect summary", lambda: menu("Cause and effect summary", "Edit", "Cause and Effect Summary..."),
          r"Cause|Summary", 6, after=start_action)
 
+    # Each kind of entry the summary offers: its wizard opened from the New Entries list by the
+    # arrows and Return, walked, and closed back to the summary.
+    def entry_names():
+        o = find_named("list", "New Entries")
+        if o is None:
+            return []
+        return [o.getChildAtIndex(j).name for j in range(o.childCount) if o.getChildAtIndex(j) is not None]
+
+    def start_entry(w, item):
+        if not tab_to(w, "New Entries"):
+            mark("note", w, "no New Entries list")
+            return
+        key("Home", w)
+        for _ in range(12):
+            f = focused() or ("", "", "")
+            if f[1] == item:
+                break
+            key("Right", w)
+        key("Return", w, "open", pause=0.2)
+        if opened(w, r"^(?!.*(site\.qsn|Summary)).", 10):
+            walk_tabs(w, 10)
+            close(w, r"Summary|Cause")
+
+    if any(want(n) for n in ("Entry wizards", "Disablement wizard", "Test mode wizard", "Group wizard",
+                             "Area wizard", "Mode change wizard")):
+        menu("Entry wizards", "Edit", "Cause and Effect Summary...", opens=False)
+        if opened("Entry wizards", r"Cause|Summary"):
+            names = entry_names()
+            mark("note", "Entry wizards", "the summary offers %r" % (names,))
+            for item, window in (("Disablement", "Disablement wizard"), ("Test", "Test mode wizard"),
+                                 ("Group", "Group wizard"), ("Area", "Area wizard"), ("Mode", "Mode change wizard")):
+                match = next((n for n in names if n.startswith(item)), None)
+                if match and want(window):
+                    start_entry(window, match)
+                elif want(window):
+                    mark("note", "Entry wizards", "no entry named %s..." % item)
+        close("Entry wizards")
+
+    # The windows of a navigator item: the item found by the arrows, then its editor by Ctrl+E
+    # or its command from a menu.
+    def nav_to(window, pattern, limit=60):
+        tab_to("Main window", "navigator", back=True)
+        key("Home", "Main window", pause=0.3)
+        for _ in range(limit):
+            f = focused() or ("", "", "")
+            if re.search(pattern, f[1] or ""):
+                mark("note", window, "navigator at %r" % (f,))
+                return True
+            key("Down", "Main window", pause=0.25)
+        mark("note", window, "no navigator item like %r" % pattern)
+        return False
+
+    not_main = r"^(?!.*site\.qsn)."
+    if want("Change device type") and nav_to("Change device type", r"^00\d - "):
+        step("Change device type", lambda: menu("Change device type", "Edit", "Change Device Type..."), not_main, 6)
+    if want("Loop manager") and nav_to("Loop manager", r"^Loop 1"):
+        step("Loop manager", lambda: menu("Loop manager", "Edit", "Loop Manager..."), not_main, 8)
+    if want("New I/O module") and nav_to("New I/O module", r"^01 - "):
+        def accept(w):
+            key("Return", w, "tab")
+            wait_title(r"site\.qsn", 6)
+        step("New I/O module", lambda: menu("New I/O module", "File", "New", "New I/O Module..."), not_main, 6,
+             after=accept, shut=True)
+        menu("New I/O module", "Explore", "Full Expand", opens=False)
+    for window, pattern, tabs in (("I/O module editor", r"(?i)module|^0?1 - .*I/?O", 8),
+                                  ("I/O channel editor", r"(?i)channel|^Ch", 8),
+                                  ("Local I/O editor", r"(?i)panel i/?o|local", 8),
+                                  ("Panel point editor", r"(?i)^(input|output|relay|sounder) ?\d", 8),
+                                  ("Modem", r"(?i)modem", 6)):
+        if want(window) and nav_to(window, pattern):
+            step(window, lambda window=window: key("ctrl+e", window, "open"), not_main, tabs)
+    step("Firmware flash", lambda: menu("Firmware flash", "Tools", "Flash..."), not_main, 8)
+    step("What's new", lambda: menu("What's new", "Help", "Whats New?"), not_main, 3)
+
     step("Options", lambda: menu("Options", "File", "Options..."), r"Options", 10)
     if want("Options closed by OK"):
         menu("Options closed by OK", "File", "Options...")
@@ -598,8 +676,9 @@ def drive(only):
         if opened("Panel search", r"Searching|Communications", 20):
             mark("open", "Panel search", "search shown")
             time.sleep(SETTLE)
-            for k in ("Tab", "space"):
-                key(k, "Panel search", "tab", pause=1.5)
+            # The search window has the keys, on Stop Search (its default): Space stops the scan.
+            mark("note", "Panel search", "focus before Space: %r in %r" % (focused(), active_title()))
+            key("space", "Panel search", "tab", pause=1.5)
             end = time.time() + 40
             while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
                 time.sleep(0.5)
@@ -616,7 +695,8 @@ def drive(only):
                 if letter:
                     key("alt+" + letter, "Full compare", "open", pause=0.1)
                     if opened("Full compare", r"Searching", 20):
-                        walk_tabs("Full compare", 2)
+                        time.sleep(SETTLE)
+                        mark("note", "Full compare", "focus before Space: %r in %r" % (focused(), active_title()))
                         key("space", "Full compare", "tab")
                         end = time.time() + 60
                         while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
@@ -633,7 +713,11 @@ def drive(only):
 
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)")
 # An event as Orca receives it, before its own queue: "EVENT MANAGER: object:state-changed:focused for [...]".
-EVENT = re.compile(r"^EVENT MANAGER: ((?:object|window|focus|document):[a-z:-]*) for \[")
+EVENT = re.compile(r"^EVENT MANAGER: ((?:object|window|focus|document):[a-z:-]*) for \[([^]|]*)\|? ?([^]]*)\]")
+# A window of the program taking the screen: its own showing or activation, not the main
+# window's and not a question box's (a question asked before the window opens is a window of
+# its own).
+WINDOW_ROLES = ("dialog", "frame", "window", "file chooser")
 
 
 def day_seconds(epoch):
@@ -656,7 +740,8 @@ def read_log():
                     current = [t, body[len("SPEECH OUTPUT: '"):]]
                     speech.append(current)
                 elif EVENT.match(body) and "in [application | Corvex]" in body:
-                    events.append((t, EVENT.match(body).group(1)))
+                    m = EVENT.match(body)
+                    events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip()))
             elif current is not None:
                 current[1] += " " + line.strip()
     said = []
@@ -691,16 +776,25 @@ def report():
         later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
         end = min(later) if later else start + 30
         first = [e for e in events if start <= e[0] < end]
-        shown = first[0][0] if first else start
+        # Counted from the window's own showing: the menu that opened it and a question asked
+        # first are not its opening. Without a showing seen, from the first event after the key.
+        own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
+               and (window == "Main window" or not e[3].endswith("site.qsn")) and e[3] not in ("", "Corvex")]
+        shown = own[0][0] if own else (first[0][0] if first else start)
+        # The delay from the last key given before the window showed (the answer to a question
+        # asked first, else the opening key).
+        given = [m["s"] for m in ms if m["s"] <= shown and m["kind"] in ("open", "key", "tab")] if own else []
+        if given and max(given) > start:
+            start = max(given)
         in2 = [e for e in events if shown <= e[0] < shown + 2.0]
         kinds = {}
-        for _, k in in2:
-            kinds[k] = kinds.get(k, 0) + 1
+        for e in in2:
+            kinds[e[1]] = kinds.get(e[1], 0) + 1
         stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
         first_key = stops[0]["s"] if stops else end
         words = [s for s in said if start <= s[0] < min(first_key, end)]
         print("\n== %s" % window)
-        print("  events in its first 2 s: %d%s" % (len(in2), (" (" + ", ".join(
+        print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
             "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
         if words:
             print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))

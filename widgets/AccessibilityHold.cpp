@@ -87,6 +87,20 @@ ControlUpdateHold::~ControlUpdateHold()
         g_heldControls.erase(it);
 }
 
+ControlsUpdateHold::ControlsUpdateHold(std::initializer_list<const QObject*> controls) : m_controls(controls)
+{
+    g_heldControls.insert(g_heldControls.end(), m_controls.begin(), m_controls.end());
+}
+
+ControlsUpdateHold::~ControlsUpdateHold()
+{
+    for (const QObject* control : m_controls) {
+        const auto it = std::find(g_heldControls.begin(), g_heldControls.end(), control);
+        if (it != g_heldControls.end())
+            g_heldControls.erase(it);
+    }
+}
+
 FocusUpdateHold::FocusUpdateHold(const QObject& control) : m_control(&control)
 {
     g_heldFocus.push_back(m_control);

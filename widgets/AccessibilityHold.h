@@ -9,6 +9,9 @@
 
 #include <QAccessible>
 
+#include <initializer_list>
+#include <vector>
+
 class QObject;
 class QWidget;
 
@@ -43,6 +46,19 @@ public:
 
 private:
     const QObject* m_control;
+};
+
+// Holds the updates of several controls while it lives (boxes filled or emptied together on a
+// page not shown).
+class ControlsUpdateHold {
+public:
+    explicit ControlsUpdateHold(std::initializer_list<const QObject*> controls);
+    ~ControlsUpdateHold();
+    ControlsUpdateHold(const ControlsUpdateHold&) = delete;
+    ControlsUpdateHold& operator=(const ControlsUpdateHold&) = delete;
+
+private:
+    std::vector<const QObject*> m_controls;
 };
 
 // Holds the focus updates of one control while it lives: for a control that hands its focus on

@@ -5,7 +5,12 @@
 // the current item as the focus when the view takes the focus, and the node's new state when
 // the node the focus is on opens or closes.
 
+#include <functional>
+
 class QAbstractItemView;
+class QAccessibleInterface;
+class QDBusMessage;
+class QString;
 
 namespace corvex {
 
@@ -17,5 +22,13 @@ int CurrentItemChild(QAbstractItemView& view);
 // focus on its current item, and from then on every opening and closing of that item's node
 // while the view has the focus.
 void TellCurrentItemOnFocus(QAbstractItemView& view);
+
+// The signal of the desktop's accessibility bus that tells a reader an item's expanded state
+// changed, as the toolkit's bridge sends a state change (from the item's object, with the
+// sending application's bus name): the bridge of this toolkit's version sends none for it.
+QDBusMessage ExpandedChangeSignal(QAccessibleInterface& item, bool expanded, const QString& sender);
+
+// Where the opening and closing of a node goes on the bus: a test's catcher, or (null) the bus.
+void SendExpandedChangesTo(std::function<void(const QDBusMessage&)> send);
 
 } // namespace corvex

@@ -2,6 +2,7 @@
 
 #include "widgets/AccessibilityHold.h"
 #include "widgets/CurrentItem.h"
+#include "widgets/LineEditAccessible.h"
 
 #include "widgets/TabPages.h"
 
@@ -846,6 +847,8 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
     if (className == QLatin1String("QComboBox"))
         if (auto* box = qobject_cast<QComboBox*>(object))
             return new ChoiceBoxAccessible(box);
+    if (QAccessibleInterface* edit = LineEditAccessible(className, object))
+        return edit;
     if (className == QLatin1String("QStackedWidget"))
         if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
             return new QAccessibleWidget(stack, QAccessible::Client);

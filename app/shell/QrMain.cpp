@@ -333,6 +333,9 @@ void TfrmMain::buildMenus()
     mnuEdit->addAction(actQuickConfig);
     mnuZoneManager = menuItem(mnuEdit, "mnuZoneManager", QStringLiteral("Zone Manager..."));
     mnuSens = menuItem(mnuEdit, "mnuSens", QStringLiteral("Sensitivity Manager..."));
+    // The tool bar is no stop of the keyboard's: the Loop Manager, a button only, is an item
+    // here too, run and enabled by its button.
+    mnuLoopManager = menuItem(mnuEdit, "mnuLoopManager", QStringLiteral("Loop Manager..."));
     mnuEdit->addSeparator();
     mnuActionMessage = menuItem(mnuEdit, "mnuActionMessage", QStringLiteral("Action Messages..."));
     mnuCESummary = menuItem(mnuEdit, "mnuCESummary", QStringLiteral("Cause and Effect Summary..."));
@@ -470,6 +473,7 @@ void TfrmMain::buildToolBar()
             Guarded("TfrmMain::cmdSensMgrClick", [this] { mnuSens->trigger(); }));
     cmdLoopMgr = button("cmdLoopMgr", QStringLiteral("Loop Mgr"), QStringLiteral("Loop Manager"),
                         StandardIcon(*look, QStyle::SP_DriveNetIcon), nullptr);
+    linkToAction(mnuLoopManager, cmdLoopMgr, false);
     cmdPrint = button("cmdPrint", QStringLiteral("Pre View"), QStringLiteral("Print/Pre View"),
                       StandardIcon(*look, QStyle::SP_FileDialogContentsView), nullptr);
     connect(cmdPrint, &QAction::triggered, actPrint,

@@ -591,6 +591,7 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuZoneManager = nullptr;
     QAction* mnuSens = nullptr;
+    QAction* mnuLoopManager = nullptr;
     QAction* mnuActionMessage = nullptr;
     QAction* mnuCESummary = nullptr;
     QAction* mnuSiteDetails = nullptr;

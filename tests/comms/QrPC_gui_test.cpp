@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
@@ -197,6 +199,34 @@ TEST_F(PCWindowTest, FullCompareAndAFetchOfOneRow)
         EXPECT_EQ(row(0)->text(5), "Panel 1");
         EXPECT_EQ(row(4)->text(6), "15/01/2008 12:30 PM");
         EXPECT_GT(panels.CountRequests(PanelCommand::ProtocolVersion), 0);
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+}
+
+// The pages greyed for a whole-network compare and given back after it: a reader hears the
+// search window take the focus, not each control of the pages greyed and ungreyed (over a
+// hundred updates each way, which a reader took for a flood and fell silent through the scan).
+TEST_F(PCWindowTest, AFullCompareGreysThePagesWithoutAnUpdateForEachControl)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        testing::ScreenReaderListener reader;
+        QTest::mouseClick(pc->cmdCompare, Qt::LeftButton);
+        EXPECT_EQ(row(0)->text(5), "Panel 1");
+        EXPECT_TRUE(pc->pgcPCConnect->isEnabled());
+        EXPECT_TRUE(pc->cmdCompare->isEnabled());
+        int greyings = 0;
+        for (const testing::HeardUpdate& heard : reader.Heard())
+            if (heard.Type == QAccessible::StateChanged && heard.Changed.disabled)
+                ++greyings;
+        EXPECT_LE(greyings, 4) << "an update for each control greyed or given back";
+        // The live pages' panel choosers, filled as the panels answer, are not on the page shown.
+        EXPECT_GT(pc->cmbVPanel->count(), 0);
+        for (const testing::HeardUpdate& heard : reader.Heard())
+            for (const QObject* chooser : {static_cast<QObject*>(pc->cmbEventPanel), static_cast<QObject*>(pc->cmbVPanel),
+                                           static_cast<QObject*>(pc->cmbAnalog)})
+                EXPECT_NE(heard.Object, chooser) << "an update of a chooser of a page not shown, type " << heard.Type;
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     ShowModal(*pc);

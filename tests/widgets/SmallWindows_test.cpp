@@ -5,6 +5,7 @@
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/CellCapacity.h"
+#include "widgets/CurrentItem.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
 #include "widgets/PromptService.h"
@@ -32,10 +33,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QComboBox>
+#include <QDBusMessage>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -171,6 +174,9 @@ TEST(ScreenReader, AViewTakingTheFocusTellsItsCurrentItemAndItsNodesOpening)
     before->setFocus();
     QCoreApplication::processEvents();
 
+    std::vector<QDBusMessage> sent;
+    SendExpandedChangesTo([&](const QDBusMessage& message) { sent.push_back(message); });
+    const std::shared_ptr<void> toTheBusAgain(nullptr, [](void*) { SendExpandedChangesTo(nullptr); });
     ScreenReaderListener reader;
     const auto toldFocus = [&](QWidget* view) {
         const std::vector<HeardUpdate> focus = reader.Of(view, QAccessible::Focus);
@@ -198,8 +204,26 @@ TEST(ScreenReader, AViewTakingTheFocusTellsItsCurrentItemAndItsNodesOpening)
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tree)->child(changes.back().Child);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(bool(item->state().expanded), step.expanded);
-        // Told again as the focus, last of all, for a bridge that passes no expanded state on.
-        EXPECT_EQ(toldFocus(tree), QStringLiteral("Panel 2"));
+        // Sent on the reader's bus as well, as the bridge sends a state change, for a bridge
+        // that passes no expanded state on: from the item's own object, with its new state.
+        ASSERT_EQ(sent.size(), 1u) << "the node's opening is not sent on the bus";
+        const QDBusMessage& signal = sent.back();
+        EXPECT_EQ(signal.type(), QDBusMessage::SignalMessage);
+        EXPECT_EQ(signal.interface(), QStringLiteral("org.a11y.atspi.Event.Object"));
+        EXPECT_EQ(signal.member(), QStringLiteral("StateChanged"));
+        // From the object of the item (the bridge's path of it), which stands for the node
+        // with its new state.
+        const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+        ASSERT_TRUE(signal.path().startsWith(prefix)) << signal.path().toStdString();
+        QAccessibleInterface* from = QAccessible::accessibleInterface(signal.path().mid(prefix.size()).toUInt());
+        ASSERT_NE(from, nullptr) << "sent from an object that is gone";
+        EXPECT_EQ(from->role(), QAccessible::TreeItem);
+        EXPECT_EQ(from->text(QAccessible::Name), QStringLiteral("Panel 2"));
+        EXPECT_EQ(bool(from->state().expanded), step.expanded);
+        ASSERT_EQ(signal.arguments().size(), 5);
+        EXPECT_EQ(signal.arguments().at(0).toString(), QStringLiteral("expanded"));
+        EXPECT_EQ(signal.arguments().at(1).toInt(), step.expanded ? 1 : 0);
+        sent.clear();
     }
 
     reader.Clear();
@@ -247,6 +271,71 @@ TEST(ScreenReader, TabIntoATextBoxIsHeardByItsNameBeforeItsText)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
         EXPECT_FALSE(reader.Of(edit, QAccessible::TextSelectionChanged).empty()) << "a selection by keys is held";
     }
+}
+
+// A reader builds the line it speaks of a text box from the box's runs of text attributes: it
+// asks at offset 0, then at each run's end (the next offset when a run is empty), joins the
+// runs of one language and speaks the text from the first run's start to the last run's end.
+QString lineAsAReaderBuildsIt(QAccessibleTextInterface& text)
+{
+    int first = -1;
+    int last = 0;
+    for (int offset = 0; offset < text.characterCount();) {
+        int start = 0;
+        int end = 0;
+        text.attributes(offset, &start, &end);
+        if (first < 0)
+            first = std::max(start, offset);
+        last = end;
+        offset = std::max(end, offset + 1);
+    }
+    return first < 0 ? QString() : text.text(first, last);
+}
+
+// A text box is heard whole: a reader building its line from the attribute runs heard "Ostara
+// Pane" for "Ostara Panel" and nothing for a one-character value (the sensitivity manager's
+// Day "3"), as each character's run was empty. An editable choice box's text is its edit
+// box's; a password's characters are still not told.
+TEST(ScreenReader, ATextBoxIsHeardWholeToItsLastCharacter)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* name = new QLineEdit(QStringLiteral("Ostara Panel"), &dialog);
+    auto* day = new QLineEdit(QStringLiteral("3"), &dialog);
+    auto* device = new QComboBox(&dialog);
+    device->setEditable(true);
+    device->addItem(QStringLiteral("/dev/ttyS0"));
+    auto* code = new QLineEdit(QStringLiteral("1234"), &dialog);
+    code->setEchoMode(QLineEdit::Password);
+    for (QWidget* w : std::initializer_list<QWidget*>{name, day, device, code})
+        layout->addWidget(w);
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (QLineEdit* edit : {name, day, device->lineEdit()}) {
+        SCOPED_TRACE(edit->text().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->textInterface(), nullptr);
+        EXPECT_EQ(face->role(), QAccessible::EditableText);
+        EXPECT_TRUE(face->state().editable);
+        EXPECT_EQ(lineAsAReaderBuildsIt(*face->textInterface()).toStdString(), edit->text().toStdString());
+        // The caret at the end, as after typing: the run there is the line's too.
+        int start = -1;
+        int end = -1;
+        face->textInterface()->attributes(int(edit->text().size()), &start, &end);
+        EXPECT_EQ(face->textInterface()->text(start, end).toStdString(), edit->text().toStdString());
+        EXPECT_EQ(face->text(QAccessible::Value), edit->text());
+    }
+    QAccessibleInterface* secret = QAccessible::queryAccessibleInterface(code);
+    ASSERT_NE(secret, nullptr);
+    EXPECT_TRUE(secret->state().passwordEdit);
+    EXPECT_EQ(lineAsAReaderBuildsIt(*secret->textInterface()), QString());
+    EXPECT_EQ(secret->text(QAccessible::Value), QStringLiteral("****"));
+    // Typing into the box still changes what is read.
+    day->setFocus();
+    day->selectAll();
+    QTest::keyClicks(day, QStringLiteral("45"));
+    EXPECT_EQ(lineAsAReaderBuildsIt(*QAccessible::queryAccessibleInterface(day)->textInterface()), QStringLiteral("45"));
 }
 
 // A grid's cell editor is heard once, as the cell it edits with its value: the grid gives the

@@ -15,12 +15,15 @@
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/ShowModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -88,20 +91,42 @@ struct Button {
     const char* name;
     QAction* TfrmMain::*item;
     void (TfrmMain::*command)();
+    const char* menuItem; // its twin in the menu bar, which the keyboard reaches (the tool bar it does not)
 };
 
 // The buttons of the tool bar that act on the selection, with the handler each runs.
 const Button Buttons[] = {
-    {"New", &TfrmMain::cmdNew, &TfrmMain::actNewItemExecute},
-    {"Edit", &TfrmMain::cmdEdit, &TfrmMain::actEditExecute},
-    {"Change", &TfrmMain::cmdChange, &TfrmMain::actChangeDevTypeExecute},
-    {"Delete", &TfrmMain::cmdDelete, &TfrmMain::actDeleteExecute},
-    {"Q Config", &TfrmMain::cmdQConfig, &TfrmMain::actQuickConfigExecute},
-    {"Zone Mgr", &TfrmMain::cmdZones, &TfrmMain::mnuZoneManagerClick},
-    {"Sens Mgr", &TfrmMain::cmdSensMgr, &TfrmMain::mnuSensClick},
-    {"Loop Mgr", &TfrmMain::cmdLoopMgr, &TfrmMain::cmdLoopMgrClick},
-    {"Pre View", &TfrmMain::cmdPrint, &TfrmMain::actPrintExecute},
+    // New and Edit Settings: their items take the text of what they would add or edit.
+    {"New", &TfrmMain::cmdNew, &TfrmMain::actNewItemExecute, nullptr},
+    {"Edit", &TfrmMain::cmdEdit, &TfrmMain::actEditExecute, nullptr},
+    {"Change", &TfrmMain::cmdChange, &TfrmMain::actChangeDevTypeExecute, "Change Device Type..."},
+    {"Delete", &TfrmMain::cmdDelete, &TfrmMain::actDeleteExecute, "Delete"},
+    {"Q Config", &TfrmMain::cmdQConfig, &TfrmMain::actQuickConfigExecute, "Quick Config..."},
+    {"Zone Mgr", &TfrmMain::cmdZones, &TfrmMain::mnuZoneManagerClick, "Zone Manager..."},
+    {"Sens Mgr", &TfrmMain::cmdSensMgr, &TfrmMain::mnuSensClick, "Sensitivity Manager..."},
+    {"Loop Mgr", &TfrmMain::cmdLoopMgr, &TfrmMain::cmdLoopMgrClick, "Loop Manager..."},
+    {"Pre View", &TfrmMain::cmdPrint, &TfrmMain::actPrintExecute, "Print/Pre View Panel"},
 };
+
+// The shown item of the menu bar (in any of its menus) whose text, without its letter and short
+// cut, is `text`.
+QAction* menuBarItem(TfrmMain& window, const QString& text)
+{
+    std::vector<QMenu*> menus;
+    for (QAction* top : window.menuBar()->actions())
+        if (top->isVisible() && top->menu())
+            menus.push_back(top->menu());
+    for (std::size_t at = 0; at < menus.size(); ++at)
+        for (QAction* item : menus[at]->actions()) {
+            if (!item->isVisible())
+                continue;
+            if (item->menu())
+                menus.push_back(item->menu());
+            else if (WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)) == text)
+                return item;
+        }
+    return nullptr;
+}
 
 // One selection and what each button of Buttons does there, in their order: 'a' enabled and
 // acts (opens its window or asks); 'b' enabled, and says what in the item blocks it (a panel that
@@ -159,6 +184,17 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         ASSERT_NE(widget, nullptr);
         const bool enabled = expected[b] == 'a' || expected[b] == 'b';
         EXPECT_EQ(widget->isEnabled(), enabled);
+        QAction* twin = button.menuItem ? menuBarItem(window, QString::fromLatin1(button.menuItem)) : nullptr;
+        EXPECT_TRUE(twin || !button.menuItem) << "no item " << button.menuItem << " in the menus: the keyboard cannot reach it";
+        if (twin) {
+            EXPECT_EQ(twin->isEnabled(), enabled) << "its menu item " << button.menuItem;
+            // Chosen from the menu it acts as the button does.
+            if (enabled && expected[b] == 'a') {
+                const Outcome chosen = press(bench, [&] { twin->trigger(); });
+                EXPECT_GT(chosen.windows + chosen.questions, 0) << "its menu item did nothing";
+                select(window, key, selection.rowLetter, selection.skip, selection.rows);
+            }
+        }
         const Outcome pressed = press(bench, [&] { QTest::mouseClick(widget, Qt::LeftButton); });
         if (expected[b] == 'b') {
             EXPECT_EQ(pressed.windows + pressed.questions, 0);
