@@ -90,16 +90,17 @@ protected:
 // item's record, a device standing for its point of sub-address 0.
 TEST_F(MainCETest, AddToAnEffectStoresTheSelectedItemsRecord)
 {
-    int32_t disablement = -1;
     BuiltSite site;
     const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
         site = BuildSmallSite(network);
         EmptyModeChangeLists(network, 0);
-        disablement = AddEmptyDisablement(network, "Target");
     });
     TfrmMain& window = bench.openProject(project);
     TNetwork& network = window.GetNetwork();
+    // An entry with room in its lists (the small site's are full), offered in the menus.
+    const int32_t disablement = AddEmptyDisablement(network, "Target");
     ASSERT_GE(disablement, 0);
+    window.BuildAddToCEMenus();
     const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
     const int32_t point = site.subDevices.at(0);
     const int32_t device = points.at(point)->GetDeviceIndex();
