@@ -539,6 +539,46 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     return true;
 }
 
+// A base sounder dropped on a loop: on each host the user ticks among the loop's devices that
+// can carry it. False when none could be offered or the user cancelled.
+bool ItemAdder::placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t type, HostDialogOps& hosts,
+                                  NavigatorNode* loopNode)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    if (place.Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
+        m_host.showMessage(MessageKind::Information, NoSensorsText);
+        return false;
+    }
+    if (offerHosts(loop, type, hosts) == 0) {
+        m_host.showMessage(MessageKind::Information, NoSensorsText);
+        return false;
+    }
+    if (type == 7 && tonesRefuse(place.Panel, type))
+        return false;
+    if (!hosts.Execute())
+        return false;
+    for (const int32_t host : hosts.GetCheckedHosts()) {
+        const std::optional<LoopPlace> now = readLoop(loop);
+        const std::optional<DeviceRecord> hostRecord = devices.at(host);
+        if (!now || !hostRecord || hostRecord->GetLoopRecord() != loop)
+            continue;
+        const int32_t hostAddress = hostRecord->GetAddress();
+        if (hostRecord->GetCatalogType() == 83 && hostAddress > 120) {
+            m_host.showMessage(MessageKind::Plain, HostTooHighText);
+            continue;
+        }
+        const int32_t panelNumber = now->Node.GetNetworkAddress();
+        const int32_t loopNumber = now->Loop.GetLoopNumber() + 1;
+        if (place.Letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
+            m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
+            continue;
+        }
+        if (PlaceBaseSounder(host, type, loopNode))
+            m_deviceItems.push_back({panelNumber, loopNumber, hostAddress + 120});
+    }
+    return true;
+}
+
 bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode* loopNode, bool droppedOnDevice,
                             HostDialogOps* hosts)
 {
@@ -556,42 +596,8 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (type != 7 && tonesRefuse(panel, type))
         return false;
 
-    if (IsBaseSounderAux(type, false)) {
-        if (!hosts)
-            return false;
-        if (place->Loop.GetDeviceCount() <= 0 || devices.onLoop(loop).empty()) {
-            m_host.showMessage(MessageKind::Information, NoSensorsText);
-            return false;
-        }
-        if (offerHosts(loop, type, *hosts) == 0) {
-            m_host.showMessage(MessageKind::Information, NoSensorsText);
-            return false;
-        }
-        if (type == 7 && tonesRefuse(panel, type))
-            return false;
-        if (!hosts->Execute())
-            return false;
-        for (const int32_t host : hosts->GetCheckedHosts()) {
-            const std::optional<LoopPlace> now = readLoop(loop);
-            const std::optional<DeviceRecord> hostRecord = devices.at(host);
-            if (!now || !hostRecord || hostRecord->GetLoopRecord() != loop)
-                continue;
-            const int32_t hostAddress = hostRecord->GetAddress();
-            if (hostRecord->GetCatalogType() == 83 && hostAddress > 120) {
-                m_host.showMessage(MessageKind::Plain, HostTooHighText);
-                continue;
-            }
-            const int32_t panelNumber = now->Node.GetNetworkAddress();
-            const int32_t loopNumber = now->Loop.GetLoopNumber() + 1;
-            if (letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
-                m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
-                continue;
-            }
-            if (PlaceBaseSounder(host, type, loopNode))
-                m_deviceItems.push_back({panelNumber, loopNumber, hostAddress + 120});
-        }
-        return true;
-    }
+    if (IsBaseSounderAux(type, false))
+        return hosts && placeBaseSounders(*place, loop, type, *hosts, loopNode);
 
     const char entry = parsed->Letter;
     const bool allowed = entry == letter || (entry == 'H' && letter == 'U')

@@ -191,6 +191,8 @@ private:
     bool baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std::vector<DevicePlacement>& run);
     PlaceStep checkPlacement(const DeviceTurn& turn, const DevicePlacement& place);
     bool storePlacement(const DeviceTurn& turn, const DevicePlacement& place, NavigatorNode* loopNode);
+    bool placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t type, HostDialogOps& hosts,
+                           NavigatorNode* loopNode);
     bool tonesRefuse(int32_t panel, int32_t type);
     // Hosts of the loop that can carry the sounder type, offered to the dialog; their count.
     int32_t offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts);
