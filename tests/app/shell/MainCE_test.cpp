@@ -10,6 +10,7 @@
 #include "causeeffect/QrCETotal.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/ItemOwners.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -101,20 +102,28 @@ TEST_F(MainCETest, AddToAnEffectStoresTheSelectedItemsRecord)
     const int32_t disablement = AddEmptyDisablement(network, "Target");
     ASSERT_GE(disablement, 0);
     window.BuildAddToCEMenus();
-    const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-    const int32_t point = site.subDevices.at(0);
-    const int32_t device = points.at(point)->GetDeviceIndex();
-    const int32_t firstPoint = SubAddressRecord(points, device, network.Nodes->Loops->Devices->at(device)->GetFirstSubDevice(), 0);
-    const int32_t loop = network.Nodes->Loops->Devices->at(device)->GetLoopRecord();
+    const TNetNode& nodes = *network.Nodes;
+    // A point of a device with several sub-addresses: it is a row of its device's list.
+    int32_t point = -1;
+    for (const int32_t n : site.subDevices)
+        if (point < 0 && nodes.Loops->Devices->SubDevices->at(n)->GetSubAddress() > 0)
+            point = n;
+    ASSERT_GE(point, 0);
+    const ItemOwners pointOwners = *OwnersOfItem(nodes, 'E', point);
+    const ItemOwners channelOwners = *OwnersOfItem(nodes, 'I', site.channels.at(0));
+    const ItemOwners panelIOOwners = *OwnersOfItem(nodes, 'p', site.localIO.at(0));
+    const int32_t device = pointOwners.Device;
+    // The node to select in the tree, the row of its list to click (empty: none), and what the
+    // entry must keep.
     struct Case {
-        std::string key;
+        std::string node, row;
         int64_t stored;
     } cases[] = {
-        {MakeItemKey('C', loop), loop},
-        {MakeItemKey('D', device), firstPoint},
-        {MakeItemKey('E', point), point},
-        {MakeItemKey('I', site.channels.at(0)), site.channels.at(0)},
-        {MakeItemKey('p', site.localIO.at(0)), site.localIO.at(0)},
+        {MakeItemKey('C', pointOwners.Loop), "", pointOwners.Loop},
+        {MakeItemKey('D', device), "", OwnersOfItem(nodes, 'D', device)->SubDevice},
+        {MakeItemKey('D', device), MakeItemKey('E', point), point},
+        {MakeItemKey('H', channelOwners.Module), MakeItemKey('I', site.channels.at(0)), site.channels.at(0)},
+        {MakeItemKey('o', panelIOOwners.Panel), MakeItemKey('p', site.localIO.at(0)), site.localIO.at(0)},
     };
     // Every value the disablement's lists hold.
     auto held = [&] {
@@ -128,11 +137,22 @@ TEST_F(MainCETest, AddToAnEffectStoresTheSelectedItemsRecord)
         return values;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.node + " " + c.row);
         std::multiset<int64_t> expected = held();
         expected.insert(c.stored);
-        SelectTreeKey(window, c.key);
-        ASSERT_EQ(window.SelectedKey(), c.key);
+        SelectTreeKey(window, c.node);
+        ASSERT_EQ(window.SelectedKey(), c.node);
+        if (!c.row.empty()) {
+            QTreeWidgetItem* row = nullptr;
+            for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
+                if (window.ListView->topLevelItem(i)->data(0, TfrmMain::ItemKeyRole).toString().toStdString() == c.row)
+                    row = window.ListView->topLevelItem(i);
+            ASSERT_NE(row, nullptr);
+            window.ListView->scrollToItem(row);
+            QTest::mouseClick(window.ListView->viewport(), Qt::LeftButton, {},
+                              window.ListView->visualItemRect(row).center());
+            ASSERT_EQ(window.SelectedListKey(), c.row);
+        }
         // As a person opens the menu and picks the entry.
         emit window.mnuAddtoCEOutput->aboutToShow();
         QAction* target = nullptr;
