@@ -114,38 +114,8 @@ void TfrmNew::buildUi()
     tabZarvon = new QWidget(pgcNew);
     pgcNew->addTab(tabZarvon, QStringLiteral("Zarvon Project"));
 
-    grpNew = new QGroupBox(QStringLiteral("New"), tabZarvon);
-    radBlankConfig = new QRadioButton(QStringLiteral("Blank Zarvon / Zarvon Vireo                 Network Project"), grpNew);
-    radBlankConfig->setToolTip(QStringLiteral("Start a New Standard Multi Panel Network Project"));
-    radBlankEcon = new QRadioButton(QStringLiteral("Blank Zarvon Lite / Zarvon Vireo Lite Project"), grpNew);
-    radBlankEcon->setToolTip(QStringLiteral("Start a New Blank Single Project for 2 Loop Economy Panels"));
-    radConfigUpload = new QRadioButton(QStringLiteral("Connect to Zarvon Panel"), grpNew);
-    radConfigUpload->setToolTip(QStringLiteral("Upload a Configuration from a physically installed Panel"));
-    auto* newLayout = new QVBoxLayout(grpNew);
-    newLayout->addWidget(radBlankConfig);
-    newLayout->addWidget(radBlankEcon);
-    newLayout->addWidget(radConfigUpload);
-
-    grpExisting = new QGroupBox(QStringLiteral("Existing"), tabZarvon);
-    radOpenExisitingZarnov = new QRadioButton(QStringLiteral("Open an Existing Project"), grpExisting);
-    radOpenExisitingZarnov->setToolTip(QStringLiteral("Open an existing configuration"));
-    cmdFind = new QPushButton(QStringLiteral("Open File..."), grpExisting);
-    cmdSearch = new QPushButton(QStringLiteral("Search..."), grpExisting);
-    lsvRecentConfig = new QTreeWidget(grpExisting);
-    lsvRecentConfig->setRootIsDecorated(false);
-    lsvRecentConfig->setSelectionMode(QAbstractItemView::SingleSelection);
-    lsvRecentConfig->setMouseTracking(true);
-    lsvRecentConfig->viewport()->installEventFilter(this);
-    chkQuick = new QCheckBox(QStringLiteral("Quick Load"), grpExisting);
-    auto* existingButtons = new QHBoxLayout;
-    existingButtons->addWidget(radOpenExisitingZarnov);
-    existingButtons->addStretch();
-    existingButtons->addWidget(cmdFind);
-    existingButtons->addWidget(cmdSearch);
-    auto* existingLayout = new QVBoxLayout(grpExisting);
-    existingLayout->addLayout(existingButtons);
-    existingLayout->addWidget(lsvRecentConfig, 1);
-    existingLayout->addWidget(chkQuick);
+    buildNewGroup();
+    buildExistingGroup();
 
     auto* pageLayout = new QVBoxLayout(tabZarvon);
     pageLayout->addWidget(grpNew);
@@ -181,6 +151,50 @@ void TfrmNew::buildUi()
     layout->addWidget(pgcNew, 1);
     layout->addLayout(buttons);
 
+    connectHandlers();
+}
+
+void TfrmNew::buildNewGroup()
+{
+    grpNew = new QGroupBox(QStringLiteral("New"), tabZarvon);
+    radBlankConfig = new QRadioButton(QStringLiteral("Blank Zarvon / Zarvon Vireo                 Network Project"), grpNew);
+    radBlankConfig->setToolTip(QStringLiteral("Start a New Standard Multi Panel Network Project"));
+    radBlankEcon = new QRadioButton(QStringLiteral("Blank Zarvon Lite / Zarvon Vireo Lite Project"), grpNew);
+    radBlankEcon->setToolTip(QStringLiteral("Start a New Blank Single Project for 2 Loop Economy Panels"));
+    radConfigUpload = new QRadioButton(QStringLiteral("Connect to Zarvon Panel"), grpNew);
+    radConfigUpload->setToolTip(QStringLiteral("Upload a Configuration from a physically installed Panel"));
+    auto* newLayout = new QVBoxLayout(grpNew);
+    newLayout->addWidget(radBlankConfig);
+    newLayout->addWidget(radBlankEcon);
+    newLayout->addWidget(radConfigUpload);
+}
+
+void TfrmNew::buildExistingGroup()
+{
+    grpExisting = new QGroupBox(QStringLiteral("Existing"), tabZarvon);
+    radOpenExisitingZarnov = new QRadioButton(QStringLiteral("Open an Existing Project"), grpExisting);
+    radOpenExisitingZarnov->setToolTip(QStringLiteral("Open an existing configuration"));
+    cmdFind = new QPushButton(QStringLiteral("Open File..."), grpExisting);
+    cmdSearch = new QPushButton(QStringLiteral("Search..."), grpExisting);
+    lsvRecentConfig = new QTreeWidget(grpExisting);
+    lsvRecentConfig->setRootIsDecorated(false);
+    lsvRecentConfig->setSelectionMode(QAbstractItemView::SingleSelection);
+    lsvRecentConfig->setMouseTracking(true);
+    lsvRecentConfig->viewport()->installEventFilter(this);
+    chkQuick = new QCheckBox(QStringLiteral("Quick Load"), grpExisting);
+    auto* existingButtons = new QHBoxLayout;
+    existingButtons->addWidget(radOpenExisitingZarnov);
+    existingButtons->addStretch();
+    existingButtons->addWidget(cmdFind);
+    existingButtons->addWidget(cmdSearch);
+    auto* existingLayout = new QVBoxLayout(grpExisting);
+    existingLayout->addLayout(existingButtons);
+    existingLayout->addWidget(lsvRecentConfig, 1);
+    existingLayout->addWidget(chkQuick);
+}
+
+void TfrmNew::connectHandlers()
+{
     m_fade = new QTimer(this);
     m_fade->setInterval(FadeStepMs);
     connect(m_fade, &QTimer::timeout, this, Guarded("TfrmNew::fade", [this] { fadeStep(); }));

@@ -121,6 +121,10 @@ protected:
 
 private:
     void buildUi();
+    // The page's two groups of choices, and the handlers of the window's controls.
+    void buildNewGroup();
+    void buildExistingGroup();
+    void connectHandlers();
     void setExistingEnabled(bool enabled);
     void hoverRadio(QRadioButton* hovered);
     bool acceptFile(const std::string& path);

@@ -138,6 +138,27 @@ void TfrmTaskPane::buildUi()
     lblwhat->setObjectName(QStringLiteral("lblwhat"));
     body->addWidget(lblwhat);
 
+    buildLinks(body);
+    body->addStretch(1);
+    imgtopclick = new QToolButton(pnlBody);
+    imgtopclick->setObjectName(QStringLiteral("imgtopclick"));
+    imgtopclick->setArrowType(Qt::UpArrow);
+    imgtopclick->setAccessibleName(QStringLiteral("Roll Up or Roll Down, at the foot of the pane"));
+    imgtopclick->setAutoRaise(true);
+    body->addWidget(imgtopclick, 0, Qt::AlignRight);
+    // Single-panel projects are not created from the pane.
+    lblnewprm->hide();
+
+    connectHandlers();
+
+    resize(FullWidth, FullHeight);
+    pnlTop->setGeometry(0, 0, FullWidth, TitleHeight);
+    pnlBody->setGeometry(0, TitleHeight, FullWidth, FullHeight - TitleHeight);
+    placeButtons(FullButtons[0], FullButtons[1], FullButtons[2]);
+}
+
+void TfrmTaskPane::buildLinks(QVBoxLayout* body)
+{
     QVBoxLayout* links = nullptr;
     pnlNew = section(pnlBody, body, "pnlNew", QStringLiteral("File"), links);
     lblopenqsn = link(pnlNew, links, "lblopenqsn", QStringLiteral("Open a Configuration"),
@@ -169,16 +190,10 @@ void TfrmTaskPane::buildUi()
     chkShow->setObjectName(QStringLiteral("chkShow"));
     chkShow->setToolTip(QStringLiteral("Show This task pane at the Startup of Corvex"));
     links->addWidget(chkShow);
-    body->addStretch(1);
-    imgtopclick = new QToolButton(pnlBody);
-    imgtopclick->setObjectName(QStringLiteral("imgtopclick"));
-    imgtopclick->setArrowType(Qt::UpArrow);
-    imgtopclick->setAccessibleName(QStringLiteral("Roll Up or Roll Down, at the foot of the pane"));
-    imgtopclick->setAutoRaise(true);
-    body->addWidget(imgtopclick, 0, Qt::AlignRight);
-    // Single-panel projects are not created from the pane.
-    lblnewprm->hide();
+}
 
+void TfrmTaskPane::connectHandlers()
+{
     auto on = [this](auto* sender, auto signal, const char* name, void (TfrmTaskPane::*handler)()) {
         connect(sender, signal, this, Guarded(name, [this, handler] { (this->*handler)(); }));
     };
@@ -198,11 +213,6 @@ void TfrmTaskPane::buildUi()
     on(lblSave, &QPushButton::clicked, "TfrmTaskPane::lblSaveClick", &TfrmTaskPane::lblSaveClick);
     on(lblHelp, &QPushButton::clicked, "TfrmTaskPane::lblHelpClick", &TfrmTaskPane::lblHelpClick);
     on(chkShow, &QCheckBox::toggled, "TfrmTaskPane::chkShowClick", &TfrmTaskPane::chkShowClick);
-
-    resize(FullWidth, FullHeight);
-    pnlTop->setGeometry(0, 0, FullWidth, TitleHeight);
-    pnlBody->setGeometry(0, TitleHeight, FullWidth, FullHeight - TitleHeight);
-    placeButtons(FullButtons[0], FullButtons[1], FullButtons[2]);
 }
 
 void TfrmTaskPane::placeButtons(int up, int down, int close)

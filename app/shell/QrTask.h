@@ -14,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace corvex {
 
@@ -106,6 +107,9 @@ protected:
 
 private:
     void buildUi();
+    // The pane's sections of links (File, Add, Tools, Options) into its body, and the handlers.
+    void buildLinks(QVBoxLayout* body);
+    void connectHandlers();
     void rollUp();
     void placeButtons(int up, int down, int close);
     void setSnapped(bool snapped);
