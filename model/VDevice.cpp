@@ -9,7 +9,6 @@
 #include "model/DeviceSnapshot.h"
 #include "model/OwnerIndex.h"
 #include "model/RecordFile.h"
-#include "model/SubDevFields.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 

@@ -62,18 +62,6 @@ constexpr int32_t ReportColumnCount(std::span<const ReportColumn> columns, bool 
         count += (network ? column.Network : column.SinglePanel) != nullptr ? 1 : 0;
     return count;
 }
-// The widest row table of any report.
-constexpr int32_t ReportMaxRowColumns()
-{
-    int32_t widest = 0;
-    for (const std::span<const ReportColumn> table :
-         {std::span<const ReportColumn>(LoopReportColumns), std::span<const ReportColumn>(LocalIOReportColumns),
-          std::span<const ReportColumn>(ChannelReportColumns)})
-        for (const bool network : {true, false})
-            widest = std::max(widest, ReportColumnCount(table, network));
-    return widest;
-}
-
 // The place of the column captioned `caption` among the columns a report shows; -1 when it
 // shows none.
 constexpr int32_t ReportColumnIndex(std::span<const ReportColumn> columns, std::string_view caption, bool network)

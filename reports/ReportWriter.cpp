@@ -341,6 +341,17 @@ TReportWriter::TReportWriter(TNetwork& network, ReportSink& sink, TReportSetting
 
 // ---- Building blocks --------------------------------------------------------------------
 
+int32_t ReportMaxRowColumns()
+{
+    int32_t widest = 0;
+    for (const std::span<const ReportColumn> table :
+         {std::span<const ReportColumn>(LoopReportColumns), std::span<const ReportColumn>(LocalIOReportColumns),
+          std::span<const ReportColumn>(ChannelReportColumns)})
+        for (const bool network : {true, false})
+            widest = std::max(widest, ReportColumnCount(table, network));
+    return widest;
+}
+
 int32_t TReportWriter::ReportFontSize() const
 {
     const int32_t choice = m_settings.FontChoice;

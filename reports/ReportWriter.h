@@ -74,6 +74,9 @@ using TPanelCaptions = std::array<std::string, 65>;
 TPanelCaptions EmptyPanelCaptions();
 
 // The columns of the report's row tables are in reports/ReportColumns.h.
+// The widest row table of any report (a body here, so that a reader of it does not include the
+// field entries of the tables' records).
+int32_t ReportMaxRowColumns();
 
 // One entry of the report's checklist.
 struct TReportEntry {

@@ -934,7 +934,7 @@ void TfrmMain::ShowSplash()
             // The message names the picture that is missing, and that one is forgotten.
             std::string& missing = bitmap.empty() ? m_settings.SplashPath2 : m_settings.SplashPath;
             Prompts().message(MessageKind::Error,
-                              pathText(missing) + QStringLiteral(" - ") +
+                              nativePathText(missing) + QStringLiteral(" - ") +
                                   QStringLiteral("The file Could not be found. It may have been moved or renamed. "
                                                  "Please specify a valid file name."));
             missing.clear();

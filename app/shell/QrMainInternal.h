@@ -108,7 +108,7 @@ inline const QString AddBarTitle =
     QStringLiteral("Double Click on an item to add it to the Config, or Drag and Drop to a new location");
 inline const QString AddBarFoldedTitle = QStringLiteral("Click to Show");
 
-inline QString pathText(const std::string& path)
+inline QString nativePathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }

@@ -210,7 +210,7 @@ void TfrmMain::mnuOpenClick()
         return;
     FileDialogRequest request;
     request.Title = QStringLiteral("Open");
-    request.Folder = pathText(m_settings.DefFolder);
+    request.Folder = nativePathText(m_settings.DefFolder);
     request.MustExist = true;
     request.Filter = ProjectOpenFilter();
     request.DefaultExt = ZephraMode() ? QStringLiteral("qsv") : QStringLiteral("qsn");
@@ -291,7 +291,7 @@ void TfrmMain::LoadRecentFiles(bool fillList)
             listed = ListView->topLevelItem(row)->data(0, RowPathRole).toByteArray().toStdString() == path;
         if (listed)
             continue;
-        auto* row = new QTreeWidgetItem(ListView, QStringList(pathText(path)));
+        auto* row = new QTreeWidgetItem(ListView, QStringList(nativePathText(path)));
         row->setData(0, RowKeyRole, storedToQString(RecentRowKey(static_cast<int32_t>(index))));
         row->setData(0, RowPathRole, QByteArray::fromStdString(path));
         row->setIcon(0, icon);

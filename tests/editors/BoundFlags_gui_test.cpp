@@ -24,7 +24,6 @@
 #include "editors/QrPointEdit.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -32,7 +32,6 @@
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "reports/QrPrint.h"
-#include "reports/ReportColumns.h"
 #include "reports/ReportWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/SiteBuilder.h"

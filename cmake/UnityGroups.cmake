@@ -1,0 +1,137 @@
+# Unity batches that keep the readers of a record's field entries together.
+#
+# A batch recompiles whole when any file it includes changes. The field entries of a record
+# (model/SubDevFields.h and the like) change with every field added, and their readers are spread
+# over most rooms and test programs: batched by the order of the sources, a handful of readers in
+# a target reaches nearly every batch of it. Here the sources of each unity target that include
+# one of the headers below (directly or through other headers of the tree) come first, and the
+# sources are cut into as many batches as the target's batch size makes, shared out evenly: the
+# readers fill the first batches, and a target has the batches it had.
+#
+# Which sources read the headers is read from their include lines when the build is configured;
+# a reader added later compiles in whichever batch it was given until the next configure, which
+# costs only some recompiling after a field change, never a wrong build.
+
+set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h)
+
+# The include lines of a file, resolved to paths under the source folder: an include is looked
+# up beside the file, then from the top folder, then from tests/ (the test builders' "support/").
+function(corvex_unity_includes file out)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  set(found "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${line}")
+    foreach(base ${dir} . tests)
+      if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${name})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${base}/${name})
+        list(APPEND found ${rel})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The headers of the tree that include one of the grouped headers, directly or not.
+function(corvex_unity_reaching_headers out)
+  file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}
+    ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/bench/*.h ${CMAKE_SOURCE_DIR}/causeeffect/*.h
+    ${CMAKE_SOURCE_DIR}/comms/*.h ${CMAKE_SOURCE_DIR}/editors/*.h ${CMAKE_SOURCE_DIR}/model/*.h
+    ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/reports/*.h ${CMAKE_SOURCE_DIR}/tests/*.h
+    ${CMAKE_SOURCE_DIR}/tools/*.h ${CMAKE_SOURCE_DIR}/widgets/*.h)
+  foreach(header ${headers})
+    corvex_unity_includes(${header} includes_${header})
+  endforeach()
+  set(reaching ${CORVEX_UNITY_GROUPED_HEADERS})
+  set(grown TRUE)
+  while(grown)
+    set(grown FALSE)
+    foreach(header ${headers})
+      if(NOT header IN_LIST reaching)
+        foreach(included ${includes_${header}})
+          if(included IN_LIST reaching)
+            list(APPEND reaching ${header})
+            set(grown TRUE)
+            break()
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${reaching} PARENT_SCOPE)
+endfunction()
+
+# Gives a target's sources their batches: as many as the batch size makes of them, the sources
+# shared out evenly among the batches in the order given.
+function(corvex_unity_cut target sources size)
+  list(LENGTH sources count)
+  math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+  set(index 0)
+  foreach(source ${sources})
+    math(EXPR batch "${index} * ${batches} / ${count}")
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP batch_${batch})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
+function(corvex_unity_group target reaching)
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(type ${target} TYPE)
+  if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    return()
+  endif()
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(NOT size)
+    set(size ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+  endif()
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(readers "")
+  set(others "")
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+    if(rel MATCHES "^\\.\\./" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    corvex_unity_includes(${rel} includes)
+    set(reads FALSE)
+    foreach(included ${includes})
+      if(included IN_LIST reaching)
+        set(reads TRUE)
+        break()
+      endif()
+    endforeach()
+    if(reads)
+      list(APPEND readers ${path})
+    else()
+      list(APPEND others ${path})
+    endif()
+  endforeach()
+  if(NOT readers)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  corvex_unity_cut(${target} "${readers};${others}" ${size})
+endfunction()
+
+# Every unity target of a folder and the folders below it.
+function(corvex_unity_group_folder dir reaching)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    corvex_unity_group(${target} "${reaching}")
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    corvex_unity_group_folder(${subdir} "${reaching}")
+  endforeach()
+endfunction()
+
+if(CMAKE_UNITY_BUILD)
+  corvex_unity_reaching_headers(corvex_unity_reaching)
+  corvex_unity_group_folder(${CMAKE_SOURCE_DIR} "${corvex_unity_reaching}")
+endif()
