@@ -294,10 +294,18 @@ def menu(window, *path, opens=True):
     program gives a menu's letters as it opens). opens: the item opens the window (its letter
     is the window's opening key)."""
     a = app()
+    a.clearCache()
     bar = None
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is not None and w.getRoleName() == "frame":
+    # The active window's own menu bar (Quick Config has one), else the main window's.
+    for want_active in (True, False):
+        for i in range(a.childCount):
+            w = a.getChildAtIndex(i)
+            if w is None or bar is not None:
+                continue
+            if want_active != w.getState().contains(atspi().STATE_ACTIVE):
+                continue
+            if not want_active and w.getRoleName() != "frame":
+                continue
             for j in range(w.childCount):
                 c = w.getChildAtIndex(j)
                 if c is not None and c.getRoleName() == "menu bar":
@@ -389,6 +397,37 @@ def tree_to(window, part, limit=40):
             return True
         key("Right", window, pause=0.3)
         key("Down", window, pause=0.4)
+    return False
+
+
+def key_until(window, k, heard, limit=10, kind="key"):
+    """Gives `k` until Orca's words of it contain `heard` (a regular expression): the key a
+    listener gives while listening for the item they want."""
+    for _ in range(limit):
+        _read_speech()
+        before = _spoken["count"]
+        key(k, window, kind)
+        drain(3.0, 0.3)
+        if any(re.search(heard, w) for w in words_since(before)):
+            return True
+    mark("note", window, "%s never brought %r" % (k, heard))
+    return False
+
+
+def turn_page(window, heard, limit=9, kind="open"):
+    """Ctrl+Tab through a window's pages until Orca names the page wanted; the page's turn is
+    its opening key (kind "key": a turn back, no opening)."""
+    for _ in range(limit):
+        _read_speech()
+        before = _spoken["count"]
+        drain()
+        mark(kind, window, "ctrl+Tab")
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Tab"], check=False, timeout=10)
+        settle()
+        drain(3.0, 0.3)
+        if any(re.search(heard, w) for w in words_since(before)):
+            return True
+    mark("note", window, "no page like %r" % heard)
     return False
 
 
@@ -548,11 +587,22 @@ def drive(only):
             break
         key("Down", "Main window")
     mark("note", "Main window", "navigator at %r before Ctrl+E" % (focused(),))
-    step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12)
+    def panel_pages(w):
+        for window, heard in (("LCD repeater editor", r"LCD Repeater"), ("Panel editor, times page", r"^Times")):
+            if want(window) and turn_page(window, heard):
+                walk_tabs(window, 8)
+    step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12,
+         after=panel_pages)
 
     def grid_keys(w):
         for k in ("Down", "Right", "Right", "Down"):
             key(k, w, "tab")
+        # Its Replace window, from its own Edit menu.
+        if want("Quick config replace"):
+            menu("Quick config replace", "Edit", "Replace...")
+            if opened("Quick config replace", r"^Replace"):
+                walk_tabs("Quick config replace", 6)
+                close("Quick config replace", r"Quick")
     step("Quick config", lambda: menu("Quick config", "Edit", "Quick Config..."), r"Quick", 4, after=grid_keys)
     step("Zone manager", lambda: menu("Zone manager", "Edit", "Zone Manager..."), r"Zone")
     step("Sensitivity manager", lambda: menu("Sensitivity manager", "Edit", "Sensitivity Manager..."), r"Sensitiv")
@@ -621,6 +671,17 @@ def drive(only):
         return False
 
     not_main = r"^(?!.*site\.qsn)."
+    if want("Change address") and nav_to("Change address", r"^00\d - "):
+        def popup_change_address():
+            key("shift+F10", "Change address")
+            if key_until("Change address", "Down", r"Device Operations", 16):
+                key("Right", "Change address")
+                if key_until("Change address", "Down", r"Change Address", 8):
+                    key("Return", "Change address", "open", pause=0.2)
+                    return
+            key("Escape", "Change address", pause=0.3)
+            key("Escape", "Change address", pause=0.3)
+        step("Change address", popup_change_address, not_main, 6)
     if want("Change device type") and nav_to("Change device type", r"^00\d - "):
         step("Change device type", lambda: menu("Change device type", "Edit", "Change Device Type..."), not_main, 6)
     if want("Loop manager") and nav_to("Loop manager", r"^Loop 1"):
@@ -689,6 +750,11 @@ def drive(only):
                     time.sleep(0.5)
             mark("open", "Communications", "search ended")
             walk_tabs("Communications", 10)
+            for page in ("Virtual Panel", "Event Log", "Analogue Values", "Monitor Mode"):
+                window = "Communications, %s page" % page.lower()
+                if want(window) and turn_page(window, page):
+                    walk_tabs(window, 6)
+            turn_page("Communications", r"^Transfer", kind="key")
             # The full scan: Full Compare by its letter, its search window, then Stop Search.
             if want("Full compare"):
                 letter = button_letter("Full Compare")

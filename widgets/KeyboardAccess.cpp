@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -376,15 +378,17 @@ private:
     }
 
     // The pages the keys turn: those of the tab widget the focus is in, else the window's
-    // first shown tab widget.
+    // first shown tab widget. A tab widget of a single page (the times page's own) has none to
+    // turn: the keys go to the one holding it, or the listener is held on that page.
     static void TurnPage(QWidget& window, int step)
     {
         QTabWidget* tabs = nullptr;
         for (QWidget* w = window.focusWidget(); w && w != &window && !tabs; w = w->parentWidget())
-            tabs = qobject_cast<QTabWidget*>(w);
+            if (auto* t = qobject_cast<QTabWidget*>(w); t && t->count() > 1)
+                tabs = t;
         if (!tabs)
             for (QTabWidget* t : window.findChildren<QTabWidget*>())
-                if (t->window() == &window && t->isVisible()) {
+                if (t->window() == &window && t->isVisible() && t->count() > 1) {
                     tabs = t;
                     break;
                 }
@@ -537,6 +541,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Shift+F10 opens the pop-up menu of the control with the focus, as the Menu key does:
+        // a keyboard without that key still reaches what only a pop-up offers.
+        if (event->type() == QEvent::KeyPress && isFocusOfItsWindow(*watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                auto* w = static_cast<QWidget*>(watched);
+                // Where the Menu key opens it: at the current item or the text cursor.
+                const QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at), key->modifiers());
+                QApplication::sendEvent(w, &menu);
+                return true;
+            }
+        }
         // The edit box of a choice or spin box has its focus events from the box itself.
         if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType()) {
             HoldSelectionWhileFocusMoves(*watched);
@@ -571,6 +588,13 @@ protected:
     }
 
 private:
+    // A key is seen first at the focus of its window, then at each parent it passes on to.
+    static bool isFocusOfItsWindow(QObject& watched)
+    {
+        auto* w = qobject_cast<QWidget*>(&watched);
+        return w && w->window()->focusWidget() == w;
+    }
+
     // A tab bar that takes the focus is told with its current page, as a change of page is:
     // a reader then says the page's name and its place among the pages ("2 of 3"), not the bar
     // alone. After the toolkit's own word of the focus, which follows this event.

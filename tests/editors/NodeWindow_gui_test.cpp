@@ -741,6 +741,41 @@ TEST_F(NodeWindow, TabGoesFromThePagesTabBarThroughTheScrolledPageInView)
     window.hide();
 }
 
+// Ctrl+Tab turns the window's pages from wherever the focus stands, the times page included,
+// whose own page holder shows a single page: a listener turning pages is never held on one.
+TEST_F(NodeWindow, CtrlTabTurnsEveryPageAndLeavesTheTimesPage)
+{
+    const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
+    edit(n);
+    window.activateWindow();
+    QTabWidget& pages = *window.pgcPanelSettings;
+    for (const Qt::KeyboardModifiers turn : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        SCOPED_TRACE(turn & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        pages.setCurrentWidget(window.tabPanelData);
+        QApplication::processEvents();
+        window.tabPanelData->findChild<QLineEdit*>()->setFocus(Qt::TabFocusReason);
+        std::vector<int> visited{pages.currentIndex()};
+        bool timesLeft = false;
+        for (int i = 0; i < pages.count(); ++i) {
+            QWidget* focus = window.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const bool onTimes = pages.currentWidget() == window.tabDayNight;
+            // On the times page the keys start where a listener's Tab lands: its own tab bar.
+            if (onTimes)
+                window.pgcTimes->tabBar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab, turn);
+            EXPECT_NE(pages.currentIndex(), visited.back())
+                << "held on " << pages.tabText(visited.back()).toStdString();
+            timesLeft = timesLeft || (onTimes && pages.currentWidget() != window.tabDayNight);
+            visited.push_back(pages.currentIndex());
+        }
+        EXPECT_EQ(visited.back(), visited.front()) << "the turns do not come round";
+        EXPECT_TRUE(timesLeft) << "the keys never left the times page";
+    }
+    window.hide();
+}
+
 // The calibration time is heard as an hour and a minute, each by its own name, not both by
 // the group's title; the minute, fixed on the hour, is shown as fixed, and Tab stops on it after
 // the hour so that a reader, which reads where the focus goes, says why it is fixed.

@@ -433,6 +433,22 @@ TEST_F(MainNavigatorTest, TheCommandsFollowTheSelection)
     SetNetworkType(0);
 }
 
+// A keyboard without a Menu key opens the navigator's pop-up by Shift+F10, on the selected
+// device, and reaches what only that pop-up offers (Change Address under Device Operations).
+TEST_F(MainNavigatorTest, ShiftF10OpensTheNavigatorsPopUpOnTheSelectedDevice)
+{
+    TfrmMain& window = open();
+    select(window, "D1");
+    window.activateWindow();
+    window.TreeView->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), window.TreeView);
+    QTest::keyClick(window.TreeView, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(window.mnuPopTreeView->isVisible()) << "Shift+F10 opened no pop-up";
+    EXPECT_TRUE(window.mnuDeviceOperations->menuAction()->isVisible());
+    EXPECT_EQ(window.SelectedKey(), "D1");
+    window.mnuPopTreeView->hide();
+}
+
 TEST_F(MainNavigatorTest, CtrlWAndTheMenusReportWhereTheSelectedItemIsUsed)
 {
     TfrmMain& window = open();
