@@ -158,7 +158,8 @@ TEST_F(ValidateTest, PanelSettingsOutOfRangeAreRepaired)
                                              std::pair<int64_t, int64_t>{lo, lo}, std::pair<int64_t, int64_t>{hi, hi}}) {
             if (field->Type == FieldType::Int16 && (stored < INT16_MIN || stored > INT16_MAX))
                 continue;
-            EditPanel(network, first, [&](RecordBuffer& b) { WriteNumber(b, *field, static_cast<int32_t>(stored)); });
+            const auto value = static_cast<int32_t>(stored);
+            EditPanel(network, first, [&](RecordBuffer& b) { WriteNumber(b, *field, value); });
             EXPECT_EQ(network.ValidateAndRepair(true), 0);
             EXPECT_EQ(ReadNumber(panel(first), *field), opened) << stored;
         }
