@@ -734,38 +734,55 @@ std::optional<ProjectFiles::DiskStamp> ProjectFiles::stampOf(const std::string& 
     return DiskStamp{path, static_cast<std::uintmax_t>(file.size()), hash.result()};
 }
 
+namespace {
+// Read whole only below this size: a huge file is no project, and is refused by the unpack's
+// own limits as it reads.
+constexpr qint64 WholeReadBytes = 512LL * 1024 * 1024;
+
+std::shared_ptr<const QByteArray> readWhole(const std::string& fileName)
+{
+    QFile file(pathText(fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WholeReadBytes)
+        return nullptr;
+    auto bytes = std::make_shared<const QByteArray>(file.readAll());
+    if (bytes->size() != file.size())
+        return nullptr;
+    return bytes;
+}
+} // namespace
+
 ZipExtractResult ProjectFiles::unpackRemembering(const std::string& fileName)
 {
-    // Read whole only below this size: a huge file is no project, and is refused by the unpack's
-    // own limits as it reads.
-    constexpr qint64 WholeReadBytes = 512LL * 1024 * 1024;
-    QFile file(pathText(fileName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > WholeReadBytes) {
+    const std::shared_ptr<const QByteArray> bytes = readWhole(fileName);
+    if (!bytes) {
         rememberOnDisk(fileName);
         return ZipArchive::extractFlat(fileName, m_workFolder);
     }
-    auto bytes = std::make_shared<const QByteArray>(file.readAll());
-    const bool whole = bytes->size() == file.size();
-    file.close();
-    if (!whole) {
-        rememberOnDisk(fileName);
-        return ZipArchive::extractFlat(fileName, m_workFolder);
-    }
-    m_onDisk = std::async(std::launch::async, [bytes, fileName] {
-                   return std::optional<DiskStamp>(DiskStamp{
-                       fileName, static_cast<std::uintmax_t>(bytes->size()),
-                       QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)});
-               }).share();
+    rememberBytes(fileName, bytes);
     const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes->constData()),
                                         static_cast<std::size_t>(bytes->size()));
     return ZipArchive::extractFlat(view, fileName, m_workFolder);
 }
 
-void ProjectFiles::rememberOnDisk(const std::string& path)
+void ProjectFiles::rememberBytes(const std::string& path, std::shared_ptr<const QByteArray> bytes)
 {
     // Hashed beside the unpack and the check that follow (a large site's file takes as long
     // to hash as to check); nothing asks for the stamp before the next save.
-    m_onDisk = std::async(std::launch::async, [path] { return stampOf(path); }).share();
+    m_onDisk = std::async(std::launch::async, [bytes, path] {
+                   return std::optional<DiskStamp>(DiskStamp{
+                       path, static_cast<std::uintmax_t>(bytes->size()),
+                       QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)});
+               }).share();
+}
+
+void ProjectFiles::rememberOnDisk(const std::string& path)
+{
+    // The bytes are taken now, as the file stands: read later, on the hashing thread, they could
+    // already be another program's change, and that change would then pass for this save's own.
+    if (const std::shared_ptr<const QByteArray> bytes = readWhole(path))
+        rememberBytes(path, bytes);
+    else
+        m_onDisk = std::async(std::launch::async, [path] { return stampOf(path); }).share();
 }
 
 bool ProjectFiles::changedOnDisk(const std::string& path) const

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,7 @@ private:
     };
     static std::optional<DiskStamp> stampOf(const std::string& path);
     void rememberOnDisk(const std::string& path);
+    void rememberBytes(const std::string& path, std::shared_ptr<const QByteArray> bytes);
     // Unpacks the project file into the working folder and remembers its stamp from the same read.
     ZipExtractResult unpackRemembering(const std::string& fileName);
     // True when the file is the one last read or written here and its bytes differ now (a
