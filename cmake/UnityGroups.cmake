@@ -1,4 +1,4 @@
-# Unity batches that keep the readers of a record's field entries together.
+# Unity batches, written here, that keep the readers of a record's field entries together.
 #
 # A batch recompiles whole when any file it includes changes. The field entries of a record
 # (model/SubDevFields.h and the like) change with every field added, and their readers are spread
@@ -62,17 +62,65 @@ function(corvex_unity_reaching_headers out)
   set(${out} ${reaching} PARENT_SCOPE)
 endfunction()
 
-# Gives a target's sources their batches: as many as the batch size makes of them, the sources
-# shared out evenly among the batches in the order given.
+# Writes a file only when its text changes, so that an unchanged batch keeps its time stamp and
+# is not compiled again after a configure.
+function(corvex_unity_write path text)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
+
+# Cuts a target's sources into as many batches as its batch size makes, the sources shared out
+# evenly among the batches in the order given, and compiles the batches in their place.
+# The batches are written here rather than by CMake's own unity build, which includes each source
+# by its absolute path: a batch's text would then differ from clone to clone, and ccache, which
+# hashes a source's text before anything else, would preprocess every batch of a fresh clone again
+# to find it had compiled it already. Here a batch names its sources by their path from the top
+# folder, found through the top folder on the include path: the same text in every clone.
 function(corvex_unity_cut target sources size)
   list(LENGTH sources count)
   math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(folder ${binary_dir}/${target}_batches)
   set(index 0)
   foreach(source ${sources})
     math(EXPR batch "${index} * ${batches} / ${count}")
-    set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP batch_${batch})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    string(APPEND text_${batch} "#include \"${rel}\"\n")
     math(EXPR index "${index} + 1")
   endforeach()
+  set(written "")
+  math(EXPR last "${batches} - 1")
+  foreach(batch RANGE ${last})
+    corvex_unity_write(${folder}/batch_${batch}.cpp "// A unity batch of ${target}, written at configure.\n${text_${batch}}")
+    list(APPEND written ${folder}/batch_${batch}.cpp)
+  endforeach()
+  # A batch of an earlier configure that is no longer one (fewer sources) goes.
+  file(GLOB stale ${folder}/batch_*.cpp)
+  list(REMOVE_ITEM stale ${written})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} PROPERTY HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${written})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# A source CMake's unity build would leave out of a batch: one with flags of its own.
+function(corvex_unity_own_flags target path out)
+  set(own FALSE)
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+    get_property(value SOURCE ${path} TARGET_DIRECTORY ${target} PROPERTY ${property})
+    if(value)
+      set(own TRUE)
+    endif()
+  endforeach()
+  set(${out} ${own} PARENT_SCOPE)
 endfunction()
 
 function(corvex_unity_group target reaching)
@@ -98,6 +146,10 @@ function(corvex_unity_group target reaching)
     if(rel MATCHES "^\\.\\./" OR NOT EXISTS ${path})
       continue()
     endif()
+    corvex_unity_own_flags(${target} ${path} own)
+    if(own)
+      continue()
+    endif()
     corvex_unity_includes(${rel} includes)
     set(reads FALSE)
     foreach(included ${includes})
@@ -112,11 +164,11 @@ function(corvex_unity_group target reaching)
       list(APPEND others ${path})
     endif()
   endforeach()
-  if(NOT readers)
-    return()
+  set(batched ${readers})
+  list(APPEND batched ${others})
+  if(batched)
+    corvex_unity_cut(${target} "${batched}" ${size})
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-  corvex_unity_cut(${target} "${readers};${others}" ${size})
 endfunction()
 
 # Every unity target of a folder and the folders below it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/BuildPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,14 +16,14 @@ namespace {
 
 QString resourcePath(const char* name)
 {
-    return QDir(QStringLiteral(CORVEX_SOURCE_DIR "/resources")).filePath(QLatin1String(name));
+    return QDir(QString::fromUtf8(BuildPaths::SourceDir) + QStringLiteral("/resources")).filePath(QLatin1String(name));
 }
 
 // The AppStream description as the build writes it (the release named from the build's own
 // version and change-log date).
 QString metainfoPath()
 {
-    return QDir(QStringLiteral(CORVEX_BINARY_DIR)).filePath(QStringLiteral("com.velmora.corvex.metainfo.xml"));
+    return QDir(QString::fromUtf8(BuildPaths::BinaryDir)).filePath(QStringLiteral("com.velmora.corvex.metainfo.xml"));
 }
 
 // Groups of a desktop entry: group name -> key -> value.

@@ -18,6 +18,7 @@
 #include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
+#include "support/BuildPaths.h"
 #include "support/ReadBackSite.h"
 #include "support/TempDir.h"
 #include "tools/panelsim/SimFaults.h"
@@ -32,7 +33,7 @@ public:
     {
         // The simulator, a sanitizer build too, may take long to start on a loaded machine: wait
         // for its first line without a deadline (a hang fails at the test's limit).
-        m_process.start(QStringLiteral(PANELSIM_EXECUTABLE), arguments);
+        m_process.start(QString::fromUtf8(BuildPaths::PanelsimProgram), arguments);
         if (m_process.waitForStarted(-1) && m_process.waitForReadyRead(-1))
             Device = QString::fromLocal8Bit(m_process.readLine()).trimmed().toStdString();
     }
@@ -81,7 +82,7 @@ TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
 
     // A bad fault is refused before anything starts.
     QProcess refused;
-    refused.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
+    refused.start(QString::fromUtf8(BuildPaths::PanelsimProgram), {QStringLiteral("--fault"), QStringLiteral("gremlins")});
     ASSERT_TRUE(refused.waitForFinished(-1));
     EXPECT_EQ(refused.exitCode(), 2);
 }
@@ -116,7 +117,7 @@ TEST(PanelSimProgram, ALinkKeepsOnePathAcrossRuns)
 
     testing::WriteFileBytes(link, "notes");
     QProcess refused;
-    refused.start(QStringLiteral(PANELSIM_EXECUTABLE),
+    refused.start(QString::fromUtf8(BuildPaths::PanelsimProgram),
                   {QStringLiteral("--state"), state, QStringLiteral("--link"), QString::fromStdString(link)});
     ASSERT_TRUE(refused.waitForFinished(-1));
     EXPECT_EQ(refused.exitCode(), 1);
@@ -234,7 +235,7 @@ TEST(PanelSimProgram, ItsSamplePanelsReadBackOutOfTheBoxAndAfterARestart)
 TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
 {
     QProcess help;
-    help.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--help")});
+    help.start(QString::fromUtf8(BuildPaths::PanelsimProgram), {QStringLiteral("--help")});
     ASSERT_TRUE(help.waitForFinished(-1));
     EXPECT_EQ(help.exitCode(), 0);
     const std::string text = help.readAllStandardOutput().toStdString();
@@ -260,7 +261,7 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
 
     // A wrong option points at the help.
     QProcess wrong;
-    wrong.start(QStringLiteral(PANELSIM_EXECUTABLE), {QStringLiteral("--speed")});
+    wrong.start(QString::fromUtf8(BuildPaths::PanelsimProgram), {QStringLiteral("--speed")});
     ASSERT_TRUE(wrong.waitForFinished(-1));
     EXPECT_EQ(wrong.exitCode(), 2);
     EXPECT_NE(wrong.readAllStandardError().toStdString().find("panelsim --help"), std::string::npos);

@@ -3,6 +3,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/ProgramIcon.h"
@@ -191,7 +192,7 @@ TEST(ProgramStart, TheProgramAnswersOnTheCommandLineWithoutAWindow)
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(CORVEX_EXECUTABLE), c.arguments);
+        program.start(QString::fromUtf8(BuildPaths::CorvexProgram), c.arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());

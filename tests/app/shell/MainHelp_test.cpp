@@ -12,6 +12,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "reports/QrPrint.h"
+#include "support/BuildPaths.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
@@ -70,7 +71,7 @@ TEST(TfrmMainHelp, F1ShowsTheLocalHelpPageAndAMissingPageSaysSo)
 {
     MainWindowBench bench;
     TfrmMain& window = shown(bench);
-    window.Help().SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    window.Help().SetHelpFolder(QString::fromUtf8(BuildPaths::SourceDir) + QStringLiteral("/resources"));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.TreeView->setFocus();
@@ -90,7 +91,7 @@ TEST(TfrmMainHelp, F1InTheReportWindowShowsItsTopicAboveIt)
 {
     MainWindowBench bench;
     TfrmMain& window = shown(bench);
-    window.Help().SetHelpFolder(QStringLiteral(CORVEX_SOURCE_DIR "/resources"));
+    window.Help().SetHelpFolder(QString::fromUtf8(BuildPaths::SourceDir) + QStringLiteral("/resources"));
     TfrmPrint& report = *window.frmPrint;
     report.setWindowState(Qt::WindowNoState);
     report.show();
