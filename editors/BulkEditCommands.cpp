@@ -44,15 +44,24 @@ int32_t quickConfigAddressLimit(char protocol)
 
 BulkEditCommands::BulkEditCommands(BulkEditWindow& window, QWidget* parent) : m_window(window)
 {
-    frmQConf = new TfrmQConf(parent);
-    frmQConf->SetHost(this);
-    frmZone = new TfrmZone(parent);
-    frmZone->SetLiteSource([this] { return m_window.BulkLiteProject(); });
-    // Zones 0 to 500 whatever project is open first.
-    frmZone->FillZoneList();
-    frmSens = new TfrmSens(parent);
-    frmLoops = new TfrmLoops(parent);
-    frmLoops->SetModifiedHook([this] { m_window.SetBulkModified(true); });
+    frmQConf.SetMaker([this, parent] {
+        auto* window = new TfrmQConf(parent);
+        window->SetHost(this);
+        return window;
+    });
+    frmZone.SetMaker([this, parent] {
+        auto* window = new TfrmZone(parent);
+        window->SetLiteSource([this] { return m_window.BulkLiteProject(); });
+        // Zones 0 to 500 whatever project is open first.
+        window->FillZoneList();
+        return window;
+    });
+    frmSens.SetMaker([parent] { return new TfrmSens(parent); });
+    frmLoops.SetMaker([this, parent] {
+        auto* window = new TfrmLoops(parent);
+        window->SetModifiedHook([this] { m_window.SetBulkModified(true); });
+        return window;
+    });
 }
 
 bool BulkEditCommands::projectOpen() const

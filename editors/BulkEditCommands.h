@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editors/QrQConf.h"
+#include "platform/BuiltOnFirstUse.h"
 
 class QWidget;
 
@@ -56,10 +57,12 @@ public:
     // The loop manager on loop record `loop` (nothing for a loop without devices).
     void RunLoopManager(int32_t loop);
 
-    TfrmQConf* frmQConf = nullptr;
-    TfrmZone* frmZone = nullptr;
-    TfrmSens* frmSens = nullptr;
-    TfrmLoops* frmLoops = nullptr;
+    // Made the first time a command (or a test) reaches for them: the main window's start
+    // shows none of them.
+    BuiltOnFirstUse<TfrmQConf> frmQConf;
+    BuiltOnFirstUse<TfrmZone> frmZone;
+    BuiltOnFirstUse<TfrmSens> frmSens;
+    BuiltOnFirstUse<TfrmLoops> frmLoops;
 
 private:
     bool projectOpen() const;

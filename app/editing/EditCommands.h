@@ -187,6 +187,7 @@ private:
 
     // Creates the editor and connects it to the network, the where-used command and settings.
     void setUpDeviceEditor();
+    void applyActionTextCommand(TfrmEdit& editor);
 
     // ---- Editing loop points, I/O channels and panel I/O points (EditCommandsPoints.cpp) ---
     // One content-list row built again: the row a full refresh of the listed item shows for
@@ -210,7 +211,11 @@ private:
     TfrmModem* m_frmModem = nullptr;
     // The panel settings window, made when a panel is first edited.
     BuiltOnFirstUse<TfrmNode> m_frmNode;
-    TfrmEdit* m_frmEdit = nullptr;
+    // The device property editor, made when a point is first edited (or a test reaches for it),
+    // with the commands its buttons run, which the window may hand over before it is made.
+    BuiltOnFirstUse<TfrmEdit> m_frmEdit;
+    std::function<void()> m_actionTextCommand;
+    std::function<void()> m_moveDeviceCommand;
     std::unique_ptr<NodeWindowHost> m_nodeHost; // what the panel settings window asks of the window
 };
 

@@ -16,31 +16,40 @@ namespace corvex {
 
 void EditCommands::setUpDeviceEditor()
 {
-    m_frmEdit = new TfrmEdit(&m_window.EditDialogParent());
-    m_frmEdit->SetNetwork(m_window.EditNetwork());
-    m_frmEdit->SetWhereUsed(&m_window.EditWhereUsed());
-    m_frmEdit->LiteProject = [this] { return m_window.EditLiteProject(); };
-    m_frmEdit->AutoComplete = [this] { return m_window.EditAutoComplete(); };
+    m_frmEdit.SetMaker([this] {
+        auto* editor = new TfrmEdit(&m_window.EditDialogParent());
+        editor->SetNetwork(m_window.EditNetwork());
+        editor->SetWhereUsed(&m_window.EditWhereUsed());
+        editor->LiteProject = [this] { return m_window.EditLiteProject(); };
+        editor->AutoComplete = [this] { return m_window.EditAutoComplete(); };
+        applyActionTextCommand(*editor);
+        if (m_moveDeviceCommand)
+            editor->SetMoveDeviceHook(m_moveDeviceCommand);
+        return editor;
+    });
     SetEditActionTextCommand([this] { m_window.EditActionMessages(); });
     // The information list shown while the editor is open (a where-used report) means an
     // entry uses the item.
     m_window.EditUsageList().SetShowHook([this] {
-        if (m_frmEdit && m_frmEdit->IsShowing())
+        if (m_frmEdit.IsBuilt() && m_frmEdit->IsShowing())
             m_frmEdit->UsedInCauseAndEffect = true;
     });
 }
 
 void EditCommands::DetachDeviceEditor()
 {
-    if (m_frmEdit) {
+    if (m_frmEdit.IsBuilt()) {
         m_frmEdit->SetWhereUsed(nullptr);
         m_frmEdit->SetNetwork(nullptr);
     }
+    // Nothing makes it once the window it served is going.
+    m_frmEdit.SetMaker({});
 }
 
 void EditCommands::PrepareDeviceEditor()
 {
-    if (!m_frmEdit)
+    // An editor not made yet starts as this makes it.
+    if (!m_frmEdit.IsBuilt())
         return;
     m_frmEdit->EditDeviceType = -1;
     m_frmEdit->lblDay->setText(QStringLiteral("Day"));
@@ -50,36 +59,42 @@ void EditCommands::PrepareDeviceEditor()
 
 void EditCommands::FillEditActionMessages()
 {
-    if (m_frmEdit)
+    if (m_frmEdit.IsBuilt())
         m_frmEdit->SetActionMessages(m_window.EditNetwork()->ActionMessages);
 }
 
 void EditCommands::SetUsedInCauseAndEffect()
 {
-    if (m_frmEdit)
+    if (m_frmEdit.IsBuilt())
         m_frmEdit->UsedInCauseAndEffect = true;
 }
 
 void EditCommands::RestoreInputAction()
 {
-    if (m_frmEdit)
+    if (m_frmEdit.IsBuilt())
         m_frmEdit->RestoreInputAction();
+}
+
+void EditCommands::applyActionTextCommand(TfrmEdit& editor)
+{
+    if (m_actionTextCommand)
+        editor.SetActionTextHook(m_actionTextCommand, [this] { FillEditActionMessages(); });
+    else
+        editor.SetActionTextHook({}, {});
 }
 
 void EditCommands::SetEditActionTextCommand(std::function<void()> command)
 {
-    if (!m_frmEdit)
-        return;
-    if (command)
-        m_frmEdit->SetActionTextHook(std::move(command), [this] { FillEditActionMessages(); });
-    else
-        m_frmEdit->SetActionTextHook({}, {});
+    m_actionTextCommand = std::move(command);
+    if (m_frmEdit.IsBuilt())
+        applyActionTextCommand(*m_frmEdit);
 }
 
 void EditCommands::SetEditMoveDeviceCommand(std::function<void()> command)
 {
-    if (m_frmEdit)
-        m_frmEdit->SetMoveDeviceHook(std::move(command));
+    m_moveDeviceCommand = std::move(command);
+    if (m_frmEdit.IsBuilt())
+        m_frmEdit->SetMoveDeviceHook(m_moveDeviceCommand);
 }
 
 } // namespace corvex
