@@ -425,10 +425,48 @@ def turn_page(window, heard, limit=9, kind="open"):
         subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Tab"], check=False, timeout=10)
         settle()
         drain(3.0, 0.3)
-        if any(re.search(heard, w) for w in words_since(before)):
+        # The page reached, read over the bus: Orca's words of it may come late.
+        if re.search(heard, current_page()) or any(re.search(heard, w) for w in words_since(before)):
             return True
-    mark("note", window, "no page like %r" % heard)
+    mark("note", window, "no page like %r (at %r)" % (heard, current_page()))
     return False
+
+
+def current_page():
+    """The name of the selected page tab of the active window's first page tab list."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return ""
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop(0)
+            try:
+                if o.getRoleName() == "page tab list" and o.getState().contains(p.STATE_SHOWING):
+                    for j in range(o.childCount):
+                        c = o.getChildAtIndex(j)
+                        if c is not None and c.getState().contains(p.STATE_SELECTED):
+                            return c.name or ""
+                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return ""
+
+
+def turn_to(window, name, limit=9):
+    """Ctrl+Tab until the page named `name` is the current one (read over the bus, not from
+    Orca's words, which come late under load); no key when it already is."""
+    for _ in range(limit):
+        if current_page() == name:
+            return True
+        key("ctrl+Tab", window, pause=0.6)
+    mark("note", window, "no page %r (at %r)" % (name, current_page()))
+    return current_page() == name
 
 
 def walk_tabs(window, count):
@@ -463,7 +501,22 @@ def drive(only):
         nonlocal failures
         if not want(name):
             return
-        open_keys()
+        def attempt():
+            # A menu not found (the keys came late and another window is still active): that
+            # window closed, once more; then the walk goes on with the next window.
+            try:
+                open_keys()
+                return True
+            except RuntimeError as e:
+                mark("note", name, str(e))
+                return False
+        if not attempt():
+            close(name)
+            if not attempt():
+                mark("missing", name, active_title())
+                failures += 1
+                close(name)
+                return
         # A question first (the project saved before the window opens): Return, its default.
         if wait_title(r"^Corvex$", 1.5):
             mark("note", name, "a question came first; Return")
@@ -471,7 +524,7 @@ def drive(only):
         if not opened(name, pattern):
             # Once more: a menu letter can reach the menu before it is open.
             close(name)
-            open_keys()
+            attempt()
             if not opened(name, pattern):
                 failures += 1
                 close(name)
@@ -578,6 +631,48 @@ def drive(only):
     mark("note", "Main window", "navigator at %r before the device editor" % (focused(),))
     step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10)
 
+    # The two devices' input functions: disablement and test mode, so that the summary offers
+    # those entries. Each device by the arrows, its editor by Ctrl+E, the function by Down on
+    # the Input Action buttons until it is the focused one, then OK by Return.
+    def set_input_function(nth, function):
+        tab_to("Main window", "navigator", back=True)
+        key("Home", "Main window", pause=0.3)
+        seen = 0
+        for _ in range(30):
+            f = focused() or ("", "", "")
+            if re.match(r"^00\d - ", f[1] or ""):
+                seen += 1
+                if seen == nth:
+                    break
+            key("Down", "Main window", pause=0.25)
+        else:
+            mark("note", "Main window", "no device %d for %s" % (nth, function))
+            return
+        key("ctrl+e", "Main window", pause=0.3)
+        if not wait_title(r"^(?!.*site\.qsn).", 8):
+            mark("note", "Main window", "no device editor for %s" % function)
+            return
+        # The Input Action buttons: Tab until a radio button has the focus (the editor keeps
+        # the focus its last use left), then Down until the function's button has it.
+        time.sleep(1.0)
+        for _ in range(16):
+            f = focused() or ("", "", "")
+            if f[0] == "radio button":
+                break
+            key("Tab", "Main window", pause=0.2)
+        for _ in range(20):
+            f = focused() or ("", "", "")
+            if f[1] == function:
+                break
+            key("Down", "Main window", pause=0.2)
+        mark("note", "Main window", "device %d input function: %r" % (nth, focused()))
+        key("Return", "Main window", pause=0.5)
+        if not wait_title(r"site\.qsn", 6):
+            close("Main window")
+    if any(want(n) for n in ("Entry wizards", "Disablement wizard", "Test mode wizard")):
+        set_input_function(1, "Disablement")
+        set_input_function(2, "Test Mode")
+
     # The panel again for the windows of a panel: its name typed in the navigator.
     tab_to("Main window", "navigator", back=True)
     key("Home", "Main window")
@@ -588,7 +683,7 @@ def drive(only):
         key("Down", "Main window")
     mark("note", "Main window", "navigator at %r before Ctrl+E" % (focused(),))
     def panel_pages(w):
-        for window, heard in (("LCD repeater editor", r"LCD Repeater"), ("Panel editor, times page", r"^Times")):
+        for window, heard in (("LCD repeater editor", r"LCD"), ("Panel editor, times page", r"Times")):
             if want(window) and turn_page(window, heard):
                 walk_tabs(window, 8)
     step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12,
@@ -754,7 +849,7 @@ def drive(only):
                 window = "Communications, %s page" % page.lower()
                 if want(window) and turn_page(window, page):
                     walk_tabs(window, 6)
-            turn_page("Communications", r"^Transfer", kind="key")
+            turn_to("Communications", "Transfer")
             # The full scan: Full Compare by its letter, its search window, then Stop Search.
             if want("Full compare"):
                 letter = button_letter("Full Compare")
