@@ -573,6 +573,29 @@ def drive(only):
     close("Panel editor")
     tab_to("Main window", "navigator", back=True)
 
+    # Two panels more, of the other kinds the protocol window offers: an Apollo panel and an
+    # LCD repeater (its editor is a window of its own kind), each chosen by Down on the
+    # protocol buttons; with them the report asks which panel first.
+    def add_panel(window, downs):
+        menu(window, "File", "New", "New Panel...", opens=False)
+        if not wait_title(r"Protocol|Select", 8):
+            mark("note", window, "no protocol window")
+            close(window)
+            return
+        time.sleep(1.0)
+        for _ in range(downs):
+            key("Down", window, pause=0.3)
+        mark("note", window, "protocol: %r" % (focused(),))
+        key("Return", window, "open", pause=0.2)
+        if opened(window, r"Configure|Node"):
+            walk_tabs(window, 8)
+            key("Return", window, "close", pause=1.5)
+        close(window)
+        tab_to("Main window", "navigator", back=True)
+    for window, downs in (("Apollo panel editor", 1), ("LCD repeater editor", 3)):
+        if want(window) or want("Select panel"):
+            add_panel(window, downs)
+
     # Two devices on the panel's first loop: the tree opened out (Explore > Full Expand), the
     # loop found by typing its name, File > New > New Device..., the type, zone and quantity.
     tab_to("Main window", "navigator", back=True)
@@ -683,7 +706,7 @@ def drive(only):
         key("Down", "Main window")
     mark("note", "Main window", "navigator at %r before Ctrl+E" % (focused(),))
     def panel_pages(w):
-        for window, heard in (("LCD repeater editor", r"LCD"), ("Panel editor, times page", r"Times")):
+        for window, heard in (("Panel editor, times page", r"Times"),):
             if want(window) and turn_page(window, heard):
                 walk_tabs(window, 8)
     step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12,
@@ -814,10 +837,16 @@ def drive(only):
     def report_keys(w):
         for _ in range(4):
             key("Down", w, "tab")
-    if want("Report"):
-        key("ctrl+p", "Report", "open")
+    if want("Report") or want("Select panel"):
+        key("ctrl+p", "Select panel", "open")
+        # With more than one panel the report asks which first.
         if wait_title(r"Select", 5):
-            key("Return", "Report", pause=0.3)
+            walk_tabs("Select panel", 4)
+            tab_to("Select panel", "OK")
+            key("Return", "Report", "open", pause=0.3)
+        else:
+            mark("note", "Select panel", "the report asked for no panel")
+            mark("open", "Report", "ctrl+p")
         if opened("Report", r"Report|Print|Pre"):
             walk_tabs("Report", 3)
             report_keys("Report")
@@ -866,6 +895,31 @@ def drive(only):
                             "closed" if not any(t.startswith("Searching") for t in shown_titles()) else "still open"))
                 else:
                     mark("note", "Communications", "no letter for Full Compare")
+            # A synchronisation of what the scan found: its progress window, then whatever it
+            # asks (Return, the default) until the connection window is back.
+            if want("Transfer progress"):
+                letter = button_letter("Synchronize")
+                if letter:
+                    key("alt+" + letter, "Transfer progress", "open", pause=0.1)
+                    end = time.time() + 90
+                    seen = False
+                    while time.time() < end:
+                        title = active_title()
+                        if re.search(r"Syncron|Processing", title) and not seen:
+                            seen = True
+                            mark("note", "Transfer progress", "shown: %r" % title)
+                            time.sleep(SETTLE)
+                            mark("note", "Transfer progress", "focus: %r" % (focused(),))
+                        elif title.startswith("Communications") and time.time() > end - 85:
+                            break
+                        elif not re.search(r"Syncron|Processing|Searching", title):
+                            mark("note", "Transfer progress", "%r: Return" % title)
+                            key("Return", "Transfer progress", "tab", pause=1.0)
+                        time.sleep(0.3)
+                    if not seen:
+                        mark("missing", "Transfer progress", active_title())
+                else:
+                    mark("note", "Communications", "no letter for Synchronize")
         close("Communications")
     return 1 if failures else 0
 
