@@ -433,8 +433,12 @@ def turn_page(window, heard, limit=9, kind="open"):
 
 
 def current_page():
-    """The name of the selected page tab of the active window's first page tab list."""
+    """The name of the page tab with the focus (Ctrl+Tab leaves it on the tab), else the
+    selected page tab of the active window's first page tab list."""
     p = atspi()
+    f = focused()
+    if f and f[0] == "page tab":
+        return f[1]
     a = app()
     if a is None:
         return ""
@@ -480,6 +484,12 @@ def close(window, main_pattern=r"site\.qsn"):
         if re.search(main_pattern, active_title() or ""):
             return True
         key("Escape", window, "close", pause=0.05)
+        wait_title(main_pattern, 4)
+    if not re.search(main_pattern, active_title() or ""):
+        # Escape did not close it: written down, and the window closed by the window manager's
+        # key so that the walk goes on.
+        mark("note", window, "Escape left %r open; Alt+F4" % active_title())
+        key("alt+F4", window, "close", pause=0.05)
         wait_title(main_pattern, 4)
     return bool(re.search(main_pattern, active_title() or ""))
 
