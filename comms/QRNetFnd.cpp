@@ -31,11 +31,6 @@ TfrmNetFnd::TfrmNetFnd(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmNetFnd"));
     setWindowTitle(QStringLiteral("Searching..."));
-    // Modal over the connection window while it shows: a window manager asked to activate
-    // the connection window (as it maps it, or on a click) gives the activation to this window
-    // instead, so the keys stay on Stop Search and a screen reader is not told of the
-    // connection window and this one again in turn, each time the search taking the keys back.
-    setWindowModality(Qt::WindowModal);
     // Wide enough for the title bar to show the whole title.
     setMinimumWidth(TitleBarWidth(*this));
     buildUi();

@@ -212,30 +212,6 @@ TEST_F(DeadLine, TheSearchWindowTakesTheKeysBackFromTheConnectionWindow)
     EXPECT_TRUE(described) << "a reader asking where the focus is hears no address";
 }
 
-// The search window is modal over the connection window while the scan runs: a window manager
-// gives an activation of the connection window (as it maps it, or on a click) to the modal
-// window above it, so the keys stay on Stop Search. Non-modal, the two windows took the activation in turn and a reader was told of
-// both again, each time while it still caught up with the scan.
-TEST_F(DeadLine, TheSearchWindowIsModalOverTheConnectionWindowWhileTheScanRuns)
-{
-    bool modal = false, stopFocused = false;
-    ModalScript script;
-    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
-    Hand hand([&] {
-        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
-            return false;
-        modal = QApplication::activeModalWidget() == pc->frmNetFnd && pc->frmNetFnd->parentWidget() == pc.get();
-        stopFocused = QApplication::focusWidget() == pc->frmNetFnd->cmdStop;
-        pressOnTheFocus(Qt::Key_Space);
-        return true;
-    });
-    ShowModal(*pc);
-    EXPECT_TRUE(modal) << "the search window does not hold the connection window";
-    EXPECT_TRUE(stopFocused);
-    // Once the scan has ended the connection window is free again.
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
 {
     const Qt::WindowFlags flags = pc->frmNetFnd->windowFlags();
