@@ -920,11 +920,15 @@ def drive(only):
                             mark("note", "Transfer progress", "shown: %r" % title)
                             time.sleep(SETTLE)
                             mark("note", "Transfer progress", "focus: %r" % (focused(),))
-                        elif title.startswith("Communications") and time.time() > end - 85:
+                        elif title.startswith("Communications") and time.time() > end - 80:
                             break
-                        elif not re.search(r"Syncron|Processing|Searching", title):
+                        elif re.match(r"^Corvex$", title):
+                            # A question of the synchronisation: its default.
                             mark("note", "Transfer progress", "%r: Return" % title)
                             key("Return", "Transfer progress", "tab", pause=1.0)
+                        elif not re.search(r"Syncron|Processing|Searching|Communications", title):
+                            mark("note", "Transfer progress", "%r: Escape" % title)
+                            key("Escape", "Transfer progress", "close", pause=1.0)
                         time.sleep(0.3)
                     if not seen:
                         mark("missing", "Transfer progress", active_title())
