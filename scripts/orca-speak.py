@@ -425,10 +425,52 @@ def turn_page(window, heard, limit=9, kind="open"):
         subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Tab"], check=False, timeout=10)
         settle()
         drain(3.0, 0.3)
-        if any(re.search(heard, w) for w in words_since(before)):
+        # The page reached, read over the bus: Orca's words of it may come late.
+        if re.search(heard, current_page()) or any(re.search(heard, w) for w in words_since(before)):
             return True
-    mark("note", window, "no page like %r" % heard)
+    mark("note", window, "no page like %r (at %r)" % (heard, current_page()))
     return False
+
+
+def current_page():
+    """The name of the page tab with the focus (Ctrl+Tab leaves it on the tab), else the
+    selected page tab of the active window's first page tab list."""
+    p = atspi()
+    f = focused()
+    if f and f[0] == "page tab":
+        return f[1]
+    a = app()
+    if a is None:
+        return ""
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop(0)
+            try:
+                if o.getRoleName() == "page tab list" and o.getState().contains(p.STATE_SHOWING):
+                    for j in range(o.childCount):
+                        c = o.getChildAtIndex(j)
+                        if c is not None and c.getState().contains(p.STATE_SELECTED):
+                            return c.name or ""
+                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return ""
+
+
+def turn_to(window, name, limit=9):
+    """Ctrl+Tab until the page named `name` is the current one (read over the bus, not from
+    Orca's words, which come late under load); no key when it already is."""
+    for _ in range(limit):
+        if current_page() == name:
+            return True
+        key("ctrl+Tab", window, pause=0.6)
+    mark("note", window, "no page %r (at %r)" % (name, current_page()))
+    return current_page() == name
 
 
 def walk_tabs(window, count):
@@ -442,6 +484,12 @@ def close(window, main_pattern=r"site\.qsn"):
         if re.search(main_pattern, active_title() or ""):
             return True
         key("Escape", window, "close", pause=0.05)
+        wait_title(main_pattern, 4)
+    if not re.search(main_pattern, active_title() or ""):
+        # Escape did not close it: written down, and the window closed by the window manager's
+        # key so that the walk goes on.
+        mark("note", window, "Escape left %r open; Alt+F4" % active_title())
+        key("alt+F4", window, "close", pause=0.05)
         wait_title(main_pattern, 4)
     return bool(re.search(main_pattern, active_title() or ""))
 
@@ -463,7 +511,22 @@ def drive(only):
         nonlocal failures
         if not want(name):
             return
-        open_keys()
+        def attempt():
+            # A menu not found (the keys came late and another window is still active): that
+            # window closed, once more; then the walk goes on with the next window.
+            try:
+                open_keys()
+                return True
+            except RuntimeError as e:
+                mark("note", name, str(e))
+                return False
+        if not attempt():
+            close(name)
+            if not attempt():
+                mark("missing", name, active_title())
+                failures += 1
+                close(name)
+                return
         # A question first (the project saved before the window opens): Return, its default.
         if wait_title(r"^Corvex$", 1.5):
             mark("note", name, "a question came first; Return")
@@ -471,7 +534,7 @@ def drive(only):
         if not opened(name, pattern):
             # Once more: a menu letter can reach the menu before it is open.
             close(name)
-            open_keys()
+            attempt()
             if not opened(name, pattern):
                 failures += 1
                 close(name)
@@ -519,6 +582,29 @@ def drive(only):
         key("Return", "Panel editor", "close", pause=1.5)
     close("Panel editor")
     tab_to("Main window", "navigator", back=True)
+
+    # Two panels more, of the other kinds the protocol window offers: an Apollo panel and an
+    # LCD repeater (its editor is a window of its own kind), each chosen by Down on the
+    # protocol buttons; with them the report asks which panel first.
+    def add_panel(window, downs):
+        menu(window, "File", "New", "New Panel...", opens=False)
+        if not wait_title(r"Protocol|Select", 8):
+            mark("note", window, "no protocol window")
+            close(window)
+            return
+        time.sleep(1.0)
+        for _ in range(downs):
+            key("Down", window, pause=0.3)
+        mark("note", window, "protocol: %r" % (focused(),))
+        key("Return", window, "open", pause=0.2)
+        if opened(window, r"Configure|Node"):
+            walk_tabs(window, 8)
+            key("Return", window, "close", pause=1.5)
+        close(window)
+        tab_to("Main window", "navigator", back=True)
+    for window, downs in (("Apollo panel editor", 1), ("LCD repeater editor", 3)):
+        if want(window) or want("Select panel"):
+            add_panel(window, downs)
 
     # Two devices on the panel's first loop: the tree opened out (Explore > Full Expand), the
     # loop found by typing its name, File > New > New Device..., the type, zone and quantity.
@@ -578,6 +664,48 @@ def drive(only):
     mark("note", "Main window", "navigator at %r before the device editor" % (focused(),))
     step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10)
 
+    # The two devices' input functions: disablement and test mode, so that the summary offers
+    # those entries. Each device by the arrows, its editor by Ctrl+E, the function by Down on
+    # the Input Action buttons until it is the focused one, then OK by Return.
+    def set_input_function(nth, function):
+        tab_to("Main window", "navigator", back=True)
+        key("Home", "Main window", pause=0.3)
+        seen = 0
+        for _ in range(30):
+            f = focused() or ("", "", "")
+            if re.match(r"^00\d - ", f[1] or ""):
+                seen += 1
+                if seen == nth:
+                    break
+            key("Down", "Main window", pause=0.25)
+        else:
+            mark("note", "Main window", "no device %d for %s" % (nth, function))
+            return
+        key("ctrl+e", "Main window", pause=0.3)
+        if not wait_title(r"^(?!.*site\.qsn).", 8):
+            mark("note", "Main window", "no device editor for %s" % function)
+            return
+        # The Input Action buttons: Tab until a radio button has the focus (the editor keeps
+        # the focus its last use left), then Down until the function's button has it.
+        time.sleep(1.0)
+        for _ in range(16):
+            f = focused() or ("", "", "")
+            if f[0] == "radio button":
+                break
+            key("Tab", "Main window", pause=0.2)
+        for _ in range(20):
+            f = focused() or ("", "", "")
+            if f[1] == function:
+                break
+            key("Down", "Main window", pause=0.2)
+        mark("note", "Main window", "device %d input function: %r" % (nth, focused()))
+        key("Return", "Main window", pause=0.5)
+        if not wait_title(r"site\.qsn", 6):
+            close("Main window")
+    if any(want(n) for n in ("Entry wizards", "Disablement wizard", "Test mode wizard")):
+        set_input_function(1, "Disablement")
+        set_input_function(2, "Test Mode")
+
     # The panel again for the windows of a panel: its name typed in the navigator.
     tab_to("Main window", "navigator", back=True)
     key("Home", "Main window")
@@ -588,7 +716,7 @@ def drive(only):
         key("Down", "Main window")
     mark("note", "Main window", "navigator at %r before Ctrl+E" % (focused(),))
     def panel_pages(w):
-        for window, heard in (("LCD repeater editor", r"LCD Repeater"), ("Panel editor, times page", r"^Times")):
+        for window, heard in (("Panel editor, times page", r"Times"),):
             if want(window) and turn_page(window, heard):
                 walk_tabs(window, 8)
     step("Panel editor (Ctrl+E)", lambda: key("ctrl+e", "Panel editor (Ctrl+E)", "open"), r"Configure|Node", 12,
@@ -719,10 +847,16 @@ def drive(only):
     def report_keys(w):
         for _ in range(4):
             key("Down", w, "tab")
-    if want("Report"):
-        key("ctrl+p", "Report", "open")
+    if want("Report") or want("Select panel"):
+        key("ctrl+p", "Select panel", "open")
+        # With more than one panel the report asks which first.
         if wait_title(r"Select", 5):
-            key("Return", "Report", pause=0.3)
+            walk_tabs("Select panel", 4)
+            tab_to("Select panel", "OK")
+            key("Return", "Report", "open", pause=0.3)
+        else:
+            mark("note", "Select panel", "the report asked for no panel")
+            mark("open", "Report", "ctrl+p")
         if opened("Report", r"Report|Print|Pre"):
             walk_tabs("Report", 3)
             report_keys("Report")
@@ -754,7 +888,7 @@ def drive(only):
                 window = "Communications, %s page" % page.lower()
                 if want(window) and turn_page(window, page):
                     walk_tabs(window, 6)
-            turn_page("Communications", r"^Transfer", kind="key")
+            turn_to("Communications", "Transfer")
             # The full scan: Full Compare by its letter, its search window, then Stop Search.
             if want("Full compare"):
                 letter = button_letter("Full Compare")
@@ -771,6 +905,35 @@ def drive(only):
                             "closed" if not any(t.startswith("Searching") for t in shown_titles()) else "still open"))
                 else:
                     mark("note", "Communications", "no letter for Full Compare")
+            # A synchronisation of what the scan found: its progress window, then whatever it
+            # asks (Return, the default) until the connection window is back.
+            if want("Transfer progress"):
+                letter = button_letter("Synchronize")
+                if letter:
+                    key("alt+" + letter, "Transfer progress", "open", pause=0.1)
+                    end = time.time() + 90
+                    seen = False
+                    while time.time() < end:
+                        title = active_title()
+                        if re.search(r"Syncron|Processing", title) and not seen:
+                            seen = True
+                            mark("note", "Transfer progress", "shown: %r" % title)
+                            time.sleep(SETTLE)
+                            mark("note", "Transfer progress", "focus: %r" % (focused(),))
+                        elif title.startswith("Communications") and time.time() > end - 80:
+                            break
+                        elif re.match(r"^Corvex$", title):
+                            # A question of the synchronisation: its default.
+                            mark("note", "Transfer progress", "%r: Return" % title)
+                            key("Return", "Transfer progress", "tab", pause=1.0)
+                        elif not re.search(r"Syncron|Processing|Searching|Communications", title):
+                            mark("note", "Transfer progress", "%r: Escape" % title)
+                            key("Escape", "Transfer progress", "close", pause=1.0)
+                        time.sleep(0.3)
+                    if not seen:
+                        mark("missing", "Transfer progress", active_title())
+                else:
+                    mark("note", "Communications", "no letter for Synchronize")
         close("Communications")
     return 1 if failures else 0
 

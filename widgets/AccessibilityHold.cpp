@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QStackedWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +33,23 @@ void holdingHandler(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(holdingHandler);
 }
 
+// Whether the control is shown or hidden with a page being turned: a stack of pages turns with its
+// painting off, hiding the old page and showing the new one, and each control of either tells
+// its own showing (30 to 150 a turn). The page's own showing and the tab bar's move are told;
+// what is on the page a reader learns from where the focus goes. A control shown or hidden on
+// its own on a page is told as ever.
+bool shownWithATurningPage(const QWidget& widget)
+{
+    const QWidget* child = &widget;
+    for (const QWidget* parent = widget.parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        if (child->isWindow())
+            return false;
+        if (child != &widget && !parent->updatesEnabled() && qobject_cast<const QStackedWidget*>(parent))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool HeldAsUnshown(QAccessibleEvent& event)
@@ -57,6 +75,9 @@ bool HeldAsUnshown(QAccessibleEvent& event)
     // A window is on the screen once its native window is shown; the window's own showing comes
     // after that and goes through, with everything its controls said while it was filled held.
     const QWidget* window = widget->window();
+    if ((event.type() == QAccessible::ObjectShow || event.type() == QAccessible::ObjectHide) &&
+        shownWithATurningPage(*widget))
+        return true;
     if (widget != window && std::find(g_heldWindows.begin(), g_heldWindows.end(), window) != g_heldWindows.end())
         return true;
     const QWindow* native = window->windowHandle();

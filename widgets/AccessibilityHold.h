@@ -5,7 +5,7 @@
 // be heard before it is on the screen, so the updates of the controls of a window not yet
 // shown (filled before its show, or in its own show handler) are held back; the reader learns
 // the filled window from its showing and the focus, as it learns any window. A focus change
-// always goes through.
+// always goes through. The controls of a page shown or hidden as its stack turns are held too.
 
 #include <QAccessible>
 

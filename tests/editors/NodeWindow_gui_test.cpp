@@ -776,6 +776,50 @@ TEST_F(NodeWindow, CtrlTabTurnsEveryPageAndLeavesTheTimesPage)
     window.hide();
 }
 
+// A page turn is told by the tab and the page, not by every control the turn shows or hides: a
+// reader takes a burst of showings for a flood and falls silent (the times page sent 139). A
+// control shown on its own on a page is still told.
+TEST_F(NodeWindow, APageTurnIsToldWithoutAShowingForEachControl)
+{
+    const int32_t n = AddPanel(network(), "Main", "H", 2, 1);
+    edit(n);
+    window.activateWindow();
+    QTabWidget& pages = *window.pgcPanelSettings;
+    pages.setCurrentWidget(window.tabPanelData);
+    QApplication::processEvents();
+    pages.tabBar()->setFocus(Qt::TabFocusReason);
+    ScreenReaderListener reader;
+    for (int i = 1; i < pages.count(); ++i) {
+        reader.Clear();
+        QWidget* before = pages.currentWidget();
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        QWidget* page = pages.currentWidget();
+        ASSERT_NE(page, before);
+        SCOPED_TRACE(pages.tabText(pages.currentIndex()).toStdString());
+        int showings = 0;
+        for (const HeardUpdate& u : reader.Heard())
+            if (u.Type == QAccessible::ObjectShow || u.Type == QAccessible::ObjectHide)
+                ++showings;
+        EXPECT_LE(showings, 2) << "of " << page->findChildren<QWidget*>().size() << " controls";
+        EXPECT_LE(reader.Heard().size(), 30u);
+        EXPECT_FALSE(reader.Of(page, QAccessible::ObjectShow).empty()) << "the page's showing is not told";
+        EXPECT_FALSE(reader.Of(pages.tabBar(), QAccessible::Focus).empty() &&
+                     reader.Of(pages.tabBar(), QAccessible::Selection).empty())
+            << "the turn is not told at the tab bar";
+        if (pages.currentWidget() == window.tabDayNight)
+            pages.tabBar()->setFocus(Qt::TabFocusReason);
+    }
+    // A control on the page shown again on its own.
+    QWidget* control = pages.currentWidget()->findChild<QWidget*>();
+    ASSERT_NE(control, nullptr);
+    control->hide();
+    reader.Clear();
+    control->show();
+    EXPECT_FALSE(reader.Of(control, QAccessible::ObjectShow).empty());
+    window.hide();
+}
+
 // The calibration time is heard as an hour and a minute, each by its own name, not both by
 // the group's title; the minute, fixed on the hour, is shown as fixed, and Tab stops on it after
 // the hour so that a reader, which reads where the focus goes, says why it is fixed.
