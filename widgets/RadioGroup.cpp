@@ -2,8 +2,11 @@
 
 #include "widgets/KeyboardAccess.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -61,8 +64,15 @@ void RadioGroup::setItemIndex(int index)
     if (index == m_index)
         return;
     if (index >= 0) {
+        QRadioButton* chosen = m_buttons[static_cast<size_t>(index)];
         // The group's toggle announces the change.
-        m_buttons[static_cast<size_t>(index)]->setChecked(true);
+        chosen->setChecked(true);
+        // The focus, where it is in the group, goes with the choice: a window opened again with
+        // its first choice made would otherwise keep the focus on the last one chosen, and the
+        // arrows would step from there.
+        QWidget* focus = window()->focusWidget();
+        if (focus && focus != chosen && std::find(m_buttons.begin(), m_buttons.end(), focus) != m_buttons.end())
+            chosen->setFocus(Qt::OtherFocusReason);
         return;
     }
     {
@@ -106,6 +116,7 @@ void RadioGroup::rebuild(const QStringList& texts, int chosen)
             // be shown only on the next pass of the event loop, and until then the window's
             // show handler could not give it the focus.
             button->setVisible(true);
+            button->installEventFilter(this);
             m_group->addButton(button, i);
             m_buttons.push_back(button);
         }
@@ -147,6 +158,46 @@ void RadioGroup::layoutButtons()
     const int rows = (total + m_columns - 1) / m_columns;
     for (int i = 0; i < total; ++i)
         m_grid->addWidget(m_buttons[static_cast<size_t>(i)], rows ? i % rows : 0, rows ? i / rows : 0);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QRadioButton*>(watched);
+        if (button && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return stepByArrow(button, key->key());
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+// The toolkit's own arrows move to the nearest button in the arrow's direction, and where the
+// grid has none there (down from the foot of a column) hand the key on: the focus then left for
+// a button further on without choosing it, and OK answered the item still chosen, not the one
+// the person had moved to and heard named.
+bool RadioGroup::stepByArrow(QRadioButton* from, int key)
+{
+    int step = 0;
+    if (key == Qt::Key_Down || key == Qt::Key_Right)
+        step = 1;
+    else if (key == Qt::Key_Up || key == Qt::Key_Left)
+        step = -1;
+    else
+        return false;
+    const auto at = std::find(m_buttons.begin(), m_buttons.end(), from);
+    if (at == m_buttons.end())
+        return false;
+    for (int i = static_cast<int>(at - m_buttons.begin()) + step; i >= 0 && i < count(); i += step) {
+        QRadioButton* next = m_buttons[static_cast<size_t>(i)];
+        if (next->isHidden() || !next->isEnabled())
+            continue;
+        next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!next->isChecked())
+            next->click(); // as a click: whoever acts on a chosen button hears it
+        break;
+    }
+    // At either end the focus stays where it is.
+    return true;
 }
 
 void RadioGroup::buttonToggled(int id, bool checked)

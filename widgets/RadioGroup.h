@@ -40,7 +40,12 @@ public:
 signals:
     void itemIndexChanged(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The arrows step through the items in their order, choosing each as they reach it.
+    bool stepByArrow(QRadioButton* from, int key);
     void rebuild(const QStringList& items, int chosen);
     void layoutButtons();
     void placeInFocusChain();

@@ -134,6 +134,34 @@ TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
 
 namespace {
 
+// The choice a person makes with the arrows is the choice OK answers: the focused button is the
+// chosen one, as it is read out, also in a window opened again after another choice. Down at the
+// last choice stays there.
+TEST(NodeTypeDialogTest, TheArrowsChooseWhatOKAnswers)
+{
+    TfrmSelectProtocol dialog;
+    const char letters[] = {'H', 'A', '0', 'L', 'L'};
+    for (int downs = 0; downs < 5; ++downs) {
+        SCOPED_TRACE("Down pressed " + std::to_string(downs) + " times");
+        dialog.showNetworkNodeTypes();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QWidget* focus = dialog.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // Each opening starts on the first choice, focused where it is chosen.
+        EXPECT_EQ(focus, dialog.radProtocol->button(0));
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QWidget* now = QApplication::focusWidget();
+        auto* button = qobject_cast<QRadioButton*>(now);
+        ASSERT_NE(button, nullptr) << (now ? now->metaObject()->className() : "nothing");
+        EXPECT_TRUE(button->isChecked()) << button->text().toStdString();
+        QTest::keyClick(now, Qt::Key_Return);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.networkNodeType(), letters[downs]);
+    }
+}
+
 TEST(SmallEditorsTest, SiteModemAndPanelIODialogsMoveFromAnyFreeSpot)
 {
     TfrmEditSite site;
