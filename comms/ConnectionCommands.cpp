@@ -419,16 +419,8 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
         return;
     TNetwork& network = *m_window.LinkNetwork();
     ProgramSettings& settings = m_window.LinkSettings();
-    if (m_detection.Address == 0) {
-        const bool autoConnect = settings.AutoConn;
-        settings.AutoConn = true;
-        detectNow();
-        settings.AutoConn = autoConnect;
-        if (m_detection.Address == 0) {
-            Prompts().message(MessageKind::Information, QString::fromLatin1(NoPanelDetectedText));
-            return;
-        }
-    }
+    if (!panelDetectedForGetLoop())
+        return;
     EndDetectionPass();
     const bool polling = tmrPoll->isActive();
     tmrPoll->stop();
@@ -457,56 +449,14 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
             }
         } restore{this, polling};
 
-        const bool causeAndEffect = network.ActionCount + network.DisablementCount + network.TestCount +
-                                            network.GroupCount + network.AreaCount >
-                                        0 ||
-                                    network.CountModeHeaders() > 0;
-        if (causeAndEffect) {
-            Prompts().message(MessageKind::Information, QString::fromLatin1(CauseEffectPresentText));
+        const std::optional<LoopPlace> loop = loopForGetLoop(network);
+        if (!loop)
             return;
-        }
-        // The loop the selected item stands on.
-        const std::string selected = m_window.LinkSelectedKey();
-        const std::optional<ItemOwners> owners =
-            OwnersOfItem(*network.Nodes, ItemKeyLetter(selected), static_cast<int32_t>(std::clamp<int64_t>(
-                                                                       ItemKeyRecord(selected), -1, INT32_MAX)));
-        const std::optional<LoopRecord> loop =
-            owners && owners->Loop >= 0 ? network.Nodes->Loops->at(owners->Loop) : std::nullopt;
-        if (!loop) {
-            Prompts().message(MessageKind::Information, QString::fromLatin1(SelectLoopFirstText));
-            return;
-        }
-        const int32_t node = loop->GetNodeNumber();
-        const int32_t loopNumber = loop->GetLoopNumber();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         restore.cursor = true;
         frmPC->frmNetFnd->StopRequested = false;
 
-        PanelCommands& commands = frmPC->Commands;
-        commands.Network = &network;
-        commands.ErrorList = std::make_unique<std::vector<std::string>>();
-        TfrmLoad& load = m_window.LinkLoadWindow();
-        load.lblload->setText(QStringLiteral("Recieving Data..."));
-        bool loadShown = false;
-        result = ReadLoopFromPanel(
-            commands, frmPC->Transfers->Upload, m_detection.Address, m_detection.ProtocolCode, node, loopNumber,
-            [&](int32_t address) {
-                if (!loadShown) {
-                    m_window.EnableLinkWindow(false);
-                    load.show();
-                    loadShown = true;
-                }
-                load.lbl->setText(QStringLiteral("Address %1").arg(address));
-                load.lbl->repaint();
-                AppPump().pump();
-            },
-            [this] { frmPC->frmNetFnd->StopRequested = false; });
-        if (loadShown) {
-            m_window.EnableLinkWindow(true);
-            load.hide();
-        }
-        lines = *commands.ErrorList;
-        commands.ErrorList.reset();
+        result = readLoopShowingProgress(network, loop->Node, loop->LoopNumber, lines);
     }
     switch (result) {
     case GetLoopResult::NoProtocolVersion:
@@ -523,17 +473,99 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
     if (result == GetLoopResult::Read)
         m_window.SetLinkModified(true);
     m_window.RebuildNavigator();
-    if (!lines.empty()) {
-        TfrmStrings& strings = m_window.LinkStrings();
-        strings.Clear();
-        for (const std::string& line : lines)
-            strings.AddLine(storedToQString(line));
-        strings.SetMessage(QStringLiteral("Get Loop From Panel"));
-        strings.cmdRemove->hide();
-        strings.cmdcancel->hide();
-        strings.cmdOK->show();
-        ShowModal(strings);
+    showGetLoopLines(lines);
+}
+
+// A panel on the cable: detected now when none is known (whatever the automatic detection
+// option says); false, told, when none answers.
+bool ConnectionCommands::panelDetectedForGetLoop()
+{
+    if (m_detection.Address != 0)
+        return true;
+    ProgramSettings& settings = m_window.LinkSettings();
+    const bool autoConnect = settings.AutoConn;
+    settings.AutoConn = true;
+    detectNow();
+    settings.AutoConn = autoConnect;
+    if (m_detection.Address == 0) {
+        Prompts().message(MessageKind::Information, QString::fromLatin1(NoPanelDetectedText));
+        return false;
     }
+    return true;
+}
+
+// The loop the selected item stands on, read by number; none, told, while the project has cause
+// and effect or when the selection stands on no loop.
+std::optional<ConnectionCommands::LoopPlace> ConnectionCommands::loopForGetLoop(TNetwork& network)
+{
+    const bool causeAndEffect = network.ActionCount + network.DisablementCount + network.TestCount +
+                                        network.GroupCount + network.AreaCount >
+                                    0 ||
+                                network.CountModeHeaders() > 0;
+    if (causeAndEffect) {
+        Prompts().message(MessageKind::Information, QString::fromLatin1(CauseEffectPresentText));
+        return std::nullopt;
+    }
+    const std::string selected = m_window.LinkSelectedKey();
+    const std::optional<ItemOwners> owners =
+        OwnersOfItem(*network.Nodes, ItemKeyLetter(selected), static_cast<int32_t>(std::clamp<int64_t>(
+                                                                   ItemKeyRecord(selected), -1, INT32_MAX)));
+    const std::optional<LoopRecord> loop =
+        owners && owners->Loop >= 0 ? network.Nodes->Loops->at(owners->Loop) : std::nullopt;
+    if (!loop) {
+        Prompts().message(MessageKind::Information, QString::fromLatin1(SelectLoopFirstText));
+        return std::nullopt;
+    }
+    return LoopPlace{loop->GetNodeNumber(), loop->GetLoopNumber()};
+}
+
+// The loop read from the panel into the project, the loading window showing each address; the
+// lines the read reported in `lines`.
+GetLoopResult ConnectionCommands::readLoopShowingProgress(TNetwork& network, int32_t node, int32_t loopNumber,
+                                                          std::vector<std::string>& lines)
+{
+    PanelCommands& commands = frmPC->Commands;
+    commands.Network = &network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    TfrmLoad& load = m_window.LinkLoadWindow();
+    load.lblload->setText(QStringLiteral("Recieving Data..."));
+    bool loadShown = false;
+    const GetLoopResult result = ReadLoopFromPanel(
+        commands, frmPC->Transfers->Upload, m_detection.Address, m_detection.ProtocolCode, node, loopNumber,
+        [&](int32_t address) {
+            if (!loadShown) {
+                m_window.EnableLinkWindow(false);
+                load.show();
+                loadShown = true;
+            }
+            load.lbl->setText(QStringLiteral("Address %1").arg(address));
+            load.lbl->repaint();
+            AppPump().pump();
+        },
+        [this] { frmPC->frmNetFnd->StopRequested = false; });
+    if (loadShown) {
+        m_window.EnableLinkWindow(true);
+        load.hide();
+    }
+    lines = *commands.ErrorList;
+    commands.ErrorList.reset();
+    return result;
+}
+
+// The lines the read reported, in the list window (nothing when there are none).
+void ConnectionCommands::showGetLoopLines(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    TfrmStrings& strings = m_window.LinkStrings();
+    strings.Clear();
+    for (const std::string& line : lines)
+    strings.AddLine(storedToQString(line));
+    strings.SetMessage(QStringLiteral("Get Loop From Panel"));
+    strings.cmdRemove->hide();
+    strings.cmdcancel->hide();
+    strings.cmdOK->show();
+    ShowModal(strings);
 }
 
 } // namespace corvex

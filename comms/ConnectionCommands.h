@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QWidget;
 namespace corvex {
 
 class AssignedPanelSource;
+enum class GetLoopResult;
 class LinkObserver;
 class SettingsStore;
 class TNetwork;
@@ -149,6 +151,16 @@ public:
     bool StopDialling = false;
 
 private:
+    // Get Loop From Panel's steps.
+    bool panelDetectedForGetLoop();
+    struct LoopPlace {
+        int32_t Node;
+        int32_t LoopNumber;
+    };
+    std::optional<LoopPlace> loopForGetLoop(TNetwork& network);
+    GetLoopResult readLoopShowingProgress(TNetwork& network, int32_t node, int32_t loopNumber,
+                                          std::vector<std::string>& lines);
+    void showGetLoopLines(const std::vector<std::string>& lines);
     // The session window and what it tells this object; made at its first use.
     TfrmPC* makeSessionWindow(QWidget* parent);
     void showChangeReport();

@@ -446,11 +446,37 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
         loopCode = LoopProtocolCode(nodes.Loops->GetProtocol());
     nodes.Read(m_nodeRecord);
 
-    // Settings.
     const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
     nodes.Read(m_nodeRecord);
     // The panel's record, taken once: the waits below run other events.
     const NodeRecord node = nodes.Record();
+    if (!sendSettings(node, pv, level, loopCode) || !sendPeers(node, pv, kinds))
+        return false;
+    if (stopped())
+        return false;
+    const RecordBuffer& r = node.Bytes();
+    if (!IsClassTransferSkipped())
+        DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
+                      r.getInt16(NodeField::AlarmVerification));
+    if (stopped())
+        return false;
+    // The payload carries the first 15 characters; the project keeps the whole texts.
+    if (stepFailed(doubleWait(Cmd::ActionMessages, ActionMessagePayload(m_network->ActionMessages), SetAttempts,
+                              SetTimeoutMs),
+                   DownloadText::Refused, "Action messages"))
+        return false;
+
+    if (!sendPoints(pv))
+        return false;
+    if (stopped())
+        return false;
+    sendCauseAndEffect();
+    return !stopped();
+}
+
+// The panel's settings, and above version 3.5 its options and zone indicators.
+bool PanelDownload::sendSettings(const RecordValue<NodeView>& node, double pv, int32_t level, int32_t loopCode)
+{
     const Payload settings = SettingsPayload(node, pv, level, loopCode);
     if (!settings) {
         stepLine(DownloadText::Refused, "Settings (a value does not fit its field)");
@@ -476,41 +502,40 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
             return false;
         }
     }
-    if (pv >= 2) {
-        m_progress.SetMessage("Net Interface");
-        for (int32_t p = 1; p <= 64; ++p) {
-            if (kinds[static_cast<std::size_t>(p)] == 0)
-                continue;
-            if (stopped())
-                return false;
-            const Payload peer = PeerResponsePayload(node, p, kinds[static_cast<std::size_t>(p)]);
-            const std::string record = "Network interface " + panelDownloadNumber(p);
-            if (!peer) {
-                stepLine(DownloadText::Refused, " (5) " + record + " (a value does not fit its field)");
-                return false;
-            }
-            const Sent sent = singleWait(Cmd::Peer, *peer, SetAttempts, SetTimeoutMs);
-            if (sent != Sent::Done) {
-                stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : DownloadText::Refused,
-                         sent == Sent::TimedOut ? record : " (5) " + record);
-                return false;
-            }
+    return true;
+}
+
+// From version 2 on, the panel's response to each other panel of the network.
+bool PanelDownload::sendPeers(const RecordValue<NodeView>& node, double pv, const std::array<int32_t, 65>& kinds)
+{
+    if (pv < 2)
+        return true;
+    m_progress.SetMessage("Net Interface");
+    for (int32_t p = 1; p <= 64; ++p) {
+        if (kinds[static_cast<std::size_t>(p)] == 0)
+            continue;
+        if (stopped())
+            return false;
+        const Payload peer = PeerResponsePayload(node, p, kinds[static_cast<std::size_t>(p)]);
+        const std::string record = "Network interface " + panelDownloadNumber(p);
+        if (!peer) {
+            stepLine(DownloadText::Refused, " (5) " + record + " (a value does not fit its field)");
+            return false;
+        }
+        const Sent sent = singleWait(Cmd::Peer, *peer, SetAttempts, SetTimeoutMs);
+        if (sent != Sent::Done) {
+            stepLine(sent == Sent::TimedOut ? DownloadText::TimeOut : DownloadText::Refused,
+                     sent == Sent::TimedOut ? record : " (5) " + record);
+            return false;
         }
     }
-    if (stopped())
-        return false;
-    const RecordBuffer& r = node.Bytes();
-    if (!IsClassTransferSkipped())
-        DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
-                      r.getInt16(NodeField::AlarmVerification));
-    if (stopped())
-        return false;
-    // The payload carries the first 15 characters; the project keeps the whole texts.
-    if (stepFailed(doubleWait(Cmd::ActionMessages, ActionMessagePayload(m_network->ActionMessages), SetAttempts,
-                              SetTimeoutMs),
-                   DownloadText::Refused, "Action messages"))
-        return false;
+    return true;
+}
 
+// The panel's local inputs and outputs, each address of its loops, and its I/O modules.
+bool PanelDownload::sendPoints(double pv)
+{
+    TNetNode& nodes = *m_network->Nodes;
     for (int32_t i = 0; i < 10; ++i) {
         if (stopped())
             return false;
@@ -548,10 +573,7 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
             DownloadIOModule(m_nodeRecord, module, pv);
         }
     }
-    if (stopped())
-        return false;
-    sendCauseAndEffect();
-    return !stopped();
+    return true;
 }
 
 void PanelDownload::finish()

@@ -132,6 +132,10 @@ private:
     bool stepFailed(Sent sent, const char* refusedText, const std::string& record);
     bool repeaterPath(const std::array<int32_t, 65>& kinds);
     bool sendRecords(const std::array<int32_t, 65>& kinds);
+    // sendRecords' steps, each false when the panel refused or the user stopped.
+    bool sendSettings(const RecordValue<NodeView>& node, double pv, int32_t level, int32_t loopCode);
+    bool sendPeers(const RecordValue<NodeView>& node, double pv, const std::array<int32_t, 65>& kinds);
+    bool sendPoints(double pv);
     void sendCauseAndEffect();
     void finish();
     // The line that says the panel was left in program mode, once per download.

@@ -833,82 +833,113 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     if (!deviceAt(address))
         return;
     const int32_t device = devices.CurrentRecord();
-    auto typeNow = [&] { return devices.Read(device) ? devices.GetCatalogType() : -1; };
-    auto subWord = [&](std::size_t offset) -> int32_t {
-        TSubDevice& subs = *devices.SubDevices;
-        return subs.Find(device, 0) ? subs.Buffer().getInt16(offset) : 0;
-    };
-    auto retype = [&](int32_t type) {
-        if (devices.Read(device) && devices.GetCatalogType() != type)
-            devices.ChangeType(device, type);
-    };
-    auto addPoints = [&](int32_t delta) {
-        if (nodes.Read(nodeRecord)) {
-            nodes.SetPointsInUse(static_cast<int16_t>(nodes.GetPointsInUse() + delta));
-            nodes.WriteCurrent();
-        }
-    };
-
-    static constexpr int32_t refined[] = {33, 35, 36, 37, 43, 51, 64, 112, 113, 118, 119, 120, 121, 122, 126};
-    if (protocol >= 4.0 && std::find(std::begin(refined), std::end(refined), c) != std::end(refined)) {
-        UploadLoopAddress(nodeRecord, loopRecord, protocol, 0, device);
-        c = typeNow();
-        if (c == 113 && address < 128)
-            retype(c = 130);
-        else if (c == 112 && address < 128)
-            retype(c = 129);
-        if ((c == 33 || c == 35 || c == 36 || c == 37) && subWord(SubDevField::DayMode) == 1) {
-            c = c == 35 ? 118 : c == 36 ? 120 : c == 33 ? 122 : 121;
-            retype(c);
-        }
-        const int32_t variant = subWord(SubDevField::DeviceVariant);
-        if (c == 51 && variant != 1) {
-            c = 64;
-            addPoints(3);
-            retype(c);
-            if (variant == 2) {
-                c = 51;
-                addPoints(-3);
-                retype(c);
-            }
-        }
-        if (variant > 0) {
-            if (variant == 1 && c == 51) {
-                addPoints(-2);
-                c = 69;
-            }
-            switch (c) {
-            case 35: c = 65; break;
-            case 36: c = 66; break;
-            case 33: c = 68; break;
-            case 37: c = 67; break;
-            case 43: c = 70; break;
-            default: break;
-            }
-            retype(c);
-        }
-    }
-
-    const int32_t points = GetDeviceTemplate(c).Points;
-    for (int32_t i = 0; i < points && !stopped(); ++i) {
-        UploadLoopAddress(nodeRecord, loopRecord, protocol, i, device);
-        c = typeNow();
-        if (c == 9 && i == 0 && (subWord(SubDevField::DayMode) & 3) != 0 && points > 9) {
-            for (int32_t j = 1; j <= 8 && !stopped(); ++j)
-                UploadLoopAddress(nodeRecord, loopRecord, protocol, j, device);
-            break;
-        }
-    }
-    c = typeNow();
-    if (c == 9 && subWord(SubDevField::DayMode) == 1)
-        retype(c = 126);
-
+    if (protocol >= 4.0)
+        c = refineDeviceType(nodeRecord, loopRecord, protocol, device, address, c);
+    c = uploadPoints(nodeRecord, loopRecord, protocol, device, c);
     linkBaseSounder(loopRecord, device, c, address);
     if (nodeLetter == 'A' && address > 126 && deviceAt(address - 126)) {
         devices.SetHasBaseSounder(true);
         devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
         devices.WriteCurrent();
     }
+}
+
+// The first point's word at that offset of the device (0 when it cannot be found); the device's
+// type (-1 when it cannot be read); the device given another type; the panel's points in use
+// changed by delta. Each reads the record it names.
+int32_t PanelUpload::firstPointWord(int32_t device, std::size_t offset)
+{
+    TSubDevice& subs = *m_commands.Network->Nodes->Loops->Devices->SubDevices;
+    return subs.Find(device, 0) ? subs.Buffer().getInt16(offset) : 0;
+}
+
+int32_t PanelUpload::typeOf(int32_t device)
+{
+    TDevice& devices = *m_commands.Network->Nodes->Loops->Devices;
+    return devices.Read(device) ? devices.GetCatalogType() : -1;
+}
+
+void PanelUpload::retypeDevice(int32_t device, int32_t type)
+{
+    TDevice& devices = *m_commands.Network->Nodes->Loops->Devices;
+    if (devices.Read(device) && devices.GetCatalogType() != type)
+        devices.ChangeType(device, type);
+}
+
+void PanelUpload::addPointsInUse(int32_t nodeRecord, int32_t delta)
+{
+    TNetNode& nodes = *m_commands.Network->Nodes;
+    if (nodes.Read(nodeRecord)) {
+        nodes.SetPointsInUse(static_cast<int16_t>(nodes.GetPointsInUse() + delta));
+        nodes.WriteCurrent();
+    }
+}
+
+// From protocol 4 on, the types the panel reports alike are told apart by the device's first
+// point: its modes, its variant, its address. The type the device has now.
+int32_t PanelUpload::refineDeviceType(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device,
+                                      int32_t address, int32_t c)
+{
+    static constexpr int32_t refined[] = {33, 35, 36, 37, 43, 51, 64, 112, 113, 118, 119, 120, 121, 122, 126};
+    if (std::find(std::begin(refined), std::end(refined), c) == std::end(refined))
+        return c;
+    UploadLoopAddress(nodeRecord, loopRecord, protocol, 0, device);
+    c = typeOf(device);
+    if (c == 113 && address < 128)
+        retypeDevice(device, c = 130);
+    else if (c == 112 && address < 128)
+        retypeDevice(device, c = 129);
+    if ((c == 33 || c == 35 || c == 36 || c == 37) && firstPointWord(device, SubDevField::DayMode) == 1) {
+        c = c == 35 ? 118 : c == 36 ? 120 : c == 33 ? 122 : 121;
+        retypeDevice(device, c);
+    }
+    const int32_t variant = firstPointWord(device, SubDevField::DeviceVariant);
+    if (c == 51 && variant != 1) {
+        c = 64;
+        addPointsInUse(nodeRecord, 3);
+        retypeDevice(device, c);
+        if (variant == 2) {
+            c = 51;
+            addPointsInUse(nodeRecord, -3);
+            retypeDevice(device, c);
+        }
+    }
+    if (variant > 0) {
+        if (variant == 1 && c == 51) {
+            addPointsInUse(nodeRecord, -2);
+            c = 69;
+        }
+        switch (c) {
+        case 35: c = 65; break;
+        case 36: c = 66; break;
+        case 33: c = 68; break;
+        case 37: c = 67; break;
+        case 43: c = 70; break;
+        default: break;
+        }
+        retypeDevice(device, c);
+    }
+    return c;
+}
+
+// Each point of the device read from the panel (a 9's first eight when its modes say so); the
+// device's type then.
+int32_t PanelUpload::uploadPoints(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device, int32_t c)
+{
+    const int32_t points = GetDeviceTemplate(c).Points;
+    for (int32_t i = 0; i < points && !stopped(); ++i) {
+        UploadLoopAddress(nodeRecord, loopRecord, protocol, i, device);
+        c = typeOf(device);
+        if (c == 9 && i == 0 && (firstPointWord(device, SubDevField::DayMode) & 3) != 0 && points > 9) {
+            for (int32_t j = 1; j <= 8 && !stopped(); ++j)
+                UploadLoopAddress(nodeRecord, loopRecord, protocol, j, device);
+            break;
+        }
+    }
+    c = typeOf(device);
+    if (c == 9 && firstPointWord(device, SubDevField::DayMode) == 1)
+        retypeDevice(device, c = 126);
+    return c;
 }
 
 void PanelUpload::deleteDevice(int32_t nodeAddress, int32_t loopRecord, int32_t device, const std::string& where)
@@ -1026,44 +1057,53 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
         return;
     }
-    RecordBuffer& r = subs.Buffer();
-    r.setInt16(SubDevField::Zone, static_cast<int16_t>(f->Zone));
-    r.setInt16(SubDevField::Kind, static_cast<int16_t>(f->IOType));
-    r.setInt16(SubDevField::InputAction, static_cast<int16_t>(f->InputFunction));
-    r.setInt16(SubDevField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
-    if (delayCase) {
+    storeSubAddressFields(subs.Buffer(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
+    subs.WriteCurrent();
+    if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
+        devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
+}
+
+// A sub-address's fields from the panel's reply, into its record's bytes.
+void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields& f, const ScaledSubAddressValues& scaled,
+                                        const SubAddressStore& how)
+{
+    r.setInt16(SubDevField::Zone, static_cast<int16_t>(f.Zone));
+    r.setInt16(SubDevField::Kind, static_cast<int16_t>(f.IOType));
+    r.setInt16(SubDevField::InputAction, static_cast<int16_t>(f.InputFunction));
+    r.setInt16(SubDevField::ActionMessage, static_cast<int16_t>(f.ActionMessage));
+    if (how.DelayCase) {
         r.setInt16(SubDevField::InputDelay, 0);
-        r.setSingle(SubDevField::FirstStageDelay, static_cast<float>(f->V / 60.0));
-        r.setSingle(SubDevField::SecondStageDelay, static_cast<float>(*f->D / 60.0));
+        r.setSingle(SubDevField::FirstStageDelay, static_cast<float>(f.V / 60.0));
+        r.setSingle(SubDevField::SecondStageDelay, static_cast<float>(*f.D / 60.0));
     } else {
-        r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f->V));
+        r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f.V));
     }
-    int32_t w86 = scaled->Word86, w88 = f->Word88;
-    if (t == 80) {
+    int32_t w86 = scaled.Word86, w88 = f.Word88;
+    if (how.Type == 80) {
         w86 -= 3;
         w88 -= 3;
     }
     r.setInt16(SubDevField::DayMode, static_cast<int16_t>(w86));
     r.setInt16(SubDevField::NightMode, static_cast<int16_t>(w88));
-    r.setInt16(SubDevField::ExtraOption, static_cast<int16_t>(f->Word90));
-    r.setByte(SubDevField::LedFlash, f->Word90 > 0 ? 1 : 0);
-    if (scaled->WriteValues || aProtocol) {
-        if (scaled->WriteValues || f->A > 0)
-            r.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(a82));
-        if (scaled->WriteValues || f->B > 0)
-            r.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(b84));
+    r.setInt16(SubDevField::ExtraOption, static_cast<int16_t>(f.Word90));
+    r.setByte(SubDevField::LedFlash, f.Word90 > 0 ? 1 : 0);
+    if (scaled.WriteValues || how.AProtocol) {
+        if (scaled.WriteValues || f.A > 0)
+            r.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(how.Day));
+        if (scaled.WriteValues || f.B > 0)
+            r.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(how.Night));
     }
-    for (std::size_t i = 0; i < f->Options60.size(); ++i)
-        r.setByte(SubDevField::Latching + i, f->Options60[i] ? 1 : 0);
-    r.setInt16(SubDevField::OutputType, static_cast<int16_t>(f->OutputType));
+    for (std::size_t i = 0; i < f.Options60.size(); ++i)
+        r.setByte(SubDevField::Latching + i, f.Options60[i] ? 1 : 0);
+    r.setInt16(SubDevField::OutputType, static_cast<int16_t>(f.OutputType));
     r.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity,
-                f->Text.substr(0, SubDevField::LocationTextCapacity));
-    if (f->HasOptions68)
-        for (std::size_t i = 0; i < f->Options68.size(); ++i)
-            r.setByte(SubDevField::FollowsAlert + i, f->Options68[i] ? 1 : 0);
-    if (f->HasVariant)
-        r.setInt16(SubDevField::DeviceVariant, static_cast<int16_t>(f->Variant));
-    if (f->OutputType == 1) {
+                f.Text.substr(0, SubDevField::LocationTextCapacity));
+    if (f.HasOptions68)
+        for (std::size_t i = 0; i < f.Options68.size(); ++i)
+            r.setByte(SubDevField::FollowsAlert + i, f.Options68[i] ? 1 : 0);
+    if (f.HasVariant)
+        r.setInt16(SubDevField::DeviceVariant, static_cast<int16_t>(f.Variant));
+    if (f.OutputType == 1) {
         // A sounder output's flags arrive in the places of a plain output's and move to their own.
         namespace S = SubDevField;
         const uint8_t evacuate = r.getByte(S::FollowsEvacuate), fire = r.getByte(S::FollowsFire);
@@ -1072,12 +1112,9 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         r.setByte(S::FollowsAlert, r.getByte(S::FollowsPreAlarm));
         r.setByte(S::FollowsPreAlarm, evacuate);
         r.setByte(S::FollowsTechAlarm, fire);
-        r.setSingle(SubDevField::FirstStageDelay, delayCase ? static_cast<float>(f->V) : 0.0f);
-        r.setSingle(SubDevField::SecondStageDelay, delayCase ? static_cast<float>(*f->D) : 0.0f);
+        r.setSingle(SubDevField::FirstStageDelay, how.DelayCase ? static_cast<float>(f.V) : 0.0f);
+        r.setSingle(SubDevField::SecondStageDelay, how.DelayCase ? static_cast<float>(*f.D) : 0.0f);
     }
-    subs.WriteCurrent();
-    if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
-        devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }
 
 std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record)
@@ -1268,63 +1305,79 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             channels.InitInput(f->Type, moduleRecord, c);
         if (!channels.Find(moduleRecord, c))
             continue;
-        RecordBuffer& r = channels.Buffer();
-        r.setInt16(IOChanField::Zone, static_cast<int16_t>(ch->Zone));
-        r.setString(IOChanField::Name, IOChanField::NameCapacity, ch->Name.substr(0, IOChanField::NameCapacity));
-        r.setInt16(IOChanField::InputAction, static_cast<int16_t>(ch->InputFunction));
-        r.setInt16(IOChanField::ActionMessage, static_cast<int16_t>(ch->ActionMessage));
-        if (ch->Output)
-            r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch->U / 60.0));
-        else
-            r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch->U));
-        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V / 60.0));
-        if ((f->Type == 8 || f->Type == 9) && c == 1 && ch->Word78) {
-            r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch->Word78));
-            r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
-        }
-        // The reply's ten flags in the order the panel sends them.
-        namespace C = IOChanField;
-        static constexpr const RecordField* flagFields[] = {&C::Latching,       &C::BypassOutputDelays, &C::Silenceable,
-                                                            &C::FollowsFire,    &C::FollowsEvacuate,    &C::FollowsFault,
-                                                            &C::FollowsPreAlarm, &C::FollowsAlert,      &C::FollowsTechAlarm,
-                                                            &C::FollowsSecurity};
-        static_assert(std::size(flagFields) == 10);
-        for (std::size_t i = 0; i < std::size(flagFields); ++i)
-            r.setByte(*flagFields[i], ch->Flags[i] ? 1 : 0);
-        r.setInt16(C::OutputType, static_cast<int16_t>(ch->OutputType));
-        // The reserved block's last two bytes are kept clear.
-        r.setInt16(C::Reserved66.End() - 2, 0);
-        r.setInt16(C::ChannelNumber, static_cast<int16_t>(c));
-        if (ch->OutputType == 1) {
-            // A sounder output's flags arrive in the places of a plain output's and move to their own.
-            r.setByte(C::FollowsFire, ch->Flags[0]);
-            r.setByte(C::FollowsEvacuate, ch->Flags[1]);
-            r.setByte(C::FollowsAlert, ch->Flags[6]);
-            r.setByte(C::FollowsPreAlarm, ch->Flags[4]);
-            r.setByte(C::FollowsTechAlarm, ch->Flags[3]);
-            r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch->U));
-            r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch->V));
-        }
+        storeIOChannelFields(channels.Buffer(), *ch, f->Type, c);
         channels.WriteCurrent();
         m_host.ProgressStep();
     }
-    if (f->Type == 2 && !stopped()) {
-        const bool ok = m_commands.Once(address, 79, {static_cast<uint8_t>(module)}, ReplyTimeoutMs, 79);
-        noteReply();
-        if (ok && m_commands.Link().ReplyLength() >= 6) {
-            const auto& b = m_commands.Link().ReplyBuffer;
-            const std::pair<int32_t, std::size_t> targets[] = {{10, 56}, {11, 57}, {12, 56}, {13, 57}, {14, 56}, {15, 56}};
-            const std::size_t source[] = {0, 2, 1, 3, 5, 4};
-            for (std::size_t i = 0; i < 6; ++i) {
-                if (!channels.Find(moduleRecord, targets[i].first))
-                    continue;
-                channels.Buffer().setByte(targets[i].second, b[3 + source[i]]);
-                channels.WriteCurrent();
-            }
-        }
-        if (modules.FindByNumber(moduleRecord))
-            modules.WriteCurrent();
+    if (f->Type == 2 && !stopped())
+        readMimicFlags(address, module, moduleRecord);
+}
+
+// A channel's fields from the panel's reply, into its record's bytes.
+void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& ch, int32_t moduleType, int32_t c)
+{
+    r.setInt16(IOChanField::Zone, static_cast<int16_t>(ch.Zone));
+    r.setString(IOChanField::Name, IOChanField::NameCapacity, ch.Name.substr(0, IOChanField::NameCapacity));
+    r.setInt16(IOChanField::InputAction, static_cast<int16_t>(ch.InputFunction));
+    r.setInt16(IOChanField::ActionMessage, static_cast<int16_t>(ch.ActionMessage));
+    if (ch.Output)
+        r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch.U / 60.0));
+    else
+        r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch.U));
+    r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V / 60.0));
+    if ((moduleType == 8 || moduleType == 9) && c == 1 && ch.Word78) {
+        r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch.Word78));
+        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
     }
+    // The reply's ten flags in the order the panel sends them.
+    namespace C = IOChanField;
+    static constexpr const RecordField* flagFields[] = {&C::Latching,       &C::BypassOutputDelays, &C::Silenceable,
+                                                        &C::FollowsFire,    &C::FollowsEvacuate,    &C::FollowsFault,
+                                                        &C::FollowsPreAlarm, &C::FollowsAlert,      &C::FollowsTechAlarm,
+                                                        &C::FollowsSecurity};
+    static_assert(std::size(flagFields) == 10);
+    for (std::size_t i = 0; i < std::size(flagFields); ++i)
+        r.setByte(*flagFields[i], ch.Flags[i] ? 1 : 0);
+    r.setInt16(C::OutputType, static_cast<int16_t>(ch.OutputType));
+    // The reserved block's last two bytes are kept clear.
+    r.setInt16(C::Reserved66.End() - 2, 0);
+    r.setInt16(C::ChannelNumber, static_cast<int16_t>(c));
+    if (ch.OutputType == 1) {
+        // A sounder output's flags arrive in the places of a plain output's and move to their own.
+        r.setByte(C::FollowsFire, ch.Flags[0]);
+        r.setByte(C::FollowsEvacuate, ch.Flags[1]);
+        r.setByte(C::FollowsAlert, ch.Flags[6]);
+        r.setByte(C::FollowsPreAlarm, ch.Flags[4]);
+        r.setByte(C::FollowsTechAlarm, ch.Flags[3]);
+        r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch.U));
+        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
+    }
+}
+
+// A type 2 module's extra reply: the flags of channels 10..15.
+void PanelUpload::readMimicFlags(int32_t address, int32_t module, int32_t moduleRecord)
+{
+    TIOModule& modules = *m_commands.Network->Nodes->Modules;
+    TIOChannel& channels = *modules.Channels;
+    const bool ok = m_commands.Once(address, 79, {static_cast<uint8_t>(module)}, ReplyTimeoutMs, 79);
+    noteReply();
+    if (ok && m_commands.Link().ReplyLength() >= 6) {
+        const auto& b = m_commands.Link().ReplyBuffer;
+        // Channels 10..15 take their latching or bypass flag from the reply's bytes.
+        namespace C = IOChanField;
+        const std::pair<int32_t, const RecordField*> targets[] = {{10, &C::Latching}, {11, &C::BypassOutputDelays},
+                                                                  {12, &C::Latching}, {13, &C::BypassOutputDelays},
+                                                                  {14, &C::Latching}, {15, &C::Latching}};
+        const std::size_t source[] = {0, 2, 1, 3, 5, 4};
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (!channels.Find(moduleRecord, targets[i].first))
+                continue;
+            channels.Buffer().setByte(*targets[i].second, b[3 + source[i]]);
+            channels.WriteCurrent();
+        }
+    }
+    if (modules.FindByNumber(moduleRecord))
+        modules.WriteCurrent();
 }
 
 } // namespace corvex

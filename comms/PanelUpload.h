@@ -19,6 +19,7 @@
 namespace corvex {
 
 class PanelCommands;
+class RecordBuffer;
 class TNetwork;
 
 // What the read-back asks of the windows around it. Every operation may do nothing.
@@ -93,6 +94,29 @@ public:
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
+    // UploadLoopAddress's storing step: the device's type, whether the point keeps stage delays
+    // (an output), whether it is of the 'A' protocol, and its day and night values.
+    struct SubAddressStore {
+        int32_t Type;
+        bool DelayCase;
+        bool AProtocol;
+        int64_t Day;
+        int64_t Night;
+    };
+    static void storeSubAddressFields(RecordBuffer& r, const SubAddressFields& f, const ScaledSubAddressValues& scaled,
+                                      const SubAddressStore& how);
+    // UploadLoopDevice's steps.
+    int32_t firstPointWord(int32_t device, std::size_t offset);
+    int32_t typeOf(int32_t device);
+    void retypeDevice(int32_t device, int32_t type);
+    void addPointsInUse(int32_t nodeRecord, int32_t delta);
+    int32_t refineDeviceType(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device, int32_t address,
+                             int32_t c);
+    int32_t uploadPoints(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device, int32_t c);
+    // UploadIOModules' steps: a channel's reply into its record's bytes; a type 2 module's
+    // extra flags.
+    static void storeIOChannelFields(RecordBuffer& r, const IOChannelFields& ch, int32_t moduleType, int32_t c);
+    void readMimicFlags(int32_t address, int32_t module, int32_t moduleRecord);
     // A panel read back whole, phase by phase: what it says of itself, its node record, its
     // class data and stamp, a repeater's texts, or a panel's settings, masks, options and
     // texts, its points (local I/O, loops, I/O modules, cause and effect), its assigned panels.

@@ -221,6 +221,77 @@ bool ceRecordFits(const CERecordFields& f)
     return rangesSound && f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
 }
 
+// A new entry's header fields from the panel's record (an entry the project has keeps its own),
+// and where the entry's kind keeps its absent count (a 32-bit count for a mode change). False
+// for a kind without a table.
+bool setCEHeader(RecordBuffer& r, const CERecordFields& f, bool existing, std::size_t& absentOffset, bool& absent32)
+{
+    switch (f.Kind) {
+    case CEKindAction:
+        absentOffset = ActionField::AbsentCount;
+        if (!existing) {
+            r.setInt16(ActionField::Operator, static_cast<int16_t>(f.H1));
+            r.setInt16(ActionField::OutputType, static_cast<int16_t>(f.H2));
+            r.setInt16(ActionField::Flags, static_cast<int16_t>(f.H3));
+            setHoursMinutes(r, ActionField::DurationHours, ActionField::DurationMinutes, f.T1);
+            setHoursMinutes(r, ActionField::DelayHours, ActionField::DelayMinutes, f.T2);
+            r.setInt32(ActionField::Tone, f.H4);
+        }
+        break;
+    case CEKindDisablement:
+        absentOffset = DisableField::AbsentCount;
+        if (!existing) {
+            r.setInt16(DisableField::Operator, static_cast<int16_t>(f.H1));
+            r.setInt16(DisableField::PanelOption, static_cast<int16_t>(f.H2));
+            r.setInt16(DisableField::Flags, static_cast<int16_t>(f.H3));
+            setHoursMinutes(r, DisableField::DurationHours, DisableField::DurationMinutes, f.T1);
+            setHoursMinutes(r, DisableField::DelayHours, DisableField::DelayMinutes, f.T2);
+        }
+        break;
+    case CEKindTest:
+        absentOffset = TestField::AbsentCount;
+        if (!existing) {
+            r.setInt16(TestField::Operator, static_cast<int16_t>(f.H1));
+            r.setInt16(TestField::Audible, static_cast<int16_t>(f.H2));
+            r.setInt16(TestField::Flags, static_cast<int16_t>(f.H3));
+            setHoursMinutes(r, TestField::DurationHours, TestField::DurationMinutes, f.T1);
+            setHoursMinutes(r, TestField::DelayHours, TestField::DelayMinutes, f.T2);
+        }
+        break;
+    case CEKindGroup:
+    case CEKindGroup2:
+        absentOffset = GroupField::AbsentCount;
+        if (!existing) {
+            r.setInt16(GroupField::Operator, static_cast<int16_t>(f.H1));
+            r.setInt16(GroupField::GroupNumber, static_cast<int16_t>(f.H2));
+            r.setInt16(GroupField::Flags, static_cast<int16_t>(f.H3));
+        }
+        break;
+    case CEKindArea:
+        absentOffset = AreaField::AbsentCount;
+        if (!existing) {
+            r.setInt16(AreaField::Operator, 2);
+            r.setInt16(AreaField::HoldInputFailSafe, static_cast<int16_t>(f.H2));
+            r.setInt16(AreaField::Flags, static_cast<int16_t>(f.H3));
+        }
+        break;
+    case CEKindModeChange:
+        absentOffset = ModeHeaderField::AbsentCount;
+        absent32 = true;
+        if (!existing) {
+            r.setInt32(ModeHeaderField::Operator, f.H1);
+            setHoursMinutes(r, ModeHeaderField::DurationHours, ModeHeaderField::DurationMinutes, f.T1);
+            r.setInt32(ModeHeaderField::StartDay, 0);
+            r.setInt32(ModeHeaderField::StartHour, 0);
+            r.setInt32(ModeHeaderField::StartMinute, 0);
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The record being filled while its entries are read.
@@ -305,71 +376,11 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     }
     fill.Bytes = std::move(*held);
     RecordBuffer& r = fill.Bytes;
+    // Where the entry counts the items it names that this project lacks.
     std::size_t absentOffset = 0;
     bool absent32 = false;
-    switch (f->Kind) {
-    case CEKindAction:
-        absentOffset = ActionField::AbsentCount;
-        if (!fill.Existing) {
-            r.setInt16(ActionField::Operator, static_cast<int16_t>(f->H1));
-            r.setInt16(ActionField::OutputType, static_cast<int16_t>(f->H2));
-            r.setInt16(ActionField::Flags, static_cast<int16_t>(f->H3));
-            setHoursMinutes(r, ActionField::DurationHours, ActionField::DurationMinutes, f->T1);
-            setHoursMinutes(r, ActionField::DelayHours, ActionField::DelayMinutes, f->T2);
-            r.setInt32(ActionField::Tone, f->H4);
-        }
-        break;
-    case CEKindDisablement:
-        absentOffset = DisableField::AbsentCount;
-        if (!fill.Existing) {
-            r.setInt16(DisableField::Operator, static_cast<int16_t>(f->H1));
-            r.setInt16(DisableField::PanelOption, static_cast<int16_t>(f->H2));
-            r.setInt16(DisableField::Flags, static_cast<int16_t>(f->H3));
-            setHoursMinutes(r, DisableField::DurationHours, DisableField::DurationMinutes, f->T1);
-            setHoursMinutes(r, DisableField::DelayHours, DisableField::DelayMinutes, f->T2);
-        }
-        break;
-    case CEKindTest:
-        absentOffset = TestField::AbsentCount;
-        if (!fill.Existing) {
-            r.setInt16(TestField::Operator, static_cast<int16_t>(f->H1));
-            r.setInt16(TestField::Audible, static_cast<int16_t>(f->H2));
-            r.setInt16(TestField::Flags, static_cast<int16_t>(f->H3));
-            setHoursMinutes(r, TestField::DurationHours, TestField::DurationMinutes, f->T1);
-            setHoursMinutes(r, TestField::DelayHours, TestField::DelayMinutes, f->T2);
-        }
-        break;
-    case CEKindGroup:
-    case CEKindGroup2:
-        absentOffset = GroupField::AbsentCount;
-        if (!fill.Existing) {
-            r.setInt16(GroupField::Operator, static_cast<int16_t>(f->H1));
-            r.setInt16(GroupField::GroupNumber, static_cast<int16_t>(f->H2));
-            r.setInt16(GroupField::Flags, static_cast<int16_t>(f->H3));
-        }
-        break;
-    case CEKindArea:
-        absentOffset = AreaField::AbsentCount;
-        if (!fill.Existing) {
-            r.setInt16(AreaField::Operator, 2);
-            r.setInt16(AreaField::HoldInputFailSafe, static_cast<int16_t>(f->H2));
-            r.setInt16(AreaField::Flags, static_cast<int16_t>(f->H3));
-        }
-        break;
-    case CEKindModeChange:
-        absentOffset = ModeHeaderField::AbsentCount;
-        absent32 = true;
-        if (!fill.Existing) {
-            r.setInt32(ModeHeaderField::Operator, f->H1);
-            setHoursMinutes(r, ModeHeaderField::DurationHours, ModeHeaderField::DurationMinutes, f->T1);
-            r.setInt32(ModeHeaderField::StartDay, 0);
-            r.setInt32(ModeHeaderField::StartHour, 0);
-            r.setInt32(ModeHeaderField::StartMinute, 0);
-        }
-        break;
-    default:
+    if (!setCEHeader(r, *f, fill.Existing, absentOffset, absent32))
         return;
-    }
     m_fill = &fill;
     int32_t tried = 0, stored = 0;
     for (int32_t n = f->FirstCause; n <= f->LastCause && !stopped(); ++n, ++tried)

@@ -187,6 +187,20 @@ bool PrimoSender::SendConfiguration()
     const char protocol = nodes.GetProtocol();
     const RecordBuffer node = nodes.Buffer();
 
+    if (!sendHandshake(protocol, version) || !sendSettings(node, protocol) || !sendChannelsAndPoints()
+        || !sendDevices(version) || !sendEntries())
+        return false;
+    if (Progress)
+        Progress(100);
+    if (!send("X", "X"))
+        return false;
+    m_error.clear();
+    return true;
+}
+
+// The panel's version answer checked against the project's, and the protocol announced.
+bool PrimoSender::sendHandshake(char protocol, int32_t version)
+{
     m_error = NoLinkText;
     std::string reply;
     if (!m_line.SendCommand("F") || m_line.ReadReply(reply) != PrimoRead::Ok)
@@ -202,6 +216,13 @@ bool PrimoSender::SendConfiguration()
     m_error = protocol == 'A' ? ApolloText : OstaraText;
     if (!send(protocol == 'A' ? "QA" : "QH", "Q"))
         return false;
+    return true;
+}
+
+// The panel record's settings: text, tones, delays, day and night times, ringing mode, code,
+// and the protocol's own setting.
+bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
+{
     step();
     m_error = TransferText;
     if (!send("L" + node.getString(NodeField::LocationText, NodeField::TextCapacity), "L"))
@@ -235,6 +256,13 @@ bool PrimoSender::SendConfiguration()
                                                           node.getInt16(NodeField::DefaultVolume)),
                                  "Z"))
         return false;
+    return true;
+}
+
+// The repeater channels of the panel's module and its 24 panel I/O points.
+bool PrimoSender::sendChannelsAndPoints()
+{
+    TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
     if (!modules.FindFirst(m_node))
         return false;
@@ -258,6 +286,13 @@ bool PrimoSender::SendConfiguration()
         if (!send("A" + n(zone) + "~" + n(EncodeLocalIOFlags(m_network, record)) + "~" + text, "A"))
             return false;
     }
+    return true;
+}
+
+// Each device of the panel's loop with its sub-addresses.
+bool PrimoSender::sendDevices(int32_t version)
+{
+    TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     std::vector<int32_t> records;
     for (bool found = m_loop >= 0 && devices.FindFirst(m_loop); found; found = devices.FindNext(m_loop))
@@ -275,13 +310,6 @@ bool PrimoSender::SendConfiguration()
                 return false;
         }
     }
-    if (!sendEntries())
-        return false;
-    if (Progress)
-        Progress(100);
-    if (!send("X", "X"))
-        return false;
-    m_error.clear();
     return true;
 }
 
@@ -407,6 +435,18 @@ bool PrimoRetriever::number(std::string& rest, int32_t& value, int32_t low, int3
 
 bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
 {
+    int32_t count = 0;
+    if (!readIdentity(data, count) || !readSettings(data) || !readRepeatersAndPoints(data) || !readDevices(data, count)
+        || !readEntries(data))
+        return false;
+    m_line.SendCommand("x");
+    return true;
+}
+
+// The panel's version and protocol, and how many devices it will hand out (none, or more than a
+// loop holds, stops the retrieve with its reason).
+bool PrimoRetriever::readIdentity(PrimoPanelData& data, int32_t& count)
+{
     m_error = RetrieveLinkText;
     std::string rest;
     if (!request("e", rest))
@@ -420,18 +460,25 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
         m_error = RetrieveCompatibilityText;
         return false;
     }
-    const std::optional<int32_t> count = FieldNumber(rest);
-    if (!count)
+    const std::optional<int32_t> number = FieldNumber(rest);
+    if (!number)
         return false;
-    if (*count < 0 || *count > 256) {
+    if (*number < 0 || *number > 256) {
         m_error = MissingDataText;
         return false;
     }
-    if (*count == 0) {
+    if (*number == 0) {
         m_error = NoDevicesText;
         return false;
     }
-    const int32_t maxAddress = data.Protocol == 'H' ? 256 : 127;
+    count = *number;
+    return true;
+}
+
+// The panel's name, code, settings, day and night times, ringing mode and volume.
+bool PrimoRetriever::readSettings(PrimoPanelData& data)
+{
+    std::string rest;
     m_error = RetrieveTransferText;
     step();
     if (!request("l", rest) || rest.size() > 40)
@@ -475,6 +522,13 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
             return false;
         step();
     }
+    return true;
+}
+
+// The repeaters' flags and texts, and the panel's own points.
+bool PrimoRetriever::readRepeatersAndPoints(PrimoPanelData& data)
+{
+    std::string rest;
     for (PrimoPanelData::Repeater& repeater : data.Repeaters) {
         std::string flag;
         if (!request("t", rest) || !NextField(rest, flag) || rest.size() > 40)
@@ -490,14 +544,25 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
         point.Text = rest;
     }
     step();
+    return true;
+}
 
-    auto deviceAt = [&](int32_t address) -> PrimoPanelData::Device* {
-        for (PrimoPanelData::Device& device : data.Devices)
-            if (device.Address == address)
-                return &device;
-        return nullptr;
-    };
-    for (int32_t i = 0; i < *count; ++i) {
+// The device of that address the panel handed out so far; nullptr when none.
+PrimoPanelData::Device* PrimoRetriever::deviceAt(PrimoPanelData& data, int32_t address)
+{
+    for (PrimoPanelData::Device& device : data.Devices)
+        if (device.Address == address)
+            return &device;
+    return nullptr;
+}
+
+// The count devices with their sub-addresses; a base sounder (above the highest address by the
+// sounder offset) replaces the sounder of its host.
+bool PrimoRetriever::readDevices(PrimoPanelData& data, int32_t count)
+{
+    const int32_t maxAddress = data.Protocol == 'H' ? 256 : 127;
+    std::string rest;
+    for (int32_t i = 0; i < count; ++i) {
         int32_t address = 0;
         if (!request("d", rest) || !number(rest, address, 1, maxAddress))
             return false;
@@ -507,7 +572,7 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
             const std::optional<int32_t> catalog = ParseDeviceCode(code, true, data.Protocol);
             if (!catalog || *catalog < 0)
                 return false;
-            PrimoPanelData::Device* device = deviceAt(address);
+            PrimoPanelData::Device* device = deviceAt(data, address);
             if (!device) {
                 data.Devices.push_back({address, *catalog, {}, 0});
                 device = &data.Devices.back();
@@ -529,7 +594,7 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
                 sub.Text = rest.substr(0, 40);
             }
         } else {
-            if (!deviceAt(address - 127))
+            if (!deviceAt(data, address - 127))
                 continue;
             PrimoPanelData::SubAddress sub;
             std::string volume;
@@ -537,12 +602,20 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
                 !NextField(rest, volume))
                 return false;
             PrimoPanelData::Device sounder{address, 7, {sub}, SounderVolumeFromCode(volume)};
-            if (PrimoPanelData::Device* again = deviceAt(address))
+            if (PrimoPanelData::Device* again = deviceAt(data, address))
                 *again = sounder;
             else
                 data.Devices.push_back(sounder);
         }
     }
+    return true;
+}
+
+// The actions and disablements with their causes and effects; a loop point must name a device
+// the panel handed out, and one of its points.
+bool PrimoRetriever::readEntries(PrimoPanelData& data)
+{
+    std::string rest;
     step();
     int32_t actions = 0;
     int32_t disablements = 0;
@@ -564,7 +637,7 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
                     return false;
                 // A loop point must name a device the panel handed out, and one of its points.
                 if (address != 0) {
-                    const PrimoPanelData::Device* device = deviceAt(address);
+                    const PrimoPanelData::Device* device = deviceAt(data, address);
                     if (!device || itemValue >= static_cast<int32_t>(device->Subs.size()))
                         return false;
                 }
@@ -573,7 +646,6 @@ bool PrimoRetriever::ReadPanel(PrimoPanelData& data)
             entries->push_back(std::move(entry));
         }
     }
-    m_line.SendCommand("x");
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 namespace corvex {
 
+class RecordBuffer;
 class TNetwork;
 
 // What a retrieve read from a single panel, before any of it reaches the project.
@@ -83,6 +84,13 @@ public:
     bool ApplyToProject(const PrimoPanelData& data);
 
 private:
+    // ReadPanel's steps, each false when a reply is missing or out of range.
+    bool readIdentity(PrimoPanelData& data, int32_t& count);
+    bool readSettings(PrimoPanelData& data);
+    bool readRepeatersAndPoints(PrimoPanelData& data);
+    bool readDevices(PrimoPanelData& data, int32_t count);
+    bool readEntries(PrimoPanelData& data);
+    static PrimoPanelData::Device* deviceAt(PrimoPanelData& data, int32_t address);
     bool request(const std::string& letter, std::string& rest);
     bool number(std::string& rest, int32_t& value, int32_t low, int32_t high);
     void step();
@@ -125,6 +133,11 @@ public:
 
 private:
     bool send(const std::string& payload, const std::string& echo);
+    // SendConfiguration's steps, each false when the panel's echo or a record fails.
+    bool sendHandshake(char protocol, int32_t version);
+    bool sendSettings(const RecordBuffer& node, char protocol);
+    bool sendChannelsAndPoints();
+    bool sendDevices(int32_t version);
     bool sendEntries();
     void step();
 

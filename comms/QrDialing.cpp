@@ -53,6 +53,16 @@ TfrmDialer::TfrmDialer(TfrmPC& pc, QWidget* parent) : QDialog(parent), m_pc(pc)
 void TfrmDialer::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
+    buildHeader(layout);
+    buildNumberGroup(layout);
+    buildStatusRows(layout);
+    buildButtons(layout);
+    buildCommands();
+}
+
+// The white title strip with the phone.
+void TfrmDialer::buildHeader(QVBoxLayout* layout)
+{
     auto* header = new QWidget(this);
     header->setAutoFillBackground(true);
     header->setStyleSheet(QStringLiteral("background: white;"));
@@ -68,7 +78,11 @@ void TfrmDialer::buildUi()
     phone->setPixmap(PhonePicture());
     headerRow->addWidget(phone);
     layout->addWidget(header);
+}
 
+// The number to dial and the panels' numbers.
+void TfrmDialer::buildNumberGroup(QVBoxLayout* layout)
+{
     auto* group = new QGroupBox(QStringLiteral("Panel Modem Dialer"), this);
     auto* inGroup = new QVBoxLayout(group);
     auto* numberRow = new QHBoxLayout;
@@ -96,7 +110,11 @@ void TfrmDialer::buildUi()
     lstvwModem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     inGroup->addWidget(lstvwModem);
     layout->addWidget(group);
+}
 
+// The number dialled, the status and the dialling line.
+void TfrmDialer::buildStatusRows(QVBoxLayout* layout)
+{
     auto* grid = new QHBoxLayout;
     grid->addWidget(new QLabel(QStringLiteral("Phone Number:"), this));
     lblnum = new QLabel(this);
@@ -119,6 +137,10 @@ void TfrmDialer::buildUi()
     layout->addLayout(statusRow);
     auto* dialingRow = new QHBoxLayout;
     lbldialing = new QLabel(QStringLiteral("Dialing, Please Wait."), this);
+    // In the title's bold.
+    QFont bold = lbldialing->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
     lbldialing->setFont(bold);
     QSizePolicy keptPlace = lbldialing->sizePolicy();
     keptPlace.setRetainSizeWhenHidden(true);
@@ -134,6 +156,11 @@ void TfrmDialer::buildUi()
     dialingRow->addWidget(lbldialing);
     dialingRow->addWidget(lbldots, 1);
     layout->addLayout(dialingRow);
+}
+
+// Dial and Cancel.
+void TfrmDialer::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cmdDial = new QPushButton(QStringLiteral("Dial"), this);
@@ -143,7 +170,11 @@ void TfrmDialer::buildUi()
     buttons->addWidget(cmdDial);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
+}
 
+// The dots' timer, the list's pop-up menu, and what each control runs.
+void TfrmDialer::buildCommands()
+{
     Timer1 = new QTimer(this);
     Timer1->setInterval(DotIntervalMs);
     pmnuModem = new QMenu(this);

@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace corvex {
 
@@ -82,6 +83,11 @@ protected:
 
 private:
     void buildUi();
+    void buildHeader(QVBoxLayout* layout);
+    void buildNumberGroup(QVBoxLayout* layout);
+    void buildStatusRows(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void buildCommands();
     QString selectedNumber() const;
 
     TfrmPC& m_pc;

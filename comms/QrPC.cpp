@@ -268,6 +268,18 @@ void TfrmPC::buildUi()
     SetTabPageShown(*pgcPCConnect, tabLogo, false);
     layout->addWidget(pgcPCConnect);
 
+    buildTransferPage();
+    cmbEventPanel = new QComboBox(this);
+    cmbVPanel = new QComboBox(this);
+    cmbAnalog = new QComboBox(this);
+    buildLivePages();
+    buildBottomRow(layout);
+    buildTransferCommands();
+}
+
+// The transfer page: the list of panels, its columns and the buttons under it.
+void TfrmPC::buildTransferPage()
+{
     auto* transfer = new QVBoxLayout(tabTransfer);
     lsvTransfere = new QTreeWidget(tabTransfer);
     lsvTransfere->setObjectName(QStringLiteral("lsvTransfere"));
@@ -326,12 +338,11 @@ void TfrmPC::buildUi()
         row->addWidget(b);
     transfer->addLayout(row);
     transfer->addWidget(chkviewc);
+}
 
-    cmbEventPanel = new QComboBox(this);
-    cmbVPanel = new QComboBox(this);
-    cmbAnalog = new QComboBox(this);
-    buildLivePages();
-
+// The bottom row: the phone and the packet light, and Close.
+void TfrmPC::buildBottomRow(QVBoxLayout* layout)
+{
     auto* bottom = new QHBoxLayout;
     // The phone and the packet light come and go without moving the Close button.
     auto picture = [this](const char* name, const QPixmap& pixmap, const QString& hint) {
@@ -354,7 +365,11 @@ void TfrmPC::buildUi()
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     bottom->addWidget(cmdClose);
     layout->addLayout(bottom);
+}
 
+// The transfer list's actions, keys and pop-up menu, greyed until a scan; the keep-alive timers.
+void TfrmPC::buildTransferCommands()
+{
     actCompare = new QAction(QStringLiteral("Full Compare"), this);
     actSync = new QAction(QStringLiteral("&Synchronize"), this);
     actTag = new QAction(QStringLiteral("Tag"), this);

@@ -42,6 +42,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace corvex {
@@ -414,6 +415,9 @@ public:
 
 private:
     void buildUi();
+    void buildTransferPage();
+    void buildBottomRow(QVBoxLayout* layout);
+    void buildTransferCommands();
     void buildLivePages();
     void buildVirtualPanelPage();
     void addPanelLeds(QHBoxLayout& front);

@@ -5,6 +5,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/LoopOperations.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -112,6 +113,68 @@ bool bit(int32_t value, int32_t n)
     return (value >> n) & 1;
 }
 
+// The numbers of a device line, each in its range: a file line's zone, flags, function and text
+// ("zone~flags~function~text"), a panel's reply the flags alone. No value when one is missing or
+// out of range.
+struct DeviceLineFields {
+    std::optional<int32_t> Zone;
+    int32_t Flags = 0;
+    std::optional<int32_t> Third;
+    std::string Text;
+};
+
+std::optional<DeviceLineFields> parseDeviceLineFields(const std::string& line, FieldMode mode)
+{
+    std::optional<int32_t> zone;
+    std::optional<int32_t> flags;
+    std::optional<int32_t> third;
+    std::string text;
+    if (mode == FieldMode::File) {
+        zone = FieldNumber(FirstField(line));
+        flags = FieldNumber(SecondField(line));
+        const std::size_t last = line.rfind('~');
+        if (last == std::string::npos || !zone || *zone < 0 || *zone > IOChannelZoneMax)
+            return std::nullopt;
+        text = line.substr(last + 1);
+        if (!text.empty())
+            text.pop_back();
+        const std::string function = ThirdField(line.substr(0, last + 1));
+        if (!function.empty()) {
+            third = FieldNumber(function);
+            if (!third || *third < 0 || *third > 255)
+                return std::nullopt;
+        }
+    } else {
+        flags = FieldNumber(line);
+    }
+    if (!flags || *flags < 0 || *flags > 255)
+        return std::nullopt;
+    return DeviceLineFields{zone, *flags, third, text};
+}
+
+// An output point's flags from a device line's flag bits; bit 7 pulses the output unless it
+// brought a base sounder to its sensor.
+void setOutputFlags(RecordBuffer& s, int32_t f, bool sounderAdded)
+{
+    for (const std::size_t field : {SubDevField::FollowsEvacuate, SubDevField::FollowsFire, SubDevField::Silenceable,
+                                    SubDevField::Latching, SubDevField::BypassOrDelayed, SubDevField::Resettable})
+        s.setByte(field, 0);
+    if (bit(f, 3))
+        s.setByte(SubDevField::FollowsEvacuate, 1);
+    if (bit(f, 6))
+        s.setByte(SubDevField::FollowsFire, 1);
+    if (bit(f, 1)) {
+        s.setByte(SubDevField::Latching, 1);
+        s.setByte(SubDevField::Silenceable, 0);
+    }
+    if (bit(f, 0))
+        s.setByte(SubDevField::BypassOrDelayed, 1);
+    if (bit(f, 7) && !sounderAdded)
+        s.setByte(SubDevField::Pulsed, 1);
+    if (bit(f, 2))
+        s.setByte(SubDevField::Silenceable, 1);
+}
+
 } // namespace
 
 int32_t SounderVolumeFromCode(const std::string& code)
@@ -190,31 +253,13 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
         return result;
 
     // Every number of the line is checked before anything is written.
-    std::optional<int32_t> zone;
-    std::optional<int32_t> flags;
-    std::optional<int32_t> third;
-    std::string text;
-    if (mode == FieldMode::File) {
-        zone = FieldNumber(FirstField(line));
-        flags = FieldNumber(SecondField(line));
-        const std::size_t last = line.rfind('~');
-        if (last == std::string::npos || !zone || *zone < 0 || *zone > IOChannelZoneMax)
-            return result;
-        text = line.substr(last + 1);
-        if (!text.empty())
-            text.pop_back();
-        const std::string function = ThirdField(line.substr(0, last + 1));
-        if (!function.empty()) {
-            third = FieldNumber(function);
-            if (!third || *third < 0 || *third > 255)
-                return result;
-        }
-    } else {
-        flags = FieldNumber(line);
-    }
-    if (!flags || *flags < 0 || *flags > 255)
+    const std::optional<DeviceLineFields> fields = parseDeviceLineFields(line, mode);
+    if (!fields)
         return result;
-    const int32_t f = *flags;
+    const std::optional<int32_t> zone = fields->Zone;
+    const std::optional<int32_t> third = fields->Third;
+    const std::string& text = fields->Text;
+    const int32_t f = fields->Flags;
     const int32_t subRecord = subDevices.CurrentRecord();
     const int32_t type = devices.GetCatalogType();
     const int32_t kind = subDevices.GetKind();
@@ -235,8 +280,8 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
         const int32_t address = devices.GetAddress();
         devices.SetHasBaseSounder(true);
         devices.WriteCurrent();
-        if (nodes.AddDevice(place.Node, place.Loop, 74, address + 126, sub.getInt16(SubDevField::Zone),
-                            "Attached to address  " + std::to_string(address)))
+        if (nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
+                            sub.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
             result.AddedBaseSounder = devices.CurrentRecord();
         if (!devices.Read(device) || !subDevices.Read(subRecord))
             return result;
@@ -251,25 +296,8 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
         subDevices.Buffer().setInt16(SubDevField::DaySensitivity,
                                      static_cast<int16_t>(*third * 10 * (type == 12 ? 10 : 1)));
     RecordBuffer& s = subDevices.Buffer();
-    if (!IsInputKind(kind)) {
-        for (const std::size_t field : {SubDevField::FollowsEvacuate, SubDevField::FollowsFire, SubDevField::Silenceable,
-                                        SubDevField::Latching, SubDevField::BypassOrDelayed, SubDevField::Resettable})
-            s.setByte(field, 0);
-        if (bit(f, 3))
-            s.setByte(SubDevField::FollowsEvacuate, 1);
-        if (bit(f, 6))
-            s.setByte(SubDevField::FollowsFire, 1);
-        if (bit(f, 1)) {
-            s.setByte(SubDevField::Latching, 1);
-            s.setByte(SubDevField::Silenceable, 0);
-        }
-        if (bit(f, 0))
-            s.setByte(SubDevField::BypassOrDelayed, 1);
-        if (bit(f, 7) && result.AddedBaseSounder < 0)
-            s.setByte(SubDevField::Pulsed, 1);
-        if (bit(f, 2))
-            s.setByte(SubDevField::Silenceable, 1);
-    }
+    if (!IsInputKind(kind))
+        setOutputFlags(s, f, result.AddedBaseSounder >= 0);
     if (result.AddedBaseSounder >= 0)
         devices.SetBaseSounderIndex(static_cast<uint16_t>(result.AddedBaseSounder));
     if (bit(f, 5))

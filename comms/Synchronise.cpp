@@ -18,6 +18,80 @@ bool typeIs(const CompareRow& row, const char* text)
     return row.Text(CompareColumn::Type) == text;
 }
 
+
+// The run's lists and flags cleared, and the panel on the cable asked for its address.
+void prepareRun(PanelCommands& commands, NodeTransfers& transfers)
+{
+    PanelLink& link = commands.Link();
+    if (commands.ErrorList)
+        commands.ErrorList->clear();
+    else
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    commands.NoteList.clear();
+    commands.RestartConnectedNode = false;
+    commands.PanelStoppedAnswering = false;
+    transfers.ResetReadBack();
+    link.ClearCancel();
+
+    for (int32_t attempt = 0; attempt < ConnectedNodeAttempts; ++attempt) {
+        if (const std::optional<int32_t> cable = AskConnectedNode(commands)) {
+            commands.ConnectedNode = *cable;
+            break;
+        }
+    }
+}
+
+// A panel read over a modem needs its access code at the panel: the user is told once.
+void warnOfAccessCode(const std::vector<CompareRow>& rows, SyncView& view)
+{
+    for (const CompareRow& row : rows) {
+        if (row.Checked && row.Direction() == ArrowFromPanel) {
+            view.Warn(AccessCodeWarning);
+            break;
+        }
+    }
+}
+
+// After the transfers: the connected panel restarted where a transfer asked it, the closing
+// scan, the errors and notes shown, and a second-type panel found by the scan marked.
+void finishRun(PanelCommands& commands, SyncView& view, const std::vector<int32_t>& tookPart, SyncOutcome& outcome)
+{
+    if (commands.RestartConnectedNode) {
+        if (!commands.RestartPanel(commands.ConnectedNode))
+            commands.AddSyncError("Node " + std::to_string(commands.ConnectedNode) + " " + SwitchSw2Text);
+        commands.RestartConnectedNode = false;
+    }
+
+    view.SetBusy(false);
+    // Only the addresses the run sent to or read can have changed: the closing scan asks
+    // those, not the whole network, where every empty address costs its full reply wait.
+    // After a dead line or any other early end (Cancel, the port gone) only those of them
+    // the project configures.
+    const ScanResult final = view.Rescan(
+        true, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering || outcome.Cancelled));
+
+    // Notes follow the errors in one list; alone they are shown as information.
+    if (commands.ErrorList && !commands.ErrorList->empty()) {
+        std::vector<std::string> lines = *commands.ErrorList;
+        lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
+        view.ShowErrors(lines);
+    } else if (!commands.NoteList.empty()) {
+        view.ShowNotes(commands.NoteList);
+    }
+    view.KeepAlive(true);
+
+    // The last panel that answered the final scan is of the second panel type: the project's
+    // node at that panel's address is marked, whatever record the node cursor holds.
+    if (commands.NodeType == SecondPanelType && final.LastFoundAddress > 0 && commands.Network) {
+        TNetNode* nodes = commands.Network->Nodes.get();
+        if (nodes && nodes->IsOpen() && nodes->FindByAddress(final.LastFoundAddress)) {
+            nodes->MarkVireoPanel();
+            nodes->WriteCurrent();
+            outcome.MarkedVireoAddress = final.LastFoundAddress;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<int32_t> FirstPassAddresses(const std::vector<CompareRow>& rows)
@@ -57,32 +131,11 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
 
     view.KeepAlive(false);
     view.SetBusy(true);
-    if (commands.ErrorList)
-        commands.ErrorList->clear();
-    else
-        commands.ErrorList = std::make_unique<std::vector<std::string>>();
-    commands.NoteList.clear();
-    commands.RestartConnectedNode = false;
-    commands.PanelStoppedAnswering = false;
-    transfers.ResetReadBack();
-    link.ClearCancel();
-
-    for (int32_t attempt = 0; attempt < ConnectedNodeAttempts; ++attempt) {
-        if (const std::optional<int32_t> cable = AskConnectedNode(commands)) {
-            commands.ConnectedNode = *cable;
-            break;
-        }
-    }
+    prepareRun(commands, transfers);
 
     const std::vector<CompareRow> rows = view.Rows();
-    if (modem) {
-        for (const CompareRow& row : rows) {
-            if (row.Checked && row.Direction() == ArrowFromPanel) {
-                view.Warn(AccessCodeWarning);
-                break;
-            }
-        }
-    }
+    if (modem)
+        warnOfAccessCode(rows, view);
 
     // A Cancel ends the transfer that runs and skips every transfer after it; the restart,
     // the rescan and the error list still follow.
@@ -126,40 +179,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     cancelled();
     link.ClearCancel();
 
-    if (commands.RestartConnectedNode) {
-        if (!commands.RestartPanel(commands.ConnectedNode))
-            commands.AddSyncError("Node " + std::to_string(commands.ConnectedNode) + " " + SwitchSw2Text);
-        commands.RestartConnectedNode = false;
-    }
-
-    view.SetBusy(false);
-    // Only the addresses the run sent to or read can have changed: the closing scan asks
-    // those, not the whole network, where every empty address costs its full reply wait.
-    // After a dead line or any other early end (Cancel, the port gone) only those of them
-    // the project configures.
-    const ScanResult final = view.Rescan(
-        true, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering || outcome.Cancelled));
-
-    // Notes follow the errors in one list; alone they are shown as information.
-    if (commands.ErrorList && !commands.ErrorList->empty()) {
-        std::vector<std::string> lines = *commands.ErrorList;
-        lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
-        view.ShowErrors(lines);
-    } else if (!commands.NoteList.empty()) {
-        view.ShowNotes(commands.NoteList);
-    }
-    view.KeepAlive(true);
-
-    // The last panel that answered the final scan is of the second panel type: the project's
-    // node at that panel's address is marked, whatever record the node cursor holds.
-    if (commands.NodeType == SecondPanelType && final.LastFoundAddress > 0 && commands.Network) {
-        TNetNode* nodes = commands.Network->Nodes.get();
-        if (nodes && nodes->IsOpen() && nodes->FindByAddress(final.LastFoundAddress)) {
-            nodes->MarkVireoPanel();
-            nodes->WriteCurrent();
-            outcome.MarkedVireoAddress = final.LastFoundAddress;
-        }
-    }
+    finishRun(commands, view, tookPart, outcome);
     return outcome;
 }
 

@@ -35,6 +35,10 @@ struct PanelProtocol {
     // panel without loops.
     int32_t BaseSounderOffset;
     int32_t MaxBaseSounderAddress;
+    // Whether, in the second network edition, a base sounder added from the palette or New
+    // Device needs its address (host + BaseSounderOffset) free on the loop and not yet given
+    // to a sounder added earlier in the session.
+    bool SounderAddressChecked;
     // The columns the content list adds after "Name" and "Details" for a selected panel.
     std::span<const KindColumn> PanelColumns;
     // The network panel's image with two loops and with four; -1 for the common one.

@@ -53,6 +53,17 @@ int32_t sounderOffset(char letter)
     return protocol ? protocol->BaseSounderOffset : 0;
 }
 
+// Whether a host of that catalog type at that address is too high to carry a base sounder on a
+// loop of the letter: its sounder would pass the protocol's highest sounder address. The
+// radio protocol's optical sensor is the one host type checked here.
+bool hostTooHigh(char letter, int32_t hostType, int32_t hostAddress)
+{
+    constexpr int32_t CheckedHostType = 83;
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return hostType == CheckedHostType && protocol
+           && hostAddress + protocol->BaseSounderOffset > protocol->MaxBaseSounderAddress;
+}
+
 std::string threeDigits(int32_t value)
 {
     char text[16];
@@ -448,6 +459,14 @@ bool ItemAdder::IsBaseSounderAddressFree(int32_t loop, int32_t panelNumber, int3
     });
 }
 
+bool ItemAdder::sounderAddressTaken(char letter, int32_t loop, int32_t panelNumber, int32_t loopNumber,
+                                    int32_t hostAddress)
+{
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol && protocol->SounderAddressChecked
+           && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + protocol->BaseSounderOffset);
+}
+
 NavigatorNode* ItemAdder::loadedLoopNode(NavigatorNode* loopNode)
 {
     if (loopNode)
@@ -563,18 +582,18 @@ bool ItemAdder::placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t 
         if (!now || !hostRecord || hostRecord->GetLoopRecord() != loop)
             continue;
         const int32_t hostAddress = hostRecord->GetAddress();
-        if (hostRecord->GetCatalogType() == 83 && hostAddress > 120) {
+        if (hostTooHigh(place.Letter, hostRecord->GetCatalogType(), hostAddress)) {
             m_host.showMessage(MessageKind::Plain, HostTooHighText);
             continue;
         }
         const int32_t panelNumber = now->Node.GetNetworkAddress();
         const int32_t loopNumber = now->Loop.GetLoopNumber() + 1;
-        if (place.Letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
+        if (sounderAddressTaken(place.Letter, loop, panelNumber, loopNumber, hostAddress)) {
             m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
             continue;
         }
         if (PlaceBaseSounder(host, type, loopNode))
-            m_deviceItems.push_back({panelNumber, loopNumber, hostAddress + 120});
+            m_deviceItems.push_back({panelNumber, loopNumber, hostAddress + sounderOffset(place.Letter)});
     }
     return true;
 }
@@ -769,11 +788,11 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
         if (!device || device->GetLoopRecord() != loop || device->GetHasBaseSounder())
             continue;
         const int32_t hostAddress = device->GetAddress();
-        if (device->GetCatalogType() == 83 && hostAddress + 120 > 240) {
+        if (hostTooHigh(turn.Letter, device->GetCatalogType(), hostAddress)) {
             m_host.showMessage(MessageKind::Plain, HostTooHighText);
             continue;
         }
-        if (turn.Letter == 'U' && !IsBaseSounderAddressFree(loop, panelNumber, loopNumber, hostAddress + 120)) {
+        if (sounderAddressTaken(turn.Letter, loop, panelNumber, loopNumber, hostAddress)) {
             m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
             continue;
         }

@@ -193,6 +193,10 @@ private:
     bool storePlacement(const DeviceTurn& turn, const DevicePlacement& place, NavigatorNode* loopNode);
     bool placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t type, HostDialogOps& hosts,
                            NavigatorNode* loopNode);
+    // Whether the base sounder of the host at hostAddress on the loop of a panel of that letter
+    // is refused because its address is taken (a protocol that checks it: PanelProtocol::
+    // SounderAddressChecked); panel and loop numbers as shown.
+    bool sounderAddressTaken(char letter, int32_t loop, int32_t panelNumber, int32_t loopNumber, int32_t hostAddress);
     bool tonesRefuse(int32_t panel, int32_t type);
     // Hosts of the loop that can carry the sounder type, offered to the dialog; their count.
     int32_t offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts);

@@ -4,6 +4,7 @@
 #include "app/items/LoopCommands.h"
 
 #include "app/items/ItemWindow.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QrDevice.h"
@@ -70,49 +71,84 @@ void LoopCommands::rebuildPanelOfLoop(int32_t loop, const std::string& reselect)
     m_window.ItemRefreshContentView();
 }
 
-void LoopCommands::MoveLoopDevices(QAction* entry)
-{
-    runLoopTransfer(entry, corvex::MoveLoopDevices);
-}
-
-void LoopCommands::CopyLoopDevices(QAction* entry)
-{
-    runLoopTransfer(entry, corvex::CopyLoopDevices);
-}
-
-void LoopCommands::runLoopTransfer(QAction* entry,
-                               bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target))
+std::optional<LoopCommands::Selection> LoopCommands::selection()
 {
     const std::string key = m_window.ItemSelectedKey();
-    if (!entry || !m_window.ItemNetwork() || ItemKeyLetter(key) != 'C')
-        return;
-    const auto source = static_cast<int32_t>(ItemKeyRecord(key));
-    const int32_t target = entry->data().toInt();
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(key), KeySource::Navigator);
+    const int64_t id = ItemKeyRecord(key);
+    if (!m_window.ItemNetwork() || !operations || id < 0 || id > INT32_MAX)
+        return std::nullopt;
+    return Selection{operations, static_cast<int32_t>(id)};
+}
+
+void LoopCommands::MoveSelectedTo(QAction* entry)
+{
+    const std::optional<Selection> selected = selection();
+    if (entry && selected && selected->Operations->Move)
+        selected->Operations->Move(*this, network(), selected->Record, {.Loop = entry->data().toInt()});
+}
+
+void LoopCommands::CopySelectedTo(QAction* entry)
+{
+    const std::optional<Selection> selected = selection();
+    if (entry && selected && selected->Operations->Copy)
+        selected->Operations->Copy(*this, network(), selected->Record, {.Loop = entry->data().toInt()});
+}
+
+void LoopCommands::ClearSelected()
+{
+    const std::optional<Selection> selected = selection();
+    if (selected && selected->Operations->ClearDevices)
+        selected->Operations->ClearDevices(*this, selected->Record);
+}
+
+void LoopCommands::CopySelected(bool nextFree)
+{
+    const std::optional<Selection> selected = selection();
+    if (selected && selected->Operations->Copy)
+        selected->Operations->Copy(*this, network(), selected->Record, {.NextFreeAddress = nextFree});
+}
+
+void LoopCommands::MoveSelected()
+{
+    const std::optional<Selection> selected = selection();
+    if (selected && selected->Operations->Move)
+        selected->Operations->Move(*this, network(), selected->Record, {});
+}
+
+void LoopCommands::MoveLoopDevices(int32_t loop, int32_t target)
+{
+    runLoopTransfer(loop, target, corvex::MoveLoopDevices);
+}
+
+void LoopCommands::CopyLoopDevices(int32_t loop, int32_t target)
+{
+    runLoopTransfer(loop, target, corvex::CopyLoopDevices);
+}
+
+void LoopCommands::runLoopTransfer(int32_t source, int32_t target,
+                               bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target))
+{
     TLoopRules rules(*network().Nodes, m_window.ItemModelHost());
     if (!transfer(network(), rules, m_window.ItemModelHost(), source, target))
         return;
     m_window.ItemSetModified();
-    rebuildPanelOfLoop(source, key);
+    rebuildPanelOfLoop(source, m_window.ItemSelectedKey());
 }
 
-void LoopCommands::ClearLoop()
+void LoopCommands::ClearLoop(int32_t loop)
 {
-    const std::string key = m_window.ItemSelectedKey();
-    if (!m_window.ItemNetwork() || ItemKeyLetter(key) != 'C')
-        return;
-    const int64_t loop = ItemKeyRecord(key);
-    if (loop < 0 || loop > INT32_MAX)
-        return;
     TDevice& devices = *network().Nodes->Loops->Devices;
-    if (!devices.FindFirst(static_cast<int32_t>(loop)))
+    if (!devices.FindFirst(loop))
         return;
     if (!ConfirmStored("Are you sure you want to Delete All the devices on this Loop?"))
         return;
+    const std::string key = m_window.ItemSelectedKey();
     TLoopRules rules(*network().Nodes, m_window.ItemModelHost());
-    if (!corvex::ClearLoop(network(), rules, m_window.ItemModelHost(), static_cast<int32_t>(loop)))
+    if (!corvex::ClearLoop(network(), rules, m_window.ItemModelHost(), loop))
         return;
     m_window.ItemSetModified();
-    rebuildPanelOfLoop(static_cast<int32_t>(loop), key);
+    rebuildPanelOfLoop(loop, key);
 }
 
 // ---- Device operations -------------------------------------------------------------------------
@@ -142,21 +178,18 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
     return ok ? value : -1;
 }
 
-void LoopCommands::CopyDevice(bool nextFree)
+void LoopCommands::CopyDevice(int32_t device, bool nextFree)
 {
     const std::string key = m_window.ItemSelectedKey();
-    if (!m_window.ItemNetwork() || !IsLoopDeviceKey(key))
-        return;
-    const int64_t id = ItemKeyRecord(key);
     TDevice& devices = *network().Nodes->Loops->Devices;
-    if (id < 0 || id > INT32_MAX || !devices.Read(static_cast<int32_t>(id)))
+    const std::optional<DeviceRecord> record = devices.at(device);
+    if (!record)
         return;
-    const auto device = static_cast<int32_t>(id);
-    if (IsBaseSounder(devices.GetCatalogType())) {
+    if (IsBaseSounder(record->GetCatalogType())) {
         Prompts().message(MessageKind::Error, QStringLiteral("Can not add Base Sounder."));
         return;
     }
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t loop = record->GetLoopRecord();
     const int32_t target = nextFree ? NextFreeCopyAddress(network(), device) : PickFreeAddress(device);
     if (target <= 0)
         return;
@@ -172,25 +205,9 @@ void LoopCommands::CopyDevice(bool nextFree)
     m_window.ItemRefreshContentView();
 }
 
-void LoopCommands::ChangeAddress()
+void LoopCommands::ChangeAddress(int32_t device)
 {
-    if (!m_window.ItemNetwork())
-        return;
-    std::string key = m_window.ItemSelectedKey();
-    TDevice& devices = *network().Nodes->Loops->Devices;
-    int64_t id = ItemKeyRecord(key);
-    if (ItemKeyLetter(key) == 'E') {
-        // From a sub-address (the device editor on a point): its device.
-        if (id < 0 || id > INT32_MAX || !devices.SubDevices->Read(static_cast<int32_t>(id)))
-            return;
-        id = devices.SubDevices->GetDeviceIndex();
-        key = MakeItemKey('D', id);
-    } else if (!IsLoopDeviceKey(key)) {
-        return;
-    }
-    if (id < 0 || id > INT32_MAX)
-        return;
-    const auto device = static_cast<int32_t>(id);
+    const std::string key = MakeItemKey('D', device);
     if (!CanChangeAddress(network(), m_window.ItemModelHost(), device))
         return;
     const int32_t address = PickFreeAddress(device);

@@ -507,12 +507,11 @@ char ContentLister::panelProtocolOfLoop(int32_t loop) const
 
 void ContentLister::AddSubDeviceRow(int32_t subDevice)
 {
-    const bool network = !singlePanel();
     m_subDevices.Read(subDevice);
     m_devices.Read(m_subDevices.GetDeviceIndex());
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_devices.GetCatalogType());
-    const bool multiPoint = ItemKeyLetter(m_key) == 'D' && tmpl.Points > 1;
-    const char protocol = panelProtocolOfLoop(m_devices.GetLoopRecord());
+    const PointCells point{!singlePanel(), ItemKeyLetter(m_key) == 'D' && tmpl.Points > 1,
+                           panelProtocolOfLoop(m_devices.GetLoopRecord()), tmpl.Family};
     RecordBuffer& b = m_subDevices.Buffer();
     const int32_t kind = m_subDevices.GetKind();
 
@@ -533,119 +532,120 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     cells.push_back(m_subDevices.GetLocationText());
     cells.push_back(zoneText(m_subDevices.GetZone()));
 
-    auto clampActionMessage = [&]() {
-        bool clamped = false;
-        std::string text = actionMessageText(b, SubDevField::ActionMessage, clamped);
-        if (clamped) {
-            m_subDevices.WriteCurrent();
-            m_view.RecordsRepaired = true;
-        }
-        return text;
-    };
-    const std::string delay = std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds";
-
     bool whereUsed = true;
+    bool repaired = false;
     switch (kind) {
-    case 2: case 4: {
-        if (multiPoint && !network) {
-            whereUsed = false;
-            break;
-        }
-        if (multiPoint) {
-            clampActionMessage();
-            cells.push_back(delay);
-            cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
-            break;
-        }
-        if (network)
-            cells.push_back(delay);
-        cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
-        const int32_t day = b.getInt16(SubDevField::DaySensitivity);
-        const int32_t night = b.getInt16(SubDevField::NightSensitivity);
-        const PanelProtocol* loopProtocol = FindPanelProtocol(protocol);
-        switch (loopProtocol ? loopProtocol->Sensitivity : SensitivityText::Blank) {
-        case SensitivityText::Hundredths:
-            cells.push_back(hundredths(day));
-            if (network)
-                cells.push_back(hundredths(night));
-            break;
-        case SensitivityText::ModeOrWhole:
-            if (tmpl.Family == 1) {
-                cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::DayMode)));
-                if (network)
-                    cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::NightMode)));
-            } else {
-                cells.push_back(std::to_string(day / 100));
-                if (network)
-                    cells.push_back(std::to_string(night / 100));
-            }
-            break;
-        case SensitivityText::Blank:
-            cells.push_back("");
-            cells.push_back("");
-            break;
-        }
-        cells.push_back(yesNo(b.getByte(SubDevField::ShowPreAlarm) != 0));
-        break;
+    case 2: case 4: whereUsed = sensorCells(b, point, cells, repaired); break;
+    case 3: case 5: whereUsed = inputCells(b, point, cells, repaired); break;
+    case 6: case 7: outputCells(b, point.Network, cells); break;
+    default: break;
     }
-    case 3: case 5: {
-        if (multiPoint && !network) {
-            whereUsed = false;
-            break;
-        }
-        bool repaired = false;
-        if (b.getInt16(SubDevField::InputAction) > MaxInputFunction) {
-            b.setInt16(SubDevField::InputAction, 2);
-            repaired = true;
-        }
-        if (b.getInt16(SubDevField::ActionMessage) > MaxActionMessageIndex) {
-            b.setInt16(SubDevField::ActionMessage, 1);
-            repaired = true;
-        }
-        if (b.getInt16(SubDevField::InputDelay) > MaxInputDelaySeconds) {
-            b.setInt16(SubDevField::InputDelay, 0);
-            repaired = true;
-        }
-        if (repaired) {
-            m_subDevices.WriteCurrent();
-            m_view.RecordsRepaired = true;
-        }
-        cells.push_back(inputFunctionText(b.getInt16(SubDevField::InputAction)));
-        const std::string message = clampActionMessage();
-        if (network) {
-            cells.push_back(message);
-            cells.push_back(std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds");
-        }
-        cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
-        break;
-    }
-    case 6: case 7: {
-        cells.push_back(yesNo(b.getByte(SubDevField::FollowsFire) != 0));
-        cells.push_back(yesNo(b.getByte(SubDevField::FollowsEvacuate) != 0));
-        if (network) {
-            cells.push_back(yesNo(b.getByte(SubDevField::FollowsPreAlarm) != 0));
-            cells.push_back(yesNo(b.getByte(SubDevField::FollowsFault) != 0));
-        }
-        cells.push_back(yesNo(b.getByte(SubDevField::Silenceable) != 0));
-        const char* unit = b.getInt16(SubDevField::OutputType) != 0 ? " Seconds" : " Minute(s)";
-        cells.push_back(oneDecimal(b.getSingle(SubDevField::FirstStageDelay)) + unit);
-        cells.push_back(oneDecimal(b.getSingle(SubDevField::SecondStageDelay)) + unit);
-        if (b.getByte(SubDevField::Pulsed) != 0) {
-            cells.push_back("Yes");
-            cells.push_back(std::to_string(b.getInt16(SubDevField::PulseTime)) + " Seconds");
-        } else {
-            cells.push_back("No");
-            cells.push_back("");
-        }
-        break;
-    }
-    default:
-        break;
+    // A value put back in range is stored at once (the record this function read).
+    if (repaired) {
+        m_subDevices.WriteCurrent();
+        m_view.RecordsRepaired = true;
     }
     row.Cells = std::move(cells);
 
     if (whereUsed && (tmpl.Points == 1 || ItemKeyLetter(navigatorKey()) == 'E'))
         addWhereUsedRows(navigatorKey(), false);
+}
+
+bool ContentLister::sensorCells(RecordBuffer& b, const PointCells& point, std::vector<std::string>& cells,
+                                bool& repaired) const
+{
+    const bool network = point.Network;
+    if (point.MultiPoint && !network)
+        return false;
+    const std::string delay = std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds";
+    if (point.MultiPoint) {
+        bool clamped = false;
+        actionMessageText(b, SubDevField::ActionMessage, clamped);
+        repaired = repaired || clamped;
+        cells.push_back(delay);
+        cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+        return true;
+    }
+    if (network)
+        cells.push_back(delay);
+    cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+    const int32_t day = b.getInt16(SubDevField::DaySensitivity);
+    const int32_t night = b.getInt16(SubDevField::NightSensitivity);
+    const PanelProtocol* loopProtocol = FindPanelProtocol(point.Protocol);
+    switch (loopProtocol ? loopProtocol->Sensitivity : SensitivityText::Blank) {
+    case SensitivityText::Hundredths:
+        cells.push_back(hundredths(day));
+        if (network)
+            cells.push_back(hundredths(night));
+        break;
+    case SensitivityText::ModeOrWhole:
+        if (point.Family == 1) {
+            cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::DayMode)));
+            if (network)
+                cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::NightMode)));
+        } else {
+            cells.push_back(std::to_string(day / 100));
+            if (network)
+                cells.push_back(std::to_string(night / 100));
+        }
+        break;
+    case SensitivityText::Blank:
+        cells.push_back("");
+        cells.push_back("");
+        break;
+    }
+    cells.push_back(yesNo(b.getByte(SubDevField::ShowPreAlarm) != 0));
+    return true;
+}
+
+bool ContentLister::inputCells(RecordBuffer& b, const PointCells& point, std::vector<std::string>& cells,
+                               bool& repaired) const
+{
+    if (point.MultiPoint && !point.Network)
+        return false;
+    if (b.getInt16(SubDevField::InputAction) > MaxInputFunction) {
+        b.setInt16(SubDevField::InputAction, 2);
+        repaired = true;
+    }
+    if (b.getInt16(SubDevField::ActionMessage) > MaxActionMessageIndex) {
+        b.setInt16(SubDevField::ActionMessage, 1);
+        repaired = true;
+    }
+    if (b.getInt16(SubDevField::InputDelay) > MaxInputDelaySeconds) {
+        b.setInt16(SubDevField::InputDelay, 0);
+        repaired = true;
+    }
+    cells.push_back(inputFunctionText(b.getInt16(SubDevField::InputAction)));
+    bool clamped = false;
+    const std::string message = actionMessageText(b, SubDevField::ActionMessage, clamped);
+    repaired = repaired || clamped;
+    if (point.Network) {
+        cells.push_back(message);
+        cells.push_back(std::to_string(b.getInt16(SubDevField::InputDelay)) + " Seconds");
+    }
+    cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
+    return true;
+}
+
+void ContentLister::outputCells(const RecordBuffer& b, bool network, std::vector<std::string>& cells)
+{
+    cells.push_back(yesNo(b.getByte(SubDevField::FollowsFire) != 0));
+    cells.push_back(yesNo(b.getByte(SubDevField::FollowsEvacuate) != 0));
+    if (network) {
+        cells.push_back(yesNo(b.getByte(SubDevField::FollowsPreAlarm) != 0));
+        cells.push_back(yesNo(b.getByte(SubDevField::FollowsFault) != 0));
+    }
+    cells.push_back(yesNo(b.getByte(SubDevField::Silenceable) != 0));
+    const char* unit = b.getInt16(SubDevField::OutputType) != 0 ? " Seconds" : " Minute(s)";
+    cells.push_back(oneDecimal(b.getSingle(SubDevField::FirstStageDelay)) + unit);
+    cells.push_back(oneDecimal(b.getSingle(SubDevField::SecondStageDelay)) + unit);
+    if (b.getByte(SubDevField::Pulsed) != 0) {
+        cells.push_back("Yes");
+        cells.push_back(std::to_string(b.getInt16(SubDevField::PulseTime)) + " Seconds");
+    } else {
+        cells.push_back("No");
+        cells.push_back("");
+    }
 }
 
 std::string ContentLister::actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const

@@ -130,6 +130,21 @@ private:
     // The text of an action-message index, clamping an index past the list to its last
     // entry (true through `clamped`); UnknownName for a negative index.
     std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
+    // A sub-address's cells after its name, location and zone, by its point kind: a sensor's,
+    // an input's, an output's, from the point's bytes. A value out of its range is put back in
+    // the bytes (repaired set; the caller stores the record). False: the row takes no
+    // where-used rows (a multi-point device's sensor or input in a single-panel project).
+    struct PointCells {
+        bool Network;
+        bool MultiPoint;
+        char Protocol; // the loop's panel's letter
+        int32_t Family;
+    };
+    bool sensorCells(RecordBuffer& bytes, const PointCells& point, std::vector<std::string>& cells,
+                     bool& repaired) const;
+    bool inputCells(RecordBuffer& bytes, const PointCells& point, std::vector<std::string>& cells,
+                    bool& repaired) const;
+    static void outputCells(const RecordBuffer& bytes, bool network, std::vector<std::string>& cells);
 
     // ---- I/O kinds (ContentListIO.cpp)
     // The columns of a module's list (allColumns) or of one channel (its direction: output).

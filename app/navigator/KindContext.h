@@ -91,6 +91,24 @@ protected:
     ~PaletteDropContext() = default;
 };
 
+// The device and loop operations' pieces of work (app/items/LoopCommands): Copy and Move of a
+// device on its loop, and of a loop's devices onto another loop. Each asks the user where it
+// must, and keeps the tree and the content list in step.
+class LoopDeviceContext {
+public:
+    // The device copied to the next free address of its loop, or to the one the user picks.
+    virtual void CopyDevice(int32_t device, bool nextFreeAddress) = 0;
+    // The device moved to another address of its loop, picked by the user (Change Address).
+    virtual void ChangeAddress(int32_t device) = 0;
+    // Every device of the loop moved or copied onto the empty loop target; deleted after asking.
+    virtual void MoveLoopDevices(int32_t loop, int32_t target) = 0;
+    virtual void CopyLoopDevices(int32_t loop, int32_t target) = 0;
+    virtual void ClearLoop(int32_t loop) = 0;
+
+protected:
+    ~LoopDeviceContext() = default;
+};
+
 // The editors the edit dispatcher opens (app/editing/EditCommands, and through its window the
 // I/O module editor and the cause-and-effect wizards). key is the item's key, record the number
 // the dispatcher took from it or from ownerKey (as the kind's record source says), ownerKey the

@@ -1,6 +1,7 @@
 #include "app/navigator/KindOperations.h"
 
 #include "app/navigator/KindContext.h"
+#include "app/navigator/Navigator.h"
 
 #include <utility>
 
@@ -207,6 +208,11 @@ ItemPlace PanelPlace(const TNetwork& network, int32_t panel)
     if (!network.Nodes || !network.Nodes->at(panel))
         return {};
     return {panel, std::nullopt};
+}
+
+void AddFolderChild(Navigator& navigator, NavigatorNode& node, char folder, int32_t n)
+{
+    navigator.AddNavigatorNode(&node, MakeItemKey(folder, n), KindCaption(folder));
 }
 
 } // namespace corvex

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "model/ItemKinds.h"
 
 namespace corvex {
@@ -24,6 +26,7 @@ namespace corvex {
 struct CEAddItem;
 class DeleteContext;
 class EditContext;
+class LoopDeviceContext;
 class PaletteDropContext;
 class PaletteOfferContext;
 class WhereUsedParts;
@@ -31,6 +34,8 @@ class TNetwork;
 struct CommandInputs;
 class CommandRules;
 class Navigator;
+struct NavigatorNode;
+struct LoopTarget;
 
 namespace contentlist {
 class ContentLister;
@@ -41,6 +46,14 @@ class ContentLister;
 struct ItemPlace {
     std::optional<int32_t> Panel;
     std::optional<int32_t> Module;
+};
+
+// Where Copy or Move takes an item: the empty loop a loop's devices go to (a menu entry names
+// it), or, for a device (Loop -1), an address of its own loop: the next free one (a Copy with
+// NextFreeAddress) or the one the user picks.
+struct CopyMoveTarget {
+    int32_t Loop = -1;
+    bool NextFreeAddress = false;
 };
 
 struct KindOperations {
@@ -97,6 +110,19 @@ struct KindOperations {
     // read by number, and the value an entry's list keeps for it; false when a record cannot be
     // read. nullptr: the list keeps the record number, and the rules see the kind's letter.
     bool (*ReadCEAddItem)(const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) = nullptr;
+    // Copy and Move of record n of the kind to the target (Copy Device, Change Address, Copy and
+    // Move Loop Devices); a target the kind's items do not go to does nothing. nullptr: the
+    // kind's items are neither copied nor moved.
+    // Records are read by number.
+    void (*Copy)(LoopDeviceContext& context, const TNetwork& network, int32_t n, const CopyMoveTarget& to) = nullptr;
+    void (*Move)(LoopDeviceContext& context, const TNetwork& network, int32_t n, const CopyMoveTarget& to) = nullptr;
+    // The loops record n's items may be moved or copied onto (the menus of Move and Copy Loop
+    // Devices), and the removal of them all (Delete All Devices on Loop). nullptr: none.
+    std::vector<LoopTarget> (*CopyMoveLoops)(TNetwork& network, int32_t n) = nullptr;
+    void (*ClearDevices)(LoopDeviceContext& context, int32_t n) = nullptr;
+    // The tree node's children of record n of the kind, added below its node (node's Key names
+    // record n), read by number. nullptr: the node has none.
+    void (*AddChildren)(Navigator& navigator, NavigatorNode& node, int32_t n) = nullptr;
 };
 
 // The operations of a kind of the table; nullptr for a kind with none of its own (rows of the
@@ -179,6 +205,14 @@ bool RenameEntryFromNotes(TNetwork& network, int32_t n, const std::string& text)
         (network.*Table)->Write(n, *entry);
     }
     return true;
+}
+// The AddChildren of a cause-and-effect entry: its folders (their letters), each keyed with the
+// entry's record.
+void AddFolderChild(Navigator& navigator, NavigatorNode& node, char folder, int32_t n);
+template <char... Folders>
+void AddFolderChildren(Navigator& navigator, NavigatorNode& node, int32_t n)
+{
+    (AddFolderChild(navigator, node, Folders, n), ...);
 }
 // The place of a panel's own item (the panel, its panel I/O folder, modem and dialer).
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel);

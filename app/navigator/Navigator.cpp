@@ -428,101 +428,134 @@ RebuildReport Navigator::RebuildNavigator()
     NavigatorNode* root = m_tree.AddNode(nullptr, SiteRootKey, m_network.SiteName, 0);
     progress("Please Wait...");
 
-    if (nodes && nodes->IsOpen()) {
-        m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
-        m_localIOByPanel.clear();
-        if (nodes->LocalIO) {
-            TLocalIO& points = *nodes->LocalIO;
-            const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
-            for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
-                m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
-            m_haveLocalIOIndex = true;
-        }
-        for (const int32_t panel : LivePanelRecords(*nodes)) {
-            if (!nodes->Read(panel))
-                continue;
-            progress("Loading Node: " + nodes->GetName() + " - " + std::to_string(nodes->GetNetworkAddress()));
-            const std::size_t errorsBefore = m_errors.size();
-            AddPanelNode(root, panel);
-            for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
-                report.Errors.push_back(m_errors[i]);
-        }
-        m_localIOByPanel.clear();
-        m_haveLocalIOIndex = false;
-        m_loopsByPanel.clear();
-    }
+    if (nodes && nodes->IsOpen())
+        addPanelNodes(root, report);
 
     m_ceFolder = m_tree.AddNode(root, CEFolderKey, KindCaption('J'), KindImage('J'));
+    addActionNodes(report);
+    addOtherEntryNodes(report);
 
-    // Actions without causes or effects get zone 1 where they lack it.
-    if (TVAction* actions = m_network.Actions.get(); actions && actions->IsOpen()) {
-        forEachLive(*actions, [&](int32_t n) {
-            // The repair below writes through the cursor: it is put on n here, where it is
-            // used, not taken on trust from the walk.
-            if (!actions->Read(n))
-                return;
-            progress("Loading Action: " + actions->GetName());
-            if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
-                // Zone 1 goes into the first free slot, so that a stale count never costs an
-                // entry that the list still holds. An action lacking both gets both at once,
-                // so one listing mends it and the next finds nothing to do.
-                const bool cause = actions->GetInputCount() <= 0;
-                const bool effect = actions->GetOutputCount() <= 0;
-                if (cause) {
-                    actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
-                    actions->SetInputCount(1);
-                }
-                if (effect) {
-                    actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
-                    actions->SetOutputCount(1);
-                }
-                const bool written = actions->WriteCurrent();
-                const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
-                report.RepairedEntries.push_back(actions->GetName() + " - action: "
-                                                 + (written ? "zone 1 set as its " + mended
-                                                            : std::string("could not be repaired")));
-                report.ModelChanged = report.ModelChanged || written;
-            } else {
-                m_entryCurrent = true;
-            }
-            report.Menus.Inputs.push_back({'G', n, actions->GetName()});
-            AddActionNode(n);
-            m_entryCurrent = false;
-        });
+    if (!report.RepairedEntries.empty())
+        m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
+
+    m_ceFolder = nullptr;
+    m_tree.Sort();
+    m_tree.EndBulk();
+    return report;
+}
+
+// Every live panel, from indexes of the loops and the panel I/O points by panel made in one
+// pass each; the errors shown while a panel was added go in the report.
+void Navigator::addPanelNodes(NavigatorNode* root, RebuildReport& report)
+{
+    TNetNode* nodes = m_network.Nodes.get();
+    m_loopsByPanel = LiveLoopsByPanel(*nodes->Loops, std::max<int64_t>(nodes->RecordCount(), 0));
+    m_localIOByPanel.clear();
+    if (nodes->LocalIO) {
+        TLocalIO& points = *nodes->LocalIO;
+        const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
+        for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
+            m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
+        m_haveLocalIOIndex = true;
     }
+    for (const int32_t panel : LivePanelRecords(*nodes)) {
+        if (!nodes->Read(panel))
+            continue;
+        progress("Loading Node: " + nodes->GetName() + " - " + std::to_string(nodes->GetNetworkAddress()));
+        const std::size_t errorsBefore = m_errors.size();
+        AddPanelNode(root, panel);
+        for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
+            report.Errors.push_back(m_errors[i]);
+    }
+    m_localIOByPanel.clear();
+    m_haveLocalIOIndex = false;
+    m_loopsByPanel.clear();
+}
 
-    // Disablements and test modes without causes or effects cannot be mended: they go.
-    auto pruneOrAdd = [&](auto* table, char letter, const char* loading, const char* kind, auto deleteEntry,
-                          auto addNode) {
-        std::vector<CEMenuEntry> entries;
-        if (!table || !table->IsOpen())
-            return entries;
-        forEachLive(*table, [&](int32_t n) {
-            progress(std::string(loading) + table->GetName());
-            if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
-                const std::string name = table->GetName();
-                if ((m_network.*deleteEntry)(n)) {
-                    report.RepairedEntries.push_back(name + " - " + kind + " deleted");
-                    report.ModelChanged = true;
-                    return;
-                }
-                report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
-                if (!table->Read(n))
-                    return;
-            } else {
-                m_entryCurrent = true;
+// Actions without causes or effects get zone 1 where they lack it.
+void Navigator::addActionNodes(RebuildReport& report)
+{
+    TVAction* actions = m_network.Actions.get();
+    if (!actions || !actions->IsOpen())
+        return;
+    forEachLive(*actions, [&](int32_t n) {
+        // The repair below writes through the cursor: it is put on n here, where it is
+        // used, not taken on trust from the walk.
+        if (!actions->Read(n))
+            return;
+        progress("Loading Action: " + actions->GetName());
+        if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
+            // Zone 1 goes into the first free slot, so that a stale count never costs an
+            // entry that the list still holds. An action lacking both gets both at once,
+            // so one listing mends it and the next finds nothing to do.
+            const bool cause = actions->GetInputCount() <= 0;
+            const bool effect = actions->GetOutputCount() <= 0;
+            if (cause) {
+                actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
+                actions->SetInputCount(1);
             }
-            entries.push_back({letter, n, table->GetName()});
-            (this->*addNode)(n);
-            m_entryCurrent = false;
-        });
+            if (effect) {
+                actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
+                actions->SetOutputCount(1);
+            }
+            const bool written = actions->WriteCurrent();
+            const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
+            report.RepairedEntries.push_back(actions->GetName() + " - action: "
+                                             + (written ? "zone 1 set as its " + mended
+                                                        : std::string("could not be repaired")));
+            report.ModelChanged = report.ModelChanged || written;
+        } else {
+            m_entryCurrent = true;
+        }
+        report.Menus.Inputs.push_back({'G', n, actions->GetName()});
+        AddActionNode(n);
+        m_entryCurrent = false;
+    });
+}
+
+
+// An entry of a disablement or test-mode table: one without causes or effects cannot be mended
+// and goes; the others get their nodes. The entries kept, for the add-to menus.
+template <typename Table>
+std::vector<CEMenuEntry> Navigator::pruneOrAddEntries(Table* table, char letter, const char* loading, const char* kind,
+                                                      bool (TNetwork::*deleteEntry)(int32_t),
+                                                      NavigatorNode* (Navigator::*addNode)(int32_t),
+                                                      RebuildReport& report)
+{
+    std::vector<CEMenuEntry> entries;
+    if (!table || !table->IsOpen())
         return entries;
-    };
+    forEachLive(*table, [&](int32_t n) {
+        progress(std::string(loading) + table->GetName());
+        if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
+            const std::string name = table->GetName();
+            if ((m_network.*deleteEntry)(n)) {
+                report.RepairedEntries.push_back(name + " - " + kind + " deleted");
+                report.ModelChanged = true;
+                return;
+            }
+            report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
+            if (!table->Read(n))
+                return;
+        } else {
+            m_entryCurrent = true;
+        }
+        entries.push_back({letter, n, table->GetName()});
+        (this->*addNode)(n);
+        m_entryCurrent = false;
+    });
+    return entries;
+}
+
+// Disablements and test modes (pruned), the add-to menus, then groups, areas and mode changes.
+void Navigator::addOtherEntryNodes(RebuildReport& report)
+{
     const std::vector<CEMenuEntry> disablements =
-        pruneOrAdd(m_network.Disablements.get(), 'F', "Loading Disablement: ", "disablement",
-                   &TNetwork::DeleteDisablement, &Navigator::AddDisablementNode);
-    const std::vector<CEMenuEntry> tests = pruneOrAdd(m_network.Tests.get(), 'g', "Loading Test Mode: ", "test mode",
-                                                      &TNetwork::DeleteTest, &Navigator::AddTestModeNode);
+        pruneOrAddEntries(m_network.Disablements.get(), 'F', "Loading Disablement: ", "disablement",
+                          &TNetwork::DeleteDisablement, &Navigator::AddDisablementNode, report);
+    const std::vector<CEMenuEntry> tests =
+        pruneOrAddEntries(m_network.Tests.get(), 'g', "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
+                          &Navigator::AddTestModeNode, report);
     // The add-to menus as BuildAddToCEMenus reads them: each kind newest first, actions and
     // disablements in both menus, test modes as inputs only.
     std::reverse(report.Menus.Inputs.begin(), report.Menus.Inputs.end());
@@ -552,14 +585,6 @@ RebuildReport Navigator::RebuildNavigator()
         for (const int32_t n : headers)
             AddModeChangeNode(n);
     }
-
-    if (!report.RepairedEntries.empty())
-        m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
-
-    m_ceFolder = nullptr;
-    m_tree.Sort();
-    m_tree.EndBulk();
-    return report;
 }
 
 NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
@@ -576,60 +601,37 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
                                          panelImage(nodes.GetProtocol(), nodes.GetLoopCount(), nodes.IsVireoPanel()));
     if (!node)
         return nullptr;
-    // The repair may have rewritten the record.
-    nodes.Read(panel);
-    const char letter = nodes.GetProtocol();
-    const int32_t loopCount = nodes.GetLoopCount();
-
-    if (letter != 'L') {
-        int32_t added = 0;
-        // Outside a rebuild the list is empty and the panel's loops are searched for.
-        const bool indexed = panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size();
-        const std::vector<int32_t> loops =
-            indexed ? m_loopsByPanel[static_cast<std::size_t>(panel)] : LiveLoopRecords(*nodes.Loops, panel);
-        for (const int32_t loop : loops) {
-            AddLoopNode(node, loop, m_options.QuickLoad);
-            ++added;
-            if (loopCount > 0 && added >= loopCount)
-                break;
-        }
-    }
-    nodes.Read(panel);
-    if (nodes.Buffer().getByte(NodeField::ModemFitted) == 1)
-        AddModemNode(node, panel);
-    if (nodes.Buffer().getByte(NodeField::DialerFitted) == 1)
-        AddDialerNode(node, panel);
-
-    if (letter != 'L' && !AddPanelIONode(node, panel)) {
-        nodes.Read(panel);
-        const std::string text = "Error! The panel I/O records of panel " + zeroPadded(nodes.GetNetworkAddress(), 2)
-                                 + " - " + nodes.GetName()
-                                 + " are damaged.\rThe panel is shown without its panel I/O.";
-        m_errors.push_back(text);
-        m_network.Host().showMessage(MessageKind::Error, text);
-    }
-
-    if (letter != 'L') {
-        TIOModule& modules = *nodes.Modules;
-        if (!singlePanel()) {
-            std::vector<int32_t> records;
-            for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel))
-                records.push_back(modules.CurrentRecord());
-            for (const int32_t module : records)
-                AddIOModuleNode(node, module);
-        } else if (modules.FindFirst(panel)) {
-            const int32_t module = modules.CurrentRecord();
-            TIOChannel& channels = *modules.Channels;
-            std::vector<int32_t> records;
-            for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-                records.push_back(channels.CurrentRecord());
-            for (const int32_t channel : records)
-                AddRepeaterNode(node, channel);
-        }
-    }
+    addChildren(*node);
     nodes.Read(panel);
     sortUnlessBulk();
     return node;
+}
+
+std::vector<int32_t> Navigator::PanelLoops(int32_t panel) const
+{
+    // Outside a rebuild the index is empty and the panel's loops are searched for.
+    if (panel >= 0 && static_cast<std::size_t>(panel) < m_loopsByPanel.size())
+        return m_loopsByPanel[static_cast<std::size_t>(panel)];
+    return LiveLoopRecords(*m_network.Nodes->Loops, panel);
+}
+
+bool Navigator::SinglePanel() const
+{
+    return singlePanel();
+}
+
+void Navigator::ReportError(const std::string& text)
+{
+    m_errors.push_back(text);
+    m_network.Host().showMessage(MessageKind::Error, text);
+}
+
+void Navigator::addChildren(NavigatorNode& node)
+{
+    const KindOperations* operations = OperationsOf(node.Letter(), KeySource::Navigator);
+    const int64_t n = node.Record();
+    if (operations && operations->AddChildren && n >= 0 && n <= INT32_MAX)
+        operations->AddChildren(*this, node, static_cast<int32_t>(n));
 }
 
 bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
@@ -784,7 +786,7 @@ bool Navigator::findDevice(int32_t loop, int32_t address)
     return m_network.Nodes->Loops->Devices->Find(loop, address);
 }
 
-void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
+void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
 {
     TLoop& loops = *m_network.Nodes->Loops;
     TDevice& devices = *loops.Devices;
@@ -801,7 +803,7 @@ void Navigator::addLoopDevices(NavigatorNode& node, int32_t loop)
         // under the device that carries them.
         if (devices.GetAddress() > highest || devices.GetCatalogType() == 101)
             continue;
-        addDevice(&node, device, false);
+        AddDeviceNode(&node, device);
     }
 }
 
@@ -820,7 +822,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
         image = 26;
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
     if (node && !folded)
-        addLoopDevices(*node, loop);
+        addChildren(*node);
     return node;
 }
 
@@ -834,7 +836,7 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
     if (loop < 0 || loop > INT32_MAX || !loops.Read(static_cast<int32_t>(loop)))
         return false;
     const std::string caption = loopCaption(static_cast<int32_t>(loop), false);
-    addLoopDevices(loopNode, static_cast<int32_t>(loop));
+    addChildren(loopNode);
     m_tree.SortBelow(loopNode);
     m_tree.SetCaption(loopNode, caption);
     return true;
@@ -842,13 +844,7 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
 
 NavigatorNode* Navigator::AddDeviceNode(NavigatorNode* parent, int32_t device)
 {
-    return addDevice(parent, device, false);
-}
-
-NavigatorNode* Navigator::addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder)
-{
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
     if (!devices.Read(device))
         return nullptr;
     const RDeviceTemplateV2& tmpl = DeviceTemplateOf(devices.GetCatalogType());
@@ -857,33 +853,44 @@ NavigatorNode* Navigator::addDevice(NavigatorNode* parent, int32_t device, bool 
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('D', device), caption);
     if (!node)
         return nullptr;
+    addChildren(*node);
     devices.Read(device);
+    return node;
+}
 
+void Navigator::AddDevicePoints(NavigatorNode& node, int32_t device)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    TSubDevice& subDevices = *devices.SubDevices;
+    const std::optional<DeviceRecord> record = devices.at(device);
+    if (!record)
+        return;
     // Sub-address 0 is the device itself; the others follow its record.
-    const int64_t first = devices.GetFirstSubDevice();
-    for (int32_t i = 1; i < tmpl.Points; ++i) {
+    const int64_t first = record->GetFirstSubDevice();
+    for (int32_t i = 1; i < DeviceTemplateOf(record->GetCatalogType()).Points; ++i) {
         const int64_t at = first + i;
         if (first < 0 || at >= subDevices.RecordCount() || subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device)
             continue;
-        AddSubDeviceNode(node, static_cast<int32_t>(at));
+        AddSubDeviceNode(&node, static_cast<int32_t>(at));
     }
+}
 
-    devices.Read(device);
-    if (!asBaseSounder && devices.GetHasBaseSounder()) {
-        const int32_t sounder = devices.GetBaseSounderIndex();
-        if (sounder != device && devices.Read(sounder) && IsBaseSounder(devices.GetCatalogType())) {
-            addDevice(node, sounder, true);
-        } else if (!singlePanel() && devices.Read(device)) {
-            // The link names no base sounder: the device no longer carries one. A single
-            // panel's device keeps its flag: there it is the device's own setting sent to the
-            // panel whatever the link names, and showing the tree must not change it.
-            devices.SetHasBaseSounder(false);
-            devices.WriteCurrent();
-            m_tree.SetImage(*node, 7);
-        }
+void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
+{
+    TDevice& devices = *m_network.Nodes->Loops->Devices;
+    if (!devices.Read(device) || !devices.GetHasBaseSounder())
+        return;
+    const int32_t sounder = devices.GetBaseSounderIndex();
+    if (sounder != device && devices.Read(sounder) && IsBaseSounder(devices.GetCatalogType())) {
+        AddDeviceNode(&node, sounder);
+    } else if (!singlePanel() && devices.Read(device)) {
+        // The link names no base sounder: the device no longer carries one. A single
+        // panel's device keeps its flag: there it is the device's own setting sent to the
+        // panel whatever the link names, and showing the tree must not change it.
+        devices.SetHasBaseSounder(false);
+        devices.WriteCurrent();
+        m_tree.SetImage(node, 7);
     }
-    devices.Read(device);
-    return node;
 }
 
 NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDevice)
@@ -916,19 +923,12 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
         modules.WriteCurrent();
     }
     const int32_t moduleType = modules.GetModuleType();
-    const int32_t moduleAddress = modules.GetIOAddress();
     // A module of a type without a picture of its own shows the first picture.
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', modules.CurrentRecord()), caption,
                                          std::max(IOModuleImage(moduleType), 0));
     if (!node)
         return nullptr;
-    const int32_t record = modules.CurrentRecord();
-    TIOChannel& channels = *modules.Channels;
-    std::vector<int32_t> records;
-    for (bool found = channels.FindFirst(record); found; found = channels.FindNext(record))
-        records.push_back(channels.CurrentRecord());
-    for (const int32_t channel : records)
-        AddIOChannelNode(node, channel, moduleType, moduleAddress);
+    addChildren(*node);
     return node;
 }
 
@@ -954,62 +954,58 @@ NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel
     return AddNavigatorNode(parent, MakeItemKey('r', channel), caption);
 }
 
-NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
-                                     std::initializer_list<char> folders)
+NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption)
 {
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
     // The entry's record is current: the folders' images need not read it again.
     const bool wasCurrent = std::exchange(m_entryCurrent, true);
-    for (const char folderLetter : folders)
-        AddNavigatorNode(node, MakeItemKey(folderLetter, record), KindCaption(folderLetter));
+    addChildren(*node);
     m_entryCurrent = wasCurrent;
     sortUnlessBulk();
     return node;
 }
 
 template <typename Table>
-NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
-                                        std::initializer_list<char> folders)
+NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record)
 {
     if (!table || !(readEntry(*table, record)))
         return nullptr;
-    return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()), folders);
+    return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()));
 }
 
 template <typename Table>
-NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record,
-                                           std::initializer_list<char> folders)
+NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t record)
 {
     NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
-    return folder ? addTableEntry(folder, table, letter, record, folders) : nullptr;
+    return folder ? addTableEntry(folder, table, letter, record) : nullptr;
 }
 
 NavigatorNode* Navigator::AddActionNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Actions.get(), 'G', record, {'K', 'P'});
+    return addCEFolderEntry(m_network.Actions.get(), 'G', record);
 }
 
 NavigatorNode* Navigator::AddDisablementNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Disablements.get(), 'F', record, {'U', 'Y'});
+    return addCEFolderEntry(m_network.Disablements.get(), 'F', record);
 }
 
 NavigatorNode* Navigator::AddTestModeNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Tests.get(), 'g', record, {'h', 'l'});
+    return addCEFolderEntry(m_network.Tests.get(), 'g', record);
 }
 
 NavigatorNode* Navigator::AddGroupNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Groups.get(), 'y', record, {'z'});
+    return addCEFolderEntry(m_network.Groups.get(), 'y', record);
 }
 
 // Areas stand beside the site root.
 NavigatorNode* Navigator::AddAreaNode(int32_t record)
 {
-    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record, {'*', '^'});
+    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record);
 }
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
@@ -1018,7 +1014,7 @@ NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
     TCEMode* modes = m_network.ModeChanges.get();
     if (!folder || !modes || !modes->FindHeader(header))
         return nullptr;
-    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName(), {'2', '3'});
+    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName());
 }
 
 // ---- Selection helpers -------------------------------------------------------------------

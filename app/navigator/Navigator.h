@@ -209,6 +209,19 @@ public:
     // caption "Loop n". False when the node is no folded loop.
     bool LoadLoop(NavigatorNode& loopNode);
 
+    // ---- What the kinds' children read and add (KindOperations::AddChildren)
+    // The loop's devices under its node (base sounders under their hosts).
+    void AddLoopDevices(NavigatorNode& node, int32_t loop);
+    // The device's points after sub-address 0; the base sounder it carries (a device whose link
+    // names none loses its flag in a network project).
+    void AddDevicePoints(NavigatorNode& node, int32_t device);
+    void AddBaseSounder(NavigatorNode& node, int32_t device);
+    // The panel's live loops in order (from the rebuild's index while rebuilding).
+    std::vector<int32_t> PanelLoops(int32_t panel) const;
+    bool SinglePanel() const;
+    // An error shown now and kept for the rebuild's report.
+    void ReportError(const std::string& text);
+
     NavigatorNode* Root() const { return m_tree.FindChildByKey(nullptr, "A0"); }
     NavigatorNode* CEFolder() const;
     NavigatorTree& Tree() const { return m_tree; }
@@ -234,20 +247,25 @@ private:
     int32_t panelImage(char letter, int32_t loops, bool secondType);
     // Reads the panel and gives one without a protocol letter its letter (and loop count).
     void repairPanelProtocol(int32_t panel);
-    void addLoopDevices(NavigatorNode& node, int32_t loop);
-    NavigatorNode* addDevice(NavigatorNode* parent, int32_t device, bool asBaseSounder);
+    // The rebuild's steps: the panels, the actions (repaired), the other entries.
+    void addPanelNodes(NavigatorNode* root, RebuildReport& report);
+    void addActionNodes(RebuildReport& report);
+    void addOtherEntryNodes(RebuildReport& report);
+    template <typename Table>
+    std::vector<CEMenuEntry> pruneOrAddEntries(Table* table, char letter, const char* loading, const char* kind,
+                                               bool (TNetwork::*deleteEntry)(int32_t),
+                                               NavigatorNode* (Navigator::*addNode)(int32_t), RebuildReport& report);
+    // The node's children, as its kind adds them (KindOperations::AddChildren).
+    void addChildren(NavigatorNode& node);
     // Adds an entry node with its folders and sorts (unless building in bulk).
-    NavigatorNode* addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption,
-                              std::initializer_list<char> folders);
+    NavigatorNode* addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption);
     // The node of one entry of a single-file cause-and-effect table, captioned with its name
     // and absent count.
     template <typename Table>
-    NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record,
-                                 std::initializer_list<char> folders);
+    NavigatorNode* addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record);
     // The same under the cause-and-effect folder; none when there is no such folder.
     template <typename Table>
-    NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record,
-                                    std::initializer_list<char> folders);
+    NavigatorNode* addCEFolderEntry(Table* table, char letter, int32_t record);
     // The caption of the loop (read with its panel).
     std::string loopCaption(int32_t loop, bool folded);
     bool lite() const;

@@ -283,10 +283,18 @@ void TfrmMain::buildUi()
 
 void TfrmMain::buildMenus()
 {
-    QMenuBar* bar = menuBar();
+    buildFileMenu();
+    buildEditMenu();
+    buildExploreMenu();
+    buildViewMenu();
+    buildToolsMenu();
+    buildHelpMenu();
+}
 
-    // File.
-    mnuFile = addControl(bar->addMenu(QStringLiteral("&File")), "mnuFile");
+// File.
+void TfrmMain::buildFileMenu()
+{
+    mnuFile = addControl(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuNew = addControl(mnuFile->addMenu(QStringLiteral("New")), "mnuNew");
     mnuNewConfig = menuItem(mnuNew, "mnuNewConfig", QStringLiteral("Config..."));
     mnuNewPanel = menuItem(mnuNew, "mnuNewPanel", QStringLiteral("New Panel..."), actNewPanel);
@@ -324,9 +332,12 @@ void TfrmMain::buildMenus()
     mnuFile->addSeparator();
     // Exit keeps the "x" every desktop program gives it; the other items take free letters.
     mnuExit = menuItem(mnuFile, "mnuExit", QStringLiteral("E&xit"));
+}
 
-    // Edit.
-    mnuEdit = addControl(bar->addMenu(QStringLiteral("&Edit")), "mnuEdit");
+// Edit.
+void TfrmMain::buildEditMenu()
+{
+    mnuEdit = addControl(menuBar()->addMenu(QStringLiteral("&Edit")), "mnuEdit");
     mnuEditSettings = menuItem(mnuEdit, "mnuEditSettings", actEdit->text(), actEdit, true);
     mnuEdit->addAction(actChangeDevType);
     mnuEdit->addSeparator();
@@ -345,18 +356,24 @@ void TfrmMain::buildMenus()
     mnuEdit->addAction(actDelete);
     mnuUpdateImageList = menuItem(mnuEdit, "mnuUpdateImageList", QStringLiteral("Update Icon Image List..."));
     mnuUpdateImageList->setVisible(false);
+}
 
-    // Explore.
-    mnuExploreTop = addControl(bar->addMenu(QStringLiteral("E&xplore")), "mnuExploreTop");
+// Explore.
+void TfrmMain::buildExploreMenu()
+{
+    mnuExploreTop = addControl(menuBar()->addMenu(QStringLiteral("E&xplore")), "mnuExploreTop");
     mnuUp = menuItem(mnuExploreTop, "mnuUp", QStringLiteral("Explore Up"));
     mnuUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     mnuExploreTop->addAction(actFullExpand);
     mnuExploreTop->addAction(actFullContract);
     mnuExploreTop->addSeparator();
     mnuWhereUsed = menuItem(mnuExploreTop, "mnuWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
+}
 
-    // View.
-    mnuView = addControl(bar->addMenu(QStringLiteral("&View")), "mnuView");
+// View.
+void TfrmMain::buildViewMenu()
+{
+    mnuView = addControl(menuBar()->addMenu(QStringLiteral("&View")), "mnuView");
     grpViewStyle = new QActionGroup(this);
     grpViewStyle->setExclusive(true);
     auto styleItem = [this](const char* name, const QString& caption) {
@@ -390,18 +407,24 @@ void TfrmMain::buildMenus()
     mnuShowStatusBar = check("mnuShowStatusBar", QStringLiteral("Show Status Bar"));
     mnuView->addSeparator();
     chkFontBold = check("chkFontBold", QStringLiteral("Bold Fonts"));
+}
 
-    // Tools.
-    mnuTools = addControl(bar->addMenu(QStringLiteral("&Tools")), "mnuTools");
+// Tools.
+void TfrmMain::buildToolsMenu()
+{
+    mnuTools = addControl(menuBar()->addMenu(QStringLiteral("&Tools")), "mnuTools");
     mnuCheckUpdates = menuItem(mnuTools, "mnuCheckUpdates", QStringLiteral("Check for updates..."), actUpdate);
     mnuCheckUpdates->setVisible(false);
     mnuFlash = menuItem(mnuTools, "mnuFlash", QStringLiteral("Flash..."));
     mnuGetLoopFromPanel = menuItem(mnuTools, "mnuGetLoopFromPanel", QStringLiteral("Get Loop From Panel"));
     mnuSubmitCommentBugReport =
         menuItem(mnuTools, "mnuSubmitCommentBugReport", QStringLiteral("Submit Bug/Comment Report"));
+}
 
-    // Help.
-    mnuHelp = addControl(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
+// Help.
+void TfrmMain::buildHelpMenu()
+{
+    mnuHelp = addControl(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
     mnuHelp->addAction(actHelp);
     mnuOnlineHelp = menuItem(mnuHelp, "mnuOnlineHelp", QStringLiteral("Online Help"));
     mnuAboutOnlineHelp = menuItem(mnuHelp, "mnuAboutOnlineHelp", QStringLiteral("About Online Help"));
@@ -493,7 +516,17 @@ void TfrmMain::buildToolBar()
 
 void TfrmMain::buildWorkArea()
 {
-    // Navigator on the left.
+    buildNavigatorPanel();
+    buildContentList();
+    buildAddBar();
+    buildSplitters();
+    buildListPopUps();
+    buildNavigatorPopUp();
+}
+
+// Navigator on the left.
+void TfrmMain::buildNavigatorPanel()
+{
     pnlNavigator = new QWidget(this);
     pnlNavigator->setObjectName(QStringLiteral("pnlNavigator"));
     // The panel may be dragged narrower than it counts as shown (SplitterMoved tells).
@@ -520,9 +553,12 @@ void TfrmMain::buildWorkArea()
     navigatorLayout->setSpacing(0);
     navigatorLayout->addWidget(lblNavigator);
     navigatorLayout->addWidget(TreeView, 1);
+}
 
-    // The content list: details in a tree widget, the icon and list styles in a list view
-    // over the same rows and selection.
+// The content list: details in a tree widget, the icon and list styles in a list view
+// over the same rows and selection.
+void TfrmMain::buildContentList()
+{
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setAccessibleName(QStringLiteral("Contents"));
@@ -557,8 +593,11 @@ void TfrmMain::buildWorkArea()
     stkContent = new QStackedWidget(this);
     stkContent->addWidget(ListView);
     stkContent->addWidget(lvwIcons);
+}
 
-    // The bottom bar: title strip with its fold button, and the Items, Notes and Web pages.
+// The bottom bar: title strip with its fold button, and the Items, Notes and Web pages.
+void TfrmMain::buildAddBar()
+{
     pnlAddbar = new QWidget(this);
     pnlAddbar->setObjectName(QStringLiteral("pnlAddbar"));
     pnlmainaddbartop = new QLabel(AddBarTitle, pnlAddbar);
@@ -605,7 +644,11 @@ void TfrmMain::buildWorkArea()
     addBarLayout->setSpacing(0);
     addBarLayout->addLayout(titleStrip);
     addBarLayout->addWidget(pgcMain, 1);
+}
 
+// The content list above the bottom bar, and the navigator beside both.
+void TfrmMain::buildSplitters()
+{
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(SplitterWidth);
@@ -625,8 +668,11 @@ void TfrmMain::buildWorkArea()
     splNavigator->setStretchFactor(1, 1);
     splNavigator->setSizes({NavigatorShortNamesWidth, ProgramSettings::DesignedWidth - NavigatorShortNamesWidth - SplitterWidth});
     setCentralWidget(splNavigator);
+}
 
-    // Pop-up menus: the start page's, the content list's and the palette's.
+// Pop-up menus: the start page's, the content list's and the palette's.
+void TfrmMain::buildListPopUps()
+{
     pmnuLoad = new QMenu(this);
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
@@ -636,8 +682,11 @@ void TfrmMain::buildWorkArea()
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
     mnuPopListWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+}
 
-    // The navigator's pop-up menu; the submenus the command state shows per selection.
+// The navigator's pop-up menu; the submenus the command state shows per selection.
+void TfrmMain::buildNavigatorPopUp()
+{
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     mnuPopTreeView = new QMenu(this);
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
@@ -668,6 +717,15 @@ void TfrmMain::buildWorkArea()
 }
 
 void TfrmMain::connectHandlers()
+{
+    connectMenuHandlers();
+    connectContentListHandlers();
+    connectNavigatorHandlers();
+    connectWhereUsedAndLayoutHandlers();
+}
+
+// The main menu's items.
+void TfrmMain::connectMenuHandlers()
 {
     auto on = [this](QAction* item, const char* where, auto handler) {
         connect(item, &QAction::triggered, this, Guarded(where, handler));
@@ -705,7 +763,11 @@ void TfrmMain::connectHandlers()
     on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
     connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
     buildCECommands();
+}
 
+// The start page's and the content list's pop-ups, double clicks and selection.
+void TfrmMain::connectContentListHandlers()
+{
     connect(mnuLoadConfig, &QAction::triggered, this,
             Guarded("TfrmMain::mnuLoadConfigClick", [this] { mnuLoadConfigClick(); }));
     connect(mnuQuickLoadConfig, &QAction::triggered, this,
@@ -724,8 +786,11 @@ void TfrmMain::connectHandlers()
             Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
     connect(ListView, &QTreeWidget::itemSelectionChanged, this,
             Guarded("TfrmMain::ListViewChange", [this] { ListViewChange(); }));
+}
 
-    // The navigator.
+// The navigator.
+void TfrmMain::connectNavigatorHandlers()
+{
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             Guarded("TfrmMain::TreeViewChange",
                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); }));
@@ -740,8 +805,14 @@ void TfrmMain::connectHandlers()
             Guarded("TfrmMain::TreeViewDblClick", [this] { TreeViewDblClick(); }));
     connect(TreeView, &QTreeWidget::customContextMenuRequested, this,
             Guarded("TfrmMain::TreeViewContextPopup", [this](const QPoint& at) { TreeViewContextPopup(at); }));
+}
 
-    // Where used: the shortcut and the three menu items always report.
+// Where used: the shortcut and the three menu items always report.
+void TfrmMain::connectWhereUsedAndLayoutHandlers()
+{
+    auto on = [this](QAction* item, const char* where, auto handler) {
+        connect(item, &QAction::triggered, this, Guarded(where, handler));
+    };
     on(actWhereUsed, "TfrmMain::actWhereUsedShortcut", [this] { m_whereUsed->actWhereUsedShortcut(); });
     on(mnuWhereUsed, "TfrmMain::mnuWhereUsedClick", [this] { m_whereUsed->mnuWhereUsedClick(); });
     on(mnuPopListWhereUsed, "TfrmMain::mnuPopListWhereUsedClick", [this] { m_whereUsed->mnuPopListWhereUsedClick(); });

@@ -714,9 +714,25 @@ private:
     void buildUi();
     void installWaitGuard();
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildExploreMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
     void buildToolBar();
     void buildWorkArea();
+    void buildNavigatorPanel();
+    void buildContentList();
+    void buildAddBar();
+    void buildSplitters();
+    void buildListPopUps();
+    void buildNavigatorPopUp();
     void connectHandlers();
+    void connectMenuHandlers();
+    void connectContentListHandlers();
+    void connectNavigatorHandlers();
+    void connectWhereUsedAndLayoutHandlers();
     QAction* addControl(QAction* action, const char* name);
     QMenu* addControl(QMenu* menu, const char* name);
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, QAction* runs = nullptr,

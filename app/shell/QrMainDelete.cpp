@@ -11,6 +11,7 @@
 #include "app/items/DeleteCommands.h"
 #include "app/items/ItemWindow.h"
 #include "app/items/LoopCommands.h"
+#include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "causeeffect/QrCETotal.h"
 #include "editors/QrDevice.h"
@@ -182,14 +183,15 @@ void TfrmMain::mnuPopTreeViewPopup()
     const bool children = selectedNode && !selectedNode->Children.empty();
     actFullExpand->setEnabled(children);
     actFullContract->setEnabled(children);
+    // The loops the selection's items may go to, as its kind names them.
     const std::string key = keyOf(selected);
-    if (!Network || ItemKeyLetter(key) != 'C')
-        return;
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(key), KeySource::Navigator);
     const int64_t loop = ItemKeyRecord(key);
-    if (loop < 0 || loop > INT32_MAX)
+    if (!Network || !operations || !operations->CopyMoveLoops || loop < 0 || loop > INT32_MAX)
         return;
-    const std::vector<LoopTarget> targets = EmptyLoopTargets(*Network, static_cast<int32_t>(loop));
-    const int32_t panel = Network->Nodes->Loops->Read(static_cast<int32_t>(loop)) ? Network->Nodes->Loops->GetNodeNumber() : -1;
+    const std::vector<LoopTarget> targets = operations->CopyMoveLoops(*Network, static_cast<int32_t>(loop));
+    const std::optional<LoopRecord> record = Network->Nodes->Loops->at(static_cast<int32_t>(loop));
+    const int32_t panel = record ? record->GetNodeNumber() : -1;
     for (QMenu* menu : {mnuMoveLoopto, mnuCopyLoopDevices})
         for (const LoopTarget& target : targets) {
             QAction* entry = menu->addAction(QStringLiteral("Loop %1").arg(target.Number));
@@ -213,32 +215,32 @@ void TfrmMain::mnuCopyLoopDevicesClick()
 
 void TfrmMain::MoveLoopDevices(QAction* entry)
 {
-    LoopOperations().MoveLoopDevices(entry);
+    LoopOperations().MoveSelectedTo(entry);
 }
 
 void TfrmMain::CopyLoopDevices(QAction* entry)
 {
-    LoopOperations().CopyLoopDevices(entry);
+    LoopOperations().CopySelectedTo(entry);
 }
 
 void TfrmMain::mnuClearLoopClick()
 {
-    LoopOperations().ClearLoop();
+    LoopOperations().ClearSelected();
 }
 
 void TfrmMain::mnuCopyDevClick()
 {
-    LoopOperations().CopyDevice(false);
+    LoopOperations().CopySelected(false);
 }
 
 void TfrmMain::mnuCopyDeviceNextAddressClick()
 {
-    LoopOperations().CopyDevice(true);
+    LoopOperations().CopySelected(true);
 }
 
 void TfrmMain::mnuMoveDeviceClick()
 {
-    LoopOperations().ChangeAddress();
+    LoopOperations().MoveSelected();
 }
 
 void TfrmMain::actChangeDevTypeExecute()

@@ -142,8 +142,16 @@ void TfrmOptions::buildUi()
                    Qt::WindowCloseButtonHint);
     setFixedSize(560, 420);
     pgcOptions = new QTabWidget(this);
+    buildPortPage();
+    buildMiscPage();
+    buildSplashPage();
+    buildOtherPage();
+    buildButtons();
+}
 
-    // COM Port.
+// COM Port.
+void TfrmOptions::buildPortPage()
+{
     auto* com = new QWidget(pgcOptions);
     grpPorts = portGroup(QStringLiteral("Ports"), rgpPorts, com, &cmbComDevice);
     grpModem = portGroup(QStringLiteral("Modem"), rgpModem, com);
@@ -164,8 +172,11 @@ void TfrmOptions::buildUi()
     comLayout->addWidget(new QLabel(QStringLiteral("Note : COM Port Flow Control Must be OFF"), com), 2, 0, 1, 2);
     comLayout->setRowStretch(3, 1);
     pgcOptions->addTab(com, QStringLiteral("COM Port"));
+}
 
-    // Misc.
+// Misc.
+void TfrmOptions::buildMiscPage()
+{
     auto* misc = new QWidget(pgcOptions);
     auto* folderGroup = new QGroupBox(QStringLiteral("Default Project Folder"), misc);
     txtDefFolder = new QLineEdit(folderGroup);
@@ -190,8 +201,11 @@ void TfrmOptions::buildUi()
     miscLayout->addWidget(memoryGroup);
     miscLayout->addStretch();
     pgcOptions->addTab(misc, QStringLiteral("Misc"));
+}
 
-    // Splash.
+// Splash.
+void TfrmOptions::buildSplashPage()
+{
     auto* splash = new QWidget(pgcOptions);
     chkShowsplash = new QCheckBox(QStringLiteral("Display splash screen at startup"), splash);
     chkUseCustom = new QCheckBox(QStringLiteral("Use custom splash"), splash);
@@ -209,8 +223,11 @@ void TfrmOptions::buildUi()
     splashLayout->addWidget(cmdPreview, 0, Qt::AlignLeft);
     splashLayout->addStretch();
     pgcOptions->addTab(splash, QStringLiteral("Splash"));
+}
 
-    // Other.
+// Other.
+void TfrmOptions::buildOtherPage()
+{
     auto* other = new QWidget(pgcOptions);
     auto* otherGroup = new QGroupBox(QStringLiteral("Other Options"), other);
     chkFastCE = new QCheckBox(QStringLiteral("Location Text in Cause and Effects Action Wizard"), otherGroup);
@@ -232,7 +249,11 @@ void TfrmOptions::buildUi()
     otherLayout->addWidget(otherGroup);
     otherLayout->addStretch();
     pgcOptions->addTab(other, QStringLiteral("Other"));
+}
 
+// OK and Cancel under the pages, and what each control runs.
+void TfrmOptions::buildButtons()
+{
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);

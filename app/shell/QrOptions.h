@@ -91,6 +91,11 @@ protected:
 
 private:
     void buildUi();
+    void buildPortPage();
+    void buildMiscPage();
+    void buildSplashPage();
+    void buildOtherPage();
+    void buildButtons();
 
     int32_t m_memorySize = 1;
 };

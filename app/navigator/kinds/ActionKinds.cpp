@@ -46,6 +46,7 @@ const KindOperations ActionOperations = {
     .Edit = EditCEEntryOf<EntryTable::Action>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
+    .AddChildren = AddFolderChildren<'K', 'P'>,
 };
 
 extern const KindOperations ActionCauseOperations;

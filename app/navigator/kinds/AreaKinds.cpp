@@ -18,6 +18,7 @@ const KindOperations AreaOperations = {
     .Path = CEEntryPathOf<&TNetwork::Areas>,
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
     .Edit = EditCEEntryOf<EntryTable::Area>,
+    .AddChildren = AddFolderChildren<'*', '^'>,
 };
 
 extern const KindOperations AreaInputsOperations;

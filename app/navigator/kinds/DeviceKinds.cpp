@@ -146,6 +146,15 @@ bool readCEPoint(const TSubDevice& points, const DeviceView& device, int32_t n, 
     return true;
 }
 
+// A device's points after sub-address 0, and the base sounder it carries; a base sounder shown
+// under its host carries none of its own.
+void addDeviceChildren(Navigator& navigator, NavigatorNode& node, int32_t n)
+{
+    navigator.AddDevicePoints(node, n);
+    if (!node.Parent || node.Parent->Letter() != node.Letter())
+        navigator.AddBaseSounder(node, n);
+}
+
 } // namespace
 
 extern const KindOperations DeviceOperations;
@@ -180,6 +189,16 @@ const KindOperations DeviceOperations = {
         const int32_t point = SubAddressRecord(*devices.SubDevices, n, device->GetFirstSubDevice(), 0);
         return point >= 0 && readCEPoint(*devices.SubDevices, *device, point, item, value);
     },
+    // A device is copied and moved within its own loop.
+    .Copy = [](LoopDeviceContext& context, const TNetwork&, int32_t n, const CopyMoveTarget& to) {
+        if (to.Loop < 0)
+            context.CopyDevice(n, to.NextFreeAddress);
+    },
+    .Move = [](LoopDeviceContext& context, const TNetwork&, int32_t n, const CopyMoveTarget& to) {
+        if (to.Loop < 0)
+            context.ChangeAddress(n);
+    },
+    .AddChildren = addDeviceChildren,
 };
 
 extern const KindOperations SubDeviceOperations;
@@ -206,6 +225,12 @@ const KindOperations SubDeviceOperations = {
         const std::optional<SubDeviceRecord> point = devices.SubDevices->at(n);
         const std::optional<DeviceRecord> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
         return device && readCEPoint(*devices.SubDevices, *device, n, item, value);
+    },
+    // Change Address from a sub-address (the device editor on a point) moves its device.
+    .Move = [](LoopDeviceContext& context, const TNetwork& network, int32_t n, const CopyMoveTarget& to) {
+        const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+        if (point && to.Loop < 0)
+            context.ChangeAddress(point->GetDeviceIndex());
     },
 };
 

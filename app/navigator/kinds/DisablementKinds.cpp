@@ -33,6 +33,7 @@ const KindOperations DisablementOperations = {
     .Edit = EditCEEntryOf<EntryTable::Disablement>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
+    .AddChildren = AddFolderChildren<'U', 'Y'>,
 };
 
 extern const KindOperations DisablementCauseOperations;

@@ -30,6 +30,7 @@ const KindOperations GroupOperations = {
     .Path = CEEntryPathOf<&TNetwork::Groups>,
     .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteGroup(n); },
     .Edit = EditCEEntryOf<EntryTable::Group>,
+    .AddChildren = AddFolderChildren<'z'>,
 };
 
 extern const KindOperations GroupInputsOperations;

@@ -5,6 +5,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/IOPointTable.h"
 #include "model/VIOChan.h"
@@ -85,6 +86,21 @@ std::optional<std::string> channelPath(const ItemKeyKind&, TNetwork& network, in
     return modulePath(network, channel->GetModuleNumber(), contentlist::zeroPadded(channel->GetChannelNumber(), 2));
 }
 
+// A module's channels, captioned by the module's type and I/O address.
+void addModuleChannels(Navigator& navigator, NavigatorNode& node, int32_t n)
+{
+    TIOModule& modules = *navigator.Network().Nodes->Modules;
+    const std::optional<IOModuleRecord> module = modules.at(n);
+    if (!module)
+        return;
+    TIOChannel& channels = *modules.Channels;
+    std::vector<int32_t> records;
+    for (bool found = channels.FindFirst(n); found; found = channels.FindNext(n))
+        records.push_back(channels.CurrentRecord());
+    for (const int32_t channel : records)
+        navigator.AddIOChannelNode(&node, channel, module->GetModuleType(), module->GetIOAddress());
+}
+
 } // namespace
 
 extern const KindOperations IOModuleOperations;
@@ -101,6 +117,7 @@ const KindOperations IOModuleOperations = {
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string& targetKey,
                           const std::string& targetIndex) { context.AddIOModule(key, targetKey, targetIndex); },
     .SearchWhereUsed = [](WhereUsedParts& search, int32_t n) { search.SearchModuleChannels(n); },
+    .AddChildren = addModuleChannels,
 };
 
 extern const KindOperations IOChannelOperations;

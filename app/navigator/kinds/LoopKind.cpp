@@ -3,7 +3,9 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
+#include "model/LoopOperations.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -53,6 +55,18 @@ const KindOperations LoopOperations = {
         value = n;
         return network.Nodes->Loops->at(n).has_value();
     },
+    // A loop's devices go whole onto another loop of its panel.
+    .Copy = [](LoopDeviceContext& context, const TNetwork&, int32_t n, const CopyMoveTarget& to) {
+        if (to.Loop >= 0)
+            context.CopyLoopDevices(n, to.Loop);
+    },
+    .Move = [](LoopDeviceContext& context, const TNetwork&, int32_t n, const CopyMoveTarget& to) {
+        if (to.Loop >= 0)
+            context.MoveLoopDevices(n, to.Loop);
+    },
+    .CopyMoveLoops = EmptyLoopTargets,
+    .ClearDevices = [](LoopDeviceContext& context, int32_t n) { context.ClearLoop(n); },
+    .AddChildren = [](Navigator& navigator, NavigatorNode& node, int32_t n) { navigator.AddLoopDevices(node, n); },
 };
 
 } // namespace corvex

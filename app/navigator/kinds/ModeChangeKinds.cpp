@@ -44,6 +44,7 @@ const KindOperations ModeChangeOperations = {
     .Path = modeChangePath,
     .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteModeChange(n); },
     .Edit = EditCEEntryOf<EntryTable::ModeChange>,
+    .AddChildren = AddFolderChildren<'2', '3'>,
 };
 
 extern const KindOperations ModeChangeCauseOperations;

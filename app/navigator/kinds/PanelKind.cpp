@@ -3,6 +3,10 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "app/navigator/Navigator.h"
+#include "model/NodeFields.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
@@ -46,6 +50,54 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
     r.show("mnuPanelOperations", true);
 }
 
+// A panel's children: its loops (up to its loop count), modem, dialer, panel I/O and I/O modules;
+// a single panel shows its first module's repeater channels in place of modules. A repeater
+// 'L' has only its modem and dialer.
+void AddPanelChildren(Navigator& navigator, NavigatorNode& node, int32_t panel)
+{
+    TNetNode& nodes = *navigator.Network().Nodes;
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
+        return;
+    const bool loops = record->GetProtocol() != 'L';
+    if (loops) {
+        const int32_t loopCount = record->GetLoopCount();
+        int32_t added = 0;
+        for (const int32_t loop : navigator.PanelLoops(panel)) {
+            navigator.AddLoopNode(&node, loop, navigator.Options().QuickLoad);
+            ++added;
+            if (loopCount > 0 && added >= loopCount)
+                break;
+        }
+    }
+    if (record->Bytes().getByte(NodeField::ModemFitted) == 1)
+        navigator.AddModemNode(&node, panel);
+    if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
+        navigator.AddDialerNode(&node, panel);
+    if (!loops)
+        return;
+    if (!navigator.AddPanelIONode(&node, panel)) {
+        navigator.ReportError("Error! The panel I/O records of panel "
+                              + contentlist::zeroPadded(record->GetNetworkAddress(), 2) + " - "
+                              + record->GetName() + " are damaged.\rThe panel is shown without its panel I/O.");
+    }
+    TIOModule& modules = *nodes.Modules;
+    std::vector<int32_t> records;
+    if (!navigator.SinglePanel()) {
+        for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel))
+            records.push_back(modules.CurrentRecord());
+        for (const int32_t module : records)
+            navigator.AddIOModuleNode(&node, module);
+    } else if (modules.FindFirst(panel)) {
+        const int32_t module = modules.CurrentRecord();
+        TIOChannel& channels = *modules.Channels;
+        for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
+            records.push_back(channels.CurrentRecord());
+        for (const int32_t channel : records)
+            navigator.AddRepeaterNode(&node, channel);
+    }
+}
+
 } // namespace
 
 extern const KindOperations PanelOperations;
@@ -67,6 +119,7 @@ const KindOperations PanelOperations = {
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddPanel(key, key.size() == 5 && key[4] == 'N', false); },
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferPanelItems(n); },
+    .AddChildren = AddPanelChildren,
 };
 
 } // namespace corvex

@@ -41,6 +41,7 @@ const KindOperations TestModeOperations = {
     .Edit = EditCEEntryOf<EntryTable::Test>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
+    .AddChildren = AddFolderChildren<'h', 'l'>,
 };
 
 extern const KindOperations TestCauseOperations;

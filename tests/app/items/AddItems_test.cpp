@@ -577,6 +577,69 @@ TEST_F(AddItemsTest, PaletteBaseSoundersAndTheirAddressList)
     EXPECT_EQ(model(), before);
 }
 
+// A sounder placed from the palette is remembered at the address it took (the host's plus its
+// protocol's offset); a protocol that checks sounder addresses refuses one whose address is
+// taken, from the palette and from New Device alike, and places nothing.
+TEST_F(AddItemsTest, BaseSounderAddressesAreRememberedAndCheckedByProtocol)
+{
+    struct Case {
+        const char* letter;
+        bool zephra;
+        int32_t hostType, sounderType, sounderAt;
+    } cases[] = {{"H", false, 11, 7, 132}, {"A", false, 29, 74, 131}, {"U", true, 83, 101, 125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        TearDown();
+        SetUp();
+        create(c.zephra);
+        const int32_t panel = AddPanel(network, "Main", c.letter, 1, 1);
+        const int32_t loop = loopOf(panel);
+        addDevices(panel, loop, c.hostType, {5});
+        rebuild();
+        ScriptedHostDialog hosts;
+        hosts.tick = {5};
+        const std::string key = std::string("!D") + c.letter + std::to_string(c.sounderType);
+        // The adder remembers every sounder of its session.
+        const std::size_t before = adder.DeviceItems().size();
+        ASSERT_TRUE(adder.PlaceDevice(loop, key, node(MakeItemKey('C', loop)), false, &hosts));
+        ASSERT_EQ(adder.DeviceItems().size(), before + 1);
+        EXPECT_EQ(adder.DeviceItems().back().Address, c.sounderAt);
+        EXPECT_NE(deviceAt(loop, c.sounderAt), -1);
+    }
+
+    // The radio protocol's sounder address already taken by a device of its own.
+    for (const bool palette : {true, false}) {
+        SCOPED_TRACE(palette ? "palette" : "New Device");
+        TearDown();
+        SetUp();
+        create(true);
+        const int32_t panel = AddPanel(network, "Main", "U", 1, 1);
+        const int32_t loop = loopOf(panel);
+        addDevices(panel, loop, 83, {5, 125});
+        rebuild();
+        ScriptedHostDialog hosts;
+        hosts.tick = {5};
+        const auto before = model();
+        if (palette) {
+            EXPECT_TRUE(adder.PlaceDevice(loop, "!DU101", node(MakeItemKey('C', loop)), false, &hosts));
+        } else {
+            ScriptedDeviceDialog dialog;
+            dialog.turns = {{101, 0, 1}};
+            adder.NewDevice(loop, node(MakeItemKey('C', loop)), dialog, hosts);
+        }
+        ASSERT_FALSE(texts().empty());
+        EXPECT_EQ(texts().front(), "Address already in use. Please delete a device before adding this Base Sounder");
+        EXPECT_EQ(addresses(loop), (std::vector<int32_t>{5, 125}));
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        ASSERT_TRUE(devices.Read(deviceAt(loop, 5)));
+        EXPECT_FALSE(devices.GetHasBaseSounder());
+        // The palette's drop leaves every file as it was (New Device stamps its panel).
+        if (palette) {
+            EXPECT_EQ(model(), before);
+        }
+    }
+}
+
 TEST_F(AddItemsTest, AFailedSounderAddLeavesTheHostUnmarked)
 {
     create(false, true);

@@ -3,9 +3,12 @@
 #include "app/navigator/KindOperations.h"
 
 #include <array>
+#include <functional>
+#include <set>
 #include <optional>
 #include <string>
 
+#include "app/navigator/CommandRules.h"
 #include "app/navigator/CommandState.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/Navigator.h"
@@ -89,6 +92,38 @@ TEST(KindOperationsTest, EveryKindThatOffersACommandHasItsOperation)
         // A palette entry that may be dropped on a node adds an item of its kind.
         if (!kind.DropParents.empty()) {
             EXPECT_NE(operations->DropFromPalette, nullptr) << nameOf(kind);
+        }
+    }
+    // Copy and Move: the device operations and the loop operations a kind's selection shows.
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        const KindOperations* operations = OperationsOf(kind);
+        if (kind.Source != KeySource::Navigator || !operations || !operations->Commands)
+            continue;
+        for (const char protocol : {'H', 'A', 'U'}) {
+            CommandInputs in;
+            in.TreeNodeCount = 5;
+            in.SelectedKey = std::string(1, kind.Letter) + "1";
+            in.PanelProtocol = protocol;
+            in.NetworkHasPanel = true;
+            CommandState state;
+            CommandRules rules(state);
+            operations->Commands(kind, in, rules);
+            auto shown = [&](const char* name) {
+                const ControlState* control = state.Find(name);
+                return control && control->Visible.value_or(false);
+            };
+            if (shown("mnuCopyDev") || shown("mnuCopyDeviceNextAddress")) {
+                EXPECT_NE(operations->Copy, nullptr) << nameOf(kind);
+            }
+            if (shown("mnuMoveDevice")) {
+                EXPECT_NE(operations->Move, nullptr) << nameOf(kind);
+            }
+            if (shown("mnuLoopOperations")) {
+                EXPECT_NE(operations->Copy, nullptr) << nameOf(kind);
+                EXPECT_NE(operations->Move, nullptr) << nameOf(kind);
+                EXPECT_NE(operations->CopyMoveLoops, nullptr) << nameOf(kind);
+                EXPECT_NE(operations->ClearDevices, nullptr) << nameOf(kind);
+            }
         }
     }
     // Delete on a row of the content list: each row of an entry's cause or effect list has it.
@@ -238,6 +273,113 @@ std::array<int32_t, 7> panelCursors(TNetwork& network)
             nodes.Modules->CurrentRecord(),
             nodes.Modules->Channels->CurrentRecord(),
             nodes.LocalIO->CurrentRecord()};
+}
+
+// What each kind's Copy and Move come to: the device and loop operations' piece of work, with the
+// record the key names (a point's device read by number, wherever the cursors stand), and nothing
+// for a target the kind's items do not go to.
+class RecordingLoopDevices : public LoopDeviceContext {
+public:
+    std::string Done;
+    void CopyDevice(int32_t n, bool next) override { Done = "CopyDevice " + std::to_string(n) + (next ? " next" : " pick"); }
+    void ChangeAddress(int32_t n) override { Done = "ChangeAddress " + std::to_string(n); }
+    void MoveLoopDevices(int32_t n, int32_t to) override { Done = "MoveLoopDevices " + pair(n, to); }
+    void CopyLoopDevices(int32_t n, int32_t to) override { Done = "CopyLoopDevices " + pair(n, to); }
+    void ClearLoop(int32_t n) override { Done = "ClearLoop " + std::to_string(n); }
+
+private:
+    static std::string pair(int32_t a, int32_t b) { return std::to_string(a) + " " + std::to_string(b); }
+};
+
+TEST(KindOperationsTest, CopyAndMoveOfEachKindComeToTheirWork)
+{
+    ResetEditionBlock();
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    network.SetHost(&host);
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    BuildNavigatorSite(network);
+    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(53);
+    ASSERT_TRUE(point);
+    const std::string pointDevice = std::to_string(point->GetDeviceIndex());
+
+    struct Case {
+        char letter;
+        int32_t n;
+        bool move;
+        CopyMoveTarget to;
+        std::string done; // "" nothing
+    } cases[] = {
+        {'C', 1, false, {.Loop = 4}, "CopyLoopDevices 1 4"},
+        {'C', 1, true, {.Loop = 4}, "MoveLoopDevices 1 4"},
+        {'C', 1, false, {.NextFreeAddress = true}, ""},
+        {'C', 1, true, {}, ""},
+        {'D', 3, false, {.NextFreeAddress = true}, "CopyDevice 3 next"},
+        {'D', 3, false, {}, "CopyDevice 3 pick"},
+        {'D', 3, true, {}, "ChangeAddress 3"},
+        {'D', 3, true, {.Loop = 4}, ""},
+        {'E', 53, true, {}, "ChangeAddress " + pointDevice},
+        {'E', 999, true, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.n) + (c.move ? " move" : " copy"));
+        StandPanelCursorsOn(network, "B2");
+        const KindOperations* operations = OperationsOf(c.letter, KeySource::Navigator);
+        ASSERT_NE(operations, nullptr);
+        auto operation = c.move ? operations->Move : operations->Copy;
+        ASSERT_NE(operation, nullptr);
+        RecordingLoopDevices context;
+        operation(context, network, c.n, c.to);
+        EXPECT_EQ(context.Done, c.done);
+    }
+    RecordingLoopDevices context;
+    OperationsOf('C', KeySource::Navigator)->ClearDevices(context, 2);
+    EXPECT_EQ(context.Done, "ClearLoop 2");
+    for (const char letter : {'E', 'H', 'B', 'G'}) {
+        EXPECT_EQ(OperationsOf(letter, KeySource::Navigator)->Copy, nullptr) << letter;
+        EXPECT_EQ(OperationsOf(letter, KeySource::Navigator)->CopyMoveLoops, nullptr) << letter;
+    }
+
+    network.CloseAll();
+    ResetEditionBlock();
+}
+
+// The tree is made of each kind's children: every node that has children is of a kind that adds
+// them. The panel I/O folder is made with its points (a damaged list removes it again).
+TEST(KindOperationsTest, EveryTreeNodesChildrenComeFromItsKind)
+{
+    ResetEditionBlock();
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    network.SetHost(&host);
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    BuildNavigatorSite(network);
+    NavigatorTree tree;
+    Navigator navigator(network, tree);
+    navigator.RebuildNavigator();
+
+    std::set<char> parents;
+    std::function<void(const NavigatorNode&)> walk = [&](const NavigatorNode& node) {
+        if (!node.Children.empty() && node.Letter() != 'A' && node.Letter() != 'J' && node.Letter() != 'o')
+            parents.insert(node.Letter());
+        for (const auto& child : node.Children)
+            walk(*child);
+    };
+    for (const auto& top : tree.TopLevel())
+        walk(*top);
+    // Panels, loops, devices, panel I/O, modules and every kind of entry of the small site.
+    for (const char letter : {'B', 'C', 'D', 'H', 'G', 'F', 'g', 'y', 'x', '1'})
+        EXPECT_TRUE(parents.count(letter)) << letter;
+    for (const char letter : parents) {
+        const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+        ASSERT_NE(operations, nullptr) << letter;
+        EXPECT_NE(operations->AddChildren, nullptr) << letter;
+    }
+
+    network.CloseAll();
+    ResetEditionBlock();
 }
 
 // The status-bar path and the command inputs read the records the key names, by number: the

@@ -513,7 +513,8 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
     ASSERT_EQ(window.Adds().Adder().DeviceItems().size(), 1u);
     EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].PanelNumber, 1);
     EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].LoopNumber, 1);
-    EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].Address, 125);
+    // Remembered at the address the sounder took (host 5 + the protocol's offset 127).
+    EXPECT_EQ(window.Adds().Adder().DeviceItems()[0].Address, 132);
     EXPECT_TRUE(window.Project().IsModified());
 
     // Cancelled in the host window: nothing placed.
